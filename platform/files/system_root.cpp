@@ -1,0 +1,22 @@
+#include "platform/files/system_root.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace dvr {
+
+std::filesystem::path SystemRoot() {
+  if (const char* root = std::getenv("DVR_ROOT"); root && *root) return root;
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "dvr-suite";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : "/tmp") / ".local/share/dvr-suite";
+}
+
+std::filesystem::path RunDirectory() {
+  auto run = SystemRoot() / "run";
+  std::error_code ec;
+  std::filesystem::create_directories(run, ec);
+  return run;
+}
+
+}  // namespace dvr

@@ -1,0 +1,83 @@
+#include "platform/testing/child_process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+extern char** environ;
+
+namespace dvr::testing {
+namespace {
+
+constexpr const char* kChildVar = "DVR_TEST_CHILD";
+constexpr const char* kArgsVar = "DVR_TEST_CHILD_ARGS";
+constexpr char kSeparator = '\x1f';
+
+std::map<std::string, ChildBody>& Registry() {
+  static std::map<std::string, ChildBody> registry;
+  return registry;
+}
+
+}  // namespace
+
+bool RegisterChild(const char* name, ChildBody body) {
+  Registry()[name] = body;
+  return true;
+}
+
+pid_t SpawnChild(const std::string& name, const std::vector<std::string>& args) {
+  std::string joined;
+  for (const auto& a : args) {
+    joined += a;
+    joined += kSeparator;
+  }
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, "DVR_TEST_CHILD", 14) != 0) env.emplace_back(*e);
+  }
+  env.push_back(std::string(kChildVar) + "=" + name);
+  env.push_back(std::string(kArgsVar) + "=" + joined);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  char self[] = "/proc/self/exe";
+  char* argv[] = {self, nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  return pid;
+}
+
+int WaitChild(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+bool RunChildIfAsked(int* exitCode) {
+  const char* name = std::getenv(kChildVar);
+  if (!name) return false;
+  std::vector<std::string> args;
+  if (const char* joined = std::getenv(kArgsVar)) {
+    std::string current;
+    for (const char* p = joined; *p; ++p) {
+      if (*p == kSeparator) {
+        args.push_back(current);
+        current.clear();
+      } else {
+        current += *p;
+      }
+    }
+  }
+  auto it = Registry().find(name);
+  *exitCode = it == Registry().end() ? 127 : it->second(args);
+  return true;
+}
+
+}  // namespace dvr::testing

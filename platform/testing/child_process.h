@@ -1,0 +1,37 @@
+// Second processes for tests. A test binary registers named child bodies;
+// SpawnChild starts the same binary again, which runs only that body (in the
+// parent's system root, with the given arguments) and exits with its result.
+//
+//   DVR_TEST_CHILD(WriteKeys) { ...; return 0; }      // argc/argv available
+//   pid_t pid = dvr::testing::SpawnChild("WriteKeys", {"A", "1000"});
+//   EXPECT_EQ(dvr::testing::WaitChild(pid), 0);
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace dvr::testing {
+
+using ChildBody = int (*)(const std::vector<std::string>& args);
+
+bool RegisterChild(const char* name, ChildBody body);
+
+// Starts the running test binary as child `name`. Returns its pid, or -1.
+pid_t SpawnChild(const std::string& name, const std::vector<std::string>& args = {});
+
+// Waits for the child; its exit code, or 128 + signal when a signal ended it.
+int WaitChild(pid_t pid);
+
+// Called by the test main: when this process was started as a child, runs
+// the body, stores its result and returns true.
+bool RunChildIfAsked(int* exitCode);
+
+}  // namespace dvr::testing
+
+#define DVR_TEST_CHILD(name)                                                                  \
+  static int DvrChild_##name(const std::vector<std::string>& args);                          \
+  [[maybe_unused]] static const bool dvrChildRegistered_##name =                              \
+      ::dvr::testing::RegisterChild(#name, &DvrChild_##name);                                 \
+  static int DvrChild_##name([[maybe_unused]] const std::vector<std::string>& args)

@@ -1,0 +1,44 @@
+// GoogleTest main of every test binary: each test case runs in a fresh
+// temporary system root, and the binary doubles as the child program of
+// tests that need a second process (see child_process.h).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/testing/child_process.h"
+
+namespace {
+
+class FreshRootPerTest : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dvr-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (!made) std::abort();
+    root_ = made;
+    setenv("DVR_ROOT", made, 1);
+  }
+  void OnTestEnd(const testing::TestInfo& info) override {
+    if (std::getenv("DVR_KEEP_ROOT") && info.result()->Failed()) {
+      std::fprintf(stderr, "kept system root %s\n", root_.c_str());
+      return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (int code = 0; dvr::testing::RunChildIfAsked(&code)) return code;
+  testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshRootPerTest);
+  return RUN_ALL_TESTS();
+}
