@@ -19,4 +19,10 @@ std::filesystem::path RunDirectory() {
   return run;
 }
 
+std::filesystem::path ProgramFolderHost() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+}
+
 }  // namespace dvr

@@ -13,4 +13,11 @@ std::filesystem::path SystemRoot();
 // <root>/run: locks and window endpoints. Created on demand.
 std::filesystem::path RunDirectory();
 
+// The program folder is the host folder of the running executable. Windows
+// code sees it as this folder on drive C:, so that module paths look as a
+// Windows program expects ("C:\Program Files\DVR\Corvane.exe") and code that
+// cuts them at the last backslash finds the folder.
+inline constexpr const char* kProgramFolderWindows = "C:\\Program Files\\DVR";
+std::filesystem::path ProgramFolderHost();
+
 }  // namespace dvr
