@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <openssl/provider.h>
 
 #include <string>
 #include <vector>
@@ -8,6 +6,7 @@
 #include "platform/crypto/rc2.h"
 #include "platform/crypto/rc4.h"
 #include "platform/crypto/session_key.h"
+#include "platform/crypto/testing/openssl_rc2.h"
 
 namespace {
 
@@ -65,48 +64,8 @@ TEST(Rc4, MatchesKnownKeystreams) {
   }
 }
 
-// OpenSSL's RC2 lives in its "legacy" provider, loaded here into a private
-// library context so that the code under test never sees it.
-class OpenSslRc2 : public testing::Test {
- protected:
-  void SetUp() override {
-    context_ = OSSL_LIB_CTX_new();
-    legacy_ = OSSL_PROVIDER_load(context_, "legacy");
-    if (legacy_) cipher_ = EVP_CIPHER_fetch(context_, "RC2-CBC", nullptr);
-    if (!cipher_) GTEST_SKIP() << "OpenSSL's legacy provider (RC2) is not available here; cross-check skipped";
-  }
-  void TearDown() override {
-    EVP_CIPHER_free(cipher_);
-    if (legacy_) OSSL_PROVIDER_unload(legacy_);
-    OSSL_LIB_CTX_free(context_);
-  }
-
-  // RC2-CBC, zero IV, PKCS#5 padding, with the key length and effective key
-  // length set before the key, as the provider's keys need.
-  std::vector<BYTE> Encrypt(const std::vector<BYTE>& key, int effectiveBits, const std::vector<BYTE>& plain) {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    const BYTE iv[8] = {};
-    std::vector<BYTE> out(plain.size() + 8);
-    int length = 0, tail = 0;
-    bool ok = EVP_EncryptInit_ex2(ctx, cipher_, nullptr, nullptr, nullptr) == 1 &&
-              EVP_CIPHER_CTX_set_key_length(ctx, static_cast<int>(key.size())) == 1 &&
-              EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_SET_RC2_KEY_BITS, effectiveBits, nullptr) == 1 &&
-              EVP_EncryptInit_ex2(ctx, nullptr, key.data(), iv, nullptr) == 1 &&
-              EVP_EncryptUpdate(ctx, out.data(), &length, plain.data(), static_cast<int>(plain.size())) == 1 &&
-              EVP_EncryptFinal_ex(ctx, out.data() + length, &tail) == 1;
-    EVP_CIPHER_CTX_free(ctx);
-    EXPECT_TRUE(ok);
-    out.resize(ok ? static_cast<std::size_t>(length + tail) : 0);
-    return out;
-  }
-
-  OSSL_LIB_CTX* context_ = nullptr;
-  OSSL_PROVIDER* legacy_ = nullptr;
-  EVP_CIPHER* cipher_ = nullptr;
-};
-
 // The provider's key: 5 secret bytes, 11 zero salt bytes, 40 effective bits.
-TEST_F(OpenSslRc2, SessionKeyGivesTheSameBytesAsOpenSsl) {
+TEST(Rc2, SessionKeyGivesTheSameBytesAsOpenSsl) {
   const std::vector<BYTE> digest = Hex("356a192b7913b04c54574d18c28d46e6395428ab");  // SHA-1 of "1"
   const auto keyBytes = dvr::DeriveSessionKeyBytes(digest, dvr::kBaseProviderLayout);
   ASSERT_EQ(keyBytes, Hex("356a192b790000000000000000000000"));
@@ -120,7 +79,9 @@ TEST_F(OpenSslRc2, SessionKeyGivesTheSameBytesAsOpenSsl) {
     DWORD size = static_cast<DWORD>(length);
     ASSERT_EQ(key.Encrypt(true, data.data(), &size, static_cast<DWORD>(data.size())), 0u);
     data.resize(size);
-    EXPECT_EQ(data, Encrypt(keyBytes, 40, plain));
+    const auto reference = dvr::testing::OpenSslRc2CbcEncrypt(keyBytes, 40, plain);
+    if (!reference) GTEST_SKIP() << dvr::testing::kNoLegacyProvider;
+    EXPECT_EQ(data, *reference);
   }
 }
 
