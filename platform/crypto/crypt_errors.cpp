@@ -7,20 +7,20 @@ namespace dvr {
 const char* CryptErrorText(DWORD code) {
   switch (code) {
     case ERROR_SUCCESS: return "The operation completed successfully.";
-    case ERROR_INVALID_HANDLE: return "The handle is invalid.";
-    case ERROR_NOT_ENOUGH_MEMORY: return "Not enough memory is available to complete the operation.";
-    case ERROR_INVALID_PARAMETER: return "A parameter is not valid.";
-    case ERROR_MORE_DATA: return "More data is available than the buffer can hold.";
-    case NTE_BAD_UID: return "Bad UID.";
-    case NTE_BAD_HASH: return "Bad hash.";
-    case NTE_BAD_KEY: return "Bad key.";
-    case NTE_BAD_LEN: return "Bad length.";
-    case NTE_BAD_DATA: return "Bad data.";
+    case ERROR_INVALID_HANDLE: return "The handle does not name a live object.";
+    case ERROR_NOT_ENOUGH_MEMORY: return "There is not enough memory for this operation.";
+    case ERROR_INVALID_PARAMETER: return "A parameter is missing or out of range.";
+    case ERROR_MORE_DATA: return "The buffer is too small for the result.";
+    case NTE_BAD_UID: return "The provider does not know this identifier.";
+    case NTE_BAD_HASH: return "The hash cannot be used here.";
+    case NTE_BAD_KEY: return "The key cannot be used here.";
+    case NTE_BAD_LEN: return "The length is not valid.";
+    case NTE_BAD_DATA: return "The data is not valid for this key.";
     case NTE_BAD_ALGID: return "The algorithm is not valid for this operation.";
     case NTE_BAD_FLAGS: return "The flags are not valid.";
     case NTE_BAD_TYPE: return "The type is not valid.";
-    case NTE_BAD_KEY_STATE: return "The key is not valid for use in the specified state.";
-    case NTE_BAD_HASH_STATE: return "The hash is not valid for use in the specified state.";
+    case NTE_BAD_KEY_STATE: return "The key cannot be used in its present state.";
+    case NTE_BAD_HASH_STATE: return "The hash cannot be used in its present state.";
     case NTE_NO_KEY: return "The key does not exist.";
     case NTE_NO_MEMORY: return "The provider ran out of memory.";
     case NTE_EXISTS: return "The object already exists.";

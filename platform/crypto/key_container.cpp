@@ -60,7 +60,11 @@ KeyPair Own(EVP_PKEY* key) { return KeyPair(key, EVP_PKEY_free); }
 }  // namespace
 
 std::string DefaultContainerName() {
-  if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name && *entry->pw_name) return entry->pw_name;
+  passwd entry{};
+  passwd* found = nullptr;
+  char text[1024];
+  if (getpwuid_r(geteuid(), &entry, text, sizeof text, &found) == 0 && found && found->pw_name && *found->pw_name)
+    return found->pw_name;
   if (const char* user = std::getenv("USER"); user && *user) return user;
   return "default";
 }

@@ -69,9 +69,9 @@ TEST(DefaultCryptoNoContainer, ConstructorFailsUntilTheKeySetExists) {
 TEST(DefaultCryptoException, TextHasOperationCodeAndSystemText) {
   EXPECT_STREQ(DefaultCrypto::CryptoException().what(), "unhandled exception");
   EXPECT_EQ(DefaultCrypto::CryptoException("CryptDecrypt", NTE_BAD_DATA).what(),
-            Expect("CryptDecrypt", "0x80090005", "Bad data."));
+            Expect("CryptDecrypt", "0x80090005", "The data is not valid for this key."));
   const DefaultCrypto::CryptoException copy = DefaultCrypto::CryptoException("CryptEncrypt", 0x57);
-  EXPECT_EQ(copy.what(), Expect("CryptEncrypt", "0x57", "A parameter is not valid."));
+  EXPECT_EQ(copy.what(), Expect("CryptEncrypt", "0x57", "A parameter is missing or out of range."));
 }
 
 TEST_F(DefaultCryptoTest, ChunksRoundTripWithTheDocumentedBlockSizes) {
@@ -158,7 +158,7 @@ TEST_F(DefaultCryptoTest, BadInputThrowsAndKeepsWhatWasDecrypted) {
       decryptor.processBlock(cipher.data(), static_cast<DWORD>(c.keep));
       ADD_FAILURE() << "cut ciphertext decrypted";
     } catch (const DefaultCrypto::CryptoException& e) {
-      EXPECT_EQ(e.what(), Expect("CryptDecrypt", "0x80090005", "Bad data."));
+      EXPECT_EQ(e.what(), Expect("CryptDecrypt", "0x80090005", "The data is not valid for this key."));
     }
     EXPECT_EQ(decryptor.Size(), c.queuedAfter);
   }
