@@ -137,6 +137,8 @@ TEST(Coder, MisuseThrowsWithExactMessages) {
       EXPECT_STREQ(e.what(), "Coder::Get() -- parameter required non-null value");
     }
   }
+  Coder plain;
+  EXPECT_THROW(plain.Put(nullptr, 3), Coder::CoderException);
   EXPECT_STREQ(Exception().what(), "");
 }
 

@@ -166,6 +166,8 @@ TEST_F(DefaultCryptoTest, BadInputThrowsAndKeepsWhatWasDecrypted) {
   DefaultDecryptor decryptor(&kRc2);
   EXPECT_THROW(decryptor.InitDecrypt(nullptr), DefaultCrypto::CryptoException);
   EXPECT_THROW(decryptor.processBlock(cipher.data(), 8), DefaultCrypto::CryptoException);  // no key yet
+  decryptor.InitDecrypt(kPhrase);
+  EXPECT_THROW(decryptor.processBlock(nullptr, 8), DefaultCrypto::CryptoException);
 }
 
 TEST_F(DefaultCryptoTest, RandomKeyIsExportedUnderTheExchangeKey) {
