@@ -47,6 +47,27 @@ int Count(const std::string& text, const std::string& what) {
   return n;
 }
 
+// A sound registry whose file then loses one page in the middle, after the
+// connection that wrote it was closed.
+void DamageOnePage() {
+  const std::string root = std::getenv("DVR_ROOT");
+  {
+    Key key(dvr::registry::test::CreateKey(HKEY_CURRENT_USER, "Software\\Filled"));
+    for (int i = 0; i < 300; ++i) {
+      ASSERT_EQ(dvr::registry::test::SetString(key.get(), ("Value" + std::to_string(i)).c_str(), std::string(100, 'x')),
+                ERROR_SUCCESS);
+    }
+  }
+  setenv("DVR_ROOT", (root + "/elsewhere").c_str(), 1);
+  Key elsewhere;
+  RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, elsewhere.out());
+  setenv("DVR_ROOT", root.c_str(), 1);
+  std::string bytes = Slurp(RegistryFile());
+  ASSERT_GT(bytes.size(), 12u * 4096);
+  bytes.replace(bytes.size() / 4096 / 2 * 4096, 4096, Garbage().substr(0, 4096));
+  WriteFile(RegistryFile(), bytes);
+}
+
 struct Damage {
   const char* label;
   void (*make)();
@@ -61,12 +82,14 @@ TEST(RegistryDamage, DamagedFileReadsEmptyRefusesWritesAndStaysUntouched) {
       {"database header then garbage",
        [] { WriteFile(RegistryFile(), std::string("SQLite format 3\0", 16) + Garbage()); }, ERROR_REGISTRY_CORRUPT},
       {"another program's database", MakeForeignDatabase, ERROR_REGISTRY_CORRUPT},
+      {"damaged page", DamageOnePage, ERROR_REGISTRY_CORRUPT},
       {"not a file", [] { fs::create_directory(RegistryFile()); }, ERROR_CANTWRITE},
   };
+  const fs::path base = std::getenv("DVR_ROOT");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     // A fresh root per case, so each damaged file is met for the first time.
-    const fs::path root = fs::path(std::getenv("DVR_ROOT")) / c.label;
+    const fs::path root = base / c.label;
     fs::create_directories(root);
     setenv("DVR_ROOT", root.c_str(), 1);
     c.make();

@@ -54,7 +54,10 @@ void Store::OpenDatabase() {
   if (!exists) std::filesystem::create_directories(path_.parent_path(), ec);
   try {
     db_.Open(path_, !exists, kBusyTimeoutMs);
-    CheckOrCreateSchema();
+    if (const char* fault = CheckOrCreateSchema()) {
+      MarkDamaged(ERROR_REGISTRY_CORRUPT, fault);
+      return;
+    }
     db_.Exec("PRAGMA synchronous=NORMAL");
   } catch (const SqlError& e) {
     db_.Close();
@@ -63,7 +66,7 @@ void Store::OpenDatabase() {
   }
 }
 
-void Store::CheckOrCreateSchema() {
+const char* Store::CheckOrCreateSchema() {
   auto version = [this] {
     auto q = db_.Prepare("PRAGMA user_version");
     return q.Step() ? q.Int(0) : 0;
@@ -72,9 +75,14 @@ void Store::CheckOrCreateSchema() {
     auto q = db_.Prepare("SELECT count(*) FROM sqlite_master");
     return q.Step() ? q.Int(0) : 0;
   };
-  if (version() == kSchemaVersion) return;
+  if (version() == kSchemaVersion) {
+    // A damaged page would otherwise show up only when some call reads it,
+    // after other calls had already answered from the same file.
+    auto check = db_.Prepare("PRAGMA quick_check(1)");
+    return check.Step() && check.Text(0) == "ok" ? nullptr : "damaged pages";
+  }
   // Another program's database is not ours to fill with tables.
-  if (version() != 0 || tables() != 0) throw SqlError{SQLITE_NOTADB};
+  if (version() != 0 || tables() != 0) return "not a registry database";
   db_.Exec("PRAGMA journal_mode=WAL");
   db_.Exec("BEGIN IMMEDIATE");
   try {
@@ -85,6 +93,7 @@ void Store::CheckOrCreateSchema() {
     if (db_.InTransaction()) db_.Exec("ROLLBACK");
     throw;
   }
+  return nullptr;
 }
 
 void Store::MarkDamaged(LONG writeError, const char* why) {

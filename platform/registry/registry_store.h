@@ -65,7 +65,8 @@ class Store {
 
  private:
   void OpenDatabase();
-  void CheckOrCreateSchema();
+  // nullptr when the file holds a sound registry (made if empty), else why not.
+  const char* CheckOrCreateSchema();
   void MarkDamaged(LONG writeError, const char* why);
 
   template <typename Body>
