@@ -81,18 +81,24 @@ const char* Store::CheckOrCreateSchema() {
     auto check = db_.Prepare("PRAGMA quick_check(1)");
     return check.Step() && check.Text(0) == "ok" ? nullptr : "damaged pages";
   }
-  // Another program's database is not ours to fill with tables.
-  if (version() != 0 || tables() != 0) return "not a registry database";
-  db_.Exec("PRAGMA journal_mode=WAL");
+  // Decided under the write lock: another process may be making the schema
+  // right now, and its half-seen work must not look like a stranger's.
   db_.Exec("BEGIN IMMEDIATE");
   try {
-    // Another process may have made the schema while this one waited.
-    if (version() == 0) db_.Exec(kSchema);
+    bool empty = version() == 0 && tables() == 0;
+    bool ours = version() == kSchemaVersion;
+    if (!empty && !ours) {
+      // Another program's database is not ours to fill with tables.
+      db_.Exec("ROLLBACK");
+      return "not a registry database";
+    }
+    if (empty) db_.Exec(kSchema);
     db_.Exec("COMMIT");
   } catch (const SqlError&) {
     if (db_.InTransaction()) db_.Exec("ROLLBACK");
     throw;
   }
+  db_.Exec("PRAGMA journal_mode=WAL");
   return nullptr;
 }
 
