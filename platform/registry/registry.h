@@ -21,6 +21,9 @@
 //   ERROR_REGISTRY_CORRUPT  a write while registry.db is damaged
 //   ERROR_CANTWRITE         a write while registry.db cannot be opened or
 //                           written (read-only file, missing folder rights)
+//   ERROR_CANTREAD          a read failed for another reason than damage
+//   ERROR_BUSY              another process kept the registry locked for
+//                           longer than the busy time-out (15 s)
 //
 // Names. Key paths use "\" between components (one trailing "\" is allowed);
 // key and value names match without regard to ASCII case and keep the case
@@ -44,7 +47,8 @@
 // pointers; a handle remembers its key, the database it lives in and the
 // access it was opened with. All functions may be called from any thread;
 // several processes may read and write the same registry at once (WAL
-// journal, busy time-out, one transaction per write).
+// journal, busy time-out, one transaction per write). A damaged file stays
+// treated as damaged until the process ends.
 #pragma once
 
 #include "platform/base/errors.h"
@@ -103,7 +107,8 @@ LSTATUS RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result);
 
 // Closing a predefined root succeeds and does nothing.
 LSTATUS RegCloseKey(HKEY key);
-// Every write is durable when it returns; kept for callers that flush.
+// Every write is in the database when it returns (a crash of the program
+// loses nothing), so there is nothing left to flush.
 LSTATUS RegFlushKey(HKEY key);
 
 // Reads a value (needs KEY_QUERY_VALUE). type, data and dataSize are each

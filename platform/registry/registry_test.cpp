@@ -223,7 +223,9 @@ TEST(RegistryAccess, HandleRightsAreEnforced) {
     EXPECT_EQ(RegDeleteKey(key.get(), "Doomed"), c.deleteKey);
 
     Key cleanup(CreateKey(HKEY_CURRENT_USER, "Software"));
-    for (const char* sub : {"Access\\Existing", "Access\\Doomed", "Access\\New", "Access"}) RegDeleteKey(cleanup.get(), sub);
+    for (const char* sub : {"Access\\Existing", "Access\\Doomed", "Access\\New", "Access"}) {
+      RegDeleteKey(cleanup.get(), sub);
+    }
   }
 }
 
