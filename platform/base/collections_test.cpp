@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,20 @@ TEST(CArrayTest, MisuseHasDefinedResults) {
   d.ElementAt(0) = 5;
   EXPECT_EQ(d.GetAt(0), 0u);
   EXPECT_EQ(d.GetSize(), 0);
+}
+
+TEST(CArrayTest, MisuseIsReportedOnlyWhenDebugging) {
+  CDWordArray a;
+  unsetenv("DVR_DEBUG");
+  ::testing::internal::CaptureStderr();
+  a.RemoveAt(3);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  setenv("DVR_DEBUG", "1", 1);
+  ::testing::internal::CaptureStderr();
+  a.RemoveAt(3);
+  std::string report = ::testing::internal::GetCapturedStderr();
+  unsetenv("DVR_DEBUG");
+  EXPECT_NE(report.find("CArray::RemoveAt"), std::string::npos) << report;
 }
 
 TEST(CListTest, AddIterateFind) {

@@ -13,14 +13,17 @@
 // Layout: the object is exactly one char* that points at the terminated
 // text; the length and capacity live in a small header just before it. MFC
 // code leans on that shape (a CString seen as its const char*), so it is kept
-// and checked by static_assert. It does NOT make "printf("%s", str)" safe on
-// this ABI -- see printf_args.h; Format and AppendFormat take CStrings among
-// their arguments and pass their text.
+// and checked by static_assert. It does NOT make printf("%s", str) work on
+// this ABI (see printf_args.h): Format, AppendFormat and the crt.h
+// formatters pass a CString argument's text, and the build refuses a CString
+// handed to any other "..." function.
 #pragma once
 
 #include <cstdarg>
 #include <compare>
+#include <concepts>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/printf_args.h"
 #include "platform/base/wintypes.h"
@@ -32,7 +35,7 @@ class CString {
   CString(CString&& other) noexcept;
   CString(const char* text);  // null makes the empty string
   CString(const char* text, int length);  // copies length bytes (negative: none)
-  CString(char ch, int repeat = 1);
+  explicit CString(char ch, int repeat = 1);
   explicit CString(std::string_view text);
   ~CString();
 
@@ -47,7 +50,13 @@ class CString {
   void Empty() noexcept;  // also frees the text's memory
   char GetAt(int index) const noexcept;
   void SetAt(int index, char ch) noexcept;
-  char operator[](int index) const noexcept { return GetAt(index); }
+  // A template so that any integer index beats the built-in subscript the
+  // const char* conversion would otherwise offer.
+  template <std::integral Index>
+  char operator[](Index index) const noexcept {
+    if (std::cmp_less(index, 0) || std::cmp_greater_equal(index, GetLength())) return '\0';
+    return m_pszData[index];
+  }
   const char* GetString() const noexcept { return m_pszData; }
   operator const char*() const noexcept { return m_pszData; }
 

@@ -41,6 +41,9 @@ TEST(CStringTest, CharacterAccessOutsideTheTextIsHarmless) {
   EXPECT_EQ(s.GetAt(-1), '\0');
   EXPECT_EQ(s.GetAt(3), '\0');
   EXPECT_EQ(s[std::size_t{1}], 'b');
+  EXPECT_EQ(s[INT_PTR{2}], 'c');
+  EXPECT_EQ(s[long{-1}], '\0');
+  EXPECT_EQ(s[std::size_t{3}], '\0');
   s.SetAt(3, 'x');
   s.SetAt(-1, 'x');
   s.SetAt(1, 'B');

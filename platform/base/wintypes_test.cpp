@@ -1,5 +1,7 @@
 #include "platform/base/wintypes.h"
 
+#include "platform/base/base.h"  // the umbrella compiles on its own
+
 #include <gtest/gtest.h>
 
 #include <map>
