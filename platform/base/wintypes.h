@@ -93,7 +93,8 @@ struct HWND {
   constexpr HWND(std::nullptr_t) {}
   template <std::integral T>
   explicit constexpr HWND(T v) : value(static_cast<std::uint32_t>(v)) {}
-  explicit constexpr HWND(const void* p) : value(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p))) {}
+  // Not constexpr: a pointer's number is not known at compile time.
+  explicit HWND(const void* p) : value(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p))) {}
 
   explicit constexpr operator bool() const { return value != 0; }
   template <std::integral T>
