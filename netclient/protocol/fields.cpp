@@ -4,8 +4,8 @@
 
 namespace quorvel {
 
-int ReadDecimalField(const BYTE* data, int offset, int width) {
-  const BYTE* p = data + offset;
+int ReadDecimalField(const std::uint8_t* data, int offset, int width) {
+  const std::uint8_t* p = data + offset;
   if (width <= 0 || p[0] < '0' || p[0] > '9') return -1;
   long long value = 0;
   for (int i = 0; i < width && p[i] >= '0' && p[i] <= '9'; ++i) {
@@ -15,11 +15,11 @@ int ReadDecimalField(const BYTE* data, int offset, int width) {
   return static_cast<int>(value);
 }
 
-int SplitFields(const BYTE* data, int length, char separator, std::vector<std::string>* pieces) {
+int SplitFields(const std::uint8_t* data, int length, char separator, std::vector<std::string>* pieces) {
   pieces->clear();
   int start = 0;
   for (int i = 0; i < length; ++i) {
-    if (data[i] != static_cast<BYTE>(separator)) continue;
+    if (data[i] != static_cast<std::uint8_t>(separator)) continue;
     pieces->emplace_back(reinterpret_cast<const char*>(data + start), static_cast<std::size_t>(i - start));
     start = i + 1;
   }

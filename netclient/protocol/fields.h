@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/wintypes.h"
+#include <cstdint>
 
 namespace quorvel {
 
@@ -14,12 +14,12 @@ namespace quorvel {
 // its first character is not a digit. Values beyond the range of int are
 // held at INT_MAX, so a ten-digit field never overflows. The caller
 // guarantees that offset + width bytes are readable.
-int ReadDecimalField(const BYTE* data, int offset, int width);
+int ReadDecimalField(const std::uint8_t* data, int offset, int width);
 
 // Splits `length` bytes at every `separator`. Every separator ends a piece;
 // an empty piece is kept as an empty string (its slot carries no text); a
 // last piece without a closing separator is added. Returns the count, which
 // equals pieces->size(). A negative length splits nothing.
-int SplitFields(const BYTE* data, int length, char separator, std::vector<std::string>* pieces);
+int SplitFields(const std::uint8_t* data, int length, char separator, std::vector<std::string>* pieces);
 
 }  // namespace quorvel

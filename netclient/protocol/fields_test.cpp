@@ -9,7 +9,7 @@
 namespace quorvel {
 namespace {
 
-const BYTE* B(const char* s) { return reinterpret_cast<const BYTE*>(s); }
+const std::uint8_t* B(const char* s) { return reinterpret_cast<const std::uint8_t*>(s); }
 
 TEST(Fields, DecimalFieldReader) {
   struct Case {

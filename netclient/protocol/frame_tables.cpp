@@ -80,16 +80,16 @@ std::span<const FrameRow> RequestWireTable() { return kRequests; }
 std::span<const FrameRow> SetupRequestWireTable() { return kSetupRequests; }
 std::span<const FrameRow> RegisterRequestTable() { return kRegisterRequests; }
 
-int FindRow(std::span<const FrameRow> table, const BYTE* code) {
+int FindRow(std::span<const FrameRow> table, const std::uint8_t* code) {
   for (std::size_t i = 0; i < table.size(); ++i) {
-    if (static_cast<BYTE>(table[i].code[0]) == code[0] && static_cast<BYTE>(table[i].code[1]) == code[1])
+    if (static_cast<std::uint8_t>(table[i].code[0]) == code[0] && static_cast<std::uint8_t>(table[i].code[1]) == code[1])
       return static_cast<int>(i);
   }
   return -1;
 }
 
 int FindRow(std::span<const FrameRow> table, const char* code) {
-  return FindRow(table, reinterpret_cast<const BYTE*>(code));
+  return FindRow(table, reinterpret_cast<const std::uint8_t*>(code));
 }
 
 }  // namespace quorvel

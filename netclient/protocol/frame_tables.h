@@ -7,17 +7,20 @@
 // splitter (reply_splitter.h) frames the recorder's replies in the client and
 // the client's requests in the recorder simulator.
 //
+// The splitter's sources (this file, reply_splitter, fields) use only the
+// standard library, so that the fuzz target builds them with any compiler.
+//
 // Tables are constant, static and safe to read from any thread.
 #pragma once
 
 #include <cstddef>
 #include <span>
 
-#include "platform/base/wintypes.h"
+#include <cstdint>
 
 namespace quorvel {
 
-enum class LengthField : BYTE {
+enum class LengthField : std::uint8_t {
   kNone,     // no body
   kDecimal,  // ASCII decimal digits; -1 when the field does not start with a digit
   kBinary,   // little-endian integer of the field's width (signed when 4 bytes)
@@ -66,7 +69,7 @@ std::span<const FrameRow> SetupRequestWireTable();
 std::span<const FrameRow> RegisterRequestTable();
 
 // Index of the first row whose code bytes equal code[0..1], or -1.
-int FindRow(std::span<const FrameRow> table, const BYTE* code);
+int FindRow(std::span<const FrameRow> table, const std::uint8_t* code);
 int FindRow(std::span<const FrameRow> table, const char* code);
 
 // Reply indexes the receivers dispatch on.

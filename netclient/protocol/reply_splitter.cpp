@@ -10,7 +10,7 @@
 namespace quorvel {
 namespace {
 
-const BYTE kNoBody[1] = {0};
+const std::uint8_t kNoBody[1] = {0};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ SplitResult ReplySplitter::Fail(SplitError error) {
   return SplitResult::kStop;
 }
 
-bool ReplySplitter::ReadBodyLength(const FrameRow& row, const BYTE* header, int* length) {
+bool ReplySplitter::ReadBodyLength(const FrameRow& row, const std::uint8_t* header, int* length) {
   switch (row.length_kind) {
     case LengthField::kNone:
       *length = 0;
@@ -46,7 +46,7 @@ bool ReplySplitter::ReadBodyLength(const FrameRow& row, const BYTE* header, int*
       return *length <= kBodyAreaCapacity;
     case LengthField::kBinary: {
       long long v = 0;
-      const BYTE* p = header + row.length_offset;
+      const std::uint8_t* p = header + row.length_offset;
       if (row.length_width == 4)
         v = static_cast<std::int32_t>(GetU32(p));
       else if (row.length_width == 2)
@@ -63,13 +63,13 @@ bool ReplySplitter::ReadBodyLength(const FrameRow& row, const BYTE* header, int*
   return false;
 }
 
-void ReplySplitter::Deliver(const Handler& handler, const BYTE* header, const BYTE* body, int body_length) {
+void ReplySplitter::Deliver(const Handler& handler, const std::uint8_t* header, const std::uint8_t* body, int body_length) {
   SplitMessage m{row_, header, table_[static_cast<std::size_t>(row_)].header_length,
                  body_length > 0 ? body : kNoBody, body_length};
   handler(m);
 }
 
-SplitResult ReplySplitter::Feed(const BYTE* data, std::size_t length, const Handler& handler) {
+SplitResult ReplySplitter::Feed(const std::uint8_t* data, std::size_t length, const Handler& handler) {
   last_error_ = SplitError::kNone;
   std::size_t pos = 0;
   while (true) {
@@ -113,7 +113,7 @@ SplitResult ReplySplitter::Feed(const BYTE* data, std::size_t length, const Hand
     const FrameRow& row = table_[static_cast<std::size_t>(row_)];
     if (row.header_length < 0 || row.header_length > kHeaderAreaSize) return Fail(SplitError::kHeaderTooLarge);
 
-    const BYTE* header = nullptr;
+    const std::uint8_t* header = nullptr;
     if (head_count_ == 0) {
       if (left < 2 + static_cast<std::size_t>(row.header_length)) {
         std::memcpy(head_, data + pos, left);

@@ -31,15 +31,15 @@
 #include <vector>
 
 #include "netclient/protocol/frame_tables.h"
-#include "platform/base/wintypes.h"
+#include <cstdint>
 
 namespace quorvel {
 
 struct SplitMessage {
   int index;              // row of the table
-  const BYTE* header;     // header_length bytes, valid during the handler call
+  const std::uint8_t* header;     // header_length bytes, valid during the handler call
   int header_length;
-  const BYTE* body;       // never null; body_length bytes when that is above 0
+  const std::uint8_t* body;       // never null; body_length bytes when that is above 0
   int body_length;        // -1: the decimal length field did not start with a digit
 };
 
@@ -65,7 +65,7 @@ class ReplySplitter {
 
   // Splits `length` more bytes of the stream, calling `handler` for every
   // message they complete, in order.
-  SplitResult Feed(const BYTE* data, std::size_t length, const Handler& handler);
+  SplitResult Feed(const std::uint8_t* data, std::size_t length, const Handler& handler);
 
   // Forgets any incomplete message (a new connection starts).
   void Reset();
@@ -80,20 +80,20 @@ class ReplySplitter {
   enum class Stage { kHead, kBody };
 
   // Body length of a row read from its header, or a kBadLength error.
-  bool ReadBodyLength(const FrameRow& row, const BYTE* header, int* length);
+  bool ReadBodyLength(const FrameRow& row, const std::uint8_t* header, int* length);
   SplitResult Fail(SplitError error);
-  void Deliver(const Handler& handler, const BYTE* header, const BYTE* body, int body_length);
+  void Deliver(const Handler& handler, const std::uint8_t* header, const std::uint8_t* body, int body_length);
 
   std::span<const FrameRow> table_;
   int session_kind_;
   Stage stage_ = Stage::kHead;
   // Code and header of the message in progress (code in bytes 0-1).
-  BYTE head_[2 + kHeaderAreaSize] = {};
+  std::uint8_t head_[2 + kHeaderAreaSize] = {};
   int head_count_ = 0;
   int row_ = -1;
   // Body of a message that spans several Feeds; grows to the largest such
   // body, never beyond kBodyAreaCapacity.
-  std::vector<BYTE> body_;
+  std::vector<std::uint8_t> body_;
   int body_length_ = 0;
   int body_count_ = 0;
   SplitError last_error_ = SplitError::kNone;
