@@ -21,9 +21,10 @@ std::string FieldText(const std::vector<BYTE>& bytes, std::size_t from, std::siz
 }
 
 std::vector<BYTE> Frame(const char* code, const BYTE* header, int header_length, const std::string& body) {
-  std::vector<BYTE> m = {static_cast<BYTE>(code[0]), static_cast<BYTE>(code[1])};
-  m.insert(m.end(), header, header + header_length);
-  m.insert(m.end(), body.begin(), body.end());
+  std::vector<BYTE> m(2 + static_cast<std::size_t>(header_length) + body.size());
+  quorvel::PutCode(m.data(), code);
+  std::memcpy(m.data() + 2, header, static_cast<std::size_t>(header_length));
+  if (!body.empty()) std::memcpy(m.data() + 2 + header_length, body.data(), body.size());
   return m;
 }
 
