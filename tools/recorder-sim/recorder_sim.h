@@ -1,0 +1,155 @@
+// A recorder simulator for tests and manual runs: listens on 127.0.0.1 for
+// the live, second-live, tools, sound and setup ports of one recorder and for
+// a registration server, frames what clients send with the shared request
+// tables and the shared splitter, answers the login, status and camera-title
+// requests, and records every message it receives.
+//
+// This is a test tool: a single poll-based thread serves every socket. Start
+// binds the listeners (ephemeral ports unless a base port is given); the
+// destructor closes every socket and joins the thread.
+//
+// Fault injection works at the byte level: replies written in pieces (down
+// to one byte) with pauses, connections closed after a number of messages,
+// and arbitrary bytes (unknown codes, bad length fields) sent on demand.
+//
+// Threads: every public member may be called from any thread.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "netclient/protocol/login.h"
+#include "netclient/protocol/register_server.h"
+#include "platform/base/wintypes.h"
+
+namespace recorder_sim {
+
+enum class Port { kLive, kLive2, kTools, kSound, kSetup, kRegister };
+inline constexpr int kPortCount = 6;
+// "live", "live2", "tools", "sound", "setup", "register".
+const char* PortName(Port port);
+
+struct Account {
+  std::string user;
+  std::string password;
+  std::string rights = "1111111";  // digit of right i at header offset 2 + i of the login answer
+  int security = quorvel::kDefaultSecurity;  // expected in bytes 18-19 of the password field
+  std::string verdict = "OK";                // "OK" or "OO" when the login is accepted
+};
+
+struct Faults {
+  std::size_t chunk = 0;          // write each reply in pieces of this many bytes (0: whole)
+  std::vector<std::size_t> cuts;  // or cut each reply at these offsets (takes precedence)
+  int delay_ms = 0;               // pause before every piece
+  int close_after = 0;            // close a connection once it brought this many messages (0: never)
+};
+
+struct Options {
+  std::vector<Account> accounts = {Account{"admin", "admin"}};
+  int network_version = 1011;
+  int cameras = 16;                 // 0 to 32
+  DWORD unavailable = 0;            // bit n: camera n's stream is not available
+  bool option_flag = false;
+  bool board_flag = false;
+  int board_type = 0;               // 0 to 15
+  bool z_answers = false;           // answer "FZ"/"DZ" instead of "FA"/"DA"
+  std::vector<std::string> titles;  // camera titles; "Camera N" for those not given
+  int port_base = 0;                // 0: ephemeral ports; else base, base + 1, ... in Port order
+  Faults faults;
+};
+
+struct Received {
+  Port port;
+  int connection;  // numbered from 1 in accept order, over all ports
+  std::string code;
+  std::vector<BYTE> header;
+  std::vector<BYTE> body;  // empty when the length field was not a number
+};
+
+class RecorderSim {
+ public:
+  explicit RecorderSim(Options options = {});
+  ~RecorderSim();
+  RecorderSim(const RecorderSim&) = delete;
+  RecorderSim& operator=(const RecorderSim&) = delete;
+
+  // Binds every listener and starts the serving thread; false (and nothing
+  // left open) when a port cannot be bound.
+  bool Start();
+  std::uint16_t port(Port port) const { return ports_[static_cast<int>(port)]; }
+
+  std::vector<Received> Messages() const;
+  // Waits until `count` messages with `code` have arrived on `port` (at any
+  // time since Start); false on time-out. `out` gets the last of them.
+  bool WaitForMessages(Port port, std::string_view code, int count, std::chrono::milliseconds timeout,
+                       Received* out = nullptr) const;
+  bool WaitForMessage(Port port, std::string_view code, std::chrono::milliseconds timeout,
+                      Received* out = nullptr) const {
+    return WaitForMessages(port, code, 1, timeout, out);
+  }
+  // Connections accepted so far on `port`.
+  int Accepted(Port port) const;
+
+  void SetFaults(const Faults& faults);
+  // Writes `bytes` as they are (subject to the faults) to every connection
+  // open on `port`.
+  void SendRaw(Port port, std::vector<BYTE> bytes);
+  // The registration server answers queries for `record` with `address`.
+  void SetRegisteredAddress(const quorvel::RegisterRecord& record, std::string address);
+
+ private:
+  struct Connection;
+  struct Outgoing {
+    Port port;
+    std::vector<BYTE> bytes;
+  };
+
+  void Run();
+  void Accept(int listener_index);
+  bool ReadFrom(Connection& c);  // false: close the connection
+  std::vector<BYTE> AnswerFor(const Received& m);
+  void Write(Connection& c, const std::vector<BYTE>& bytes);
+  void Record(const Received& m);
+  void CloseAll();
+
+  std::vector<BYTE> LoginAnswer(const Received& m) const;
+  std::vector<BYTE> StatusAnswer() const;
+  std::vector<BYTE> TitlesAnswer() const;
+  std::vector<BYTE> RegisterAnswer(const Received& m);
+
+  Options options_;
+  std::array<int, kPortCount> listeners_;
+  std::array<std::uint16_t, kPortCount> ports_ = {};
+  std::vector<std::unique_ptr<Connection>> connections_;  // serving thread only
+  int wake_fd_ = -1;
+  std::thread thread_;
+  bool stopping_ = false;  // guarded by mutex_
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable arrived_;
+  std::vector<Received> messages_;
+  std::array<int, kPortCount> accepted_ = {};
+  std::deque<Outgoing> outgoing_;
+  Faults faults_;
+  std::map<quorvel::RegisterRecord, std::string> registered_;
+  int next_connection_ = 1;
+};
+
+// Frames for fault injection, written as a recorder would send them.
+std::vector<BYTE> UnknownCodeFrame();          // "Q?" and a few bytes: no such reply
+std::vector<BYTE> OversizeLengthFrame();       // "DA" whose length is 99,999,999
+std::vector<BYTE> NonDigitLengthFrame();       // "DA" whose length field is not a number
+std::vector<BYTE> ReplyFrame(std::string_view code, const std::vector<BYTE>& header,
+                             const std::vector<BYTE>& body);
+
+}  // namespace recorder_sim
