@@ -29,12 +29,12 @@ bool LooksLikeProgram(const std::string& file) {
 
 BOOL ShellExecuteEx(LPSHELLEXECUTEINFO info) {
   using namespace dvr;
-  if (!info || !info->lpFile || !*info->lpFile) {
-    if (info) return Fail(info, ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
+  if (!info) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   info->hProcess = nullptr;
+  if (!info->lpFile || !*info->lpFile) return Fail(info, ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
   if (info->lpVerb && *info->lpVerb && strcasecmp(info->lpVerb, "open") != 0) {
     return Fail(info, ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
   }
