@@ -11,7 +11,8 @@ namespace {
 constexpr int kStep = 32;
 
 struct Chroma {
-  __m256i blue, green, red;  // 129 U', 25 U' + 52 V', 102 V' for pixels 2i and 2i + 1
+  // 129 U' - 1184, 25 U' + 52 V' + 1184, 102 V' - 1184 for pixels 2i and 2i + 1
+  __m256i blue, green, red;
 };
 
 // After packing, a 128-bit half holds one colour of 16 pixels: bytes 0..7
@@ -60,26 +61,28 @@ inline void Store32(std::uint8_t* p, __m256i v) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
+// The luma offset, 16 * 74, is folded into the chroma terms, which four
+// pixels share. No sum leaves 16 bits except B's, which saturates above
+// 32767 and so still ends as 255.
 inline Chroma LoadChroma(const std::uint8_t* u, const std::uint8_t* v) {
   const __m256i half = _mm256_set1_epi16(128);
+  const __m256i offset = _mm256_set1_epi16(16 * 74);
   const __m256i cb = _mm256_sub_epi16(_mm256_cvtepu8_epi16(Load16(u)), half);
   const __m256i cr = _mm256_sub_epi16(_mm256_cvtepu8_epi16(Load16(v)), half);
-  return {_mm256_mullo_epi16(cb, _mm256_set1_epi16(129)),
-          _mm256_add_epi16(_mm256_mullo_epi16(cb, _mm256_set1_epi16(25)),
-                           _mm256_mullo_epi16(cr, _mm256_set1_epi16(52))),
-          _mm256_mullo_epi16(cr, _mm256_set1_epi16(102))};
+  return {_mm256_sub_epi16(_mm256_mullo_epi16(cb, _mm256_set1_epi16(129)), offset),
+          _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(cb, _mm256_set1_epi16(25)),
+                                            _mm256_mullo_epi16(cr, _mm256_set1_epi16(52))),
+                           offset),
+          _mm256_sub_epi16(_mm256_mullo_epi16(cr, _mm256_set1_epi16(102)), offset)};
 }
 
 // Even pixels sit in the low byte of each 16-bit lane and odd ones in the
 // high byte, so both use the chroma of lane i as they should.
 inline void BgrBlock(const std::uint8_t* y, const Chroma& c, std::uint8_t* d) {
+  // 74 Y of the even and of the odd pixels, straight from the bytes.
   const __m256i luma = Load32(y);
-  const __m256i factor = _mm256_set1_epi16(74);
-  const __m256i offset = _mm256_set1_epi16(16 * 74);
-  const __m256i ye = _mm256_sub_epi16(
-      _mm256_mullo_epi16(_mm256_and_si256(luma, _mm256_set1_epi16(0x00FF)), factor), offset);
-  const __m256i yo =
-      _mm256_sub_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(luma, 8), factor), offset);
+  const __m256i ye = _mm256_maddubs_epi16(luma, _mm256_set1_epi16(74));
+  const __m256i yo = _mm256_maddubs_epi16(luma, _mm256_set1_epi16(74 << 8));
   const __m256i b = _mm256_packus_epi16(_mm256_srai_epi16(_mm256_adds_epi16(ye, c.blue), 6),
                                         _mm256_srai_epi16(_mm256_adds_epi16(yo, c.blue), 6));
   const __m256i g = _mm256_packus_epi16(_mm256_srai_epi16(_mm256_sub_epi16(ye, c.green), 6),
