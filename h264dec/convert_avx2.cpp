@@ -64,16 +64,24 @@ inline void Store32(std::uint8_t* p, __m256i v) {
 // The luma offset, 16 * 74, is folded into the chroma terms, which four
 // pixels share. No sum leaves 16 bits except B's, which saturates above
 // 32767 and so still ends as 255.
+// The compiler would turn multiplications by these constants into longer
+// runs of shifts and adds; hiding the value keeps one multiply each.
+inline __m256i Opaque(short value) {
+  __m256i v = _mm256_set1_epi16(value);
+  asm("" : "+x"(v));
+  return v;
+}
+
 inline Chroma LoadChroma(const std::uint8_t* u, const std::uint8_t* v) {
   const __m256i half = _mm256_set1_epi16(128);
   const __m256i offset = _mm256_set1_epi16(16 * 74);
   const __m256i cb = _mm256_sub_epi16(_mm256_cvtepu8_epi16(Load16(u)), half);
   const __m256i cr = _mm256_sub_epi16(_mm256_cvtepu8_epi16(Load16(v)), half);
-  return {_mm256_sub_epi16(_mm256_mullo_epi16(cb, _mm256_set1_epi16(129)), offset),
-          _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(cb, _mm256_set1_epi16(25)),
-                                            _mm256_mullo_epi16(cr, _mm256_set1_epi16(52))),
+  return {_mm256_sub_epi16(_mm256_mullo_epi16(cb, Opaque(129)), offset),
+          _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(cb, Opaque(25)),
+                                            _mm256_mullo_epi16(cr, Opaque(52))),
                            offset),
-          _mm256_sub_epi16(_mm256_mullo_epi16(cr, _mm256_set1_epi16(102)), offset)};
+          _mm256_sub_epi16(_mm256_mullo_epi16(cr, Opaque(102)), offset)};
 }
 
 // Even pixels sit in the low byte of each 16-bit lane and odd ones in the

@@ -24,15 +24,23 @@ inline void Store16(std::uint8_t* p, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
 
+// The compiler would turn multiplications by these constants into longer
+// runs of shifts and adds; hiding the value keeps one multiply each.
+inline __m128i Opaque(short value) {
+  __m128i v = _mm_set1_epi16(value);
+  asm("" : "+x"(v));
+  return v;
+}
+
 inline Chroma LoadChroma(const std::uint8_t* u, const std::uint8_t* v) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i half = _mm_set1_epi16(128);
   const __m128i cb = _mm_sub_epi16(_mm_unpacklo_epi8(Load8(u), zero), half);
   const __m128i cr = _mm_sub_epi16(_mm_unpacklo_epi8(Load8(v), zero), half);
-  return {_mm_mullo_epi16(cb, _mm_set1_epi16(129)),
-          _mm_add_epi16(_mm_mullo_epi16(cb, _mm_set1_epi16(25)),
-                        _mm_mullo_epi16(cr, _mm_set1_epi16(52))),
-          _mm_mullo_epi16(cr, _mm_set1_epi16(102))};
+  return {_mm_mullo_epi16(cb, Opaque(129)),
+          _mm_add_epi16(_mm_mullo_epi16(cb, Opaque(25)),
+                        _mm_mullo_epi16(cr, Opaque(52))),
+          _mm_mullo_epi16(cr, Opaque(102))};
 }
 
 // Four pixels as 0x00RRGGBB dwords -> 12 bytes B G R, bytes 12..15 zero.
@@ -49,7 +57,7 @@ inline __m128i Compact(__m128i px) {
 inline void BgrBlock(const std::uint8_t* y, const Chroma& c, std::uint8_t* d) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i luma = Load16(y);
-  const __m128i factor = _mm_set1_epi16(74);
+  const __m128i factor = Opaque(74);
   const __m128i offset = _mm_set1_epi16(16 * 74);
   const __m128i ye = _mm_sub_epi16(
       _mm_mullo_epi16(_mm_and_si128(luma, _mm_set1_epi16(0x00FF)), factor), offset);
