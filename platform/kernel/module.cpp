@@ -89,7 +89,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
   }
   void* symbol = dlsym(module, procName);
   if (!symbol) return Fail(ERROR_PROC_NOT_FOUND, FARPROC{});
-  return reinterpret_cast<FARPROC>(symbol);
+  // Through an integer: POSIX guarantees dlsym results convert to function pointers.
+  return reinterpret_cast<FARPROC>(reinterpret_cast<std::uintptr_t>(symbol));
 }
 
 BOOL FreeLibrary(HMODULE module) {
