@@ -31,6 +31,15 @@ void Profile::PutText(const char* section, const char* key, const std::string& v
   WritePrivateProfileString(section, key, value.c_str(), path_);
 }
 
+void Profile::PutExact(const char* section, const char* key, const std::string& value) const {
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  bool changes = !value.empty() && (blank(value.front()) || blank(value.back()));
+  if (value.size() >= 2 && value.front() == value.back() && (value.front() == '"' || value.front() == '\'')) {
+    changes = true;
+  }
+  PutText(section, key, changes ? "\"" + value + "\"" : value);
+}
+
 std::string Profile::FieldText(const char* field, std::size_t size) {
   return std::string(field, strnlen(field, size));
 }

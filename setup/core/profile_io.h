@@ -28,6 +28,11 @@ class Profile {
 
   void PutInt(const char* section, const char* key, int value) const;
   void PutText(const char* section, const char* key, const std::string& value) const;
+  // For values that must come back byte for byte (scrambled secrets): a
+  // value that INI reading would change (blanks at either end, or enclosed
+  // in matching quotes) is written inside double quotes, which INI readers,
+  // the recorder's included, take off again.
+  void PutExact(const char* section, const char* key, const std::string& value) const;
   // A record field up to its terminator or its end, whichever comes first.
   template <std::size_t N>
   void PutField(const char* section, const char* key, const char (&field)[N]) const {

@@ -87,8 +87,8 @@ void CConfigData::SaveSystemMail() {
   f.PutInt(kSystem, "SendMode", s.SendMode);
   f.PutField(kSystem, "SMTPServer", s.SMTPServer);
   f.PutField(kSystem, "FromAddressEx", s.FromAddressEx);
-  f.PutText(kSystem, "Set1", EncodePassword(kPasswordKey, Profile::FieldText(s.Set1, sizeof s.Set1)));
-  f.PutText(kSystem, "Set2", EncodePassword(kPasswordKey, Profile::FieldText(s.Set2, sizeof s.Set2)));
+  f.PutExact(kSystem, "Set1", EncodePassword(kPasswordKey, Profile::FieldText(s.Set1, sizeof s.Set1)));
+  f.PutExact(kSystem, "Set2", EncodePassword(kPasswordKey, Profile::FieldText(s.Set2, sizeof s.Set2)));
   f.PutInt(kSystem, "MAILSSL", s.MAILSSL);
   f.PutInt(kSystem, "MAILSSLPORT", s.MAILSSLPORT);
   f.PutField(kSystem, "ToAddressEx", s.ToAddressEx);

@@ -334,7 +334,8 @@ TEST_F(SystemSettings, MailSecretsRoundTrip) {
   const std::pair<std::string, std::string> values[] = {
       {"station", "pw2024"},
       {std::string(49, 'm'), std::string(20, 'p')},
-      {"$dollar", "(paren*"},  // encode to a leading blank / quote
+      {"$dollar", "secret1*"},  // scrambled: a leading blank, a trailing blank
+      {"\"ab(", "'#"},          // scrambled: enclosed in quotes
   };
   for (const auto& [set1, set2] : values) {
     SYSTEMREC& s = Load("[SYSTEM]\nUseEmail=1\n");
