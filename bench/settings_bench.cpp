@@ -36,7 +36,7 @@ std::string FullSizeFile() {
   for (const char* name : {"EVENT_DISK", "EVENT_STARTUP", "EVENT_DISK_WARNING"}) t += std::string("[") + name + "]\n" + event;
   for (int c = 1; c <= 32; ++c) {
     std::string n = std::to_string(c);
-    Section(t, "Camera" + n, 90, "CAMERA_KEY_");
+    Section(t, "Camera" + n, 170, "CAMERA_KEY_");
     t += std::string("[EVENT_MOTION") + n + "]\n" + event;
     t += std::string("[EVENT_LOSS") + n + "]\n" + event;
     Section(t, "Sensor" + n, 12, "SENSOR_KEY_");
