@@ -38,13 +38,6 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 FileLock::FileLock(const std::filesystem::path& file) {
@@ -86,10 +79,10 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view con
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
   const int writeError = errno;
   ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temp.c_str(), file.c_str()) == 0) {
-    SyncFolder(folder);
-    return true;
-  }
+  // The folder is not flushed after the rename: the rename is atomic
+  // either way, and flushing the folder on every settings write doubles
+  // its cost for durability against power loss only.
+  if (ok && ::rename(temp.c_str(), file.c_str()) == 0) return true;
   SetLastError(Win32ErrorOf(ok ? errno : writeError));
   ::unlink(temp.c_str());
   return false;
