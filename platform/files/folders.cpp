@@ -1,0 +1,119 @@
+// The well-known folders, the current directory and the drives.
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "platform/base/errors.h"
+#include "platform/files/file_api.h"
+#include "platform/files/host_path.h"
+#include "platform/files/win_errno.h"
+
+namespace {
+
+// Copies `text` when it fits with its terminator; the Windows convention of
+// the folder queries.
+DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
+  if (!buffer || size <= text.size()) return static_cast<DWORD>(text.size() + 1);
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  return static_cast<DWORD>(text.size());
+}
+
+bool IsFolder(const std::filesystem::path& host) {
+  struct stat st;
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// "X:", "X:\" or "X:/" name a drive root; anything else names none.
+bool DriveOfRoot(LPCSTR path, char* letter) {
+  std::string root = path ? std::string(path) : dvr::CurrentWindowsDirectory().substr(0, 3);
+  if (root.size() < 2 || root.size() > 3 || root[1] != ':') return false;
+  if (root.size() == 3 && root[2] != '\\' && root[2] != '/') return false;
+  const char c = static_cast<char>(root[0] | 0x20);
+  if (c < 'a' || c > 'z') return false;
+  *letter = c;
+  return true;
+}
+
+bool DriveExists(char letter) {
+  if (letter == 'c') {
+    std::filesystem::path host;
+    dvr::HostPath("C:\\", &host);  // creates drive C: on first use
+    return true;
+  }
+  return IsFolder(dvr::DriveFolder(letter));
+}
+
+}  // namespace
+
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+  std::filesystem::path host;
+  dvr::HostPath("C:\\Windows", &host);
+  return CopyOut("C:\\Windows", buffer, size);
+}
+
+UINT GetSystemDirectory(LPSTR buffer, UINT size) { return CopyOut("C:\\Windows\\System32", buffer, size); }
+
+DWORD GetTempPath(DWORD size, LPSTR buffer) {
+  std::filesystem::path host;
+  dvr::HostPath("C:\\Windows\\Temp", &host);
+  std::error_code ec;
+  std::filesystem::create_directories(host, ec);
+  return CopyOut("C:\\Windows\\Temp\\", buffer, size);
+}
+
+DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) { return CopyOut(dvr::CurrentWindowsDirectory(), buffer, size); }
+
+BOOL SetCurrentDirectory(LPCSTR path) {
+  std::string full;
+  if (!path) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!dvr::NormalizeWindowsPath(path, &full)) return FALSE;
+  const auto host = dvr::HostPathOfNormalized(full);
+  struct stat st;
+  if (::stat(host.c_str(), &st) != 0) {
+    SetLastError(errno == ENOENT ? ERROR_FILE_NOT_FOUND : dvr::Win32ErrorOf(errno));
+    return FALSE;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    SetLastError(ERROR_DIRECTORY);
+    return FALSE;
+  }
+  dvr::SetCurrentWindowsDirectory(full);
+  return TRUE;
+}
+
+DWORD GetLogicalDrives() {
+  DWORD mask = 0;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    if (DriveExists(letter)) mask |= 1u << (letter - 'a');
+  }
+  return mask;
+}
+
+UINT GetDriveType(LPCSTR rootPath) {
+  char letter = 0;
+  if (!DriveOfRoot(rootPath, &letter) || !DriveExists(letter)) return DRIVE_NO_ROOT_DIR;
+  return DRIVE_FIXED;
+}
+
+BOOL dvr::DiskFreeSpace(LPCSTR directory, ULONGLONG* freeToCaller, ULONGLONG* total, ULONGLONG* totalFree) {
+  std::filesystem::path host;
+  const std::string folder = directory ? directory : dvr::CurrentWindowsDirectory();
+  if (!dvr::HostPath(folder.c_str(), &host)) return FALSE;
+  struct statvfs vfs;
+  if (!IsFolder(host) || ::statvfs(host.c_str(), &vfs) != 0) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  const std::uint64_t unit = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+  if (freeToCaller) *freeToCaller = unit * vfs.f_bavail;
+  if (total) *total = unit * vfs.f_blocks;
+  if (totalFree) *totalFree = unit * vfs.f_bfree;
+  return TRUE;
+}

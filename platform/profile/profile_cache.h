@@ -1,0 +1,45 @@
+// The parsed INI files of this process, kept up to date.
+//
+// Entries are keyed by system root and full Windows path, so a call costs
+// no file system access while the file is unchanged. A background thread
+// reads change notifications (inotify) of the folders of cached files and
+// drops an entry as soon as its file is written, replaced by rename,
+// created or deleted by anyone; where notifications cannot be had (no
+// inotify, a missing folder) the entry is checked with a stat per call.
+// At most kMaxFiles files are kept, least recently used first out.
+// Thread-safe; a document handed out is immutable and stays valid while
+// held.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/profile/ini_document.h"
+
+namespace dvr {
+
+class ProfileCache {
+ public:
+  static constexpr size_t kMaxFiles = 64;
+
+  static ProfileCache& Instance();
+
+  // The document of a file (`full` from NormalizeWindowsPath), or null when
+  // the file does not exist or cannot be read (last error set).
+  std::shared_ptr<const IniDocument> Get(const std::string& full);
+
+  // Records what this process has just written (when the file was cached
+  // and watched before the write; else the next Get reads it).
+  void Store(const std::string& full, const std::filesystem::path& host, std::shared_ptr<const IniDocument> doc);
+
+  ProfileCache(const ProfileCache&) = delete;
+  ProfileCache& operator=(const ProfileCache&) = delete;
+
+ private:
+  struct Impl;
+  ProfileCache();
+  Impl* impl_;
+};
+
+}  // namespace dvr

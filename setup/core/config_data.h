@@ -1,0 +1,185 @@
+// CConfigData: Corvane's settings model over the recorder's settings file
+// Tobrin.dat (tobrin.tmp in remote setup), an INI file in the Windows
+// directory that the recorder's main program reads as well.
+//
+// Access rule: while a record is loaded, its getters answer from memory;
+// otherwise they read the file. Every save writes its keys into the file at
+// once (there is no deferred flush). Section and key names are matched
+// without regard to case, so "SYSTEM"/"System" and "RelayCount"/"RELAYCOUNT"
+// are one entry each.
+//
+// Ownership: the holder owns every record its loaders allocate (and the
+// sub-records hanging off them) and frees them in its destructor; the
+// Get*Data accessors lend the pointers, null while not loaded.
+//
+// Errors: a missing file, section or key yields the key's default; nothing is
+// reported. Counts read from the file are limited to the room of the records.
+//
+// Threads: one holder is used by one thread at a time; there are no locks.
+#pragma once
+
+#include <string>
+
+#include "platform/base/wintypes.h"
+#include "setup/core/event_action.h"
+#include "setup/core/system_record.h"
+
+// Records of the camera, sensor, PTZ, sound, user, backup, start-up, relay and
+// network-table sections; their loaders are not part of this library yet.
+struct CAMERAREC;
+struct SENSORREC;
+struct PTZREC;
+struct SOUNDREC;
+struct USERREC;
+struct BACKUPREC;
+struct STARTUPREC;
+struct RELAYREC;
+struct NETTABLE;
+
+inline constexpr int kMaxChannels = 32;
+inline constexpr int kMaxRelays = 16;
+
+class CConfigData {
+ public:
+  CConfigData();
+  virtual ~CConfigData();
+  CConfigData(const CConfigData&) = delete;
+  CConfigData& operator=(const CConfigData&) = delete;
+
+  // Life cycle --------------------------------------------------------------
+  // Points the holder at "<Windows directory>\<fileName>" and picks the
+  // registry root of the user store (HKEY_LOCAL_MACHINE when
+  // useLocalMachine is non-zero, else HKEY_CURRENT_USER).
+  void Init(const char* fileName, BOOL useLocalMachine);
+  // Loads every record the start-up needs (see LoadAll in config_data.cpp).
+  void LoadAll();
+
+  const std::string& GetPath() const { return m_strPath; }
+  HKEY GetUserRoot() const { return m_hUserRoot; }
+
+  // Loaded records (null while not loaded) ----------------------------------
+  SYSTEMREC* GetSystemData() const { return m_pSystem; }
+  CAMERAREC* GetCameraData() const { return m_pCameras; }
+  SENSORREC* GetSensorData() const { return m_pSensors; }
+  PTZREC* GetPtzData() const { return m_pPtz; }
+  SOUNDREC* GetSoundData() const { return m_pSound; }
+  RELAYREC* GetRelayData() const { return m_pRelays; }
+  USERREC* GetUserList() const { return m_pUsers; }
+  BACKUPREC* GetBackupData() const { return m_pBackup; }
+  STARTUPREC* GetStartupData() const { return m_pStartup; }
+  NETTABLE* GetNetResolutionTable() const { return m_pNetTable; }
+
+  // SYSTEM section ----------------------------------------------------------
+  // Fills the SYSTEM record (allocated zero-filled on first use, else
+  // overwritten in place) and its three event actions.
+  void LoadSystem();
+  // Writes the keys the pages edit, in the recorder's fixed order, with the
+  // mail, disk, shutdown-time and CMS blocks only while they are switched on.
+  // FALSE, writing nothing, when no record is loaded.
+  BOOL SaveSystem();
+
+  // Event actions ------------------------------------------------------------
+  // Reads the section of (kind, index) into `action`. `use` is the owner's
+  // switch: 0 drops every part without reading. Unknown kinds, a negative
+  // index or a null record change nothing.
+  void LoadEventAction(int kind, int index, EVENTACTION* action, int use);
+  // Writes the section of (kind, index) from `action`. FALSE when `action` is
+  // null or the kind has no section.
+  BOOL SaveEventMask(int kind, int index, const EVENTACTION* action);
+
+  // Single keys -----------------------------------------------------------
+  int GetBoardOverlay();
+  int ReadBoardOverlay();  // read once per holder, then kept
+  int GetBoardType();
+  int GetBoardSubType();
+  int GetImageFormat();
+  int GetVideoSort();
+  int GetChannelCount();  // 0..32
+  int GetSensorCount();   // 0..32
+  // which: 0 = RelayCount + RelayExCount, 1 = RelayCount, 2 = RelayExCount;
+  // at most 16; any other selector gives 0.
+  int GetRelayCount(int which);
+  int GetUseEmail();
+  int GetUseFtp();
+  BOOL IsEmailEnabled();
+  int GetAllUser();
+  int GetAllUserText();
+  int GetHybridUse();
+  int GetUseCms();
+  int GetOverlayInterUpdate();
+  int GetAdminPw();
+  std::string GetVersionText();  // at most 48 characters
+  void GetVersion(int out[3]);   // out untouched when the text is empty
+  int GetDayLimitOfDb();
+  BOOL SetDayLimitOfDb(int days);
+  int GetExternalPort();
+  BOOL SetExternalPort(int port);
+  int GetBackupCount();
+  int GetWebPtzType(int camera);  // camera 0-based
+  BOOL IsPtzUsed(int camera);     // camera 0..31, else FALSE
+  int GetPtzId(int camera);       // -1 out of range or PTZ unused
+  // Copies PT_NAME into buffer and returns its length; 0 when the camera is
+  // out of range, PTZ is unused, or the name and its terminator do not fit.
+  int GetPtzName(int camera, char* buffer, int size);
+  // Fills up to min(count, 5) entries of values (-1 = none) and strings
+  // (0 = none) with the enabled resolutions: from the loaded record, else
+  // from set 2 of the file when `set` is non-zero, set 1 when it is 0.
+  void GetEnableResolutions(int set, int count, int* values, int* strings);
+
+  // AudioCtrl.ini beside the settings file, section SOUND_IN: device count
+  // and two device numbers. Nothing happens while the holder has no path.
+  void LoadAudioCtrl(int out[3]);
+  void SaveAudioCtrl(const int in[3]);
+
+  // Text scramble of the service account fields --------------------------
+  // Three decimal digits per byte (bytes 0..255), keyed by m_szKeyText.
+  std::string EncodeText(const std::string& plain) const;
+  // Empty when any three-digit group holds a non-digit; a trailing group of
+  // one or two digits is ignored.
+  std::string DecodeText(const std::string& coded) const;
+
+  // Channel lists (sensors, backup schedule) ------------------------------
+  // Parses up to 32 comma-separated 0-based channel numbers, clears the 32
+  // flags, then walks the first `count` numbers (count limited to 0..32),
+  // stopping at the first negative one; a number below `count` sets its
+  // flag. Returns the number of flags set.
+  static int ParseChannelList(int count, const char* text, int flags[32]);
+  // The set flags among the first `count` (limited to 0..32) as "a, b, c";
+  // "all" when every one is set and noAllWord is 0.
+  static std::string FormatChannelList(int count, const int flags[32], BOOL noAllWord);
+
+ private:
+  void LoadSystemEvents();
+  void LoadBlockedAddresses();
+  void LoadCmsServers();
+  void LoadServiceAccount();
+  void LoadMailSecrets();
+  void LoadRelaySchedules();
+  void LoadAutoShutdownTimes();
+  void SaveSystemFront();
+  void SaveSystemMail();
+  void SaveSystemDisk();
+  void SaveSystemEvents();
+  void SaveCmsServers();
+  void SaveSystemTail();
+  EVENTACTION* EnsureAction(EVENTACTION*& slot);
+
+  int m_nOverlayCache;
+  SYSTEMREC* m_pSystem;
+  CAMERAREC* m_pCameras;
+  SENSORREC* m_pSensors;
+  PTZREC* m_pPtz;
+  SOUNDREC* m_pSound;
+  USERREC* m_pUsers;
+  USERREC* m_pCurrentUser;
+  BACKUPREC* m_pBackup;
+  STARTUPREC* m_pStartup;
+  RELAYREC* m_pRelays;
+  NETTABLE* m_pNetTable;
+  HKEY m_hUserRoot;
+  char m_szKeyText[100];
+  std::string m_strPath;
+};
+
+// UseEmail of section SYSTEM in the INI file at `path` is 1.
+BOOL IsEmailEnabledInFile(const char* path);
