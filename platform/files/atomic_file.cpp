@@ -64,7 +64,10 @@ FileLock::~FileLock() {
 
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view contents) {
   const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
-  std::string temp = (folder / ("." + file.filename().string() + ".~XXXXXX")).native();
+  std::string tempName = ".";
+  tempName += file.filename().native();
+  tempName += ".~XXXXXX";
+  std::string temp = (folder / tempName).native();
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     SetErrorForPath(errno, file);

@@ -153,16 +153,19 @@ bool NormalizeWindowsPath(std::string_view path, std::string* out, bool allowWil
     SetLastError(ERROR_INVALID_NAME);  // UNC and device namespaces
     return false;
   }
-  const std::string current = CurrentWindowsDirectory();
-  char drive = current[0];
+  const bool hasDrive = path.size() >= 2 && path[1] == ':' && IsLetter(path[0]);
+  const bool fullPath = hasDrive && path.size() >= 3 && IsSeparator(path[2]);
+  // Most paths are full; only the others need the current directory.
+  const std::string current = fullPath ? std::string() : CurrentWindowsDirectory();
+  char drive = fullPath ? Upper(path[0]) : current[0];
   std::vector<std::string> parts;
   std::string_view rest = path;
-  if (path.size() >= 2 && path[1] == ':' && IsLetter(path[0])) {
+  if (hasDrive) {
     drive = Upper(path[0]);
     rest = path.substr(2);
-    if ((rest.empty() || !IsSeparator(rest[0])) && drive == current[0]) AppendComponents(current.substr(3), &parts);
+    if (!fullPath && drive == current[0]) AppendComponents(std::string_view(current).substr(3), &parts);
   } else if (!IsSeparator(path[0])) {
-    AppendComponents(current.substr(3), &parts);
+    AppendComponents(std::string_view(current).substr(3), &parts);
   }
   AppendComponents(rest, &parts);
 

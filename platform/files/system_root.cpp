@@ -5,12 +5,14 @@
 
 namespace dvr {
 
-std::filesystem::path SystemRoot() {
+std::string SystemRootText() {
   if (const char* root = std::getenv("DVR_ROOT"); root && *root) return root;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "dvr-suite";
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/dvr-suite";
   const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : "/tmp") / ".local/share/dvr-suite";
+  return std::string(home && *home ? home : "/tmp") + "/.local/share/dvr-suite";
 }
+
+std::filesystem::path SystemRoot() { return SystemRootText(); }
 
 std::filesystem::path RunDirectory() {
   auto run = SystemRoot() / "run";

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace dvr {
 
 std::filesystem::path SystemRoot();
+// The same as text, for hot paths that only compare or key by it.
+std::string SystemRootText();
 
 // <root>/run: locks and window endpoints. Created on demand.
 std::filesystem::path RunDirectory();

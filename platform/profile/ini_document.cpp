@@ -14,6 +14,15 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+std::string HeaderLine(std::string_view name) {
+  std::string line;
+  line.reserve(name.size() + 2);
+  line += '[';
+  line.append(name);
+  line += ']';
+  return line;
+}
+
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -173,7 +182,7 @@ void IniDocument::EraseLines(size_t from, size_t to) {
 bool IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
   auto s = byName_.find(section);
   if (s == byName_.end()) {
-    lines_.push_back(Line("[" + std::string(section) + "]"));
+    lines_.push_back(Line(HeaderLine(section)));
     lines_.push_back(Line(std::string(key) + "=" + std::string(value)));
     Reindex();
     return true;
@@ -228,7 +237,7 @@ bool IniDocument::ReplaceSection(std::string_view section, const std::vector<std
   auto s = byName_.find(section);
   size_t at;
   if (s == byName_.end()) {
-    lines_.push_back(Line("[" + std::string(section) + "]"));
+    lines_.push_back(Line(HeaderLine(section)));
     at = lines_.size();
   } else {
     const Section& sec = sections_[s->second];

@@ -20,11 +20,28 @@ using dvr::IniDocument;
 constexpr const char* kWinIni = "win.ini";
 
 // A bare file name lives in the Windows directory, as on Windows.
-bool FullPathOf(LPCSTR fileName, std::string* full) {
-  const std::string_view name = fileName ? fileName : kWinIni;
+bool NormalizeProfileName(std::string_view name, std::string* full) {
   if (name.find_first_of("\\/:") == std::string_view::npos && !name.empty())
     return dvr::NormalizeWindowsPath(std::string("C:\\Windows\\") += name, full);
   return dvr::NormalizeWindowsPath(name, full);
+}
+
+// The full path of a profile file name. Readers call with one name many
+// times in a row, so each thread keeps its last name that does not depend
+// on the current directory (bare names and names with "X:\").
+bool FullPathOf(LPCSTR fileName, std::string* full) {
+  const std::string_view name = fileName ? fileName : kWinIni;
+  const bool fixed = name.find_first_of("\\/:") == std::string_view::npos ||
+                     (name.size() >= 3 && name[1] == ':' && (name[2] == '\\' || name[2] == '/'));
+  if (!fixed) return NormalizeProfileName(name, full);
+  thread_local std::string lastName, lastFull;
+  if (name != lastName || lastFull.empty()) {
+    lastFull.clear();
+    if (!NormalizeProfileName(name, &lastFull)) return false;
+    lastName = name;
+  }
+  *full = lastFull;
+  return true;
 }
 
 std::string_view Unquoted(std::string_view value) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -67,10 +68,23 @@ struct ProfileCache::Impl {
   }
 
   static std::string KeyOf(const std::string& full) {
-    std::string key = SystemRoot().native();
+    std::string key = SystemRootText();
     key += '|';
     for (char c : full) key += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     return key;
+  }
+
+  // Callers read many keys of one file in a row: the last key of each
+  // thread is kept, so such runs build no key.
+  static const std::string& CachedKeyOf(const std::string& full) {
+    thread_local std::string lastFull, lastRoot, lastKey;
+    const char* root = std::getenv("DVR_ROOT");
+    if (!root || full != lastFull || lastRoot != root) {
+      lastKey = KeyOf(full);
+      lastFull = full;
+      lastRoot = root ? root : "";
+    }
+    return lastKey;
   }
 
   void Drop(Iterator it) {
@@ -152,7 +166,7 @@ ProfileCache& ProfileCache::Instance() {
 }
 
 std::shared_ptr<const IniDocument> ProfileCache::Get(const std::string& full) {
-  const std::string key = Impl::KeyOf(full);
+  const std::string& key = Impl::CachedKeyOf(full);
   std::lock_guard lock(impl_->mutex);
   auto found = impl_->byKey.find(key);
   Impl::Iterator it;

@@ -378,4 +378,11 @@ TEST(Profile, ACachedReaderSeesOtherWritersWithinASecond) {
   EXPECT_TRUE(SeenWithinASecond("S", "k", "<missing>"));
 }
 
+TEST(Profile, AFileInAFolderMadeLaterIsSeenToo) {
+  // No folder, no notification: this entry is checked by its signature.
+  EXPECT_EQ(Read("S", "k", "<missing>", "C:\\Later\\x.ini"), "<missing>");
+  PutFile("C:\\Later\\x.ini", "[S]\nk=arrived\n");
+  EXPECT_EQ(Read("S", "k", "<missing>", "C:\\Later\\x.ini"), "arrived");
+}
+
 }  // namespace
