@@ -158,7 +158,7 @@ union LARGE_INTEGER {
   };
   LONGLONG QuadPart;
 };
-using ULARGE_INTEGER = union {
+union ULARGE_INTEGER {
   struct {
     DWORD LowPart;
     DWORD HighPart;
@@ -166,6 +166,27 @@ using ULARGE_INTEGER = union {
   ULONGLONG QuadPart;
 };
 using PULARGE_INTEGER = ULARGE_INTEGER*;
+
+// Access control does not exist here: creation functions accept the record
+// and ignore it, and no handle is inherited by a started process.
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  LPVOID lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
+
+// Overlapped I/O is refused (ERROR_NOT_SUPPORTED); the record exists so that
+// calls keep their Windows shape.
+struct OVERLAPPED {
+  ULONG_PTR Internal;
+  ULONG_PTR InternalHigh;
+  DWORD Offset;
+  DWORD OffsetHigh;
+  HANDLE hEvent;
+};
+using LPOVERLAPPED = OVERLAPPED*;
 
 constexpr WORD MAKEWORD(unsigned a, unsigned b) { return static_cast<WORD>((a & 0xFF) | ((b & 0xFF) << 8)); }
 constexpr LONG MAKELONG(unsigned lo, unsigned hi) {

@@ -17,25 +17,9 @@
 #include "platform/base/wintypes.h"
 
 // Codes of this API that platform/base/errors.h does not carry yet.
-#ifndef ERROR_NOT_SAME_DEVICE
-#define ERROR_NOT_SAME_DEVICE 17L
-#endif
-#ifndef ERROR_GEN_FAILURE
-#define ERROR_GEN_FAILURE 31L
-#endif
-#ifndef ERROR_NEGATIVE_SEEK
-#define ERROR_NEGATIVE_SEEK 131L
-#endif
-#ifndef ERROR_DIRECTORY
-#define ERROR_DIRECTORY 267L
-#endif
 
 // Accepted and ignored (no security descriptors here).
-struct SECURITY_ATTRIBUTES;
-using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 // Overlapped I/O is not offered; the type exists for the signatures.
-struct OVERLAPPED;
-using LPOVERLAPPED = OVERLAPPED*;
 
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
@@ -142,8 +126,7 @@ UINT GetDriveType(LPCSTR rootPath);                            // DRIVE_FIXED or
 namespace dvr {
 BOOL DiskFreeSpace(LPCSTR directory, ULONGLONG* freeToCaller, ULONGLONG* total, ULONGLONG* totalFree);
 }  // namespace dvr
-// Inline because ULARGE_INTEGER is an unnamed union, which gives a function
-// taking it no linkage across files.
+// Free space of the host folder a path maps to (statvfs).
 inline BOOL GetDiskFreeSpaceEx(LPCSTR directory, PULARGE_INTEGER freeToCaller, PULARGE_INTEGER total,
                                PULARGE_INTEGER totalFree) {
   return dvr::DiskFreeSpace(directory, freeToCaller ? &freeToCaller->QuadPart : nullptr,

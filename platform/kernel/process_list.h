@@ -19,9 +19,6 @@
 
 #define TH32CS_SNAPPROCESS 0x00000002u
 
-#ifndef ERROR_BAD_LENGTH
-#define ERROR_BAD_LENGTH 24L
-#endif
 
 struct PROCESSENTRY32 {
   DWORD dwSize;

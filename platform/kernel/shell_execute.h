@@ -27,9 +27,6 @@
 #define SE_ERR_OOM 8
 #define SE_ERR_NOASSOC 31
 
-#ifndef ERROR_NO_ASSOCIATION
-#define ERROR_NO_ASSOCIATION 1155L
-#endif
 
 struct SHELLEXECUTEINFO {
   DWORD cbSize;

@@ -13,9 +13,6 @@
 #define MAX_COMPUTERNAME_LENGTH 15
 #define UNLEN 256
 
-#ifndef ERROR_BUFFER_OVERFLOW
-#define ERROR_BUFFER_OVERFLOW 111L
-#endif
 
 BOOL GetUserName(LPSTR buffer, LPDWORD size);
 BOOL GetComputerName(LPSTR buffer, LPDWORD size);

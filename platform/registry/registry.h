@@ -95,7 +95,7 @@ using REGSAM = DWORD;
 // ignored (every key persists). *disposition (optional) tells whether the
 // key was made. The caller closes *result with RegCloseKey.
 LSTATUS RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
-                       const void* securityAttributes, PHKEY result, LPDWORD disposition);
+                       LPSECURITY_ATTRIBUTES securityAttributes, PHKEY result, LPDWORD disposition);
 // RegCreateKeyEx with full access.
 LSTATUS RegCreateKey(HKEY key, LPCSTR subKey, PHKEY result);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/base/clock.h"
 #include "platform/testing/child_process.h"
 
 namespace {
@@ -22,6 +23,8 @@ class FreshRootPerTest : public testing::EmptyTestEventListener {
     setenv("DVR_ROOT", made, 1);
   }
   void OnTestEnd(const testing::TestInfo& info) override {
+    // A test that switched to virtual time must not leave the next one in it.
+    if (dvr::clock::IsVirtual()) dvr::clock::UseRealTime();
     if (std::getenv("DVR_KEEP_ROOT") && info.result()->Failed()) {
       std::fprintf(stderr, "kept system root %s\n", root_.c_str());
       return;
