@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/base/clock.h"
 #include "platform/base/time_class.h"
 #include "platform/files/atomic_file.h"
@@ -268,6 +270,11 @@ DVR_TEST_CHILD(SettingLogWriter) {
   log.SetFreeSpaceProbe(&TestFreeSpace);
   log.SetMode(1, nullptr, nullptr, 0);
   if (log.Open(kLogPath, 5) != 1) return 2;
+  // Both writers start together, so that their writes really interleave.
+  for (int waited = 0; !std::filesystem::exists(Host("c:\\go")); ++waited) {
+    if (waited > 10000) return 4;
+    usleep(1000);
+  }
   for (int i = 0; i < count; ++i) {
     const std::string text = "writer " + std::to_string(writer) + " record " + std::to_string(i);
     SETTINGLOGREC rec = Record(kLogKindUsers, static_cast<DWORD>(writer * 100000 + i), text.c_str());
@@ -278,11 +285,12 @@ DVR_TEST_CHILD(SettingLogWriter) {
 }
 
 TEST_F(SettingLog, ConcurrentWritersLeaveWholeRecords) {
-  constexpr int kCount = 300;
+  constexpr int kCount = 1000;
   const pid_t a = dvr::testing::SpawnChild("SettingLogWriter", {"1", std::to_string(kCount)});
   const pid_t b = dvr::testing::SpawnChild("SettingLogWriter", {"2", std::to_string(kCount)});
   ASSERT_GT(a, 0);
   ASSERT_GT(b, 0);
+  std::ofstream(Host("c:\\go")) << "go";
   EXPECT_EQ(dvr::testing::WaitChild(a), 0);
   EXPECT_EQ(dvr::testing::WaitChild(b), 0);
 
