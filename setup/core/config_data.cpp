@@ -40,7 +40,8 @@ CConfigData::~CConfigData() {
     delete[] m_pSystem->pCmsServers;
     delete m_pSystem;
   }
-  // The camera, sensor, PTZ, sound, user, backup, start-up, relay and
+  FreeUsers();
+  // The camera, sensor, PTZ, sound, backup, start-up, relay and
   // network-table records have no loader in this library yet, so their
   // pointers are always null here; their loaders bring their release.
 }

@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "platform/base/string_class.h"
 #include "platform/base/wintypes.h"
 #include "setup/core/event_action.h"
 #include "setup/core/system_record.h"
@@ -131,6 +132,27 @@ class CConfigData {
   void LoadAudioCtrl(int out[3]);
   void SaveAudioCtrl(const int in[3]);
 
+  // User store (registry, under the root Init chose; see user_record.h) ----
+  // Loads the store into the user list (kMaxUsers records, allocated
+  // zero-filled on first use) and returns the number of users (0..100).
+  int LoadUserList(int channelCount);
+  // Writes the first `count` users of the list. FALSE, writing nothing, when
+  // no list is loaded, `count` is outside 0..99 or a user cannot be stored
+  // (AreStorableUsers); FALSE when TotalUser or DefaultUser cannot be written.
+  BOOL SaveUserList(int count, int channelCount);
+  // The stored value of the DefaultUser index; "" when it cannot be read.
+  CString GetDefaultUserRecord();
+  // Parses a stored value (`record` when useGiven is non-zero, else the
+  // default user's) into the current user, allocated on first use; an empty
+  // text changes nothing. A value without a rights text of eight digits
+  // gives a user with no right and no channel.
+  void SetCurrentUser(BOOL useGiven, const CString& record, int channelCount);
+  // Rights of the current user asked for in `mask` (bits 1, 2, 4, 8; higher
+  // bits are never held): all of them when requireAll, else any. FALSE
+  // without a current user.
+  BOOL HasRights(int mask, BOOL requireAll);
+  USERREC* GetCurrentUser() const { return m_pCurrentUser; }
+
   // Text scramble of the service account fields --------------------------
   // Three decimal digits per byte (bytes 0..255), keyed by m_szKeyText.
   std::string EncodeText(const std::string& plain) const;
@@ -163,6 +185,7 @@ class CConfigData {
   void SaveCmsServers();
   void SaveSystemTail();
   EVENTACTION* EnsureAction(EVENTACTION*& slot);
+  void FreeUsers();
 
   int m_nOverlayCache;
   SYSTEMREC* m_pSystem;
