@@ -36,22 +36,27 @@ SplitResult ReplySplitter::Fail(SplitError error) {
 }
 
 bool ReplySplitter::ReadBodyLength(const FrameRow& row, const std::uint8_t* header, int* length) {
+  // A length field is read only inside its header: the "QA" row places four
+  // digits at offset 11 of a 13-byte header, and the two bytes beyond it are
+  // body (or not received at all), so only the digits inside count.
+  const int width = std::min(row.length_width, row.header_length - row.length_offset);
+  if (row.length_kind != LengthField::kNone && (row.length_offset < 0 || width <= 0)) return false;
   switch (row.length_kind) {
     case LengthField::kNone:
       *length = 0;
       return true;
     case LengthField::kDecimal:
       // -1 (no digit) is handed on; every other value is bounded below.
-      *length = ReadDecimalField(header, row.length_offset, row.length_width);
+      *length = ReadDecimalField(header, row.length_offset, width);
       return *length <= kBodyAreaCapacity;
     case LengthField::kBinary: {
       long long v = 0;
       const std::uint8_t* p = header + row.length_offset;
-      if (row.length_width == 4)
+      if (width == 4)
         v = static_cast<std::int32_t>(GetU32(p));
-      else if (row.length_width == 2)
+      else if (width == 2)
         v = GetU16(p);
-      else if (row.length_width == 1)
+      else if (width == 1)
         v = p[0];
       else
         return false;

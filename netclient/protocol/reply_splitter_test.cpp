@@ -121,6 +121,24 @@ TEST(ReplySplitter, NonDigitDecimalLengthGivesMinusOneAndConsumesNoBody) {
   EXPECT_EQ(c.seen[1].index, kReplyFA);  // the position did not move back
 }
 
+TEST(ReplySplitter, LengthFieldReachingPastItsHeaderReadsOnlyTheHeaderDigits) {
+  // "QA": 13-byte header with its length at offset 11; only "05" lies inside.
+  std::string header = std::string(11, '0') + "05";
+  for (std::size_t cut = 1; cut <= 17; ++cut) {
+    std::string bytes = "QA" + header + "12345" + LoginReply();
+    ReplySplitter s(ReplyTable(), 0);
+    Collector c;
+    // Each read a heap copy of its own, so the sanitizer sees a read past it.
+    std::vector<BYTE> first(bytes.begin(), bytes.begin() + static_cast<long>(cut));
+    std::vector<BYTE> rest(bytes.begin() + static_cast<long>(cut), bytes.end());
+    s.Feed(first.data(), first.size(), c.handler());
+    s.Feed(rest.data(), rest.size(), c.handler());
+    ASSERT_EQ(c.seen.size(), 2u) << "cut at " << cut;
+    EXPECT_EQ(c.seen[0].body, "12345");
+    EXPECT_EQ(c.seen[1].index, kReplyFA);
+  }
+}
+
 TEST(ReplySplitter, BodyLengthOutsideTheBodyAreaDropsTheConnection) {
   struct Case {
     const char* name;
