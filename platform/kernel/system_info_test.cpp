@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "platform/base/errors.h"
+#include "platform/kernel/system_info.h"
+
+namespace {
+
+TEST(SystemInfo, UserNameIsTheLoginNameWithWindowsSizes) {
+  const char* expected = getpwuid(geteuid())->pw_name;
+  char name[UNLEN + 1];
+  DWORD size = sizeof name;
+  ASSERT_TRUE(GetUserName(name, &size));
+  EXPECT_STREQ(name, expected);
+  EXPECT_EQ(size, std::strlen(expected) + 1);
+  DWORD tiny = 1;
+  EXPECT_FALSE(GetUserName(name, &tiny));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(tiny, std::strlen(expected) + 1);
+}
+
+TEST(SystemInfo, ComputerNameIsUpperCaseHostName) {
+  char name[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD size = sizeof name;
+  ASSERT_TRUE(GetComputerName(name, &size));
+  EXPECT_EQ(size, std::strlen(name));
+  EXPECT_LE(size, static_cast<DWORD>(MAX_COMPUTERNAME_LENGTH));
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+  for (DWORD i = 0; i < size; ++i) {
+    EXPECT_EQ(name[i], std::toupper(static_cast<unsigned char>(host[i])));
+  }
+  DWORD tiny = 0;
+  EXPECT_FALSE(GetComputerName(name, &tiny));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUFFER_OVERFLOW));
+  EXPECT_EQ(tiny, size + 1);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Helpers shared by the kernel tests.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/clock.h"
+#include "platform/files/system_root.h"
+
+namespace dvr::testing {
+
+// Virtual time for one test, real time again after it.
+class VirtualTime {
+ public:
+  explicit VirtualTime(std::int64_t startWallUs) { clock::UseVirtualTime(startWallUs); }
+  ~VirtualTime() { clock::UseRealTime(); }
+};
+
+// Polls (in real time) until `done()`; false after `seconds`.
+template <typename Done>
+bool Eventually(Done done, int seconds = 10) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+inline std::filesystem::path RootFile(const std::string& name) { return SystemRoot() / name; }
+
+inline void Touch(const std::string& name) { std::ofstream(RootFile(name)) << "x"; }
+
+inline bool WaitForFile(const std::string& name, int seconds = 10) {
+  return Eventually([&] { return std::filesystem::exists(RootFile(name)); }, seconds);
+}
+
+inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace dvr::testing
