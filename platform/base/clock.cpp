@@ -72,7 +72,9 @@ std::int64_t WallTimeUs() {
 
 std::uint64_t DeadlineAfter(std::uint32_t ms) {
   if (ms == 0xFFFFFFFFu) return kNever;
-  return MonotonicMs() + ms;
+  // Rounded up, so that a wait never ends before `ms` full milliseconds.
+  std::int64_t until = MonotonicNs() + static_cast<std::int64_t>(ms) * 1'000'000;
+  return static_cast<std::uint64_t>((until + 999'999) / 1'000'000);
 }
 
 void UseVirtualTime(std::int64_t startWallUs) {

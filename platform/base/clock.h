@@ -29,7 +29,8 @@ std::int64_t MonotonicNs();
 // Microseconds since 1970-01-01 00:00 UTC.
 std::int64_t WallTimeUs();
 
-// The deadline `ms` milliseconds from now; kNever for 0xFFFFFFFF (INFINITE).
+// The deadline at least `ms` milliseconds from now (rounded up to the next
+// whole millisecond); kNever for 0xFFFFFFFF (INFINITE).
 std::uint64_t DeadlineAfter(std::uint32_t ms);
 
 // Switches to virtual time: the monotonic time stands still at its present

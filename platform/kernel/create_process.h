@@ -98,8 +98,8 @@ UINT WinExec(LPCSTR commandLine, UINT showCommand);
 namespace dvr {
 
 // Starts `program` with `args` (not including the program) and returns its
-// pid, or -1 with the last error set. `directory` null keeps ours; `environ`
-// null inherits ours.
+// pid, or -1 with the last error set. `directory` null or empty keeps ours;
+// `environmentBlock` null inherits ours.
 pid_t StartProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                    const char* directory, const char* environmentBlock);
 
