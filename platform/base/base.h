@@ -6,6 +6,7 @@
 
 #include "platform/base/array.h"
 #include "platform/base/crt.h"
+#include "platform/base/show_window.h"
 #include "platform/base/errors.h"
 #include "platform/base/list.h"
 #include "platform/base/point_size.h"

@@ -27,23 +27,9 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
+#include "platform/base/show_window.h"
 #include "platform/kernel/security_attributes.h"
 
-#ifndef SW_SHOW
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
-#endif
 
 #define STARTF_USESHOWWINDOW 0x00000001u
 #define NORMAL_PRIORITY_CLASS 0x00000020u

@@ -19,21 +19,9 @@
 // Errors: ERROR_INVALID_WINDOW_HANDLE for a handle that is not a window.
 #pragma once
 
+#include "platform/base/show_window.h"
 #include "platform/ui/window.h"
 
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text);
 // Copies at most maxCount - 1 characters and a terminator; the count copied.
