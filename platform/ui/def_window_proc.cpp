@@ -1,0 +1,84 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/focus.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/ui_internal.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_rect.h"
+
+namespace dvr::ui {
+namespace {
+
+LRESULT SetText(HWND hwnd, LPCSTR text) {
+  {
+    std::lock_guard lock(UiLock());
+    Window* w = FindLocked(hwnd);
+    if (!w) return InvalidWindow<LRESULT>(FALSE);
+    w->text = text ? text : "";
+  }
+  UpdatePublication(hwnd);
+  return TRUE;
+}
+
+LRESULT GetText(HWND hwnd, WPARAM size, LPSTR buffer) {
+  if (!buffer || size == 0) return 0;
+  std::lock_guard lock(UiLock());
+  Window* w = FindLocked(hwnd);
+  if (!w) return InvalidWindow<LRESULT>(0);
+  std::size_t n = std::min<std::size_t>(w->text.size(), size - 1);
+  std::memcpy(buffer, w->text.data(), n);
+  buffer[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT TextLength(HWND hwnd) {
+  std::lock_guard lock(UiLock());
+  Window* w = FindLocked(hwnd);
+  return w ? static_cast<LRESULT>(w->text.size()) : InvalidWindow<LRESULT>(0);
+}
+
+// WM_WINDOWPOSCHANGED's default: the client origin and size.
+void ReportMoveAndSize(HWND hwnd, const WINDOWPOS* pos) {
+  if (!pos) return;
+  if (!(pos->flags & SWP_NOMOVE)) {
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<unsigned>(pos->x), static_cast<unsigned>(pos->y)));
+  }
+  if (!(pos->flags & SWP_NOSIZE)) {
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<unsigned>(pos->cx), static_cast<unsigned>(pos->cy)));
+  }
+}
+
+}  // namespace
+}  // namespace dvr::ui
+
+using namespace dvr::ui;
+
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      if (cs && cs->lpszName) SetText(hwnd, cs->lpszName);
+      return TRUE;
+    }
+    case WM_SETTEXT:
+      return SetText(hwnd, reinterpret_cast<LPCSTR>(lParam));
+    case WM_GETTEXT:
+      return GetText(hwnd, wParam, reinterpret_cast<LPSTR>(lParam));
+    case WM_GETTEXTLENGTH:
+      return TextLength(hwnd);
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_WINDOWPOSCHANGED:
+      ReportMoveAndSize(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    default:
+      return 0;
+  }
+}

@@ -1,0 +1,29 @@
+// Internal: lookups the window code shares.
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/ui_state.h"
+#include "platform/ui/wire.h"
+
+namespace dvr::ui {
+
+// Under UiLock: the class of a name or atom, or null.
+std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name);
+
+// Asks the process owning a foreign handle about the window; false with
+// ERROR_INVALID_WINDOW_HANDLE when it is not a live window.
+bool QueryForeignWindow(HWND hwnd, Reply* reply);
+
+// Runs the WH_CBT hooks watching the calling thread with HCBT_CREATEWND;
+// true when one refuses the window.
+bool CbtCreateRefused(HWND hwnd, CREATESTRUCT* cs);
+
+// Publishes or withdraws a top-level window in the directory other
+// processes read, as its state says (not for message-only windows).
+void UpdatePublication(HWND hwnd);
+
+// Sends WM_SHOWWINDOW / changes WS_VISIBLE; the previous visibility.
+BOOL ApplyShow(HWND hwnd, bool show, bool activate);
+
+}  // namespace dvr::ui

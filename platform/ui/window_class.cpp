@@ -1,0 +1,163 @@
+#include "platform/ui/window_class.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "platform/ui/ui_internal.h"
+#include "platform/ui/endpoint.h"
+#include "platform/ui/ui_state.h"
+
+namespace dvr::ui {
+namespace {
+
+std::vector<std::shared_ptr<WindowClass>>& ClassesLocked() {
+  static auto* classes = new std::vector<std::shared_ptr<WindowClass>>;
+  return *classes;
+}
+
+ATOM Register(const WNDCLASSEX& wc) {
+  if (!wc.lpszClassName || !wc.lpfnWndProc || IS_INTRESOURCE(wc.lpszClassName) || !*wc.lpszClassName ||
+      wc.cbWndExtra < 0 || wc.cbClsExtra < 0 || wc.cbWndExtra > 4096) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard lock(UiLock());
+  if (FindClassLocked(wc.lpszClassName)) {
+    SetLastError(ERROR_CLASS_ALREADY_EXISTS);
+    return 0;
+  }
+  static ATOM nextAtom = 0xC000;
+  auto cls = std::make_shared<WindowClass>();
+  cls->name = wc.lpszClassName;
+  cls->atom = nextAtom++;
+  cls->style = wc.style;
+  cls->proc = wc.lpfnWndProc;
+  cls->clsExtra = wc.cbClsExtra;
+  cls->wndExtra = wc.cbWndExtra;
+  cls->instance = wc.hInstance;
+  cls->icon = wc.hIcon;
+  cls->iconSmall = wc.hIconSm;
+  cls->cursor = wc.hCursor;
+  cls->background = wc.hbrBackground;
+  if (wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName)) cls->menuName = wc.lpszMenuName;
+  ClassesLocked().push_back(cls);
+  return cls->atom;
+}
+
+void Fill(const WindowClass& cls, WNDCLASSEX* wc) {
+  wc->style = cls.style;
+  wc->lpfnWndProc = cls.proc;
+  wc->cbClsExtra = cls.clsExtra;
+  wc->cbWndExtra = cls.wndExtra;
+  wc->hInstance = cls.instance;
+  wc->hIcon = cls.icon;
+  wc->hCursor = cls.cursor;
+  wc->hbrBackground = cls.background;
+  wc->lpszMenuName = cls.menuName.empty() ? nullptr : cls.menuName.c_str();
+  wc->lpszClassName = cls.name.c_str();  // valid while the class is registered
+  wc->hIconSm = cls.iconSmall;
+}
+
+}  // namespace
+
+std::shared_ptr<WindowClass> FindClassLocked(LPCSTR name) {
+  if (!name) return nullptr;
+  for (auto& cls : ClassesLocked()) {
+    if (IS_INTRESOURCE(name) ? cls->atom == reinterpret_cast<std::uintptr_t>(name)
+                             : strcasecmp(cls->name.c_str(), name) == 0) {
+      return cls;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace dvr::ui
+
+using namespace dvr::ui;
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+  if (!wc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  WNDCLASSEX ex{sizeof(WNDCLASSEX), wc->style,   wc->lpfnWndProc,   wc->cbClsExtra,   wc->cbWndExtra,  wc->hInstance,
+                wc->hIcon,          wc->hCursor, wc->hbrBackground, wc->lpszMenuName, wc->lpszClassName, nullptr};
+  return Register(ex);
+}
+
+ATOM RegisterClassEx(const WNDCLASSEX* wc) {
+  if (!wc || wc->cbSize != sizeof(WNDCLASSEX)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  return Register(*wc);
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
+  std::lock_guard lock(UiLock());
+  auto cls = FindClassLocked(className);
+  if (!cls) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  if (cls->windows > 0) {
+    SetLastError(ERROR_CLASS_HAS_WINDOWS);
+    return FALSE;
+  }
+  std::erase(ClassesLocked(), cls);
+  return TRUE;
+}
+
+BOOL GetClassInfoEx(HINSTANCE, LPCSTR className, LPWNDCLASSEX wc) {
+  if (!wc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard lock(UiLock());
+  auto cls = FindClassLocked(className);
+  if (!cls) {
+    SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+    return FALSE;
+  }
+  Fill(*cls, wc);
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, LPWNDCLASS wc) {
+  if (!wc) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  WNDCLASSEX ex{};
+  ex.cbSize = sizeof ex;
+  if (!GetClassInfoEx(instance, className, &ex)) return FALSE;
+  *wc = WNDCLASS{ex.style,   ex.lpfnWndProc,   ex.cbClsExtra,   ex.cbWndExtra,    ex.hInstance,
+                 ex.hIcon, ex.hCursor, ex.hbrBackground, ex.lpszMenuName, ex.lpszClassName};
+  return TRUE;
+}
+
+int GetClassName(HWND hwnd, LPSTR buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::string name;
+  bool found = false;
+  {
+    std::lock_guard lock(UiLock());
+    if (Window* w = FindLocked(hwnd)) {
+      name = w->cls ? w->cls->name : "";
+      found = true;
+    }
+  }
+  if (!found) {
+    Reply reply;
+    if (!QueryForeignWindow(hwnd, &reply)) return 0;
+    name = reply.className;
+  }
+  int n = std::min<int>(static_cast<int>(name.size()), maxCount - 1);
+  std::memcpy(buffer, name.data(), static_cast<std::size_t>(n));
+  buffer[n] = '\0';
+  return n;
+}

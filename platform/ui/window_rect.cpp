@@ -1,0 +1,156 @@
+// Rectangles, positions and z-order.
+#include "platform/ui/window_rect.h"
+
+#include <algorithm>
+
+#include "platform/kernel/thread.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/ui_internal.h"
+#include "platform/ui/window_state.h"
+
+namespace dvr::ui {
+namespace {
+
+// Under UiLock: moves `w` in its sibling list as `insertAfter` says.
+void ReorderLocked(Window& w, HWND insertAfter) {
+  auto& list = SiblingsLocked(w);
+  if (insertAfter == HWND_TOPMOST) w.exStyle |= WS_EX_TOPMOST;
+  if (insertAfter == HWND_NOTOPMOST) w.exStyle &= ~WS_EX_TOPMOST;
+  std::erase(list, w.hwnd);
+  auto topmost = [&](HWND h) {
+    Window* o = FindLocked(h);
+    return o && (o->exStyle & WS_EX_TOPMOST) && !(o->style & WS_CHILD);
+  };
+  auto it = list.begin();
+  if (insertAfter == HWND_BOTTOM) {
+    it = list.end();
+  } else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST) {
+    // Non-topmost top-level windows stay below the topmost ones.
+    if (!(w.exStyle & WS_EX_TOPMOST)) it = std::find_if_not(list.begin(), list.end(), topmost);
+  } else {
+    it = std::find(list.begin(), list.end(), insertAfter);
+    it = it == list.end() ? list.begin() : it + 1;
+  }
+  list.insert(it, w.hwnd);
+}
+
+bool ScreenOrigin(HWND hwnd, POINT* origin) {
+  if (!hwnd || IsDesktop(hwnd)) {
+    *origin = POINT{0, 0};
+    return true;
+  }
+  std::lock_guard lock(UiLock());
+  Window* w = FindLocked(hwnd);
+  if (!w) return InvalidWindow(false);
+  *origin = ClientOriginLocked(w);
+  return true;
+}
+
+}  // namespace
+}  // namespace dvr::ui
+
+using namespace dvr::ui;
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+  WINDOWPOS pos{hwnd, insertAfter, x, y, cx, cy, flags};
+  {
+    std::lock_guard lock(UiLock());
+    Window* w = FindLocked(hwnd);
+    if (!w) return InvalidWindow(FALSE);
+    if (flags & SWP_NOMOVE) pos.x = w->rect.left, pos.y = w->rect.top;
+    if (flags & SWP_NOSIZE) pos.cx = w->rect.right - w->rect.left, pos.cy = w->rect.bottom - w->rect.top;
+  }
+  if (!(flags & SWP_NOSENDCHANGING)) SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  bool activate = false;
+  {
+    std::lock_guard lock(UiLock());
+    Window* w = FindLocked(hwnd);
+    if (!w) return InvalidWindow(FALSE);
+    w->rect = RECT{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+    if (!(pos.flags & SWP_NOZORDER)) ReorderLocked(*w, pos.hwndInsertAfter);
+    activate = !(pos.flags & SWP_NOACTIVATE) && !(w->style & WS_CHILD) && w->threadId == GetCurrentThreadId();
+  }
+  if (pos.flags & SWP_SHOWWINDOW) ApplyShow(hwnd, true, false);
+  if (pos.flags & SWP_HIDEWINDOW) ApplyShow(hwnd, false, false);
+  SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
+  if (activate && IsWindowVisible(hwnd)) SetActiveWindow(hwnd);
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
+  return SetWindowPos(hwnd, HWND(), x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
+  if (!rect) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (IsDesktop(hwnd)) {
+    *rect = kScreenRect;
+    return TRUE;
+  }
+  std::lock_guard lock(UiLock());
+  Window* w = FindLocked(hwnd);
+  if (!w) return InvalidWindow(FALSE);
+  POINT origin = ClientOriginLocked(w);
+  *rect = RECT{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, LPRECT rect) {
+  if (!rect) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (IsDesktop(hwnd)) {
+    *rect = kScreenRect;
+    return TRUE;
+  }
+  std::lock_guard lock(UiLock());
+  Window* w = FindLocked(hwnd);
+  if (!w) return InvalidWindow(FALSE);
+  *rect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  return TRUE;
+}
+
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
+  if (count && !points) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  POINT a{}, b{};
+  if (!ScreenOrigin(from, &a) || !ScreenOrigin(to, &b)) return 0;
+  LONG dx = a.x - b.x, dy = a.y - b.y;
+  for (UINT i = 0; i < count; ++i) {
+    points[i].x += dx;
+    points[i].y += dy;
+  }
+  SetLastError(ERROR_SUCCESS);  // a zero offset is a success too
+  return MAKELONG(static_cast<unsigned>(dx), static_cast<unsigned>(dy));
+}
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
+  if (!point) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  POINT o{};
+  if (!ScreenOrigin(hwnd, &o)) return FALSE;
+  point->x += o.x;
+  point->y += o.y;
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
+  if (!point) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  POINT o{};
+  if (!ScreenOrigin(hwnd, &o)) return FALSE;
+  point->x -= o.x;
+  point->y -= o.y;
+  return TRUE;
+}

@@ -1,0 +1,51 @@
+// Window rectangles and coordinates.
+//
+// A child's position is kept relative to its parent's client area, a
+// top-level window's in screen coordinates. There is no frame yet: the
+// client area is the whole window, (0, 0, width, height). The desktop's
+// rectangle is the screen, 1920 x 1080 until a display says otherwise.
+//
+// SetWindowPos sends WM_WINDOWPOSCHANGING (the procedure may change the
+// WINDOWPOS), applies it, then sends WM_WINDOWPOSCHANGED, whose default
+// handling sends WM_MOVE (client origin) and WM_SIZE (SIZE_RESTORED, client
+// size) as Windows does. Flags understood: SWP_NOSIZE, SWP_NOMOVE,
+// SWP_NOZORDER, SWP_NOACTIVATE, SWP_SHOWWINDOW, SWP_HIDEWINDOW,
+// SWP_NOOWNERZORDER, SWP_NOSENDCHANGING; SWP_NOREDRAW, SWP_NOCOPYBITS and
+// SWP_FRAMECHANGED are accepted and have nothing to do without drawing.
+// Z-order: HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST or a sibling
+// to go behind.
+//
+// Errors: ERROR_INVALID_WINDOW_HANDLE; a null pointer ERROR_INVALID_PARAMETER.
+#pragma once
+
+#include "platform/ui/window.h"
+
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+#define SWP_NOZORDER 0x0004u
+#define SWP_NOREDRAW 0x0008u
+#define SWP_NOACTIVATE 0x0010u
+#define SWP_FRAMECHANGED 0x0020u
+#define SWP_DRAWFRAME SWP_FRAMECHANGED
+#define SWP_SHOWWINDOW 0x0040u
+#define SWP_HIDEWINDOW 0x0080u
+#define SWP_NOCOPYBITS 0x0100u
+#define SWP_NOOWNERZORDER 0x0200u
+#define SWP_NOREPOSITION SWP_NOOWNERZORDER
+#define SWP_NOSENDCHANGING 0x0400u
+
+#define HWND_TOP (HWND(0))
+#define HWND_BOTTOM (HWND(1))
+#define HWND_TOPMOST (HWND(static_cast<std::uint32_t>(-1)))
+#define HWND_NOTOPMOST (HWND(static_cast<std::uint32_t>(-2)))
+
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+BOOL GetWindowRect(HWND hwnd, LPRECT rect);
+BOOL GetClientRect(HWND hwnd, LPRECT rect);
+BOOL ClientToScreen(HWND hwnd, LPPOINT point);
+BOOL ScreenToClient(HWND hwnd, LPPOINT point);
+// Maps `count` points from `from`'s client area to `to`'s (NULL: the
+// screen). Returns the horizontal offset in its low word and the vertical
+// one in its high word; 0 with the last error set on failure.
+int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);

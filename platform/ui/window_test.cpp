@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/ui/ui.h"
+TEST(Ui, Builds) {}
