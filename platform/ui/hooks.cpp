@@ -1,6 +1,7 @@
 #include "platform/ui/hooks.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/kernel/thread.h"
 #include "platform/ui/ui_internal.h"
@@ -35,26 +36,34 @@ const Hook* NextLocked(std::uintptr_t after, DWORD threadId) {
   return it == hooks.end() ? nullptr : &*it;
 }
 
-LRESULT CallHook(HOOKPROC proc, int code, WPARAM wParam, LPARAM lParam) {
+// The hook running on this thread: CallNextHookEx goes on from it, so a
+// hook that passes a stale or null handle still moves down the chain.
+thread_local std::uintptr_t t_running = 0;
+
+LRESULT CallHook(const Hook& hook, int code, WPARAM wParam, LPARAM lParam) {
+  std::uintptr_t outer = t_running;
+  t_running = hook.id;
+  LRESULT result = 1;
   try {
-    return proc(code, wParam, lParam);
+    result = hook.proc(code, wParam, lParam);
   } catch (...) {
     std::fprintf(stderr, "hook procedure threw; the window is refused\n");
-    return 1;
   }
+  t_running = outer;
+  return result;
 }
 
 }  // namespace
 
 bool CbtCreateRefused(HWND hwnd, CREATESTRUCT* cs) {
-  HOOKPROC proc = nullptr;
+  Hook hook;
   {
     std::lock_guard lock(UiLock());
-    if (const Hook* h = NextLocked(0, GetCurrentThreadId())) proc = h->proc;
+    if (const Hook* h = NextLocked(0, GetCurrentThreadId())) hook = *h;
   }
-  if (!proc) return false;
+  if (!hook.proc) return false;
   CBT_CREATEWND info{cs, HWND()};
-  return CallHook(proc, HCBT_CREATEWND, static_cast<WPARAM>(hwnd.value), reinterpret_cast<LPARAM>(&info)) != 0;
+  return CallHook(hook, HCBT_CREATEWND, static_cast<WPARAM>(hwnd.value), reinterpret_cast<LPARAM>(&info)) != 0;
 }
 
 }  // namespace dvr::ui
@@ -85,11 +94,12 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
   return removed ? TRUE : FALSE;
 }
 
-LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-  HOOKPROC proc = nullptr;
+LRESULT CallNextHookEx(HHOOK, int code, WPARAM wParam, LPARAM lParam) {
+  if (!t_running) return 0;  // not inside a hook: there is no chain to go on with
+  Hook next;
   {
     std::lock_guard lock(UiLock());
-    if (const Hook* h = NextLocked(reinterpret_cast<std::uintptr_t>(hook), GetCurrentThreadId())) proc = h->proc;
+    if (const Hook* h = NextLocked(t_running, GetCurrentThreadId())) next = *h;
   }
-  return proc ? CallHook(proc, code, wParam, lParam) : 0;
+  return next.proc ? CallHook(next, code, wParam, lParam) : 0;
 }

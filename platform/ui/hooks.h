@@ -32,8 +32,9 @@ using LPCBT_CREATEWND = CBT_CREATEWND*;
 
 HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 BOOL UnhookWindowsHookEx(HHOOK hook);
-// Calls the next hook of the chain that watches the calling thread; 0 when
-// there is none.
+// Called from inside a hook: calls the next hook of the chain that watches
+// the calling thread; 0 when there is none. The chain position is the hook
+// running on the thread, so `hook` is not needed (as on Windows).
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 
 #define SetWindowsHookExA SetWindowsHookEx

@@ -27,17 +27,26 @@ bool LookupObjects(DWORD count, const HANDLE* handles, Objects* objects) {
   return true;
 }
 
+std::uint64_t WakeSeq() {
+  auto q = CurrentQueue();
+  std::lock_guard lock(UiLock());
+  return q->wakeSeq.load();
+}
+
 // The wait behind MsgWaitForMultipleObjects and the pump. With
-// `returnOnWake`, a bare wake-up (WakeMessageWait) also returns, as input.
-DWORD MsgWaitUntil(const Objects& objects, std::uint64_t deadlineMs, DWORD mask, bool returnOnWake) {
+// `returnOnWake`, a bare wake-up (WakeMessageWait) also returns, as input;
+// `seenBefore` is the wake count the caller saw before it last checked its
+// condition, so a wake-up in between is not lost.
+DWORD MsgWaitUntil(const Objects& objects, std::uint64_t deadlineMs, DWORD mask, bool returnOnWake,
+                   std::uint64_t seenBefore = 0) {
   auto q = CurrentQueue();
   const DWORD inputResult = WAIT_OBJECT_0 + static_cast<DWORD>(objects.size());
-  for (;;) {
+  for (bool first = true;; first = false) {
     std::uint64_t seen = 0, due = clock::kNever;
     bool input = false;
     {
       std::lock_guard lock(UiLock());
-      seen = q->wakeSeq.load();
+      seen = first && returnOnWake ? seenBefore : q->wakeSeq.load();
       input = HasInputLocked(*q, mask);
       if (mask & QS_TIMER) due = NextTimerDueLocked(*q);
     }
@@ -56,6 +65,7 @@ PumpResult Pump(const std::function<bool()>& done, HANDLE object, std::uint64_t 
   Objects objects;
   if (object && !LookupObjects(1, &object, &objects)) return PumpResult::kFailed;
   for (;;) {
+    std::uint64_t seen = WakeSeq();
     if (done && done()) return PumpResult::kDone;
     MSG msg;
     bool handled = false;
@@ -71,7 +81,7 @@ PumpResult Pump(const std::function<bool()>& done, HANDLE object, std::uint64_t 
       if (done && done()) return PumpResult::kDone;
     }
     if (handled) continue;  // the object may have been signalled meanwhile
-    DWORD r = MsgWaitUntil(objects, deadlineMs, QS_ALLINPUT, true);
+    DWORD r = MsgWaitUntil(objects, deadlineMs, QS_ALLINPUT, true, seen);
     if (r == WAIT_OBJECT_0 && !objects.empty()) return PumpResult::kDone;
     if (r == WAIT_TIMEOUT) return done && done() ? PumpResult::kDone : PumpResult::kTimedOut;
   }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/kernel/waitable.h"
 #include "platform/ui/messages.h"
 
 #define QS_KEY 0x0001u

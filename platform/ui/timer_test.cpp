@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+#include "platform/base/clock.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_test_support.h"
+
+using dvr::testing::PumpPending;
+using dvr::testing::RegisterTestClass;
+
+namespace {
+
+std::map<UINT_PTR, int> g_fired;
+int g_procFired = 0;
+
+LRESULT TimerProcWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TIMER) ++g_fired[wParam];
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void CountingTimerProc(HWND, UINT, UINT_PTR, DWORD) { ++g_procFired; }
+
+// Advances the virtual clock in steps, handling the queue after each, the
+// way a message loop would see time pass.
+void RunFor(std::uint64_t ms, std::uint64_t step) {
+  for (std::uint64_t t = 0; t < ms; t += step) {
+    dvr::clock::Advance(step);
+    PumpPending();
+  }
+}
+
+TEST(Timers, FireOnTheClockWithoutPilingUp) {
+  dvr::testing::VirtualClock virtualClock;
+  PumpPending();
+  std::string cls = RegisterTestClass("Timers", TimerProcWindow);
+  HWND hwnd = CreateWindowEx(0, cls.c_str(), "", 0, 0, 0, 1, 1, HWND(), nullptr, nullptr, nullptr);
+  g_fired.clear();
+  g_procFired = 0;
+  ASSERT_EQ(SetTimer(hwnd, 1, 100, nullptr), 1u);
+  ASSERT_EQ(SetTimer(hwnd, 2, 250, nullptr), 2u);
+  ASSERT_EQ(SetTimer(hwnd, 3, 400, nullptr), 3u);
+  UINT_PTR threadTimer = SetTimer(HWND(), 0, 300, CountingTimerProc);
+  ASSERT_NE(threadTimer, 0u);
+
+  PumpPending();
+  EXPECT_TRUE(g_fired.empty()) << "nothing is due before the clock moves";
+  RunFor(1000, 50);
+  EXPECT_EQ(g_fired[1], 10);
+  EXPECT_EQ(g_fired[2], 4);
+  EXPECT_EQ(g_fired[3], 2);
+  EXPECT_EQ(g_procFired, 3);
+
+  EXPECT_TRUE(KillTimer(hwnd, 2));
+  EXPECT_FALSE(KillTimer(hwnd, 2));
+  RunFor(1000, 50);
+  EXPECT_EQ(g_fired[1], 20);
+  EXPECT_EQ(g_fired[2], 4);
+  EXPECT_EQ(g_fired[3], 5);
+
+  // A thread that falls behind by many periods gets one WM_TIMER per timer.
+  dvr::clock::Advance(5000);
+  MSG msg;
+  int timers = 0;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    timers += msg.message == WM_TIMER;
+    DispatchMessage(&msg);
+  }
+  EXPECT_EQ(timers, 3) << "timers 1 and 3 and the thread timer, once each";
+  EXPECT_EQ(g_fired[1], 21);
+  EXPECT_EQ(g_fired[3], 6);
+
+  KillTimer(HWND(), threadTimer);
+  DestroyWindow(hwnd);
+  dvr::clock::Advance(1000);
+  EXPECT_EQ(PumpPending(), 0) << "a destroyed window's timers die with it";
+}
+
+// A thread blocked in GetMessage wakes exactly when virtual time reaches
+// its timer, and not before.
+TEST(Timers, GetMessageSleepsUntilTheTimerFallsDue) {
+  dvr::testing::VirtualClock virtualClock;
+  std::atomic<DWORD> firedAt{0};
+  std::atomic<bool> ready{false};
+  std::uint64_t start = dvr::clock::MonotonicMs();
+  std::thread loop([&] {
+    UINT_PTR id = SetTimer(HWND(), 0, 700, nullptr);
+    ready = true;
+    MSG msg;
+    GetMessage(&msg, HWND(), 0, 0);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(msg.wParam, id);
+    firedAt = static_cast<DWORD>(dvr::clock::MonotonicMs() - start);
+  });
+  while (!ready || dvr::clock::WaiterCount() == 0) std::this_thread::yield();
+  EXPECT_EQ(dvr::clock::NextDeadline(), start + 700);
+  dvr::clock::Advance(699);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(firedAt.load(), 0u);
+  dvr::clock::Advance(1);
+  loop.join();
+  EXPECT_EQ(firedAt.load(), 700u);
+}
+
+TEST(Timers, PumpForFollowsVirtualTime) {
+  dvr::testing::VirtualClock virtualClock;
+  std::atomic<bool> returned{false};
+  std::thread pumping([&] {
+    EXPECT_EQ(dvr::PumpFor(500), dvr::PumpResult::kTimedOut);
+    returned = true;
+  });
+  while (dvr::clock::WaiterCount() == 0) std::this_thread::yield();
+  dvr::clock::Advance(499);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(returned.load());
+  dvr::clock::Advance(1);
+  pumping.join();
+  EXPECT_TRUE(returned.load());
+}
+
+TEST(Timers, BadInput) {
+  EXPECT_EQ(SetTimer(HWND(0x00020999u), 1, 100, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_FALSE(KillTimer(HWND(), 0x12345));
+}
+
+}  // namespace
