@@ -1,4 +1,4 @@
-// Shared pieces of the class library's tests.
+// What the class library's tests share.
 #pragma once
 
 #include <gtest/gtest.h>
