@@ -1,0 +1,24 @@
+#include "platform/mfc/handle_wrappers.h"
+
+#include <atomic>
+
+namespace dvr::mfc {
+namespace {
+std::atomic<DcFromHandleFn> g_dc{nullptr};
+std::atomic<MenuFromHandleFn> g_menu{nullptr};
+}  // namespace
+
+void SetDcWrapper(DcFromHandleFn fn) { g_dc = fn; }
+void SetMenuWrapper(MenuFromHandleFn fn) { g_menu = fn; }
+
+CDC* DcFromHandle(HDC hdc) {
+  DcFromHandleFn fn = g_dc;
+  return fn && hdc ? fn(hdc) : nullptr;
+}
+
+CMenu* MenuFromHandle(HMENU menu) {
+  MenuFromHandleFn fn = g_menu;
+  return fn && menu ? fn(menu) : nullptr;
+}
+
+}  // namespace dvr::mfc
