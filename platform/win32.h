@@ -1,0 +1,12 @@
+// The Windows API of the platform layer in one include, for suite code that
+// is written against Win32. Facilities below include their own headers only.
+#pragma once
+
+#include "platform/base/base.h"
+#include "platform/crypto/wincrypt.h"
+#include "platform/files/file_api.h"
+#include "platform/files/host_path.h"
+#include "platform/kernel/kernel.h"
+#include "platform/profile/profile.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/ui.h"
