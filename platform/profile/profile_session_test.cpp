@@ -57,6 +57,8 @@ const char* const kStart =
 using Edit = std::function<void(const char* file)>;
 const Edit kEdits[] = {
     [](const char* f) { WritePrivateProfileString("a", "Three", "3", f); },
+    [](const char* f) { WritePrivateProfileString("B", "after", "the insert above", f); },
+    [](const char* f) { WritePrivateProfileString("A", "three", "33", f); },
     [](const char* f) { WritePrivateProfileString("A", "TWO", "22", f); },
     [](const char* f) { WritePrivateProfileString("C", "k", "  spaced  ", f); },
     [](const char* f) { WritePrivateProfileString("b", "dup", "3", f); },
