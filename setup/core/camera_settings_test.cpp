@@ -230,6 +230,19 @@ TEST_F(CameraSettings, CameraTypesAndCompressionDefaults) {
   EXPECT_FALSE(model.SaveCameraEx(32, changed.pCameraEx));
 }
 
+TEST_F(CameraSettings, PtzGettersAnswerFromLoadedRecords) {
+  Load("[Camera1]\nPT_USE=1\nPT_ID=5\nPT_NAME=Dome\n[Camera2]\nPT_USE=0\nPT_ID=6\n");
+  model.LoadCamera(1, 0, 0);
+  PutFile("[Camera1]\nPT_USE=0\n[Camera2]\nPT_USE=1\n");
+  EXPECT_TRUE(model.IsPtzUsed(0));
+  EXPECT_EQ(model.GetPtzId(0), 5);
+  EXPECT_EQ(model.GetPtzId(1), -1);
+  char name[5];
+  EXPECT_EQ(model.GetPtzName(0, name, sizeof name), 4);
+  EXPECT_STREQ(name, "Dome");
+  EXPECT_EQ(model.GetPtzName(0, name, 4), 0) << "no room for the terminator";
+}
+
 TEST_F(CameraSettings, AnEmptyScheduleDayKeepsEveryHourOn) {
   const CAMERAREC& c = Load("[Camera1]\nScheduleDay3=\nScheduleDay4=0,0\n");
   for (int h = 0; h < 24; ++h) EXPECT_EQ(c.ScheduleDay[3][h], 1);

@@ -86,8 +86,8 @@ TEST(FullSizeFile, SavedIntoAnEmptyFileGivesTheFileBack) {
   for (const auto& [section, keys] : fixture) {
     if (section == "system") continue;  // its load-only keys are the system tests' matter
     for (const auto& [key, value] : keys) {
-      if (loadOnly.count(key)) EXPECT_EQ(saved[section].count(key), 0u) << section << "/" << key;
-      else EXPECT_EQ(saved[section].count(key), 1u) << section << "/" << key << " was not saved";
+      const size_t expected = loadOnly.count(key) ? 0u : 1u;
+      EXPECT_EQ(saved[section].count(key), expected) << section << "/" << key;
     }
   }
   EXPECT_GT(compared, 5000);
