@@ -1,7 +1,7 @@
 // The settings model on a full-size settings file: the SYSTEM section with
 // its lists and event sections, plus 32 cameras' worth of camera, event and
 // sensor sections (about 120 KB), as a recorder with every channel in use
-// carries it.
+// carries it. Goal: SaveCamera for all 32 cameras under 1 s.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -86,6 +86,24 @@ BENCHMARK_DEFINE_F(SettingsFile, SaveSystem)(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(size_);
 }
 BENCHMARK_REGISTER_F(SettingsFile, SaveSystem)->Unit(benchmark::kMillisecond);
+
+// The camera page's Apply: every camera saved, one of its values changed
+// (about 7,000 key writes in all, each camera one replacement of the file).
+BENCHMARK_DEFINE_F(SettingsFile, SaveCamera32)(benchmark::State& state) {
+  CConfigData model;
+  model.Init("Tobrin.dat", FALSE);
+  model.LoadAll();
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    for (int i = 0; i < 32; ++i) {
+      model.GetCameraData()[i].Bright = 100 + round % 2;
+      benchmark::DoNotOptimize(model.SaveCamera(i));
+    }
+  }
+  state.counters["file_bytes"] = static_cast<double>(size_);
+}
+BENCHMARK_REGISTER_F(SettingsFile, SaveCamera32)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

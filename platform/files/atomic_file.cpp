@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/base/errors.h"
+#include "platform/files/files_changed.h"
 #include "platform/files/system_root.h"
 #include "platform/files/win_errno.h"
 
@@ -85,7 +86,10 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view con
   // The folder is not flushed after the rename: the rename is atomic
   // either way, and flushing the folder on every settings write doubles
   // its cost for durability against power loss only.
-  if (ok && ::rename(temp.c_str(), file.c_str()) == 0) return true;
+  if (ok && ::rename(temp.c_str(), file.c_str()) == 0) {
+    NoteFilesChanged();
+    return true;
+  }
   SetLastError(Win32ErrorOf(ok ? errno : writeError));
   ::unlink(temp.c_str());
   return false;

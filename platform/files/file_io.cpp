@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <memory>
 
 #include "platform/base/errors.h"
 #include "platform/files/file_api.h"
+#include "platform/files/files_changed.h"
 #include "platform/files/host_path.h"
 #include "platform/files/win_errno.h"
 
@@ -17,11 +19,21 @@ namespace {
 class FileObject : public dvr::HandleObject {
  public:
   explicit FileObject(int fd) : fd_(fd) {}
-  ~FileObject() override { ::close(fd_); }
+  ~FileObject() override {
+    ::close(fd_);
+    if (written_) dvr::NoteFilesChanged();
+  }
   int fd() const { return fd_; }
+  // After each change through the handle, so readers of this process that
+  // cache file contents look again.
+  void NoteWritten() {
+    written_ = true;
+    dvr::NoteFilesChanged();
+  }
 
  private:
   int fd_;
+  std::atomic<bool> written_{false};
 };
 
 int OpenFlags(DWORD access) {
@@ -97,6 +109,8 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
   }
+  // A new or truncated file is a change as much as a write is.
+  if (!existed || disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING) dvr::NoteFilesChanged();
   HANDLE handle = dvr::RegisterHandle(std::make_shared<FileObject>(fd));
   const bool reportExisting = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
   SetLastError(reportExisting && existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
@@ -132,21 +146,24 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LP
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
-  return WithFile(handle, [&](int fd) -> BOOL {
-    DWORD done = 0;
-    while (done < toWrite) {
-      const ssize_t n = ::write(fd, static_cast<const char*>(buffer) + done, toWrite - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        if (written) *written = done;
-        SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : dvr::Win32ErrorOf(errno));
-        return FALSE;
-      }
-      done += static_cast<DWORD>(n);
+  auto file = dvr::LookupHandleAs<FileObject>(handle);
+  if (!file) return FALSE;
+  DWORD done = 0;
+  int error = 0;
+  while (done < toWrite) {
+    const ssize_t n = ::write(file->fd(), static_cast<const char*>(buffer) + done, toWrite - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      break;
     }
-    if (written) *written = done;
-    return TRUE;
-  });
+    done += static_cast<DWORD>(n);
+  }
+  if (done > 0) file->NoteWritten();
+  if (written) *written = done;
+  if (error == 0) return TRUE;
+  SetLastError(error == EBADF ? ERROR_ACCESS_DENIED : dvr::Win32ErrorOf(error));
+  return FALSE;
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method) {
@@ -179,14 +196,15 @@ DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD met
 }
 
 BOOL SetEndOfFile(HANDLE handle) {
-  return WithFile(handle, [](int fd) -> BOOL {
-    const off_t position = ::lseek(fd, 0, SEEK_CUR);
-    if (position < 0 || ::ftruncate(fd, position) != 0) {
-      SetLastError(errno == EINVAL || errno == EBADF ? ERROR_ACCESS_DENIED : dvr::Win32ErrorOf(errno));
-      return FALSE;
-    }
-    return TRUE;
-  });
+  auto file = dvr::LookupHandleAs<FileObject>(handle);
+  if (!file) return FALSE;
+  const off_t position = ::lseek(file->fd(), 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(file->fd(), position) != 0) {
+    SetLastError(errno == EINVAL || errno == EBADF ? ERROR_ACCESS_DENIED : dvr::Win32ErrorOf(errno));
+    return FALSE;
+  }
+  file->NoteWritten();
+  return TRUE;
 }
 
 BOOL FlushFileBuffers(HANDLE handle) {

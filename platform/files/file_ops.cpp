@@ -9,6 +9,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/files/file_api.h"
+#include "platform/files/files_changed.h"
 #include "platform/files/host_path.h"
 #include "platform/files/win_errno.h"
 
@@ -59,12 +60,14 @@ BOOL DeleteFile(LPCSTR name) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  return ::unlink(host.c_str()) == 0 ? TRUE : Fail(errno, host);
+  if (::unlink(host.c_str()) != 0) return Fail(errno, host);
+  dvr::NoteFilesChanged();
+  return TRUE;
 }
 
-BOOL MoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags) {
-  std::filesystem::path from, to;
-  if (!dvr::HostPath(existing, &from) || !TargetPath(newName, from, &to)) return FALSE;
+namespace {
+
+BOOL MoveHostFile(const std::filesystem::path& from, const std::filesystem::path& to, DWORD flags) {
   struct stat st;
   if (::lstat(from.c_str(), &st) != 0) return Fail(errno, from);
   const bool replace = flags & MOVEFILE_REPLACE_EXISTING;
@@ -88,6 +91,17 @@ BOOL MoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags) {
   return Fail(errno, errno == ENOENT ? to : from);
 }
 
+}  // namespace
+
+BOOL MoveFileEx(LPCSTR existing, LPCSTR newName, DWORD flags) {
+  std::filesystem::path from, to;
+  if (!dvr::HostPath(existing, &from) || !TargetPath(newName, from, &to)) return FALSE;
+  const BOOL moved = MoveHostFile(from, to, flags);
+  // Even a failed move across file systems may have left a copy behind.
+  dvr::NoteFilesChanged();
+  return moved;
+}
+
 BOOL MoveFile(LPCSTR existing, LPCSTR newName) { return MoveFileEx(existing, newName, MOVEFILE_COPY_ALLOWED); }
 
 BOOL CopyFile(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
@@ -97,7 +111,9 @@ BOOL CopyFile(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  return CopyContents(from, to, failIfExists);
+  const BOOL copied = CopyContents(from, to, failIfExists);
+  dvr::NoteFilesChanged();  // a failed copy may have left part of a file
+  return copied;
 }
 
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES) {

@@ -54,7 +54,7 @@ IniDocument::IniDocument(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines_.push_back(Line(std::string(line)));
+    lines_.push_back(std::make_unique<Line>(std::string(line)));
     pos = end + 1;
   }
   Reindex();
@@ -64,7 +64,7 @@ std::string IniDocument::Serialize() const {
   std::string out;
   if (bom_) out += kBom;
   for (const auto& line : lines_) {
-    out += line.text;
+    out += line->text;
     out += eol_;
   }
   return out;
@@ -95,7 +95,7 @@ void IniDocument::Reindex() {
   byName_.clear();
   Section* current = nullptr;
   for (size_t i = 0; i < lines_.size(); ++i) {
-    Line& line = lines_[i];
+    Line& line = *lines_[i];
     Classify(&line);
     if (line.kind == Kind::kSection || line.kind == Kind::kBadSection) {
       if (current) current->end = i;
@@ -114,7 +114,7 @@ void IniDocument::Reindex() {
   // nobody until the next good header.
   for (size_t s = 0; s < sections_.size(); ++s) {
     for (size_t i = sections_[s].header + 1; i < sections_[s].end; ++i) {
-      if (lines_[i].kind == Kind::kBadSection) {
+      if (lines_[i]->kind == Kind::kBadSection) {
         sections_[s].end = i;
         break;
       }
@@ -135,7 +135,7 @@ bool IniDocument::HasSection(std::string_view section) const { return byName_.co
 std::vector<std::string_view> IniDocument::SectionNames() const {
   std::vector<std::string_view> names;
   for (size_t s = 0; s < sections_.size(); ++s) {
-    const auto name = lines_[sections_[s].header].name;
+    const auto name = lines_[sections_[s].header]->name;
     if (byName_.find(name)->second == s) names.push_back(name);
   }
   return names;
@@ -147,7 +147,7 @@ std::vector<std::string_view> IniDocument::KeyNames(std::string_view section) co
   if (s == byName_.end()) return names;
   std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> seen;
   for (size_t i : sections_[s->second].keys) {
-    if (seen.insert(lines_[i].name).second) names.push_back(lines_[i].name);
+    if (seen.insert(lines_[i]->name).second) names.push_back(lines_[i]->name);
   }
   return names;
 }
@@ -157,7 +157,7 @@ std::vector<std::string> IniDocument::SectionEntries(std::string_view section) c
   auto s = byName_.find(section);
   if (s == byName_.end()) return entries;
   for (size_t i : sections_[s->second].keys) {
-    entries.push_back(std::string(lines_[i].name) + "=" + std::string(lines_[i].value));
+    entries.push_back(std::string(lines_[i]->name) + "=" + std::string(lines_[i]->value));
   }
   return entries;
 }
@@ -166,13 +166,13 @@ std::vector<size_t> IniDocument::SectionsNamed(std::string_view name) const {
   std::vector<size_t> found;
   NoCaseEqual equal;
   for (size_t s = 0; s < sections_.size(); ++s) {
-    if (equal(lines_[sections_[s].header].name, name)) found.push_back(s);
+    if (equal(lines_[sections_[s].header]->name, name)) found.push_back(s);
   }
   return found;
 }
 
 void IniDocument::InsertLine(size_t at, std::string text) {
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line(std::move(text)));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::make_unique<Line>(std::move(text)));
 }
 
 void IniDocument::EraseLines(size_t from, size_t to) {
@@ -182,29 +182,52 @@ void IniDocument::EraseLines(size_t from, size_t to) {
 bool IniDocument::SetValue(std::string_view section, std::string_view key, std::string_view value) {
   auto s = byName_.find(section);
   if (s == byName_.end()) {
-    lines_.push_back(Line(HeaderLine(section)));
-    lines_.push_back(Line(std::string(key) + "=" + std::string(value)));
+    lines_.push_back(std::make_unique<Line>(HeaderLine(section)));
+    lines_.push_back(std::make_unique<Line>(std::string(key) + "=" + std::string(value)));
     Reindex();
     return true;
   }
-  const Section& sec = sections_[s->second];
+  Section& sec = sections_[s->second];
   NoCaseEqual equal;
   for (size_t i : sec.keys) {
-    Line& line = lines_[i];
+    Line& line = *lines_[i];
     if (!equal(line.name, key)) continue;
     // Keep the name as first written, and whatever stands before the '='.
     size_t start = line.text.find('=') + 1;
     while (start < line.text.size() && IsBlank(line.text[start])) ++start;
     std::string text = line.text.substr(0, start) + std::string(value);
     if (text == line.text) return false;
+    // The first of duplicate keys is the one indexed, and the one changed
+    // here: only its entry moves to the new text.
+    sec.values.erase(line.name);
     line.text = std::move(text);
-    Reindex();
+    Classify(&line);
+    sec.values.emplace(line.name, line.value);
     return true;
   }
   const size_t at = (sec.keys.empty() ? sec.header : sec.keys.back()) + 1;
   InsertLine(at, std::string(key) + "=" + std::string(value));
-  Reindex();
+  IndexInsertedKey(s->second, at);
   return true;
+}
+
+// Lines do not move in memory when others are inserted, so the index stays
+// valid once the line numbers from `at` on are shifted; a whole Reindex per
+// new key would make writing many keys quadratic in the size of the file.
+void IniDocument::IndexInsertedKey(size_t section, size_t at) {
+  Line& line = *lines_[at];
+  Classify(&line);
+  if (line.kind != Kind::kKey) return Reindex();
+  for (auto& sec : sections_) {
+    if (sec.header >= at) ++sec.header;
+    if (sec.end >= at) ++sec.end;
+    for (auto& k : sec.keys) {
+      if (k >= at) ++k;
+    }
+  }
+  Section& sec = sections_[section];
+  sec.keys.push_back(at);
+  sec.values.emplace(line.name, line.value);
 }
 
 bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
@@ -215,7 +238,7 @@ bool IniDocument::DeleteKey(std::string_view section, std::string_view key) {
   for (auto s = named.rbegin(); s != named.rend(); ++s) {
     const auto& keys = sections_[*s].keys;
     for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
-      if (equal(lines_[*k].name, key)) {
+      if (equal(lines_[*k]->name, key)) {
         EraseLines(*k, *k + 1);
         changed = true;
       }
@@ -237,7 +260,7 @@ bool IniDocument::ReplaceSection(std::string_view section, const std::vector<std
   auto s = byName_.find(section);
   size_t at;
   if (s == byName_.end()) {
-    lines_.push_back(Line(HeaderLine(section)));
+    lines_.push_back(std::make_unique<Line>(HeaderLine(section)));
     at = lines_.size();
   } else {
     const Section& sec = sections_[s->second];

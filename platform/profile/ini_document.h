@@ -76,9 +76,12 @@ class IniDocument {
   void Reindex();
   std::vector<size_t> SectionsNamed(std::string_view name) const;
   void InsertLine(size_t at, std::string text);
+  void IndexInsertedKey(size_t section, size_t at);
   void EraseLines(size_t from, size_t to);
 
-  std::vector<Line> lines_;
+  // Each line has its own place in memory, so the names and values indexed
+  // stay valid while lines are inserted before them.
+  std::vector<std::unique_ptr<Line>> lines_;
   std::vector<Section> sections_;  // first of each name only is in byName_
   std::unordered_map<std::string_view, size_t, NoCaseHash, NoCaseEqual> byName_;
   std::string eol_ = "\r\n";

@@ -12,6 +12,7 @@
 #include "platform/files/host_path.h"
 #include "platform/profile/ini_document.h"
 #include "platform/profile/profile_cache.h"
+#include "platform/profile/profile_session_table.h"
 
 namespace {
 
@@ -26,9 +27,13 @@ bool NormalizeProfileName(std::string_view name, std::string* full) {
   return dvr::NormalizeWindowsPath(name, full);
 }
 
-// The full path of a profile file name. Readers call with one name many
-// times in a row, so each thread keeps its last name that does not depend
-// on the current directory (bare names and names with "X:\").
+}  // namespace
+
+namespace dvr::profile_detail {
+
+// Readers call with one name many times in a row, so each thread keeps its
+// last name that does not depend on the current directory (bare names and
+// names with "X:\").
 bool FullPathOf(LPCSTR fileName, std::string* full) {
   const std::string_view name = fileName ? fileName : kWinIni;
   const bool fixed = name.find_first_of("\\/:") == std::string_view::npos ||
@@ -43,6 +48,12 @@ bool FullPathOf(LPCSTR fileName, std::string* full) {
   *full = lastFull;
   return true;
 }
+
+}  // namespace dvr::profile_detail
+
+namespace {
+
+using dvr::profile_detail::FullPathOf;
 
 std::string_view Unquoted(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -123,13 +134,20 @@ INT ParseInt(std::string_view text) {
 std::shared_ptr<const IniDocument> Document(LPCSTR fileName, bool* refused) {
   std::string full;
   *refused = !FullPathOf(fileName, &full);
-  return *refused ? nullptr : dvr::ProfileCache::Instance().Get(full);
+  if (*refused) return nullptr;
+  if (auto* session = dvr::profile_detail::SessionOf(full)) return session->doc;
+  return dvr::ProfileCache::Instance().Get(full);
 }
 
-// Read, change and replace the file, all under its lock.
+// Read, change and replace the file, all under its lock; within a write
+// session of this thread only its pending document changes.
 BOOL Modify(LPCSTR fileName, const std::function<bool(IniDocument&)>& edit) {
   std::string full;
   if (!FullPathOf(fileName, &full)) return FALSE;
+  if (auto* session = dvr::profile_detail::SessionOf(full)) {
+    if (edit(*session->doc)) session->changed = true;
+    return TRUE;
+  }
   const auto host = dvr::HostPathOfNormalized(full);
   dvr::FileLock lock(host);
   if (!lock.held()) return FALSE;
@@ -200,7 +218,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (!section) {
     if (key || value) return Refuse();
     std::string full;
-    return FullPathOf(fileName, &full) ? TRUE : FALSE;  // writes are never held back
+    if (!FullPathOf(fileName, &full)) return FALSE;
+    // Outside a write session writes are never held back.
+    auto* session = dvr::profile_detail::SessionOf(full);
+    return session ? session->Write() : TRUE;
   }
   if (!ValidSection(section) || (key && !ValidKey(key)) || (value && HasLineBreak(value))) return Refuse();
   const std::string_view name = Trim(section);

@@ -10,7 +10,10 @@
 // processes within moments (folder change notifications); writes re-read
 // the file under an exclusive lock, change only the lines concerned and
 // replace the file atomically, so concurrent writers lose nothing and a
-// crash leaves the old or the new file. All functions are thread-safe.
+// crash leaves the old or the new file; a write session (profile_session.h)
+// batches many writes into one replacement. A read right after a change
+// this process made to the file by any means (these functions, the file
+// API, a copy, a rename) sees the change. All functions are thread-safe.
 //
 // Results and limits as on Windows:
 //  - a string that does not fit is cut to size-1 characters (the result is
@@ -37,7 +40,9 @@ DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR 
 DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName);
 
 // A null value deletes the key, a null key the whole section; all three
-// null only flushes (writes are on disk when the call returns anyway).
+// null only flushes: outside a write session (profile_session.h) writes are
+// on disk when the call returns anyway, inside one it writes the pending
+// edits.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 // Replaces the keys of a section by "key=value\0...\0\0"; a null list
 // deletes the section.

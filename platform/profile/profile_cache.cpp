@@ -1,10 +1,12 @@
 #include "platform/profile/profile_cache.h"
 
+#include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <cstdlib>
 #include <list>
 #include <mutex>
@@ -13,6 +15,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/files_changed.h"
 #include "platform/files/host_path.h"
 #include "platform/files/system_root.h"
 
@@ -39,6 +42,17 @@ Signature SignatureOf(const std::filesystem::path& host) {
   return s;
 }
 
+// How stale a cached file may be when only another process changed it: at
+// most this long after the kernel queued the change, a read handles the
+// queued notifications itself, should the watcher thread lag behind.
+constexpr int64_t kOutsideCheckNanoseconds = 2'000'000;
+
+int64_t MonotonicNanoseconds() {
+  timespec now;
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 constexpr uint32_t kWatchMask = IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE |
                                 IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
@@ -61,9 +75,11 @@ struct ProfileCache::Impl {
   std::unordered_map<std::string, Iterator> byKey;
   std::unordered_map<int, int> watchUsers;
   int notify = -1;
+  uint64_t filesChangedSeen = 0;
+  int64_t lastDrain = 0;
 
   Impl() {
-    notify = ::inotify_init1(IN_CLOEXEC);
+    notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (notify >= 0) std::thread([this] { WatchLoop(); }).detach();
   }
 
@@ -126,19 +142,47 @@ struct ProfileCache::Impl {
     return Insert(std::move(entry));
   }
 
+  // Notifications are read only under the mutex, by the watcher thread or
+  // by a reader (DrainIfStale), so none is taken from the queue without
+  // being handled before the next look-up.
   void WatchLoop() {
+    pollfd ready{notify, POLLIN, 0};
+    for (;;) {
+      const int n = ::poll(&ready, 1, -1);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 || (ready.revents & (POLLERR | POLLNVAL))) return;
+      std::lock_guard lock(mutex);
+      Drain();
+    }
+  }
+
+  void Drain() {
     alignas(inotify_event) char buffer[16384];
     for (;;) {
       const ssize_t n = ::read(notify, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
-      std::lock_guard lock(mutex);
       for (ssize_t at = 0; at < n;) {
         const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
         Handle(*event);
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
+  }
+
+  // Called under the mutex before a look-up. When this process has changed
+  // a file since the last look (write, rename, copy, delete through the file
+  // layer), the kernel has already queued the notification: handling the
+  // queue now makes the answer exact. Changes by other processes are caught
+  // by the watcher thread, and here at least every kOutsideCheckNanoseconds.
+  void DrainIfStale() {
+    if (notify < 0) return;
+    const uint64_t changed = FilesChangedCount();
+    const int64_t now = MonotonicNanoseconds();
+    if (changed == filesChangedSeen && now - lastDrain < kOutsideCheckNanoseconds) return;
+    filesChangedSeen = changed;
+    lastDrain = now;
+    Drain();
   }
 
   void Handle(const inotify_event& event) {
@@ -168,6 +212,7 @@ ProfileCache& ProfileCache::Instance() {
 std::shared_ptr<const IniDocument> ProfileCache::Get(const std::string& full) {
   const std::string& key = Impl::CachedKeyOf(full);
   std::lock_guard lock(impl_->mutex);
+  impl_->DrainIfStale();
   auto found = impl_->byKey.find(key);
   Impl::Iterator it;
   if (found == impl_->byKey.end()) {

@@ -1,10 +1,14 @@
 // The parsed INI files of this process, kept up to date.
 //
 // Entries are keyed by system root and full Windows path, so a call costs
-// no file system access while the file is unchanged. A background thread
-// reads change notifications (inotify) of the folders of cached files and
-// drops an entry as soon as its file is written, replaced by rename,
-// created or deleted by anyone; where notifications cannot be had (no
+// no file system access while the file is unchanged. Change notifications
+// (inotify) of the folders of cached files drop an entry when its file is
+// written, replaced by rename, created or deleted by anyone. They are
+// handled by a background thread and, before a look-up, by the caller
+// itself whenever this process has changed any file through the file layer
+// since the last look (files_changed.h) — so a read that follows a write by
+// this process, through any API, sees it — and at least every 2 ms for
+// changes by other processes. Where notifications cannot be had (no
 // inotify, a missing folder) the entry is checked with a stat per call.
 // At most kMaxFiles files are kept, least recently used first out.
 // Thread-safe; a document handed out is immutable and stays valid while

@@ -127,21 +127,23 @@ int CConfigData::GetWebPtzType(int camera) {
   return TextAsInt(Profile(m_strPath), CameraSection(camera).c_str(), "Web_PT_TYPE", "");
 }
 
-// The PTZ getters read the file: the PTZ records have no loader in this
-// library yet, so m_pPtz is never set.
+// The PTZ getters answer from the PTZ records once cameras are loaded.
 BOOL CConfigData::IsPtzUsed(int camera) {
   if (camera < 0 || camera >= kMaxChannels) return FALSE;
+  if (m_pPtz) return m_pPtz[camera].PT_USE != 0 ? TRUE : FALSE;
   return Profile(m_strPath).Int(CameraSection(camera).c_str(), "PT_USE", 0) != 0 ? TRUE : FALSE;
 }
 
 int CConfigData::GetPtzId(int camera) {
   if (!IsPtzUsed(camera)) return -1;
+  if (m_pPtz) return m_pPtz[camera].PT_ID;
   return Profile(m_strPath).Int(CameraSection(camera).c_str(), "PT_ID", 0);
 }
 
 int CConfigData::GetPtzName(int camera, char* buffer, int size) {
   if (!buffer || size <= 0 || !IsPtzUsed(camera)) return 0;
-  std::string name = Profile(m_strPath).String(CameraSection(camera).c_str(), "PT_NAME", "NO PANTILT", 256);
+  std::string name = m_pPtz ? Profile::FieldText(m_pPtz[camera].PT_NAME, sizeof m_pPtz[camera].PT_NAME)
+                            : Profile(m_strPath).String(CameraSection(camera).c_str(), "PT_NAME", "NO PANTILT", 256);
   if (name.size() + 1 > static_cast<std::size_t>(size)) return 0;
   std::memcpy(buffer, name.c_str(), name.size() + 1);
   return static_cast<int>(name.size());

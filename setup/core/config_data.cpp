@@ -27,6 +27,7 @@ CConfigData::CConfigData()
       m_pStartup(nullptr),
       m_pRelays(nullptr),
       m_pNetTable(nullptr),
+      m_nRelayRoom(0),
       m_hUserRoot(nullptr),
       m_szKeyText{} {
   std::memcpy(m_szKeyText, kKeyText, sizeof(kKeyText));
@@ -40,10 +41,37 @@ CConfigData::~CConfigData() {
     delete[] m_pSystem->pCmsServers;
     delete m_pSystem;
   }
+  FreeCameras();
+  FreeSensors();
+  delete[] m_pPtz;
+  delete m_pSound;
+  delete[] m_pBackup;
+  delete m_pStartup;
+  delete[] m_pRelays;
+  delete m_pNetTable;
   FreeUsers();
-  // The camera, sensor, PTZ, sound, backup, start-up, relay and
-  // network-table records have no loader in this library yet, so their
-  // pointers are always null here; their loaders bring their release.
+}
+
+void CConfigData::FreeCameras() {
+  if (!m_pCameras) return;
+  for (int i = 0; i < kMaxChannels; ++i) {
+    CAMERAREC& c = m_pCameras[i];
+    FreeEventAction(c.pMotionAction);
+    FreeEventAction(c.pLossAction);
+    FreeEventAction(c.pCameraMoveAction);
+    FreeEventAction(c.pIvaAction);
+    delete c.pCameraEx;
+    delete[] c.pHolidays;
+  }
+  delete[] m_pCameras;
+  m_pCameras = nullptr;
+}
+
+void CConfigData::FreeSensors() {
+  if (!m_pSensors) return;
+  for (int i = 0; i < kMaxChannels; ++i) FreeEventAction(m_pSensors[i].pAction);
+  delete[] m_pSensors;
+  m_pSensors = nullptr;
 }
 
 void CConfigData::Init(const char* fileName, BOOL useLocalMachine) {
@@ -55,7 +83,8 @@ void CConfigData::Init(const char* fileName, BOOL useLocalMachine) {
 
 void CConfigData::LoadAll() {
   LoadSystem();
-  // Sound, the cameras (0 .. GetChannelCount() - 1, with the overlay and
-  // video sort just loaded) and the 32 sensors follow here, in that order,
-  // once their records are part of the model.
+  const int channels = GetChannelCount();
+  LoadSound(channels);
+  for (int i = 0; i < channels; ++i) LoadCamera(i, m_pSystem->BD_OVERLAY, m_pSystem->VideoSort);
+  for (int i = 0; i < kMaxChannels; ++i) LoadSensor(channels, i);
 }

@@ -22,20 +22,13 @@
 
 #include "platform/base/string_class.h"
 #include "platform/base/wintypes.h"
+#include "setup/core/backup_record.h"
+#include "setup/core/camera_record.h"
 #include "setup/core/event_action.h"
+#include "setup/core/sensor_record.h"
 #include "setup/core/system_record.h"
 
-// Records of the camera, sensor, PTZ, sound, user, backup, start-up, relay and
-// network-table sections; their loaders are not part of this library yet.
-struct CAMERAREC;
-struct SENSORREC;
-struct PTZREC;
-struct SOUNDREC;
 struct USERREC;
-struct BACKUPREC;
-struct STARTUPREC;
-struct RELAYREC;
-struct NETTABLE;
 
 inline constexpr int kMaxChannels = 32;
 inline constexpr int kMaxRelays = 16;
@@ -87,6 +80,67 @@ class CConfigData {
   // Writes the section of (kind, index) from `action`. FALSE when `action` is
   // null or the kind has no section.
   BOOL SaveEventMask(int kind, int index, const EVENTACTION* action);
+
+  // Cameras, sensors, relays, sound, backup schedule, start-up ----------------
+  // Savers write into the file at once, batched into one replacement of the
+  // file per call (a profile write session, which holds the file's lock for
+  // the call). Indexes are 0-based; sections are numbered from 1.
+  //
+  // Camera `index` (0..31, else nothing) into the camera and PTZ records,
+  // both allocated (32 each, zero-filled) on first use. `overlay` (the
+  // SYSTEM BD_OVERLAY) picks the display keys; videoSort is not used.
+  void LoadCamera(int index, int overlay, int videoSort);
+  // FALSE, writing nothing, when the cameras are not loaded or the index is
+  // not 0..31. A camera whose TYPE is 0 loses its CameraEx record.
+  BOOL SaveCamera(int index);
+  // CameraEx%d of camera `index` (0..31) into / from `record`; nothing
+  // (FALSE) for another index or a null record.
+  void LoadCameraEx(int index, CAMERAEXREC* record);
+  BOOL SaveCameraEx(int index, const CAMERAEXREC* record);
+  // The holidays of a loaded camera; nothing when the cameras are not
+  // loaded. A count of 0 in the file keeps the array the camera has.
+  void LoadHolidays(int index);
+  BOOL SaveHolidays(int index);
+  // flag 0: cameras 1 .. BD_CHANNEL whose TYPE in the file is not 0 lose
+  // their CameraEx record and are held with TYPE 0. Other flags: nothing.
+  void ResetCameraTypes(int flag);
+  // The network table for `channels` (limited to 0..32), allocated on first
+  // use; the saver writes its 32 stream resolutions (FALSE without a table).
+  void LoadNetResolutions(int channels);
+  BOOL SaveNetResolutions();
+
+  // Sensor `index` (0..31, else nothing) with its camera list over
+  // `channels`; the 32 records are allocated on first use. The saver gives
+  // FALSE, writing nothing, for another index or without records.
+  void LoadSensor(int channels, int index);
+  BOOL SaveSensor(int channels, int index);
+  // VS_SENSOR%d into / from a caller's record (FALSE when it is null; the
+  // saver also when index is not below count). VS sensor n watches camera n.
+  BOOL GetVsSensor(int index, int channels, SENSORREC* record);
+  BOOL SaveVsSensor(int index, int count, const SENSORREC* record);
+  // SYSTEM / RELAYCOUNT relays (limited to 0..kMaxRelayRecords); the table
+  // has room for at least kMaxRelays records, all zero-filled on each load.
+  void LoadRelays();
+  // The relays of SYSTEM / RELAYCOUNT that the table has room for; FALSE
+  // without a table.
+  BOOL SaveRelays();
+  // The three sound keys of System (the argument is not used); the saver
+  // gives FALSE without a record.
+  void LoadSound(int channels);
+  BOOL SaveSound();
+
+  // The 20-entry backup schedule (zero-filled on each load) with camera
+  // lists over `channels`. Returns the number of entries held: LEN limited
+  // to 0..20.
+  int LoadBackup(int channels);
+  // Writes LEN = count and entries 1..count, count limited to 0..20; FALSE
+  // without a table.
+  BOOL SaveBackup(int count, int channels);
+  // GENERAL_SETUP (and BACKUP / BACKUP_LASTPOS_TOTAL); the record is
+  // allocated on first use. The saver writes the three numbers, FALSE and
+  // nothing without a record.
+  void LoadStartup();
+  BOOL SaveStartup();
 
   // Single keys -----------------------------------------------------------
   int GetBoardOverlay();
@@ -186,6 +240,17 @@ class CConfigData {
   void SaveSystemTail();
   EVENTACTION* EnsureAction(EVENTACTION*& slot);
   void FreeUsers();
+  void LoadCameraRecording(int index);
+  void LoadCameraPtz(int index);
+  void LoadCameraAreas(int index);
+  void LoadCameraPicture(int index, int overlay);
+  void LoadCameraEvents(int index);
+  void SaveCameraBody(int index);
+  void SaveCameraAreas(int index);
+  void SaveCameraTail(int index);
+  void LoadSensorSection(const char* section, int channels, int kind, int index, SENSORREC* record);
+  void FreeCameras();
+  void FreeSensors();
 
   int m_nOverlayCache;
   SYSTEMREC* m_pSystem;
@@ -199,6 +264,7 @@ class CConfigData {
   STARTUPREC* m_pStartup;
   RELAYREC* m_pRelays;
   NETTABLE* m_pNetTable;
+  int m_nRelayRoom;  // records m_pRelays has room for
   HKEY m_hUserRoot;
   char m_szKeyText[100];
   std::string m_strPath;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/profile/profile_session.h"
 #include "setup/core/config_data.h"
 #include "setup/core/int_list.h"
 #include "setup/core/profile_io.h"
@@ -201,6 +202,7 @@ void CConfigData::LoadEventAction(int kind, int index, EVENTACTION* action, int 
 BOOL CConfigData::SaveEventMask(int kind, int index, const EVENTACTION* action) {
   char section[40];
   if (!action || !EventSectionName(kind, index, section, sizeof section)) return FALSE;
+  dvr::ProfileWriteSession session(m_strPath.c_str());
   Profile file(m_strPath);
   file.PutInt(section, "UseSchedule", action->UseSchedule);
   SaveAlarm(file, section, action->pAlarm);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/profile/profile_session.h"
 #include "setup/core/config_data.h"
 #include "setup/core/int_list.h"
 #include "setup/core/password_scramble.h"
@@ -34,6 +35,7 @@ std::string LogOptionText(const SYSTEMREC& s) {
 
 BOOL CConfigData::SaveSystem() {
   if (!m_pSystem) return FALSE;
+  dvr::ProfileWriteSession session(m_strPath.c_str());
   SaveSystemFront();
   SaveSystemMail();
   SaveSystemDisk();
