@@ -1,0 +1,9 @@
+// The drawing API in one include: device contexts, objects, regions,
+// bitmaps and blits, shapes, text, images and system metrics.
+#pragma once
+
+#include "platform/base/errors.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/regions.h"
