@@ -3,7 +3,10 @@
 #pragma once
 
 #include "platform/base/errors.h"
+#include "platform/gdi/bitmaps.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/regions.h"
+#include "platform/gdi/system_metrics.h"
