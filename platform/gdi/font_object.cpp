@@ -155,3 +155,10 @@ int FontObject::WidthOfPrefix(std::string_view text, size_t bytes) const {
 }
 
 }  // namespace dvr
+
+// fontconfig keeps its configuration until the process ends and frees none
+// of it; the leak checker of sanitizer builds is told so here, where every
+// program that draws text links it. Weak, so a program may give its own list.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
