@@ -10,3 +10,4 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/regions.h"
 #include "platform/gdi/system_metrics.h"
+#include "platform/gdi/text.h"
