@@ -19,7 +19,8 @@ bool MakeDibView(const BITMAPINFO* info, const void* bits, DibView* out) {
   const int bc = h.biBitCount;
   if (bc != 1 && bc != 4 && bc != 8 && bc != 24 && bc != 32) return refuse();
   if (h.biCompression == BI_BITFIELDS) {
-    const auto* masks = reinterpret_cast<const DWORD*>(reinterpret_cast<const std::uint8_t*>(info) + h.biSize);
+    DWORD masks[3];
+    std::memcpy(masks, reinterpret_cast<const std::uint8_t*>(info) + h.biSize, sizeof masks);
     if (bc != 32 || masks[0] != 0xFF0000 || masks[1] != 0xFF00 || masks[2] != 0xFF) return refuse();
   } else if (h.biCompression != BI_RGB) {
     return refuse();

@@ -6,6 +6,7 @@
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/images.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/regions.h"
