@@ -29,9 +29,12 @@ MFXFrameAllocator::MFXFrameAllocator() : mfxFrameAllocator{} {
 
 // ---- BaseFrameAllocator ----
 
+// Responses handed out share their frame-id array, so the same array means
+// the same first frame id; the caller's array is never read, since a stale
+// response may point at an array already freed.
 bool BaseFrameAllocator::IsSameResponse(const mfxFrameAllocResponse* a, const mfxFrameAllocResponse* b) const {
   if (!a || !b || !a->mids || !b->mids) return false;
-  return a->mids[0] == b->mids[0] && a->NumFrameActual == b->NumFrameActual;
+  return a->mids == b->mids && a->NumFrameActual == b->NumFrameActual;
 }
 
 mfxStatus BaseFrameAllocator::CheckRequestType(const mfxFrameAllocRequest* request) const {
@@ -76,10 +79,14 @@ mfxStatus BaseFrameAllocator::AllocFrames(mfxFrameAllocRequest* request, mfxFram
   return MFX_ERR_MEMORY_ALLOC;
 }
 
+// The caller's response is emptied once given back, so freeing it again is
+// refused instead of reaching frames that are gone.
 mfxStatus BaseFrameAllocator::FreeFrames(mfxFrameAllocResponse* response) {
   if (!response) return MFX_ERR_INVALID_HANDLE;
   for (ExternalSlot& slot : m_externals) {
     if (slot.refCount > 0 && IsSameResponse(&slot.response, response)) {
+      response->mids = nullptr;
+      response->NumFrameActual = 0;
       if (--slot.refCount > 0) return MFX_ERR_NONE;
       const mfxStatus status = ReleaseResponse(&slot.response);
       slot = {};
@@ -88,6 +95,8 @@ mfxStatus BaseFrameAllocator::FreeFrames(mfxFrameAllocResponse* response) {
   }
   for (auto it = m_responses.begin(); it != m_responses.end(); ++it) {
     if (IsSameResponse(&*it, response)) {
+      response->mids = nullptr;
+      response->NumFrameActual = 0;
       const mfxStatus status = ReleaseResponse(&*it);
       m_responses.erase(it);
       return status;

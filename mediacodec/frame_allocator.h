@@ -61,12 +61,14 @@ class BaseFrameAllocator : public MFXFrameAllocator {
   static constexpr int kExternalSlots = 4;
 
   mfxStatus AllocFrames(mfxFrameAllocRequest* request, mfxFrameAllocResponse* response) override;
+  // Gives frames back and empties `response`; -6 for a response this
+  // allocator does not hold.
   mfxStatus FreeFrames(mfxFrameAllocResponse* response) override;
   // Releases every response still held.
   mfxStatus Close() override;
 
  protected:
-  // Same first frame id and number of frames.
+  // Same frame ids (the same array) and number of frames.
   virtual bool IsSameResponse(const mfxFrameAllocResponse* a, const mfxFrameAllocResponse* b) const;
   // -2 without a request; -3 unless the type names an origin (0xF00) and
   // system memory.
