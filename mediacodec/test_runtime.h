@@ -8,18 +8,26 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "runtime_script.h"
 
 namespace tamrix::testing {
+
+// A function of a loaded library, through an integer as POSIX allows.
+template <typename Fn>
+Fn Symbol(void* library, const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<std::uintptr_t>(dlsym(library, name)));
+}
 
 class RuntimeScript {
  public:
   RuntimeScript() {
     handle_ = dlopen(MFXSW_RUNTIME_FILE, RTLD_NOW | RTLD_LOCAL);
     if (!handle_) return;
-    script_ = reinterpret_cast<mfxsw_script_status_fn>(dlsym(handle_, MFXSW_SCRIPT_STATUS));
-    clear_ = reinterpret_cast<mfxsw_clear_script_fn>(dlsym(handle_, MFXSW_CLEAR_SCRIPT));
-    count_ = reinterpret_cast<mfxsw_call_count_fn>(dlsym(handle_, MFXSW_CALL_COUNT));
+    script_ = Symbol<mfxsw_script_status_fn>(handle_, MFXSW_SCRIPT_STATUS);
+    clear_ = Symbol<mfxsw_clear_script_fn>(handle_, MFXSW_CLEAR_SCRIPT);
+    count_ = Symbol<mfxsw_call_count_fn>(handle_, MFXSW_CALL_COUNT);
     if (clear_) clear_();
   }
   ~RuntimeScript() {
