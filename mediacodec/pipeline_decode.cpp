@@ -4,6 +4,7 @@
 #include <new>
 
 #include "mediacodec/mfx_report.h"
+#include "mediacodec/runtime_beside.h"
 #include "platform/kernel/kernel_time.h"
 
 namespace tamrix {
@@ -21,6 +22,7 @@ CPipeline_Decode::~CPipeline_Decode() { Close(); }
 mfxStatus CPipeline_Decode::Init(const DecodeSettings* settings) {
   if (!settings) return MFX_ERR_NULL_PTR;
   if (m_session) Close();
+  LoadRuntimeBesideLibrary();
   mfxVersion version{{0, 1}};
   mfxStatus status = MFXInit(settings->implementation, &version, &m_session);
   if (status != MFX_ERR_NONE) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "mediacodec/mfx_report.h"
+#include "mediacodec/runtime_beside.h"
 #include "mediacodec/xarn_log.h"
 #include "platform/kernel/kernel_time.h"
 
@@ -23,6 +24,7 @@ CPipeline_Encode::~CPipeline_Encode() { Close(); }
 mfxStatus CPipeline_Encode::Init(const EncodeSettings* settings) {
   if (!settings) return MFX_ERR_NULL_PTR;
   if (m_session) Close();
+  LoadRuntimeBesideLibrary();
   mfxVersion version{{0, 1}};
   mfxStatus status = MFXInit(settings->implementation, &version, &m_session);
   if (status != MFX_ERR_NONE) {

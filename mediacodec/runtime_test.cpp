@@ -14,6 +14,7 @@
 
 #include "mediacodec/include/Tamrix.h"
 #include "mediacodec/test_runtime.h"
+#include "platform/testing/child_process.h"
 
 namespace tamrix {
 namespace {
@@ -139,18 +140,25 @@ TEST(TamrixLibrary, ExportsExactlyTheSeventeenFunctions) {
   EXPECT_EQ(ExportedNames(TAMRIX_LIBRARY_FILE), expected);
 }
 
-TEST(TamrixLibrary, LoadedByPathItOpensADecoderThroughTheDispatcher) {
+// A fresh process, as an outside component is: nothing has loaded the
+// runtime before libTamrix.so is opened by its path.
+DVR_TEST_CHILD(OpenDecoderThroughLibrary) {
   void* library = dlopen(TAMRIX_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
+  if (!library) return 10;
   auto initialise = testing::Symbol<int (*)(void**, const XarnCodecParams*)>(library, "XarnDECODE_Initiailize");
   auto uninit = testing::Symbol<int (*)(void*)>(library, "XarnDECODE_Uninit");
-  ASSERT_TRUE(initialise && uninit);
+  if (!initialise || !uninit) return 11;
+  if (dlopen(MFXSW_RUNTIME_FILE, RTLD_NOW | RTLD_NOLOAD)) return 12;  // not loaded yet
   void* handle = nullptr;
   const XarnCodecParams params{0, MFX_IMPL_HARDWARE, 2};
-  EXPECT_EQ(initialise(&handle, &params), 1);
-  EXPECT_NE(handle, nullptr);
-  EXPECT_EQ(uninit(handle), 1);
-  dlclose(library);
+  if (initialise(&handle, &params) != 1 || !handle) return 13;
+  return uninit(handle) == 1 ? 0 : 14;
+}
+
+TEST(TamrixLibrary, LoadedByPathItFindsTheRuntimeBesideItself) {
+  const pid_t child = dvr::testing::SpawnChild("OpenDecoderThroughLibrary");
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(dvr::testing::WaitChild(child), 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Test access to the software Media SDK runtime's script (see
-// outside/mediasdk-runtime/runtime_script.h): the fixture holds its own
-// handle of the runtime, so the script outlives the sessions that the
+// outside/mediasdk-runtime/runtime_script.h): the fixture loads the runtime
+// from beside libTamrix.so, as Tamrix does, and holds its own handle of it, so the script outlives the sessions that the
 // dispatcher opens and closes, and starts and ends every test with an empty
 // script.
 #pragma once
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "runtime_script.h"
 
@@ -23,7 +24,9 @@ Fn Symbol(void* library, const char* name) {
 class RuntimeScript {
  public:
   RuntimeScript() {
-    handle_ = dlopen(MFXSW_RUNTIME_FILE, RTLD_NOW | RTLD_LOCAL);
+    const std::string library = TAMRIX_LIBRARY_FILE;
+    const std::string runtime = library.substr(0, library.rfind('/') + 1) + MFXSW_RUNTIME_FILE;
+    handle_ = dlopen(runtime.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) return;
     script_ = Symbol<mfxsw_script_status_fn>(handle_, MFXSW_SCRIPT_STATUS);
     clear_ = Symbol<mfxsw_clear_script_fn>(handle_, MFXSW_CLEAR_SCRIPT);
