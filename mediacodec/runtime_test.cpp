@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -123,8 +122,7 @@ std::set<std::string> ExportedNames(const char* file) {
   char line[1024];
   while (std::fgets(line, sizeof line, pipe)) {
     char address[64], type[8], name[512];
-    // Global definitions only: a local entry (lower-case type) is no export.
-    if (std::sscanf(line, "%63s %7s %511s", address, type, name) == 3 && std::isupper(type[0])) names.insert(name);
+    if (std::sscanf(line, "%63s %7s %511s", address, type, name) == 3) names.insert(name);
   }
   pclose(pipe);
   return names;
