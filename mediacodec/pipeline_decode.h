@@ -1,0 +1,99 @@
+// The decode pipeline: one Media SDK session that decodes a compressed
+// stream (AVC, MPEG-2 or VC-1) arriving in chunks into one system-memory
+// surface, and writes each decoded picture into the caller's buffer in the
+// colour layout the caller asked for.
+//
+// Results are Media SDK statuses (0 done, negative errors, positive
+// warnings); errors are also reported on the standard output
+// (mfx_report.h). The pipeline keeps its session after an error: the
+// exported functions decide on a reset.
+//
+// Ownership: the pipeline owns its session, bitstream buffer, allocator and
+// surfaces. Threads: one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <mfxvideo.h>
+
+#include "mediacodec/frame_allocator.h"
+#include "mediacodec/pipeline.h"
+
+namespace tamrix {
+
+// What Init needs, converted from the caller's XarnCodecParams.
+struct DecodeSettings {
+  mfxU32 codecId = 0;       // MFX_CODEC_AVC, MFX_CODEC_MPEG2 or MFX_CODEC_VC1
+  mfxIMPL implementation = 0;
+  mfxU32 colourFourCC = 0;  // layout written to the caller
+};
+
+// One chunk, as the caller's XarnDecodeFrame gives it.
+struct DecodeChunkArgs {
+  const mfxU8* data = nullptr;
+  mfxU32 length = 0;
+  mfxU16 frameType = 0;
+  mfxU16 width = 0, height = 0;  // what the caller expects
+  mfxU8* output = nullptr;
+  mfxU16* outWidth = nullptr;
+  mfxU16* outHeight = nullptr;
+  mfxU32* outColourType = nullptr;
+  mfxU32* outFrameRate = nullptr;
+};
+
+class CPipeline_Decode : public CPipeline {
+ public:
+  static constexpr mfxU32 kBitstreamSize = 0x80000;
+
+  CPipeline_Decode() = default;
+  ~CPipeline_Decode() override;
+
+  // Opens the session (asking for API 1.0), readies the decoder and the
+  // bitstream buffer. A pipeline already open is closed first. -2 without
+  // settings.
+  virtual mfxStatus Init(const DecodeSettings* settings);
+  // The status of closing the session (0 when none was open).
+  mfxStatus Close() override;
+  virtual mfxStatus DecodeChunk(const DecodeChunkArgs& args);
+  // Starts the decoder over with the parameters already read.
+  virtual mfxStatus Restart();
+  // There is nothing to recover on this device: 0.
+  virtual mfxStatus RecoverDevice();
+  virtual mfxStatus SetOutputMemory();
+  virtual mfxStatus CreateFrameAllocator();
+  virtual mfxStatus AllocateSurfaces();
+  virtual void FreeSurfaces();
+  virtual void DeleteFrameAllocator();
+
+  // Writes a decoded NV12 surface to `args.output` in the output colour and
+  // reports its size and colour. -2 without surface or output, -3 for an
+  // output colour other than NV12, YV12, YUY2, UYVY and RGB3.
+  mfxStatus WriteOutputPicture(const mfxFrameSurface1* surface, const DecodeChunkArgs& args) const;
+
+  // For tests: the state a reset must restore.
+  bool IsOpen() const { return m_session != nullptr; }
+  const mfxBitstream& Bitstream() const { return m_bitstream; }
+
+ private:
+  mfxFrameSurface1* FreeSurface();
+  mfxStatus AppendChunk(const DecodeChunkArgs& args);
+  mfxStatus ReadHeader();
+  mfxStatus DecodeLoop(const DecodeChunkArgs& args);
+  mfxStatus Drain(mfxStatus status, const DecodeChunkArgs& args);
+
+  mfxU16 m_lastWidth = 0, m_lastHeight = 0;
+  mfxU32 m_frameRate = 0;
+  mfxU32 m_outputColour = MFX_FOURCC_YV12;
+  std::unique_ptr<mfxU8[]> m_bitstreamBuffer;
+  mfxBitstream m_bitstream{};
+  mfxSession m_session = nullptr;
+  bool m_decoderCreated = false;
+  mfxVideoParam m_params{};
+  std::unique_ptr<SysMemFrameAllocator> m_allocator;
+  std::vector<mfxFrameSurface1> m_surfaces;
+  mfxFrameAllocResponse m_response{};
+};
+
+}  // namespace tamrix

@@ -1,0 +1,55 @@
+// Sessions of the software runtime.
+//
+// A session is what MFXInit/MFXInitEx hand to the dispatcher: the
+// implementation it was opened with, the allocators and device handles the
+// application gave it, the state of its decoder, encoder and video
+// processor, and the sync points of the work it has started. The runtime
+// checks every session pointer it is given against the sessions it opened,
+// so a stale or foreign pointer gives MFX_ERR_INVALID_HANDLE instead of a
+// crash.
+//
+// Threads: the session table is guarded; one session is used by one thread
+// at a time, as the Media SDK requires of its callers.
+#pragma once
+
+#include <map>
+
+#include <mfxvideo.h>
+
+namespace mfxsw {
+
+// The API version this runtime implements.
+inline constexpr mfxU16 kApiMajor = 1;
+inline constexpr mfxU16 kApiMinor = 35;
+
+struct Component {
+  bool initialised = false;
+  mfxVideoParam params{};
+};
+
+struct Session {
+  mfxIMPL requested = 0;
+  mfxVersion version{};
+  mfxPriority priority = MFX_PRIORITY_NORMAL;
+  mfxFrameAllocator* frameAllocator = nullptr;  // owned by the application
+  mfxBufferAllocator* bufferAllocator = nullptr;
+  std::map<mfxHandleType, mfxHDL> handles;
+  Component decoder, encoder, vpp;
+  // Work started but not yet synchronised, with the status its sync point
+  // gives.
+  std::map<mfxSyncPoint, mfxStatus> pending;
+};
+
+// Opens a session; null on a lack of memory.
+Session* OpenSession(mfxIMPL impl, mfxVersion version);
+// The session behind `handle`, or null when this runtime did not open it or
+// has closed it.
+Session* FindSession(mfxSession handle);
+void CloseSession(Session* session);
+
+}  // namespace mfxsw
+
+// The session for `handle`, or a return of MFX_ERR_INVALID_HANDLE.
+#define MFXSW_SESSION(var, handle)                       \
+  ::mfxsw::Session* var = ::mfxsw::FindSession(handle); \
+  if (!var) return MFX_ERR_INVALID_HANDLE
