@@ -68,9 +68,13 @@ TEST(WaitForMultipleObjects, TableOfEventCases) {
 
 TEST(WaitForMultipleObjects, WakesWhenAnotherThreadSignals) {
   Events e(FALSE, TRUE);
+  // The second event is set only after the first wait has returned, so a
+  // slow main thread cannot find both set and take the auto-reset one.
+  HANDLE firstWaitDone = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   auto body = [&]() -> DWORD {
     Sleep(20);
     SetEvent(e.h[1]);
+    WaitForSingleObject(firstWaitDone, INFINITE);
     Sleep(20);
     SetEvent(e.h[0]);
     return 5;
@@ -78,12 +82,14 @@ TEST(WaitForMultipleObjects, WakesWhenAnotherThreadSignals) {
   HANDLE thread = Start(&body);
   EXPECT_EQ(WaitForMultipleObjects(2, e.h, FALSE, 10000), WAIT_OBJECT_0 + 1);
   ResetEvent(e.h[1]);
+  SetEvent(firstWaitDone);
   HANDLE all[] = {e.h[0], thread};
   EXPECT_EQ(WaitForMultipleObjects(2, all, TRUE, 10000), WAIT_OBJECT_0);
   DWORD code = 0;
   EXPECT_TRUE(GetExitCodeThread(thread, &code));
   EXPECT_EQ(code, 5u);
   CloseHandle(thread);
+  CloseHandle(firstWaitDone);
 }
 
 TEST(WaitForMultipleObjects, RefusesBadArguments) {
