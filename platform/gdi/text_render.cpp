@@ -1,0 +1,49 @@
+#include "platform/gdi/text_render.h"
+
+#include <cmath>
+
+#include "platform/gdi/pixels.h"
+
+namespace dvr {
+namespace {
+
+void SetColor(cairo_t* cr, COLORREF c) {
+  cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+}  // namespace
+
+void RenderTextLine(DeviceContext& dc, DeviceContext::Paint& paint, const FontObject& font, std::string_view text,
+                    int left, int top, const RECT* clip, size_t underlineFrom, size_t underlineTo) {
+  cairo_t* cr = paint.Cairo();
+  cairo_save(cr);
+  if (clip) {
+    cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+    cairo_clip(cr);
+  }
+  cairo_translate(cr, left, top);
+  if (font.logFont.lfEscapement % 3600 != 0) cairo_rotate(cr, -font.logFont.lfEscapement * M_PI / 1800.0);
+  const int width = font.TextWidth(text);
+  if (dc.state.bkMode == OPAQUE && width > 0) {
+    SetColor(cr, dc.state.bkColor);
+    cairo_rectangle(cr, 0, 0, width, font.Height());
+    cairo_fill(cr);
+  }
+  if (!text.empty()) {
+    PangoLayout* layout = font.NewLayout(text);
+    const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+    SetColor(cr, dc.state.textColor);
+    cairo_move_to(cr, 0, font.Ascent() - baseline);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+  }
+  if (underlineTo > underlineFrom) {
+    const int x0 = font.WidthOfPrefix(text, underlineFrom), x1 = font.WidthOfPrefix(text, underlineTo);
+    SetColor(cr, dc.state.textColor);
+    cairo_rectangle(cr, x0, font.Ascent() + 1, x1 - x0, 1);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace dvr
