@@ -18,10 +18,14 @@
 // window, else to the window under the pointer. Mouse and key messages
 // are posted to the window's thread.
 //
-// Key state is kept where input enters, so GetKeyState and
-// GetAsyncKeyState answer the same: the state after the last key event
-// that entered, not the one of the message being handled. Capture is one
-// for the process; GetCapture answers only the thread that owns it.
+// GetAsyncKeyState answers the state after the last event that entered;
+// GetKeyState the state as the calling thread's key messages have told it
+// so far (they pass TranslateMessage, which follows them), so a message
+// loop sees Shift down for a key typed with Shift however late it runs.
+// Mouse buttons and the sided modifiers (VK_LSHIFT …) are answered from
+// the input side in both. Key messages carry the plain modifier codes
+// (VK_SHIFT, VK_CONTROL, VK_MENU). Capture is one for the process;
+// GetCapture answers only the thread that owns it.
 #pragma once
 
 #include "platform/ui/messages.h"

@@ -61,7 +61,7 @@ void TypeText(const std::string& utf8) {
       display::Text(std::string(1, c));
       continue;
     }
-    const bool held = GetKeyState(VK_SHIFT) < 0;
+    const bool held = GetAsyncKeyState(VK_SHIFT) < 0;
     if (shift && !held) KeyDown(VK_LSHIFT);
     PressKey(vk);
     if (shift && !held) KeyUp(VK_LSHIFT);

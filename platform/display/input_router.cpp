@@ -256,7 +256,13 @@ void Key(BYTE vk, bool down) {
   if (alt) lParam |= 1L << 29;
   if (repeat || !down) lParam |= 1L << 30;
   if (!down) lParam |= static_cast<LPARAM>(1u << 31);
-  PostMessage(target, message, vk, lParam);
+  // Messages name the plain modifier; the side is in the key state.
+  BYTE plain = vk;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) plain = VK_SHIFT;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) plain = VK_CONTROL;
+  if (vk == VK_LMENU || vk == VK_RMENU) plain = VK_MENU;
+  if (vk == VK_RCONTROL || vk == VK_RMENU) lParam |= 1L << 24;  // extended key
+  PostMessage(target, message, plain, lParam);
 }
 
 void Text(const std::string& utf8) {

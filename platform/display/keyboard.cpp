@@ -48,6 +48,28 @@ int CharOfKey(BYTE vk, bool shift, bool caps, bool ctrl) {
   return 0;
 }
 
+// The key state as this thread's messages have told it so far (Windows'
+// synchronous key state): a message loop handles a key typed with Shift
+// after Shift went down and before it came up, however late it runs.
+struct ThreadKeys {
+  BYTE keys[256] = {};
+};
+thread_local ThreadKeys t_keys;
+
+void FollowKeyMessage(const MSG& msg) {
+  const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  const bool up = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
+  if ((!down && !up) || msg.wParam > 255) return;
+  BYTE& k = t_keys.keys[msg.wParam];
+  if (down && !(k & 0x80) && (msg.wParam == VK_CAPITAL || msg.wParam == VK_NUMLOCK)) k ^= 0x01;
+  k = down ? static_cast<BYTE>(k | 0x80) : static_cast<BYTE>(k & ~0x80);
+}
+
+// Keys whose state only the input side knows (buttons, sided modifiers).
+bool AsyncOnly(int vk) {
+  return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || (vk >= VK_LSHIFT && vk <= VK_RMENU);
+}
+
 }  // namespace
 
 BYTE KeyForChar(char c, bool* shift) {
@@ -86,8 +108,11 @@ using namespace dvr::display;
 
 SHORT GetKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
-  std::lock_guard lock(InputLock());
-  const BYTE k = KeyStateLocked()[vk];
+  BYTE k = t_keys.keys[vk];
+  if (AsyncOnly(vk)) {
+    std::lock_guard lock(InputLock());
+    k = KeyStateLocked()[vk];
+  }
   return static_cast<SHORT>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
@@ -102,21 +127,22 @@ BOOL GetKeyboardState(PBYTE state) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard lock(InputLock());
-  std::memcpy(state, KeyStateLocked(), 256);
+  {
+    std::lock_guard lock(InputLock());
+    std::memcpy(state, KeyStateLocked(), 256);
+  }
+  for (int vk = 0; vk < 256; ++vk) {
+    if (!AsyncOnly(vk)) state[vk] = t_keys.keys[vk];
+  }
   return TRUE;
 }
 
 BOOL TranslateMessage(const MSG* msg) {
-  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  bool shift = false, caps = false, ctrl = false;
-  {
-    std::lock_guard lock(InputLock());
-    const BYTE* keys = KeyStateLocked();
-    shift = keys[VK_SHIFT] & 0x80;
-    caps = keys[VK_CAPITAL] & 0x01;
-    ctrl = keys[VK_CONTROL] & 0x80;
-  }
+  if (!msg) return FALSE;
+  FollowKeyMessage(*msg);
+  if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+  const BYTE* keys = t_keys.keys;
+  const bool shift = keys[VK_SHIFT] & 0x80, caps = keys[VK_CAPITAL] & 0x01, ctrl = keys[VK_CONTROL] & 0x80;
   const int ch = CharOfKey(static_cast<BYTE>(msg->wParam), shift, caps, ctrl);
   if (!ch) return FALSE;
   const UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;

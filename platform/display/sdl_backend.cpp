@@ -414,3 +414,11 @@ bool SdlReadWindow(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size) {
 bool SdlPushMouseButton(HWND top, int x, int y, bool down) { return g_sdl && g_sdl->PushMouse(top, x, y, down); }
 
 }  // namespace dvr::display
+
+// SDL's D-Bus connection lives until the process ends (the display thread
+// never quits SDL), and fontconfig keeps its configuration likewise; the
+// leak checker of sanitizer builds is told so. This replaces the weak list
+// of the drawing library, so it names fontconfig too.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
