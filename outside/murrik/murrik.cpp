@@ -1,5 +1,7 @@
 #include "outside/murrik/murrik.h"
 
+#include "platform/ui/paint.h"
+
 #include <array>
 #include <cstring>
 #include <string>
@@ -44,7 +46,6 @@ LRESULT KeyboardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       if (vk >= 0 && IsWindow(g_target)) PostMessage(g_target, kMurrikKeyMessage, vk, 0);
       return 0;
     }
-#if defined(MURRIK_HAVE_DISPLAY)
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(hwnd, &paint);
@@ -52,7 +53,6 @@ LRESULT KeyboardProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(hwnd, &paint);
       return 0;
     }
-#endif
     case WM_NCDESTROY:
       if (hwnd == g_keyboard) g_keyboard = HWND(), g_target = HWND();
       break;

@@ -127,13 +127,9 @@ TEST(SkinDraw, ShapingPlacesAndSizesTheWindow) {
   EXPECT_EQ(placed.top, 110);
   EXPECT_EQ(placed.right, 1024);
   EXPECT_EQ(placed.bottom, 768);
-#if defined(VIZEDOD_HAVE_DISPLAY)
   EXPECT_TRUE(shaped);
   EXPECT_TRUE(Vizedod_13(1101, window, 1, 0));
   EXPECT_TRUE(Vizedod_13(1201, window, 0, 0));
-#else
-  EXPECT_FALSE(shaped) << "without the display layer no region can be set, and the call says so";
-#endif
   EXPECT_FALSE(Vizedod_14(4242, window, 0));
   EXPECT_FALSE(Vizedod_14(1101, HWND(), 0));
   DestroyWindow(window);

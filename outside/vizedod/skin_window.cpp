@@ -3,33 +3,18 @@
 #include <algorithm>
 
 #include "outside/vizedod/vizedod.h"
-#include "outside/vizedod/window_calls.h"
-#include "platform/base/errors.h"
+#include "platform/ui/paint.h"
+#include "platform/ui/ui.h"
 
 namespace vizedod {
 namespace {
 
 BOOL SetShape(HWND window, HRGN region) {
-#if defined(VIZEDOD_HAVE_DISPLAY)
   // The window system owns the region from here on.
   return SetWindowRgn(window, region, TRUE) != 0;
-#else
-  DeleteObject(region);
-  (void)window;
-  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-  return FALSE;
-#endif
 }
 
-BOOL Repaint(HWND window, const RECT* area) {
-#if defined(VIZEDOD_HAVE_DISPLAY)
-  return InvalidateRect(window, area, TRUE);
-#else
-  (void)window, (void)area;
-  SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-  return FALSE;
-#endif
-}
+BOOL Repaint(HWND window, const RECT* area) { return InvalidateRect(window, area, TRUE); }
 
 RECT Union(const RECT& a, const RECT& b) {
   return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
