@@ -123,6 +123,8 @@ TEST(SessionStop, RefusedReconnectsBackOffAndEachFailureIsNotified) {
     while (static_cast<int>(failures.size()) < owner.Count(WM_NET_CONNECT, 0)) failures.push_back(Clock::now());
     return failures.size() >= 4;
   }));
+  EXPECT_FALSE(s.IsConnected());  // never claimed before a connect succeeds
+  EXPECT_TRUE(s.IsRunning());     // and it keeps trying
   s.Stop();
   // The waits between attempts are 200, 400 and 800 ms at least.
   EXPECT_GE(failures[2] - failures[1], 300ms);

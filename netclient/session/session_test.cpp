@@ -162,6 +162,14 @@ TEST_F(Sessions, CameraNoticesAndAvailability) {
   // Each notice asks for the next picture.
   EXPECT_TRUE(SimGot(Port::kLive, "DG", 4));
 
+  // Camera numbers beyond the 32 the site has are refused before any use.
+  sim_->SendRaw(Port::kLive, recorder_sim::TextPictureFrame("DG", 40, {}));
+  std::string titles = "40Far away|03Door|";  // 18 bytes
+  std::vector<BYTE> titles_header = {'9', '9', '0', '0', '0', '0', '1', '8'};
+  sim_->SendRaw(Port::kLive, recorder_sim::ReplyFrame("DE", titles_header, {titles.begin(), titles.end()}));
+  ASSERT_TRUE(host_.WaitFor([&] { return host_.Title(3) == "Door"; }));
+  EXPECT_EQ(host_.pictures(), 0);
+
   // A later status that lists fewer cameras reports the ones that went.
   sim_->SendRaw(Port::kLive, recorder_sim::StatusFrame(1011, 4, 0b0101));
   ASSERT_TRUE(host_.WaitFor([&] { return !host_.Available(1) && !host_.Available(5); }));
