@@ -54,7 +54,7 @@ void PlaybackPacer::Remember(const PacedFrame& f) {
   m_stamp = Counter();
 }
 
-DWORD PlaybackPacer::Wait(DWORD milliseconds) {
+DWORD PlaybackPacer::Hold(DWORD milliseconds) {
   if (milliseconds == 0) return 0;
   if (m_wait)
     m_wait(milliseconds);
@@ -89,9 +89,9 @@ DWORD PlaybackPacer::PaceTimed(const PacedFrame& f) {
     m_credit = std::max(0, m_credit - 1);
     std::int64_t difference = target - elapsed;
     if (difference >= 2000)
-      waited = Wait(1000);
+      waited = Hold(1000);
     else if (m_credit == 0)
-      waited = Wait(static_cast<DWORD>(std::min<std::int64_t>(difference, 40)));
+      waited = Hold(static_cast<DWORD>(std::min<std::int64_t>(difference, 40)));
   } else if (target >= 0 && target < elapsed) {
     m_credit = std::min(kCreditLimit, m_credit + 2);
   }
@@ -119,7 +119,7 @@ DWORD PlaybackPacer::PaceStored(const PacedFrame& f) {
         wait = difference < 40 ? difference : target <= 1000 ? target - 40 : 1000;
       else
         wait = difference < 200 ? difference : target <= 1000 ? target : 1000;
-      waited = Wait(static_cast<DWORD>(std::max<std::int64_t>(wait, 0)));
+      waited = Hold(static_cast<DWORD>(std::max<std::int64_t>(wait, 0)));
     }
   } else if (target >= 0) {
     m_credit = std::min(kStoredCreditLimit, m_credit + 2);

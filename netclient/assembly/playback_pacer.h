@@ -54,7 +54,7 @@ class PlaybackPacer {
  private:
   std::int64_t ElapsedMs() const;
   void Remember(const PacedFrame& f);
-  DWORD Wait(DWORD milliseconds);
+  DWORD Hold(DWORD milliseconds);
 
   Wait m_wait;
   int m_speed = 0;

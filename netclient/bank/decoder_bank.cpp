@@ -47,7 +47,7 @@ void CDecoderBank::ReleaseAll() {
   std::lock_guard lock(m_tableLock);
   for (auto& [key, c] : m_channels) {
     std::lock_guard channel_lock(c->lock);
-    c->umbrek = c->quillet = c->kesselin = c->jpeg = c->velbin = Slot{};
+    for (Slot* s : {&c->umbrek, &c->quillet, &c->kesselin, &c->jpeg, &c->velbin}) *s = Slot{};
     for (Slot& s : c->yarvik) s = Slot{};
   }
 }

@@ -61,7 +61,7 @@ struct SetupRig {
     std::vector<Call> setup;
     for (const Call& c : host.Calls())
       if (c.kind == Call::kSetup) setup.push_back(c);
-    return setup.size() > index ? setup[index] : Call{Call::kSetup};
+    return setup.size() > index ? setup[index] : Call{};
   }
 
   RecordingHost host;

@@ -17,7 +17,7 @@
 namespace quorvel::testing {
 
 struct Call {
-  enum Kind { kGeneral, kSearch, kSetup, kTools } kind;
+  enum Kind { kGeneral, kSearch, kSetup, kTools } kind = kGeneral;
   int site = 0;
   int code = 0;
   int channel = -1, camera = -1;
@@ -104,7 +104,8 @@ class RecordingHost : public SessionHost, public ToolsHost, public OverlaySwitch
 
  private:
   void Add(Call::Kind kind, int site, const CallbackArgs& a) {
-    Call c{kind};
+    Call c;
+    c.kind = kind;
     c.site = site;
     c.code = a.code;
     c.channel = a.channel;

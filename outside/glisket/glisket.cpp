@@ -96,3 +96,9 @@ int CTextOverlay::InsertText(HWND, std::uint8_t* picture, int width, int height,
   cairo_surface_destroy(s);
   return 1;
 }
+
+// fontconfig keeps its configuration for the life of the process and never
+// frees it; the leak checker of sanitizer builds is told so.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

@@ -23,7 +23,7 @@ QUILLET_HANDLE QuilletOpen(int width, int height, int flag5, int, int) {
 
 int QuilletDecode(QUILLET_HANDLE d, const std::uint8_t* data, std::uint8_t* output, int* width, int* height,
                   int length, int, int, std::size_t capacity) {
-  if (!d || !data || !output || length <= 0) return QUILLET_ERR_ARGUMENT;
+  if (!d || !data || length <= 0) return QUILLET_ERR_ARGUMENT;
   int w = 0, h = 0;
   if (!d->decoder.Decode(data, length, &w, &h)) return QUILLET_ERR_STREAM;
   d->width = w;

@@ -25,6 +25,7 @@ enum : int {
 
 QUILLET_HANDLE QuilletOpen(int width, int height, int flag5, int option1, int option2);
 // `*width`/`*height` carry the expected size in and the decoded size out.
+// An output too small (or null) for the picture gives QUILLET_ERR_SPACE.
 // `capacity` is the output buffer's size in bytes.
 int QuilletDecode(QUILLET_HANDLE handle, const std::uint8_t* data, std::uint8_t* output, int* width, int* height,
                   int length, int option, int flag5, std::size_t capacity);
