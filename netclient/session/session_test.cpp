@@ -107,7 +107,9 @@ TEST_F(Sessions, StatusVersionBranches) {
     EXPECT_EQ(search->RequestSearchImage(1, 0), 1);
     EXPECT_TRUE(SimGot(Port::kLive, k.search_image));
     EXPECT_EQ(search->RequestMoveSecond(2024, 5, 17, 12, 0, 30, 15), *k.move_second ? 1 : 0);
-    if (*k.move_second) EXPECT_TRUE(SimGot(Port::kLive, k.move_second));
+    if (*k.move_second) {
+      EXPECT_TRUE(SimGot(Port::kLive, k.move_second));
+    }
     search->Stop();
   }
 }
