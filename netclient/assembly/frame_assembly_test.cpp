@@ -214,6 +214,33 @@ TEST(FrameAssemblyPlayback, StoredPlaybackStoresThenReplays) {
   EXPECT_EQ(pictures, 900u);
 }
 
+TEST(FrameAssemblyPlayback, StopEndsTheReplayAtOnce) {
+  recorder_sim::Options o;
+  recorder_sim::MediaFrame f;
+  f.codec = 9;
+  f.width = 64;
+  f.height = 48;
+  f.body = recorder_sim::EncodeJpeg(64, 48, 2);
+  o.playback.frames = {f};
+  o.playback.interval_ms = 900;  // the replay waits between frames
+  Rig rig(kSessionSearch, o);
+  SearchRequest r;
+  r.start = {2024, 5, 0, 17, 1, 0, 0, 0};
+  r.count = 20;
+  r.mode = kPlaybackStored;
+  r.speed = 1;
+  ASSERT_EQ(rig.assembly.RequestSearch(rig.session.get(), rig.session->Receiver()->NetworkVersion(), r), 1);
+  ASSERT_TRUE(rig.host.WaitForCount(Call::kSearch, QST_PICTURE, 1));
+  EXPECT_TRUE(rig.assembly.DecodeThreadRunning());
+  rig.assembly.StopPlayback();
+  EXPECT_FALSE(rig.assembly.DecodeThreadRunning());
+  auto calls = rig.host.Calls();
+  EXPECT_LT(RecordingHost::Count(calls, Call::kSearch, QST_PICTURE), 20u);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().code, QST_STORED_FRAME);
+  EXPECT_EQ(std::string(calls.back().data2.begin(), calls.back().data2.end()), "000");
+}
+
 TEST(FrameAssemblyPlayback, OlderRecordersGetNoRequest) {
   RecordingHost host;
   CDecoderBank bank;

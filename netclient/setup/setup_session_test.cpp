@@ -38,7 +38,9 @@ void WriteFileWhole(const char* path, const std::vector<BYTE>& bytes) {
   HANDLE f = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(f, INVALID_HANDLE_VALUE);
   DWORD n = 0;
-  if (!bytes.empty()) ASSERT_TRUE(WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr));
+  if (!bytes.empty()) {
+    ASSERT_TRUE(WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr));
+  }
   CloseHandle(f);
 }
 

@@ -40,7 +40,9 @@ TEST(ToolsRequests, PtzGoldenBytes) {
     BYTE m[quorvel::kPtzRequestLength];
     bool sent = quorvel::BuildPtzCommand(c.camera, c.command, c.value, c.preset, m);
     ASSERT_EQ(sent, !c.want.empty()) << c.command << " " << c.preset;
-    if (sent) EXPECT_EQ(std::vector<BYTE>(m, m + 8), c.want) << c.command << " " << c.preset;
+    if (sent) {
+      EXPECT_EQ(std::vector<BYTE>(m, m + 8), c.want) << c.command << " " << c.preset;
+    }
   }
 }
 

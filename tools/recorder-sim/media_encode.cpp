@@ -11,6 +11,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -37,6 +38,7 @@ namespace {
 std::vector<std::vector<BYTE>> Encode(const AVCodec* codec, int width, int height, int count, int gop) {
   std::vector<std::vector<BYTE>> frames;
   if (!codec) return frames;
+  av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not wanted
   AVCodecContext* c = avcodec_alloc_context3(codec);
   AVFrame* f = av_frame_alloc();
   AVPacket* p = av_packet_alloc();
