@@ -118,9 +118,15 @@ TEST(SetupSession, AnswerThatCannotBeWrittenGives98AndLeavesNothing) {
 TEST(SetupSession, OversizeAnnouncementIsRefused) {
   SetupRig rig;
   ASSERT_EQ(rig.session.RequestSetupData(0, "C:\\setup\\big.dat"), 1);
+  EXPECT_EQ(rig.WaitForSetup(0).code, QST_SETUP_SETTINGS);  // the simulator's empty settings
+  // 100,000,000 bytes announced: more than 64 MiB.
   rig.sim.SendRaw(Port::kSetup, {'A', 'A', '0', '1', '0', '0', '0', '0', '0', '0', '0', '0', 1, 2, 3});
-  EXPECT_EQ(rig.WaitForSetup().code, QST_DECODE_FAILED);
-  EXPECT_EQ(GetFileAttributes("C:\\setup\\big.dat"), INVALID_FILE_ATTRIBUTES);
+  Call refused = rig.WaitForSetup(1);
+  EXPECT_EQ(refused.code, QST_DECODE_FAILED);
+  std::vector<BYTE> kept;
+  ASSERT_TRUE(ReadFileWhole("C:\\setup\\big.dat", &kept));
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(GetFileAttributes("C:\\setup\\big.dat.part"), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST(SetupSession, SendsFilesBackByteExact) {
