@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/mfc/dc.h"
-#include "platform/mfc/paint_api.h"
+#include "platform/ui/paint.h"
 
 class CWnd;
 

@@ -45,7 +45,7 @@
 #include "platform/ui/ui.h"
 
 // For the painting members: PAINTSTRUCT, RDW_* and the drawing classes.
-#include "platform/mfc/paint_api.h"
+#include "platform/ui/paint.h"
 class CFont;
 class CRgn;
 
