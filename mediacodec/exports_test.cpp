@@ -143,7 +143,7 @@ TEST_F(DecodeStatus, EveryOtherStatusReturns1AndIsLogged) {
     EXPECT_EQ(XarnDECODE_Process(handle_, &frame_), 1) << status;
     EXPECT_TRUE(LogHas("XarnDECODE_Process Error :" + std::to_string(status))) << LogText();
   }
-  EXPECT_EQ(XarnDECODE_Process(handle_, &frame_), 1) << "the runtime cannot decode yet: -3";
+  EXPECT_EQ(XarnDECODE_Process(handle_, &frame_), 1) << "a header cut short: -10";
   EXPECT_EQ(script_.Calls("MFXVideoDECODE_Close"), 0u) << "no reset";
 
   frame_.length = 0;

@@ -57,7 +57,9 @@ class CPipeline_Decode : public CPipeline {
   // The status of closing the session (0 when none was open).
   mfxStatus Close() override;
   virtual mfxStatus DecodeChunk(const DecodeChunkArgs& args);
-  // Starts the decoder over with the parameters already read.
+  // Closes the decoder and its surfaces and forgets the stream header: the
+  // next chunk reads the header again and sets them up anew. The data held
+  // in the bitstream stays.
   virtual mfxStatus Restart();
   // There is nothing to recover on this device: 0.
   virtual mfxStatus RecoverDevice();
@@ -81,7 +83,8 @@ class CPipeline_Decode : public CPipeline {
   mfxStatus AppendChunk(const DecodeChunkArgs& args);
   mfxStatus ReadHeader();
   mfxStatus DecodeLoop(const DecodeChunkArgs& args);
-  mfxStatus Drain(mfxStatus status, const DecodeChunkArgs& args);
+  mfxStatus TakePicture(mfxFrameSurface1* out, mfxSyncPoint sync, const DecodeChunkArgs& args, bool dropRest);
+  mfxStatus Drain(mfxStatus status, const DecodeChunkArgs& args, bool dropRest);
 
   mfxU16 m_lastWidth = 0, m_lastHeight = 0;
   mfxU32 m_frameRate = 0;
