@@ -73,8 +73,11 @@ mfxStatus CPipeline_Decode::WriteOutputPicture(const mfxFrameSurface1* surface, 
     case MFX_FOURCC_RGB3: WriteRgb3(view, args.output), colourType = 5; break;
     default: return MFX_ERR_UNSUPPORTED;
   }
-  if (args.outWidth) *args.outWidth = info.Width;
-  if (args.outHeight) *args.outHeight = info.Height;
+  // The size of the picture written, so that the caller reads its rows and
+  // planes where they are: a 1080-line stream is decoded into a frame of
+  // 1088 lines, and reporting those would shift the caller's chroma.
+  if (args.outWidth) *args.outWidth = info.CropW;
+  if (args.outHeight) *args.outHeight = info.CropH;
   if (args.outColourType) *args.outColourType = colourType;
   return MFX_ERR_NONE;
 }

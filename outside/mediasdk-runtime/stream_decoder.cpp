@@ -47,9 +47,13 @@ mfxStatus StreamDecoder::Open(mfxU32 codecId, mfxU16 width, mfxU16 height, std::
   decoder->codec_ = avcodec_alloc_context3(codec);
   decoder->packet_ = av_packet_alloc();
   decoder->picture_ = av_frame_alloc();
-  if (!decoder->codec_ || !decoder->packet_ || !decoder->picture_ || !decoder->OpenParser())
+  decoder->decoded_ = av_frame_alloc();
+  decoder->held_ = av_frame_alloc();
+  if (!decoder->codec_ || !decoder->packet_ || !decoder->picture_ || !decoder->decoded_ || !decoder->held_ ||
+      !decoder->OpenParser())
     return MFX_ERR_MEMORY_ALLOC;
   decoder->codec_->apply_cropping = 0;  // the surface carries the crop
+  if (codecId == MFX_CODEC_MPEG2) decoder->codec_->flags |= AV_CODEC_FLAG_LOW_DELAY;  // ordered in Receive
   // VC-1 needs its sequence header before it opens; it comes with the data.
   if (codecId != MFX_CODEC_VC1 && !decoder->OpenCodec(nullptr, 0)) return MFX_ERR_MEMORY_ALLOC;
   *out = std::move(decoder);
@@ -61,6 +65,8 @@ StreamDecoder::~StreamDecoder() {
   avcodec_free_context(&codec_);
   av_packet_free(&packet_);
   av_frame_free(&picture_);
+  av_frame_free(&decoded_);
+  av_frame_free(&held_);
 }
 
 bool StreamDecoder::OpenParser() {
@@ -90,7 +96,27 @@ bool StreamDecoder::OpenCodec(const mfxU8* data, size_t size) {
 bool StreamDecoder::Receive() {
   if (!avcodec_is_open(codec_)) return false;
   av_frame_unref(picture_);
-  return avcodec_receive_frame(codec_, picture_) == 0;
+  while (avcodec_receive_frame(codec_, decoded_) == 0) {
+    if (decoded_->pict_type == AV_PICTURE_TYPE_B) seenB_ = true;
+    if (codecId_ != MFX_CODEC_MPEG2 || decoded_->pict_type == AV_PICTURE_TYPE_B || !seenB_) {
+      av_frame_move_ref(picture_, decoded_);
+      return true;
+    }
+    // A reference picture is shown once the B-pictures decoded after it
+    // are: when the next reference picture comes, or at a drain.
+    const bool held = held_->buf[0] != nullptr;
+    if (held) av_frame_move_ref(picture_, held_);
+    av_frame_move_ref(held_, decoded_);
+    if (held) return true;
+  }
+  return false;
+}
+
+bool StreamDecoder::GiveHeld() {
+  if (!held_->buf[0]) return false;
+  av_frame_unref(picture_);
+  av_frame_move_ref(picture_, held_);
+  return true;
 }
 
 // Corrupt data is skipped: the next picture may decode again.
@@ -159,7 +185,7 @@ mfxStatus StreamDecoder::Next(mfxBitstream* bs) {
   for (;;) {
     if (Receive()) return MFX_ERR_NONE;
     if (!bs) {
-      if (!parserHolds_) return MFX_ERR_MORE_DATA;
+      if (!parserHolds_) return GiveHeld() ? MFX_ERR_NONE : MFX_ERR_MORE_DATA;
       if (const mfxStatus flushed = FlushParser(); flushed != MFX_ERR_NONE) return flushed;
       continue;
     }

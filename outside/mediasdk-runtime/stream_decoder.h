@@ -12,10 +12,14 @@
 //
 // Draining (no bitstream) hands the bytes the parser still holds to the
 // decoder as the last picture of the chunk and gives out every picture the
-// decoder can give. Pictures libavcodec holds back for reordering
-// (B-frames, MPEG-2 without low delay) come out when later data pushes them
-// out: ending the stream inside libavcodec would drop its reference
-// pictures, and a recorder's stream goes on after each chunk.
+// decoder can give without ending the stream: ending it inside libavcodec
+// would drop the reference pictures, and a recorder's stream goes on after
+// each chunk. MPEG-2 pictures are put in display order here (libavcodec
+// gives them in decoding order), so a drain gives out the last reference
+// picture too; until the first B-picture of a stream every picture is
+// given at once, as a stream without B-pictures is shown. AVC pictures
+// that libavcodec holds back for reordering (B-frames) come out when later
+// data pushes them out.
 //
 // Threads: one thread at a time (the session's).
 #pragma once
@@ -55,6 +59,7 @@ class StreamDecoder {
   bool OpenParser();
   bool OpenCodec(const mfxU8* header, size_t size);
   bool Receive();
+  bool GiveHeld();
   void Send(const mfxU8* data, int size);
   mfxStatus Feed(mfxBitstream* bitstream);
   mfxStatus FlushParser();
@@ -66,6 +71,9 @@ class StreamDecoder {
   AVCodecParserContext* parser_ = nullptr;
   AVPacket* packet_ = nullptr;
   AVFrame* picture_ = nullptr;
+  AVFrame* decoded_ = nullptr;
+  AVFrame* held_ = nullptr;  // MPEG-2 reference picture shown after the B-pictures behind it
+  bool seenB_ = false;
   bool parserHolds_ = false;  // bytes given to the parser since its last packet
 };
 
