@@ -164,6 +164,9 @@ mfxStatus MFXVideoDECODE_DecodeFrameAsync(mfxSession s, mfxBitstream* bs, mfxFra
   *out = nullptr;
   *sync = nullptr;
   if (work->Data.Locked) return MFX_ERR_MORE_SURFACE;
+  // Checked before decoding, so that no picture is decoded and then lost.
+  const bool writable = (work->Data.Y && work->Data.UV) || (session->frameAllocator && work->Data.MemId);
+  if (!writable) return MFX_ERR_NULL_PTR;
   const mfxU16 depth = session->decoder.params.AsyncDepth;
   if (session->pending.size() >= (depth ? depth : kDefaultDepth)) return MFX_WRN_DEVICE_BUSY;
 

@@ -125,7 +125,7 @@ HeaderSearch FindAvc(const mfxU8* data, size_t size) {
   for (size_t at = NextStartCode(data, size, 0); at < size; at = NextStartCode(data, size, at + 3)) {
     if (at + 3 >= size) return {HeaderScan::Incomplete, at, {}};
     if ((data[at + 3] & 0x1F) != 7) continue;
-    search.offset = at;
+    search.offset = at > 0 && data[at - 1] == 0 ? at - 1 : at;  // with the zero of a four-byte start code
     search.result = ReadAvcSps(Payload(data, size, at + 3), search.header);
     return search;
   }
