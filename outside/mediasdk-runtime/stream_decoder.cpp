@@ -8,6 +8,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 }
 
 #include "stream_header.h"
@@ -45,14 +46,19 @@ mfxStatus StreamDecoder::Open(mfxU32 codecId, mfxU16 width, mfxU16 height, std::
   decoder->codecId_ = codecId;
   decoder->width_ = width, decoder->height_ = height;
   decoder->codec_ = avcodec_alloc_context3(codec);
+  decoder->parserContext_ = avcodec_alloc_context3(codec);
   decoder->packet_ = av_packet_alloc();
   decoder->picture_ = av_frame_alloc();
   decoder->decoded_ = av_frame_alloc();
   decoder->held_ = av_frame_alloc();
-  if (!decoder->codec_ || !decoder->packet_ || !decoder->picture_ || !decoder->decoded_ || !decoder->held_ ||
-      !decoder->OpenParser())
+  if (!decoder->codec_ || !decoder->parserContext_ || !decoder->packet_ || !decoder->picture_ ||
+      !decoder->decoded_ || !decoder->held_ || !decoder->OpenParser())
     return MFX_ERR_MEMORY_ALLOC;
   decoder->codec_->apply_cropping = 0;  // the surface carries the crop
+  // A parser started anew on a chunk without parameter sets complains of
+  // them on every picture; it only cuts pictures, so it is kept quiet. The
+  // decoder's own complaints still reach the log.
+  decoder->parserContext_->log_level_offset = AV_LOG_DEBUG;
   if (codecId == MFX_CODEC_MPEG2) decoder->codec_->flags |= AV_CODEC_FLAG_LOW_DELAY;  // ordered in Receive
   // VC-1 needs its sequence header before it opens; it comes with the data.
   if (codecId != MFX_CODEC_VC1 && !decoder->OpenCodec(nullptr, 0)) return MFX_ERR_MEMORY_ALLOC;
@@ -63,6 +69,7 @@ mfxStatus StreamDecoder::Open(mfxU32 codecId, mfxU16 width, mfxU16 height, std::
 StreamDecoder::~StreamDecoder() {
   if (parser_) av_parser_close(parser_);
   avcodec_free_context(&codec_);
+  avcodec_free_context(&parserContext_);
   av_packet_free(&packet_);
   av_frame_free(&picture_);
   av_frame_free(&decoded_);
@@ -160,7 +167,7 @@ mfxStatus StreamDecoder::Feed(mfxBitstream* bs) {
   t_input.resize(usable + AV_INPUT_BUFFER_PADDING_SIZE, 0);
   mfxU8* out = nullptr;
   int outSize = 0;
-  const int used = av_parser_parse2(parser_, codec_, &out, &outSize, t_input.data(), static_cast<int>(usable),
+  const int used = av_parser_parse2(parser_, parserContext_, &out, &outSize, t_input.data(), static_cast<int>(usable),
                                     AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
   if (used < 0 || (used == 0 && outSize == 0)) return MFX_ERR_UNDEFINED_BEHAVIOR;  // never loop on a stuck parser
   bs->DataOffset += static_cast<mfxU32>(used);
@@ -173,7 +180,7 @@ mfxStatus StreamDecoder::Feed(mfxBitstream* bs) {
 mfxStatus StreamDecoder::FlushParser() {
   mfxU8* out = nullptr;
   int outSize = 0;
-  av_parser_parse2(parser_, codec_, &out, &outSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+  av_parser_parse2(parser_, parserContext_, &out, &outSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
   if (outSize > 0) Send(out, outSize);
   // A parser that has been told the data ended starts over for the next
   // chunk.

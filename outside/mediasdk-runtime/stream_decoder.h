@@ -68,6 +68,7 @@ class StreamDecoder {
   mfxU32 codecId_ = 0;
   mfxU16 width_ = 0, height_ = 0;
   AVCodecContext* codec_ = nullptr;
+  AVCodecContext* parserContext_ = nullptr;  // what the parser learns stays apart from the decoder
   AVCodecParserContext* parser_ = nullptr;
   AVPacket* packet_ = nullptr;
   AVFrame* picture_ = nullptr;
