@@ -1,0 +1,11 @@
+# Tamrix's decode pipeline against libavcodec decoding the same 1080p AVC
+# stream alone: the pipeline's own cost (copies and colour conversion).
+pkg_check_modules(TAMRIX_BENCH_AV IMPORTED_TARGET libavcodec libavutil)
+if(TARGET Tamrix AND TAMRIX_BENCH_AV_FOUND)
+  dvr_bench(tamrix_bench
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tamrix_bench.cpp
+    LIBS Tamrix PkgConfig::TAMRIX_BENCH_AV)
+  target_include_directories(tamrix_bench PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(tamrix_bench PRIVATE TAMRIX_BENCH_STREAM="${PROJECT_SOURCE_DIR}/h264dec/testdata/hd_1920x1080.h264")
+  add_dependencies(tamrix_bench mfx_software_runtime)
+endif()
