@@ -5,6 +5,7 @@
 
 #include "platform/mfc/afx_types.h"
 #include "platform/mfc/cmd_target.h"
+#include "platform/mfc/dialog.h"
 #include "platform/mfc/handle_wrappers.h"
 #include "platform/mfc/message_map.h"
 #include "platform/mfc/object.h"

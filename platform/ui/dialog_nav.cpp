@@ -12,12 +12,10 @@ DWORD ExStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXS
 
 bool IsControlParent(HWND hwnd) { return (ExStyle(hwnd) & WS_EX_CONTROLPARENT) != 0; }
 
-// Children are kept topmost first and a new child goes on top, so the
-// creation order is the sibling list read from its end.
+// A new child joins its siblings at the end of the list, so the sibling
+// list is the creation order.
 void AppendInOrder(HWND parent, std::vector<HWND>* out) {
-  HWND first = GetWindow(parent, GW_CHILD);
-  if (!first) return;
-  for (HWND c = GetWindow(first, GW_HWNDLAST); c; c = GetWindow(c, GW_HWNDPREV)) {
+  for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (IsControlParent(c)) {
       if (IsWindowVisible(c) && IsWindowEnabled(c)) AppendInOrder(c, out);
     } else {
