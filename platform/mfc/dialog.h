@@ -118,7 +118,6 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
-void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value);
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 // The index of the checked radio button of the group starting at nIDC;
 // -1 when none is.

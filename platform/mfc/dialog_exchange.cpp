@@ -73,7 +73,6 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { ExchangeNumber(pDX, n
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value) {
   ExchangeNumber(pDX, nIDC, value, LONG_MIN, LONG_MAX, "%lld");
 }
-void DDX_Text(CDataExchange* pDX, int nIDC, DWORD& value) { ExchangeNumber(pDX, nIDC, value, 0, UINT_MAX, "%lld"); }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
   HWND control = pDX->PrepareCtrl(nIDC);

@@ -138,7 +138,7 @@ TEST_F(Dialogs, RefusedNumberKeepsTheDialogOpenAndTellsTheOperator) {
   struct Second : CSettingsDlg {
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
       if (message == WM_APP) {
-        EXPECT_EQ(GetFocus(), ::GetDlgItem(m_hWnd, kCount));
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(m_hWnd, kCount));
         SetDlgItemText(kCount, "8");
         PostKey(*this, VK_RETURN);
         return 0;
