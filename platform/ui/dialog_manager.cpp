@@ -1,17 +1,14 @@
 #include "platform/ui/dialog_manager.h"
 
+#include "platform/display/input.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_state.h"
 #include "platform/ui/window_tree.h"
 
-// The key state is kept where input enters (the display layer). Until that
-// layer is linked in, no modifier is ever down.
-SHORT GetKeyState(int vk) __attribute__((weak));
-
 namespace {
 
-bool ShiftDown() { return &GetKeyState != nullptr && GetKeyState(VK_SHIFT) < 0; }
+bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 
 UINT CodeOf(HWND control, MSG* msg) {
   return control ? static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)))
