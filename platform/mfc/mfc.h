@@ -1,10 +1,12 @@
 // The MFC-style class library in one include: CObject and run-time class
-// information, CCmdTarget and message maps, CWnd, CWinThread and CWinApp.
+// information, CCmdTarget and message maps, CWnd, the standard control
+// classes, CWinThread and CWinApp.
 // Each facility has its own header with its contract.
 #pragma once
 
 #include "platform/mfc/afx_types.h"
 #include "platform/mfc/cmd_target.h"
+#include "platform/mfc/controls.h"
 #include "platform/mfc/handle_wrappers.h"
 #include "platform/mfc/message_map.h"
 #include "platform/mfc/object.h"
