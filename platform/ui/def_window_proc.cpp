@@ -2,7 +2,10 @@
 #include <cstring>
 
 #include "platform/ui/focus.h"
+#include "platform/ui/display_port.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/paint.h"
+#include "platform/ui/paint_state.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_rect.h"
@@ -41,11 +44,21 @@ LRESULT TextLength(HWND hwnd) {
 // WM_WINDOWPOSCHANGED's default: the client origin and size.
 void ReportMoveAndSize(HWND hwnd, const WINDOWPOS* pos) {
   if (!pos) return;
+  RECT client{};
+  {
+    std::lock_guard lock(UiLock());
+    Window* w = FindLocked(hwnd);
+    if (!w) return;
+    client = ClientInWindowLocked(*w);
+  }
   if (!(pos->flags & SWP_NOMOVE)) {
-    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<unsigned>(pos->x), static_cast<unsigned>(pos->y)));
+    SendMessage(hwnd, WM_MOVE, 0,
+                MAKELPARAM(static_cast<unsigned>(pos->x + client.left), static_cast<unsigned>(pos->y + client.top)));
   }
   if (!(pos->flags & SWP_NOSIZE)) {
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<unsigned>(pos->cx), static_cast<unsigned>(pos->cy)));
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(static_cast<unsigned>(client.right - client.left),
+                           static_cast<unsigned>(client.bottom - client.top)));
   }
 }
 
@@ -55,6 +68,9 @@ void ReportMoveAndSize(HWND hwnd, const WINDOWPOS* pos) {
 using namespace dvr::ui;
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (dvr::DefPaintProc(hwnd, message, wParam, lParam, &result)) return result;
+  if (DefInputProc(hwnd, message, wParam, lParam, &result)) return result;
   switch (message) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);

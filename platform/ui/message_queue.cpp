@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel_time.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/endpoint.h"
+#include "platform/ui/paint_state.h"
 #include "platform/ui/queue_wait.h"
 #include "platform/ui/timer.h"
 
@@ -23,7 +24,7 @@ bool FilterWindowValidLocked(HWND filter) {
 }
 
 // Under UiLock: the next message for the filter, in Windows order: posted
-// messages, then WM_QUIT, then a due timer.
+// messages, then WM_QUIT, then WM_PAINT, then a due timer.
 bool TakeLocked(ThreadQueue& q, HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* out) {
   for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
     if (InRange(it->message, filterMin, filterMax) && PassesWindowFilterLocked(it->hwnd, filter)) {
@@ -37,6 +38,8 @@ bool TakeLocked(ThreadQueue& q, HWND filter, UINT filterMin, UINT filterMax, boo
     if (remove) q.quit = false;
     return true;
   }
+  // WM_PAINT stays until its window is validated, whatever `remove` says.
+  if (TakePaintLocked(q, filter, filterMin, filterMax, out)) return true;
   if (!InRange(WM_TIMER, filterMin, filterMax)) return false;
   std::uint64_t now = clock::MonotonicMs();
   Timer* t = DueTimerLocked(q, filter, now);
@@ -113,8 +116,6 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remo
   return TRUE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
-
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
   auto q = CurrentQueue();
@@ -148,6 +149,7 @@ LRESULT DispatchMessage(const MSG* msg) {
       return 0;
     }
   }
+  if (msg->message == WM_PAINT) return SendPaint(msg->hwnd);
   return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -59,9 +59,9 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 // Like GetMessage without blocking: TRUE when a message was there.
 // PM_REMOVE takes it out of the queue; PM_NOREMOVE leaves it.
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
-// Keyboard messages become characters once there is keyboard input (the
-// display layer); until then there is nothing to translate and it returns
-// FALSE.
+// Turns a WM_KEYDOWN / WM_SYSKEYDOWN of a key that types a character into
+// WM_CHAR / WM_SYSCHAR, queued to be taken next; TRUE when it did
+// (platform/display/keyboard.cpp, which knows the key state).
 BOOL TranslateMessage(const MSG* msg);
 // Calls the procedure of msg->hwnd (a window of the calling thread), or the
 // TIMERPROC of a WM_TIMER of a live timer; returns the procedure's result.

@@ -5,6 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/kernel/waitable.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/paint_state.h"
 #include "platform/ui/queue_wait.h"
 
 namespace dvr::ui {
@@ -13,6 +14,7 @@ namespace {
 bool HasInputLocked(ThreadQueue& q, DWORD mask) {
   if ((mask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) && (!q.posted.empty() || q.quit)) return true;
   if ((mask & QS_SENDMESSAGE) && !q.sent.empty()) return true;
+  if ((mask & QS_PAINT) && PaintPendingLocked(q)) return true;
   return (mask & QS_TIMER) && DueTimerLocked(q, HWND(), clock::MonotonicMs()) != nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/base/errors.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
+#include "platform/ui/paint_state.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_directory.h"
 
@@ -158,8 +159,9 @@ bool IsDescendantLocked(const Window* w, HWND ancestor) {
 POINT ClientOriginLocked(const Window* w) {
   POINT origin{0, 0};
   while (w) {
-    origin.x += w->rect.left;
-    origin.y += w->rect.top;
+    const RECT client = ClientInWindowLocked(*w);  // inside the frame
+    origin.x += w->rect.left + client.left;
+    origin.y += w->rect.top + client.top;
     w = (w->style & WS_CHILD) ? FindLocked(w->parent) : nullptr;
   }
   return origin;

@@ -40,6 +40,8 @@ struct WindowClass {
   int windows = 0;  // live windows of the class
 };
 
+struct PaintState;  // paint_state.h
+
 struct Window {
   HWND hwnd;
   DWORD threadId = 0;
@@ -59,6 +61,7 @@ struct Window {
   bool messageOnly = false;
   bool published = false;   // listed in the directory of top-level windows
   bool destroying = false;  // DestroyWindow has begun
+  std::shared_ptr<PaintState> paint;  // made on first use (paint_state.h)
 };
 
 struct SentMessage {

@@ -5,6 +5,7 @@
 #include "platform/kernel/thread.h"
 #include "platform/ui/handle_ranges.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/paint_state.h"
 #include "platform/ui/queue_wait.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/window_directory.h"
@@ -156,8 +157,16 @@ bool RunCreation(HWND hwnd, CREATESTRUCT* cs) {
     return false;
   }
   if (!Alive(hwnd)) return false;
-  CallProc(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<unsigned>(cs->cx), static_cast<unsigned>(cs->cy)));
-  CallProc(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<unsigned>(cs->x), static_cast<unsigned>(cs->y)));
+  // WM_SIZE and WM_MOVE describe the client area, inside the frame.
+  RECT client{};
+  {
+    std::lock_guard lock(UiLock());
+    if (Window* w = FindLocked(hwnd)) client = ClientInWindowLocked(*w);
+  }
+  CallProc(hwnd, WM_SIZE, SIZE_RESTORED,
+           MAKELPARAM(static_cast<unsigned>(client.right - client.left), static_cast<unsigned>(client.bottom - client.top)));
+  CallProc(hwnd, WM_MOVE, 0,
+           MAKELPARAM(static_cast<unsigned>(cs->x + client.left), static_cast<unsigned>(cs->y + client.top)));
   return Alive(hwnd);
 }
 
@@ -208,6 +217,15 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 BOOL DestroyWindow(HWND hwnd) {
   std::vector<HWND> owned;
   std::vector<HWND> focusLosers;
+  bool paintGoodbye = false;
+  {
+    std::lock_guard lock(UiLock());
+    Window* w = FindLocked(hwnd);
+    paintGoodbye = w && w->threadId == GetCurrentThreadId() && !w->destroying;
+  }
+  // The parent repaints where a child was; a top-level window's last
+  // picture is still there for the display.
+  if (paintGoodbye) PaintWindowDestroying(hwnd);
   {
     std::lock_guard lock(UiLock());
     Window* w = FindLocked(hwnd);

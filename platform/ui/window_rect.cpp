@@ -6,6 +6,7 @@
 #include "platform/kernel/thread.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/paint_state.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/window_state.h"
 
@@ -63,14 +64,17 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   }
   if (!(flags & SWP_NOSENDCHANGING)) SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
   bool activate = false;
+  RECT oldRect{};
   {
     std::lock_guard lock(UiLock());
     Window* w = FindLocked(hwnd);
     if (!w) return InvalidWindow(FALSE);
+    oldRect = w->rect;
     w->rect = RECT{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
     if (!(pos.flags & SWP_NOZORDER)) ReorderLocked(*w, pos.hwndInsertAfter);
     activate = !(pos.flags & SWP_NOACTIVATE) && !(w->style & WS_CHILD) && w->threadId == GetCurrentThreadId();
   }
+  PaintWindowMoved(hwnd, oldRect);
   if (pos.flags & SWP_SHOWWINDOW) ApplyShow(hwnd, true, false);
   if (pos.flags & SWP_HIDEWINDOW) ApplyShow(hwnd, false, false);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
@@ -95,6 +99,9 @@ BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   Window* w = FindLocked(hwnd);
   if (!w) return InvalidWindow(FALSE);
   POINT origin = ClientOriginLocked(w);
+  const RECT client = ClientInWindowLocked(*w);
+  origin.x -= client.left;
+  origin.y -= client.top;
   *rect = RECT{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
   return TRUE;
 }
@@ -111,7 +118,8 @@ BOOL GetClientRect(HWND hwnd, LPRECT rect) {
   std::lock_guard lock(UiLock());
   Window* w = FindLocked(hwnd);
   if (!w) return InvalidWindow(FALSE);
-  *rect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  const RECT client = ClientInWindowLocked(*w);
+  *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
   return TRUE;
 }
 

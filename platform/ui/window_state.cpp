@@ -6,6 +6,7 @@
 #include "platform/kernel/thread.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/paint_state.h"
 #include "platform/ui/ui_internal.h"
 
 namespace dvr::ui {
@@ -47,6 +48,7 @@ BOOL ApplyShow(HWND hwnd, bool show, bool activate) {
     std::lock_guard lock(UiLock());
     if (Window* w = FindLocked(hwnd)) w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
   }
+  if (was != show) PaintWindowShown(hwnd, show);
   if (show && activate && topLevel && ownThread) SetActiveWindow(hwnd);
   return was ? TRUE : FALSE;
 }

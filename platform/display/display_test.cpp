@@ -1,0 +1,149 @@
+// Headless pictures of windows: a window tree against its expected PNG,
+// snapshots of closing windows, and SaveWindowPng's refusals.
+//
+// The expected picture lives in testdata/window_tree.png. After a wanted
+// change of drawing, run the test once with DVR_UPDATE_GOLDEN=1 to write
+// it anew, look at it, and commit it.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/paint.h"
+#include "platform/ui/ui_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every test of this binary is headless unless the run asks for SDL.
+[[maybe_unused]] const bool kHeadless = setenv("DVR_DISPLAY", "headless", 0) == 0;
+
+LRESULT CALLBACK Diagonal(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT c;
+    GetClientRect(hwnd, &c);
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, c.right, c.bottom);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+std::string ClassWithBrush(COLORREF color) {
+  static int serial = 0;
+  std::string name = "Diagonal#" + std::to_string(++serial);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = Diagonal;
+  wc.hbrBackground = CreateSolidBrush(color);
+  wc.lpszClassName = name.c_str();
+  RegisterClass(&wc);
+  return name;
+}
+
+HWND Child(const std::string& cls, DWORD style, DWORD exStyle, int x, int y, int w, int h, HWND parent) {
+  return CreateWindowEx(exStyle, cls.c_str(), "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, nullptr, nullptr,
+                        nullptr);
+}
+
+// Compares two PNG files pixel for pixel; the first difference in *why.
+bool SamePictures(const std::string& a, const std::string& b, std::string* why) {
+  cairo_surface_t* x = cairo_image_surface_create_from_png(a.c_str());
+  cairo_surface_t* y = cairo_image_surface_create_from_png(b.c_str());
+  bool same = cairo_surface_status(x) == CAIRO_STATUS_SUCCESS && cairo_surface_status(y) == CAIRO_STATUS_SUCCESS;
+  if (!same) *why = "cannot read a picture";
+  const int w = same ? cairo_image_surface_get_width(x) : 0, h = same ? cairo_image_surface_get_height(x) : 0;
+  if (same && (w != cairo_image_surface_get_width(y) || h != cairo_image_surface_get_height(y))) {
+    *why = "sizes differ";
+    same = false;
+  }
+  for (int row = 0; same && row < h; ++row) {
+    auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(x) + row * cairo_image_surface_get_stride(x));
+    auto* q = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(y) + row * cairo_image_surface_get_stride(y));
+    for (int col = 0; col < w; ++col) {
+      if ((p[col] & 0xFFFFFF) != (q[col] & 0xFFFFFF)) {
+        *why = "first difference at " + std::to_string(col) + "," + std::to_string(row);
+        same = false;
+        break;
+      }
+    }
+  }
+  cairo_surface_destroy(x);
+  cairo_surface_destroy(y);
+  return same;
+}
+
+TEST(HeadlessDisplay, WindowTreeMatchesItsExpectedPicture) {
+  ASSERT_EQ(dvr::CurrentDisplayKind(), dvr::DisplayKind::kHeadless);
+  // A framed main window whose children overlap: B (sunken edge) clips
+  // its siblings and its children; A lies above B and pokes out of the
+  // parent; C sits inside B; D is round.
+  HWND main = CreateWindowEx(0, ClassWithBrush(RGB(200, 200, 200)).c_str(), "tree",
+                             WS_POPUP | WS_BORDER | WS_CLIPCHILDREN, 20, 20, 160, 120, HWND(), nullptr, nullptr,
+                             nullptr);
+  HWND a = Child(ClassWithBrush(RGB(255, 0, 0)), WS_BORDER, 0, 70, 10, 100, 40, main);
+  HWND b = Child(ClassWithBrush(RGB(0, 128, 255)), WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_CLIENTEDGE, 20, 30, 90,
+                 70, main);
+  Child(ClassWithBrush(RGB(0, 200, 0)), WS_BORDER, 0, 10, 10, 30, 30, b);
+  HWND d = Child(ClassWithBrush(RGB(255, 255, 0)), 0, 0, 115, 60, 36, 36, main);
+  SetWindowRgn(d, CreateEllipticRgn(0, 0, 36, 36), FALSE);
+  ShowWindow(main, SW_SHOW);
+  dvr::testing::PumpPending();
+  (void)a;
+
+  const fs::path out = fs::temp_directory_path() / ("window_tree_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(dvr::SaveWindowPng(main, out.c_str()));
+  const std::string expected = std::string(DVR_DISPLAY_TESTDATA) + "/window_tree.png";
+  const char* update = std::getenv("DVR_UPDATE_GOLDEN");
+  if (update && *update == '1') fs::copy_file(out, expected, fs::copy_options::overwrite_existing);
+  std::string why;
+  EXPECT_TRUE(SamePictures(out.string(), expected, &why)) << why << " (see " << out << ")";
+  if (why.empty()) fs::remove(out);
+  DestroyWindow(main);
+}
+
+TEST(HeadlessDisplay, ClosingWindowsLeaveSnapshotsWhenAsked) {
+  const fs::path dir = fs::temp_directory_path() / ("snapshots_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  setenv("DVR_SNAPSHOT_DIR", dir.c_str(), 1);
+  HWND w = CreateWindowEx(0, ClassWithBrush(RGB(1, 2, 3)).c_str(), "Live view/1", WS_POPUP | WS_VISIBLE, 0, 0, 30,
+                          20, HWND(), nullptr, nullptr, nullptr);
+  dvr::testing::PumpPending();
+  char name[16];
+  std::snprintf(name, sizeof name, "%08X", w.value);
+  DestroyWindow(w);
+  unsetenv("DVR_SNAPSHOT_DIR");
+  const fs::path file = dir / (std::string(name) + "-Live_view_1.png");
+  ASSERT_TRUE(fs::exists(file));
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  EXPECT_EQ(cairo_image_surface_get_width(s), 30);
+  EXPECT_EQ(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s))[20] & 0xFFFFFF, 0x010203u);  // off the line
+  cairo_surface_destroy(s);
+  fs::remove_all(dir);
+}
+
+TEST(HeadlessDisplay, SavingRefusesWhatCannotBeSaved) {
+  EXPECT_FALSE(dvr::SaveWindowPng(HWND(0x7777), "/tmp/x.png"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  HWND w = CreateWindowEx(0, ClassWithBrush(RGB(0, 0, 0)).c_str(), "", WS_POPUP, 0, 0, 10, 10, HWND(), nullptr,
+                          nullptr, nullptr);
+  EXPECT_FALSE(dvr::SaveWindowPng(w, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(dvr::SaveWindowPng(w, "/no/such/folder/x.png"));
+  EXPECT_FALSE(fs::exists("/no/such/folder/x.png.part"));
+  DestroyWindow(w);
+}
+
+}  // namespace

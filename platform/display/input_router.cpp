@@ -1,0 +1,363 @@
+// Routing pointer and key events to windows; capture and hover tracking.
+#include "platform/display/input_router.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/base/clock.h"
+#include "platform/display/input_router_internal.h"
+#include "platform/gdi/system_metrics.h"
+#include "platform/kernel/thread.h"
+#include "platform/kernel/kernel_time.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/window_class.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_rect.h"
+#include "platform/ui/window_tree.h"
+
+namespace dvr::display {
+namespace {
+
+struct Click {
+  HWND hwnd;
+  Button button = Button::kLeft;
+  DWORD time = 0;
+  POINT pt{};
+  bool armed = false;  // a second press now would be a double click
+};
+
+struct InputState {
+  POINT cursor{0, 0};
+  bool buttons[3] = {false, false, false};
+  HWND capture;
+  DWORD captureThread = 0;
+  HWND hover;
+  std::set<HWND> trackLeave;
+  Click lastClick;
+  UINT doubleClickMs = 500;
+  BYTE keys[256] = {};
+};
+
+InputState& S() {
+  static InputState* state = new InputState;  // used by the display thread until exit
+  return *state;
+}
+
+// Serialises whole events, so two sources never interleave their halves.
+std::recursive_mutex& EventLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
+LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)); }
+
+WPARAM KeyFlags() {
+  std::lock_guard lock(InputLock());
+  const InputState& s = S();
+  WPARAM flags = 0;
+  if (s.buttons[0]) flags |= MK_LBUTTON;
+  if (s.buttons[1]) flags |= MK_RBUTTON;
+  if (s.buttons[2]) flags |= MK_MBUTTON;
+  if (s.keys[VK_SHIFT] & 0x80) flags |= MK_SHIFT;
+  if (s.keys[VK_CONTROL] & 0x80) flags |= MK_CONTROL;
+  return flags;
+}
+
+// The capture window when it still lives.
+HWND CaptureWindow() {
+  HWND capture;
+  {
+    std::lock_guard lock(InputLock());
+    capture = S().capture;
+  }
+  if (capture && !IsWindow(capture)) {
+    std::lock_guard lock(InputLock());
+    if (S().capture == capture) S().capture = HWND();
+    return HWND();
+  }
+  return capture;
+}
+
+bool TopLevelDisabled(HWND hwnd) {
+  std::lock_guard lock(ui::UiLock());
+  ui::Window* w = ui::FindLocked(hwnd);
+  return !w || (ui::TopLevelOfLocked(w)->style & WS_DISABLED);
+}
+
+bool ClassWantsDoubleClicks(HWND hwnd) {
+  std::lock_guard lock(ui::UiLock());
+  ui::Window* w = ui::FindLocked(hwnd);
+  return w && w->cls && (w->cls->style & CS_DBLCLKS);
+}
+
+void Hover(HWND now) {
+  HWND left;
+  {
+    std::lock_guard lock(InputLock());
+    InputState& s = S();
+    if (s.hover == now) return;
+    left = s.hover;
+    s.hover = now;
+    if (!left || !s.trackLeave.erase(left)) left = HWND();
+  }
+  if (left) PostMessage(left, WM_MOUSELEAVE, 0, 0);
+}
+
+UINT ButtonMessage(Button b, int kind) {  // kind: 0 down, 1 up, 2 double click
+  const UINT base = b == Button::kLeft ? WM_LBUTTONDOWN : b == Button::kRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+  return base + static_cast<UINT>(kind);
+}
+
+bool IsDoubleClick(HWND hwnd, Button b, POINT pt, DWORD now) {
+  std::lock_guard lock(InputLock());
+  InputState& s = S();
+  Click& last = s.lastClick;
+  const bool dbl = last.armed && last.hwnd == hwnd && last.button == b && now - last.time <= s.doubleClickMs &&
+                   std::abs(pt.x - last.pt.x) * 2 <= GetSystemMetrics(SM_CXDOUBLECLK) &&
+                   std::abs(pt.y - last.pt.y) * 2 <= GetSystemMetrics(SM_CYDOUBLECLK);
+  // A third press starts over.
+  last = dbl ? Click{} : Click{hwnd, b, now, pt, true};
+  return dbl;
+}
+
+void MouseActivate(HWND hwnd, UINT message, LRESULT hit) {
+  HWND top = GetAncestorTop(hwnd);
+  DWORD_PTR result = 0;
+  SendMessageTimeout(hwnd, WM_MOUSEACTIVATE, top.value, MAKELPARAM(static_cast<unsigned>(hit), message), SMTO_ABORTIFHUNG, kHitTestTimeoutMs, &result);
+}
+
+// One pointer event: `kind` -1 move, 0 press, 1 release.
+void Route(int kind, Button button, POINT screen) {
+  const UINT moveMessage = WM_MOUSEMOVE;
+  HWND target = CaptureWindow();
+  LRESULT hit = HTCLIENT;
+  const bool captured = static_cast<bool>(target);
+  if (!captured) {
+    HitResult found = HitTestPoint(screen);
+    target = found.hwnd;
+    hit = found.hit;
+  }
+  Hover(target);
+  if (!target || hit == HTNOWHERE || hit == HTERROR) return;
+  if (!captured && TopLevelDisabled(target)) return;
+  UINT message = kind < 0 ? moveMessage : ButtonMessage(button, kind);
+  if (!captured && kind <= 0) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeout(target, WM_SETCURSOR, target.value, MAKELPARAM(static_cast<unsigned>(hit), message),
+                       SMTO_ABORTIFHUNG, kHitTestTimeoutMs, &ignored);
+  }
+  if (kind == 0) {
+    MouseActivate(target, message, hit);
+    if (!IsWindow(target)) return;
+    if (ClassWantsDoubleClicks(target) && IsDoubleClick(target, button, screen, GetTickCount())) {
+      message = ButtonMessage(button, 2);
+    }
+  }
+  if (hit == HTCLIENT) {
+    POINT client = screen;
+    ScreenToClient(target, &client);
+    PostMessage(target, message, KeyFlags(), PackPoint(client));
+  } else {
+    PostMessage(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), PackPoint(screen));
+  }
+}
+
+// The window keys go to: the foreground window's thread's focus.
+HWND KeyboardTarget() {
+  HWND foreground = GetForegroundWindow();
+  if (!foreground || !IsWindow(foreground)) return HWND();
+  std::lock_guard lock(ui::UiLock());
+  ui::Window* w = ui::FindLocked(foreground);
+  if (!w) return HWND();
+  ui::ThreadQueue* q = ui::QueueOfLocked(w->threadId);
+  if (q && q->focus && ui::FindLocked(q->focus)) return q->focus;
+  return foreground;
+}
+
+}  // namespace
+
+HWND GetAncestorTop(HWND hwnd) {
+  std::lock_guard lock(ui::UiLock());
+  ui::Window* w = ui::FindLocked(hwnd);
+  return w ? ui::TopLevelOfLocked(w)->hwnd : HWND();
+}
+
+std::mutex& InputLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
+BYTE* KeyStateLocked() { return S().keys; }
+
+void MouseMove(int x, int y) {
+  std::lock_guard events(EventLock());
+  {
+    std::lock_guard lock(InputLock());
+    S().cursor = POINT{x, y};
+  }
+  Route(-1, Button::kLeft, POINT{x, y});
+}
+
+void MouseButton(Button button, bool down, int x, int y) {
+  std::lock_guard events(EventLock());
+  {
+    std::lock_guard lock(InputLock());
+    InputState& s = S();
+    s.cursor = POINT{x, y};
+    s.buttons[static_cast<int>(button)] = down;
+    const BYTE vk = button == Button::kLeft ? VK_LBUTTON : button == Button::kRight ? VK_RBUTTON : VK_MBUTTON;
+    s.keys[vk] = down ? static_cast<BYTE>(s.keys[vk] | 0x80) : static_cast<BYTE>(s.keys[vk] & ~0x80);
+  }
+  Route(down ? 0 : 1, button, POINT{x, y});
+}
+
+void MouseWheel(int delta, int x, int y) {
+  std::lock_guard events(EventLock());
+  {
+    std::lock_guard lock(InputLock());
+    S().cursor = POINT{x, y};
+  }
+  HWND target = KeyboardTarget();
+  if (!target) target = HitTestPoint(POINT{x, y}).hwnd;
+  if (!target || TopLevelDisabled(target)) return;
+  PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<unsigned>(KeyFlags()), static_cast<unsigned>(delta)),
+              PackPoint(POINT{x, y}));
+}
+
+void MouseLeftDisplay() {
+  std::lock_guard events(EventLock());
+  Hover(HWND());
+}
+
+void Key(BYTE vk, bool down) {
+  std::lock_guard events(EventLock());
+  bool alt = false, repeat = false, ctrl = false;
+  {
+    std::lock_guard lock(InputLock());
+    BYTE* keys = S().keys;
+    repeat = down && (keys[vk] & 0x80);
+    if (down && !repeat && (vk == VK_CAPITAL || vk == VK_NUMLOCK)) keys[vk] ^= 0x01;
+    keys[vk] = down ? static_cast<BYTE>(keys[vk] | 0x80) : static_cast<BYTE>(keys[vk] & ~0x80);
+    // The sided keys move the plain ones too.
+    auto side = [&](BYTE plain, BYTE l, BYTE r) {
+      if (vk == l || vk == r) keys[plain] = ((keys[l] | keys[r]) & 0x80) | (keys[plain] & 0x01);
+    };
+    side(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+    side(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+    side(VK_MENU, VK_LMENU, VK_RMENU);
+    alt = (keys[VK_MENU] & 0x80) != 0;
+    ctrl = (keys[VK_CONTROL] & 0x80) != 0;
+  }
+  HWND target = KeyboardTarget();
+  if (!target) return;
+  const bool sys = alt && !ctrl;
+  const UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM lParam = 1;
+  if (alt) lParam |= 1L << 29;
+  if (repeat || !down) lParam |= 1L << 30;
+  if (!down) lParam |= static_cast<LPARAM>(1u << 31);
+  // Messages name the plain modifier; the side is in the key state.
+  BYTE plain = vk;
+  if (vk == VK_LSHIFT || vk == VK_RSHIFT) plain = VK_SHIFT;
+  if (vk == VK_LCONTROL || vk == VK_RCONTROL) plain = VK_CONTROL;
+  if (vk == VK_LMENU || vk == VK_RMENU) plain = VK_MENU;
+  if (vk == VK_RCONTROL || vk == VK_RMENU) lParam |= 1L << 24;  // extended key
+  PostMessage(target, message, plain, lParam);
+}
+
+void Text(const std::string& utf8) {
+  std::lock_guard events(EventLock());
+  HWND target = KeyboardTarget();
+  if (!target) return;
+  for (unsigned char c : utf8) PostMessage(target, WM_CHAR, c, 1);
+}
+
+}  // namespace dvr::display
+
+using namespace dvr::display;
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (!point) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard lock(InputLock());
+  *point = S().cursor;
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  MouseMove(x, y);
+  return TRUE;
+}
+
+HWND SetCapture(HWND hwnd) {
+  if (!IsWindow(hwnd)) return dvr::ui::InvalidWindow(HWND());
+  HWND previous;
+  {
+    std::lock_guard lock(InputLock());
+    previous = S().capture;
+    S().capture = hwnd;
+    S().captureThread = GetWindowThreadProcessId(hwnd, nullptr);
+  }
+  if (previous && previous != hwnd) SendMessage(previous, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd.value));
+  return previous;
+}
+
+BOOL ReleaseCapture() {
+  HWND previous;
+  {
+    std::lock_guard lock(InputLock());
+    previous = S().capture;
+    S().capture = HWND();
+  }
+  if (previous) SendMessage(previous, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HWND GetCapture() {
+  std::lock_guard lock(InputLock());
+  return S().captureThread == GetCurrentThreadId() ? S().capture : HWND();
+}
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+  if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (track->dwFlags & TME_QUERY) {
+    std::lock_guard lock(InputLock());
+    const bool tracked = track->hwndTrack && S().trackLeave.count(track->hwndTrack);
+    track->dwFlags = tracked ? TME_LEAVE : 0;
+    return TRUE;
+  }
+  if (!IsWindow(track->hwndTrack)) return dvr::ui::InvalidWindow(FALSE);
+  if (track->dwFlags & TME_HOVER) {
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+  }
+  if (!(track->dwFlags & TME_LEAVE)) return TRUE;
+  bool leftAlready = false;
+  {
+    std::lock_guard lock(InputLock());
+    if (track->dwFlags & TME_CANCEL) {
+      S().trackLeave.erase(track->hwndTrack);
+      return TRUE;
+    }
+    leftAlready = S().hover != track->hwndTrack;
+    if (!leftAlready) S().trackLeave.insert(track->hwndTrack);
+  }
+  if (leftAlready) PostMessage(track->hwndTrack, WM_MOUSELEAVE, 0, 0);
+  return TRUE;
+}
+
+UINT GetDoubleClickTime() {
+  std::lock_guard lock(InputLock());
+  return S().doubleClickMs;
+}
+
+BOOL SetDoubleClickTime(UINT ms) {
+  std::lock_guard lock(InputLock());
+  S().doubleClickMs = ms ? ms : 500;
+  return TRUE;
+}

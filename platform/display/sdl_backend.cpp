@@ -1,0 +1,424 @@
+// The SDL2 back end: one display thread owns SDL; window threads hand it
+// copies of what they painted, and it turns SDL's events into input.
+#include "platform/gdi/objects.h"
+#include "platform/base/rect_functions.h"
+#include "platform/display/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/display/input_router.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/paint_state.h"
+#include "platform/ui/window_rect.h"
+#include "platform/ui/window_state.h"
+
+namespace dvr::display {
+namespace {
+
+// What the display thread knows of one top-level window. `pixels` is the
+// display's own copy of the backing surface (XRGB, rows of `width`), so
+// painting and showing never touch the same memory at once.
+struct Shown {
+  SDL_Window* window = nullptr;
+  std::vector<std::uint32_t> pixels;
+  int width = 0, height = 0;
+  bool dirty = false;
+  bool closing = false;
+};
+
+class SdlBackend : public Backend {
+ public:
+  bool Start() {
+    thread_ = std::thread([this] { Run(); });
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [this] { return state_ != State::kStarting; });
+    if (state_ == State::kFailed) {
+      thread_.join();
+      return false;
+    }
+    thread_.detach();  // lives as long as the process
+    return true;
+  }
+
+  DisplayKind Kind() const override { return DisplayKind::kSdl; }
+
+  void TopLevelChanged(HWND top) override {
+    {
+      std::lock_guard lock(mutex_);
+      changed_.insert(top);
+    }
+    Wake();
+  }
+
+  void TopLevelClosing(HWND top) override {
+    {
+      std::lock_guard lock(mutex_);
+      shown_[top].closing = true;
+      changed_.insert(top);
+    }
+    Wake();
+  }
+
+  void SurfacePainted(HWND top, cairo_surface_t* surface, const RECT& area) override {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    {
+      std::lock_guard lock(mutex_);
+      Shown& s = shown_[top];
+      if (s.width != w || s.height != h) {
+        s.width = w, s.height = h;
+        s.pixels.assign(static_cast<std::size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y) std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w], data + y * stride, w * 4u);
+      } else {
+        const int left = std::max(0, static_cast<int>(area.left)), right = std::min(w, static_cast<int>(area.right));
+        for (int y = std::max(0, static_cast<int>(area.top)); y < std::min(h, static_cast<int>(area.bottom)) && left < right; ++y) {
+          std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w + left], data + y * stride + left * 4,
+                      static_cast<std::size_t>(right - left) * 4);
+        }
+      }
+      s.dirty = true;
+      changed_.insert(top);
+    }
+    Wake();
+  }
+
+  // For the smoke test: what the SDL window of `top` shows now.
+  bool ReadShown(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size) {
+    Request request;
+    request.kind = Request::kRead;
+    request.top = top;
+    return Call(request, pixels, size);
+  }
+
+  bool PushMouse(HWND top, int x, int y, bool down) {
+    Request request;
+    request.kind = Request::kMouse;
+    request.top = top;
+    request.at = POINT{x, y};
+    request.down = down;
+    return Call(request, nullptr, nullptr);
+  }
+
+ private:
+  enum class State { kStarting, kRunning, kFailed };
+
+  struct Request {
+    enum Kind { kRead, kMouse } kind = kRead;
+    HWND top;
+    POINT at{};
+    bool down = false;
+    bool done = false;
+    bool ok = false;
+    std::vector<std::uint32_t> pixels;
+    SIZE size{};
+  };
+
+  bool Call(Request& request, std::vector<std::uint32_t>* pixels, SIZE* size) {
+    std::unique_lock lock(mutex_);
+    requests_.push_back(&request);
+    lock.unlock();
+    Wake();
+    lock.lock();
+    answered_.wait(lock, [&] { return request.done; });
+    if (pixels) *pixels = std::move(request.pixels);
+    if (size) *size = request.size;
+    return request.ok;
+  }
+
+  void Wake() {
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+  }
+
+  void Run() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    if (!ok) std::fprintf(stderr, "SDL display cannot start (%s); running headless\n", SDL_GetError());
+    if (ok) wakeEvent_ = SDL_RegisterEvents(1);
+    {
+      std::lock_guard lock(mutex_);
+      state_ = ok ? State::kRunning : State::kFailed;
+    }
+    started_.notify_all();
+    if (!ok) return;
+    SDL_StartTextInput();
+    for (;;) {
+      SDL_Event event;
+      if (!SDL_WaitEvent(&event)) continue;
+      if (event.type == wakeEvent_) {
+        Sync();
+      } else {
+        Translate(event);
+      }
+    }
+  }
+
+  // Brings the SDL windows in line with the window layer.
+  void Sync() {
+    std::set<HWND> changed;
+    std::vector<Request*> requests;
+    {
+      std::lock_guard lock(mutex_);
+      changed.swap(changed_);
+      requests.swap(requests_);
+    }
+    for (HWND top : changed) SyncOne(top);
+    for (Request* r : requests) Answer(*r);
+    if (!requests.empty()) answered_.notify_all();
+  }
+
+  void SyncOne(HWND top) {
+    RECT rect{};
+    const bool alive = GetWindowRect(top, &rect);
+    bool visible = alive && IsWindowVisible(top);
+    std::string title;
+    {
+      std::lock_guard lock(ui::UiLock());
+      if (ui::Window* w = ui::FindLocked(top)) title = w->text;
+    }
+    std::lock_guard lock(mutex_);
+    auto it = shown_.find(top);
+    if (it == shown_.end()) {
+      if (!visible) return;
+      it = shown_.emplace(top, Shown{}).first;
+    }
+    Shown& s = it->second;
+    if (s.closing || !alive) {
+      if (s.window) SDL_DestroyWindow(s.window);
+      shown_.erase(it);
+      return;
+    }
+    const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (visible && !s.window && w > 0 && h > 0) {
+      s.window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, w, h, SDL_WINDOW_BORDERLESS);
+      if (s.window) ids_[SDL_GetWindowID(s.window)] = top;
+      s.dirty = true;
+    }
+    if (!s.window) return;
+    if (!visible) {
+      SDL_HideWindow(s.window);
+      return;
+    }
+    SDL_ShowWindow(s.window);
+    SDL_SetWindowTitle(s.window, title.c_str());
+    SDL_SetWindowPosition(s.window, rect.left, rect.top);
+    int cw = 0, ch = 0;
+    SDL_GetWindowSize(s.window, &cw, &ch);
+    if (cw != w || ch != h) SDL_SetWindowSize(s.window, w, h);
+    if (s.dirty) Present(s);
+  }
+
+  // Under mutex_.
+  void Present(Shown& s) {
+    s.dirty = false;
+    SDL_Surface* target = SDL_GetWindowSurface(s.window);
+    if (!target || s.pixels.empty()) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
+                                                             SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    SDL_FreeSurface(source);
+    SDL_UpdateWindowSurface(s.window);
+  }
+
+  void Answer(Request& r) {
+    std::lock_guard lock(mutex_);
+    auto it = shown_.find(r.top);
+    r.done = true;
+    if (it == shown_.end() || !it->second.window) return;
+    if (r.kind == Request::kRead) {
+      SDL_Surface* surface = SDL_GetWindowSurface(it->second.window);
+      if (!surface) return;
+      r.size = SIZE{surface->w, surface->h};
+      r.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
+      SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                        SDL_PIXELFORMAT_RGB888, r.pixels.data(), surface->w * 4);
+      r.ok = true;
+      return;
+    }
+    SDL_Event event{};
+    event.type = r.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(it->second.window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = r.down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = r.at.x;
+    event.button.y = r.at.y;
+    r.ok = SDL_PushEvent(&event) == 1;
+  }
+
+  // The screen point of a point in an SDL window.
+  bool ToScreen(Uint32 windowId, int x, int y, POINT* out) {
+    HWND top;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = ids_.find(windowId);
+      if (it == ids_.end()) return false;
+      top = it->second;
+    }
+    RECT rect{};
+    if (!GetWindowRect(top, &rect)) return false;
+    *out = POINT{rect.left + x, rect.top + y};
+    return true;
+  }
+
+  void Translate(const SDL_Event& e);
+
+  std::mutex mutex_;
+  std::condition_variable started_, answered_;
+  State state_ = State::kStarting;
+  std::thread thread_;
+  Uint32 wakeEvent_ = 0;
+  std::map<HWND, Shown> shown_;
+  std::map<Uint32, HWND> ids_;
+  std::set<HWND> changed_;
+  std::vector<Request*> requests_;
+};
+
+BYTE VirtualKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<BYTE>('A' + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<BYTE>(k);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<BYTE>(VK_F1 + (k - SDLK_F1));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return static_cast<BYTE>(VK_NUMPAD0 + 1 + (k - SDLK_KP_1));
+  switch (k) {
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT: return VK_LSHIFT;
+    case SDLK_RSHIFT: return VK_RSHIFT;
+    case SDLK_LCTRL: return VK_LCONTROL;
+    case SDLK_RCTRL: return VK_RCONTROL;
+    case SDLK_LALT: return VK_LMENU;
+    case SDLK_RALT: return VK_RMENU;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    default: return 0;
+  }
+}
+
+Button ButtonOf(Uint8 b) {
+  return b == SDL_BUTTON_RIGHT ? Button::kRight : b == SDL_BUTTON_MIDDLE ? Button::kMiddle : Button::kLeft;
+}
+
+void SdlBackend::Translate(const SDL_Event& e) {
+  POINT p{};
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      if (ToScreen(e.motion.windowID, e.motion.x, e.motion.y, &p)) MouseMove(p.x, p.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (ToScreen(e.button.windowID, e.button.x, e.button.y, &p)) {
+        MouseButton(ButtonOf(e.button.button), e.type == SDL_MOUSEBUTTONDOWN, p.x, p.y);
+      }
+      break;
+    case SDL_MOUSEWHEEL: {
+      POINT at{};
+      GetCursorPos(&at);
+      MouseWheel(e.wheel.y * WHEEL_DELTA, at.x, at.y);
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (BYTE vk = VirtualKey(e.key.keysym.sym)) Key(vk, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_TEXTINPUT: {
+      // Keys bring ASCII through TranslateMessage; only the rest comes here.
+      std::string text;
+      for (const char* c = e.text.text; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80) text += *c;
+      }
+      if (!text.empty()) Text(text);
+      break;
+    }
+    case SDL_WINDOWEVENT: {
+      HWND top;
+      {
+        std::lock_guard lock(mutex_);
+        auto it = ids_.find(e.window.windowID);
+        if (it == ids_.end()) break;
+        top = it->second;
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          auto s = shown_.find(top);
+          if (s != shown_.end() && s->second.window) Present(s->second);
+        }
+      }
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessage(top, WM_CLOSE, 0, 0);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) MouseLeftDisplay();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+SdlBackend* g_sdl = nullptr;
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend() {
+  auto backend = std::make_unique<SdlBackend>();
+  if (!backend->Start()) return nullptr;
+  g_sdl = backend.get();
+  return backend;
+}
+
+bool SdlReadWindow(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size) {
+  return g_sdl && g_sdl->ReadShown(top, pixels, size);
+}
+
+bool SdlPushMouseButton(HWND top, int x, int y, bool down) { return g_sdl && g_sdl->PushMouse(top, x, y, down); }
+
+}  // namespace dvr::display
+
+// SDL's D-Bus connection lives until the process ends (the display thread
+// never quits SDL), and fontconfig keeps its configuration likewise; the
+// leak checker of sanitizer builds is told so. This replaces the weak list
+// of the drawing library, so it names fontconfig too.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}

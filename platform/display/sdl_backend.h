@@ -1,0 +1,19 @@
+// Internal: a look into the SDL back end for its smoke test. Both calls
+// wait for the display thread; false when SDL is not the back end or the
+// window is not shown.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/backend.h"
+
+namespace dvr::display {
+
+// What the SDL window of the top-level window shows (XRGB pixels).
+bool SdlReadWindow(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size);
+// Puts a left button event into SDL's own event queue, at a point of the
+// SDL window, so it comes back through the real event path.
+bool SdlPushMouseButton(HWND top, int x, int y, bool down);
+
+}  // namespace dvr::display
