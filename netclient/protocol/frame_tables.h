@@ -34,8 +34,11 @@ struct FrameRow {
   LengthField length_kind;
 };
 
-// Largest header any table may carry: the receiver's header area.
+// Largest header a reply may carry: the receiver's header area.
 inline constexpr int kHeaderAreaSize = 70;
+// Largest fixed part of any table's rows: the 73 bytes of the "ME" request
+// that the simulator frames. The splitter holds this much.
+inline constexpr int kLargestWireHeader = 73;
 // Largest body the receiver takes; a longer one drops the connection.
 inline constexpr int kBodyAreaCapacity = 1'661'928;
 

@@ -116,7 +116,7 @@ SplitResult ReplySplitter::Feed(const std::uint8_t* data, std::size_t length, co
       return Fail(SplitError::kUnknownCode);
     }
     const FrameRow& row = table_[static_cast<std::size_t>(row_)];
-    if (row.header_length < 0 || row.header_length > kHeaderAreaSize) return Fail(SplitError::kHeaderTooLarge);
+    if (row.header_length < 0 || row.header_length > kLargestWireHeader) return Fail(SplitError::kHeaderTooLarge);
 
     const std::uint8_t* header = nullptr;
     if (head_count_ == 0) {

@@ -16,7 +16,7 @@
 // afresh with the next Feed:
 //   - a code that is not in the table (a splitter serving kind -1 instead
 //     drops the rest of that read and continues);
-//   - a table row whose header would not fit the 70-byte header area;
+//   - a table row whose header exceeds the largest any table has (73 bytes);
 //   - a body length below 0 or above the body area's capacity (1,661,928).
 // A decimal length field that does not start with a digit is not an error:
 // the message is handed out with body length -1 and no body is consumed.
@@ -88,7 +88,7 @@ class ReplySplitter {
   int session_kind_;
   Stage stage_ = Stage::kHead;
   // Code and header of the message in progress (code in bytes 0-1).
-  std::uint8_t head_[2 + kHeaderAreaSize] = {};
+  std::uint8_t head_[2 + kLargestWireHeader] = {};
   int head_count_ = 0;
   int row_ = -1;
   // Body of a message that spans several Feeds; grows to the largest such

@@ -182,11 +182,11 @@ TEST(ReplySplitter, BodyLengthOutsideTheBodyAreaDropsTheConnection) {
 }
 
 TEST(ReplySplitter, HeaderThatCannotFitTheHeaderAreaStops) {
-  static const FrameRow kHuge[] = {{{'Z', 'Z'}, kHeaderAreaSize + 1, 0, 0, LengthField::kNone},
-                                   {{'O', 'K'}, kHeaderAreaSize, 0, 0, LengthField::kNone}};
+  static const FrameRow kHuge[] = {{{'Z', 'Z'}, kLargestWireHeader + 1, 0, 0, LengthField::kNone},
+                                   {{'O', 'K'}, kLargestWireHeader, 0, 0, LengthField::kNone}};
   ReplySplitter s(kHuge, 0);
   Collector c;
-  EXPECT_EQ(Feed(s, "OK" + std::string(kHeaderAreaSize, 'h') + "ZZ", c), SplitResult::kStop);
+  EXPECT_EQ(Feed(s, "OK" + std::string(kLargestWireHeader, 'h') + "ZZ", c), SplitResult::kStop);
   EXPECT_EQ(s.last_error(), SplitError::kHeaderTooLarge);
   EXPECT_EQ(c.seen.size(), 1u);
 }
@@ -198,6 +198,18 @@ TEST(ReplySplitter, ZeroCodeBytesMatchTheEmptyRowsBehindTheTable) {
   ASSERT_EQ(c.seen.size(), 2u);
   EXPECT_EQ(c.seen[0].index, kReplyCodeCount);
   EXPECT_EQ(c.seen[0].header, "");
+}
+
+TEST(ReplySplitter, RepliesFitTheHeaderAreaAndEveryTableFitsTheSplitter) {
+  for (const FrameRow& row : ReplyTable()) EXPECT_LE(row.header_length, kHeaderAreaSize) << row.code[0] << row.code[1];
+  for (auto table : {RequestWireTable(), SetupReplyTable(), SetupRequestWireTable(), RegisterRequestTable()})
+    for (const FrameRow& row : table) EXPECT_LE(row.header_length, kLargestWireHeader) << row.code[0] << row.code[1];
+  // The longest request, "ME" (75 bytes), is framed whole.
+  ReplySplitter s(RequestWireTable(), 0);
+  Collector c;
+  ASSERT_EQ(Feed(s, "ME" + std::string(73, '\x01') + "DA", c), SplitResult::kContinue);
+  ASSERT_EQ(c.seen.size(), 2u);
+  EXPECT_EQ(c.seen[0].header.size(), 73u);
 }
 
 TEST(ReplySplitter, RequestWireTableFramesVariableRequests) {

@@ -46,6 +46,8 @@ class FreshRootPerTest : public testing::EmptyTestEventListener {
 extern "C" void DvrReportTestFailure(const char* what) { ADD_FAILURE() << what; }
 
 int main(int argc, char** argv) {
+  // Tests never open real windows on a desktop unless a test asks for it.
+  setenv("DVR_DISPLAY", "headless", 0);
   if (int code = 0; dvr::testing::RunChildIfAsked(&code)) return code;
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshRootPerTest);

@@ -1,7 +1,6 @@
-// First: its MAKEINTRESOURCE is unguarded, the window layer's guarded.
-#include "platform/display/input.h"
 #include "platform/ui/dialog_manager.h"
 
+#include "platform/display/input.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_state.h"

@@ -11,56 +11,24 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/input_injection.h"
 #include "platform/gdi/gdi.h"
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_manager.h"
 #include "platform/ui/paint.h"
+#include "platform/ui/question_dialogs.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A label of these tests: it draws its text in the font the dialog gave it,
-// framed, so the picture shows where the dialog units put it.
-LRESULT LabelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SETFONT:
-      SetWindowLongPtr(hwnd, 0, static_cast<LONG_PTR>(wParam));
-      return 0;
-    case WM_GETFONT:
-      return GetWindowLongPtr(hwnd, 0);
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      RECT r;
-      GetClientRect(hwnd, &r);
-      FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(GetWindowLongPtr(hwnd, 0)));
-      SetBkMode(dc, TRANSPARENT);
-      char text[64];
-      GetWindowText(hwnd, text, sizeof text);
-      DrawText(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-      SelectObject(dc, old);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-}
-
-const std::string& LabelClass() {
-  static const std::string name = dvr::testing::RegisterTestClass("Label", &LabelProc, sizeof(LONG_PTR));
-  return name;
-}
 
 bool SamePictures(const std::string& a, const std::string& b, std::string* why) {
   cairo_surface_t* x = cairo_image_surface_create_from_png(a.c_str());
@@ -100,10 +68,12 @@ dvr::DialogTemplate LoginLikeTemplate() {
   t.cy = 64;
   const DWORD v = WS_VISIBLE | WS_TABSTOP;
   t.items = {
-      {LabelClass(), 1010, "User ID", v | WS_GROUP, 0, 8, 8, 144, 14},
-      {LabelClass(), 1011, "Password", v, 0, 8, 26, 144, 14},
-      {LabelClass(), IDOK, "OK", v | WS_GROUP, 0, 58, 44, 44, 14},
-      {LabelClass(), IDCANCEL, "Cancel", v, 0, 108, 44, 44, 14},
+      {"STATIC", 100, "User ID", WS_VISIBLE | SS_LEFT, 0, 8, 10, 40, 10},
+      {"EDIT", 1010, "admin", v | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 0, 50, 8, 102, 14},
+      {"STATIC", 101, "Password", WS_VISIBLE | SS_LEFT, 0, 8, 28, 40, 10},
+      {"EDIT", 1011, "secret", v | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, 0, 50, 26, 102, 14},
+      {"BUTTON", IDOK, "OK", v | WS_GROUP | BS_DEFPUSHBUTTON, 0, 58, 44, 44, 14},
+      {"BUTTON", IDCANCEL, "Cancel", v | BS_PUSHBUTTON, 0, 108, 44, 44, 14},
   };
   return t;
 }
@@ -132,9 +102,17 @@ TEST(DialogPicture, TemplateDialogMatchesItsExpectedPicture) {
 
 // Keys typed at the display reach the dialog manager like a person's:
 // Tab, Shift+Tab, and a click that moves the focus before Enter.
+std::vector<int> g_commands;
+
+INT_PTR RecordingProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) g_commands.push_back(LOWORD(wParam));
+  return message == WM_INITDIALOG;
+}
+
 TEST(DialogPicture, InjectedKeysMoveThroughTheDialog) {
+  g_commands.clear();
   auto t = LoginLikeTemplate();
-  HWND dialog = CreateDialogIndirectParam(nullptr, &t, HWND(), nullptr, 0);
+  HWND dialog = CreateDialogIndirectParam(nullptr, &t, HWND(), &RecordingProc, 0);
   ASSERT_TRUE(dialog);
   ShowWindow(dialog, SW_SHOW);
   SetForegroundWindow(dialog);
@@ -162,7 +140,60 @@ TEST(DialogPicture, InjectedKeysMoveThroughTheDialog) {
   dvr::inject::KeyUp(VK_SHIFT);
   pump();
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+  dvr::inject::PressKey(VK_TAB);  // Tab selects the whole text of an edit
+  pump();                         // keys go where the focus is when they are typed
+  dvr::inject::TypeText("operator");
+  pump();
+  char text[32];
+  GetDlgItemText(dialog, 1010, text, sizeof text);
+  EXPECT_STREQ(text, "operator");
+  dvr::inject::PressKey(VK_RETURN);  // to the default button
+  pump();
+  dvr::inject::PressKey(VK_ESCAPE);
+  pump();
+  EXPECT_EQ(g_commands, (std::vector<int>{IDOK, IDCANCEL}));
   DestroyWindow(dialog);
+}
+
+}  // namespace
+
+namespace {
+
+// The operator's keys, typed once the question is on screen.
+std::vector<std::string> g_keys;
+
+void TypeWhenShown(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(HWND(), id);
+  for (const std::string& k : g_keys) {
+    if (k == "\n") {
+      dvr::inject::PressKey(VK_RETURN);
+    } else if (k == "\x1b") {
+      dvr::inject::PressKey(VK_ESCAPE);
+    } else {
+      dvr::inject::TypeText(k);
+    }
+  }
+}
+
+int AskWithKeys(std::vector<std::string> keys, const std::function<int()>& ask) {
+  g_keys = std::move(keys);
+  SetTimer(HWND(), 0, 20, &TypeWhenShown);
+  return ask();
+}
+
+TEST(QuestionDialogs, OnScreenQuestionsTakeTheOperatorsKeys) {
+  const std::vector<std::pair<int, std::string>> yesNoCancel = {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+  EXPECT_EQ(AskWithKeys({"\n"}, [&] { return dvr::ui::AskButtons(HWND(), "Q", "Save?", yesNoCancel, IDNO, IDCANCEL); }),
+            IDNO);
+  EXPECT_EQ(AskWithKeys({"\x1b"}, [&] { return dvr::ui::AskButtons(HWND(), "Q", "Save?", yesNoCancel, IDYES, IDCANCEL); }),
+            IDCANCEL);
+  std::string path = "C:\\old.avi";
+  EXPECT_EQ(AskWithKeys({"D:\\new.avi", "\n"}, [&] { return dvr::ui::AskText(HWND(), "Save As", "File name:", &path) ? 1 : 0; }),
+            1);
+  EXPECT_EQ(path, "D:\\new.avi");  // the initial text was selected, so typing replaced it
+  EXPECT_EQ(AskWithKeys({"x", "\x1b"}, [&] { return dvr::ui::AskText(HWND(), "Save As", "File name:", &path) ? 1 : 0; }),
+            0);
+  EXPECT_EQ(path, "D:\\new.avi");
 }
 
 }  // namespace

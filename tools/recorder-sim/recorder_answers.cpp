@@ -5,6 +5,7 @@
 #include <string>
 
 #include "netclient/protocol/byte_order.h"
+#include "netclient/protocol/fields.h"
 #include "netclient/protocol/frame_tables.h"
 #include "netclient/protocol/login.h"
 #include "netclient/protocol/status_reply.h"
@@ -53,13 +54,18 @@ std::vector<BYTE> NonDigitLengthFrame() {
   return Frame("DA", header, sizeof header, "");
 }
 
-std::vector<BYTE> RecorderSim::AnswerFor(const Received& m) {
+std::vector<BYTE> RecorderSim::AnswerFor(Connection& c, const Received& m) {
   if (m.port == Port::kRegister) return RegisterAnswer(m);
   if (m.port != Port::kLive && m.port != Port::kLive2) return {};
   if (m.code == "FA") return LoginAnswer(m);
   if (m.code == "DA") return StatusAnswer();
   if (m.code == "DE" && FieldText(m.header, 0, 2) == "99") return TitlesAnswer();
-  return {};
+  if (m.code == "DB" || m.code == "DG") {
+    int camera = quorvel::ReadDecimalField(m.header.data(), 0, 2);
+    return ScriptAnswer(c, camera, m.code == "DG");
+  }
+  if (m.code == "IR") return SecondLiveAnswer(c, m);
+  return SearchAnswer(m);
 }
 
 std::vector<BYTE> RecorderSim::LoginAnswer(const Received& m) const {

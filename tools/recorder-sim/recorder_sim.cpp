@@ -59,6 +59,7 @@ struct RecorderSim::Connection {
   quorvel::ReplySplitter splitter;
   int messages = 0;
   bool closing = false;
+  std::map<int, std::size_t> script_at;  // next script picture per camera
 };
 
 RecorderSim::RecorderSim(Options options) : options_(std::move(options)), faults_(options_.faults) {
@@ -117,11 +118,21 @@ void RecorderSim::Run() {
     if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
 
     std::deque<Outgoing> out;
+    std::vector<Port> drops;
+    std::vector<std::pair<Port, int>> pushes;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
       out.swap(outgoing_);
+      drops.swap(drops_);
+      pushes.swap(pushes_);
     }
+    for (Port p : drops)
+      for (auto& c : connections_)
+        if (c->port == p) c->closing = true;
+    for (auto [p, camera] : pushes)
+      for (auto& c : connections_)
+        if (c->port == p && !c->closing) Write(*c, ScriptAnswer(*c, camera, true));
     if (fds[0].revents) {
       std::uint64_t n;
       [[maybe_unused]] ssize_t r = ::read(wake_fd_, &n, sizeof n);
@@ -173,7 +184,7 @@ bool RecorderSim::ReadFrom(Connection& c) {
     Received m{c.port, c.id, std::string(row.code, 2), std::vector<BYTE>(s.header, s.header + s.header_length),
                std::vector<BYTE>(s.body, s.body + std::max(s.body_length, 0))};
     Record(m);
-    Write(c, AnswerFor(m));
+    Write(c, AnswerFor(c, m));
     int limit;
     {
       std::lock_guard lock(mutex_);
@@ -247,6 +258,31 @@ bool RecorderSim::WaitForMessages(Port port, std::string_view code, int count, s
 int RecorderSim::Accepted(Port port) const {
   std::lock_guard lock(mutex_);
   return accepted_[static_cast<int>(port)];
+}
+
+std::map<int, std::size_t>& RecorderSim::ConnectionScript(Connection& c) { return c.script_at; }
+
+bool RecorderSim::WaitForAccepted(Port port, int count, std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return arrived_.wait_for(lock, timeout, [&] { return accepted_[static_cast<int>(port)] >= count; });
+}
+
+void RecorderSim::DropConnections(Port port) {
+  {
+    std::lock_guard lock(mutex_);
+    drops_.push_back(port);
+  }
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(wake_fd_, &one, sizeof one);
+}
+
+void RecorderSim::PushPicture(Port port, int camera) {
+  {
+    std::lock_guard lock(mutex_);
+    pushes_.emplace_back(port, camera);
+  }
+  std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(wake_fd_, &one, sizeof one);
 }
 
 void RecorderSim::SetFaults(const Faults& faults) {

@@ -54,6 +54,29 @@ struct Faults {
   int close_after = 0;            // close a connection once it brought this many messages (0: never)
 };
 
+// One picture of a camera's script.
+struct ScriptFrame {
+  BYTE codec = 'H';       // codec letter (or byte)
+  BYTE kind = 'I';        // 'I' key picture, 'P' other
+  BYTE resolution = '1';  // resolution code
+  std::vector<BYTE> body = {0x10, 0x20, 0x30, 0x40};
+};
+
+// Answers of the search and backup requests. Each table answer has the
+// body size its reply requires.
+struct SearchAnswers {
+  std::vector<BYTE> day_table = std::vector<BYTE>(31, '1');      // "EF"
+  std::vector<BYTE> hour_table = std::vector<BYTE>(24 * 16, 1);  // "EA" (16 cameras) or "EZ" (more)
+  std::vector<BYTE> minute_table = std::vector<BYTE>(60, 1);     // "EB"
+  std::vector<BYTE> pos_record = std::vector<BYTE>(60, 'p');     // "TS"
+  ScriptFrame playback;                                         // "ED", "EG", "EH"
+  std::vector<BYTE> playback_sound = {1, 2, 3, 4, 5, 6, 7, 8};   // "EH" sound block (codec kind 5)
+  std::vector<BYTE> text_list = {'L', 'I', 'S', 'T'};           // "EL"
+  std::vector<BYTE> info = {'I', 'N', 'F', 'O'};                // "IF"
+  std::vector<BYTE> backup_table = {'T', 'A', 'B'};             // "BH"
+  std::vector<BYTE> backup_head = {'H', 'E', 'A', 'D'};         // answer to "BK"
+};
+
 struct Options {
   std::vector<Account> accounts = {Account{"admin", "admin"}};
   int network_version = 1011;
@@ -66,6 +89,11 @@ struct Options {
   std::vector<std::string> titles;  // camera titles; "Camera N" for those not given
   int port_base = 0;                // 0: ephemeral ports; else base, base + 1, ... in Port order
   Faults faults;
+  // Live pictures per camera, served in order on each connection: one per
+  // next-picture request ("DB"/"DG", answered in the form asked for), and
+  // for "IR" one per request from the cameras of its mask.
+  std::map<int, std::vector<ScriptFrame>> pictures;
+  SearchAnswers search;
 };
 
 struct Received {
@@ -99,6 +127,13 @@ class RecorderSim {
   }
   // Connections accepted so far on `port`.
   int Accepted(Port port) const;
+  // Waits until `count` connections have been accepted on `port`.
+  bool WaitForAccepted(Port port, int count, std::chrono::milliseconds timeout) const;
+  // Closes every connection open on `port` (the listener stays).
+  void DropConnections(Port port);
+  // Pushes the next script picture of `camera` ("DG" form) to every
+  // connection on `port`, as a paced recorder does without being asked.
+  void PushPicture(Port port, int camera);
 
   void SetFaults(const Faults& faults);
   // Writes `bytes` as they are (subject to the faults) to every connection
@@ -117,7 +152,11 @@ class RecorderSim {
   void Run();
   void Accept(int listener_index);
   bool ReadFrom(Connection& c);  // false: close the connection
-  std::vector<BYTE> AnswerFor(const Received& m);
+  std::vector<BYTE> AnswerFor(Connection& c, const Received& m);
+  std::vector<BYTE> ScriptAnswer(Connection& c, int camera, bool long_form);
+  std::vector<BYTE> SecondLiveAnswer(Connection& c, const Received& m);
+  std::vector<BYTE> SearchAnswer(const Received& m) const;
+  static std::map<int, std::size_t>& ConnectionScript(Connection& c);
   void Write(Connection& c, const std::vector<BYTE>& bytes);
   void Record(const Received& m);
   void CloseAll();
@@ -140,6 +179,8 @@ class RecorderSim {
   std::vector<Received> messages_;
   std::array<int, kPortCount> accepted_ = {};
   std::deque<Outgoing> outgoing_;
+  std::vector<Port> drops_;
+  std::vector<std::pair<Port, int>> pushes_;
   Faults faults_;
   std::map<quorvel::RegisterRecord, std::string> registered_;
   int next_connection_ = 1;
@@ -151,5 +192,26 @@ std::vector<BYTE> OversizeLengthFrame();       // "DA" whose length is 99,999,99
 std::vector<BYTE> NonDigitLengthFrame();       // "DA" whose length field is not a number
 std::vector<BYTE> ReplyFrame(std::string_view code, const std::vector<BYTE>& header,
                              const std::vector<BYTE>& body);
+
+// Frames of the recorder's notices and answers, for SendRaw.
+std::vector<BYTE> CameraNotice(int camera, int state);           // "XX": camera and state "%02d"
+std::vector<BYTE> PlaybackStatus(int state);                     // "EX"
+// A status reply ("DA") with the given cameras available (bit n: camera n).
+std::vector<BYTE> StatusFrame(int version, int cameras, DWORD available);
+// A search answer with a 30-byte header whose length field (offset 18,
+// 8 digits) gives the body's size: "EF", "EA", "EZ", "EB", "TS".
+std::vector<BYTE> TableFrame(std::string_view code, const std::vector<BYTE>& body);
+// A live ("DB"/"DG") or playback ("ED"/"EG") picture in text form.
+std::vector<BYTE> TextPictureFrame(std::string_view code, int camera, const ScriptFrame& f);
+// "EH": a playback picture with a sound block of codec kind `sound_codec`.
+std::vector<BYTE> SoundPictureFrame(int camera, const ScriptFrame& f, BYTE sound_codec, const std::vector<BYTE>& sound);
+// "IR": a second-live picture (binary header).
+std::vector<BYTE> SecondLivePictureFrame(int camera, const ScriptFrame& f);
+// "ET": text-search result at that time with a position and its text.
+std::vector<BYTE> TextResultFrame(const char (&time14)[15], int position, std::string_view text);
+// "MS"/"ME": a motion-search answer.
+std::vector<BYTE> MotionFrame(std::string_view code, int camera, const char (&time14)[15]);
+// "BH", "BK", "BL", "IF", "EL" with a body.
+std::vector<BYTE> BodyFrame(std::string_view code, const std::vector<BYTE>& body);
 
 }  // namespace recorder_sim

@@ -1,0 +1,186 @@
+// Stopping sessions, reconnect back-off and the socket lock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "netclient/include/quorvel_callbacks.h"
+#include "netclient/session/live_session.h"
+#include "netclient/session/session_test_support.h"
+#include "tools/recorder-sim/recorder_sim.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using quorvel::testing::RecordingHost;
+using quorvel::testing::RecordingSink;
+using quorvel::testing::TestOwner;
+using recorder_sim::Port;
+using Clock = std::chrono::steady_clock;
+
+// Generous: the stop ends within one receive wait or connect slice.
+constexpr auto kStopBound = 5s;
+
+TEST(SessionStop, WhileTheWorkerWaitsInSendMessageToTheStoppingThread) {
+  recorder_sim::RecorderSim sim;
+  ASSERT_TRUE(sim.Start());
+  TestOwner owner;
+  RecordingHost host;
+  auto s = std::make_unique<CLiveSession>(owner.hwnd(), &host, nullptr, kSessionLive, 0);
+  ASSERT_TRUE(s->Open("127.0.0.1", sim.port(Port::kLive), TRUE));
+  // The worker connects and sends 0x84C to this thread, which does not
+  // dispatch until Stop does.
+  ASSERT_TRUE(sim.WaitForAccepted(Port::kLive, 1, 10s));
+  auto start = Clock::now();
+  s->Stop();
+  EXPECT_LT(Clock::now() - start, kStopBound);
+  EXPECT_FALSE(s->IsRunning());
+  EXPECT_EQ(owner.Count(WM_NET_CONNECT, 1), 1);  // handled while Stop waited
+  EXPECT_EQ(owner.Count(WM_NET_CLOSE), 1);
+}
+
+// A listener whose accept queue is full takes no further connection: the
+// SYN is dropped and a connect stays pending, as with an unreachable
+// recorder, without leaving this machine.
+class FullListener {
+ public:
+  FullListener() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listener_, 0);
+    int len = sizeof a;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    // Fill the queue: connects that complete at once are queued ones.
+    for (int i = 0; i < 8; ++i) {
+      SOCKET c = socket(AF_INET, SOCK_STREAM, 0);
+      u_long on = 1;
+      ioctlsocket(c, FIONBIO, &on);
+      connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      fillers_.push_back(c);
+      fd_set wr;
+      FD_ZERO(&wr);
+      FD_SET(c, &wr);
+      timeval tv{0, 200000};
+      if (select(0, nullptr, &wr, nullptr, &tv) == 0) {
+        pending_ = true;  // this one hangs: the queue is full
+        break;
+      }
+    }
+  }
+  ~FullListener() {
+    for (SOCKET c : fillers_) closesocket(c);
+    closesocket(listener_);
+  }
+  bool pending() const { return pending_; }
+  int port() const { return port_; }
+
+ private:
+  SOCKET listener_;
+  std::vector<SOCKET> fillers_;
+  int port_ = 0;
+  bool pending_ = false;
+};
+
+TEST(SessionStop, DuringAPendingConnect) {
+  FullListener black_hole;
+  if (!black_hole.pending()) GTEST_SKIP() << "this system accepts beyond a full backlog";
+  TestOwner owner;
+  RecordingHost host;
+  CLiveSession s(owner.hwnd(), &host, nullptr, kSessionLive, 0);
+  constexpr DWORD kTimeOut = 30000;
+  s.SetConnectTimeout(kTimeOut);
+  ASSERT_TRUE(s.Open("127.0.0.1", black_hole.port(), TRUE));
+  // Let the worker enter its connect: it cannot leave it on its own.
+  host.WaitFor([] { return false; }, 100ms);
+  auto start = Clock::now();
+  s.Stop();
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kTimeOut));
+  EXPECT_LT(Clock::now() - start, kStopBound);
+  EXPECT_EQ(owner.Count(WM_NET_CONNECT, 1), 0);
+}
+
+TEST(SessionStop, RefusedReconnectsBackOffAndEachFailureIsNotified) {
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int len = sizeof a;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+  closesocket(probe);  // nothing listens there now
+
+  TestOwner owner;
+  RecordingHost host;
+  CLiveSession s(owner.hwnd(), &host, nullptr, kSessionLive, 0);
+  ASSERT_TRUE(s.Open("127.0.0.1", ntohs(a.sin_port), TRUE));
+  std::vector<Clock::time_point> failures;
+  ASSERT_TRUE(host.WaitFor([&] {
+    while (static_cast<int>(failures.size()) < owner.Count(WM_NET_CONNECT, 0)) failures.push_back(Clock::now());
+    return failures.size() >= 4;
+  }));
+  EXPECT_FALSE(s.IsConnected());  // never claimed before a connect succeeds
+  EXPECT_TRUE(s.IsRunning());     // and it keeps trying
+  s.Stop();
+  // The waits between attempts are 200, 400 and 800 ms at least.
+  EXPECT_GE(failures[2] - failures[1], 300ms);
+  EXPECT_GE(failures[3] - failures[2], 700ms);
+  EXPECT_EQ(owner.Count(WM_NET_CONNECT, 1), 0);
+}
+
+class NoThreadSession : public CLiveSession {
+ public:
+  using CLiveSession::CLiveSession;
+
+ protected:
+  HANDLE LaunchWorker(DWORD*) override { return nullptr; }
+};
+
+TEST(SessionStop, RunningFlagOnlyWhenTheThreadExists) {
+  TestOwner owner;
+  RecordingHost host;
+  NoThreadSession s(owner.hwnd(), &host, nullptr, kSessionLive, 0);
+  EXPECT_FALSE(s.Open("127.0.0.1", 9, TRUE));
+  EXPECT_FALSE(s.IsRunning());
+  s.Stop();
+  EXPECT_EQ(owner.Count(WM_NET_CLOSE), 0);
+}
+
+// Requests from this thread while both recorders' connections are dropped
+// and remade: every request reaches the recorder of its own session, whole.
+TEST(SessionStop, SocketLockUnderConcurrentRequestsAndReconnects) {
+  recorder_sim::RecorderSim a, b;
+  ASSERT_TRUE(a.Start());
+  ASSERT_TRUE(b.Start());
+  TestOwner owner;
+  RecordingHost host;
+  CLiveSession sa(owner.hwnd(), &host, nullptr, kSessionLive, 0);
+  CLiveSession sb(owner.hwnd(), &host, nullptr, kSessionLive, 1);
+  ASSERT_TRUE(sa.Open("127.0.0.1", a.port(Port::kLive), TRUE));
+  ASSERT_TRUE(sb.Open("127.0.0.1", b.port(Port::kLive), TRUE));
+  ASSERT_TRUE(host.WaitFor([&] { return sa.Receiver() && sb.Receiver(); }));
+  int sent = 0;
+  for (int round = 0; round < 20; ++round) {
+    a.DropConnections(Port::kLive);
+    b.DropConnections(Port::kLive);
+    for (int i = 0; i < 50; ++i) sent += sa.RequestDvrInfo();
+    host.WaitFor([] { return false; }, 5ms);  // let the notices through
+  }
+  ASSERT_TRUE(host.WaitFor([&] { return sa.RequestDvrInfo() == 1; }));
+  // Requests sent just before a drop may die with that connection; none
+  // may reach the other recorder.
+  EXPECT_TRUE(quorvel::testing::WaitPumping([&] { return a.WaitForMessage(Port::kLive, "IF", 0ms); }));
+  EXPECT_GT(sent, 0);
+  int at_b = 0;
+  for (const auto& m : b.Messages()) at_b += m.code == "IF";
+  EXPECT_EQ(at_b, 0);
+  EXPECT_GE(a.Accepted(Port::kLive), 2);
+  sa.Stop();
+  sb.Stop();
+}
+
+}  // namespace
