@@ -16,6 +16,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -224,9 +225,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Decode/AvcodecAlone", DecodeAlone)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Decode/TamrixNv12", DecodeTamrix, 3)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Decode/TamrixRgb3", DecodeTamrix, 5)->Unit(benchmark::kMillisecond);
+  av_log_set_level(AV_LOG_QUIET);  // as the runtime does: no encoder statistics among the figures
   EncodeInput();
-  benchmark::RegisterBenchmark("Encode/AvcodecAlone", EncodeAlone)->Unit(benchmark::kMillisecond)->MinTime(3);
-  benchmark::RegisterBenchmark("Encode/TamrixAvc", EncodeTamrix)->Unit(benchmark::kMillisecond)->MinTime(3);
+  benchmark::RegisterBenchmark("Encode/AvcodecAlone", EncodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("Encode/TamrixAvc", EncodeTamrix)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);

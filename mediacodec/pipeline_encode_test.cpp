@@ -199,7 +199,9 @@ TEST_F(EncodeFlow, AnAbortedSyncFailsThatFrameOnlyAndBusyIsWaitedOut) {
   script_.Next("MFXVideoCORE_SyncOperation", MFX_ERR_ABORTED);
   EXPECT_EQ(Encode(0), 0);
   EXPECT_EQ(frame_.outLength, 0u);
-  EXPECT_EQ(Encode(1), 1) << "the aborted task was given up, not waited for again";
+  const unsigned waits = script_.Calls("MFXVideoCORE_SyncOperation");
+  EXPECT_EQ(Encode(1), 1) << "the aborted task was given up";
+  EXPECT_EQ(script_.Calls("MFXVideoCORE_SyncOperation"), waits + 1) << "only the new picture's work is waited for";
   EXPECT_GT(frame_.outLength, 0u);
 
   script_.Next("MFXVideoENCODE_EncodeFrameAsync", MFX_WRN_DEVICE_BUSY);
