@@ -7,10 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,14 @@ void DecodeTamrix(benchmark::State& state, int colourType) {
 
 // ---- encoding ----
 
+// CPU time of every thread of the process: the encoders work in threads of
+// their own, and on a loaded machine this varies less than the wall time.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 constexpr int kEncodeWidth = 1280, kEncodeHeight = 720, kEncodePictures = 300, kDistinct = 30;
 
 // NV12 pictures of a smooth moving pattern; the 300 encoded pictures cycle
@@ -162,6 +172,7 @@ void EncodeAlone(benchmark::State& state) {
   frame->width = kEncodeWidth, frame->height = kEncodeHeight;
   frame->linesize[0] = frame->linesize[1] = kEncodeWidth;
   int64_t pts = 0, bytes = 0;
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     for (int i = 0; i < kEncodePictures; ++i) {
       // Not reference-counted: libavcodec copies the caller's picture, as
@@ -177,6 +188,7 @@ void EncodeAlone(benchmark::State& state) {
       }
     }
   }
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * kEncodePictures);
   state.counters["kbit/s"] = double(bytes) * 8 / 1000 / (double(pts) / 30);
   av_frame_free(&frame);
@@ -195,6 +207,7 @@ void EncodeTamrix(benchmark::State& state) {
   XarnEncodeFrame frame{};
   frame.output = output.data();
   int64_t pictures = 0, bytes = 0, failed = 0;
+  const double cpuStart = ProcessCpuMs();
   for (auto _ : state) {
     for (int i = 0; i < kEncodePictures; ++i) {
       frame.picture = EncodeInput()[i % kDistinct].data();
@@ -203,6 +216,7 @@ void EncodeTamrix(benchmark::State& state) {
       ++pictures;
     }
   }
+  state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / double(state.iterations());
   if (failed) state.SkipWithError("pictures failed");
   state.SetItemsProcessed(state.iterations() * kEncodePictures);
   state.counters["kbit/s"] = double(bytes) * 8 / 1000 / (double(pictures) / 30);
@@ -211,12 +225,23 @@ void EncodeTamrix(benchmark::State& state) {
 
 class Collector : public benchmark::ConsoleReporter {
  public:
+  // Per benchmark: wall time per iteration and the cpu_ms counter, from
+  // the median of the repetitions when there are several.
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) nsPerIteration[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const std::string& name = run.run_name.function_name;
+      if (run.run_type == Run::RT_Iteration && medians.count(name)) continue;
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      if (median) medians.insert(name);
+      nsPerIteration[name] = run.GetAdjustedRealTime();
+      const auto cpu = run.counters.find("cpu_ms");
+      if (cpu != run.counters.end()) cpuMs[name] = cpu->second;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> nsPerIteration;
+  std::map<std::string, double> nsPerIteration, cpuMs;
+  std::set<std::string> medians;
 };
 
 }  // namespace
@@ -243,6 +268,10 @@ int main(int argc, char** argv) {
       std::printf("%-20s %8.2f ms vs %8.2f ms   overhead %+6.1f %%\n", name, ours->second, alone->second,
                   (ours->second / alone->second - 1) * 100);
   }
+  const auto ours = collector.cpuMs.find("Encode/TamrixAvc"), alone = collector.cpuMs.find("Encode/AvcodecAlone");
+  if (ours != collector.cpuMs.end() && alone != collector.cpuMs.end())
+    std::printf("%-20s %8.2f ms vs %8.2f ms   CPU of all threads, overhead %+6.1f %%\n", "Encode/TamrixAvc",
+                ours->second, alone->second, (ours->second / alone->second - 1) * 100);
   benchmark::Shutdown();
   return 0;
 }
