@@ -1,5 +1,5 @@
-# Tamrix's decode pipeline against libavcodec decoding the same 1080p AVC
-# stream alone: the pipeline's own cost (copies and colour conversion).
+# Tamrix against libavcodec alone in the same run: decoding a 1080p AVC
+# stream, and encoding 300 pictures of 1280 x 720 to AVC (libx264).
 pkg_check_modules(TAMRIX_BENCH_AV IMPORTED_TARGET libavcodec libavutil)
 if(TARGET Tamrix AND TAMRIX_BENCH_AV_FOUND)
   dvr_bench(tamrix_bench

@@ -97,7 +97,8 @@ TEST_F(Exports, EncodeRefusalsWriteTheirLogLines) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(text.find("XarnENCODE_Initiailize Fail 1", first + 1), std::string::npos) << "one line per refusal";
 
-  // Parameters accepted, but the runtime has no encoder to give.
+  // Parameters accepted, but the encoder cannot start.
+  script_.Next("MFXVideoENCODE_Init", MFX_ERR_UNSUPPORTED);
   XarnEncodeParams avc{0, MFX_IMPL_HARDWARE, 2, 64, 48, 5, 1, 30, 30};
   EXPECT_EQ(XarnENCODE_Initiailize(&handle, &avc), 0);
   EXPECT_EQ(handle, nullptr);

@@ -18,6 +18,7 @@
 #include <mfxvideo.h>
 
 #include "stream_decoder.h"
+#include "stream_encoder.h"
 
 namespace mfxsw {
 
@@ -39,6 +40,10 @@ struct Session {
   std::map<mfxHandleType, mfxHDL> handles;
   Component decoder, encoder, vpp;
   std::unique_ptr<StreamDecoder> stream;  // the decoder's, while it is initialised
+  std::unique_ptr<StreamEncoder> encoding;  // the encoder's, while it is initialised
+  // The encoder's packet did not fit the application's bitstream; the call
+  // that repeats the picture writes it out instead of encoding again.
+  bool encodedHeld = false;
   // Work started but not yet synchronised, with the status its sync point
   // gives.
   std::map<mfxSyncPoint, mfxStatus> pending;
