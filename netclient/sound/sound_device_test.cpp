@@ -8,6 +8,7 @@
 #include "netclient/sound/sound_test_host.h"
 #include "outside/audio/audio_dll.h"
 #include "platform/files/file_api.h"
+#include "platform/kernel/kernel_time.h"
 #include "platform/sound/sound_device.h"
 #include "tools/recorder-sim/recorder_sim.h"
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/errors.h"
+#include "platform/base/handle_table.h"
 #include "platform/files/file_api.h"
 #include "platform/sound/mmsystem.h"
 

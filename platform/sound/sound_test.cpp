@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/files/file_api.h"
+#include "platform/kernel/thread.h"
 #include "platform/sound/mmsystem.h"
 #include "platform/sound/sound_device.h"
 #include "platform/ui/message_queue.h"
@@ -171,13 +175,20 @@ TEST(NullDevice, PlaysAtTheRateOfTheFormat) {
   h.dwBufferLength = 1600;
   waveOutPrepareHeader(out, &h, sizeof h);
   waveOutWrite(out, &h, sizeof h);
-  // Wait until the device thread sleeps on its deadline.
-  while (dvr::clock::NextDeadline() == dvr::clock::kNever) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, 0);
+  // Waits here run on real time: the virtual clock stands still.
+  auto real_wait = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 10000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+  };
+  // The device thread sleeps on its deadline 100 ms ahead.
+  std::uint64_t start = dvr::clock::MonotonicMs();
+  ASSERT_TRUE(real_wait([&] { return dvr::clock::NextDeadline() == start + 100; }));
   dvr::clock::Advance(99);
+  ASSERT_TRUE(real_wait([&] { return dvr::clock::NextDeadline() == start + 100; }));
   EXPECT_FALSE(PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE));
   EXPECT_FALSE(h.dwFlags & WHDR_DONE);
   dvr::clock::Advance(1);
-  ASSERT_TRUE(NextMessage(&m));
+  ASSERT_TRUE(real_wait([&] { return PeekMessage(&m, HWND(), 0, 0, PM_REMOVE) != FALSE; }));
   EXPECT_EQ(m.message, static_cast<UINT>(MM_WOM_DONE));
   EXPECT_EQ(waveOutUnprepareHeader(out, &h, sizeof h), MMSYSERR_NOERROR);
   EXPECT_EQ(waveOutClose(out), MMSYSERR_NOERROR);
