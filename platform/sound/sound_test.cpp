@@ -163,7 +163,8 @@ TEST(WaveErrors, BadCallsFailWithTheirCodesAndTexts) {
 TEST(NullDevice, PlaysAtTheRateOfTheFormat) {
   dvr::sound::SetSoundDevice(dvr::sound::MakeNullDevice());
   MSG m;
-  PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE);
+  while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+  }  // what earlier tests left
   dvr::clock::UseVirtualTime(0);
   WAVEFORMATEX f = Format(16);
   HWAVEOUT out = nullptr;
@@ -177,8 +178,12 @@ TEST(NullDevice, PlaysAtTheRateOfTheFormat) {
   waveOutWrite(out, &h, sizeof h);
   // Waits here run on real time: the virtual clock stands still.
   auto real_wait = [](const std::function<bool()>& done) {
-    for (int i = 0; i < 10000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return done();
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+      if (done()) return true;
+      std::this_thread::yield();
+    }
+    return false;
   };
   // The device thread sleeps on its deadline 100 ms ahead.
   std::uint64_t start = dvr::clock::MonotonicMs();
