@@ -43,7 +43,8 @@ bool NextMessage(MSG* msg) {
 struct ScriptedFixture : ::testing::Test {
   void SetUp() override {
     MSG m;
-    PeekMessage(&m, HWND(), 0, 0, PM_NOREMOVE);  // this thread gets its queue
+    while (PeekMessage(&m, HWND(), 0, 0, PM_REMOVE)) {
+    }  // this thread gets its queue, empty of what earlier tests left
     dvr::sound::SetSoundDevice(device);
   }
   void TearDown() override { dvr::sound::SetSoundDevice(nullptr); }
