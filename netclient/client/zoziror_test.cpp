@@ -1,0 +1,1 @@
+#include "netclient/client/client_test_support.h"
