@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <dlfcn.h>
 #include <fstream>
 #include <memory>
 
@@ -377,10 +376,20 @@ TEST_F(Client, ShutdownStopsEveryThreadAndCallback) {
   CallLog::Get().Forbid(false);
 }
 
+// Read from the file (loading it would start a second platform layer).
 TEST(ZOziRORLibrary, ExportsOnlyZOziROR) {
-  void* library = dlopen(QUORVEL_LIBRARY_FILE, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  EXPECT_NE(dlsym(library, "_ZN7ZOziROR10InitializeEP4CWnd"), nullptr);
-  EXPECT_EQ(dlsym(library, "_ZN10ZOziRORWnd10InitializeEP4CWnd"), nullptr);
-  dlclose(library);
+  std::string command = std::string("nm -DC --defined-only ") + QUORVEL_LIBRARY_FILE;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[1024];
+  int exported = 0;
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    if (text.find(" B ") != std::string::npos || text.find(" D _edata") != std::string::npos) continue;
+    EXPECT_NE(text.find("ZOziROR"), std::string::npos) << text;  // members, vtable, typeinfo
+    EXPECT_EQ(text.find("ZOziRORWnd"), std::string::npos) << text;
+    ++exported;
+  }
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_GT(exported, 80);  // every member
 }
