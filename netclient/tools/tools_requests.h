@@ -5,13 +5,8 @@
 #pragma once
 
 #include "netclient/protocol/requests.h"
+#include "netclient/include/quorvel_types.h"
 #include "platform/base/wintypes.h"
-
-// The camera's four colour values, in the order the caller keeps them.
-struct _tagCOLORHEADER {
-  BYTE value[4];
-};
-static_assert(sizeof(_tagCOLORHEADER) == 4);
 
 namespace quorvel {
 

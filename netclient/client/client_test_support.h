@@ -1,0 +1,56 @@
+// End-to-end test support: an owner window on the test thread, a ZOziROR
+// initialised with it, and callbacks that record every call with copies of
+// its data. Callbacks are plain function pointers, so the record is one per
+// process (each test case runs in a process of its own).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "netclient/include/ZOziROR.h"
+#include "platform/mfc/wnd.h"
+
+namespace quorvel::testing {
+
+struct ClientCall {
+  std::string kind;  // "general", "search", "tools", "sound", "setup", "backup", "event"
+  int site = 0, code = 0, channel = -1, camera = -1, width = 0, height = 0;
+  std::vector<BYTE> data, data2;
+  unsigned long thread = 0;
+};
+
+class CallLog {
+ public:
+  static CallLog& Get();
+  void Add(ClientCall call);
+  std::vector<ClientCall> Calls() const;
+  std::vector<ClientCall> Only(const std::string& kind, int code) const;
+  int Count(const std::string& kind, int code) const;
+  void Clear();
+  // Calls after this point fail the test (shutdown checks).
+  void Forbid(bool on);
+  bool Violated() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<ClientCall> calls_;
+  bool forbid_ = false;
+  bool violated_ = false;
+};
+
+// Registers every callback on `client`.
+void RegisterAll(ZOziROR& client);
+
+// Waits until `done` holds, dispatching the test thread's messages.
+bool WaitPumping(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(15));
+
+// A top-level window on the test thread to own the client.
+class OwnerWindow : public CWnd {
+ public:
+  OwnerWindow();
+};
+
+}  // namespace quorvel::testing
