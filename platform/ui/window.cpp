@@ -1,5 +1,6 @@
 // CreateWindowEx and DestroyWindow.
 #include "platform/ui/window.h"
+#include "platform/ui/controls/controls.h"
 
 #include "platform/kernel/thread.h"
 #include "platform/ui/handle_ranges.h"
@@ -177,6 +178,7 @@ using namespace dvr::ui;
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
   CurrentQueue();
+  dvr::RegisterStandardControls();
   bool messageOnly = parent == HWND_MESSAGE;
   if (messageOnly || IsDesktop(parent)) parent = HWND();
   if ((style & WS_CHILD) && !parent) {

@@ -1,4 +1,5 @@
 #include "platform/ui/window_class.h"
+#include "platform/ui/controls/controls.h"
 
 #include <strings.h>
 
@@ -110,6 +111,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
 }
 
 BOOL GetClassInfoEx(HINSTANCE, LPCSTR className, LPWNDCLASSEX wc) {
+  dvr::RegisterStandardControls();
   if (!wc) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

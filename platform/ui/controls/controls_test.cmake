@@ -1,0 +1,7 @@
+# The standard controls' tests, with their class wrappers: one binary that
+# the class library's folder builds (it links the whole window stack).
+dvr_test(platform_controls_test LABEL platform
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/controls_test_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/edit_test.cpp
+  LIBS dvr_platform_mfc dvr_platform_ui)

@@ -1,0 +1,223 @@
+// Edit controls: typing, selection, limits, filters, password painting,
+// lines and positions.
+#include "platform/ui/controls/controls_test_support.h"
+#include "platform/ui/controls/edit_text.h"
+
+namespace {
+
+using dvr::ctl::EditText;
+using dvr::testing::Canvas;
+using dvr::testing::ControlParent;
+using dvr::testing::Key;
+using dvr::testing::PaintInto;
+using dvr::testing::PixelsOf;
+using dvr::testing::Pt;
+using dvr::testing::TextOf;
+using dvr::testing::TypeChars;
+
+constexpr int kEdit = 100;
+
+std::pair<int, int> Sel(HWND edit) {
+  DWORD start = 0, end = 0;
+  SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+TEST(EditText, WordsAndLinesFollowTheText) {
+  EditText t;
+  t.SetText("one two, three\r\nfour");
+  EXPECT_EQ(t.NextWord(0), 4u);
+  EXPECT_EQ(t.NextWord(4), 7u);  // "two" then the comma is a word of its own
+  EXPECT_EQ(t.PrevWord(14), 9u);
+  EXPECT_EQ(t.LineCount(), 2);
+  EXPECT_EQ(t.LineStart(1), 16u);
+  EXPECT_EQ(t.LineLength(0), 14u);
+  EXPECT_EQ(t.LineFromChar(17), 1);
+  EXPECT_EQ(t.PrevChar(16), 14u);  // "\r\n" is one step
+  std::size_t a = 0, b = 0;
+  t.WordAt(10, &a, &b);
+  EXPECT_EQ(t.text().substr(a, b - a), "three");
+}
+
+TEST(EditText, LimitCutsOnCharacterBoundaries) {
+  EditText t;
+  t.setLimit(4);
+  bool changed = false;
+  EXPECT_FALSE(t.ReplaceSelection("ab\xC3\xA9z", &changed));  // "abéz": é is two bytes
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(t.text(), "ab\xC3\xA9");
+  EXPECT_FALSE(t.ReplaceSelection("x", &changed));
+  EXPECT_FALSE(changed);
+}
+
+class EditTest : public ::testing::Test {
+ protected:
+  HWND Make(DWORD style, const char* text = "") {
+    return parent.Add(WC_EDIT, text, style, 10, 10, 160, 24, kEdit);
+  }
+  ControlParent parent;
+};
+
+TEST_F(EditTest, TypingInsertsAtTheCaretAndNotifies) {
+  HWND edit = Make(ES_AUTOHSCROLL);
+  TypeChars(edit, "hello");
+  EXPECT_EQ(TextOf(edit), "hello");
+  EXPECT_EQ(Sel(edit), std::make_pair(5, 5));
+  EXPECT_EQ(parent.Count(kEdit, EN_CHANGE), 5);
+  EXPECT_EQ(parent.Count(kEdit, EN_UPDATE), 5);
+
+  Key(edit, VK_HOME);
+  TypeChars(edit, ">");
+  Key(edit, VK_END);
+  Key(edit, VK_LEFT);
+  SendMessage(edit, WM_CHAR, VK_BACK, 1);
+  Key(edit, VK_DELETE);
+  EXPECT_EQ(TextOf(edit), ">hel");
+
+  // A selection is replaced by what is typed, and by EM_REPLACESEL.
+  SendMessage(edit, EM_SETSEL, 1, 3);
+  TypeChars(edit, "HE");
+  EXPECT_EQ(TextOf(edit), ">HEl");
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  SendMessage(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("new"));
+  EXPECT_EQ(TextOf(edit), "new");
+  EXPECT_EQ(Sel(edit), std::make_pair(3, 3));
+}
+
+TEST_F(EditTest, TheLimitCutsTypingAndPastingButNotSetText) {
+  HWND edit = Make(0);
+  SendMessage(edit, EM_LIMITTEXT, 5, 0);
+  TypeChars(edit, "abcdefg");
+  EXPECT_EQ(TextOf(edit), "abcde");
+  EXPECT_EQ(parent.Count(kEdit, EN_MAXTEXT), 2);
+  SendMessage(edit, EM_SETSEL, 1, 2);
+  SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("XYZ"));
+  EXPECT_EQ(TextOf(edit), "aXcde");
+  SetWindowText(edit, "longer than five");
+  EXPECT_EQ(TextOf(edit), "longer than five");
+  EXPECT_EQ(SendMessage(edit, EM_GETLIMITTEXT, 0, 0), 5);
+}
+
+TEST_F(EditTest, StyleFiltersWhatIsTyped) {
+  struct Case {
+    DWORD style;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {ES_NUMBER, "a1b2-3.", "123"},
+      {ES_UPPERCASE, "abC1", "ABC1"},
+      {ES_LOWERCASE, "AbC1", "abc1"},
+      {ES_READONLY, "abc", "keep"},
+  };
+  for (const Case& c : cases) {
+    HWND edit = Make(c.style, "");
+    if (c.style == ES_READONLY) SetWindowText(edit, "keep");
+    TypeChars(edit, c.typed);
+    SendMessage(edit, WM_CHAR, VK_BACK, 1);
+    std::string expected = c.shown;
+    if (c.style != ES_READONLY) expected.pop_back();
+    EXPECT_EQ(TextOf(edit), expected) << c.typed;
+    DestroyWindow(edit);
+  }
+  HWND edit = Make(ES_READONLY, "keep");
+  SendMessage(edit, EM_SETREADONLY, FALSE, 0);
+  TypeChars(edit, "!");
+  EXPECT_EQ(TextOf(edit), "!keep");
+}
+
+TEST_F(EditTest, APasswordNeverShowsItsText) {
+  HWND edit = Make(ES_PASSWORD);
+  SetWindowText(edit, "secret");
+  char buffer[32] = {};
+  EXPECT_EQ(GetWindowText(edit, buffer, sizeof buffer), 6);
+  EXPECT_STREQ(buffer, "secret");  // the program still reads it
+  EXPECT_EQ(SendMessage(edit, EM_GETPASSWORDCHAR, 0, 0), '*');
+
+  Canvas secret(160, 24), other(160, 24), empty(160, 24), plain(160, 24);
+  PaintInto(edit, secret);
+  SetWindowText(edit, "qwerty");
+  PaintInto(edit, other);
+  // Two passwords of one length paint the same picture, and it is not blank.
+  EXPECT_EQ(PixelsOf(secret), PixelsOf(other));
+  SetWindowText(edit, "");
+  PaintInto(edit, empty);
+  EXPECT_NE(PixelsOf(secret), PixelsOf(empty));
+  // With the password character taken away the texts do show (so the
+  // comparison above could see them).
+  SetWindowText(edit, "secret");
+  SendMessage(edit, EM_SETPASSWORDCHAR, 0, 0);
+  PaintInto(edit, plain);
+  EXPECT_NE(PixelsOf(secret), PixelsOf(plain));
+}
+
+TEST_F(EditTest, PasswordTextDoesNotReachTheClipboard) {
+  std::string clipboard = "untouched";
+  dvr::SetEditClipboard({[&](const std::string& text) { clipboard = text; }, [&] { return clipboard; }});
+  HWND edit = Make(ES_PASSWORD, "secret");
+  SendMessage(edit, EM_SETSEL, 0, -1);
+  SendMessage(edit, WM_COPY, 0, 0);
+  SendMessage(edit, WM_CUT, 0, 0);
+  EXPECT_EQ(clipboard, "untouched");
+  EXPECT_EQ(TextOf(edit), "secret");
+  HWND plain = parent.Add(WC_EDIT, "copy me", 0, 10, 40, 160, 24, kEdit + 1);
+  SendMessage(plain, EM_SETSEL, 0, 4);
+  SendMessage(plain, WM_CUT, 0, 0);
+  EXPECT_EQ(clipboard, "copy");
+  SendMessage(plain, EM_SETSEL, 0, -1);
+  SendMessage(plain, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(plain), "copy");
+  dvr::SetEditClipboard({});
+}
+
+TEST_F(EditTest, PositionsAndCharactersMapBothWays) {
+  HWND edit = Make(0, "abcdef");
+  for (int i = 0; i <= 6; ++i) {
+    auto pos = static_cast<std::uintptr_t>(SendMessage(edit, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0));
+    int x = static_cast<SHORT>(LOWORD(pos)), y = static_cast<SHORT>(HIWORD(pos));
+    auto back = static_cast<std::uintptr_t>(SendMessage(edit, EM_CHARFROMPOS, 0, Pt(x + 1, y + 2)));
+    EXPECT_EQ(LOWORD(back), i);
+  }
+  EXPECT_EQ(SendMessage(edit, EM_POSFROMCHAR, 7, 0), -1);
+}
+
+TEST_F(EditTest, MouseClickPlacesTheCaretDragSelectsDoubleClickTakesAWord) {
+  HWND edit = Make(0, "alpha beta gamma");
+  auto at = [&](int index) {
+    auto pos = static_cast<std::uintptr_t>(SendMessage(edit, EM_POSFROMCHAR, static_cast<WPARAM>(index), 0));
+    return Pt(static_cast<SHORT>(LOWORD(pos)), static_cast<SHORT>(HIWORD(pos)) + 2);
+  };
+  SendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, at(6));
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(Sel(edit), std::make_pair(6, 6));
+  SendMessage(edit, WM_MOUSEMOVE, MK_LBUTTON, at(10));
+  SendMessage(edit, WM_LBUTTONUP, 0, at(10));
+  EXPECT_EQ(Sel(edit), std::make_pair(6, 10));
+  SendMessage(edit, WM_MOUSEMOVE, 0, at(2));  // no button: nothing changes
+  EXPECT_EQ(Sel(edit), std::make_pair(6, 10));
+  SendMessage(edit, WM_LBUTTONDBLCLK, MK_LBUTTON, at(13));
+  EXPECT_EQ(Sel(edit), std::make_pair(11, 16));
+  EXPECT_GE(parent.Count(kEdit, EN_SETFOCUS), 1);
+}
+
+TEST_F(EditTest, MultiLineEditKeepsLines) {
+  HWND edit = parent.Add(WC_EDIT, "first\r\nsecond\r\nthird", ES_MULTILINE | ES_WANTRETURN, 10, 10, 160, 80, kEdit);
+  EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 2, 0), 15);
+  EXPECT_EQ(SendMessage(edit, EM_LINEINDEX, 3, 0), -1);
+  EXPECT_EQ(SendMessage(edit, EM_LINELENGTH, 8, 0), 6);
+  char line[16] = {};
+  *reinterpret_cast<WORD*>(line) = sizeof line;
+  EXPECT_EQ(SendMessage(edit, EM_GETLINE, 1, reinterpret_cast<LPARAM>(line)), 6);
+  EXPECT_EQ(std::string(line, 6), "second");
+
+  SendMessage(edit, EM_SETSEL, 5, 5);
+  TypeChars(edit, "\r");
+  EXPECT_EQ(SendMessage(edit, EM_GETLINECOUNT, 0, 0), 4);
+  EXPECT_EQ(TextOf(edit), "first\r\n\r\nsecond\r\nthird");
+  Key(edit, VK_DOWN);
+  Key(edit, VK_DOWN);
+  EXPECT_EQ(SendMessage(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 3);
+  EXPECT_EQ(SendMessage(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
+}
+
+}  // namespace
