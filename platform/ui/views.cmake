@@ -7,4 +7,8 @@ target_sources(dvr_platform_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_columns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_items.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_paint.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/listview/listview_window.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/listview/listview_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/menu_api.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/menu_popup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/menu_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu/menu_track.cpp)
