@@ -10,4 +10,5 @@ dvr_test(platform_views_test LABEL platform
     ${PROJECT_SOURCE_DIR}/platform/ui/controls/controls_test_support.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/listview/listview_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/menu/menu_test.cpp
+    ${PROJECT_SOURCE_DIR}/platform/ui/clipboard/clipboard_test.cpp
   LIBS dvr_platform_mfc dvr_platform_ui)
