@@ -29,6 +29,7 @@ const char* KindName(Kind kind) {
     case Kind::kFolder: return "folder browser";
     case Kind::kColor: return "colour chooser";
     case Kind::kFont: return "font chooser";
+    case Kind::kMenu: return "pop-up menu";
   }
   return "question";
 }

@@ -28,7 +28,7 @@
 
 namespace dvr::script {
 
-enum class Kind { kMessageBox, kOpenFile, kSaveFile, kFolder, kColor, kFont };
+enum class Kind { kMessageBox, kOpenFile, kSaveFile, kFolder, kColor, kFont, kMenu };
 
 struct Question {
   Kind kind;
@@ -41,7 +41,7 @@ struct Question {
 struct Answer {
   Kind kind = Kind::kMessageBox;
   bool accept = true;    // choosers: FALSE when not accepted (cancelled)
-  int button = 1;        // message boxes: IDOK, IDYES, ...
+  int button = 1;        // message boxes: IDOK, IDYES, ...; menus: the command chosen
   std::string text;      // the chosen path or folder (Windows form), font face
   DWORD color = 0;       // the chosen colour (COLORREF)
   int pointSize = 0;     // the chosen font size in tenths of a point
@@ -50,6 +50,8 @@ struct Answer {
 void Push(const Answer& answer);
 inline void AnswerMessageBox(int button) { Push(Answer{Kind::kMessageBox, true, button, {}, 0, 0}); }
 inline void AnswerFile(Kind kind, const std::string& path) { Push(Answer{kind, true, 0, path, 0, 0}); }
+// A pop-up menu answered with the item of command `id` (0: dismissed).
+inline void ChooseMenuItem(int id) { Push(Answer{Kind::kMenu, id != 0, id, {}, 0, 0}); }
 inline void CancelNext(Kind kind) { Push(Answer{kind, false, 0, {}, 0, 0}); }
 
 // Every question asked since the last Reset, oldest first.

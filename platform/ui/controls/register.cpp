@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "platform/ui/controls/control_classes.h"
+#include "platform/ui/listview/listview.h"
 
 namespace dvr {
 
@@ -18,6 +19,8 @@ void RegisterStandardControls() {
     RegisterControlClass(UPDOWN_CLASS, UpDownProc);
     RegisterControlClass(PROGRESS_CLASS, ProgressProc, 0);
     RegisterControlClass(TOOLTIPS_CLASS, ToolTipProc, CS_SAVEBITS);
+    RegisterHeaderClass();
+    RegisterListViewClass();
   });
 }
 

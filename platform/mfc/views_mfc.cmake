@@ -1,0 +1,14 @@
+# The class wrappers of the list view, header, tree view, menus, clipboard
+# and drag and drop, and the tests of those facilities (they drive the
+# whole window stack, so they build against the class library).
+target_sources(dvr_platform_mfc PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/list_ctrl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/menu.cpp)
+
+dvr_test(platform_views_test LABEL platform
+  SOURCES
+    ${PROJECT_SOURCE_DIR}/platform/ui/controls/controls_test_support.cpp
+    ${PROJECT_SOURCE_DIR}/platform/ui/listview/listview_test.cpp
+    ${PROJECT_SOURCE_DIR}/platform/ui/menu/menu_test.cpp
+    ${PROJECT_SOURCE_DIR}/platform/ui/clipboard/clipboard_test.cpp
+  LIBS dvr_platform_mfc dvr_platform_ui)

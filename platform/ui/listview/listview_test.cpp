@@ -1,0 +1,319 @@
+// The list view and its header, driven as a person would (injected mouse,
+// keys and wheel at the display) or by messages where no person acts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/display/input_injection.h"
+#include "platform/gdi/test_canvas.h"
+#include "platform/mfc/list_ctrl.h"
+#include "platform/mfc/mfc_test_support.h"
+#include "platform/ui/controls/controls_test_support.h"
+#include "platform/ui/listview/listview.h"
+#include "platform/ui/scroll_bar.h"
+
+namespace {
+
+using dvr::testing::ControlParent;
+
+// Key state follows TranslateMessage, as in a program's message loop.
+void PumpPending() {
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+namespace inject = dvr::inject;
+
+constexpr int kList = 40;
+
+HWND MakeList(ControlParent& parent, DWORD style, int rows, int height = 200) {
+  HWND list = parent.Add(WC_LISTVIEW, "", LVS_REPORT | WS_BORDER | WS_VSCROLL | style, 10, 10, 300, height, kList);
+  LVCOLUMN col{};
+  col.mask = LVCF_TEXT | LVCF_WIDTH;
+  col.cx = 100;
+  col.pszText = const_cast<LPSTR>("Name");
+  SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
+  col.pszText = const_cast<LPSTR>("Value");
+  SendMessage(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&col));
+  for (int i = 0; i < rows; ++i) {
+    std::string text = "row " + std::to_string(i);
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = i;
+    item.pszText = text.data();
+    item.lParam = 1000 + i;
+    SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    std::string value = std::to_string(i * 7);
+    item.iSubItem = 1;
+    item.pszText = value.data();
+    SendMessage(list, LVM_SETITEMTEXT, i, reinterpret_cast<LPARAM>(&item));
+  }
+  PumpPending();
+  return list;
+}
+
+// The screen point at the middle of a row's first cell.
+POINT RowPoint(HWND list, int row) {
+  RECT r{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&r));
+  POINT pt{r.left + 20, (r.top + r.bottom) / 2};
+  ClientToScreen(list, &pt);
+  return pt;
+}
+
+std::vector<int> Selected(HWND list) {
+  std::vector<int> rows;
+  for (int i = -1; (i = static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, i, LVNI_SELECTED))) >= 0;) rows.push_back(i);
+  return rows;
+}
+
+int Top(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETTOPINDEX, 0, 0)); }
+
+void ClickWith(POINT pt, BYTE key = 0) {
+  if (key) inject::KeyDown(key);
+  inject::Click(pt.x, pt.y);
+  if (key) inject::KeyUp(key);
+  PumpPending();
+}
+
+TEST(ListView, ThousandRowsScrollByWheelAndKeys) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 1000);
+  ASSERT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 1000);
+  int page = static_cast<int>(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  ASSERT_GT(page, 3);
+
+  POINT at = RowPoint(list, 1);
+  ClickWith(at);  // the wheel turns the list that has the focus
+  inject::Wheel(at.x, at.y, -2 * WHEEL_DELTA);  // two notches towards the user
+  PumpPending();
+  EXPECT_EQ(Top(list), 6);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 6);
+  inject::Wheel(at.x, at.y, 10 * WHEEL_DELTA);  // far past the start: stops at the first row
+  PumpPending();
+  EXPECT_EQ(Top(list), 0);
+
+  ClickWith(RowPoint(list, 0));
+  inject::PressKey(VK_END);
+  PumpPending();
+  EXPECT_EQ(Selected(list), std::vector<int>{999});
+  EXPECT_EQ(Top(list), 1000 - page);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 1000 - page);
+  inject::PressKey(VK_PRIOR);
+  inject::PressKey(VK_UP);
+  PumpPending();
+  int focused = static_cast<int>(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  EXPECT_EQ(focused, 999 - (page - 1) - 1);
+  EXPECT_EQ(Selected(list), std::vector<int>{focused});
+  inject::PressKey(VK_HOME);
+  PumpPending();
+  EXPECT_EQ(Top(list), 0);
+  EXPECT_EQ(Selected(list), std::vector<int>{0});
+}
+
+TEST(ListView, ClickShiftAndCtrlSelect) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 20);
+  ClickWith(RowPoint(list, 2));
+  ClickWith(RowPoint(list, 5), VK_SHIFT);
+  EXPECT_EQ(Selected(list), (std::vector<int>{2, 3, 4, 5}));
+  ClickWith(RowPoint(list, 3), VK_CONTROL);
+  EXPECT_EQ(Selected(list), (std::vector<int>{2, 4, 5}));
+  inject::KeyDown(VK_SHIFT);
+  inject::PressKey(VK_DOWN);  // extends from the anchor (row 3) to row 4
+  inject::KeyUp(VK_SHIFT);
+  PumpPending();
+  EXPECT_EQ(Selected(list), (std::vector<int>{3, 4}));
+  ClickWith(RowPoint(list, 7));
+  EXPECT_EQ(Selected(list), std::vector<int>{7});
+  EXPECT_EQ(SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+  EXPECT_GT(parent.Count(kList, static_cast<int>(LVN_ITEMCHANGED)), 0);
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(NM_CLICK)), 4);
+}
+
+TEST(ListView, SingleSelectionKeepsOneRow) {
+  ControlParent parent;
+  HWND list = MakeList(parent, LVS_SINGLESEL, 10);
+  ClickWith(RowPoint(list, 1));
+  ClickWith(RowPoint(list, 4), VK_SHIFT);
+  ClickWith(RowPoint(list, 6), VK_CONTROL);
+  EXPECT_EQ(Selected(list), std::vector<int>{6});
+  LVITEM state{};
+  state.state = state.stateMask = LVIS_SELECTED;
+  SendMessage(list, LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&state));
+  EXPECT_EQ(Selected(list), std::vector<int>{2});
+}
+
+TEST(ListView, ParentCanRefuseASelectionChange) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 10);
+  parent.notifyAnswer = TRUE;  // every LVN_ITEMCHANGING refused
+  ClickWith(RowPoint(list, 3));
+  EXPECT_TRUE(Selected(list).empty());
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_ITEMCHANGED)), 0);
+}
+
+TEST(ListView, ItemsTextDataAndRemoval) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 5);
+  char buffer[8] = {};
+  LVITEM item{};
+  item.iSubItem = 1;
+  item.pszText = buffer;
+  item.cchTextMax = 3;  // truncated, always terminated
+  EXPECT_EQ(SendMessage(list, LVM_GETITEMTEXT, 4, reinterpret_cast<LPARAM>(&item)), 2);
+  EXPECT_STREQ(buffer, "28");
+  item.iSubItem = 5;  // a column nobody wrote: empty
+  EXPECT_EQ(SendMessage(list, LVM_GETITEMTEXT, 4, reinterpret_cast<LPARAM>(&item)), 0);
+
+  LVITEM state{};
+  state.state = state.stateMask = LVIS_SELECTED;
+  SendMessage(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&state));
+  EXPECT_TRUE(SendMessage(list, LVM_DELETEITEM, 1, 0));
+  EXPECT_EQ(Selected(list), std::vector<int>{2});  // the selected row moved up with its state
+  LVITEM data{};
+  data.mask = LVIF_PARAM;
+  data.iItem = 2;
+  ASSERT_TRUE(SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&data)));
+  EXPECT_EQ(data.lParam, 1003);
+  EXPECT_FALSE(SendMessage(list, LVM_DELETEITEM, 9, 0));
+  EXPECT_FALSE(SendMessage(list, LVM_GETITEM, 0, 0));
+  EXPECT_TRUE(SendMessage(list, LVM_DELETEALLITEMS, 0, 0));
+  EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 0);
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_DELETEITEM)), 5);
+}
+
+TEST(ListView, SortedStylesPlaceNewRows) {
+  ControlParent parent;
+  for (DWORD style : {LVS_SORTASCENDING, LVS_SORTDESCENDING}) {
+    HWND list = parent.Add(WC_LISTVIEW, "", LVS_REPORT | style, 0, 0, 200, 100, 7);
+    for (const char* text : {"b", "c", "a", "b"}) {
+      LVITEM item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = 0;
+      item.pszText = const_cast<LPSTR>(text);
+      SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    std::string order;
+    for (int i = 0; i < 4; ++i) {
+      char t[4] = {};
+      LVITEM item{};
+      item.pszText = t;
+      item.cchTextMax = 4;
+      SendMessage(list, LVM_GETITEMTEXT, i, reinterpret_cast<LPARAM>(&item));
+      order += t;
+    }
+    EXPECT_EQ(order, style == LVS_SORTASCENDING ? "abbc" : "cbba");
+    DestroyWindow(list);
+  }
+}
+
+// Dragging the divider between the first two titles widens the first
+// column; the header's notices reach the list's parent.
+TEST(ListView, HeaderDividerDragResizesTheColumn) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 10);
+  HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
+  RECT first{};
+  SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  POINT from{first.right - 1, (first.top + first.bottom) / 2};
+  ClientToScreen(header, &from);
+  inject::Drag(from, POINT{from.x + 40, from.y});
+  PumpPending();
+  EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0), 140);
+  EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 1, 0), 100);
+  EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_BEGINTRACK)), 1);
+  EXPECT_GT(parent.Count(0, static_cast<int>(HDN_TRACK)), 0);
+  EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_ENDTRACK)), 1);
+  // The second column's cells follow the new edge.
+  RECT cell{LVIR_BOUNDS, 1, 0, 0};
+  SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+  EXPECT_EQ(cell.left, 140);
+
+  parent.notifyAnswer = TRUE;  // HDN_BEGINTRACK refused: nothing moves
+  inject::Drag(POINT{from.x + 40, from.y}, POINT{from.x + 90, from.y});
+  PumpPending();
+  EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0), 140);
+}
+
+TEST(ListView, TitleClickGivesColumnClick) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 3);
+  HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
+  RECT second{};
+  SendMessage(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  POINT pt{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
+  ClientToScreen(header, &pt);
+  ClickWith(pt);
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_COLUMNCLICK)), 1);
+}
+
+// A list class that answers custom draw itself, as the skinned list does.
+class CStageList : public CListCtrl {
+ public:
+  std::vector<DWORD> stages;
+  LRESULT answer = CDRF_NOTIFYITEMDRAW;
+
+ protected:
+  afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result) {
+    auto* cd = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+    stages.push_back(cd->nmcd.dwDrawStage);
+    if (cd->nmcd.dwDrawStage == CDDS_PREPAINT) {
+      *result = answer;
+    } else if (cd->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+      *result = CDRF_NOTIFYSUBITEMDRAW;
+    } else {
+      if (cd->iSubItem == 1) cd->clrTextBk = RGB(0, 200, 0);  // the second column green
+      *result = CDRF_DODEFAULT;
+    }
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CStageList, CListCtrl)
+  ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CStageList::OnCustomDraw)
+END_MESSAGE_MAP()
+
+class ListCtrlTest : public dvr::mfc::testing::MfcTest {};
+
+TEST_F(ListCtrlTest, CustomDrawStagesReachTheDerivedClass) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
+  CStageList list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 120), &parent, 5));
+  list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, "B", LVCFMT_LEFT, 100);
+  list.InsertItem(0, "one");
+  list.SetItemText(0, 1, "1");
+  list.InsertItem(1, "two");
+  EXPECT_EQ(list.GetItemText(0, 1), CString("1"));
+
+  dvr::testing::Canvas canvas(300, 120);
+  list.stages.clear();
+  list.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(canvas.dc), 0);
+  const DWORD sub = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+  EXPECT_EQ(list.stages, (std::vector<DWORD>{CDDS_PREPAINT, CDDS_ITEMPREPAINT, sub, sub, CDDS_ITEMPREPAINT, sub, sub}));
+  CRect cell;
+  ASSERT_TRUE(list.GetSubItemRect(1, 1, LVIR_BOUNDS, cell));
+  EXPECT_EQ(canvas.At(cell.right - 3, cell.top + 2), RGB(0, 200, 0));
+  EXPECT_EQ(canvas.At(cell.left - 5, cell.top + 2), RGB(255, 255, 255));
+
+  list.answer = CDRF_DODEFAULT;  // no item stages asked for
+  list.stages.clear();
+  list.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(canvas.dc), 0);
+  EXPECT_EQ(list.stages, std::vector<DWORD>{CDDS_PREPAINT});
+
+  POSITION pos = list.GetFirstSelectedItemPosition();
+  EXPECT_EQ(pos, nullptr);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  pos = list.GetFirstSelectedItemPosition();
+  EXPECT_EQ(list.GetNextSelectedItem(pos), 1);
+  EXPECT_EQ(pos, nullptr);
+  EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Menus: building, states, resource menus, and pop-up choices answered by
+// the script (as nobody looks at a headless display).
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/mfc/menu.h"
+#include "platform/ui/answer_script.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/ui_test_support.h"
+
+namespace {
+
+using dvr::testing::PumpPending;
+
+enum : UINT { ID_OPEN = 100, ID_SAVE = 101, ID_EXPORT_CSV = 110, ID_EXPORT_XML = 111 };
+
+struct Heard {
+  UINT message;
+  WPARAM wParam;
+};
+std::vector<Heard> g_heard;
+UINT g_grayOnOpen = 0;  // an item the owner grays in WM_INITMENUPOPUP
+
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITMENUPOPUP:
+      if (g_grayOnOpen) EnableMenuItem(reinterpret_cast<HMENU>(wParam), g_grayOnOpen, MF_GRAYED);
+      [[fallthrough]];
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+      g_heard.push_back(Heard{message, wParam});
+      return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class Menus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_heard.clear();
+    g_grayOnOpen = 0;
+    static const std::string cls = dvr::testing::RegisterTestClass("MenuOwner", OwnerProc);
+    owner = CreateWindowEx(0, cls.c_str(), "owner", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, HWND(), HMENU(),
+                           HINSTANCE(), nullptr);
+    ASSERT_TRUE(owner);
+  }
+  void TearDown() override {
+    DestroyWindow(owner);
+    dvr::ClearResources();
+  }
+  std::vector<UINT> Messages() const {
+    std::vector<UINT> out;
+    for (const Heard& h : g_heard) out.push_back(h.message);
+    return out;
+  }
+  // File menu: Open, Save, separator, Export > (CSV, XML).
+  HMENU FileMenu() {
+    HMENU menu = CreatePopupMenu();
+    HMENU exportMenu = CreatePopupMenu();
+    AppendMenu(exportMenu, MF_STRING, ID_EXPORT_CSV, "CSV");
+    AppendMenu(exportMenu, MF_STRING, ID_EXPORT_XML, "XML");
+    AppendMenu(menu, MF_STRING, ID_OPEN, "&Open");
+    AppendMenu(menu, MF_STRING, ID_SAVE, "&Save");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(exportMenu), "&Export");
+    return menu;
+  }
+  HWND owner{};
+};
+
+TEST_F(Menus, ItemsStatesAndSubMenus) {
+  HMENU menu = FileMenu();
+  EXPECT_EQ(GetMenuItemCount(menu), 4);
+  EXPECT_EQ(GetMenuItemID(menu, 1), static_cast<UINT>(ID_SAVE));
+  EXPECT_EQ(GetMenuItemID(menu, 3), static_cast<UINT>(-1));  // a sub-menu
+  HMENU sub = GetSubMenu(menu, 3);
+  ASSERT_TRUE(IsMenu(sub));
+  EXPECT_EQ(GetMenuState(menu, 3, MF_BYPOSITION) & 0xFF, MF_POPUP);
+  EXPECT_EQ(GetMenuState(menu, 3, MF_BYPOSITION) >> 8, 2u);
+
+  // By command the search reaches into sub-menus.
+  EXPECT_EQ(CheckMenuItem(menu, ID_EXPORT_XML, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
+  EXPECT_EQ(GetMenuState(sub, 1, MF_BYPOSITION) & MF_CHECKED, MF_CHECKED);
+  EXPECT_EQ(EnableMenuItem(menu, ID_OPEN, MF_GRAYED), MF_ENABLED);
+  EXPECT_EQ(EnableMenuItem(menu, ID_OPEN, MF_ENABLED), static_cast<BOOL>(MF_GRAYED));
+  EXPECT_EQ(CheckMenuItem(menu, 999, MF_CHECKED), static_cast<DWORD>(-1));
+
+  char text[16];
+  EXPECT_EQ(GetMenuString(menu, 3, text, sizeof text, MF_BYPOSITION), 7);
+  EXPECT_STREQ(text, "&Export");
+  InsertMenu(menu, ID_SAVE, MF_BYCOMMAND | MF_STRING, 105, "Save &As");  // before Save
+  EXPECT_EQ(GetMenuItemID(menu, 1), 105u);
+
+  // Deleting the sub-menu's place destroys it; removing would have kept it.
+  EXPECT_TRUE(DeleteMenu(menu, 4, MF_BYPOSITION));
+  EXPECT_FALSE(IsMenu(sub));
+  EXPECT_TRUE(DestroyMenu(menu));
+  EXPECT_FALSE(IsMenu(menu));
+  EXPECT_FALSE(AppendMenu(menu, MF_STRING, 1, "x"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+}
+
+TEST_F(Menus, MenuFromTheResourceTable) {
+  dvr::ResourceTable table;
+  dvr::MenuTemplate t;
+  dvr::MenuItem popup{MF_POPUP, 0, "&File", {{MF_STRING, ID_OPEN, "&Open", {}}, {MF_STRING | MF_GRAYED, ID_SAVE, "&Save", {}}}};
+  t.items = {popup};
+  table.menus = {{300, t}};
+  dvr::RegisterResources(table);
+  CMenu bar;
+  ASSERT_TRUE(bar.LoadMenu(300));
+  CMenu* file = bar.GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->GetMenuItemCount(), 2u);
+  EXPECT_EQ(file->GetMenuItemID(0), static_cast<UINT>(ID_OPEN));
+  EXPECT_EQ(file->GetMenuState(ID_SAVE, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+  CString text;
+  file->GetMenuString(0, text, MF_BYPOSITION);
+  EXPECT_EQ(text, CString("&Open"));
+}
+
+// A context menu answered by the script: the owner opens it (and each
+// sub-menu on the way), then gets the command posted.
+TEST_F(Menus, ScriptedChoicePostsTheCommand) {
+  HMENU menu = FileMenu();
+  dvr::script::ChooseMenuItem(ID_EXPORT_CSV);
+  EXPECT_TRUE(TrackPopupMenu(menu, TPM_RIGHTBUTTON, 50, 50, 0, owner, nullptr));
+  EXPECT_EQ(Messages(), (std::vector<UINT>{WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_INITMENUPOPUP, WM_EXITMENULOOP}));
+  EXPECT_EQ(g_heard[2].wParam, reinterpret_cast<WPARAM>(GetSubMenu(menu, 3)));
+  g_heard.clear();
+  PumpPending();
+  ASSERT_EQ(g_heard.size(), 1u);
+  EXPECT_EQ(g_heard[0].message, static_cast<UINT>(WM_COMMAND));
+  EXPECT_EQ(LOWORD(g_heard[0].wParam), ID_EXPORT_CSV);
+
+  // TPM_RETURNCMD hands the choice back and posts nothing.
+  dvr::script::ChooseMenuItem(ID_SAVE);
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, 0, 0, 0, owner, nullptr), static_cast<BOOL>(ID_SAVE));
+  dvr::script::ChooseMenuItem(0);  // dismissed
+  EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0);
+  g_heard.clear();
+  PumpPending();
+  EXPECT_TRUE(g_heard.empty());
+  DestroyMenu(menu);
+}
+
+TEST_F(Menus, AGrayedItemCannotBeChosen) {
+  HMENU menu = FileMenu();
+  g_grayOnOpen = ID_OPEN;  // the owner grays Open as the menu opens
+  dvr::script::ChooseMenuItem(ID_OPEN);
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0), "not an enabled item");
+  DestroyMenu(menu);
+}
+
+TEST_F(Menus, SystemMenuChoiceIsASysCommand) {
+  HMENU system = GetSystemMenu(owner, FALSE);
+  ASSERT_TRUE(IsMenu(system));
+  EXPECT_EQ(GetSystemMenu(owner, FALSE), system);  // one copy per window
+  dvr::script::ChooseMenuItem(SC_CLOSE);
+  EXPECT_TRUE(TrackPopupMenu(system, 0, 0, 0, 0, owner, nullptr));
+  g_heard.clear();
+  PumpPending();
+  ASSERT_EQ(g_heard.size(), 1u);
+  EXPECT_EQ(g_heard[0].message, static_cast<UINT>(WM_SYSCOMMAND));
+  EXPECT_EQ(g_heard[0].wParam, static_cast<WPARAM>(SC_CLOSE));
+}
+
+}  // namespace
