@@ -1,6 +1,8 @@
 #include "platform/base/string_class.h"
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
@@ -221,6 +223,20 @@ int CString::CompareNoCase(const char* text) const noexcept {
     auto cb = static_cast<unsigned char>(ToLower(*b));
     if (ca != cb || ca == 0) return Sign(static_cast<int>(ca) - static_cast<int>(cb));
   }
+}
+
+namespace {
+std::atomic<dvr::StringResourceLoader> g_stringLoader{nullptr};
+}  // namespace
+
+void dvr::SetStringResourceLoader(StringResourceLoader loader) { g_stringLoader.store(loader); }
+
+BOOL CString::LoadString(UINT nID) {
+  const dvr::StringResourceLoader loader = g_stringLoader.load();
+  std::string text;
+  if (!loader || !loader(nID, &text)) return FALSE;
+  Assign(text.data(), static_cast<int>(text.size()));
+  return TRUE;
 }
 
 int CString::Collate(const char* text) const noexcept {

@@ -22,6 +22,7 @@
 #include <cstdarg>
 #include <compare>
 #include <concepts>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -132,6 +133,12 @@ class CString {
   // (never beyond what GetBuffer handed out); larger values are clamped to it.
   void ReleaseBuffer(int newLength = -1) noexcept;
 
+  // --- resources ---
+  // Replaces the text with string `nID` of the program's string table
+  // (registered by the window layer, platform/ui/resources.h). FALSE, and
+  // the text unchanged, when there is no such string.
+  BOOL LoadString(UINT nID);
+
  private:
   struct Block;
   static Block s_empty;
@@ -153,6 +160,14 @@ class CString {
 };
 
 static_assert(sizeof(CString) == sizeof(char*));
+
+namespace dvr {
+// The string table lives above this layer; the layer that holds it installs
+// its lookup here (once, before strings are loaded). Without one,
+// CString::LoadString finds nothing.
+using StringResourceLoader = bool (*)(UINT id, std::string* text);
+void SetStringResourceLoader(StringResourceLoader loader);
+}  // namespace dvr
 static_assert(std::is_standard_layout_v<CString>);
 
 CString operator+(const CString& a, const CString& b);

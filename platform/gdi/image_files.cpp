@@ -1,5 +1,7 @@
 #include <cairo.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -87,7 +89,18 @@ HANDLE LoadImage(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) 
   return RegisterGdiObject(bitmap);
 }
 
+namespace {
+std::atomic<BitmapResourceLoader> g_bitmapLoader{nullptr};
+}  // namespace
+
+void dvr::SetBitmapResourceLoader(BitmapResourceLoader loader) { g_bitmapLoader.store(loader); }
+
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+  if (name && (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0) {
+    if (BitmapResourceLoader loader = g_bitmapLoader.load()) return loader(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
+    SetLastError(1814L);  // ERROR_RESOURCE_NAME_NOT_FOUND
+    return nullptr;
+  }
   return static_cast<HBITMAP>(LoadImage(instance, name, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
 }
 

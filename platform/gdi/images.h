@@ -22,11 +22,19 @@
 // ERROR_PATH_NOT_FOUND; a file that is not a readable BMP:
 // ERROR_INVALID_DATA.
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
-// Programs here carry no bitmap resources, so `name` is taken as the path
-// of a BMP file (absolute, or relative to the current directory).
+// A name made by MAKEINTRESOURCE(id) is a bitmap of the program's
+// resource table (platform/ui/resources.h: a BMP file beside the program);
+// any other name is taken as the path of a BMP file (absolute, or relative
+// to the current directory).
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 
 namespace dvr {
+
+// The resource table lives above this layer; it installs its loader of
+// bitmaps by number here. Without one, LoadBitmap by number fails with
+// ERROR_RESOURCE_NAME_NOT_FOUND.
+using BitmapResourceLoader = HBITMAP (*)(int id);
+void SetBitmapResourceLoader(BitmapResourceLoader loader);
 
 // A PNG file as a 32-bit top-down DIB section whose top byte holds the
 // premultiplied alpha (ready for AlphaBlend with AC_SRC_ALPHA); colour

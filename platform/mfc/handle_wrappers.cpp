@@ -2,9 +2,12 @@
 
 #include <atomic>
 
+#include "platform/mfc/dc.h"
+
 namespace dvr::mfc {
 namespace {
-std::atomic<DcFromHandleFn> g_dc{nullptr};
+// DCs come wrapped from the start: the drawing classes live in this library.
+std::atomic<DcFromHandleFn> g_dc{&CDC::FromHandle};
 std::atomic<MenuFromHandleFn> g_menu{nullptr};
 }  // namespace
 

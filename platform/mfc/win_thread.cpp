@@ -2,6 +2,7 @@
 
 #include "platform/base/handle_table.h"
 #include "platform/kernel/module.h"
+#include "platform/mfc/temp_maps.h"
 #include "platform/mfc/win_app.h"
 #include "platform/mfc/wnd_map.h"
 
@@ -63,7 +64,7 @@ DWORD CWinThread::ThreadEntry(LPVOID self) {
   } else {
     code = thread->Run();
   }
-  CWnd::DeleteTempMap();
+  AfxDeleteTempMaps();
   t_thread = nullptr;
   if (thread->m_bAutoDelete) delete thread;
   return static_cast<DWORD>(code);
@@ -76,7 +77,7 @@ int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
 CWnd* CWinThread::GetMainWnd() { return m_pMainWnd; }
 
 BOOL CWinThread::OnIdle(LONG lCount) {
-  if (lCount >= 1) CWnd::DeleteTempMap();
+  if (lCount >= 1) AfxDeleteTempMaps();
   return lCount < 1;
 }
 

@@ -14,7 +14,7 @@
 // ResumeThread, and delete the object after the thread ended.
 //
 // The loop (Run): while the queue is empty it calls OnIdle(0), OnIdle(1), ...
-// until OnIdle returns FALSE (OnIdle(1) frees the thread's temporary CWnd
+// until OnIdle returns FALSE (OnIdle(1) frees the thread's temporary wrapper
 // objects), then blocks in GetMessage. Each message passes PreTranslateMessage
 // (thread messages go to ON_THREAD_MESSAGE entries; window messages to the
 // PreTranslateMessage of the target window and its parents, then of the main

@@ -44,6 +44,11 @@
 #include "platform/mfc/window_message_macros.h"
 #include "platform/ui/ui.h"
 
+// For the painting members: PAINTSTRUCT, RDW_* and the drawing classes.
+#include "platform/ui/paint.h"
+class CFont;
+class CRgn;
+
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
  public:
@@ -173,6 +178,32 @@ class CWnd : public CCmdTarget {
   void ScreenToClient(LPRECT lpRect) const;
   void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
   void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const;
+
+  // --- painting and fonts (wnd_paint.cpp) ---
+  // DCs come as temporary CDC objects (do not keep them); give GetDC and
+  // GetWindowDC ones back with ReleaseDC. Rectangles are client
+  // coordinates; SetWindowRgn's region is in window coordinates and
+  // belongs to the window afterwards.
+  CDC* GetDC();
+  CDC* GetWindowDC();
+  int ReleaseDC(CDC* pDC);
+  CDC* BeginPaint(LPPAINTSTRUCT lpPaint);
+  void EndPaint(LPPAINTSTRUCT lpPaint);
+  void Invalidate(BOOL bErase = TRUE);
+  void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+  void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE);
+  void ValidateRect(LPCRECT lpRect);
+  void ValidateRgn(CRgn* pRgn);
+  void UpdateWindow();
+  BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+  int SetWindowRgn(HRGN hRgn, BOOL bRedraw);
+  int GetWindowRgn(HRGN hRgn) const;
+  // WM_SETFONT / WM_GETFONT; GetFont answers NULL when the window has none.
+  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+  CFont* GetFont() const;
+  // --- end of painting and fonts ---
 
  protected:
   DECLARE_MESSAGE_MAP()

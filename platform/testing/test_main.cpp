@@ -10,6 +10,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/test_hooks.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class FreshRootPerTest : public testing::EmptyTestEventListener {
     setenv("DVR_ROOT", made, 1);
   }
   void OnTestEnd(const testing::TestInfo& info) override {
+    if (DvrTestCaseEnded) DvrTestCaseEnded();
     // A test that switched to virtual time must not leave the next one in it.
     if (dvr::clock::IsVirtual()) dvr::clock::UseRealTime();
     if (std::getenv("DVR_KEEP_ROOT") && info.result()->Failed()) {
@@ -38,6 +40,10 @@ class FreshRootPerTest : public testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+// A platform facility found something that fails the running test (a
+// question no test answered, an answer no one asked for).
+extern "C" void DvrReportTestFailure(const char* what) { ADD_FAILURE() << what; }
 
 int main(int argc, char** argv) {
   // Tests never open real windows on a desktop unless a test asks for it.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/test_canvas.h"
-#include "platform/ui/controls/awaiting_merge.h"
+#include "platform/ui/controls/control_support.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"

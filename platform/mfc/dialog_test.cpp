@@ -1,0 +1,200 @@
+// CDialog: modal runs from the resource table, data exchange, keys through
+// the dialog manager, nested DoModal, AfxMessageBox by string id.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/mfc/dialog.h"
+#include "platform/ui/answer_script.h"
+#include "platform/ui/ui_test_support.h"
+
+namespace {
+
+constexpr int kIdd = 140;
+constexpr int kName = 1010, kCount = 1011, kEnabled = 1012, kRadioA = 1013, kRadioB = 1014;
+
+// A probe control: an edit-like field or a check/radio button, as far as
+// the dialog code asks (WM_GETDLGCODE, BM_ messages, the window text).
+LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const DWORD kind = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0xFF;
+  switch (message) {
+    case WM_GETDLGCODE:
+      return kind == 3 ? (DLGC_BUTTON | DLGC_RADIOBUTTON) : kind == 4 ? (DLGC_WANTCHARS | DLGC_HASSETSEL) : 0;
+    case BM_SETCHECK:
+      SetWindowLongPtr(hwnd, 0, static_cast<LONG_PTR>(wParam));
+      return 0;
+    case BM_GETCHECK:
+      return GetWindowLongPtr(hwnd, 0);
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+const std::string& ProbeClass() {
+  static const std::string name = dvr::testing::RegisterTestClass("MfcProbe", &ProbeProc, sizeof(LONG_PTR));
+  return name;
+}
+
+void RegisterTemplate() {
+  dvr::DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.title = "Settings";
+  t.cx = 180;
+  t.cy = 90;
+  const DWORD v = WS_VISIBLE | WS_TABSTOP;
+  t.items = {
+      {ProbeClass(), kName, "", v | WS_GROUP | 4, 0, 10, 10, 80, 12},
+      {ProbeClass(), kCount, "", v | 4, 0, 10, 26, 80, 12},
+      {ProbeClass(), kEnabled, "", v | 0, 0, 10, 42, 80, 12},
+      {ProbeClass(), kRadioA, "", v | WS_GROUP | 3, 0, 100, 10, 60, 12},
+      {ProbeClass(), kRadioB, "", WS_VISIBLE | 3, 0, 100, 26, 60, 12},
+  };
+  dvr::ResourceTable table;
+  table.dialogs = {{kIdd, t}};
+  table.strings = {{501, "Save the settings?"}};
+  dvr::RegisterResources(table);
+}
+
+class CSettingsDlg : public CDialog {
+ public:
+  explicit CSettingsDlg(CWnd* parent = nullptr) : CDialog(kIdd, parent) {}
+  CString m_name = "cam01";
+  int m_count = 4;
+  int m_enabled = 1;
+  int m_mode = 1;
+  // What the operator does once the dialog is up: keys for its focus.
+  std::function<void(CSettingsDlg&)> m_script;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    DDX_Text(pDX, kName, m_name);
+    DDX_Text(pDX, kCount, m_count);
+    DDX_Check(pDX, kEnabled, m_enabled);
+    DDX_Radio(pDX, kRadioA, m_mode);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    if (m_script) m_script(*this);
+    return TRUE;
+  }
+};
+
+// The key goes to the dialog's focus as the keyboard would send it.
+void PostKey(CDialog& d, WPARAM vk) {
+  HWND focus = GetFocus();
+  if (!focus || !IsChild(d.GetSafeHwnd(), focus)) focus = ::GetDlgItem(d.GetSafeHwnd(), kName);
+  PostMessage(focus, WM_KEYDOWN, vk, 1);
+}
+
+class Dialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterTemplate();
+    dvr::script::Reset();
+  }
+  void TearDown() override { dvr::ClearResources(); }
+};
+
+TEST_F(Dialogs, EnterSavesTheFieldsAndEndsWithOk) {
+  CSettingsDlg dlg;
+  dlg.m_script = [](CSettingsDlg& d) {
+    EXPECT_EQ(d.GetDlgItemInt(kCount), 4u);                   // filled before it shows
+    EXPECT_EQ(d.IsDlgButtonChecked(kRadioB), BST_CHECKED);
+    d.SetDlgItemText(kName, "gate");
+    d.SetDlgItemText(kCount, "16");
+    d.CheckDlgButton(kEnabled, BST_UNCHECKED);
+    d.CheckRadioButton(kRadioA, kRadioB, kRadioA);
+    PostKey(d, VK_RETURN);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.m_name, "gate");
+  EXPECT_EQ(dlg.m_count, 16);
+  EXPECT_EQ(dlg.m_enabled, 0);
+  EXPECT_EQ(dlg.m_mode, 0);
+  EXPECT_FALSE(dlg.GetSafeHwnd());
+}
+
+TEST_F(Dialogs, EscapeCancelsAndKeepsTheMembers) {
+  CSettingsDlg dlg;
+  dlg.m_script = [](CSettingsDlg& d) {
+    d.SetDlgItemText(kName, "changed");
+    PostKey(d, VK_ESCAPE);
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(dlg.m_name, "cam01");
+}
+
+TEST_F(Dialogs, RefusedNumberKeepsTheDialogOpenAndTellsTheOperator) {
+  dvr::script::AnswerMessageBox(IDOK);
+  CSettingsDlg dlg;
+  dlg.m_script = [](CSettingsDlg& d) {
+    d.SetDlgItemText(kCount, "many");
+    PostKey(d, VK_RETURN);          // refused: a message box, the dialog stays
+    PostMessage(d.GetSafeHwnd(), WM_APP, 0, 0);
+  };
+  // The second step runs once the refusal is handled.
+  struct Second : CSettingsDlg {
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_APP) {
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(m_hWnd, kCount));
+        SetDlgItemText(kCount, "8");
+        PostKey(*this, VK_RETURN);
+        return 0;
+      }
+      return CSettingsDlg::WindowProc(message, wParam, lParam);
+    }
+  } second;
+  second.m_script = dlg.m_script;
+  EXPECT_EQ(second.DoModal(), IDOK);
+  EXPECT_EQ(second.m_count, 8);
+  const auto asked = dvr::script::Asked();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "Please enter an integer.");
+}
+
+TEST_F(Dialogs, NestedDoModalDisablesTheOuterDialogAndParent) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, HWND(), nullptr));
+  bool outerEnabledInInner = true, ownerEnabledInInner = true;
+  INT_PTR innerResult = 0;
+  CSettingsDlg outer(&owner);
+  outer.m_script = [&](CSettingsDlg& o) {
+    CSettingsDlg inner(&o);
+    inner.m_script = [&](CSettingsDlg& i) {
+      outerEnabledInInner = o.IsWindowEnabled() != FALSE;
+      ownerEnabledInInner = owner.IsWindowEnabled() != FALSE;
+      PostKey(i, VK_ESCAPE);
+    };
+    innerResult = inner.DoModal();
+    PostKey(o, VK_RETURN);
+  };
+  EXPECT_EQ(outer.DoModal(), IDOK);
+  EXPECT_EQ(innerResult, IDCANCEL);
+  EXPECT_FALSE(outerEnabledInInner);
+  EXPECT_FALSE(ownerEnabledInInner);
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  owner.DestroyWindow();
+}
+
+TEST_F(Dialogs, AfxMessageBoxByStringId) {
+  dvr::script::AnswerMessageBox(IDYES);
+  EXPECT_EQ(AfxMessageBox(501, MB_YESNO), IDYES);
+  ASSERT_EQ(dvr::script::Asked().size(), 1u);
+  EXPECT_EQ(dvr::script::Asked()[0].text, "Save the settings?");
+  EXPECT_EQ(dvr::script::Asked()[0].flags, MB_YESNO);
+}
+
+TEST_F(Dialogs, ModelessCreateAndMissingTemplate) {
+  CSettingsDlg dlg;
+  ASSERT_TRUE(dlg.Create(kIdd));
+  EXPECT_EQ(CWnd::FromHandlePermanent(dlg.GetSafeHwnd()), &dlg);
+  EXPECT_TRUE(dlg.GetDlgItem(kName));
+  EXPECT_EQ(dlg.GetDlgItemInt(kCount), 4u);  // OnInitDialog filled it
+  dlg.DestroyWindow();
+  CDialog missing(999);
+  EXPECT_EQ(missing.DoModal(), -1);
+}
+
+}  // namespace
