@@ -10,6 +10,13 @@ namespace {
 
 constexpr mfxU32 kSyncWaitMs = 250000;
 
+void Release(EncTask& task) {
+  task.bitstream.DataLength = 0;
+  task.bitstream.DataOffset = 0;
+  task.syncPoint = nullptr;
+  task.dependencies.clear();
+}
+
 }  // namespace
 
 mfxStatus CEncTaskPool::Init(mfxSession session, mfxU32 taskCount, mfxU32 bufferSize) {
@@ -62,17 +69,8 @@ mfxStatus CEncTaskPool::SynchronizeFirstTask(mfxU8* output, mfxU32* outLength, m
     *outLength = bs.DataLength;
     *outFrameType = bs.FrameType;
     std::memcpy(output, bs.Data + bs.DataOffset, bs.DataLength);
-    bs.DataLength = 0;
-    bs.DataOffset = 0;
-    oldest.syncPoint = nullptr;
-    oldest.dependencies.clear();
-    for (mfxU32 step = 1; step <= m_tasks.size(); ++step) {
-      const mfxU32 next = (m_oldest + step) % m_tasks.size();
-      if (m_tasks[next].syncPoint) {
-        m_oldest = next;
-        break;
-      }
-    }
+    Release(oldest);
+    AdvanceOldest();
     return MFX_ERR_NONE;
   }
   if (status == MFX_ERR_ABORTED) {
@@ -80,8 +78,23 @@ mfxStatus CEncTaskPool::SynchronizeFirstTask(mfxU8* output, mfxU32* outLength, m
            MFXVideoCORE_SyncOperation(m_session, oldest.dependencies.front(), 0) == MFX_ERR_NONE) {
       oldest.dependencies.pop_front();
     }
+    // Aborted work never completes: a task kept waiting for it would be
+    // waited for again by every later call, and the pool would never give
+    // out a task again.
+    Release(oldest);
+    AdvanceOldest();
   }
   return status;
+}
+
+void CEncTaskPool::AdvanceOldest() {
+  for (mfxU32 step = 1; step <= m_tasks.size(); ++step) {
+    const mfxU32 next = (m_oldest + step) % m_tasks.size();
+    if (m_tasks[next].syncPoint) {
+      m_oldest = next;
+      return;
+    }
+  }
 }
 
 void CEncTaskPool::Close() {

@@ -3,7 +3,7 @@
 // when the oldest task's sync point completes.
 //
 // Statuses: 0 done, -2 null, -5 no free task, -8 not initialised, -9
-// nothing pending, -12 aborted. Ownership: the pool owns the task buffers;
+// nothing pending, -12 aborted (the task is given up and free again). Ownership: the pool owns the task buffers;
 // the session is borrowed. Threads: one thread at a time.
 #pragma once
 
@@ -33,6 +33,9 @@ class CEncTaskPool {
   virtual mfxU32 GetFreeTaskIndex() const;
 
  private:
+  // To the next task with a sync point, circularly; stays after one round.
+  void AdvanceOldest();
+
   mfxSession m_session = nullptr;
   std::vector<EncTask> m_tasks;
   mfxU32 m_oldest = 0;

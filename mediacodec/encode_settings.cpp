@@ -1,5 +1,6 @@
 #include "mediacodec/encode_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -61,7 +62,10 @@ mfxU16 EstimateBitrate(int qualityLevel, mfxU16 width, mfxU16 height, double fra
   if (codecId == MFX_CODEC_AVC) table = kAvc;
   else if (codecId == MFX_CODEC_MPEG2) table = kMpeg2;
   const double kbps = InterpolateTable(table, x) * QualityFactor(qualityLevel);
-  return static_cast<mfxU16>(static_cast<std::int64_t>(std::llround(kbps)) & 0xFFFF);
+  // The field holds 16 bits: a larger estimate is the field's limit, not
+  // its low bits (which can be a tiny fraction of it).
+  const long long rounded = std::llround(kbps);
+  return static_cast<mfxU16>(std::clamp<long long>(rounded, 0, 0xFFFF));
 }
 
 FrameRateRatio FrameRateToRatio(double rate) {

@@ -29,7 +29,7 @@ mfxU32 ColourTypeToFourCC(int colourType);
 // than AVC (0) and MPEG-2 (1).
 mfxStatus BuildEncodeSettings(const XarnEncodeParams* params, EncodeSettings* settings);
 
-// Kilobits per second, low 16 bits of the rounded estimate.
+// Kilobits per second, the rounded estimate saturated at 65535.
 mfxU16 EstimateBitrate(int qualityLevel, mfxU16 width, mfxU16 height, double frameRate, mfxU32 codecId);
 
 struct FrameRateRatio {

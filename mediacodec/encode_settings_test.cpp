@@ -23,6 +23,9 @@ TEST(EncodeSettings, BitrateFollowsTheTableThroughAndBeyondItsPoints) {
       {5, 720, 576, 25, MFX_CODEC_MPEG2, 10000},
       {0, 720, 576, 25, MFX_CODEC_MPEG2, 10000},  // an unknown level counts as 5
       {5, 352, 288, 30, MFX_CODEC_VC1, 0},        // no table
+      {9, 3840, 2160, 30, MFX_CODEC_MPEG2, 65535},  // 552,000 saturates, not its low bits (27,712)
+      {9, 1920, 1080, 60, MFX_CODEC_MPEG2, 65535},
+      {8, 3840, 2160, 30, MFX_CODEC_AVC, 18468},  // 8,794 x 2.1 still fits
   };
   for (const BitrateCase& c : cases)
     EXPECT_EQ(EstimateBitrate(c.level, c.width, c.height, c.rate, c.codec), c.kbps)
@@ -75,7 +78,18 @@ TEST(EncodeSettings, EncoderFrameIsAlignedAndCropped) {
   EXPECT_EQ(p.mfx.RateControlMethod, MFX_RATECONTROL_VBR);
   EXPECT_EQ(p.mfx.TargetKbps, settings.bitrateKbps);
   EXPECT_EQ(p.mfx.MaxKbps, settings.bitrateKbps) << "a new pipeline has no earlier maximum";
+  EXPECT_EQ(p.mfx.InitialDelayInKB, settings.bitrateKbps / 2);
   EXPECT_EQ(p.IOPattern, MFX_IOPATTERN_IN_SYSTEM_MEMORY);
+
+  // Set again (an Open of a pipeline that was open before): the maximum
+  // grows by a fifth of the one it held, and saturates like the bitrate.
+  ASSERT_EQ(pipeline.SetEncodeParams(&settings), MFX_ERR_NONE);
+  EXPECT_EQ(pipeline.EncodeParams().mfx.MaxKbps, static_cast<mfxU16>(settings.bitrateKbps * 1.2));
+  settings.bitrateKbps = 60000;
+  ASSERT_EQ(pipeline.SetEncodeParams(&settings), MFX_ERR_NONE);
+  ASSERT_EQ(pipeline.EncodeParams().mfx.MaxKbps, 61151);
+  ASSERT_EQ(pipeline.SetEncodeParams(&settings), MFX_ERR_NONE);
+  EXPECT_EQ(pipeline.EncodeParams().mfx.MaxKbps, 65535) << "72,230 saturates";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <mfxvideo.h>
 
+#include "mediacodec/decode_reference.h"
 #include "mediacodec/include/Tamrix.h"
 #include "mediacodec/test_runtime.h"
 #include "platform/files/host_path.h"
@@ -96,7 +97,8 @@ TEST_F(Exports, EncodeRefusalsWriteTheirLogLines) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(text.find("XarnENCODE_Initiailize Fail 1", first + 1), std::string::npos) << "one line per refusal";
 
-  // Parameters accepted, but the runtime has no encoder to give.
+  // Parameters accepted, but the encoder cannot start.
+  script_.Next("MFXVideoENCODE_Init", MFX_ERR_UNSUPPORTED);
   XarnEncodeParams avc{0, MFX_IMPL_HARDWARE, 2, 64, 48, 5, 1, 30, 30};
   EXPECT_EQ(XarnENCODE_Initiailize(&handle, &avc), 0);
   EXPECT_EQ(handle, nullptr);
@@ -143,7 +145,7 @@ TEST_F(DecodeStatus, EveryOtherStatusReturns1AndIsLogged) {
     EXPECT_EQ(XarnDECODE_Process(handle_, &frame_), 1) << status;
     EXPECT_TRUE(LogHas("XarnDECODE_Process Error :" + std::to_string(status))) << LogText();
   }
-  EXPECT_EQ(XarnDECODE_Process(handle_, &frame_), 1) << "the runtime cannot decode yet: -3";
+  EXPECT_EQ(XarnDECODE_Process(handle_, &frame_), 1) << "a header cut short: -10";
   EXPECT_EQ(script_.Calls("MFXVideoDECODE_Close"), 0u) << "no reset";
 
   frame_.length = 0;
@@ -160,6 +162,68 @@ TEST_F(DecodeStatus, CloseIsIdempotentAndTheHandleOpensAgain) {
   EXPECT_EQ(XarnDECODE_Open(handle_, &params), 1);
   XarnCodecParams bad{7, MFX_IMPL_SOFTWARE, 3};
   EXPECT_EQ(XarnDECODE_Open(handle_, &bad), 0);
+}
+
+// A recorder's AVC stream, one picture a call.
+class DecodeStream : public Exports {
+ protected:
+  void SetUp() override {
+    Exports::SetUp();
+    XarnCodecParams params{0, MFX_IMPL_HARDWARE, 3};  // NV12
+    ASSERT_EQ(XarnDECODE_Initiailize(&handle_, &params), 1);
+  }
+  void TearDown() override { EXPECT_EQ(XarnDECODE_Uninit(handle_), 1); }
+  int Process(const testing::Bytes& chunk, uint32_t width, uint32_t height) {
+    frame_ = {};
+    frame_.data = chunk.data();
+    frame_.length = static_cast<uint32_t>(chunk.size());
+    frame_.width = width;
+    frame_.height = height;
+    frame_.output = picture_.data();
+    return XarnDECODE_Process(handle_, &frame_);
+  }
+  testing::Bytes Picture(int width, int height) const {
+    return testing::Bytes(picture_.begin(), picture_.begin() + width * height * 3 / 2);
+  }
+
+  void* handle_ = nullptr;
+  std::vector<uint8_t> picture_ = std::vector<uint8_t>(160 * 112 * 3);
+  XarnDecodeFrame frame_{};
+};
+
+TEST_F(DecodeStream, AWholeAvcStreamDecodesPictureByPicture) {
+  const testing::Bytes stream = testing::ReadFixture("avc_96x64.h264");
+  const auto chunks = testing::SplitPictures(MFX_CODEC_AVC, stream);
+  const auto reference = testing::ReferenceDecode(MFX_CODEC_AVC, stream);
+  ASSERT_EQ(chunks.size(), 8u);
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    ASSERT_EQ(Process(chunks[i], 96, 64), 1) << i;
+    EXPECT_EQ(frame_.outWidth, 96u);
+    EXPECT_EQ(frame_.outHeight, 64u);
+    EXPECT_EQ(frame_.outColourType, 3u);
+    EXPECT_EQ(frame_.outFrameRate, 25u);
+    EXPECT_TRUE(Picture(96, 64) == testing::Expected(reference[i], MFX_FOURCC_NV12)) << i;
+  }
+  EXPECT_FALSE(LogHas("XarnDECODE_Process Error")) << LogText();
+}
+
+// The caller did not announce the larger stream: the decoder meets it,
+// the call returns 0 after a reset, and the next call reads the new header
+// from the data held back, instead of failing the same way on every chunk.
+TEST_F(DecodeStream, AnUnannouncedLargerStreamResetsOnceThenDecodes) {
+  const auto small = testing::SplitPictures(MFX_CODEC_AVC, testing::ReadFixture("avc_96x64.h264"));
+  const testing::Bytes larger = testing::ReadFixture("avc_160x112.h264");
+  const auto chunks = testing::SplitPictures(MFX_CODEC_AVC, larger);
+  ASSERT_EQ(Process(small[0], 96, 64), 1);
+  ASSERT_EQ(Process(small[1], 96, 64), 1);
+  EXPECT_EQ(Process(chunks[0], 96, 64), 0) << "incompatible: reset";
+  ASSERT_EQ(Process(chunks[1], 96, 64), 1);
+  EXPECT_EQ(frame_.outWidth, 160u);
+  EXPECT_EQ(frame_.outHeight, 112u);
+  EXPECT_TRUE(Picture(160, 112) == testing::Expected(testing::ReferenceDecode(MFX_CODEC_AVC, larger)[0],
+                                                     MFX_FOURCC_NV12));
+  EXPECT_EQ(Process(chunks[2], 96, 64), 1);
+  EXPECT_EQ(Process(chunks[3], 96, 64), 1);
 }
 
 // An encoder the script lets start.

@@ -58,17 +58,18 @@ mfxStatus CPipeline_Decode::Close() {
   return status;
 }
 
+// The caller announced a new picture size, or the decoder met a larger
+// one: the stored header belongs to the old stream, so it is forgotten and
+// the next chunk reads the new one (and sets up surfaces and decoder for
+// it). Starting again with the old header would meet the larger stream
+// again and fail the same way on every chunk.
 mfxStatus CPipeline_Decode::Restart() {
   if (!m_session) return MFX_ERR_NOT_INITIALIZED;
   mfxStatus status = MFXVideoDECODE_Close(m_session);
   if (status != MFX_ERR_NONE && status != MFX_ERR_NOT_INITIALIZED) return status;
   FreeSurfaces();
-  status = SetOutputMemory();
-  if (status != MFX_ERR_NONE) return status;
-  status = AllocateSurfaces();
-  if (status != MFX_ERR_NONE) return status;
-  status = MFXVideoDECODE_Init(m_session, &m_params);
-  return status == MFX_WRN_PARTIAL_ACCELERATION ? MFX_ERR_NONE : status;
+  m_params.mfx.FrameInfo = {};
+  return SetOutputMemory();
 }
 
 mfxStatus CPipeline_Decode::RecoverDevice() { return MFX_ERR_NONE; }
@@ -123,11 +124,11 @@ mfxFrameSurface1* CPipeline_Decode::FreeSurface() {
 
 mfxStatus CPipeline_Decode::AppendChunk(const DecodeChunkArgs& args) {
   if (!args.data) return Report(MFX_ERR_NULL_PTR, 159);
+  if (args.length == 0) return Report(MFX_ERR_MORE_DATA, 159);
   if (m_bitstream.DataOffset != 0) {
     std::memmove(m_bitstream.Data, m_bitstream.Data + m_bitstream.DataOffset, m_bitstream.DataLength);
     m_bitstream.DataOffset = 0;
   }
-  if (args.length == 0) return Report(MFX_ERR_MORE_DATA, 159);
   // A chunk that does not fit behind the data still held is refused whole.
   if (args.length > m_bitstream.MaxLength - m_bitstream.DataLength) return Report(MFX_ERR_NOT_ENOUGH_BUFFER, 159);
   std::memcpy(m_bitstream.Data + m_bitstream.DataLength, args.data, args.length);
@@ -160,6 +161,19 @@ mfxStatus CPipeline_Decode::DecodeChunk(const DecodeChunkArgs& args) {
   return DecodeLoop(args);
 }
 
+// Waits for a picture and writes it out; what is left of the chunk is then
+// dropped. A wait that fails ends the decoding with its status: a lost
+// device must reach the caller, not pass as a chunk without a picture.
+mfxStatus CPipeline_Decode::TakePicture(mfxFrameSurface1* out, mfxSyncPoint sync, const DecodeChunkArgs& args,
+                                        bool dropRest) {
+  const mfxStatus waited = MFXVideoCORE_SyncOperation(m_session, sync, kSyncWaitMs);
+  if (waited != MFX_ERR_NONE) return waited;
+  const mfxStatus written = WriteOutputPicture(out, args);
+  if (written != MFX_ERR_NONE) return written;
+  if (dropRest) m_bitstream.DataLength = 0;
+  return MFX_ERR_NONE;
+}
+
 mfxStatus CPipeline_Decode::DecodeLoop(const DecodeChunkArgs& args) {
   mfxStatus status = MFX_ERR_NONE;
   mfxFrameSurface1* work = nullptr;
@@ -167,7 +181,7 @@ mfxStatus CPipeline_Decode::DecodeLoop(const DecodeChunkArgs& args) {
     if (status < MFX_ERR_NONE && status != MFX_ERR_MORE_DATA && status != MFX_ERR_MORE_SURFACE) break;
     if (status == MFX_ERR_MORE_DATA) break;
     if (status == MFX_WRN_DEVICE_BUSY) {
-      Sleep(1);
+      Sleep(1);  // again into the same surface
     } else if (!(work = FreeSurface())) {
       return MFX_ERR_MEMORY_ALLOC;
     }
@@ -175,28 +189,26 @@ mfxStatus CPipeline_Decode::DecodeLoop(const DecodeChunkArgs& args) {
     mfxSyncPoint sync = nullptr;
     status = MFXVideoDECODE_DecodeFrameAsync(m_session, &m_bitstream, work, &out, &sync);
     if (status == MFX_ERR_NONE || (status > MFX_ERR_NONE && sync)) {
-      const mfxStatus waited = MFXVideoCORE_SyncOperation(m_session, sync, kSyncWaitMs);
-      if (waited == MFX_ERR_NONE) {
-        const mfxStatus written = WriteOutputPicture(out, args);
-        if (written != MFX_ERR_NONE) {
-          status = written;
-          break;
-        }
-      } else {
-        m_bitstream.DataLength = 0;  // what is left of the chunk is dropped
+      const mfxStatus taken = TakePicture(out, sync, args, true);
+      if (taken != MFX_ERR_NONE) {
+        status = taken;
+        break;
       }
     }
   }
   if (status == MFX_ERR_MORE_DATA || status == MFX_ERR_INCOMPATIBLE_VIDEO_PARAM) {
-    const mfxStatus drained = Drain(MFX_ERR_NONE, args);
-    return status == MFX_ERR_INCOMPATIBLE_VIDEO_PARAM ? status : drained;
+    // After a larger stream was met the bitstream holds its header, which
+    // the next chunk reads: draining must not drop it.
+    const bool incompatible = status == MFX_ERR_INCOMPATIBLE_VIDEO_PARAM;
+    const mfxStatus drained = Drain(MFX_ERR_NONE, args, !incompatible);
+    return incompatible ? status : drained;
   }
   if (status < MFX_ERR_NONE) return Report(status, 295);
-  return Drain(status, args);
+  return Drain(status, args, true);
 }
 
 // Takes out the pictures the decoder still holds.
-mfxStatus CPipeline_Decode::Drain(mfxStatus status, const DecodeChunkArgs& args) {
+mfxStatus CPipeline_Decode::Drain(mfxStatus status, const DecodeChunkArgs& args, bool dropRest) {
   while (status >= MFX_ERR_NONE || status == MFX_ERR_MORE_SURFACE) {
     if (status == MFX_WRN_DEVICE_BUSY) Sleep(5);
     mfxFrameSurface1* work = FreeSurface();
@@ -205,11 +217,8 @@ mfxStatus CPipeline_Decode::Drain(mfxStatus status, const DecodeChunkArgs& args)
     mfxSyncPoint sync = nullptr;
     status = MFXVideoDECODE_DecodeFrameAsync(m_session, nullptr, work, &out, &sync);
     if (status == MFX_ERR_NONE || (status > MFX_ERR_NONE && sync)) {
-      if (MFXVideoCORE_SyncOperation(m_session, sync, kSyncWaitMs) == MFX_ERR_NONE) {
-        const mfxStatus written = WriteOutputPicture(out, args);
-        if (written != MFX_ERR_NONE) return written;
-        m_bitstream.DataLength = 0;
-      }
+      const mfxStatus taken = TakePicture(out, sync, args, dropRest);
+      if (taken != MFX_ERR_NONE) return Report(taken, 378);
     }
   }
   if (status == MFX_ERR_MORE_DATA) return MFX_ERR_NONE;

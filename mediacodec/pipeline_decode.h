@@ -56,8 +56,19 @@ class CPipeline_Decode : public CPipeline {
   virtual mfxStatus Init(const DecodeSettings* settings);
   // The status of closing the session (0 when none was open).
   mfxStatus Close() override;
+  // Appends one chunk behind the data still held and decodes it; the first
+  // chunk (and the first after Restart) reads the stream header. A change
+  // of the caller's width or height restarts the decoder first. The
+  // caller's buffer receives the last picture the chunk completed, and the
+  // frame rate is written once the header is known. -2 without data, -10
+  // for an empty chunk, -5 for a chunk that does not fit behind the held
+  // data (which stays), -3 for an unknown output colour (after decoding),
+  // -14 when the stream grew larger than its header said (the caller
+  // restarts).
   virtual mfxStatus DecodeChunk(const DecodeChunkArgs& args);
-  // Starts the decoder over with the parameters already read.
+  // Closes the decoder and its surfaces and forgets the stream header: the
+  // next chunk reads the header again and sets them up anew. The data held
+  // in the bitstream stays.
   virtual mfxStatus Restart();
   // There is nothing to recover on this device: 0.
   virtual mfxStatus RecoverDevice();
@@ -67,8 +78,9 @@ class CPipeline_Decode : public CPipeline {
   virtual void FreeSurfaces();
   virtual void DeleteFrameAllocator();
 
-  // Writes a decoded NV12 surface to `args.output` in the output colour and
-  // reports its size and colour. -2 without surface or output, -3 for an
+  // Writes the visible part (crop) of a decoded NV12 surface to
+  // `args.output` in the output colour, rows and planes packed without gaps,
+  // and reports the size written (the crop size) and the colour type. -2 without surface or output, -3 for an
   // output colour other than NV12, YV12, YUY2, UYVY and RGB3.
   mfxStatus WriteOutputPicture(const mfxFrameSurface1* surface, const DecodeChunkArgs& args) const;
 
@@ -81,7 +93,8 @@ class CPipeline_Decode : public CPipeline {
   mfxStatus AppendChunk(const DecodeChunkArgs& args);
   mfxStatus ReadHeader();
   mfxStatus DecodeLoop(const DecodeChunkArgs& args);
-  mfxStatus Drain(mfxStatus status, const DecodeChunkArgs& args);
+  mfxStatus TakePicture(mfxFrameSurface1* out, mfxSyncPoint sync, const DecodeChunkArgs& args, bool dropRest);
+  mfxStatus Drain(mfxStatus status, const DecodeChunkArgs& args, bool dropRest);
 
   mfxU16 m_lastWidth = 0, m_lastHeight = 0;
   mfxU32 m_frameRate = 0;

@@ -17,7 +17,7 @@ struct Nv12View {
   const mfxU8* UV(mfxU32 x, mfxU32 y) const { return chroma + (y / 2) * pitch + (x & ~1u); }
 };
 
-mfxU8 Clamp(int value) { return static_cast<mfxU8>(std::clamp(value, 0, 255)); }
+inline mfxU8 Clamp(int value) { return static_cast<mfxU8>(value < 0 ? 0 : value > 255 ? 255 : value); }
 
 void WriteNv12(const Nv12View& v, mfxU8* out) {
   for (mfxU32 y = 0; y < v.height; ++y, out += v.width) std::memcpy(out, v.Y(0, y), v.width);
@@ -32,27 +32,43 @@ void WriteYv12(const Nv12View& v, mfxU8* out) {
 }
 
 void WritePacked(const Nv12View& v, mfxU8* out, bool uyvy) {
-  for (mfxU32 y = 0; y < v.height; ++y)
-    for (mfxU32 x = 0; x < v.width; x += 2) {
-      const mfxU8* yy = v.Y(x, y);
-      const mfxU8* uv = v.UV(x, y);
-      const mfxU8 y1 = x + 1 < v.width ? yy[1] : yy[0];
+  for (mfxU32 y = 0; y < v.height; ++y) {
+    const mfxU8* luma = v.Y(0, y);
+    const mfxU8* uv = v.UV(0, y);
+    for (mfxU32 x = 0; x < v.width; x += 2, out += 4) {
+      const mfxU8 y0 = luma[x], y1 = x + 1 < v.width ? luma[x + 1] : y0;
       if (uyvy) {
-        *out++ = uv[0], *out++ = yy[0], *out++ = uv[1], *out++ = y1;
+        out[0] = uv[x], out[1] = y0, out[2] = uv[x + 1], out[3] = y1;
       } else {
-        *out++ = yy[0], *out++ = uv[0], *out++ = y1, *out++ = uv[1];
+        out[0] = y0, out[1] = uv[x], out[2] = y1, out[3] = uv[x + 1];
       }
     }
+  }
 }
 
+inline void PutRgb(mfxU8* out, int l, int b, int g, int r) {
+  out[0] = Clamp((l + b) >> 16);
+  out[1] = Clamp((l + g) >> 16);
+  out[2] = Clamp((l + r) >> 16);
+}
+
+// 16.16 fixed point: the chroma terms are shared by the two pixels of a
+// chroma sample.
 void WriteRgb3(const Nv12View& v, mfxU8* out) {
-  for (mfxU32 y = 0; y < v.height; ++y)
-    for (mfxU32 x = 0; x < v.width; ++x) {
-      const int Y = *v.Y(x, y), U = v.UV(x, y)[0], V = v.UV(x, y)[1];
-      *out++ = Clamp((76284 * Y + 132252 * U - 18148800) >> 16);
-      *out++ = Clamp((76284 * Y - 53281 * V - 25625 * U + 8879424) >> 16);
-      *out++ = Clamp((76284 * Y + 104595 * V - 14608704) >> 16);
+  for (mfxU32 y = 0; y < v.height; ++y) {
+    const mfxU8* luma = v.Y(0, y);
+    const mfxU8* uv = v.UV(0, y);
+    for (mfxU32 x = 0; x < v.width; x += 2, out += 6) {
+      const int U = uv[x], V = uv[x + 1];
+      const int b = 132252 * U - 18148800, g = -53281 * V - 25625 * U + 8879424, r = 104595 * V - 14608704;
+      PutRgb(out, 76284 * luma[x], b, g, r);
+      if (x + 1 == v.width) {  // an odd width ends on half a chroma sample
+        out += 3;
+        break;
+      }
+      PutRgb(out + 3, 76284 * luma[x + 1], b, g, r);
     }
+  }
 }
 
 }  // namespace
@@ -73,8 +89,11 @@ mfxStatus CPipeline_Decode::WriteOutputPicture(const mfxFrameSurface1* surface, 
     case MFX_FOURCC_RGB3: WriteRgb3(view, args.output), colourType = 5; break;
     default: return MFX_ERR_UNSUPPORTED;
   }
-  if (args.outWidth) *args.outWidth = info.Width;
-  if (args.outHeight) *args.outHeight = info.Height;
+  // The size of the picture written, so that the caller reads its rows and
+  // planes where they are: a 1080-line stream is decoded into a frame of
+  // 1088 lines, and reporting those would shift the caller's chroma.
+  if (args.outWidth) *args.outWidth = info.CropW;
+  if (args.outHeight) *args.outHeight = info.CropH;
   if (args.outColourType) *args.outColourType = colourType;
   return MFX_ERR_NONE;
 }

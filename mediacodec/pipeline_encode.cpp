@@ -1,5 +1,6 @@
 #include "mediacodec/pipeline_encode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -67,7 +68,8 @@ mfxStatus CPipeline_Encode::SetEncodeParams(const EncodeSettings* s) {
   mfx.RateControlMethod = MFX_RATECONTROL_VBR;
   mfx.TargetKbps = s->bitrateKbps;
   mfx.InitialDelayInKB = s->bitrateKbps / 2;
-  mfx.MaxKbps = static_cast<mfxU16>(s->bitrateKbps + 0.2 * previousMax);
+  // Saturated like the bitrate: the field holds 16 bits.
+  mfx.MaxKbps = static_cast<mfxU16>(std::min(s->bitrateKbps + 0.2 * previousMax, 65535.0));
   const FrameRateRatio ratio = FrameRateToRatio(s->frameRate);
   mfx.FrameInfo.FrameRateExtN = ratio.numerator;
   mfx.FrameInfo.FrameRateExtD = ratio.denominator;
@@ -158,6 +160,9 @@ mfxFrameSurface1* CPipeline_Encode::WaitForFreeSurface() {
 
 mfxStatus CPipeline_Encode::EncodeFrame(const mfxU8* picture, mfxU32, mfxU32, mfxU8* output, mfxU32* outLength,
                                         mfxU32* outFrameType) {
+  // A call that produces nothing must not leave the previous frame's
+  // length for the caller to read.
+  if (outLength) *outLength = 0;
   if (!m_encoderCreated || !m_session) return MFX_ERR_NOT_INITIALIZED;
   EncTask* task = nullptr;
   mfxStatus status = m_taskPool.GetFreeTask(&task, output, outLength, outFrameType);
@@ -196,17 +201,16 @@ mfxStatus CPipeline_Encode::EnlargeBitstream(EncTask* task) {
   mfxVideoParam current{};
   mfxStatus status = MFXVideoENCODE_GetVideoParam(m_session, &current);
   if (status != MFX_ERR_NONE) return Report(status, 1052);
-  const mfxU32 size = 1000u * current.mfx.MaxKbps;
+  // The encoder's maximum bitrate can be below the first buffer (4 bytes a
+  // pixel), so the buffer at least doubles; the old one stays until the
+  // new one exists, so a failure loses nothing.
   mfxBitstream& bs = task->bitstream;
-  if (size <= bs.MaxLength) {
-    Checked(MFX_ERR_UNSUPPORTED, kUtilsSource, 694);
-    task->buffer.reset();
-    bs = {};
-    return Report(MFX_ERR_UNSUPPORTED, 1056);
-  }
+  const mfxU64 wanted = std::max<mfxU64>(1000ull * current.mfx.MaxKbps, 2ull * bs.MaxLength);
+  if (wanted > 0xFFFFFFFFull) return Report(MFX_ERR_NOT_ENOUGH_BUFFER, 1056);
+  const auto size = static_cast<mfxU32>(wanted);
   std::unique_ptr<mfxU8[]> bigger(new (std::nothrow) mfxU8[size]);
-  if (!bigger) return MFX_ERR_MEMORY_ALLOC;
-  std::memcpy(bigger.get(), bs.Data + bs.DataOffset, bs.DataLength);
+  if (!bigger) return Report(MFX_ERR_MEMORY_ALLOC, 1056);
+  if (bs.DataLength) std::memcpy(bigger.get(), bs.Data + bs.DataOffset, bs.DataLength);
   task->buffer = std::move(bigger);
   bs.Data = task->buffer.get();
   bs.DataOffset = 0;

@@ -29,6 +29,8 @@ class CPipeline_Encode : public CPipeline {
   // A pipeline already open is closed first. -2 without settings.
   virtual mfxStatus Init(const EncodeSettings* settings);
   mfxStatus Close() override;
+  // Encodes one picture and copies the finished compressed frame to
+  // `output` (out length 0 when none is finished).
   virtual mfxStatus EncodeFrame(const mfxU8* picture, mfxU32 reserved1, mfxU32 reserved2, mfxU8* output,
                                 mfxU32* outLength, mfxU32* outFrameType);
   // Closes and re-initialises the encoder, its surfaces and task pool.
@@ -41,6 +43,9 @@ class CPipeline_Encode : public CPipeline {
   virtual void DeleteFrameAllocator();
   virtual mfxStatus AllocateSurfaces();
   virtual void FreeSurfaces();
+  // Gives the task's bitstream a larger buffer, keeping the data it holds:
+  // the larger of 1000 x the encoder's maximum bitrate and twice the
+  // current size. On failure the old buffer stays.
   virtual mfxStatus EnlargeBitstream(EncTask* task);
 
   // Copies a picture in the caller's colour into an NV12 surface. -2

@@ -83,10 +83,10 @@ TEST_F(Dispatcher, SessionCoreKeepsHandlesAndAllocators) {
   EXPECT_EQ(MFXVideoCORE_SetFrameAllocator(session, &allocator), MFX_ERR_NONE);
   EXPECT_EQ(MFXVideoCORE_SyncOperation(session, nullptr, 1000), MFX_ERR_NULL_PTR);
 
-  // No codec yet: components refuse to start and were never started.
+  // A decoder without a frame size refuses to start; nothing was started.
   mfxVideoParam params{};
   params.mfx.CodecId = MFX_CODEC_AVC;
-  EXPECT_EQ(MFXVideoDECODE_Init(session, &params), MFX_ERR_UNSUPPORTED);
+  EXPECT_EQ(MFXVideoDECODE_Init(session, &params), MFX_ERR_INVALID_VIDEO_PARAM);
   EXPECT_EQ(MFXVideoDECODE_Close(session), MFX_ERR_NOT_INITIALIZED);
   EXPECT_EQ(MFXVideoENCODE_Close(session), MFX_ERR_NOT_INITIALIZED);
   EXPECT_EQ(MFXClose(session), MFX_ERR_NONE);

@@ -32,6 +32,9 @@ TEST(SessionStop, WhileTheWorkerWaitsInSendMessageToTheStoppingThread) {
   // The worker connects and sends 0x84C to this thread, which does not
   // dispatch until Stop does.
   ASSERT_TRUE(sim.WaitForAccepted(Port::kLive, 1, 10s));
+  // Stop only once the worker really waits in its SendMessage; the wait
+  // below sees the sent message without handling it.
+  ASSERT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 10000, QS_SENDMESSAGE), WAIT_OBJECT_0);
   auto start = Clock::now();
   s->Stop();
   EXPECT_LT(Clock::now() - start, kStopBound);

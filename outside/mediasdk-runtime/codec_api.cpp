@@ -1,10 +1,12 @@
-// Decode, encode and video-processing entry points of the software runtime.
+// Video-processing and optional entry points of the software runtime.
 //
-// The codecs themselves are not here yet: initialising a decoder, encoder
-// or video processor answers MFX_ERR_UNSUPPORTED, and every operation on a
-// component that was never initialised answers MFX_ERR_NOT_INITIALIZED, as
-// the Media SDK does. A test drives the callers through other statuses by
-// scripting them (runtime_script.h).
+// Decoding lives in decode_api.cpp and encoding in encode_api.cpp; here
+// are the decoder's optional queries, which this runtime does not offer,
+// and the video processor, which it does not have: initialising one
+// answers MFX_ERR_UNSUPPORTED, and every operation on a component that was
+// never initialised answers MFX_ERR_NOT_INITIALIZED, as the Media SDK does. A
+// test drives the callers through other statuses by scripting them
+// (runtime_script.h).
 #include <mfxvideo.h>
 // The split-encoding and plug-in headers build on mfxvideo.h.
 #include <mfxenc.h>
@@ -40,7 +42,6 @@ mfxStatus UnsupportedWithParams(mfxSession handle, const void* params) {
 }
 
 constexpr auto kDecoder = &mfxsw::Session::decoder;
-constexpr auto kEncoder = &mfxsw::Session::encoder;
 constexpr auto kVpp = &mfxsw::Session::vpp;
 
 }  // namespace
@@ -49,32 +50,6 @@ constexpr auto kVpp = &mfxsw::Session::vpp;
 mfxStatus MFXVideoDECODE_Query(mfxSession s, mfxVideoParam*, mfxVideoParam* out) {
   MFXSW_SCRIPTED("MFXVideoDECODE_Query");
   return UnsupportedWithParams(s, out);
-}
-mfxStatus MFXVideoDECODE_DecodeHeader(mfxSession s, mfxBitstream* bs, mfxVideoParam* par) {
-  MFXSW_SCRIPTED("MFXVideoDECODE_DecodeHeader");
-  if (!bs || !par) return MFX_ERR_NULL_PTR;
-  return Unsupported(s);
-}
-mfxStatus MFXVideoDECODE_QueryIOSurf(mfxSession s, mfxVideoParam* par, mfxFrameAllocRequest* request) {
-  MFXSW_SCRIPTED("MFXVideoDECODE_QueryIOSurf");
-  if (!request) return MFX_ERR_NULL_PTR;
-  return UnsupportedWithParams(s, par);
-}
-mfxStatus MFXVideoDECODE_Init(mfxSession s, mfxVideoParam* par) {
-  MFXSW_SCRIPTED("MFXVideoDECODE_Init");
-  return UnsupportedWithParams(s, par);
-}
-mfxStatus MFXVideoDECODE_Reset(mfxSession s, mfxVideoParam*) {
-  MFXSW_SCRIPTED("MFXVideoDECODE_Reset");
-  return NeedsInitialised(s, kDecoder);
-}
-mfxStatus MFXVideoDECODE_Close(mfxSession s) {
-  MFXSW_SCRIPTED("MFXVideoDECODE_Close");
-  return CloseComponent(s, kDecoder);
-}
-mfxStatus MFXVideoDECODE_GetVideoParam(mfxSession s, mfxVideoParam*) {
-  MFXSW_SCRIPTED("MFXVideoDECODE_GetVideoParam");
-  return NeedsInitialised(s, kDecoder);
 }
 mfxStatus MFXVideoDECODE_GetDecodeStat(mfxSession s, mfxDecodeStat*) {
   MFXSW_SCRIPTED("MFXVideoDECODE_GetDecodeStat");
@@ -87,47 +62,6 @@ mfxStatus MFXVideoDECODE_SetSkipMode(mfxSession s, mfxSkipMode) {
 mfxStatus MFXVideoDECODE_GetPayload(mfxSession s, mfxU64*, mfxPayload*) {
   MFXSW_SCRIPTED("MFXVideoDECODE_GetPayload");
   return NeedsInitialised(s, kDecoder);
-}
-mfxStatus MFXVideoDECODE_DecodeFrameAsync(mfxSession s, mfxBitstream*, mfxFrameSurface1*, mfxFrameSurface1**,
-                                          mfxSyncPoint*) {
-  MFXSW_SCRIPTED("MFXVideoDECODE_DecodeFrameAsync");
-  return NeedsInitialised(s, kDecoder);
-}
-
-// ---- encode ----
-mfxStatus MFXVideoENCODE_Query(mfxSession s, mfxVideoParam*, mfxVideoParam* out) {
-  MFXSW_SCRIPTED("MFXVideoENCODE_Query");
-  return UnsupportedWithParams(s, out);
-}
-mfxStatus MFXVideoENCODE_QueryIOSurf(mfxSession s, mfxVideoParam* par, mfxFrameAllocRequest* request) {
-  MFXSW_SCRIPTED("MFXVideoENCODE_QueryIOSurf");
-  if (!request) return MFX_ERR_NULL_PTR;
-  return UnsupportedWithParams(s, par);
-}
-mfxStatus MFXVideoENCODE_Init(mfxSession s, mfxVideoParam* par) {
-  MFXSW_SCRIPTED("MFXVideoENCODE_Init");
-  return UnsupportedWithParams(s, par);
-}
-mfxStatus MFXVideoENCODE_Reset(mfxSession s, mfxVideoParam*) {
-  MFXSW_SCRIPTED("MFXVideoENCODE_Reset");
-  return NeedsInitialised(s, kEncoder);
-}
-mfxStatus MFXVideoENCODE_Close(mfxSession s) {
-  MFXSW_SCRIPTED("MFXVideoENCODE_Close");
-  return CloseComponent(s, kEncoder);
-}
-mfxStatus MFXVideoENCODE_GetVideoParam(mfxSession s, mfxVideoParam*) {
-  MFXSW_SCRIPTED("MFXVideoENCODE_GetVideoParam");
-  return NeedsInitialised(s, kEncoder);
-}
-mfxStatus MFXVideoENCODE_GetEncodeStat(mfxSession s, mfxEncodeStat*) {
-  MFXSW_SCRIPTED("MFXVideoENCODE_GetEncodeStat");
-  return NeedsInitialised(s, kEncoder);
-}
-mfxStatus MFXVideoENCODE_EncodeFrameAsync(mfxSession s, mfxEncodeCtrl*, mfxFrameSurface1*, mfxBitstream*,
-                                          mfxSyncPoint*) {
-  MFXSW_SCRIPTED("MFXVideoENCODE_EncodeFrameAsync");
-  return NeedsInitialised(s, kEncoder);
 }
 
 // ---- video processing ----

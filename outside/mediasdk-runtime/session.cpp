@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <set>
@@ -41,6 +42,14 @@ void CloseSession(Session* session) {
     Table().erase(session);
   }
   delete session;
+}
+
+mfxSyncPoint NewSyncPoint(Session* session, mfxStatus status) {
+  // Numbered, never an address: a stale sync point is not mistaken for a
+  // new one.
+  auto* point = reinterpret_cast<mfxSyncPoint>(static_cast<std::uintptr_t>(++session->lastSyncPoint));
+  session->pending[point] = status;
+  return point;
 }
 
 }  // namespace mfxsw

@@ -13,8 +13,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include <mfxvideo.h>
+
+#include "stream_decoder.h"
+#include "stream_encoder.h"
 
 namespace mfxsw {
 
@@ -35,9 +39,15 @@ struct Session {
   mfxBufferAllocator* bufferAllocator = nullptr;
   std::map<mfxHandleType, mfxHDL> handles;
   Component decoder, encoder, vpp;
+  std::unique_ptr<StreamDecoder> stream;  // the decoder's, while it is initialised
+  std::unique_ptr<StreamEncoder> encoding;  // the encoder's, while it is initialised
+  // The encoder's packet did not fit the application's bitstream; the call
+  // that repeats the picture writes it out instead of encoding again.
+  bool encodedHeld = false;
   // Work started but not yet synchronised, with the status its sync point
   // gives.
   std::map<mfxSyncPoint, mfxStatus> pending;
+  mfxU64 lastSyncPoint = 0;
 };
 
 // Opens a session; null on a lack of memory.
@@ -46,6 +56,8 @@ Session* OpenSession(mfxIMPL impl, mfxVersion version);
 // has closed it.
 Session* FindSession(mfxSession handle);
 void CloseSession(Session* session);
+// A new sync point of `session` whose wait gives `status`.
+mfxSyncPoint NewSyncPoint(Session* session, mfxStatus status);
 
 }  // namespace mfxsw
 

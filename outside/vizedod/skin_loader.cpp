@@ -197,11 +197,11 @@ void ReadModules(Reader& reader, const Lines& lines, SkinData& skin) {
 }
 
 void ReadKind(Reader& reader, const std::string& section, int kind, SkinData& skin) {
-  KindSpec spec;
+  KindSpec kindDef;
   std::map<int, RECT> states;
   for (const auto& [key, value] : SectionLines(section, reader.File())) {
     if (EqualNoCase(key, "Picture")) {
-      spec.pictureFile = value;
+      kindDef.pictureFile = value;
       continue;
     }
     const auto state = key.size() > 5 && EqualNoCase(key.substr(0, 5), "State") ? ParseInt(key.substr(5))
@@ -213,14 +213,14 @@ void ReadKind(Reader& reader, const std::string& section, int kind, SkinData& sk
     }
     states[*state] = *rect;
   }
-  if (spec.pictureFile.empty() && !states.empty()) {
+  if (kindDef.pictureFile.empty() && !states.empty()) {
     reader.Fail(section, "State", "state rectangles need a Picture");
   }
   for (int n = 1; n <= static_cast<int>(states.size()); ++n) {
     if (!states.count(n)) reader.Fail(section, "State" + std::to_string(n), "missing (states are numbered from 1)");
-    else spec.states.push_back(states[n]);
+    else kindDef.states.push_back(states[n]);
   }
-  skin.kinds[kind] = std::move(spec);
+  skin.kinds[kind] = std::move(kindDef);
 }
 
 void ReadStrings(Reader& reader, const Lines& lines, SkinData& skin) {

@@ -47,18 +47,18 @@ bool Skin::LoadPictures(const char* picturePath, std::string* error) {
   };
   auto resolve = [&](const std::string& file) { return IsAbsolute(file) ? file : data_.folder + file; };
 
-  for (const auto& [kind, spec] : data_.kinds) {
-    if (spec.pictureFile.empty()) {
+  for (const auto& [kind, kindDef] : data_.kinds) {
+    if (kindDef.pictureFile.empty()) {
       auto strip = DrawKindStrip(kind);
       if (!strip) return fail("[Kind." + std::to_string(kind) + "]: the engine has no drawing of its own for this kind; name a Picture");
       kinds_[kind] = std::move(*strip);
       continue;
     }
-    const std::string path = resolve(spec.pictureFile);
+    const std::string path = resolve(kindDef.pictureFile);
     HBITMAP bitmap = LoadPicture(path);
     if (!bitmap) return fail("[Kind." + std::to_string(kind) + "] Picture: cannot read " + path);
-    kinds_[kind] = Strip{bitmap, spec.states};
-    for (const RECT& r : spec.states) {
+    kinds_[kind] = Strip{bitmap, kindDef.states};
+    for (const RECT& r : kindDef.states) {
       if (!Inside(r, SizeOf(bitmap))) return fail("[Kind." + std::to_string(kind) + "]: a state lies outside " + path);
     }
   }

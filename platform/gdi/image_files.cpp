@@ -97,7 +97,8 @@ void dvr::SetBitmapResourceLoader(BitmapResourceLoader loader) { g_bitmapLoader.
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
   if (name && (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0) {
-    if (BitmapResourceLoader loader = g_bitmapLoader.load()) return loader(static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
+    const auto id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
+    if (BitmapResourceLoader loader = g_bitmapLoader.load()) return loader(id);
     SetLastError(1814L);  // ERROR_RESOURCE_NAME_NOT_FOUND
     return nullptr;
   }

@@ -1,7 +1,7 @@
 // The MFC-style class library in one include: CObject and run-time class
 // information, CCmdTarget and message maps, CWnd, the standard control
-// classes, CWinThread and CWinApp, the drawing classes (CDC and the window
-// DCs, CGdiObject and its kinds, CImageList).
+// classes, dialogs, CWinThread and CWinApp, the drawing classes (CDC and
+// the window DCs, CGdiObject and its kinds, CImageList).
 // Each facility has its own header with its contract.
 #pragma once
 

@@ -1,11 +1,10 @@
 #include "platform/ui/answer_script.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <mutex>
 
+#include "platform/display/display.h"
 #include "platform/testing/test_hooks.h"
 
 namespace dvr::script {
@@ -36,15 +35,8 @@ const char* KindName(Kind kind) {
 
 bool InTest() { return &DvrReportTestFailure != nullptr; }
 
-// The display layer chooses SDL when a screen is there (platform/display);
-// the same rule tells here whether someone can answer on screen.
-bool ScreenPresent() {
-  const char* kind = std::getenv("DVR_DISPLAY");
-  if (kind && *kind) return std::strcmp(kind, "sdl") == 0;
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
+// Someone can answer on screen only where the display shows windows.
+bool ScreenPresent() { return CurrentDisplayKind() == DisplayKind::kSdl; }
 
 }  // namespace
 

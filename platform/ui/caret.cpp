@@ -84,8 +84,9 @@ BOOL SetCaretBlinkTime(UINT ms) {
 
 namespace dvr {
 
-bool CaretToDraw(HWND hwnd, RECT* rect) {
+bool CaretToDraw(HWND hwnd, RECT* rect, bool* on) {
   if (!hwnd || !OwnedCaret(hwnd) || t_caret.hideCount > 0) return false;
+  if (on) *on = true;
   if (rect) {
     *rect = RECT{t_caret.pos.x, t_caret.pos.y, t_caret.pos.x + t_caret.width, t_caret.pos.y + t_caret.height};
   }

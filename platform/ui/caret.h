@@ -29,6 +29,7 @@ BOOL SetCaretBlinkTime(UINT ms);
 
 namespace dvr {
 // Where the calling thread's caret is when `hwnd` owns it and it is shown
-// (client coordinates); false when `hwnd` has no shown caret.
-bool CaretToDraw(HWND hwnd, RECT* rect);
+// (client coordinates); false when `hwnd` has no shown caret. `on` (may be
+// null) is the blink phase to draw: always true, the caret being steady.
+bool CaretToDraw(HWND hwnd, RECT* rect, bool* on = nullptr);
 }  // namespace dvr

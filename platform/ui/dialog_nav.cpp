@@ -12,19 +12,22 @@ DWORD ExStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXS
 
 bool IsControlParent(HWND hwnd) { return (ExStyle(hwnd) & WS_EX_CONTROLPARENT) != 0; }
 
+// The control's own state: a dialog is built hidden, and its controls
+// count before it shows.
+bool Usable(HWND hwnd) { return (Style(hwnd) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE; }
+
 // A new child joins its siblings at the end of the list, so the sibling
 // list is the creation order.
 void AppendInOrder(HWND parent, std::vector<HWND>* out) {
   for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
     if (IsControlParent(c)) {
-      if (IsWindowVisible(c) && IsWindowEnabled(c)) AppendInOrder(c, out);
+      if (Usable(c)) AppendInOrder(c, out);
     } else {
       out->push_back(c);
     }
   }
 }
 
-bool Usable(HWND hwnd) { return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); }
 
 }  // namespace
 

@@ -8,7 +8,8 @@
 // itself: its own controls take its place in the order.
 //
 // A group starts at a control with WS_GROUP and runs up to the next one.
-// Only visible, enabled controls are ever returned; both calls answer
+// Only controls with WS_VISIBLE and without WS_DISABLED are ever returned
+// (their own styles: a dialog is built hidden); both calls answer
 // `control` itself when no other control qualifies, and NULL (with
 // ERROR_INVALID_WINDOW_HANDLE) for a dialog that is not a window.
 #pragma once

@@ -112,7 +112,7 @@ void RestoreFocus(HWND dialog, DialogState* state) {
   HWND target = state && IsInside(dialog, state->savedFocus) && IsWindowEnabled(state->savedFocus)
                     ? state->savedFocus
                     : GetNextDlgTabItem(dialog, HWND(), FALSE);
-  if (target) SetFocus(target);
+  if (target) FocusControl(target);
 }
 
 // The id of the default push button when none was set: the first control

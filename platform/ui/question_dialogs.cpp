@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/window_state.h"
 #include "platform/ui/window_tree.h"
 
@@ -35,7 +36,15 @@ SIZE TextSize(const std::string& text) {
   return SIZE{std::min(longest * 4 + 4, 360), lines * 10};
 }
 
-INT_PTR ButtonsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR ButtonsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    // The default button starts with the focus, so Enter presses it.
+    if (HWND button = GetDlgItem(dialog, static_cast<int>(lParam))) {
+      SetFocus(button);
+      return FALSE;
+    }
+    return TRUE;
+  }
   if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     const int id = LOWORD(wParam);
     // Escape and the close box come as IDCANCEL; without a Cancel button
@@ -95,7 +104,7 @@ int AskButtons(HWND owner, const std::string& title, const std::string& text,
                                  static_cast<short>(size.cy + 20), 50, 14});
     x = static_cast<short>(x + 54);
   }
-  return static_cast<int>(DialogBoxIndirectParam(nullptr, &t, owner, &ButtonsProc, 0));
+  return static_cast<int>(DialogBoxIndirectParam(nullptr, &t, owner, &ButtonsProc, defaultId));
 }
 
 bool AskText(HWND owner, const std::string& title, const std::string& prompt, std::string* text) {

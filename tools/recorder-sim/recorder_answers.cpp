@@ -56,7 +56,10 @@ std::vector<BYTE> NonDigitLengthFrame() {
 
 std::vector<BYTE> RecorderSim::AnswerFor(Connection& c, const Received& m) {
   if (m.port == Port::kRegister) return RegisterAnswer(m);
+  if (m.port == Port::kSetup) return SetupAnswer(m);
+  if (m.port == Port::kTools) return ToolsAnswer(m);
   if (m.port != Port::kLive && m.port != Port::kLive2) return {};
+  if (m.code == "SR") return PlaybackAnswer(m);
   if (m.code == "FA") return LoginAnswer(m);
   if (m.code == "DA") return StatusAnswer();
   if (m.code == "DE" && FieldText(m.header, 0, 2) == "99") return TitlesAnswer();

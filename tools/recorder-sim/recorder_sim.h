@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "netclient/protocol/frame_layouts.h"
 #include "netclient/protocol/login.h"
 #include "netclient/protocol/register_server.h"
 #include "platform/base/wintypes.h"
@@ -77,6 +78,38 @@ struct SearchAnswers {
   std::vector<BYTE> backup_head = {'H', 'E', 'A', 'D'};         // answer to "BK"
 };
 
+// One coded picture of a frame-assembly stream ("SR", "IR", "DR", "MD").
+struct MediaFrame {
+  BYTE codec = 10;      // codec byte of the binary picture header
+  BYTE kind = 'I';      // 'I', 'P', 0 raw, 1 audio, 11 to 14
+  std::uint16_t width = 352, height = 240;
+  std::vector<BYTE> body;  // the coded picture (image length = its size)
+};
+
+// The answer to "SR": `count` frames of `camera` (the request's count; the
+// frames are cycled), their stamps `interval_ms` apart, forward or (speed 2)
+// backward. Speed 0 sends nothing.
+struct PlaybackStream {
+  int camera = 0;
+  std::vector<MediaFrame> frames;
+  int interval_ms = 0;
+};
+
+// The files of the setup port and the answers of the tools port.
+struct SetupFiles {
+  std::vector<BYTE> settings;  // answer to "CC"
+  std::vector<BYTE> users;     // answer to "DD"
+  bool users32 = false;        // a 32-channel recorder answers "EE"
+};
+
+struct ToolsAnswers {
+  std::array<int, 4> colour = {110, 120, 130, 140};  // "CA"
+  std::uint16_t relays = 0;                          // "DD" mask
+  std::string clock = "20240517123456";              // "TI"
+  std::array<BYTE, 16> audio_states = {};            // "AS"
+  char sound_output = '3';                           // "AD"
+};
+
 struct Options {
   std::vector<Account> accounts = {Account{"admin", "admin"}};
   int network_version = 1011;
@@ -94,6 +127,9 @@ struct Options {
   // for "IR" one per request from the cameras of its mask.
   std::map<int, std::vector<ScriptFrame>> pictures;
   SearchAnswers search;
+  PlaybackStream playback;
+  SetupFiles setup;
+  ToolsAnswers tools;
 };
 
 struct Received {
@@ -156,6 +192,9 @@ class RecorderSim {
   std::vector<BYTE> ScriptAnswer(Connection& c, int camera, bool long_form);
   std::vector<BYTE> SecondLiveAnswer(Connection& c, const Received& m);
   std::vector<BYTE> SearchAnswer(const Received& m) const;
+  std::vector<BYTE> PlaybackAnswer(const Received& m) const;
+  std::vector<BYTE> SetupAnswer(const Received& m) const;
+  std::vector<BYTE> ToolsAnswer(const Received& m) const;
   static std::map<int, std::size_t>& ConnectionScript(Connection& c);
   void Write(Connection& c, const std::vector<BYTE>& bytes);
   void Record(const Received& m);
@@ -211,6 +250,13 @@ std::vector<BYTE> SecondLivePictureFrame(int camera, const ScriptFrame& f);
 std::vector<BYTE> TextResultFrame(const char (&time14)[15], int position, std::string_view text);
 // "MS"/"ME": a motion-search answer.
 std::vector<BYTE> MotionFrame(std::string_view code, int camera, const char (&time14)[15]);
+// A frame-assembly picture: "IR" or "DR" (42-byte header), "SR" or "MD"
+// (48-byte header). `extra` follows the picture in the body (an overlay
+// record and its text); the header's image length is the picture's size.
+std::vector<BYTE> AssemblyFrame(std::string_view code, const quorvel::PictureHeader& header,
+                                const std::vector<BYTE>& picture, const std::vector<BYTE>& extra = {});
+// Tools answers for SendRaw: "DI" with a 32-bit relay and alarm mask.
+std::vector<BYTE> RelayAlarmFrame(DWORD mask);
 // "BH", "BK", "BL", "IF", "EL" with a body.
 std::vector<BYTE> BodyFrame(std::string_view code, const std::vector<BYTE>& body);
 

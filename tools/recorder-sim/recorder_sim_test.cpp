@@ -234,13 +234,14 @@ TEST(RecorderSim, ClosesAfterTheChosenNumberOfMessages) {
   RecorderSim sim(o);
   ASSERT_TRUE(sim.Start());
   Client c(sim.port(Port::kTools));
-  ASSERT_GT(quorvel::SendRequest(&c, quorvel::kRequestCA, {{"01", 2}}), 0);
-  ASSERT_GT(quorvel::SendRequest(&c, quorvel::kRequestDD, {}), 0);
+  // Two requests the tools port does not answer ("DF" relay set, "BT" shutdown).
+  ASSERT_GT(quorvel::SendRequest(&c, quorvel::kRequestDF, {{"0101", 4}}), 0);
+  ASSERT_GT(quorvel::SendRequest(&c, quorvel::kRequestBT, {{"03", 2}}), 0);
   std::vector<Reply> replies;
   c.Read(1, &replies);
   EXPECT_TRUE(c.closed());
   EXPECT_TRUE(replies.empty());
-  ASSERT_TRUE(sim.WaitForMessage(Port::kTools, "DD", 2s));
+  ASSERT_TRUE(sim.WaitForMessage(Port::kTools, "BT", 2s));
   EXPECT_FALSE(sim.WaitForMessage(Port::kTools, "XX", 10ms));
 }
 

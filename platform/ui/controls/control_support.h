@@ -11,7 +11,7 @@
 #include "platform/ui/caret.h"
 #include "platform/ui/dialog_codes.h"
 #include "platform/ui/paint.h"
-#include "platform/ui/scrollbar.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/base/rect_functions.h"
 #include "platform/ui/ui.h"

@@ -141,9 +141,9 @@ void PaintEdit(EditState& s, WPARAM wParam) {
     SetBkColor(dc, oldBack);
   }
   RECT caret{};
-  if (dvr::CaretToDraw(s.hwnd, &caret)) {
-    PatBlt(dc, caret.left, caret.top, caret.right - caret.left, caret.bottom - caret.top, DSTINVERT);
-  }
+  bool on = false;
+  if (dvr::CaretToDraw(s.hwnd, &caret, &on) && on) PatBlt(dc, caret.left, caret.top, caret.right - caret.left,
+                                                          caret.bottom - caret.top, DSTINVERT);
 }
 
 }  // namespace dvr::ctl

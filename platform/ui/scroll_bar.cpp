@@ -1,4 +1,4 @@
-#include "platform/ui/scrollbar.h"
+#include "platform/ui/scroll_bar.h"
 
 #include <algorithm>
 #include <map>

@@ -1,0 +1,350 @@
+// The decode pipeline over the real dispatcher and the software runtime,
+// decoding the fixture streams; every picture is compared with libavcodec's
+// own decode of the same stream, converted by the test's reference code.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mediacodec/decode_reference.h"
+#include "mediacodec/pipeline_decode.h"
+#include "mediacodec/test_runtime.h"
+
+namespace tamrix {
+namespace {
+
+using testing::Bytes;
+using testing::Expected;
+using testing::LayoutSize;
+using testing::ReadFixture;
+using testing::ReferenceDecode;
+using testing::SplitPictures;
+using testing::Yuv;
+
+constexpr mfxU8 kUntouched = 0xA5;
+
+struct Stream {
+  const char* file;
+  mfxU32 codec;
+  mfxU16 width, height;  // what the caller announces
+};
+
+const Stream kAvc{"avc_96x64.h264", MFX_CODEC_AVC, 96, 64};
+const Stream kAvcLarger{"avc_160x112.h264", MFX_CODEC_AVC, 160, 112};
+const Stream kAvcCrop{"avc_crop.h264", MFX_CODEC_AVC, 112, 80};
+const Stream kMpeg2Wide{"mpeg2_720x480.m2v", MFX_CODEC_MPEG2, 720, 480};
+const Stream kMpeg2Interlaced{"mpeg2_interlaced_160x72.m2v", MFX_CODEC_MPEG2, 160, 72};
+
+// One pipeline and the caller's side of XarnDecodeFrame.
+class Decoder {
+ public:
+  Decoder(mfxU32 codec, mfxU32 colour) : output_(720 * 480 * 3 + 64, kUntouched) {
+    DecodeSettings settings{codec, MFX_IMPL_HARDWARE, colour};
+    status_ = pipeline_.Init(&settings);
+  }
+  mfxStatus Chunk(const Bytes& bytes, mfxU16 width, mfxU16 height) { return Chunk(bytes.data(), bytes.size(), width, height); }
+  mfxStatus Chunk(const mfxU8* data, size_t size, mfxU16 width, mfxU16 height) {
+    DecodeChunkArgs args;
+    args.data = data;
+    args.length = static_cast<mfxU32>(size);
+    args.width = width, args.height = height;
+    args.output = output_.data();
+    args.outWidth = &outWidth, args.outHeight = &outHeight;
+    args.outColourType = &outColourType, args.outFrameRate = &outFrameRate;
+    return pipeline_.DecodeChunk(args);
+  }
+  // The picture written, `size` bytes, and whether nothing lies past it.
+  Bytes Written(size_t size) const { return Bytes(output_.begin(), output_.begin() + static_cast<long>(size)); }
+  bool NothingPast(size_t size) const { return output_[size] == kUntouched && output_[size + 63] == kUntouched; }
+  bool Untouched() const { return NothingPast(0); }
+
+  CPipeline_Decode pipeline_;
+  mfxStatus status_ = MFX_ERR_NONE;
+  Bytes output_;
+  mfxU16 outWidth = 0, outHeight = 0;
+  mfxU32 outColourType = 99, outFrameRate = 0;
+};
+
+class PipelineDecode : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(script_.Loaded()); }
+  testing::RuntimeScript script_;
+};
+
+// ---- every colour layout, from real decoding ----
+
+struct LayoutCase {
+  mfxU32 fourCC;
+  mfxU32 colourType;
+};
+const LayoutCase kLayouts[] = {{MFX_FOURCC_NV12, 3}, {MFX_FOURCC_YV12, 2}, {MFX_FOURCC_YUY2, 1},
+                               {MFX_FOURCC_UYVY, 0}, {MFX_FOURCC_RGB3, 5}};
+
+void ExpectStreamDecodes(const Stream& stream, const LayoutCase& layout) {
+  const Bytes bytes = ReadFixture(stream.file);
+  const std::vector<Bytes> chunks = SplitPictures(stream.codec, bytes);
+  const std::vector<Yuv> reference = ReferenceDecode(stream.codec, bytes);
+  ASSERT_FALSE(chunks.empty());
+  ASSERT_EQ(chunks.size(), reference.size()) << "one picture a chunk";
+  Decoder decoder(stream.codec, layout.fourCC);
+  ASSERT_EQ(decoder.status_, MFX_ERR_NONE);
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    SCOPED_TRACE(std::string(stream.file) + " picture " + std::to_string(i));
+    ASSERT_EQ(decoder.Chunk(chunks[i], stream.width, stream.height), MFX_ERR_NONE);
+    const Yuv& picture = reference[i];
+    const size_t size = LayoutSize(picture.width, picture.height, layout.fourCC);
+    EXPECT_EQ(decoder.outWidth, picture.width);
+    EXPECT_EQ(decoder.outHeight, picture.height);
+    EXPECT_EQ(decoder.outColourType, layout.colourType);
+    ASSERT_TRUE(decoder.Written(size) == Expected(picture, layout.fourCC));
+    EXPECT_TRUE(decoder.NothingPast(size));
+  }
+}
+
+TEST_F(PipelineDecode, AvcPicturesInEveryLayoutMatchTheReference) {
+  for (const LayoutCase& layout : kLayouts) ExpectStreamDecodes(kAvc, layout);
+}
+
+TEST_F(PipelineDecode, Mpeg2PicturesInEveryLayoutMatchTheReference) {
+  for (const LayoutCase& layout : kLayouts) ExpectStreamDecodes(kMpeg2Interlaced, layout);
+}
+
+// 720 columns lie in frames 736 bytes apart.
+TEST_F(PipelineDecode, A720WidePictureIsReadAtItsPitch) {
+  ExpectStreamDecodes(kMpeg2Wide, {MFX_FOURCC_YUY2, 1});
+  ExpectStreamDecodes(kMpeg2Wide, {MFX_FOURCC_NV12, 3});
+}
+
+// The visible 112x80 lie 16 columns right and 8 rows down in the frame.
+TEST_F(PipelineDecode, CropOffsetsSelectTheVisiblePicture) {
+  for (const LayoutCase& layout : kLayouts) ExpectStreamDecodes(kAvcCrop, layout);
+}
+
+TEST_F(PipelineDecode, TheFrameRateIsTheStreamsInWholeFrames) {
+  const struct {
+    Stream stream;
+    mfxU32 rate;
+  } cases[] = {{kAvc, 25}, {kAvcCrop, 29}, {kMpeg2Wide, 30}, {kMpeg2Interlaced, 25}};
+  for (const auto& c : cases) {
+    Decoder decoder(c.stream.codec, MFX_FOURCC_NV12);
+    ASSERT_EQ(decoder.Chunk(SplitPictures(c.stream.codec, ReadFixture(c.stream.file))[0], c.stream.width,
+                            c.stream.height),
+              MFX_ERR_NONE);
+    EXPECT_EQ(decoder.outFrameRate, c.rate) << c.stream.file;
+  }
+}
+
+// ---- chunks ----
+
+TEST_F(PipelineDecode, AnEmptyChunkAsksForMoreDataAndLeavesTheBitstream) {
+  const Bytes stream = ReadFixture(kAvc.file);
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+  ASSERT_EQ(decoder.Chunk(stream.data(), 7, 96, 64), MFX_ERR_MORE_DATA) << "a header cut short";
+  const mfxBitstream held = decoder.pipeline_.Bitstream();
+  ASSERT_GT(held.DataLength, 0u);
+  const Bytes heldBytes(held.Data + held.DataOffset, held.Data + held.DataOffset + held.DataLength);
+
+  EXPECT_EQ(decoder.Chunk(stream.data(), 0, 96, 64), MFX_ERR_MORE_DATA);
+  const mfxBitstream after = decoder.pipeline_.Bitstream();
+  EXPECT_EQ(after.DataOffset, held.DataOffset);
+  ASSERT_EQ(after.DataLength, held.DataLength);
+  EXPECT_EQ(Bytes(after.Data + after.DataOffset, after.Data + after.DataOffset + after.DataLength), heldBytes);
+  EXPECT_EQ(decoder.Chunk(nullptr, 5, 96, 64), MFX_ERR_NULL_PTR);
+  EXPECT_TRUE(decoder.Untouched());
+}
+
+// The parameter sets alone: the header is read, no picture completes.
+TEST_F(PipelineDecode, AChunkCompletingNoPictureWritesOnlyTheFrameRate) {
+  const Bytes first = SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file))[0];
+  size_t slice = 0;  // where the key picture's slice begins
+  for (size_t i = 0; i + 3 < first.size() && !slice; ++i)
+    if (first[i] == 0 && first[i + 1] == 0 && first[i + 2] == 1 && (first[i + 3] & 0x1F) == 5) slice = i;
+  ASSERT_GT(slice, 0u);
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+  EXPECT_EQ(decoder.Chunk(first.data(), slice, 96, 64), MFX_ERR_NONE);
+  EXPECT_EQ(decoder.outFrameRate, 25u);
+  EXPECT_EQ(decoder.outWidth, 0);
+  EXPECT_EQ(decoder.outColourType, 99u);
+  EXPECT_TRUE(decoder.Untouched());
+
+  // The rest of the picture completes it.
+  EXPECT_EQ(decoder.Chunk(first.data() + slice, first.size() - slice, 96, 64), MFX_ERR_NONE);
+  const Yuv picture = ReferenceDecode(MFX_CODEC_AVC, ReadFixture(kAvc.file))[0];
+  EXPECT_TRUE(decoder.Written(LayoutSize(96, 64, MFX_FOURCC_NV12)) == Expected(picture, MFX_FOURCC_NV12));
+}
+
+// A chunk of two pictures gives the first; the rest of the chunk is dropped.
+TEST_F(PipelineDecode, AfterAPictureTheRestOfTheChunkIsDropped) {
+  const std::vector<Bytes> chunks = SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file));
+  Bytes two = chunks[0];
+  two.insert(two.end(), chunks[1].begin(), chunks[1].end());
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+  EXPECT_EQ(decoder.Chunk(two, 96, 64), MFX_ERR_NONE);
+  EXPECT_EQ(decoder.pipeline_.Bitstream().DataLength, 0u);
+  const Yuv picture = ReferenceDecode(MFX_CODEC_AVC, ReadFixture(kAvc.file))[0];
+  EXPECT_TRUE(decoder.Written(LayoutSize(96, 64, MFX_FOURCC_NV12)) == Expected(picture, MFX_FOURCC_NV12));
+}
+
+// Fixed buffer: a chunk that does not fit behind the held data is refused
+// whole, and the held data stays as it was.
+TEST_F(PipelineDecode, AChunkOverflowingTheBufferIsRefusedAndTheHeldDataKept) {
+  const Bytes stream = ReadFixture(kAvc.file);
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+  ASSERT_EQ(decoder.Chunk(stream.data(), 7, 96, 64), MFX_ERR_MORE_DATA);
+  const mfxBitstream held = decoder.pipeline_.Bitstream();
+  const Bytes heldBytes(held.Data + held.DataOffset, held.Data + held.DataOffset + held.DataLength);
+  const size_t room = CPipeline_Decode::kBitstreamSize - held.DataLength;
+
+  Bytes big(room + 1, 0);
+  EXPECT_EQ(decoder.Chunk(big, 96, 64), MFX_ERR_NOT_ENOUGH_BUFFER);
+  const mfxBitstream after = decoder.pipeline_.Bitstream();
+  ASSERT_EQ(after.DataLength, held.DataLength);
+  EXPECT_EQ(Bytes(after.Data + after.DataOffset, after.Data + after.DataOffset + after.DataLength), heldBytes);
+  Bytes huge(CPipeline_Decode::kBitstreamSize * 2, 0);
+  EXPECT_EQ(decoder.Chunk(huge, 96, 64), MFX_ERR_NOT_ENOUGH_BUFFER);
+
+  // Exactly the room left is taken.
+  big.pop_back();
+  EXPECT_NE(decoder.Chunk(big, 96, 64), MFX_ERR_NOT_ENOUGH_BUFFER);
+}
+
+// ---- restarts ----
+
+// The caller announces the larger stream: the decoder restarts before the
+// chunk is added, and the new header is read from it.
+TEST_F(PipelineDecode, AnnouncedSizeChangeRestartsAndReadsTheNewHeader) {
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+  const std::vector<Bytes> small = SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file));
+  ASSERT_EQ(decoder.Chunk(small[0], 96, 64), MFX_ERR_NONE);
+  ASSERT_EQ(decoder.Chunk(small[1], 96, 64), MFX_ERR_NONE);
+  EXPECT_EQ(script_.Calls("MFXVideoDECODE_Close"), 0u);
+
+  const Bytes larger = ReadFixture(kAvcLarger.file);
+  const std::vector<Bytes> chunks = SplitPictures(MFX_CODEC_AVC, larger);
+  const std::vector<Yuv> reference = ReferenceDecode(MFX_CODEC_AVC, larger);
+  for (size_t i = 0; i < chunks.size(); ++i) {
+    ASSERT_EQ(decoder.Chunk(chunks[i], 160, 112), MFX_ERR_NONE) << i;
+    EXPECT_EQ(decoder.outWidth, 160);
+    EXPECT_TRUE(decoder.Written(LayoutSize(160, 112, MFX_FOURCC_NV12)) == Expected(reference[i], MFX_FOURCC_NV12))
+        << i;
+  }
+  EXPECT_EQ(script_.Calls("MFXVideoDECODE_Close"), 1u) << "one restart, before the first new chunk";
+  EXPECT_EQ(script_.Calls("MFXVideoDECODE_DecodeHeader"), 2u);
+}
+
+// ---- statuses on the way ----
+
+TEST_F(PipelineDecode, AnUnknownOutputColourFailsAfterDecoding) {
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_RGB4);
+  ASSERT_EQ(decoder.status_, MFX_ERR_NONE);
+  EXPECT_EQ(decoder.Chunk(SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file))[0], 96, 64), MFX_ERR_UNSUPPORTED);
+  EXPECT_GE(script_.Calls("MFXVideoCORE_SyncOperation"), 1u) << "a picture was decoded";
+  EXPECT_TRUE(decoder.Untouched());
+  EXPECT_EQ(decoder.outFrameRate, 25u);
+}
+
+TEST_F(PipelineDecode, BusyAndMoreSurfaceAreWaitedOutAndThePictureComes) {
+  const std::vector<Bytes> chunks = SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file));
+  const Yuv picture = ReferenceDecode(MFX_CODEC_AVC, ReadFixture(kAvc.file))[0];
+  for (int status : {MFX_WRN_DEVICE_BUSY, MFX_ERR_MORE_SURFACE}) {
+    Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+    script_.At("MFXVideoDECODE_DecodeFrameAsync", 1, status);
+    script_.At("MFXVideoDECODE_DecodeFrameAsync", 2, status);
+    const unsigned before = script_.Calls("MFXVideoDECODE_DecodeFrameAsync");
+    EXPECT_EQ(decoder.Chunk(chunks[0], 96, 64), MFX_ERR_NONE) << status;
+    EXPECT_GE(script_.Calls("MFXVideoDECODE_DecodeFrameAsync"), before + 3);
+    EXPECT_TRUE(decoder.Written(LayoutSize(96, 64, MFX_FOURCC_NV12)) == Expected(picture, MFX_FOURCC_NV12)) << status;
+  }
+}
+
+// A wait that fails is the chunk's result, not a chunk without a picture.
+TEST_F(PipelineDecode, AFailedWaitEndsTheChunkWithItsStatus) {
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+  script_.Next("MFXVideoCORE_SyncOperation", MFX_ERR_DEVICE_FAILED);
+  EXPECT_EQ(decoder.Chunk(SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file))[0], 96, 64), MFX_ERR_DEVICE_FAILED);
+  EXPECT_TRUE(decoder.Untouched());
+}
+
+// ---- writing a surface: pitch, crop and the fixed-point colours ----
+
+struct Surface {
+  Surface(mfxU16 width, mfxU16 height, mfxU16 pitch) : y(size_t{pitch} * height), uv(size_t{pitch} * height / 2) {
+    s.Info.FourCC = MFX_FOURCC_NV12;
+    s.Info.Width = width, s.Info.Height = height;
+    s.Info.CropW = width, s.Info.CropH = height;
+    s.Data.Y = y.data(), s.Data.UV = uv.data();
+    s.Data.PitchLow = pitch;
+  }
+  // The crop as a planar picture, read the plain way.
+  Yuv Visible() const {
+    const mfxFrameInfo& i = s.Info;
+    const size_t pitch = s.Data.PitchLow;
+    Yuv p;
+    p.width = i.CropW, p.height = i.CropH;
+    for (int r = 0; r < p.height; ++r)
+      for (int c = 0; c < p.width; ++c) p.y.push_back(y[(i.CropY + r) * pitch + i.CropX + c]);
+    for (int r = 0; r < p.height / 2; ++r)
+      for (int c = 0; c < p.width / 2; ++c) {
+        p.u.push_back(uv[(i.CropY / 2 + r) * pitch + i.CropX + 2 * c]);
+        p.v.push_back(uv[(i.CropY / 2 + r) * pitch + i.CropX + 2 * c + 1]);
+      }
+    return p;
+  }
+  mfxFrameSurface1 s{};
+  Bytes y, uv;
+};
+
+TEST_F(PipelineDecode, SurfacesAreReadAtTheirPitchFromTheirCrop) {
+  struct Case {
+    mfxU16 width, height, pitch, cropX, cropY, cropW, cropH;
+  } cases[] = {{720, 8, 736, 0, 0, 720, 8}, {64, 32, 64, 4, 2, 56, 28}, {48, 16, 96, 16, 4, 30, 10}};
+  for (const Case& c : cases) {
+    Surface surface(c.width, c.height, c.pitch);
+    unsigned seed = 7;
+    for (mfxU8& b : surface.y) b = static_cast<mfxU8>((seed = seed * 1103515245 + 12345) >> 16);
+    for (mfxU8& b : surface.uv) b = static_cast<mfxU8>((seed = seed * 1103515245 + 12345) >> 16);
+    surface.s.Info.CropX = c.cropX, surface.s.Info.CropY = c.cropY;
+    surface.s.Info.CropW = c.cropW, surface.s.Info.CropH = c.cropH;
+    for (const LayoutCase& layout : kLayouts) {
+      Decoder decoder(MFX_CODEC_AVC, layout.fourCC);
+      DecodeChunkArgs args;
+      args.output = decoder.output_.data();
+      args.outWidth = &decoder.outWidth, args.outHeight = &decoder.outHeight;
+      args.outColourType = &decoder.outColourType;
+      ASSERT_EQ(decoder.pipeline_.WriteOutputPicture(&surface.s, args), MFX_ERR_NONE);
+      const size_t size = LayoutSize(c.cropW, c.cropH, layout.fourCC);
+      EXPECT_TRUE(decoder.Written(size) == Expected(surface.Visible(), layout.fourCC))
+          << c.width << " pitch " << c.pitch << " layout " << layout.colourType;
+      EXPECT_TRUE(decoder.NothingPast(size));
+      EXPECT_EQ(decoder.outWidth, c.cropW);
+      EXPECT_EQ(decoder.outHeight, c.cropH);
+      EXPECT_EQ(decoder.outColourType, layout.colourType);
+    }
+  }
+}
+
+TEST_F(PipelineDecode, Rgb3BlackAndWhiteAreTheFixedPointValues) {
+  Surface surface(2, 2, 2);
+  const struct {
+    mfxU8 y;
+    mfxU8 bgr;
+  } cases[] = {{16, 0}, {235, 254}};
+  for (const auto& c : cases) {
+    std::fill(surface.y.begin(), surface.y.end(), c.y);
+    std::fill(surface.uv.begin(), surface.uv.end(), 128);
+    Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_RGB3);
+    DecodeChunkArgs args;
+    args.output = decoder.output_.data();
+    ASSERT_EQ(decoder.pipeline_.WriteOutputPicture(&surface.s, args), MFX_ERR_NONE);
+    EXPECT_EQ(decoder.Written(12), Bytes(12, c.bgr)) << int(c.y);
+  }
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+  DecodeChunkArgs noOutput;
+  EXPECT_EQ(decoder.pipeline_.WriteOutputPicture(&surface.s, noOutput), MFX_ERR_NULL_PTR);
+  noOutput.output = decoder.output_.data();
+  EXPECT_EQ(decoder.pipeline_.WriteOutputPicture(nullptr, noOutput), MFX_ERR_NULL_PTR);
+}
+
+}  // namespace
+}  // namespace tamrix

@@ -1,0 +1,101 @@
+#include "outside/yarvik/av_video.h"
+
+#include <cstring>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libswscale/swscale.h>
+}
+
+namespace avvideo {
+
+struct Decoder::State {
+  AVCodecContext* context = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* frame = nullptr;
+  AVFrame* incoming = nullptr;
+  SwsContext* scaler = nullptr;
+  bool have_picture = false;
+  // libavcodec may read a little past the data: input is staged with padding.
+  std::vector<std::uint8_t> staging;
+
+  ~State() {
+    sws_freeContext(scaler);
+    av_frame_free(&incoming);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+  }
+};
+
+Decoder::Decoder() = default;
+Decoder::~Decoder() = default;
+
+bool Decoder::IsOpen() const { return m_state != nullptr; }
+void Decoder::Close() { m_state.reset(); }
+
+bool Decoder::Open(Codec codec, int width, int height) {
+  Close();
+  const AVCodec* c = avcodec_find_decoder(codec == Codec::kH264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG4);
+  if (!c) return false;
+  auto s = std::make_unique<State>();
+  s->context = avcodec_alloc_context3(c);
+  s->packet = av_packet_alloc();
+  s->frame = av_frame_alloc();
+  s->incoming = av_frame_alloc();
+  if (!s->context || !s->packet || !s->frame || !s->incoming) return false;
+  // Live video: a whole frame in, its picture out in the same call.
+  s->context->flags |= AV_CODEC_FLAG_LOW_DELAY;
+  s->context->thread_count = 1;
+  if (width > 0 && height > 0) {
+    s->context->width = width;
+    s->context->height = height;
+  }
+  if (avcodec_open2(s->context, c, nullptr) < 0) return false;
+  m_state = std::move(s);
+  return true;
+}
+
+bool Decoder::Decode(const std::uint8_t* data, int length, int* width, int* height) {
+  if (!m_state || !data || length <= 0) return false;
+  State& s = *m_state;
+  s.staging.resize(static_cast<std::size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE);
+  std::memcpy(s.staging.data(), data, static_cast<std::size_t>(length));
+  std::memset(s.staging.data() + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+  s.packet->data = s.staging.data();
+  s.packet->size = length;
+  int rc = avcodec_send_packet(s.context, s.packet);
+  s.packet->data = nullptr;
+  s.packet->size = 0;
+  if (rc < 0 && rc != AVERROR(EAGAIN)) return false;
+  bool got = false;
+  while (avcodec_receive_frame(s.context, s.incoming) == 0) {
+    av_frame_unref(s.frame);
+    av_frame_move_ref(s.frame, s.incoming);
+    got = true;
+  }
+  if (!got || s.frame->width <= 0 || s.frame->height <= 0) return false;
+  s.have_picture = true;
+  if (width) *width = s.frame->width;
+  if (height) *height = s.frame->height;
+  return true;
+}
+
+bool Decoder::WriteBgr(std::uint8_t* out, std::size_t capacity) {
+  if (!m_state || !m_state->have_picture || !out) return false;
+  State& s = *m_state;
+  const AVFrame& f = *s.frame;
+  std::size_t row = static_cast<std::size_t>(f.width) * 3;
+  if (row * static_cast<std::size_t>(f.height) > capacity) return false;
+  s.scaler = sws_getCachedContext(s.scaler, f.width, f.height, static_cast<AVPixelFormat>(f.format), f.width,
+                                  f.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
+  if (!s.scaler) return false;
+  // Bottom-up: start at the last row and step backwards.
+  std::uint8_t* planes[4] = {out + row * static_cast<std::size_t>(f.height - 1), nullptr, nullptr, nullptr};
+  int strides[4] = {-static_cast<int>(row), 0, 0, 0};
+  return sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides) == f.height;
+}
+
+}  // namespace avvideo

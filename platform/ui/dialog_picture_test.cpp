@@ -1,0 +1,199 @@
+// A dialog built from a template of the resource table, shown headless,
+// against its expected picture: frame, caption, dialog-unit layout and the
+// dialog font.
+//
+// The expected picture is testdata/dialog_template.png. After a wanted
+// change of drawing, run the test once with DVR_UPDATE_GOLDEN=1 to write it
+// anew, look at it, and commit it.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/input_injection.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/controls/controls.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/dialog_manager.h"
+#include "platform/ui/paint.h"
+#include "platform/ui/question_dialogs.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SamePictures(const std::string& a, const std::string& b, std::string* why) {
+  cairo_surface_t* x = cairo_image_surface_create_from_png(a.c_str());
+  cairo_surface_t* y = cairo_image_surface_create_from_png(b.c_str());
+  bool same = cairo_surface_status(x) == CAIRO_STATUS_SUCCESS && cairo_surface_status(y) == CAIRO_STATUS_SUCCESS;
+  if (!same) *why = "cannot read a picture";
+  const int w = same ? cairo_image_surface_get_width(x) : 0, h = same ? cairo_image_surface_get_height(x) : 0;
+  if (same && (w != cairo_image_surface_get_width(y) || h != cairo_image_surface_get_height(y))) {
+    *why = "sizes differ";
+    same = false;
+  }
+  for (int row = 0; same && row < h; ++row) {
+    auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(x) +
+                                                     row * cairo_image_surface_get_stride(x));
+    auto* q = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(y) +
+                                                     row * cairo_image_surface_get_stride(y));
+    for (int col = 0; col < w; ++col) {
+      if ((p[col] & 0xFFFFFF) != (q[col] & 0xFFFFFF)) {
+        *why = "first difference at " + std::to_string(col) + "," + std::to_string(row);
+        same = false;
+        break;
+      }
+    }
+  }
+  cairo_surface_destroy(x);
+  cairo_surface_destroy(y);
+  return same;
+}
+
+dvr::DialogTemplate LoginLikeTemplate() {
+  dvr::DialogTemplate t;
+  t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+  t.title = "Log in";
+  t.x = 10;
+  t.y = 10;
+  t.cx = 160;
+  t.cy = 64;
+  const DWORD v = WS_VISIBLE | WS_TABSTOP;
+  t.items = {
+      {"STATIC", 100, "User ID", WS_VISIBLE | SS_LEFT, 0, 8, 10, 40, 10},
+      {"EDIT", 1010, "admin", v | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 0, 50, 8, 102, 14},
+      {"STATIC", 101, "Password", WS_VISIBLE | SS_LEFT, 0, 8, 28, 40, 10},
+      {"EDIT", 1011, "secret", v | WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD, 0, 50, 26, 102, 14},
+      {"BUTTON", IDOK, "OK", v | WS_GROUP | BS_DEFPUSHBUTTON, 0, 58, 44, 44, 14},
+      {"BUTTON", IDCANCEL, "Cancel", v | BS_PUSHBUTTON, 0, 108, 44, 44, 14},
+  };
+  return t;
+}
+
+TEST(DialogPicture, TemplateDialogMatchesItsExpectedPicture) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kHeadless) GTEST_SKIP() << "pictures are compared headless";
+  dvr::ResourceTable table;
+  table.dialogs = {{147, LoginLikeTemplate()}};
+  dvr::RegisterResources(table);
+  HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(147), HWND(), nullptr, 0);
+  dvr::ClearResources();
+  ASSERT_TRUE(dialog);
+  ShowWindow(dialog, SW_SHOW);
+  dvr::testing::PumpPending();
+
+  const fs::path out = fs::temp_directory_path() / ("dialog_template_" + std::to_string(getpid()) + ".png");
+  ASSERT_TRUE(dvr::SaveWindowPng(dialog, out.c_str()));
+  const std::string expected = std::string(DVR_UI_TESTDATA) + "/dialog_template.png";
+  const char* update = std::getenv("DVR_UPDATE_GOLDEN");
+  if (update && *update == '1') fs::copy_file(out, expected, fs::copy_options::overwrite_existing);
+  std::string why;
+  EXPECT_TRUE(SamePictures(out.string(), expected, &why)) << why << " (see " << out << ")";
+  if (why.empty()) fs::remove(out);
+  DestroyWindow(dialog);
+}
+
+// Keys typed at the display reach the dialog manager like a person's:
+// Tab, Shift+Tab, and a click that moves the focus before Enter.
+std::vector<int> g_commands;
+
+INT_PTR RecordingProc(HWND, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) g_commands.push_back(LOWORD(wParam));
+  return message == WM_INITDIALOG;
+}
+
+TEST(DialogPicture, InjectedKeysMoveThroughTheDialog) {
+  g_commands.clear();
+  auto t = LoginLikeTemplate();
+  HWND dialog = CreateDialogIndirectParam(nullptr, &t, HWND(), &RecordingProc, 0);
+  ASSERT_TRUE(dialog);
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+  auto pump = [&] {
+    MSG msg;
+    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessage(dialog, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+    }
+  };
+  pump();
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1010));
+  dvr::inject::PressKey(VK_TAB);
+  pump();
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1011));
+  dvr::inject::KeyDown(VK_SHIFT);
+  dvr::inject::PressKey(VK_TAB);
+  dvr::inject::KeyUp(VK_SHIFT);
+  pump();
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1010));
+  dvr::inject::KeyDown(VK_SHIFT);
+  dvr::inject::PressKey(VK_TAB);  // wraps backwards to the last stop
+  dvr::inject::KeyUp(VK_SHIFT);
+  pump();
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDCANCEL));
+  dvr::inject::PressKey(VK_TAB);  // Tab selects the whole text of an edit
+  pump();                         // keys go where the focus is when they are typed
+  dvr::inject::TypeText("operator");
+  pump();
+  char text[32];
+  GetDlgItemText(dialog, 1010, text, sizeof text);
+  EXPECT_STREQ(text, "operator");
+  dvr::inject::PressKey(VK_RETURN);  // to the default button
+  pump();
+  dvr::inject::PressKey(VK_ESCAPE);
+  pump();
+  EXPECT_EQ(g_commands, (std::vector<int>{IDOK, IDCANCEL}));
+  DestroyWindow(dialog);
+}
+
+}  // namespace
+
+namespace {
+
+// The operator's keys, typed once the question is on screen.
+std::vector<std::string> g_keys;
+
+void TypeWhenShown(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(HWND(), id);
+  for (const std::string& k : g_keys) {
+    if (k == "\n") {
+      dvr::inject::PressKey(VK_RETURN);
+    } else if (k == "\x1b") {
+      dvr::inject::PressKey(VK_ESCAPE);
+    } else {
+      dvr::inject::TypeText(k);
+    }
+  }
+}
+
+int AskWithKeys(std::vector<std::string> keys, const std::function<int()>& ask) {
+  g_keys = std::move(keys);
+  SetTimer(HWND(), 0, 20, &TypeWhenShown);
+  return ask();
+}
+
+TEST(QuestionDialogs, OnScreenQuestionsTakeTheOperatorsKeys) {
+  const std::vector<std::pair<int, std::string>> yesNoCancel = {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+  EXPECT_EQ(AskWithKeys({"\n"}, [&] { return dvr::ui::AskButtons(HWND(), "Q", "Save?", yesNoCancel, IDNO, IDCANCEL); }),
+            IDNO);
+  EXPECT_EQ(AskWithKeys({"\x1b"}, [&] { return dvr::ui::AskButtons(HWND(), "Q", "Save?", yesNoCancel, IDYES, IDCANCEL); }),
+            IDCANCEL);
+  std::string path = "C:\\old.avi";
+  EXPECT_EQ(AskWithKeys({"D:\\new.avi", "\n"}, [&] { return dvr::ui::AskText(HWND(), "Save As", "File name:", &path) ? 1 : 0; }),
+            1);
+  EXPECT_EQ(path, "D:\\new.avi");  // the initial text was selected, so typing replaced it
+  EXPECT_EQ(AskWithKeys({"x", "\x1b"}, [&] { return dvr::ui::AskText(HWND(), "Save As", "File name:", &path) ? 1 : 0; }),
+            0);
+  EXPECT_EQ(path, "D:\\new.avi");
+}
+
+}  // namespace
