@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/display/golden_picture.h"
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/paint.h"
@@ -57,33 +58,6 @@ HWND Child(const std::string& cls, DWORD style, DWORD exStyle, int x, int y, int
                         nullptr);
 }
 
-// Compares two PNG files pixel for pixel; the first difference in *why.
-bool SamePictures(const std::string& a, const std::string& b, std::string* why) {
-  cairo_surface_t* x = cairo_image_surface_create_from_png(a.c_str());
-  cairo_surface_t* y = cairo_image_surface_create_from_png(b.c_str());
-  bool same = cairo_surface_status(x) == CAIRO_STATUS_SUCCESS && cairo_surface_status(y) == CAIRO_STATUS_SUCCESS;
-  if (!same) *why = "cannot read a picture";
-  const int w = same ? cairo_image_surface_get_width(x) : 0, h = same ? cairo_image_surface_get_height(x) : 0;
-  if (same && (w != cairo_image_surface_get_width(y) || h != cairo_image_surface_get_height(y))) {
-    *why = "sizes differ";
-    same = false;
-  }
-  for (int row = 0; same && row < h; ++row) {
-    auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(x) + row * cairo_image_surface_get_stride(x));
-    auto* q = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(y) + row * cairo_image_surface_get_stride(y));
-    for (int col = 0; col < w; ++col) {
-      if ((p[col] & 0xFFFFFF) != (q[col] & 0xFFFFFF)) {
-        *why = "first difference at " + std::to_string(col) + "," + std::to_string(row);
-        same = false;
-        break;
-      }
-    }
-  }
-  cairo_surface_destroy(x);
-  cairo_surface_destroy(y);
-  return same;
-}
-
 TEST(HeadlessDisplay, WindowTreeMatchesItsExpectedPicture) {
   ASSERT_EQ(dvr::CurrentDisplayKind(), dvr::DisplayKind::kHeadless);
   // A framed main window whose children overlap: B (sunken edge) clips
@@ -102,14 +76,7 @@ TEST(HeadlessDisplay, WindowTreeMatchesItsExpectedPicture) {
   dvr::testing::PumpPending();
   (void)a;
 
-  const fs::path out = fs::temp_directory_path() / ("window_tree_" + std::to_string(getpid()) + ".png");
-  ASSERT_TRUE(dvr::SaveWindowPng(main, out.c_str()));
-  const std::string expected = std::string(DVR_DISPLAY_TESTDATA) + "/window_tree.png";
-  const char* update = std::getenv("DVR_UPDATE_GOLDEN");
-  if (update && *update == '1') fs::copy_file(out, expected, fs::copy_options::overwrite_existing);
-  std::string why;
-  EXPECT_TRUE(SamePictures(out.string(), expected, &why)) << why << " (see " << out << ")";
-  if (why.empty()) fs::remove(out);
+  EXPECT_EQ(dvr::testing::CompareWindowWithPicture(main, std::string(DVR_DISPLAY_TESTDATA) + "/window_tree.png"), "");
   DestroyWindow(main);
 }
 

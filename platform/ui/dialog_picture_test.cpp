@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/golden_picture.h"
 #include "platform/display/display.h"
 #include "platform/display/input_injection.h"
 #include "platform/gdi/gdi.h"
@@ -29,34 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool SamePictures(const std::string& a, const std::string& b, std::string* why) {
-  cairo_surface_t* x = cairo_image_surface_create_from_png(a.c_str());
-  cairo_surface_t* y = cairo_image_surface_create_from_png(b.c_str());
-  bool same = cairo_surface_status(x) == CAIRO_STATUS_SUCCESS && cairo_surface_status(y) == CAIRO_STATUS_SUCCESS;
-  if (!same) *why = "cannot read a picture";
-  const int w = same ? cairo_image_surface_get_width(x) : 0, h = same ? cairo_image_surface_get_height(x) : 0;
-  if (same && (w != cairo_image_surface_get_width(y) || h != cairo_image_surface_get_height(y))) {
-    *why = "sizes differ";
-    same = false;
-  }
-  for (int row = 0; same && row < h; ++row) {
-    auto* p = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(x) +
-                                                     row * cairo_image_surface_get_stride(x));
-    auto* q = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(y) +
-                                                     row * cairo_image_surface_get_stride(y));
-    for (int col = 0; col < w; ++col) {
-      if ((p[col] & 0xFFFFFF) != (q[col] & 0xFFFFFF)) {
-        *why = "first difference at " + std::to_string(col) + "," + std::to_string(row);
-        same = false;
-        break;
-      }
-    }
-  }
-  cairo_surface_destroy(x);
-  cairo_surface_destroy(y);
-  return same;
-}
 
 dvr::DialogTemplate LoginLikeTemplate() {
   dvr::DialogTemplate t;
@@ -89,14 +62,7 @@ TEST(DialogPicture, TemplateDialogMatchesItsExpectedPicture) {
   ShowWindow(dialog, SW_SHOW);
   dvr::testing::PumpPending();
 
-  const fs::path out = fs::temp_directory_path() / ("dialog_template_" + std::to_string(getpid()) + ".png");
-  ASSERT_TRUE(dvr::SaveWindowPng(dialog, out.c_str()));
-  const std::string expected = std::string(DVR_UI_TESTDATA) + "/dialog_template.png";
-  const char* update = std::getenv("DVR_UPDATE_GOLDEN");
-  if (update && *update == '1') fs::copy_file(out, expected, fs::copy_options::overwrite_existing);
-  std::string why;
-  EXPECT_TRUE(SamePictures(out.string(), expected, &why)) << why << " (see " << out << ")";
-  if (why.empty()) fs::remove(out);
+  EXPECT_EQ(dvr::testing::CompareWindowWithPicture(dialog, std::string(DVR_UI_TESTDATA) + "/dialog_template.png"), "");
   DestroyWindow(dialog);
 }
 

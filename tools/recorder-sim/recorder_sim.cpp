@@ -60,6 +60,7 @@ struct RecorderSim::Connection {
   int messages = 0;
   bool closing = false;
   std::map<int, std::size_t> script_at;  // next script picture per camera
+  std::vector<BYTE> sound_pending;       // sound port: bytes of an incomplete packet
 };
 
 RecorderSim::RecorderSim(Options options) : options_(std::move(options)), faults_(options_.faults) {
@@ -165,6 +166,7 @@ void RecorderSim::Accept(int index) {
     ++accepted_[index];
   }
   connections_.push_back(std::make_unique<Connection>(fd, static_cast<Port>(index), id));
+  if (static_cast<Port>(index) == Port::kSound && options_.sound.confirm) Write(*connections_.back(), SoundConfirmation());
   arrived_.notify_all();
 }
 
@@ -173,10 +175,8 @@ bool RecorderSim::ReadFrom(Connection& c) {
   ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
   if (n <= 0) return n < 0 && (errno == EINTR || errno == EAGAIN);
   if (c.port == Port::kSound) {
-    // Audio packets are framed by the sound session, not by the tables:
-    // each read is recorded as it came.
-    Record({c.port, c.id, "", {}, std::vector<BYTE>(buffer, buffer + n)});
-    return true;
+    ReadSound(c, buffer, static_cast<std::size_t>(n));
+    return !c.closing;
   }
   auto result = c.splitter.Feed(buffer, static_cast<std::size_t>(n), [&](const quorvel::SplitMessage& s) {
     if (c.closing) return;
@@ -193,6 +193,27 @@ bool RecorderSim::ReadFrom(Connection& c) {
     if (limit > 0 && ++c.messages >= limit) c.closing = true;
   });
   return result == quorvel::SplitResult::kContinue && !c.closing;
+}
+
+// Audio packets are framed by their own header, not by the tables.
+void RecorderSim::ReadSound(Connection& c, const BYTE* data, std::size_t length) {
+  std::vector<BYTE>& p = c.sound_pending;
+  p.insert(p.end(), data, data + length);
+  while (p.size() >= 12) {
+    std::size_t payload = p[8] | (p[9] << 8);
+    if (p.size() < 12 + payload) break;
+    Received m{c.port, c.id, "AU", std::vector<BYTE>(p.begin(), p.begin() + 12),
+               std::vector<BYTE>(p.begin() + 12, p.begin() + 12 + static_cast<long>(payload))};
+    p.erase(p.begin(), p.begin() + 12 + static_cast<long>(payload));
+    Record(m);
+    if (options_.sound.echo) {
+      std::vector<BYTE> back = m.header;
+      back[2] = static_cast<BYTE>(options_.sound.echo_channel & 0xFF);
+      back[3] = static_cast<BYTE>((options_.sound.echo_channel >> 8) & 0xFF);
+      back.insert(back.end(), m.body.begin(), m.body.end());
+      Write(c, back);
+    }
+  }
 }
 
 void RecorderSim::Record(const Received& m) {

@@ -32,6 +32,7 @@
 #include "netclient/protocol/login.h"
 #include "netclient/protocol/register_server.h"
 #include "platform/base/wintypes.h"
+#include "tools/recorder-sim/recorder_sound.h"
 
 namespace recorder_sim {
 
@@ -130,6 +131,7 @@ struct Options {
   PlaybackStream playback;
   SetupFiles setup;
   ToolsAnswers tools;
+  SoundOptions sound;  // the sound port (recorder_sound.h)
 };
 
 struct Received {
@@ -187,6 +189,7 @@ class RecorderSim {
 
   void Run();
   void Accept(int listener_index);
+  void ReadSound(Connection& c, const BYTE* data, std::size_t length);
   bool ReadFrom(Connection& c);  // false: close the connection
   std::vector<BYTE> AnswerFor(Connection& c, const Received& m);
   std::vector<BYTE> ScriptAnswer(Connection& c, int camera, bool long_form);
