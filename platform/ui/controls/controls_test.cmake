@@ -10,7 +10,7 @@ dvr_test(platform_controls_test LABEL platform
     ${CMAKE_CURRENT_LIST_DIR}/picture_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/small_controls_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/updown_test.cpp
-  LIBS dvr_platform_mfc dvr_platform_ui)
+  LIBS dvr_platform_mfc dvr_platform_ui dvr_golden_picture)
 if(TARGET platform_controls_test)
   target_compile_definitions(platform_controls_test PRIVATE DVR_CONTROLS_TESTDATA="${CMAKE_CURRENT_LIST_DIR}/testdata")
 endif()

@@ -1,35 +1,10 @@
 // The flat look of a few controls, compared with the expected picture in
 // testdata/. After an intended change of drawing, run the test once with
 // DVR_UPDATE_GOLDEN=1 to write the new expected picture, and look at it.
-#include <cairo.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
-#include "platform/display/display.h"
+#include "platform/display/golden_picture.h"
 #include "platform/ui/controls/controls_test_support.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// The pixels of a PNG file (host path), or empty when it cannot be read.
-std::vector<std::uint32_t> PngPixels(const std::string& path, int* width, int* height) {
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  std::vector<std::uint32_t> pixels;
-  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-    *width = cairo_image_surface_get_width(surface);
-    *height = cairo_image_surface_get_height(surface);
-    for (int row = 0; row < *height; ++row) {
-      auto* line = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                          row * cairo_image_surface_get_stride(surface));
-      for (int col = 0; col < *width; ++col) pixels.push_back(line[col] & 0xFFFFFF);
-    }
-  }
-  cairo_surface_destroy(surface);
-  return pixels;
-}
 
 LRESULT CALLBACK Face(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -80,22 +55,8 @@ TEST(ControlsPicture, AFewControlsLookAsExpected) {
   ShowWindow(main, SW_SHOWNOACTIVATE);
   dvr::testing::PumpInput();
 
-  const fs::path out = fs::temp_directory_path() / ("controls_" + std::to_string(getpid()) + ".png");
-  ASSERT_TRUE(dvr::SaveWindowPng(main, out.c_str()));
+  EXPECT_EQ(dvr::testing::CompareWindowWithPicture(main, std::string(DVR_CONTROLS_TESTDATA) + "/controls.png"), "");
   DestroyWindow(main);
-  const std::string expected = std::string(DVR_CONTROLS_TESTDATA) + "/controls.png";
-  const char* update = std::getenv("DVR_UPDATE_GOLDEN");
-  if (update && *update == '1') fs::copy_file(out, expected, fs::copy_options::overwrite_existing);
-  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
-  auto got = PngPixels(out.string(), &w1, &h1);
-  auto want = PngPixels(expected, &w2, &h2);
-  ASSERT_FALSE(want.empty()) << "no expected picture at " << expected;
-  ASSERT_EQ(std::make_pair(w1, h1), std::make_pair(w2, h2));
-  std::size_t first = 0;
-  while (first < got.size() && got[first] == want[first]) ++first;
-  EXPECT_EQ(first, got.size()) << "first difference at " << first % static_cast<std::size_t>(w1) << ","
-                               << first / static_cast<std::size_t>(w1) << " (see " << out << ")";
-  if (first == got.size()) fs::remove(out);
 }
 
 }  // namespace
