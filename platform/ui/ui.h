@@ -1,9 +1,10 @@
-// The window layer in one include: classes, windows, their tree, state and
-// rectangles, focus, message queues, timers, pumping waits, hooks and
-// windows of other processes. Each facility has its own header with its
-// contract.
+// The window layer in one include: classes, windows, the standard controls,
+// their tree, state and rectangles, focus, message queues, timers, pumping
+// waits, hooks and windows of other processes. Each facility has its own
+// header with its contract.
 #pragma once
 
+#include "platform/ui/controls/controls.h"
 #include "platform/ui/find_window.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/hooks.h"

@@ -29,7 +29,7 @@
 // text is what WM_GETTEXT answers.
 //
 // Notifications: WM_COMMAND to the parent with the combo box's id:
-// CBN_SELCHANGE, CBN_DBLCLK (CBS_SIMPLE), CBN_SETFOCUS, CBN_KILLFOCUS,
+// CBN_SELCHANGE, CBN_SETFOCUS, CBN_KILLFOCUS,
 // CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_DROPDOWN, CBN_CLOSEUP, CBN_SELENDOK,
 // CBN_SELENDCANCEL. Colours: WM_CTLCOLOREDIT for the field,
 // WM_CTLCOLORLISTBOX for the list, both asked of the combo box's parent.

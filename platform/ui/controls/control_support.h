@@ -6,9 +6,20 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/controls/awaiting_merge.h"
+#include "platform/display/input.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/caret.h"
+#include "platform/ui/dialog_codes.h"
+#include "platform/ui/paint.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/controls/controls.h"
+#include "platform/base/rect_functions.h"
 #include "platform/ui/ui.h"
+
+// F4 drops a combo box's list.
+#ifndef VK_F4
+#define VK_F4 0x73
+#endif
 
 namespace dvr::ctl {
 

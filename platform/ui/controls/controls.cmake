@@ -1,7 +1,6 @@
 # The standard controls are part of the window layer's library: the layer
 # registers them before it makes its first window.
 target_sources(dvr_platform_ui PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/awaiting_merge.cpp
   ${CMAKE_CURRENT_LIST_DIR}/button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/button_paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/combobox_items.cpp
@@ -17,5 +16,4 @@ target_sources(dvr_platform_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/static_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tooltip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/updown.cpp)
-# Controls paint through the drawing layer.
-target_link_libraries(dvr_platform_ui PUBLIC dvr_platform_gdi)
+

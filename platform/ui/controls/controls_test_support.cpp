@@ -1,8 +1,12 @@
 #include "platform/ui/controls/controls_test_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace dvr::testing {
+
+// Tests run without a screen.
+[[maybe_unused]] const bool kHeadless = setenv("DVR_DISPLAY", "headless", 0) == 0;
 LRESULT CALLBACK ControlParent::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<ControlParent*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProc(hwnd, message, wParam, lParam);
@@ -31,6 +35,7 @@ ControlParent::ControlParent() {
   hwnd_ = CreateWindowEx(0, name.c_str(), "parent", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 300, HWND(), nullptr,
                          nullptr, nullptr);
   SetWindowLongPtr(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetForegroundWindow(hwnd_);
 }
 
 ControlParent::~ControlParent() {

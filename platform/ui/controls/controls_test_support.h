@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/input_injection.h"
 #include "platform/gdi/test_canvas.h"
-#include "platform/ui/controls/awaiting_merge.h"
+#include "platform/ui/controls/control_support.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
@@ -46,6 +47,37 @@ class ControlParent {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_;
 };
+
+// Handles every waiting message as a message loop does, keys becoming
+// characters on the way.
+inline void PumpInput() {
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+}
+
+// Screen coordinates of a point of a window's client area.
+inline POINT OnScreen(HWND hwnd, int x, int y) {
+  POINT p{x, y};
+  ClientToScreen(hwnd, &p);
+  return p;
+}
+// A click as a person makes it, then the messages it caused handled.
+inline void ClickAt(HWND hwnd, int x, int y) {
+  POINT p = OnScreen(hwnd, x, y);
+  inject::Click(p.x, p.y);
+  PumpInput();
+}
+inline void Press(BYTE vk) {
+  inject::PressKey(vk);
+  PumpInput();
+}
+inline void Type(const std::string& text) {
+  inject::TypeText(text);
+  PumpInput();
+}
 
 inline LPARAM Pt(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
 

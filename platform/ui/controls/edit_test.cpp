@@ -84,6 +84,34 @@ TEST_F(EditTest, TypingInsertsAtTheCaretAndNotifies) {
   EXPECT_EQ(Sel(edit), std::make_pair(3, 3));
 }
 
+TEST_F(EditTest, APersonTypesSelectsWithShiftArrowsAndReplaces) {
+  HWND edit = Make(ES_AUTOHSCROLL);
+  dvr::testing::ClickAt(edit, 5, 5);
+  ASSERT_EQ(GetFocus(), edit);
+  dvr::testing::Type("hello world");
+  EXPECT_EQ(TextOf(edit), "hello world");
+  dvr::inject::KeyDown(VK_SHIFT);
+  for (int i = 0; i < 5; ++i) dvr::testing::Press(VK_LEFT);
+  dvr::inject::KeyUp(VK_SHIFT);
+  dvr::testing::PumpInput();
+  EXPECT_EQ(Sel(edit), std::make_pair(6, 11));
+  dvr::testing::Type("there");
+  EXPECT_EQ(TextOf(edit), "hello there");
+  // Ctrl+Shift+Left takes the word before the caret; Delete removes it.
+  dvr::inject::KeyDown(VK_CONTROL);
+  dvr::inject::KeyDown(VK_SHIFT);
+  dvr::testing::Press(VK_LEFT);
+  dvr::inject::KeyUp(VK_SHIFT);
+  dvr::inject::KeyUp(VK_CONTROL);
+  dvr::testing::PumpInput();
+  EXPECT_EQ(Sel(edit), std::make_pair(6, 11));
+  dvr::testing::Press(VK_DELETE);
+  dvr::testing::Press(VK_HOME);
+  dvr::testing::Press(VK_DELETE);
+  dvr::testing::Press(VK_BACK);  // nothing before the caret
+  EXPECT_EQ(TextOf(edit), "ello ");
+}
+
 TEST_F(EditTest, TheLimitCutsTypingAndPastingButNotSetText) {
   HWND edit = Make(0);
   SendMessage(edit, EM_LIMITTEXT, 5, 0);

@@ -20,8 +20,8 @@ class EditText {
   std::size_t limit() const { return limit_; }
   void setLimit(std::size_t limit) { limit_ = limit; }
 
-  // Replaces the whole text (cut to the limit when `keepLimit`); the
-  // caret goes to the start.
+  // Replaces the whole text, whatever the limit; the caret goes to the
+  // start.
   void SetText(const std::string& text);
   // Both ends clamped and moved back onto character boundaries; a start
   // of -1 removes the selection (caret kept), an end of -1 means the end.

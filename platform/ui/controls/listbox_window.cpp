@@ -240,6 +240,10 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_MOUSEACTIVATE:
+      // A combo box's dropped list leaves the focus in the combo box.
+      if (s->combo) return MA_NOACTIVATE;
+      break;
     case WM_LBUTTONDOWN:
       ButtonDown(*s, lParam, wParam);
       return 0;

@@ -246,6 +246,8 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 1;
     case WM_NCHITTEST:
       return HTTRANSPARENT;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
     case WM_TIMER:
       if (wParam == kShowTimer) Show(*s);
       if (wParam == kPopTimer) Pop(*s);

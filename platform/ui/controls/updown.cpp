@@ -34,10 +34,14 @@ bool Horizontal(HWND hwnd) { return (StyleOf(hwnd) & UDS_HORZ) != 0; }
 
 std::string Format(HWND hwnd, int value) {
   std::string digits = std::to_string(std::abs(static_cast<long long>(value)));
-  if (!(StyleOf(hwnd) & UDS_NOTHOUSANDS)) {
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+  bool separate = !(StyleOf(hwnd) & UDS_NOTHOUSANDS);
+  std::string out;
+  if (value < 0) out.push_back('-');
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (separate && i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
   }
-  return value < 0 ? "-" + digits : digits;
+  return out;
 }
 
 // Reads the buddy's number back; false when its text is not one.

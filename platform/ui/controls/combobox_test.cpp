@@ -1,0 +1,179 @@
+// Combo boxes driven by a person: dropping the list, choosing with the
+// mouse and the keys, the field of a drop-down; the notifications reach
+// the parent's message map through the class wrappers.
+#include "platform/mfc/mfc.h"
+#include "platform/mfc/mfc_test_support.h"
+#include "platform/ui/controls/controls_test_support.h"
+
+namespace {
+
+using dvr::testing::ClickAt;
+using dvr::testing::Press;
+
+constexpr UINT IDC_CHANNEL = 40;
+
+class CPage : public CWnd {
+ public:
+  std::vector<std::string> log;
+  CComboBox combo;
+
+  BOOL Make(DWORD comboStyle) {
+    if (!CreateEx(0, AfxRegisterWndClass(0), "page", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(), nullptr)) return FALSE;
+    ::SetForegroundWindow(m_hWnd);
+    if (!combo.Create(comboStyle | WS_VISIBLE | WS_VSCROLL, CRect(10, 10, 130, 110), this, IDC_CHANNEL)) return FALSE;
+    for (const char* s : {"Camera 1", "Camera 2", "Camera 3", "Camera 4"}) combo.AddString(s);
+    return TRUE;
+  }
+  ~CPage() override {
+    if (m_hWnd) DestroyWindow();
+  }
+
+ protected:
+  afx_msg void OnSelChange() { log.push_back("selchange " + std::to_string(combo.GetCurSel())); }
+  afx_msg void OnDropDown() { log.push_back("dropdown"); }
+  afx_msg void OnCloseUp() { log.push_back("closeup"); }
+  afx_msg void OnSelEndOk() { log.push_back("selendok " + std::to_string(combo.GetCurSel())); }
+  afx_msg void OnEditChange() { log.push_back("editchange"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPage, CWnd)
+  ON_CBN_SELCHANGE(IDC_CHANNEL, &CPage::OnSelChange)
+  ON_CBN_DROPDOWN(IDC_CHANNEL, &CPage::OnDropDown)
+  ON_CBN_CLOSEUP(IDC_CHANNEL, &CPage::OnCloseUp)
+  ON_CBN_SELENDOK(IDC_CHANNEL, &CPage::OnSelEndOk)
+  ON_CBN_EDITCHANGE(IDC_CHANNEL, &CPage::OnEditChange)
+END_MESSAGE_MAP()
+
+class ComboTest : public dvr::mfc::testing::MfcTest {};
+
+// The list window of a dropped combo box.
+HWND DroppedList(CComboBox& combo) {
+  RECT r{};
+  combo.GetDroppedControlRect(&r);
+  POINT p{r.left + 5, r.top + 5};
+  return WindowFromPoint(p);
+}
+
+TEST_F(ComboTest, AClickDropsTheListAndAClickOnAnItemChoosesIt) {
+  CPage page;
+  ASSERT_TRUE(page.Make(CBS_DROPDOWNLIST));
+  RECT field{};
+  page.combo.GetWindowRect(&field);
+  EXPECT_LT(field.bottom - field.top, 40);  // closed, only the field is there
+
+  ClickAt(page.combo, 20, 8);
+  ASSERT_TRUE(page.combo.GetDroppedState());
+  EXPECT_EQ(page.log, std::vector<std::string>({"dropdown"}));
+  HWND list = DroppedList(page.combo);
+  ASSERT_TRUE(list);
+  RECT listRect{};
+  GetWindowRect(list, &listRect);
+  EXPECT_EQ(listRect.top, field.bottom);  // under the field
+
+  RECT item{};
+  SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  ClickAt(list, item.left + 10, (item.top + item.bottom) / 2);
+  EXPECT_FALSE(page.combo.GetDroppedState());
+  EXPECT_EQ(page.combo.GetCurSel(), 2);
+  EXPECT_EQ(page.log, std::vector<std::string>({"dropdown", "selendok 2", "selchange 2", "closeup"}));
+  CString text;
+  page.combo.GetWindowText(text);
+  EXPECT_EQ(std::string(text), "Camera 3");
+
+  // A click outside the dropped list closes it and keeps the choice.
+  page.log.clear();
+  ClickAt(page.combo, 20, 8);
+  ClickAt(page, 250, 180);
+  EXPECT_FALSE(page.combo.GetDroppedState());
+  EXPECT_EQ(page.combo.GetCurSel(), 2);
+  EXPECT_EQ(page.log, std::vector<std::string>({"dropdown", "closeup"}));
+}
+
+TEST_F(ComboTest, KeysDropChooseAndCancel) {
+  CPage page;
+  ASSERT_TRUE(page.Make(CBS_DROPDOWNLIST));
+  page.combo.SetCurSel(0);
+  page.combo.SetFocus();
+  Press(VK_DOWN);  // closed: the selection moves at once
+  EXPECT_EQ(page.combo.GetCurSel(), 1);
+  EXPECT_EQ(page.log, std::vector<std::string>({"selendok 1", "selchange 1"}));
+
+  page.log.clear();
+  Press(VK_F4);
+  ASSERT_TRUE(page.combo.GetDroppedState());
+  Press(VK_DOWN);
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  EXPECT_FALSE(page.combo.GetDroppedState());
+  EXPECT_EQ(page.combo.GetCurSel(), 3);
+  EXPECT_EQ(page.log, std::vector<std::string>({"dropdown", "selendok 3", "selchange 3", "closeup"}));
+
+  page.log.clear();
+  dvr::inject::KeyDown(VK_MENU);
+  Press(VK_DOWN);
+  dvr::inject::KeyUp(VK_MENU);
+  dvr::testing::PumpInput();
+  ASSERT_TRUE(page.combo.GetDroppedState());
+  Press(VK_HOME);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(page.combo.GetCurSel(), 3);  // cancelled
+  EXPECT_EQ(page.log, std::vector<std::string>({"dropdown", "closeup"}));
+  dvr::testing::Type("c");  // the next item starting with 'c' wraps to the first
+  EXPECT_EQ(page.combo.GetCurSel(), 0);
+}
+
+TEST_F(ComboTest, ADropDownHasAnEditFieldWithId1001) {
+  CPage page;
+  ASSERT_TRUE(page.Make(CBS_DROPDOWN | CBS_AUTOHSCROLL));
+  CWnd* edit = page.combo.GetDlgItem(1001);
+  ASSERT_NE(edit, nullptr);
+  page.combo.SetCurSel(1);
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(std::string(text), "Camera 2");
+  EXPECT_TRUE(page.log.empty());  // the combo box writing its field is not an edit
+  page.combo.SetFocus();
+  EXPECT_EQ(::GetFocus(), edit->m_hWnd);
+  dvr::testing::Type("x");
+  page.combo.GetWindowText(text);
+  EXPECT_EQ(std::string(text), "x");  // the field's text was selected, typing replaced it
+  EXPECT_EQ(page.log, std::vector<std::string>({"editchange"}));
+  EXPECT_EQ(page.combo.GetCurSel(), 1);
+  Press(VK_F4);  // keys for the list go from the field to the combo box
+  EXPECT_TRUE(page.combo.GetDroppedState());
+  Press(VK_ESCAPE);
+  EXPECT_FALSE(page.combo.GetDroppedState());
+  EXPECT_EQ(page.combo.SetEditSel(0, 1), TRUE);
+  EXPECT_EQ(page.combo.GetEditSel(), static_cast<DWORD>(MAKELONG(0, 1)));
+}
+
+TEST_F(ComboTest, StoreMessagesGoToTheList) {
+  CPage page;
+  ASSERT_TRUE(page.Make(CBS_DROPDOWNLIST | CBS_SORT));
+  EXPECT_EQ(page.combo.AddString("Alpha"), 0);
+  EXPECT_EQ(page.combo.GetCount(), 5);
+  EXPECT_EQ(page.combo.FindStringExact(-1, "camera 3"), 3);
+  EXPECT_EQ(page.combo.SelectString(-1, "Camera 4"), 4);
+  page.combo.SetItemData(4, 77);
+  EXPECT_EQ(page.combo.GetItemData(4), 77u);
+  EXPECT_EQ(page.combo.GetLBTextLen(0), 5);
+  EXPECT_EQ(page.combo.DeleteString(4), 4);
+  EXPECT_EQ(page.combo.GetCurSel(), -1);
+  EXPECT_EQ(page.combo.SetCurSel(9), CB_ERR);
+  EXPECT_EQ(page.combo.SetItemHeight(-1, 20), CB_OKAY);
+  EXPECT_EQ(page.combo.GetItemHeight(-1), 20);
+  RECT field{};
+  page.combo.GetWindowRect(&field);
+  EXPECT_EQ(field.bottom - field.top, 26);
+  EXPECT_EQ(page.combo.SetDroppedWidth(250), 250);
+  page.combo.ShowDropDown(TRUE);
+  RECT list{};
+  page.combo.GetDroppedControlRect(&list);
+  EXPECT_EQ(list.right - list.left, 250);
+  page.combo.ShowDropDown(FALSE);
+  page.combo.ResetContent();
+  EXPECT_EQ(page.combo.GetCount(), 0);
+}
+
+}  // namespace
