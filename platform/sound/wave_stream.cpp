@@ -60,6 +60,7 @@ void WaveStream::Interrupt(std::unique_lock<std::mutex>& lock) {
   m_cancel = true;
   m_changed.wait(lock, [&] { return !m_busy; });
   m_cancel = false;
+  m_changed.notify_all();
 }
 
 MMRESULT WaveStream::Stop() {
@@ -114,7 +115,10 @@ void WaveStream::Run() {
 
 void WaveStream::RunOnce(std::unique_lock<std::mutex>& lock) {
   bool in = m_direction == Direction::kIn;
-  m_changed.wait(lock, [&] { return m_quit || (!m_queue.empty() && (!in || m_started)); });
+  // No new transfer starts while Stop or Reset interrupts: otherwise a
+  // device that returns at once keeps the stream busy, and the interrupter
+  // never sees it idle (and the same buffer is played again and again).
+  m_changed.wait(lock, [&] { return m_quit || (!m_cancel && !m_queue.empty() && (!in || m_started)); });
   if (m_quit) return;
   LPWAVEHDR h = m_queue.front();
   auto* data = reinterpret_cast<BYTE*>(h->lpData);
