@@ -2,4 +2,6 @@
 #pragma once
 
 #include "platform/win32.h"
+#include "platform/mfc/list_ctrl.h"
+#include "platform/mfc/menu.h"
 #include "platform/mfc/mfc.h"
