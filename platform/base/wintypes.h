@@ -188,6 +188,12 @@ struct OVERLAPPED {
 };
 using LPOVERLAPPED = OVERLAPPED*;
 
+// A resource, class or procedure named by a number instead of a text: the
+// number travels in the pointer's low word.
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define MAKEINTRESOURCEA MAKEINTRESOURCE
+#define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
+
 constexpr WORD MAKEWORD(unsigned a, unsigned b) { return static_cast<WORD>((a & 0xFF) | ((b & 0xFF) << 8)); }
 constexpr LONG MAKELONG(unsigned lo, unsigned hi) {
   return static_cast<LONG>(static_cast<DWORD>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));

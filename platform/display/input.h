@@ -132,11 +132,6 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 // the shape is remembered and shown by the SDL display, nothing more.
 // The same guard and definition as the module and class headers', so any
 // of them may come first.
-#ifndef MAKEINTRESOURCE
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
-#define MAKEINTRESOURCEA MAKEINTRESOURCE
-#define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
-#endif
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
 #define IDC_WAIT MAKEINTRESOURCE(32514)

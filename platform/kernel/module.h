@@ -38,11 +38,6 @@ struct DvrOrdinalExport {
   FARPROC function;
 };
 
-#ifndef MAKEINTRESOURCE
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
-#define MAKEINTRESOURCEA MAKEINTRESOURCE
-#define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
-#endif
 
 HMODULE LoadLibrary(LPCSTR fileName);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);

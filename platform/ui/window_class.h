@@ -61,11 +61,6 @@ using WNDCLASSEXA = WNDCLASSEX;
 // A class name given as an atom: a "pointer" below 0x10000.
 inline LPCSTR MAKEINTATOM(ATOM atom) { return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(atom)); }
 // The same guard and definitions as the module header's, so either may come first.
-#ifndef MAKEINTRESOURCE
-#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
-#define MAKEINTRESOURCEA MAKEINTRESOURCE
-#define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
-#endif
 
 ATOM RegisterClass(const WNDCLASS* wc);
 ATOM RegisterClassEx(const WNDCLASSEX* wc);
