@@ -48,11 +48,51 @@ function(dvr_test name)
 endfunction()
 
 # dvr_library(<name> SOURCES <files...> [DEPS <targets...>])
-# A static library of the platform or the suite, reachable by includes
-# rooted at the repository top ("platform/base/wintypes.h").
+# A static library of the suite, reachable by includes rooted at the
+# repository top ("platform/base/wintypes.h").
+#
+# A platform facility (dvr_platform_<facility>, not a *_testing helper) is
+# different: the platform keeps process-wide state (handles, windows and
+# their queues, the clock, the profile cache), so the whole platform is ONE
+# shared library, dvr_platform, that programs, libraries loaded at run time
+# (Quorvel) and tests all share. A facility's name is an interface target
+# over that library; its sources go to <name>_objects and what users of the
+# facility need to compile (includes, options, outside packages) to
+# <name>_usage. Adjust a facility's build through those two targets.
 function(dvr_library name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${L_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  if(NOT name MATCHES "^dvr_platform_[a-z0-9]+$" OR name MATCHES "_testing$")
+    add_library(${name} STATIC ${L_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+    return()
+  endif()
+  set(usage_deps)
+  foreach(dep IN LISTS L_DEPS)
+    if(dep MATCHES "^dvr_platform_[a-z0-9]+$" AND NOT dep MATCHES "_testing$")
+      list(APPEND usage_deps ${dep}_usage)
+    else()
+      list(APPEND usage_deps ${dep})
+    endif()
+  endforeach()
+  add_library(${name}_usage INTERFACE)
+  target_include_directories(${name}_usage INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_usage INTERFACE ${usage_deps})
+  add_library(${name}_objects OBJECT ${L_SOURCES})
+  target_link_libraries(${name}_objects PUBLIC ${name}_usage)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE ${name}_usage dvr_platform)
+  set_property(GLOBAL APPEND PROPERTY DVR_PLATFORM_FACILITIES ${name})
+endfunction()
+
+# Called once after every folder: makes the one platform library from the
+# facilities the folders declared.
+function(dvr_finish_platform)
+  get_property(facilities GLOBAL PROPERTY DVR_PLATFORM_FACILITIES)
+  add_library(dvr_platform SHARED)
+  set_target_properties(dvr_platform PROPERTIES OUTPUT_NAME DvrPlatform)
+  foreach(facility IN LISTS facilities)
+    target_link_libraries(dvr_platform PRIVATE ${facility}_objects)
+    target_link_libraries(dvr_platform PUBLIC ${facility}_usage)
+  endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 # The class wrappers of the list view, header, tree view, menus, clipboard
 # and drag and drop, and the tests of those facilities (they drive the
 # whole window stack, so they build against the class library).
-target_sources(dvr_platform_mfc PRIVATE
+target_sources(dvr_platform_mfc_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/list_ctrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu.cpp)
 

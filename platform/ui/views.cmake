@@ -1,6 +1,6 @@
 # The list view, header, tree view, menus and clipboard: part of the window
 # layer's library, registered with the standard controls.
-target_sources(dvr_platform_ui PRIVATE
+target_sources(dvr_platform_ui_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/clipboard/clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clipboard/global_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/header.cpp

@@ -1,6 +1,6 @@
 # The standard controls are part of the window layer's library: the layer
 # registers them before it makes its first window.
-target_sources(dvr_platform_ui PRIVATE
+target_sources(dvr_platform_ui_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/button_paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/combobox_items.cpp
