@@ -4,14 +4,13 @@
 # where programs look for them (the program folder's skin\ subfolder).
 include_guard(GLOBAL)
 
-set(DVR_SKIN_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
-
 function(dvr_copy_skins target)
   if(NOT TARGET ${target})
     return()
   endif()
-  file(GLOB skin_files CONFIGURE_DEPENDS ${DVR_SKIN_SOURCE_DIR}/*.ini ${DVR_SKIN_SOURCE_DIR}/*.bmp
-       ${DVR_SKIN_SOURCE_DIR}/*.png)
+  # The folder of this file, wherever the function is called from.
+  set(skin_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  file(GLOB skin_files CONFIGURE_DEPENDS ${skin_dir}/*.ini ${skin_dir}/*.bmp ${skin_dir}/*.png)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/skin
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${skin_files} $<TARGET_FILE_DIR:${target}>/skin
