@@ -2,9 +2,12 @@
 list(APPEND CORVANE_CONTROLS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/skin_piece.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skin_button.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/skin_button_draw.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/skin_button_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_static.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_panel.cpp)
 list(APPEND CORVANE_CONTROLS_TESTS
-  ${CMAKE_CURRENT_LIST_DIR}/skin_button_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/skin_button_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_static_panel_test.cpp)
 
 # skin/SkinCopy.cmake records its folder in a directory-scope variable,
 # which a later include (skipped by its guard) leaves unset in this folder,
