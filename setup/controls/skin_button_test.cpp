@@ -2,6 +2,7 @@
 // input and judged by their pixels and what their parent hears.
 #include "setup/controls/skin_button.h"
 
+#include "outside/vizedod/ordinals.h"
 #include "setup/controls/skin_test_window.h"
 
 namespace {
@@ -118,6 +119,37 @@ TEST_F(SkinButtonTest, PushButtonTellsDownMoveAndUp) {
   EXPECT_EQ(TestWindow::PixelAt(button, 40, 35), kNormal);
 }
 
+TEST_F(SkinButtonTest, HoverImageFollowsThePointerAndPressedStateFollowsTheDrag) {
+  CSkinButton button;
+  ASSERT_TRUE(button.Create("", CRect(20, 20, 80, 60), &parent, 119));
+  button.SetBitmaps(picture, &kNormalRect, &kPressedRect, nullptr, nullptr, &kCheckedRect, nullptr,
+                    CSkinButton::kStretch);
+  const POINT in = TestWindow::Screen(button, 10, 10), out = TestWindow::Screen(button, 100, 100);
+  auto pointer = [](POINT p) {
+    dvr::inject::MoveTo(p.x, p.y);
+    TestWindow::Pump();
+  };
+  pointer(in);
+  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kChecked);
+  pointer(out);
+  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kNormal);
+
+  pointer(in);
+  inject::ButtonDown(in.x, in.y);
+  TestWindow::Pump();
+  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kPressed);
+  pointer(out);
+  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kNormal);
+  pointer(in);
+  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kPressed);
+  inject::ButtonUp(in.x, in.y);
+  TestWindow::Pump();
+  // The press ended the hover; the next move over the button brings it back.
+  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kNormal);
+  pointer(TestWindow::Screen(button, 12, 12));
+  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kChecked);
+}
+
 TEST_F(SkinButtonTest, CheckBoxWithoutDisabledImagesShowsTheEnabledOnes) {
   CSkinButton check;
   ASSERT_TRUE(check.CreateCheck("Audio", CRect(20, 20, 140, 40), &parent, 104, 0));
@@ -191,6 +223,25 @@ TEST_F(SkinButtonTest, ButtonWithoutImagesDrawsNothingNotEvenItsCaption) {
   TestWindow::Pump();
   for (int y = 0; y < 40; y += 3)
     for (int x = 0; x < 100; x += 3) ASSERT_EQ(TestWindow::PixelAt(bare, x, y), kBackdrop) << x << "," << y;
+}
+
+TEST_F(SkinButtonTest, ButtonKeepsItsImagesWhenTheSkinGoes) {
+  ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1) << vizedod::LastLoadError();
+  HBITMAP kindPicture = Vizedod_50(0);
+  ASSERT_NE(kindPicture, nullptr);
+  CSkinButton button;
+  ASSERT_TRUE(button.Create("", CRect(20, 20, 100, 50), &parent, 118));
+  button.SetBitmaps(kindPicture, Vizedod_51(0, 1), Vizedod_51(0, 2), Vizedod_51(0, 3), Vizedod_51(0, 4), nullptr,
+                    nullptr, CSkinButton::kStretch);
+  button.Invalidate();
+  TestWindow::Pump();
+  const COLORREF before = TestWindow::PixelAt(button, 40, 15);
+  EXPECT_NE(before, kBackdrop);
+
+  vizedod::UnloadSkin();
+  button.Invalidate();
+  TestWindow::Pump();
+  EXPECT_EQ(TestWindow::PixelAt(button, 40, 15), before);
 }
 
 TEST_F(SkinButtonTest, ButtonsLookAsExpected) {
