@@ -120,7 +120,9 @@ class CScheduleCtrl : public CWnd {
   int m_nEndColumn = 0, m_nEndRow = 0;
   CRect m_rcCorner, m_rcColumnHeadings, m_rcRowHeadings, m_rcData;
   CSize m_szRowHeadingImage, m_szColumnHeadingImage;
-  CFont* m_pFont = nullptr;
+  // A handle, not the caller's CFont*: pages pass temporary wrappers
+  // (CFont::FromHandle of the parent's font) that die at the next idle time.
+  HFONT m_hFont = nullptr;
   CFont m_Font;
   CBitmap m_ColumnHeadingImage, m_RowHeadingImage;
   int m_nRows = 0;

@@ -134,7 +134,7 @@ BOOL CSkinButton::SetCheckBitmaps(HBITMAP hSource, const RECT* pChecked, const R
 // --- fonts ---
 
 void CSkinButton::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_pFont = pFont;
+  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
 }
 
@@ -142,7 +142,7 @@ BOOL CSkinButton::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
   if (!pLogFont) return FALSE;
   m_Font.DeleteObject();
   if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_pFont = &m_Font;
+  m_hFont = m_Font;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
   return TRUE;
 }

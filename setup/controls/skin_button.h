@@ -115,7 +115,9 @@ class CSkinButton : public CButton {
   void DrawImage(CDC& dc, CBitmap& image, const CRect& target, short mode);
   void DrawCaption(CDC& dc, const CString& text, CRect area, UINT format);
 
-  CFont* m_pFont = nullptr;
+  // A handle, not the caller's CFont*: pages pass temporary wrappers
+  // (CFont::FromHandle of the parent's font) that die at the next idle time.
+  HFONT m_hFont = nullptr;
   CFont m_Font;
   COLORREF m_crText = 0;
   COLORREF m_crDisabledText = 0x6F6F6F;
@@ -131,7 +133,7 @@ class CSkinButton : public CButton {
   short m_nDrawMode = kNatural;
   BOOL m_bHover = FALSE;
   BOOL m_bTracking = FALSE;
-  CRgn m_Shape;  // the mask's shape, kept for the window DC's clip
+  CRgn m_Shape;  // the mask's shape; the window region is a copy of it
   // Push images; the mask also shapes check images' buttons.
   CBitmap m_FocusImage, m_MaskImage, m_HoverImage, m_DisabledImage, m_PressedImage, m_NormalImage;
 };

@@ -120,7 +120,7 @@ void CSkinButton::DrawCheckItem(CDC& dc, const CRect& item, UINT state, const CS
                        ? CRect(m_rcCheckImage.right + 10, 0, item.right, item.bottom)
                        : CRect(item.left, 0, item.right - m_rcCheckImage.right - 1, item.bottom);
   CRect measure = textRect;
-  CFont* oldFont = m_pFont && m_pFont->m_hObject ? dc.SelectObject(m_pFont) : nullptr;
+  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
   dc.DrawText(text, measure, DT_CALCRECT | DT_WORDBREAK | DT_VCENTER);
   textRect.top = textRect.Height() / 2 - measure.Height() / 2;
   dc.SetTextColor(color);
@@ -129,7 +129,7 @@ void CSkinButton::DrawCheckItem(CDC& dc, const CRect& item, UINT state, const CS
 }
 
 void CSkinButton::DrawCaption(CDC& dc, const CString& text, CRect area, UINT format) {
-  CFont* oldFont = m_pFont && m_pFont->m_hObject ? dc.SelectObject(m_pFont) : nullptr;
+  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
   dc.DrawText(text, area, format);
   if (oldFont) dc.SelectObject(oldFont);
 }

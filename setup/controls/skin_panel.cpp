@@ -39,7 +39,7 @@ int CSkinPanel::SetTextPos(int x, int y, LPCSTR lpszCaption) {
 }
 
 void CSkinPanel::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_pFont = pFont;
+  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
 }
 
@@ -47,7 +47,7 @@ BOOL CSkinPanel::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
   if (!pLogFont) return FALSE;
   m_Font.DeleteObject();
   if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_pFont = &m_Font;
+  m_hFont = m_Font;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
   return TRUE;
 }
@@ -63,7 +63,7 @@ void CSkinPanel::OnPaint() {
   }
   dc.SetBkMode(TRANSPARENT);
   if (!m_pszCaption) return;
-  CFont* oldFont = m_pFont && m_pFont->m_hObject ? dc.SelectObject(m_pFont) : nullptr;
+  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
   const int length = static_cast<int>(std::strlen(m_pszCaption));
   dc.SetTextColor(RGB(255, 255, 255));
   dc.TextOut(m_nTextX, m_nTextY + 1, m_pszCaption, length);

@@ -43,7 +43,9 @@ class CSkinPanel : public CWnd {
   int m_nBackWidth = 0;
   CBitmap m_Background;
   int m_nPaintMode = kPlain;
-  CFont* m_pFont = nullptr;
+  // A handle, not the caller's CFont*: pages pass temporary wrappers
+  // (CFont::FromHandle of the parent's font) that die at the next idle time.
+  HFONT m_hFont = nullptr;
   CFont m_Font;
   int m_nTextY = 0;
   int m_nTextX = 0;

@@ -43,7 +43,7 @@ void CSkinProgress::SetText(LPCSTR lpszFormat, DWORD dwTextStyle) {
 }
 
 void CSkinProgress::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_pFont = pFont;
+  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
 }
 
@@ -51,15 +51,15 @@ BOOL CSkinProgress::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
   if (!pLogFont) return FALSE;
   m_Font.DeleteObject();
   if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_pFont = &m_Font;
+  m_hFont = m_Font;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
   return TRUE;
 }
 
-CFont* CSkinProgress::TextFont() {
-  if (m_pFont && m_pFont->m_hObject) return m_pFont;
-  CWnd* parent = GetParent();
-  return parent ? parent->GetFont() : nullptr;
+HFONT CSkinProgress::TextFont() const {
+  if (m_hFont) return m_hFont;
+  HWND parent = ::GetParent(m_hWnd);
+  return parent ? reinterpret_cast<HFONT>(::SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr;
 }
 
 // --- messages ---

@@ -96,8 +96,10 @@ class CSkinProgress : public CProgressCtrl {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CFont* TextFont();
+  HFONT TextFont() const;
 
-  CFont* m_pFont = nullptr;
+  // A handle, not the caller's CFont*: pages pass temporary wrappers
+  // (CFont::FromHandle of the parent's font) that die at the next idle time.
+  HFONT m_hFont = nullptr;
   CFont m_Font;
 };

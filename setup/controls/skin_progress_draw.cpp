@@ -140,10 +140,10 @@ void CSkinProgress::DrawText(const PROGRESSDRAWINFO& info, const CRect& rcBar, c
   const CString text(corvane::controls::FormatProgressValue(format, value).c_str());
 
   CDC& dc = *info.pDC;
-  CFont* font = TextFont();
-  CFont* oldFont = font ? dc.SelectObject(font) : nullptr;
+  const HFONT font = TextFont();
+  HGDIOBJ oldFont = font ? dc.SelectObject(static_cast<HGDIOBJ>(font)) : nullptr;
   LOGFONT logFont{};
-  if (font) font->GetLogFont(&logFont);
+  if (font) ::GetObject(font, sizeof logFont, &logFont);
   const CSize extent = dc.GetTextExtent(text);
   const CSize shown = Turned(logFont.lfEscapement) ? CSize(extent.cy, extent.cx) : extent;
   dc.SetBkMode(TRANSPARENT);

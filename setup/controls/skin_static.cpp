@@ -62,7 +62,7 @@ void CSkinStatic::SetText(LPCSTR lpszText, BOOL bRedraw) {
 }
 
 void CSkinStatic::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_pFont = pFont;
+  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
   Redraw(bRedraw);
 }
 
@@ -70,7 +70,7 @@ BOOL CSkinStatic::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
   if (!pLogFont) return FALSE;
   m_Font.DeleteObject();
   if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_pFont = &m_Font;
+  m_hFont = m_Font;
   Redraw(bRedraw);
   return TRUE;
 }
@@ -80,7 +80,7 @@ void CSkinStatic::OnPaint() {
   CRect client;
   GetClientRect(&client);
   if (m_nBkMode == kOpaque) dc.FillSolidRect(&client, m_crBack);
-  CFont* oldFont = m_pFont && m_pFont->m_hObject ? dc.SelectObject(m_pFont) : nullptr;
+  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(m_crText);
   dc.DrawText(m_strText, &client, m_nFormat);

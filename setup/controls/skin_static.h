@@ -53,6 +53,8 @@ class CSkinStatic : public CStatic {
   int m_nBkMode = kTransparent;
   UINT m_nFormat = 0;
   CFont m_Font;
-  CFont* m_pFont = nullptr;
+  // A handle, not the caller's CFont*: pages pass temporary wrappers
+  // (CFont::FromHandle of the parent's font) that die at the next idle time.
+  HFONT m_hFont = nullptr;
   CString m_strText;
 };

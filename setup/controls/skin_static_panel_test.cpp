@@ -4,6 +4,8 @@
 #include "setup/controls/skin_static.h"
 #include "setup/controls/skin_test_window.h"
 
+#include <cstdio>
+
 namespace {
 
 using corvane::controls::testing::kBackdrop;
@@ -97,6 +99,25 @@ TEST_F(SkinStaticPanelTest, CaptionPositionRefusesNegativeCoordinates) {
   EXPECT_EQ(panel.GetCaption(), kFirst);
   EXPECT_EQ(panel.GetTextPos(), CPoint(4, 10));
   EXPECT_EQ(panel.SetBitmap(nullptr, nullptr), 0);  // no piece: no pattern
+}
+
+TEST_F(SkinStaticPanelTest, LabelKeepsAFontGivenThroughATemporaryWrapper) {
+  LOGFONT lf{};
+  lf.lfHeight = -30;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  CSkinStatic label;
+  ASSERT_TRUE(label.Create("Tall", CRect(10, 10, 210, 60), &parent, 204, FALSE, CSkinStatic::kTransparent,
+                           CSkinStatic::kLeft));
+  // As the factory passes the parent's font: a wrapper that dies at idle.
+  label.SetFont(CFont::FromHandle(static_cast<HFONT>(font.m_hObject)));
+  CGdiObject::DeleteTempMap();
+  label.Invalidate();
+  TestWindow::Pump();
+  int rowsWithText = 0;
+  for (int y = 0; y < 50; ++y) rowsWithText += AnyPixelNot(label, RECT{0, y, 80, y + 1}, kBackdrop) ? 1 : 0;
+  EXPECT_GT(rowsWithText, 15);  // the default font is not half as tall
 }
 
 TEST_F(SkinStaticPanelTest, LabelsAndPanelLookAsExpected) {
