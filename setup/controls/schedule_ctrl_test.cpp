@@ -6,10 +6,10 @@
 
 namespace {
 
-using corvane::controls::testing::kBackdrop;
-using corvane::controls::testing::MakePicture;
-using corvane::controls::testing::Picture;
-using corvane::controls::testing::TestWindow;
+using corvane::controls::skin_test::kBackdrop;
+using corvane::controls::skin_test::MakePicture;
+using corvane::controls::skin_test::Picture;
+using corvane::controls::skin_test::SkinTestWindow;
 namespace inject = dvr::inject;
 
 constexpr COLORREF kInitial = RGB(255, 255, 255);
@@ -30,7 +30,7 @@ class ScheduleCtrlTest : public ::testing::Test {
  protected:
   ScheduleCtrlTest() { parent.noteInts = 4; }
   void TearDown() override {
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
     CWnd::DeleteTempMap();
   }
   bool Make(CScheduleCtrl& matrix, int rows, int columns, UINT id = 300) {
@@ -49,18 +49,18 @@ class ScheduleCtrlTest : public ::testing::Test {
   // and the release go.
   static void Drag(POINT from, POINT to) {
     inject::MoveTo(from.x, from.y);
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
     inject::ButtonDown(from.x, from.y);
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
     for (int step = 1; step <= 4; ++step) {
       inject::MoveTo(from.x + (to.x - from.x) * step / 4, from.y + (to.y - from.y) * step / 4);
-      TestWindow::Pump();
+      SkinTestWindow::Pump();
     }
     inject::ButtonUp(to.x, to.y);
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
   }
 
-  TestWindow parent{320, 200};
+  SkinTestWindow parent{320, 200};
   Picture picture{HeadingPicture()};
 };
 
@@ -88,7 +88,7 @@ TEST_F(ScheduleCtrlTest, DraggingPaintsTheRectangleItSelectsAndTellsTheParent) {
     ASSERT_TRUE(Make(matrix, 7, 24));
     matrix.SetPaintColor(kPaint);
     const POINT from = CellPoint(c.from.x, c.from.y), to = CellPoint(c.to.x, c.to.y);
-    Drag(TestWindow::Screen(matrix, from.x, from.y), TestWindow::Screen(matrix, to.x, to.y));
+    Drag(SkinTestWindow::Screen(matrix, from.x, from.y), SkinTestWindow::Screen(matrix, to.x, to.y));
 
     ASSERT_EQ(parent.notes.size(), c.notified ? 1u : 0u);
     if (c.notified) {
@@ -101,7 +101,7 @@ TEST_F(ScheduleCtrlTest, DraggingPaintsTheRectangleItSelectsAndTellsTheParent) {
                              col <= c.lastColumn;
         ASSERT_EQ(matrix.GetCellValue(r, col), painted ? kPaint : kInitial) << r << "," << col;
         const POINT p = CellPoint(r + 1, col + 1);
-        ASSERT_EQ(TestWindow::PixelAt(matrix, p.x, p.y), painted ? kPaint : kInitial) << r << "," << col;
+        ASSERT_EQ(SkinTestWindow::PixelAt(matrix, p.x, p.y), painted ? kPaint : kInitial) << r << "," << col;
       }
     }
   }
@@ -117,15 +117,15 @@ TEST_F(ScheduleCtrlTest, FractionalCellWidthsTileTheDataAreaExactly) {
                             kInitial, 3, kColumns));
   for (int c = 0; c < kColumns; ++c) matrix.SetCellValue(0, c, c % 2 ? kB : kA);
   matrix.Redraw();
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   const int y = kHeadingHeight + kCellHeight / 2;
   for (int c = 0; c < kColumns; ++c) {
     const int left = kHeadingWidth + c * kSpan / kColumns, right = kHeadingWidth + (c + 1) * kSpan / kColumns;
-    EXPECT_EQ(TestWindow::PixelAt(matrix, left, y), RGB(0, 0, 0)) << "line left of column " << c;
+    EXPECT_EQ(SkinTestWindow::PixelAt(matrix, left, y), RGB(0, 0, 0)) << "line left of column " << c;
     for (int x = left + 1; x < right; ++x)
-      ASSERT_EQ(TestWindow::PixelAt(matrix, x, y), c % 2 ? kB : kA) << "x " << x;
+      ASSERT_EQ(SkinTestWindow::PixelAt(matrix, x, y), c % 2 ? kB : kA) << "x " << x;
   }
-  EXPECT_EQ(TestWindow::PixelAt(matrix, kHeadingWidth + kSpan - 1, y), kA);  // the last column reaches the edge
+  EXPECT_EQ(SkinTestWindow::PixelAt(matrix, kHeadingWidth + kSpan - 1, y), kA);  // the last column reaches the edge
 }
 
 TEST_F(ScheduleCtrlTest, CellsOutsideTheMatrixReadAsMinusOneAndIgnoreWrites) {
@@ -168,11 +168,11 @@ TEST_F(ScheduleCtrlTest, WindowWithoutLayoutDrawsNothingAndTakesNoInput) {
   CScheduleCtrl matrix;
   ASSERT_TRUE(matrix.CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &parent, 303));
   matrix.Invalidate();
-  TestWindow::Pump();
-  EXPECT_EQ(TestWindow::PixelAt(matrix, 50, 25), kBackdrop);
-  const POINT p = TestWindow::Screen(matrix, 50, 25);
+  SkinTestWindow::Pump();
+  EXPECT_EQ(SkinTestWindow::PixelAt(matrix, 50, 25), kBackdrop);
+  const POINT p = SkinTestWindow::Screen(matrix, 50, 25);
   inject::Click(p.x, p.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   EXPECT_TRUE(parent.notes.empty());
   EXPECT_EQ(::GetCapture(), HWND());
 }
@@ -181,22 +181,22 @@ TEST_F(ScheduleCtrlTest, CursorShowsWhetherTheDragCanEndWhereThePointerIs) {
   CScheduleCtrl matrix;
   ASSERT_TRUE(Make(matrix, 7, 24));
   auto cursorOver = [&](POINT cell) {
-    const POINT p = CellPoint(cell.x, cell.y), s = TestWindow::Screen(matrix, p.x, p.y);
+    const POINT p = CellPoint(cell.x, cell.y), s = SkinTestWindow::Screen(matrix, p.x, p.y);
     inject::MoveTo(s.x, s.y);
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
     matrix.SendMessage(WM_SETCURSOR, static_cast<WPARAM>(static_cast<std::uint32_t>(HWND(matrix))),
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return ::GetCursor();
   };
   EXPECT_EQ(cursorOver({2, 2}), ::LoadCursor(nullptr, IDC_ARROW));
-  const POINT start = TestWindow::Screen(matrix, CellPoint(2, 2).x, CellPoint(2, 2).y);
+  const POINT start = SkinTestWindow::Screen(matrix, CellPoint(2, 2).x, CellPoint(2, 2).y);
   inject::ButtonDown(start.x, start.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   EXPECT_EQ(cursorOver({4, 6}), ::LoadCursor(nullptr, IDC_SIZEALL));
   EXPECT_EQ(cursorOver({3, 0}), ::LoadCursor(nullptr, IDC_NO));
-  const POINT end = TestWindow::Screen(matrix, CellPoint(3, 0).x, CellPoint(3, 0).y);
+  const POINT end = SkinTestWindow::Screen(matrix, CellPoint(3, 0).x, CellPoint(3, 0).y);
   inject::ButtonUp(end.x, end.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   EXPECT_TRUE(parent.notes.empty());  // a drag from a cell may not end on a row heading
 }
 

@@ -7,10 +7,10 @@
 
 namespace {
 
-using corvane::controls::testing::kBackdrop;
-using corvane::controls::testing::MakePicture;
-using corvane::controls::testing::Picture;
-using corvane::controls::testing::TestWindow;
+using corvane::controls::skin_test::kBackdrop;
+using corvane::controls::skin_test::MakePicture;
+using corvane::controls::skin_test::Picture;
+using corvane::controls::skin_test::SkinTestWindow;
 namespace inject = dvr::inject;
 
 constexpr COLORREF kNormal = RGB(40, 80, 200);
@@ -47,13 +47,13 @@ HBITMAP SkinPicture() {
 class SkinButtonTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
     CWnd::DeleteTempMap();
   }
   void Click(HWND hwnd, int x, int y) {
-    const POINT p = TestWindow::Screen(hwnd, x, y);
+    const POINT p = SkinTestWindow::Screen(hwnd, x, y);
     inject::Click(p.x, p.y);
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
   }
   std::vector<int> Events(int id) const {
     std::vector<int> events;
@@ -62,7 +62,7 @@ class SkinButtonTest : public ::testing::Test {
     return events;
   }
 
-  TestWindow parent;
+  SkinTestWindow parent;
   Picture picture{SkinPicture()};
 };
 
@@ -74,7 +74,7 @@ TEST_F(SkinButtonTest, MaskAtNaturalSizeShapesAndSizesTheWindowWhileStretchingKe
                     CSkinButton::kNatural);
   stretched.SetBitmaps(picture, &kNormalRect, &kPressedRect, &kDisabledRect, &kMaskRect, nullptr, nullptr,
                        CSkinButton::kStretch);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
 
   CRect rect;
   shaped.GetWindowRect(&rect);
@@ -93,8 +93,8 @@ TEST_F(SkinButtonTest, MaskAtNaturalSizeShapesAndSizesTheWindowWhileStretchingKe
   // the normal image.
   Click(shaped, 5, 5);
   EXPECT_TRUE(Events(101).empty());
-  EXPECT_EQ(TestWindow::PixelAt(parent, 25, 25), kBackdrop);
-  EXPECT_EQ(TestWindow::PixelAt(parent, 45, 35), kNormal);
+  EXPECT_EQ(SkinTestWindow::PixelAt(parent, 25, 25), kBackdrop);
+  EXPECT_EQ(SkinTestWindow::PixelAt(parent, 45, 35), kNormal);
   Click(shaped, 20, 15);
   EXPECT_EQ(Events(101), (std::vector<int>{3, 1, 2}));  // the pointer moves there first
 }
@@ -103,20 +103,20 @@ TEST_F(SkinButtonTest, PushButtonTellsDownMoveAndUp) {
   CSkinButton button;
   ASSERT_TRUE(button.Create("Go", CRect(20, 20, 80, 60), &parent, 103));
   button.SetBitmaps(picture, &kNormalRect, &kPressedRect, nullptr, nullptr, nullptr, nullptr, CSkinButton::kStretch);
-  const POINT a = TestWindow::Screen(button, 10, 10), b = TestWindow::Screen(button, 30, 20);
+  const POINT a = SkinTestWindow::Screen(button, 10, 10), b = SkinTestWindow::Screen(button, 30, 20);
   inject::MoveTo(a.x, a.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   parent.notes.clear();
 
   inject::ButtonDown(a.x, a.y);
-  TestWindow::Pump();
-  EXPECT_EQ(TestWindow::PixelAt(button, 40, 35), kPressed);
+  SkinTestWindow::Pump();
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 40, 35), kPressed);
   inject::MoveTo(b.x, b.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   inject::ButtonUp(b.x, b.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   EXPECT_EQ(Events(103), (std::vector<int>{1, 3, 2}));
-  EXPECT_EQ(TestWindow::PixelAt(button, 40, 35), kNormal);
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 40, 35), kNormal);
 }
 
 TEST_F(SkinButtonTest, HoverImageFollowsThePointerAndPressedStateFollowsTheDrag) {
@@ -124,30 +124,30 @@ TEST_F(SkinButtonTest, HoverImageFollowsThePointerAndPressedStateFollowsTheDrag)
   ASSERT_TRUE(button.Create("", CRect(20, 20, 80, 60), &parent, 119));
   button.SetBitmaps(picture, &kNormalRect, &kPressedRect, nullptr, nullptr, &kCheckedRect, nullptr,
                     CSkinButton::kStretch);
-  const POINT in = TestWindow::Screen(button, 10, 10), out = TestWindow::Screen(button, 100, 100);
+  const POINT in = SkinTestWindow::Screen(button, 10, 10), out = SkinTestWindow::Screen(button, 100, 100);
   auto pointer = [](POINT p) {
     dvr::inject::MoveTo(p.x, p.y);
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
   };
   pointer(in);
-  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kChecked);
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 30, 20), kChecked);
   pointer(out);
-  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kNormal);
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 30, 20), kNormal);
 
   pointer(in);
   inject::ButtonDown(in.x, in.y);
-  TestWindow::Pump();
-  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kPressed);
+  SkinTestWindow::Pump();
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 30, 20), kPressed);
   pointer(out);
-  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kNormal);
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 30, 20), kNormal);
   pointer(in);
-  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kPressed);
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 30, 20), kPressed);
   inject::ButtonUp(in.x, in.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   // The press ended the hover; the next move over the button brings it back.
-  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kNormal);
-  pointer(TestWindow::Screen(button, 12, 12));
-  EXPECT_EQ(TestWindow::PixelAt(button, 30, 20), kChecked);
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 30, 20), kNormal);
+  pointer(SkinTestWindow::Screen(button, 12, 12));
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 30, 20), kChecked);
 }
 
 TEST_F(SkinButtonTest, CheckBoxWithoutDisabledImagesShowsTheEnabledOnes) {
@@ -156,11 +156,11 @@ TEST_F(SkinButtonTest, CheckBoxWithoutDisabledImagesShowsTheEnabledOnes) {
   check.SetCheckBitmaps(picture, &kCheckedRect, &kUncheckedRect, nullptr, nullptr, nullptr);
   check.SetCheck(BST_CHECKED);
   check.EnableWindow(FALSE);
-  TestWindow::Pump();
-  EXPECT_EQ(TestWindow::PixelAt(check, 8, 10), kChecked);
+  SkinTestWindow::Pump();
+  EXPECT_EQ(SkinTestWindow::PixelAt(check, 8, 10), kChecked);
   check.SetCheck(BST_UNCHECKED);
-  TestWindow::Pump();
-  EXPECT_EQ(TestWindow::PixelAt(check, 8, 10), kUnchecked);
+  SkinTestWindow::Pump();
+  EXPECT_EQ(SkinTestWindow::PixelAt(check, 8, 10), kUnchecked);
 }
 
 TEST_F(SkinButtonTest, CheckBoxTogglesOnReleaseOverItAndOnSpaceOnly) {
@@ -169,22 +169,22 @@ TEST_F(SkinButtonTest, CheckBoxTogglesOnReleaseOverItAndOnSpaceOnly) {
   check.SetCheckBitmaps(picture, &kCheckedRect, &kUncheckedRect, &kCheckedOffRect, &kUncheckedOffRect, nullptr);
   Click(check, 8, 10);
   EXPECT_EQ(check.GetCheck(), BST_CHECKED);
-  EXPECT_EQ(TestWindow::PixelAt(check, 8, 10), kChecked);
+  EXPECT_EQ(SkinTestWindow::PixelAt(check, 8, 10), kChecked);
 
   // Pressed over it, released beyond it: no change.
-  const POINT in = TestWindow::Screen(check, 8, 10), out = TestWindow::Screen(check, 8, 60);
+  const POINT in = SkinTestWindow::Screen(check, 8, 10), out = SkinTestWindow::Screen(check, 8, 60);
   inject::ButtonDown(in.x, in.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   inject::MoveTo(out.x, out.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   inject::ButtonUp(out.x, out.y);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   EXPECT_EQ(check.GetCheck(), BST_CHECKED);
 
   inject::PressKey(VK_SPACE);
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   EXPECT_EQ(check.GetCheck(), BST_UNCHECKED);
-  EXPECT_EQ(TestWindow::PixelAt(check, 8, 10), kUnchecked);
+  EXPECT_EQ(SkinTestWindow::PixelAt(check, 8, 10), kUnchecked);
   EXPECT_TRUE(Events(105).empty());  // check boxes send no -552 events
 }
 
@@ -204,7 +204,7 @@ TEST_F(SkinButtonTest, RadioButtonsExcludeOnlyTheSameGroupValue) {
   EXPECT_EQ(first.GetCheck(), BST_UNCHECKED);
   EXPECT_EQ(other.GetCheck(), BST_CHECKED);
   EXPECT_EQ(same.GetCheck(), BST_CHECKED);
-  EXPECT_EQ(TestWindow::PixelAt(first, 8, 10), kUnchecked);
+  EXPECT_EQ(SkinTestWindow::PixelAt(first, 8, 10), kUnchecked);
   Click(same, 8, 10);  // a radio button does not uncheck itself
   EXPECT_EQ(same.GetCheck(), BST_CHECKED);
 }
@@ -220,9 +220,9 @@ TEST_F(SkinButtonTest, ButtonWithoutImagesDrawsNothingNotEvenItsCaption) {
   CSkinButton bare;
   ASSERT_TRUE(bare.Create("Caption", CRect(20, 20, 120, 60), &parent, 110));
   bare.Invalidate();
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   for (int y = 0; y < 40; y += 3)
-    for (int x = 0; x < 100; x += 3) ASSERT_EQ(TestWindow::PixelAt(bare, x, y), kBackdrop) << x << "," << y;
+    for (int x = 0; x < 100; x += 3) ASSERT_EQ(SkinTestWindow::PixelAt(bare, x, y), kBackdrop) << x << "," << y;
 }
 
 TEST_F(SkinButtonTest, ButtonKeepsItsImagesWhenTheSkinGoes) {
@@ -234,14 +234,14 @@ TEST_F(SkinButtonTest, ButtonKeepsItsImagesWhenTheSkinGoes) {
   button.SetBitmaps(kindPicture, Vizedod_51(0, 1), Vizedod_51(0, 2), Vizedod_51(0, 3), Vizedod_51(0, 4), nullptr,
                     nullptr, CSkinButton::kStretch);
   button.Invalidate();
-  TestWindow::Pump();
-  const COLORREF before = TestWindow::PixelAt(button, 40, 15);
+  SkinTestWindow::Pump();
+  const COLORREF before = SkinTestWindow::PixelAt(button, 40, 15);
   EXPECT_NE(before, kBackdrop);
 
   vizedod::UnloadSkin();
   button.Invalidate();
-  TestWindow::Pump();
-  EXPECT_EQ(TestWindow::PixelAt(button, 40, 15), before);
+  SkinTestWindow::Pump();
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 40, 15), before);
 }
 
 TEST_F(SkinButtonTest, ButtonsLookAsExpected) {

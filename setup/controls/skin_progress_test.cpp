@@ -8,7 +8,7 @@
 namespace {
 
 using corvane::controls::FormatProgressValue;
-using corvane::controls::testing::TestWindow;
+using corvane::controls::skin_test::SkinTestWindow;
 
 constexpr COLORREF kBack = RGB(230, 230, 230);
 constexpr COLORREF kBar = RGB(0, 0, 200);
@@ -16,7 +16,7 @@ constexpr COLORREF kBar = RGB(0, 0, 200);
 class SkinProgressTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
     CWnd::DeleteTempMap();
   }
   // A bar of 200 x 20 at (10, 10) with plain colours, range 0..100.
@@ -28,13 +28,13 @@ class SkinProgressTest : public ::testing::Test {
   }
   static void Show(CWnd& bar) {
     bar.Invalidate();
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
   }
   // The colours of one row (or column) of the bar.
   static std::vector<COLORREF> Line(HWND bar, bool vertical, int across, int length) {
     std::vector<COLORREF> line;
     for (int i = 0; i < length; ++i)
-      line.push_back(vertical ? TestWindow::PixelAt(bar, across, i) : TestWindow::PixelAt(bar, i, across));
+      line.push_back(vertical ? SkinTestWindow::PixelAt(bar, across, i) : SkinTestWindow::PixelAt(bar, i, across));
     return line;
   }
   static std::vector<COLORREF> Runs(std::initializer_list<std::pair<int, COLORREF>> runs) {
@@ -43,7 +43,7 @@ class SkinProgressTest : public ::testing::Test {
     return line;
   }
 
-  TestWindow parent{320, 240};
+  SkinTestWindow parent{320, 240};
 };
 
 TEST_F(SkinProgressTest, PositionsTheBarCannotShowLeaveTheBackgroundOnly) {
@@ -132,7 +132,7 @@ TEST_F(SkinProgressTest, TextTakesTheBarColourOverTheBarAndTheOtherBeyondIt) {
     int onBar = 0, onBack = 0;
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 200; ++x) {
-        const COLORREF p = TestWindow::PixelAt(bar, x, y);
+        const COLORREF p = SkinTestWindow::PixelAt(bar, x, y);
         EXPECT_TRUE(p != kOverBack || x >= 100) << c.what << " background text colour over the bar at " << x;
         EXPECT_TRUE(p != kOverBar || x < 100) << c.what << " bar text colour over the background at " << x;
         onBar += p == kOverBar;
@@ -153,7 +153,7 @@ TEST_F(SkinProgressTest, TextFollowingTheBarShowsOnlyWhenItFits) {
   auto textPixels = [&] {
     int count = 0;
     for (int y = 0; y < 20; ++y)
-      for (int x = 0; x < 200; ++x) count += TestWindow::PixelAt(bar, x, y) == kOverBar;
+      for (int x = 0; x < 200; ++x) count += SkinTestWindow::PixelAt(bar, x, y) == kOverBar;
     return count;
   };
   bar.SetPos(2);  // a bar of 4 pixels: "2%" does not fit

@@ -8,24 +8,24 @@
 
 namespace {
 
-using corvane::controls::testing::kBackdrop;
-using corvane::controls::testing::MakePicture;
-using corvane::controls::testing::Picture;
-using corvane::controls::testing::TestWindow;
+using corvane::controls::skin_test::kBackdrop;
+using corvane::controls::skin_test::MakePicture;
+using corvane::controls::skin_test::Picture;
+using corvane::controls::skin_test::SkinTestWindow;
 
 class SkinStaticPanelTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    TestWindow::Pump();
+    SkinTestWindow::Pump();
     CWnd::DeleteTempMap();
   }
-  TestWindow parent;
+  SkinTestWindow parent;
 };
 
 bool AnyPixelNot(HWND hwnd, const RECT& area, COLORREF color) {
   for (int y = area.top; y < area.bottom; ++y)
     for (int x = area.left; x < area.right; ++x)
-      if (TestWindow::PixelAt(hwnd, x, y) != color) return true;
+      if (SkinTestWindow::PixelAt(hwnd, x, y) != color) return true;
   return false;
 }
 
@@ -34,7 +34,7 @@ TEST_F(SkinStaticPanelTest, TransparentLabelHasExactlyItsAreaOfTheParentRepainte
   ASSERT_TRUE(label.Create("A rather long label text", CRect(10, 20, 210, 40), &parent, 201, FALSE,
                            CSkinStatic::kTransparent, CSkinStatic::kLeft));
   label.SetTextColor(RGB(255, 255, 0));
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   ASSERT_TRUE(AnyPixelNot(label, RECT{120, 0, 200, 20}, kBackdrop));
   parent.erased = 0;
 
@@ -44,7 +44,7 @@ TEST_F(SkinStaticPanelTest, TransparentLabelHasExactlyItsAreaOfTheParentRepainte
   expected.CreateRectRgn(10, 20, 210, 40);
   ASSERT_NE(::GetUpdateRgn(parent, update, FALSE), ERROR);
   EXPECT_TRUE(update.EqualRgn(&expected));
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   EXPECT_EQ(parent.erased, 1);
   EXPECT_FALSE(AnyPixelNot(label, RECT{120, 0, 200, 20}, kBackdrop)) << "remains of the longer text";
   CString text;
@@ -59,14 +59,14 @@ TEST_F(SkinStaticPanelTest, OpaqueLabelRepaintsItselfOnlyAndRefusesUnknownModes)
   label.SetBkMode(3);
   EXPECT_EQ(label.GetBkMode(), CSkinStatic::kOpaque);
   label.SetBkColor(RGB(200, 0, 0));
-  TestWindow::Pump();
-  EXPECT_EQ(TestWindow::PixelAt(label, 2, 2), RGB(200, 0, 0));
+  SkinTestWindow::Pump();
+  EXPECT_EQ(SkinTestWindow::PixelAt(label, 2, 2), RGB(200, 0, 0));
 
   label.SetText("Other");
   CRect parentUpdate, ownUpdate;
   EXPECT_FALSE(::GetUpdateRect(parent, &parentUpdate, FALSE));
   EXPECT_TRUE(::GetUpdateRect(label, &ownUpdate, FALSE));
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
 }
 
 TEST_F(SkinStaticPanelTest, PanelRepeatsItsPieceOverTheWholeArea) {
@@ -81,11 +81,11 @@ TEST_F(SkinStaticPanelTest, PanelRepeatsItsPieceOverTheWholeArea) {
   const RECT piece{10, 10, 26, 26};
   EXPECT_EQ(panel.SetBitmap(picture, &piece), 1);
   panel.Invalidate();
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   const COLORREF quarters[2][2] = {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(255, 255, 0)}};
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 100; ++x)
-      ASSERT_EQ(TestWindow::PixelAt(panel, x, y), quarters[(y % 16) / 8][(x % 16) / 8]) << x << "," << y;
+      ASSERT_EQ(SkinTestWindow::PixelAt(panel, x, y), quarters[(y % 16) / 8][(x % 16) / 8]) << x << "," << y;
 }
 
 TEST_F(SkinStaticPanelTest, CaptionPositionRefusesNegativeCoordinates) {
@@ -114,7 +114,7 @@ TEST_F(SkinStaticPanelTest, LabelKeepsAFontGivenThroughATemporaryWrapper) {
   label.SetFont(CFont::FromHandle(static_cast<HFONT>(font.m_hObject)));
   CGdiObject::DeleteTempMap();
   label.Invalidate();
-  TestWindow::Pump();
+  SkinTestWindow::Pump();
   int rowsWithText = 0;
   for (int y = 0; y < 50; ++y) rowsWithText += AnyPixelNot(label, RECT{0, y, 80, y + 1}, kBackdrop) ? 1 : 0;
   EXPECT_GT(rowsWithText, 15);  // the default font is not half as tall

@@ -14,7 +14,7 @@
 #include "platform/ui/ui_test_support.h"
 #include "setup/controls/skin_notify_code.h"
 
-namespace corvane::controls::testing {
+namespace corvane::controls::skin_test {
 
 inline constexpr COLORREF kBackdrop = RGB(0, 128, 128);
 
@@ -23,16 +23,16 @@ struct Note {
   std::vector<int> values;  // the ints after the NMHDR
 };
 
-class TestWindow : public CWnd {
+class SkinTestWindow : public CWnd {
  public:
-  explicit TestWindow(int width = 320, int height = 200) {
+  explicit SkinTestWindow(int width = 320, int height = 200) {
     static HBRUSH backdrop = ::CreateSolidBrush(kBackdrop);
     CreateEx(0, AfxRegisterWndClass(0, nullptr, backdrop), "skinned", WS_POPUP | WS_VISIBLE, 20, 20, width, height,
              HWND(), nullptr);
     ::SetForegroundWindow(m_hWnd);
     Pump();
   }
-  ~TestWindow() override {
+  ~SkinTestWindow() override {
     if (m_hWnd) DestroyWindow();
     Pump();
   }
@@ -119,4 +119,4 @@ class Picture {
   HBITMAP bitmap_;
 };
 
-}  // namespace corvane::controls::testing
+}  // namespace corvane::controls::skin_test
