@@ -3,19 +3,24 @@
 
 #include <algorithm>
 
+// Regions in the order corner, column headings, row headings, data; in a
+// region the first cell holding the point, rows from the top and columns
+// from the left.
 CScheduleCtrl::Hit CScheduleCtrl::HitTest(CPoint point) const {
-  auto within = [&](int kind, const CRect& region, int row1, int row2, int column1, int column2) {
-    Hit hit;
-    if (!region.PtInRect(point)) return hit;
-    for (int r = row1; r <= row2; ++r)
-      for (int c = column1; c <= column2; ++c)
-        if (::PtInRect(&At(r, c).rect, point)) return Hit{kind, r, c};
-    return hit;
+  struct Region {
+    int kind;
+    const CRect& area;
+    int row1, row2, column1, column2;
   };
-  for (Hit hit : {within(kCorner, m_rcCorner, 0, 0, 0, 0), within(kColumnHeading, m_rcColumnHeadings, 0, 0, 1, m_nColumns),
-                  within(kRowHeading, m_rcRowHeadings, 1, m_nRows, 0, 0),
-                  within(kDataCell, m_rcData, 1, m_nRows, 1, m_nColumns)}) {
-    if (hit.kind != kNone) return hit;
+  const Region regions[] = {{kCorner, m_rcCorner, 0, 0, 0, 0},
+                            {kColumnHeading, m_rcColumnHeadings, 0, 0, 1, m_nColumns},
+                            {kRowHeading, m_rcRowHeadings, 1, m_nRows, 0, 0},
+                            {kDataCell, m_rcData, 1, m_nRows, 1, m_nColumns}};
+  for (const Region& region : regions) {
+    if (!region.area.PtInRect(point)) continue;
+    for (int r = region.row1; r <= region.row2; ++r)
+      for (int c = region.column1; c <= region.column2; ++c)
+        if (::PtInRect(&At(r, c).rect, point)) return Hit{region.kind, r, c};
   }
   return Hit{};
 }

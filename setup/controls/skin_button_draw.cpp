@@ -114,7 +114,9 @@ void CSkinButton::DrawCheckItem(CDC& dc, const CRect& item, UINT state, const CS
   const int imageHeight = m_rcCheckImage.Height();
   const int top = item.Height() / 2 - imageHeight / 2;
   const int left = m_nAlignment == kImageLeft ? m_rcCheckImage.left : item.right - m_rcCheckImage.left - imageWidth;
-  if (image && image->m_hObject) DrawImage(dc, *image, CRect(left, top, left + imageWidth, top + imageHeight), kStretch);
+  if (image && image->m_hObject) {
+    DrawImage(dc, *image, CRect(left, top, left + imageWidth, top + imageHeight), kStretch);
+  }
 
   CRect textRect = m_nAlignment == kImageLeft
                        ? CRect(m_rcCheckImage.right + 10, 0, item.right, item.bottom)

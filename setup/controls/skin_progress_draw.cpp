@@ -69,7 +69,8 @@ void CSkinProgress::OnPaint() {
     const int thickness = vertical ? inner.Width() : inner.Height();
     const double span = static_cast<double>(upper) - lower;
     const int end = static_cast<int>((static_cast<double>(pos) - lower) * length / span);
-    const int start = (style & kSnake) ? static_cast<int>((static_cast<double>(m_nTailPos) - lower) * length / span) : 0;
+    const int start =
+        (style & kSnake) ? static_cast<int>((static_cast<double>(m_nTailPos) - lower) * length / span) : 0;
     PROGRESSDRAWINFO info{&dc, style, inner, pos, lower, upper, CRect(start, 0, end, thickness),
                           CRect(0, 0, length, thickness)};
     DrawMultiGradient(info, (style & kSqueezeGradient) ? info.rcBar : info.rcMax, info.rcBar);
