@@ -1,0 +1,73 @@
+#include "setup/controls/skin_panel.h"
+
+#include <cstring>
+
+#include "setup/controls/skin_piece.h"
+
+BEGIN_MESSAGE_MAP(CSkinPanel, CWnd)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CSkinPanel::~CSkinPanel() {
+  if (m_hWnd) DestroyWindow();
+}
+
+int CSkinPanel::SetBitmap(HBITMAP hSource, const RECT* pPiece) {
+  m_Background.DeleteObject();
+  if (!pPiece) {
+    m_bHasBackground = FALSE;
+    return 0;
+  }
+  HDC reference = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
+  HBITMAP copy = corvane::controls::CopyPiece(reference, hSource, *pPiece);
+  if (reference) ::ReleaseDC(m_hWnd, reference);
+  m_bHasBackground = copy != nullptr;
+  if (copy) m_Background.Attach(copy);
+  m_nPaintMode = kPattern;
+  m_nBackWidth = pPiece->right - pPiece->left;
+  m_nBackHeight = pPiece->bottom - pPiece->top;
+  return 1;
+}
+
+int CSkinPanel::SetTextPos(int x, int y, LPCSTR lpszCaption) {
+  if (x < 0) return 0;
+  m_nTextX = x;
+  if (y < 0) return 0;
+  m_nTextY = y;
+  m_pszCaption = lpszCaption;
+  return 1;
+}
+
+void CSkinPanel::SetFont(CFont* pFont, BOOL bRedraw) {
+  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
+  if (bRedraw && m_hWnd) Invalidate(FALSE);
+}
+
+BOOL CSkinPanel::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
+  if (!pLogFont) return FALSE;
+  m_Font.DeleteObject();
+  if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
+  m_hFont = m_Font;
+  if (bRedraw && m_hWnd) Invalidate(FALSE);
+  return TRUE;
+}
+
+void CSkinPanel::OnPaint() {
+  CPaintDC dc(this);
+  if (m_nPaintMode == kPattern && m_Background.m_hObject) {
+    CRect client;
+    GetClientRect(&client);
+    CBrush pattern;
+    pattern.CreatePatternBrush(&m_Background);
+    dc.FillRect(&client, &pattern);
+  }
+  dc.SetBkMode(TRANSPARENT);
+  if (!m_pszCaption) return;
+  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
+  const int length = static_cast<int>(std::strlen(m_pszCaption));
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.TextOut(m_nTextX, m_nTextY + 1, m_pszCaption, length);
+  dc.SetTextColor(RGB(0, 0, 0));
+  dc.TextOut(m_nTextX, m_nTextY, m_pszCaption, length);
+  if (oldFont) dc.SelectObject(oldFont);
+}
