@@ -123,7 +123,12 @@ TEST(Splash, TimeOutHidesAndZeroKeepsItUp) {
   ASSERT_TRUE(lasting->SetBitmap("C:\\pictures\\plain.bmp"));
   timed->Show();
   lasting->Show();
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 2; ++i) {
+    dvr::clock::Advance(100);
+    RunLoop();
+  }
+  EXPECT_TRUE(timed->IsWindowVisible());  // 200 of its 300 ms
+  for (int i = 0; i < 3; ++i) {
     dvr::clock::Advance(100);
     RunLoop();
   }
