@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -68,6 +69,12 @@ LRESULT Remember(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 HWND MakeWindow(WNDPROC proc, const char* title = "") {
   std::string cls = dvr::testing::RegisterTestClass("Services", proc);
   return CreateWindowEx(0, cls.c_str(), title, WS_POPUP, 0, 0, 10, 10, HWND(), nullptr, nullptr, nullptr);
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
 DWORD_PTR AffinityOf(DWORD pid) {
@@ -177,14 +184,26 @@ TEST(AppServices, SetWindowProcessAffinityReachesTheWindowsProcess) {
   EXPECT_FALSE(SetWindowProcessAffinity(HWND(0x7ffffff0u), one));  // no such window
 }
 
-TEST(AppServices, PumpMessagesForDispatchesUntilTheTimeIsUp) {
+TEST(AppServices, PumpMessagesForDispatchesUntilTheTimeIsUpWithoutSpinning) {
   g_seen.clear();
   HWND hwnd = MakeWindow(Remember);
   PostMessage(hwnd, WM_USER + 1, 0, 0);
   const DWORD start = GetTickCount();
-  PumpMessagesFor(60);
-  EXPECT_GE(GetTickCount() - start, 60u);
+  const double cpuBefore = ThreadCpuMs();
+  PumpMessagesFor(300);
+  EXPECT_GE(GetTickCount() - start, 300u);
+  // Blocked between messages: far less processor time than the wait took.
+  EXPECT_LT(ThreadCpuMs() - cpuBefore, 150.0);
   EXPECT_EQ(g_seen, std::vector<UINT>{WM_USER + 1});
+
+  // WM_QUIT ends the wait early and stays for the outer loop.
+  PostQuitMessage(5);
+  const DWORD quitStart = GetTickCount();
+  PumpMessagesFor(5000);
+  EXPECT_LT(GetTickCount() - quitStart, 5000u);
+  MSG msg{};
+  EXPECT_EQ(GetMessage(&msg, HWND(), 0, 0), 0);
+  EXPECT_EQ(msg.wParam, 5u);
   DestroyWindow(hwnd);
 }
 
@@ -221,6 +240,11 @@ TEST(AppServices, WaitThreadWithMessagesEndsWithTheThreadOrTheTimeOut) {
   CloseHandle(thread);
   CloseHandle(release);
   EXPECT_FALSE(WaitThreadWithMessages(reinterpret_cast<HANDLE>(0x7777), 10));
+
+  // A thread whose result reads like "still active" has ended all the same.
+  HANDLE odd = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return STILL_ACTIVE; }, nullptr, 0, nullptr);
+  EXPECT_TRUE(WaitThreadWithMessages(odd, 10000));
+  CloseHandle(odd);
   DestroyWindow(hwnd);
 }
 
