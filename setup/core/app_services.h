@@ -47,7 +47,8 @@ void FreeItemIdList(LPITEMIDLIST list);
 
 // The start-up splash: "Loading..." on the program's picture ("splash.bmp"
 // of the current directory, else its own bitmap 135), magenta transparent,
-// white text in Impact 10 pt in (20, 34, 240, 56), centred on the screen.
+// white text in Impact 10 pt in (20, 34, 240, 56), centred on the screen,
+// fading in over half a second (it blocks the caller meanwhile).
 // Show makes it (closing one still open), SetSplashText changes the text,
 // CloseSplashScreen destroys it. Each does nothing when there is nothing
 // to act on; Show is FALSE when the window cannot be made.
