@@ -15,6 +15,7 @@
 #include "platform/registry/registry.h"
 #include "platform/sound/mmsystem.h"
 #include "platform/ui/clipboard/clipboard.h"
+#include "platform/ui/layered_window.h"
 #include "platform/ui/listview/listview.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paint.h"
