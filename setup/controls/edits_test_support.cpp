@@ -1,0 +1,103 @@
+#include "setup/controls/edits_test_support.h"
+
+#include "platform/display/input_injection.h"
+#include "setup/controls/SkinEditNotify.h"
+
+namespace corvane::testing {
+
+CNotifyParent::CNotifyParent() {
+  CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), "controls",
+           WS_OVERLAPPED | WS_VISIBLE, 40, 40, 320, 240, HWND(), nullptr);
+}
+
+CNotifyParent::~CNotifyParent() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+int CNotifyParent::HeardFrom(const CWnd* from) const {
+  int count = 0;
+  for (HWND hwnd : heard) count += hwnd == from->GetSafeHwnd();
+  return count;
+}
+
+BOOL CNotifyParent::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->code == kSkinControlNotify) {
+    heard.push_back(header->hwndFrom);
+    *pResult = 0;
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+void EditsTest::TearDown() {
+  Pump();
+  CWnd::DeleteTempMap();
+}
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (dvr::mfc::PreTranslateThroughWindows(&msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+void Click(CWnd& wnd, int x, int y) {
+  POINT p{x, y};
+  wnd.ClientToScreen(&p);
+  dvr::inject::Click(p.x, p.y);
+  Pump();
+}
+
+void Press(BYTE vk) {
+  dvr::inject::PressKey(vk);
+  Pump();
+}
+
+void Type(const std::string& text) {
+  dvr::inject::TypeText(text);
+  Pump();
+}
+
+void Focus(CWnd& wnd) {
+  wnd.SetFocus();
+  Pump();
+}
+
+COLORREF PixelAt(CWnd& wnd, int x, int y) {
+  Pump();
+  wnd.UpdateWindow();
+  HDC dc = ::GetDC(wnd.GetSafeHwnd());
+  const COLORREF color = ::GetPixel(dc, x, y);
+  ::ReleaseDC(wnd.GetSafeHwnd(), dc);
+  return color;
+}
+
+std::string TextOf(const CWnd& wnd) {
+  CString text;
+  wnd.GetWindowText(text);
+  return text.GetString();
+}
+
+CTestPicture::CTestPicture(int width, int height) {
+  HDC screen = ::GetDC(HWND());
+  m_hBitmap = ::CreateCompatibleBitmap(screen, width, height);
+  ::ReleaseDC(HWND(), screen);
+  Fill(RECT{0, 0, width, height}, RGB(255, 255, 255));
+}
+
+CTestPicture::~CTestPicture() { ::DeleteObject(m_hBitmap); }
+
+void CTestPicture::Fill(const RECT& piece, COLORREF color) {
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, m_hBitmap);
+  HBRUSH brush = ::CreateSolidBrush(color);
+  ::FillRect(dc, &piece, brush);
+  ::DeleteObject(brush);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+}
+
+}  // namespace corvane::testing
