@@ -7,7 +7,7 @@ namespace corvane::testing {
 
 CNotifyParent::CNotifyParent() {
   CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), "controls",
-           WS_OVERLAPPED | WS_VISIBLE, 40, 40, 320, 240, HWND(), nullptr);
+           WS_OVERLAPPED | WS_VISIBLE, 40, 40, 400, 300, HWND(), nullptr);
 }
 
 CNotifyParent::~CNotifyParent() {
@@ -28,6 +28,20 @@ BOOL CNotifyParent::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return TRUE;
   }
   return CWnd::OnNotify(wParam, lParam, pResult);
+}
+
+int CNotifyParent::ScrollCount(int code) const {
+  int count = 0;
+  for (const Scroll& s : scrolls) count += s.code == code;
+  return count;
+}
+
+LRESULT CNotifyParent::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_HSCROLL || message == WM_VSCROLL) {
+    scrolls.push_back(Scroll{message, LOWORD(wParam), static_cast<short>(HIWORD(wParam)),
+                             HWND(static_cast<std::uint32_t>(lParam))});
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void EditsTest::TearDown() {

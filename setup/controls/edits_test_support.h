@@ -22,8 +22,19 @@ class CNotifyParent : public CWnd {
   std::vector<HWND> heard;
   int HeardFrom(const CWnd* from) const;
 
+  // WM_HSCROLL / WM_VSCROLL that reached this window.
+  struct Scroll {
+    UINT message;
+    int code;
+    int pos;
+    HWND from;
+  };
+  std::vector<Scroll> scrolls;
+  int ScrollCount(int code) const;
+
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class EditsTest : public ::testing::Test {
