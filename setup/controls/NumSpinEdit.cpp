@@ -46,6 +46,7 @@ void CNumSpinEdit::OnSize(UINT nType, int cx, int cy) {
   CWnd::OnSize(nType, cx, cy);
   m_nWidth = cx;
   m_nHeight = cy;
+  if (!m_pEdit->GetSafeHwnd() || !m_pSpin->GetSafeHwnd()) return;
   if (cx >= kNarrowest) {
     m_pEdit->MoveWindow(0, 0, cx - kSpinWidth, cy);
     m_pSpin->MoveWindow(cx - kSpinWidth, 0, kSpinWidth, cy);

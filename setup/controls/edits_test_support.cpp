@@ -3,7 +3,7 @@
 #include "platform/display/input_injection.h"
 #include "setup/controls/SkinEditNotify.h"
 
-namespace corvane::testing {
+namespace corvane::edits_testing {
 
 CNotifyParent::CNotifyParent() {
   CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)), "controls",
@@ -114,4 +114,4 @@ void CTestPicture::Fill(const RECT& piece, COLORREF color) {
   ::DeleteDC(dc);
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::edits_testing

@@ -11,7 +11,7 @@
 #include "platform/display/input_injection.h"
 #include "platform/mfc.h"
 
-namespace corvane::testing {
+namespace corvane::edits_testing {
 
 // A visible top-level window that records the -552 notifications it gets
 // (the window each came from).
@@ -68,4 +68,4 @@ class CTestPicture {
   HBITMAP m_hBitmap;
 };
 
-}  // namespace corvane::testing
+}  // namespace corvane::edits_testing

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::edits_testing;
 
 class NumEditTest : public EditsTest {
  protected:

@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::edits_testing;
 
 constexpr COLORREF kRed = RGB(255, 0, 0), kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0);

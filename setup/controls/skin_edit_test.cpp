@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::edits_testing;
 
 using SkinEditTest = EditsTest;
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::edits_testing;
 
 constexpr const char* kSkin = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 constexpr int kListId = 5201;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace corvane::testing;
+using namespace corvane::edits_testing;
 
 constexpr int kBarId = 4101;
 
