@@ -1,0 +1,48 @@
+#include "setup/controls/SkinCorner.h"
+
+#include "setup/controls/SkinPieceCopy.h"
+
+namespace {
+constexpr COLORREF kFrame = 0x76554C;
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CSkinCorner, CStatic)
+
+BEGIN_MESSAGE_MAP(CSkinCorner, CStatic)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CSkinCorner::~CSkinCorner() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+BOOL CSkinCorner::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, CListCtrl*, CBitmap* pImage) {
+  if (!pImage || !pImage->GetSafeHandle()) return FALSE;
+  if (!CStatic::Create("", dwStyle, rect, pParentWnd, 0xFFFF)) return FALSE;
+  m_pImage = pImage;
+  const CSize size = SkinPieceSize(*pImage);
+  m_nImageWidth = size.cx;
+  m_nImageHeight = size.cy;
+  return TRUE;
+}
+
+BOOL CSkinCorner::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CSkinCorner::OnPaint() {
+  CPaintDC paint(this);
+  CRect client;
+  GetClientRect(&client);
+  if (client.IsRectEmpty() || !m_pImage) return;
+  CDC memory;
+  memory.CreateCompatibleDC(&paint);
+  CBitmap canvas;
+  canvas.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
+  CBitmap* old = memory.SelectObject(&canvas);
+  DrawSkinPiece(memory, client, *m_pImage, nullptr);
+  CBrush frame;
+  frame.CreateSolidBrush(kFrame);
+  memory.FrameRect(&client, &frame);
+  paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(old);
+}
