@@ -30,11 +30,13 @@ Host::Host(int width, int height) {
                          nullptr, nullptr);
   Hosts()[hwnd_] = this;
   SetWindowLongPtr(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Host::Proc));
+  SetForegroundWindow(hwnd_);
 }
 
 Host::~Host() {
   Hosts().erase(hwnd_);
   DestroyWindow(hwnd_);
+  Pump();
 }
 
 HWND Host::AddGridWindow(int x, int y, int w, int h, int id) {

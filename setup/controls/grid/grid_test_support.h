@@ -52,5 +52,14 @@ class Host {
 LOGFONT TestFont(int height = -12, int escapement = 0);
 // Handles every waiting message, painting included.
 void Pump();
+// Keys and text as a person types them, then the messages they caused.
+inline void Press(BYTE vk) {
+  dvr::inject::PressKey(vk);
+  Pump();
+}
+inline void Type(const std::string& text) {
+  dvr::inject::TypeText(text);
+  Pump();
+}
 
 }  // namespace grid_testing
