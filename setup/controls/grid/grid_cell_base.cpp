@@ -120,7 +120,7 @@ BOOL CGridCellBase::DrawBackground(CDC* pDC, CRect& rect, BOOL bEraseBkgnd) {
       rect.right--;
       rect.bottom--;
     }
-    rect.DeflateRect(1, 1);
+    InsetFocusContent(rect);
   } else if (IsSelected()) {
     rect.right++;
     rect.bottom++;
@@ -318,7 +318,7 @@ BOOL CGridCellBase::Print(CDC* pDC, int /*nRow*/, int /*nCol*/, CRect rect) {
     rect.left += margin + image.Width();
   }
   LPCSTR text = GetText();
-  pDC->DrawText(text ? text : "", -1, rect, GetFormat() | DT_NOCLIP | DT_NOPREFIX);
+  pDC->DrawText(text ? text : "", -1, rect, PrintTextFormat());
   pDC->RestoreDC(saved);
   return TRUE;
 }

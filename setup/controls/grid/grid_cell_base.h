@@ -123,6 +123,11 @@ class CGridCellBase : public CObject {
   // Background, selection highlight and focus frame; leaves rect where the
   // content goes and the DC's text colour set. FALSE stops the drawing.
   virtual BOOL DrawBackground(CDC* pDC, CRect& rect, BOOL bEraseBkgnd);
+  // Where the content of a framed (focus or drop target) cell starts:
+  // one pixel inside the frame.
+  virtual void InsetFocusContent(CRect& rect) { rect.DeflateRect(1, 1); }
+  // DrawText flags of printed text: not clipped to the cell.
+  virtual UINT PrintTextFormat() const { return GetFormat() | DT_NOCLIP | DT_NOPREFIX; }
   // The raised or sunken edge of a heading cell.
   virtual void DrawFixedEdges(CDC* pDC, int nRow, int nCol, CRect& rect);
   // Image, sort mark and text inside rect, with the cell's font.

@@ -268,6 +268,11 @@ class CGridCtrl : public CWnd {
   static int GetWheelScrollLines();
 
  protected:
+  // What the parent hears when the focus leaves a valid cell
+  // (LVN_ITEMCHANGING) and reaches one (LVN_ITEMCHANGED).
+  virtual void NotifyFocusLeaving(const GridCellId& cell);
+  virtual void NotifyFocusEntered(const GridCellId& cell);
+
   DECLARE_MESSAGE_MAP()
 
   void PreSubclassWindow() override;

@@ -24,7 +24,7 @@ GridCellId CGridCtrl::SetFocusCell(GridCellId cell) {
     }
   };
   if (IsValid(old)) {
-    SendMessageToParent(old.row, old.col, static_cast<int>(LVN_ITEMCHANGING));
+    NotifyFocusLeaving(old);
     SetItemState(old.row, old.col, GetItemState(old.row, old.col) & ~GCS_FOCUSED);
     RedrawCell(old);
     redrawHeadings(old, cell);
@@ -33,9 +33,17 @@ GridCellId CGridCtrl::SetFocusCell(GridCellId cell) {
     SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GCS_FOCUSED);
     RedrawCell(cell);
     redrawHeadings(cell, old);
-    SendMessageToParent(cell.row, cell.col, static_cast<int>(LVN_ITEMCHANGED));
+    NotifyFocusEntered(cell);
   }
   return old;
+}
+
+void CGridCtrl::NotifyFocusLeaving(const GridCellId& cell) {
+  SendMessageToParent(cell.row, cell.col, static_cast<int>(LVN_ITEMCHANGING));
+}
+
+void CGridCtrl::NotifyFocusEntered(const GridCellId& cell) {
+  SendMessageToParent(cell.row, cell.col, static_cast<int>(LVN_ITEMCHANGED));
 }
 
 void CGridCtrl::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, BOOL bForceRepaint,
