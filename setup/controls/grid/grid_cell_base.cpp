@@ -176,7 +176,14 @@ void CGridCellBase::DrawContent(CDC* pDC, int nRow, int nCol, CRect rect) {
   if (nRow == 0 && nCol == pGrid->GetSortColumn()) DrawSortMark(pDC, rect, static_cast<UINT>(margin));
 
   LPCSTR text = GetText();
-  pDC->DrawText(text ? text : "", -1, rect, GetFormat() | DT_NOPREFIX);
+  if (!text || !*text) return;
+  UINT format = GetFormat() | DT_NOPREFIX;
+  const LOGFONT* plf = GetFont();
+  if ((format & DT_END_ELLIPSIS) && (format & DT_SINGLELINE) && plf &&
+      pGrid->GetTextWidths().Width(pDC, *plf, text) <= rect.Width()) {
+    format &= ~static_cast<UINT>(DT_END_ELLIPSIS);  // it fits: nothing to cut
+  }
+  pDC->DrawText(text, -1, rect, format);
 }
 
 void CGridCellBase::DrawSortMark(CDC* pDC, CRect& rect, UINT nMargin) {

@@ -175,6 +175,25 @@ TEST(GridCellMeasure, TextExtentOfWordBrokenAndVerticalText) {
   EXPECT_EQ(loose.GetTextExtent("x"), CSize(data->GetWidth(), data->GetHeight()));
 }
 
+TEST(GridCellMeasure, KnownTextWidthsAreKeptPerFont) {
+  dvr::testing::Canvas canvas(10, 10);
+  CDC* dc = CDC::FromHandle(canvas.dc);
+  GridTextWidths widths;
+  LOGFONT small = TestFont(-10), large = TestFont(-20);
+  CFont smallFont, largeFont;
+  smallFont.CreateFontIndirect(&small);
+  largeFont.CreateFontIndirect(&large);
+  CFont* old = dc->SelectObject(&smallFont);
+  const int smallWidth = widths.Width(dc, small, "Camera 12");
+  EXPECT_EQ(smallWidth, dc->GetTextExtent("Camera 12").cx);
+  dc->SelectObject(&largeFont);
+  const int largeWidth = widths.Width(dc, large, "Camera 12");
+  EXPECT_EQ(largeWidth, dc->GetTextExtent("Camera 12").cx);
+  EXPECT_GT(largeWidth, smallWidth);
+  EXPECT_EQ(widths.Width(dc, small, "Camera 12"), smallWidth);  // known, whatever the DC holds
+  dc->SelectObject(old);
+}
+
 TEST(GridCellDraw, OwnBackgroundShowsEvenWithoutErasing) {
   CGridCtrl grid(2, 2);
   grid.SetGridLines(GRID_LINES_NONE);
@@ -241,12 +260,17 @@ TEST(GridCellDraw, CellsLookAsExpected) {
   grid.SetFocusCell(2, 2);
   grid.SetItemText(3, 1, "image");
   grid.SetItemImage(3, 1, 0);
+  grid.SetItemText(3, 2, "a text too long for its cell");
   grid.SetItemText(3, 3, "right");
   grid.SetItemFormat(3, 3, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
   grid.SetItemText(4, 2, "tiny");
   grid.SetItemImage(4, 2, 0);
   grid.SetRowHeight(4, 12);
   grid.SetSortColumn(2);  // last: a text change in the sorted column unsorts it
+  grid.Invalidate();
+  grid_testing::Pump();
+  EXPECT_EQ(dvr::testing::CompareWindowWithPicture(host.hwnd(), std::string(GRID_TESTDATA) + "/cells.png"), "");
+  // A second paint, with every text width known, looks the same.
   grid.Invalidate();
   grid_testing::Pump();
   EXPECT_EQ(dvr::testing::CompareWindowWithPicture(host.hwnd(), std::string(GRID_TESTDATA) + "/cells.png"), "");

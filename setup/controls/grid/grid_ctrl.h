@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "setup/controls/grid/grid_cell.h"
+#include "setup/controls/grid/grid_text_widths.h"
 
 #define GRIDCTRL_CLASSNAME "MFCGridCtrl"
 
@@ -266,6 +267,8 @@ class CGridCtrl : public CWnd {
   virtual void OnDraw(CDC* pDC);
 
   static int GetWheelScrollLines();
+  // Widths of cell texts measured while drawing (see GridTextWidths).
+  GridTextWidths& GetTextWidths() { return m_textWidths; }
 
  protected:
   // What the parent hears when the focus leaves a valid cell
@@ -379,6 +382,7 @@ class CGridCtrl : public CWnd {
   BOOL m_bAscending = TRUE;
   int m_nSortColumn = -1;
   BOOL m_bShadedPrintOut = TRUE;
+  GridTextWidths m_textWidths;
   int m_nHeaderHeight = 2, m_nFooterHeight = 2, m_nLeftMargin = 4, m_nRightMargin = 4, m_nTopMargin = 1,
       m_nBottomMargin = 1, m_nGap = 1;
 };
