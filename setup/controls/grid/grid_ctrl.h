@@ -279,7 +279,7 @@ class CGridCtrl : public CWnd {
   DECLARE_MESSAGE_MAP()
 
   void PreSubclassWindow() override;
-  // Client edge; the title tip and drop target have no window layer here.
+  // Gives the window its client edge (once, not re-entrantly).
   void PrepareSubclass();
 
   afx_msg void OnPaint();
