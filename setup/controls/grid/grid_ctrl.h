@@ -1,0 +1,388 @@
+// CGridCtrl: a spreadsheet-like control of cells in rows and columns, of
+// which the first rows and columns may be fixed (headings that do not
+// scroll), with a focus cell, a selection, in-place editing through the
+// cells' own editors and a virtual mode in which the parent supplies every
+// cell on demand.
+//
+// Object and window. The object exists before its window: a page holds it
+// as a member (counts 0) and attaches it to a custom control of window
+// class "MFCGridCtrl" in its dialog (SubclassWindow / dialog data
+// exchange), or calls Create. Counts, sizes and contents may be set before
+// the window exists; redraws, scroll bars and notifications wait for it.
+//
+// Cells. Each slot holds one cell object made by CreateCell from the
+// grid's cell class (CGridCell unless SetDefaultCellType / SetCellType say
+// otherwise; a class that does not derive from CGridCellBase is refused).
+// The grid owns the cells and deletes them through DestroyCell: pointers
+// from GetCell are valid only until the next structural change. In
+// virtual mode no cells are stored; GetCell answers one shared cell filled
+// by the GridTextCallback or by an LVN_GETDISPINFO request to the parent,
+// valid until the next GetCell of any grid.
+//
+// Notifications (WM_NOTIFY to the owner, else the parent, with the grid's
+// control id): GridCellNotify for NM_CLICK, NM_DBLCLK, NM_RCLICK,
+// LVN_ITEMCHANGING, LVN_ITEMCHANGED, LVN_BEGINLABELEDIT, LVN_ENDLABELEDIT,
+// LVN_BEGINDRAG and code 1 from a pick-only combo cell; GridRangeHint for
+// LVN_ODCACHEHINT; GridEditNotify for LVN_GETDISPINFO.
+//
+// Overriding. The operations a derived grid family changes are virtual
+// (editing and its validation, focus, selection ranges, sorting, drawing,
+// cell creation, scroll-bar set-up, bringing a cell into view); message
+// handlers are reached through the message map, which a derived map may
+// override entry by entry.
+//
+// Threads: the GUI thread of the dialog only; nothing is locked.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "setup/controls/grid/grid_cell.h"
+#include "setup/controls/grid/grid_text_widths.h"
+
+#define GRIDCTRL_CLASSNAME "MFCGridCtrl"
+
+class CGridCtrl : public CWnd {
+  DECLARE_DYNCREATE(CGridCtrl)
+ public:
+  CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
+  ~CGridCtrl() override;
+
+  // Registers "MFCGridCtrl" unless it is registered already.
+  static BOOL RegisterWindowClass();
+  BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID,
+              DWORD dwStyle = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
+
+  // --- structure (TRUE when done) ---
+  int GetRowCount() const { return m_nRows; }
+  int GetColumnCount() const { return m_nCols; }
+  int GetFixedRowCount() const { return m_nFixedRows; }
+  int GetFixedColumnCount() const { return m_nFixedCols; }
+  BOOL SetRowCount(int nRows = 10);
+  BOOL SetColumnCount(int nCols = 10);
+  BOOL SetFixedRowCount(int nFixedRows = 1);
+  BOOL SetFixedColumnCount(int nFixedCols = 1);
+  BOOL DeleteRow(int nRow);
+  BOOL DeleteAllItems();
+
+  void SetVirtualMode(BOOL bVirtual);
+  BOOL GetVirtualMode() const { return m_bVirtualMode; }
+  void SetCallbackFunc(GridTextCallback pCallback, LPARAM lParam) {
+    m_pfnCallback = pCallback;
+    m_lParam = lParam;
+  }
+  GridTextCallback GetCallbackFunc() const { return m_pfnCallback; }
+
+  // The class of new cells; FALSE for a class that is no cell class.
+  BOOL SetDefaultCellType(CRuntimeClass* pRuntimeClass);
+  // Replaces one cell by a new one of the class, keeping its contents.
+  BOOL SetCellType(int nRow, int nCol, CRuntimeClass* pRuntimeClass);
+
+  // --- cells and items ---
+  CGridCellBase* GetCell(int nRow, int nCol) const;
+  CString GetItemText(int nRow, int nCol) const;
+  BOOL SetItemText(int nRow, int nCol, LPCSTR str);
+  UINT GetItemState(int nRow, int nCol) const;
+  BOOL SetItemState(int nRow, int nCol, UINT state);
+  LPARAM GetItemData(int nRow, int nCol) const;
+  BOOL SetItemData(int nRow, int nCol, LPARAM lParam);
+  int GetItemImage(int nRow, int nCol) const;
+  BOOL SetItemImage(int nRow, int nCol, int iImage);
+  UINT GetItemFormat(int nRow, int nCol) const;
+  BOOL SetItemFormat(int nRow, int nCol, UINT nFormat);
+  BOOL SetCellBackColor(int nRow, int nCol, COLORREF cr);
+  BOOL SetCellTextColor(int nRow, int nCol, COLORREF cr);
+  COLORREF GetCellBackColor(int nRow, int nCol) const;
+  COLORREF GetCellTextColor(int nRow, int nCol) const;
+
+  int GetRowHeight(int nRow) const;
+  int GetColumnWidth(int nCol) const;
+  BOOL SetRowHeight(int row, int height);
+  BOOL SetColumnWidth(int col, int width);
+  int GetFixedRowHeight() const;
+  int GetFixedColumnWidth() const;
+  long GetTotalHeight() const;
+  long GetTotalWidth() const;
+
+  BOOL IsValid(int nRow, int nCol) const;
+  BOOL IsValid(const GridCellId& cell) const { return IsValid(cell.row, cell.col); }
+  BOOL IsValid(const GridCellRange& range) const;
+  BOOL IsCellEditable(int nRow, int nCol) const;
+  BOOL IsCellEditable(const GridCellId& cell) const { return IsCellEditable(cell.row, cell.col); }
+  BOOL IsCellSelected(int nRow, int nCol) const;
+  BOOL IsCellSelected(const GridCellId& cell) const { return IsCellSelected(cell.row, cell.col); }
+  BOOL IsCellFixed(int nRow, int nCol) const { return nRow < m_nFixedRows || nCol < m_nFixedCols; }
+
+  // Marks a cell (or, for row or column <= 0, the grid only) modified or
+  // not; clearing the grid-wide flag clears every cell's mark.
+  void SetModified(BOOL bModified = TRUE, int nRow = -1, int nCol = -1);
+  BOOL GetModified(int nRow = -1, int nCol = -1) const;
+
+  CGridDefaultCell* GetDefaultCell(BOOL bFixedRow, BOOL bFixedCol) const;
+  void ResetDefaultCells();
+
+  CImageList* GetImageList() const { return m_pImageList; }
+  // The grid does not own the list.
+  void SetImageList(CImageList* pList) { m_pImageList = pList; }
+
+  // --- settings: plain stores, no redraw ---
+  void SetGridBkColor(COLORREF clr) { m_crGridBkColour = clr; }
+  COLORREF GetGridBkColor() const { return m_crGridBkColour; }
+  void SetGridLineColor(COLORREF clr) { m_crGridLineColour = clr; }
+  COLORREF GetGridLineColor() const { return m_crGridLineColour; }
+  void SetTitleTipBackClr(COLORREF clr = CLR_DEFAULT) { m_crTTipBackClr = clr; }
+  COLORREF GetTitleTipBackClr() const { return m_crTTipBackClr; }
+  void SetTitleTipTextClr(COLORREF clr = CLR_DEFAULT) { m_crTTipTextClr = clr; }
+  COLORREF GetTitleTipTextClr() const { return m_crTTipTextClr; }
+  void SetGridLines(int nWhichLines = GRID_LINES_BOTH) { m_nGridLines = nWhichLines; }
+  int GetGridLines() const { return m_nGridLines; }
+  void SetEditable(BOOL b = TRUE) { m_bEditable = b; }
+  BOOL IsEditable() const { return m_bEditable; }
+  void SetListMode(BOOL b = TRUE) { m_bListMode = b; }
+  BOOL GetListMode() const { return m_bListMode; }
+  void SetSingleRowSelection(BOOL b = TRUE) { m_bSingleRowSelection = b; }
+  BOOL GetSingleRowSelection() const { return m_bSingleRowSelection; }
+  void SetSingleColSelection(BOOL b = TRUE) { m_bSingleColSelection = b; }
+  BOOL GetSingleColSelection() const { return m_bSingleColSelection; }
+  void EnableSelection(BOOL b = TRUE) { m_bEnableSelection = b; }
+  BOOL IsSelectable() const { return m_bEnableSelection; }
+  void SetFixedColumnSelection(BOOL b) { m_bFixedColumnSelection = b; }
+  BOOL GetFixedColumnSelection() const { return m_bFixedColumnSelection; }
+  void SetFixedRowSelection(BOOL b) { m_bFixedRowSelection = b; }
+  BOOL GetFixedRowSelection() const { return m_bFixedRowSelection; }
+  void EnableDragAndDrop(BOOL b = TRUE) { m_bAllowDragAndDrop = b; }
+  BOOL GetDragAndDrop() const { return m_bAllowDragAndDrop; }
+  void SetRowResize(BOOL b = TRUE) { m_bAllowRowResize = b; }
+  BOOL GetRowResize() const { return m_bAllowRowResize; }
+  void SetColumnResize(BOOL b = TRUE) { m_bAllowColumnResize = b; }
+  BOOL GetColumnResize() const { return m_bAllowColumnResize; }
+  void SetHeaderSort(BOOL b = TRUE) { m_bSortOnClick = b; }
+  BOOL GetHeaderSort() const { return m_bSortOnClick; }
+  void SetHandleTabKey(BOOL b = TRUE) { m_bHandleTabKey = b; }
+  BOOL GetHandleTabKey() const { return m_bHandleTabKey; }
+  void SetDoubleBuffering(BOOL b = TRUE) { m_bDoubleBuffer = b; }
+  BOOL GetDoubleBuffering() const { return m_bDoubleBuffer; }
+  void EnableTitleTips(BOOL b = TRUE) { m_bTitleTips = b; }
+  BOOL GetTitleTips() const { return m_bTitleTips; }
+  void EnableHiddenColUnhide(BOOL b = TRUE) { m_bHiddenColUnhide = b; }
+  BOOL GetHiddenColUnhide() const { return m_bHiddenColUnhide; }
+  void EnableHiddenRowUnhide(BOOL b = TRUE) { m_bHiddenRowUnhide = b; }
+  BOOL GetHiddenRowUnhide() const { return m_bHiddenRowUnhide; }
+  void EnableColumnHide(BOOL b = TRUE) { m_bAllowColHide = b; }
+  BOOL GetColumnHide() const { return m_bAllowColHide; }
+  void EnableRowHide(BOOL b = TRUE) { m_bAllowRowHide = b; }
+  BOOL GetRowHide() const { return m_bAllowRowHide; }
+  void SetTrackFocusCell(BOOL b) { m_bTrackFocusCell = b; }
+  BOOL GetTrackFocusCell() const { return m_bTrackFocusCell; }
+  void SetFrameFocusCell(BOOL b) { m_bFrameFocus = b; }
+  BOOL GetFrameFocusCell() const { return m_bFrameFocus; }
+  void SetScreenScaledPrinting(BOOL b) { m_bWysiwygPrinting = b; }
+  BOOL GetScreenScaledPrinting() const { return m_bWysiwygPrinting; }
+  void SetShadedPrintOut(BOOL b = TRUE) { m_bShadedPrintOut = b; }
+  BOOL GetShadedPrintOut() const { return m_bShadedPrintOut; }
+  void SetAutoSizeStyle(int nStyle = GRID_AUTOSIZE_BOTH) { m_nAutoSizeColumnStyle = nStyle; }
+  int GetAutoSizeStyle() const { return m_nAutoSizeColumnStyle; }
+  void SetRedraw(BOOL bAllowDraw) { m_bAllowDraw = bAllowDraw; }
+  BOOL GetRedraw() const { return m_bAllowDraw; }
+  int GetSortColumn() const { return m_nSortColumn; }
+  BOOL GetSortAscending() const { return m_bAscending; }
+  void SetSortAscending(BOOL b) { m_bAscending = b; }
+  // Stores the sort column and redraws the old and new heading cell.
+  void SetSortColumn(int nCol);
+  UINT GetMouseScrollLines() const { return m_nRowsPerWheelNotch; }
+
+  // --- focus and selection ---
+  // Moves the focus (raised out of the fixed area) and answers the old one.
+  virtual GridCellId SetFocusCell(GridCellId cell);
+  GridCellId SetFocusCell(int nRow, int nCol) { return SetFocusCell(GridCellId(nRow, nCol)); }
+  GridCellId GetFocusCell() const { return m_idCurrentCell; }
+  virtual void SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, BOOL bForceRepaint = FALSE,
+                                BOOL bSelectCells = TRUE);
+  void SetSelectedRange(const GridCellRange& range, BOOL bForceRepaint = FALSE, BOOL bSelectCells = TRUE) {
+    SetSelectedRange(range.m_nMinRow, range.m_nMinCol, range.m_nMaxRow, range.m_nMaxCol, bForceRepaint,
+                     bSelectCells);
+  }
+  void ResetSelectedRange();
+  GridCellRange GetSelectedCellRange() const;
+  int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
+
+  // --- editing ---
+  // Opens the cell's editor (editable cells only, after bringing the cell
+  // into view); nChar the key or VK_LBUTTON that started it.
+  virtual void OnEditCell(int nRow, int nCol, CPoint point, UINT nChar);
+  // Asks the focus cell's open editor to end.
+  virtual void EndEditing();
+  // Stores an edited text when it changed; the cell's OnEndEdit runs always.
+  virtual void OnEndEditCell(int nRow, int nCol, CString str);
+  // Whether a cell takes a new text (asks the cell).
+  virtual BOOL ValidateEdit(int nRow, int nCol, LPCSTR str);
+
+  // --- notifications ---
+  // Sends a GridCellNotify; the parent's answer, 0 when nothing was sent.
+  LRESULT SendMessageToParent(int nRow, int nCol, int nMessage) const;
+  LRESULT SendDisplayRequestToParent(GridEditNotify* pNotify) const;
+  LRESULT SendCacheHintToParent(const GridCellRange& range) const;
+
+  // --- geometry and drawing (invalidate / redraw only an existing window
+  // with redraw allowed) ---
+  void Refresh();
+  virtual void ResetScrollBars();
+  BOOL RedrawCell(int nRow, int nCol, CDC* pDC = nullptr);
+  BOOL RedrawCell(const GridCellId& cell, CDC* pDC = nullptr) { return RedrawCell(cell.row, cell.col, pDC); }
+  BOOL InvalidateCellRect(int nRow, int nCol);
+  BOOL GetCellOrigin(int nRow, int nCol, LPPOINT p);
+  BOOL GetCellRect(int nRow, int nCol, LPRECT pRect);
+  BOOL GetCellRect(const GridCellId& cell, LPRECT pRect) { return GetCellRect(cell.row, cell.col, pRect); }
+  BOOL IsCellVisible(int nRow, int nCol);
+  BOOL IsCellVisible(const GridCellId& cell) { return IsCellVisible(cell.row, cell.col); }
+  // The first data cell at the top left of the scrolled view (cached).
+  GridCellId GetFirstScrollCell();
+  // From the top-left cell to the last data row and column that start in
+  // the client area; pRect gets (0, 0) to the right and bottom of that
+  // area, capped at the client rectangle.
+  GridCellRange GetVisibleScrollRange(LPRECT pRect = nullptr);
+  // The cell under a client point; -1 in a coordinate off the cells (and,
+  // without bAllowFixed, over the fixed rows or columns).
+  GridCellId GetCellFromPt(CPoint point, BOOL bAllowFixed = TRUE);
+  // Scrolls line by line until the cell shows as far as it can.
+  virtual void EnsureVisible(int nRow, int nCol);
+  void EnsureVisible(const GridCellId& cell) { EnsureVisible(cell.row, cell.col); }
+  // A point relative to the cell's top-left corner ((-1, -1) when the
+  // cell has no rectangle).
+  CPoint GetClickOffset(int nRow, int nCol, const CPoint& point);
+  // Pixel scroll position of SB_HORZ or SB_VERT; the tracking position
+  // when asked; 0 when the bar gives nothing.
+  int GetScrollPosition(int nBar, BOOL bGetTrackPos = FALSE);
+  BOOL SetScrollPosition(int nBar, int nPos, BOOL bRedraw = TRUE);
+  // SB_HORZ, SB_VERT or SB_BOTH; keeps the visibility bits.
+  void ShowScrollBar(int nBar, BOOL bShow = TRUE);
+  int GetScrollBarState() const { return m_nBarState; }
+
+  // --- overridables of the grid family ---
+  // Makes the cell object of a slot (NULL when the cell class is refused).
+  virtual CGridCellBase* CreateCell(int nRow, int nCol);
+  // Clears the slot's state (and so its selection) and deletes the cell.
+  virtual void DestroyCell(int nRow, int nCol);
+  // Draws everything inside the DC's clip box.
+  virtual void OnDraw(CDC* pDC);
+
+  static int GetWheelScrollLines();
+  // Widths of cell texts measured while drawing (see GridTextWidths).
+  GridTextWidths& GetTextWidths() { return m_textWidths; }
+
+ protected:
+  // What the parent hears when the focus leaves a valid cell
+  // (LVN_ITEMCHANGING) and reaches one (LVN_ITEMCHANGED).
+  virtual void NotifyFocusLeaving(const GridCellId& cell);
+  virtual void NotifyFocusEntered(const GridCellId& cell);
+
+  DECLARE_MESSAGE_MAP()
+
+  void PreSubclassWindow() override;
+  // Gives the window its client edge (once, not re-entrantly).
+  void PrepareSubclass();
+
+  afx_msg void OnPaint();
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg UINT OnGetDlgCode();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnSysColorChange(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnCellEditEnded(NMHDR* pNMHDR, LRESULT* pResult);
+
+  // Paints the areas around and behind the cells.
+  void EraseBkgnd(CDC* pDC);
+  // Draws the cells of rows x columns in the clip box (one paint pass).
+  void DrawCellBlock(CDC* pDC, const CRect& clip, int firstRow, int lastRow, int firstCol, int lastCol, int top,
+                     int left);
+  // One scroll step along a bar (WM_HSCROLL / WM_VSCROLL).
+  void ScrollAlong(int nBar, UINT nSBCode);
+
+  // A new row (or column) of cells; FALSE after an out-of-memory, with
+  // nothing added.
+  BOOL AddRowCells(int nRow);
+  BOOL AddColumnCells(int nCol);
+  void DestroyRowCells(int nRow);
+  void SetRowFixedState(int nRow, BOOL bFixed);
+  void SetColumnFixedState(int nCol, BOOL bFixed);
+  CGridCellBase* StoredCell(int nRow, int nCol) const;
+  CGridCellBase* VirtualCell(int nRow, int nCol) const;
+  static DWORD SelectionKey(int nRow, int nCol) {
+    return (static_cast<DWORD>(nCol) << 16) | (static_cast<DWORD>(nRow) & 0xFFFFu);
+  }
+  BOOL WindowReady() const { return m_bAllowDraw && ::IsWindow(m_hWnd); }
+
+  // Colours.
+  COLORREF m_crWindowText, m_crWindowColour, m_cr3DFace, m_crShadow;
+  COLORREF m_crGridBkColour, m_crGridLineColour;
+  COLORREF m_crTTipBackClr = CLR_DEFAULT, m_crTTipTextClr = CLR_DEFAULT;
+
+  // Virtual mode.
+  BOOL m_bVirtualMode = FALSE;
+  LPARAM m_lParam = 0;
+  GridTextCallback m_pfnCallback = nullptr;
+
+  // Behaviour.
+  int m_nGridLines = GRID_LINES_BOTH;
+  BOOL m_bEditable = TRUE;
+  BOOL m_bModified = FALSE;
+  BOOL m_bAllowDragAndDrop = FALSE;
+  BOOL m_bListMode = FALSE;
+  BOOL m_bSingleRowSelection = FALSE;
+  BOOL m_bSingleColSelection = FALSE;
+  BOOL m_bAllowDraw = TRUE;
+  BOOL m_bEnableSelection = TRUE;
+  BOOL m_bFixedColumnSelection = TRUE;
+  BOOL m_bFixedRowSelection = TRUE;
+  BOOL m_bSortOnClick = FALSE;
+  BOOL m_bHandleTabKey = TRUE;
+  BOOL m_bDoubleBuffer = TRUE;
+  BOOL m_bTitleTips = TRUE;
+  int m_nBarState = 0;  // 1 horizontal bar shown, 2 vertical bar shown
+  BOOL m_bWysiwygPrinting = FALSE;
+  BOOL m_bHiddenColUnhide = TRUE;
+  BOOL m_bHiddenRowUnhide = TRUE;
+  BOOL m_bAllowColHide = TRUE;
+  BOOL m_bAllowRowHide = TRUE;
+  BOOL m_bTrackFocusCell = TRUE;
+  BOOL m_bFrameFocus = TRUE;
+  int m_nAutoSizeColumnStyle = GRID_AUTOSIZE_BOTH;
+
+  // Structure.
+  int m_nRows = 0, m_nFixedRows = 0, m_nCols = 0, m_nFixedCols = 0;
+  std::vector<UINT> m_arRowHeights;
+  std::vector<UINT> m_arColWidths;
+  int m_nVScrollMax = 0, m_nHScrollMax = 0;
+  CRuntimeClass* m_pRtcDefault;
+  CGridDefaultCell m_cellDefault, m_cellFixedColDef, m_cellFixedRowDef, m_cellFixedRowColDef;
+  CFont m_PrinterFont;
+  CImageList* m_pImageList = nullptr;
+  std::vector<std::vector<CGridCellBase*>> m_RowData;
+
+  // Mouse.
+  int m_MouseMode = 0;
+  BOOL m_bLMouseButtonDown = FALSE, m_bRMouseButtonDown = FALSE;
+  CPoint m_LeftClickDownPoint, m_LastMousePoint;
+  GridCellId m_LeftClickDownCell, m_SelectionStartCell;
+  GridCellId m_idCurrentCell, m_idTopLeftCell;
+  UINT_PTR m_nTimerID = 0;
+  int m_nTimerInterval = 25;
+  int m_nResizeCaptureRange = 3;
+  BOOL m_bAllowRowResize = TRUE, m_bAllowColumnResize = TRUE;
+  UINT m_nRowsPerWheelNotch;
+
+  // Selection.
+  std::unordered_map<DWORD, GridCellId> m_SelectedCellMap, m_PrevSelectedCellMap;
+  GridCellId m_LastDragOverCell;
+
+  // Sorting and printing.
+  BOOL m_bAscending = TRUE;
+  int m_nSortColumn = -1;
+  BOOL m_bShadedPrintOut = TRUE;
+  GridTextWidths m_textWidths;
+  int m_nHeaderHeight = 2, m_nFooterHeight = 2, m_nLeftMargin = 4, m_nRightMargin = 4, m_nTopMargin = 1,
+      m_nBottomMargin = 1, m_nGap = 1;
+};

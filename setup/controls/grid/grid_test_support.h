@@ -1,0 +1,65 @@
+// What the grid's tests share: a host window that records the grid's
+// notifications and answers its display requests, a grid attached to a
+// custom control of that host as a dialog attaches it, and a fixed font.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/input_injection.h"
+#include "platform/ui/ui_test_support.h"
+#include "setup/controls/grid/grid_ctrl.h"
+
+namespace grid_testing {
+
+struct HeardNotify {
+  HWND from;
+  UINT_PTR id;
+  int code;
+  int row;
+  int col;
+  CString text;      // LVN_GETDISPINFO / end-of-edit records
+  UINT state = 0;    // LVN_GETDISPINFO: the state the grid asked with
+  LPARAM lParam = 0;
+  GridCellRange range;  // LVN_ODCACHEHINT
+};
+
+// A top-level window that records every WM_NOTIFY it receives and
+// answers LVN_GETDISPINFO with the text "r<row>c<col>".
+class Host {
+ public:
+  explicit Host(int width = 320, int height = 200);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  HWND hwnd() const { return hwnd_; }
+  // A custom control of class "MFCGridCtrl" at the given place.
+  HWND AddGridWindow(int x, int y, int w, int h, int id = 1011);
+  std::vector<int> Codes() const;
+  int Count(int code) const;
+
+  std::vector<HeardNotify> heard;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND hwnd_;
+};
+
+// A fixed font for measurements and pictures.
+LOGFONT TestFont(int height = -12, int escapement = 0);
+// Handles every waiting message, painting included.
+void Pump();
+// Keys and text as a person types them, then the messages they caused.
+inline void Press(BYTE vk) {
+  dvr::inject::PressKey(vk);
+  Pump();
+}
+inline void Type(const std::string& text) {
+  dvr::inject::TypeText(text);
+  Pump();
+}
+
+}  // namespace grid_testing
