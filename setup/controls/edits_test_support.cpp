@@ -1,7 +1,7 @@
 #include "setup/controls/edits_test_support.h"
 
 #include "platform/display/input_injection.h"
-#include "setup/controls/SkinEditNotify.h"
+#include "setup/controls/skin_notify_code.h"
 
 namespace corvane::edits_testing {
 
@@ -22,7 +22,7 @@ int CNotifyParent::HeardFrom(const CWnd* from) const {
 
 BOOL CNotifyParent::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->code == kSkinControlNotify) {
+  if (header && header->code == corvane::controls::kSkinNotifyCode) {
     heard.push_back(header->hwndFrom);
     *pResult = 0;
     return TRUE;

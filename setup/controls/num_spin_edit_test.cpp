@@ -1,5 +1,5 @@
 // The numeric edit, the spin and the numeric spin edit that joins them.
-#include "setup/controls/NumSpinEdit.h"
+#include "setup/controls/num_spin_edit.h"
 #include "setup/controls/edits_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The skinned combo box: its painted face and drop button, with and
 // without skin images, and choosing from its list.
-#include "setup/controls/SkinCombo.h"
+#include "setup/controls/skin_combo.h"
 #include "setup/controls/edits_test_support.h"
 
 namespace {

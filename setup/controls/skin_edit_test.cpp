@@ -1,6 +1,6 @@
 // The filtered edit and the masked edit, typed into as a person types.
-#include "setup/controls/SkinEdit.h"
-#include "setup/controls/SkinMaskEdit.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_mask_edit.h"
 #include "setup/controls/edits_test_support.h"
 
 namespace {

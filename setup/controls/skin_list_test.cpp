@@ -4,7 +4,7 @@
 
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/golden_picture.h"
-#include "setup/controls/SkinList.h"
+#include "setup/controls/skin_list.h"
 #include "setup/controls/edits_test_support.h"
 
 namespace {

@@ -63,4 +63,42 @@ SIZE PieceSize(HBITMAP bitmap) {
   return SIZE{info.bmWidth, info.bmHeight};
 }
 
+BOOL CopySkinPiece(CWnd* pWnd, HBITMAP source, const RECT* piece, CBitmap& target) {
+  target.DeleteObject();
+  if (!source || !piece) return FALSE;
+  CClientDC windowDc(pWnd && pWnd->GetSafeHwnd() ? pWnd : nullptr);
+  HBITMAP copy = CopyPiece(windowDc.GetSafeHdc(), source, *piece);
+  if (!copy) return FALSE;
+  if (target.Attach(copy)) return TRUE;
+  ::DeleteObject(copy);
+  return FALSE;
+}
+
+CSize SkinPieceSize(const CBitmap& bitmap) {
+  const SIZE size = PieceSize(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
+  return CSize(size.cx, size.cy);
+}
+
+void DrawSkinPiece(CDC& dc, const RECT& to, CBitmap& image, CBitmap* mask) {
+  const CSize size = SkinPieceSize(image);
+  if (size.cx <= 0 || size.cy <= 0) return;
+  CDC source;
+  source.CreateCompatibleDC(&dc);
+  CBitmap* old = source.SelectObject(&image);
+  const int width = to.right - to.left, height = to.bottom - to.top;
+  const int oldMode = dc.SetStretchBltMode(COLORONCOLOR);
+  if (mask && mask->GetSafeHandle()) {
+    dc.StretchBlt(to.left, to.top, width, height, &source, 0, 0, size.cx, size.cy, SRCINVERT);
+    source.SelectObject(mask);
+    const CSize maskSize = SkinPieceSize(*mask);
+    dc.StretchBlt(to.left, to.top, width, height, &source, 0, 0, maskSize.cx, maskSize.cy, SRCAND);
+    source.SelectObject(&image);
+    dc.StretchBlt(to.left, to.top, width, height, &source, 0, 0, size.cx, size.cy, SRCINVERT);
+  } else {
+    dc.StretchBlt(to.left, to.top, width, height, &source, 0, 0, size.cx, size.cy, SRCCOPY);
+  }
+  dc.SetStretchBltMode(oldMode);
+  source.SelectObject(old);
+}
+
 }  // namespace corvane::controls

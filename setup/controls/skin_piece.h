@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "platform/mfc.h"
 
 namespace corvane::controls {
 
@@ -22,5 +23,18 @@ HRGN RegionFromMask(HBITMAP mask);
 
 // The bitmap's size; 0 x 0 for none.
 SIZE PieceSize(HBITMAP bitmap);
+
+// The same for controls that keep their pieces in CBitmap members:
+// replaces what `target` held with a copy of `piece` of `source`,
+// compatible with the window's screen. FALSE, target left empty, when the
+// source or the piece is missing or the piece is empty.
+BOOL CopySkinPiece(CWnd* pWnd, HBITMAP source, const RECT* piece, CBitmap& target);
+CSize SkinPieceSize(const CBitmap& bitmap);
+
+// Stretches `image` from its full size over `to`. With a mask (black where
+// the image shows, white where the background stays) the image is laid
+// over what `dc` already holds: image SRCINVERT, mask SRCAND, image
+// SRCINVERT; without one it is copied.
+void DrawSkinPiece(CDC& dc, const RECT& to, CBitmap& image, CBitmap* mask);
 
 }  // namespace corvane::controls

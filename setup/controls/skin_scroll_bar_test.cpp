@@ -3,7 +3,7 @@
 // held.
 #include "platform/base/clock.h"
 #include "platform/ui/ui_test_support.h"
-#include "setup/controls/SkinHScrollBar.h"
+#include "setup/controls/skin_h_scroll_bar.h"
 #include "setup/controls/edits_test_support.h"
 
 namespace {

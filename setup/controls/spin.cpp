@@ -1,8 +1,8 @@
-#include "setup/controls/Spin.h"
+#include "setup/controls/spin.h"
 
-#include "setup/controls/NumEdit.h"
-#include "setup/controls/SkinEditNotify.h"
-#include "setup/controls/SkinPieceCopy.h"
+#include "setup/controls/num_edit.h"
+#include "setup/controls/skin_notify_code.h"
+#include "setup/controls/skin_piece.h"
 
 namespace {
 constexpr COLORREF kPressedFrame = 0x76554C;
@@ -42,14 +42,14 @@ void CSpin::SetBitmaps(HBITMAP hSource, const RECT* pUp, const RECT* pUpPressed,
     return;
   }
   m_nDrawMode = kFromImages;
-  CopySkinPiece(this, hSource, pUp, m_bmpUp);
-  CopySkinPiece(this, hSource, pUpPressed, m_bmpUpPressed);
-  CopySkinPiece(this, hSource, pDown, m_bmpDown);
-  CopySkinPiece(this, hSource, pDownPressed, m_bmpDownPressed);
-  m_szUp = SkinPieceSize(m_bmpUp);
-  m_szUpPressed = SkinPieceSize(m_bmpUpPressed);
-  m_szDown = SkinPieceSize(m_bmpDown);
-  m_szDownPressed = SkinPieceSize(m_bmpDownPressed);
+  corvane::controls::CopySkinPiece(this, hSource, pUp, m_bmpUp);
+  corvane::controls::CopySkinPiece(this, hSource, pUpPressed, m_bmpUpPressed);
+  corvane::controls::CopySkinPiece(this, hSource, pDown, m_bmpDown);
+  corvane::controls::CopySkinPiece(this, hSource, pDownPressed, m_bmpDownPressed);
+  m_szUp = corvane::controls::SkinPieceSize(m_bmpUp);
+  m_szUpPressed = corvane::controls::SkinPieceSize(m_bmpUpPressed);
+  m_szDown = corvane::controls::SkinPieceSize(m_bmpDown);
+  m_szDownPressed = corvane::controls::SkinPieceSize(m_bmpDownPressed);
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
@@ -63,7 +63,7 @@ void CSpin::Step(int nDelta) {
     m_fLastValue = next;
     if (next >= m_fMin && next <= m_fMax) edit->SetValue(next);
   }
-  SendSkinNotify(m_pOwner ? m_pOwner : GetParent(), this);
+  corvane::controls::SendSkinNotify(m_pOwner ? m_pOwner : GetParent(), this);
 }
 
 void CSpin::OnDeltaPos(NMHDR* pNMHDR, LRESULT* pResult) {
@@ -136,7 +136,7 @@ void CSpin::DrawByHand(CDC& dc) {
 void CSpin::DrawFromImages(CDC& dc) {
   auto arrow = [&dc](const CRect& face, BOOL pressed, CBitmap& normal, CBitmap& down) {
     CBitmap& image = pressed && down.GetSafeHandle() ? down : normal;
-    DrawSkinPiece(dc, face, image, nullptr);
+    corvane::controls::DrawSkinPiece(dc, face, image, nullptr);
     if (pressed) {
       CBrush frame;
       frame.CreateSolidBrush(kPressedFrame);

@@ -1,9 +1,9 @@
-#include "setup/controls/SkinList.h"
+#include "setup/controls/skin_list.h"
 
 #include <cstdlib>
 
 #include "platform/mfc/wnd_map.h"
-#include "setup/controls/SkinPieceCopy.h"
+#include "setup/controls/skin_piece.h"
 
 namespace {
 constexpr DWORD kVerticalBarStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOTIFY | SBS_VERT;
@@ -61,11 +61,11 @@ BOOL CSkinList::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
   const HWND header = dvr::mfc::HwndOf(SendMessage(LVM_GETHEADER));
   if (!header || !m_wndHeader.SubclassWindow(header)) return FALSE;
   auto image = [pImages](int state) { return pImages ? pImages[state - 1] : nullptr; };
-  if (!CopySkinPiece(this, hSource, image(9), m_images[8]) || !CopySkinPiece(this, hSource, image(10), m_images[9]))
+  if (!corvane::controls::CopySkinPiece(this, hSource, image(9), m_images[8]) || !corvane::controls::CopySkinPiece(this, hSource, image(10), m_images[9]))
     return FALSE;
   m_wndHeader.SetBitmaps(&m_images[8], &m_images[9]);
   m_wndHeader.SetFont("Microsoft Sans Serif", 17);
-  for (int state : {1, 2, 3, 4, 5, 6, 7, 8, 11}) CopySkinPiece(this, hSource, image(state), m_images[state - 1]);
+  for (int state : {1, 2, 3, 4, 5, 6, 7, 8, 11}) corvane::controls::CopySkinPiece(this, hSource, image(state), m_images[state - 1]);
   MakeDecorations(pParentWnd);
   PlaceDecorations();
   ShowDecorations(TRUE);

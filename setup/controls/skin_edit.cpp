@@ -1,4 +1,4 @@
-#include "setup/controls/SkinEdit.h"
+#include "setup/controls/skin_edit.h"
 
 IMPLEMENT_DYNAMIC(CSkinEdit, CEdit)
 

@@ -10,7 +10,7 @@
 // copied at Create and owned. Use on the window's thread.
 #pragma once
 
-#include "setup/controls/SkinScrollBase.h"
+#include "setup/controls/skin_scroll_base.h"
 
 class CSkinHScrollBar : public CSkinScrollBase {
   DECLARE_DYNAMIC(CSkinHScrollBar)

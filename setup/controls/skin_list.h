@@ -19,9 +19,9 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "setup/controls/SkinCorner.h"
-#include "setup/controls/SkinHeader.h"
-#include "setup/controls/SkinVScrollBar.h"
+#include "setup/controls/skin_corner.h"
+#include "setup/controls/skin_header.h"
+#include "setup/controls/skin_v_scroll_bar.h"
 
 class CSkinList : public CListCtrl {
   DECLARE_DYNAMIC(CSkinList)

@@ -9,7 +9,7 @@
 // them. Use on the window's thread.
 #pragma once
 
-#include "setup/controls/SkinScrollBase.h"
+#include "setup/controls/skin_scroll_base.h"
 
 class CSkinVScrollBar : public CSkinScrollBase {
   DECLARE_DYNAMIC(CSkinVScrollBar)

@@ -1,4 +1,4 @@
-#include "setup/controls/SkinVScrollBar.h"
+#include "setup/controls/skin_v_scroll_bar.h"
 
 IMPLEMENT_DYNAMIC(CSkinVScrollBar, CSkinScrollBase)
 

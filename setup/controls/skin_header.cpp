@@ -1,8 +1,8 @@
-#include "setup/controls/SkinHeader.h"
+#include "setup/controls/skin_header.h"
 
 #include <algorithm>
 
-#include "setup/controls/SkinPieceCopy.h"
+#include "setup/controls/skin_piece.h"
 
 namespace {
 constexpr COLORREF kHeaderGround = 0x76554C;
@@ -48,7 +48,7 @@ void CSkinHeader::OnPaint() {
 // A `width`-pixel slice from the left of `image`, over the item's height.
 void CSkinHeader::DrawSlice(CDC& dc, CBitmap* image, int x, int width, const CRect& item) {
   if (!image || !image->GetSafeHandle()) return;
-  const CSize size = SkinPieceSize(*image);
+  const CSize size = corvane::controls::SkinPieceSize(*image);
   CDC source;
   source.CreateCompatibleDC(&dc);
   CBitmap* old = source.SelectObject(image);
@@ -58,7 +58,7 @@ void CSkinHeader::DrawSlice(CDC& dc, CBitmap* image, int x, int width, const CRe
 
 void CSkinHeader::Draw(CDC& dc, const CRect& client) {
   dc.FillSolidRect(&client, kHeaderGround);
-  if (m_pBackground && m_pBackground->GetSafeHandle()) DrawSkinPiece(dc, client, *m_pBackground, nullptr);
+  if (m_pBackground && m_pBackground->GetSafeHandle()) corvane::controls::DrawSkinPiece(dc, client, *m_pBackground, nullptr);
 
   LOGFONT lf{};
   lf.lfHeight = m_nFontHeight;

@@ -1,4 +1,4 @@
-#include "setup/controls/SkinMaskEdit.h"
+#include "setup/controls/skin_mask_edit.h"
 
 #include <algorithm>
 #include <cctype>

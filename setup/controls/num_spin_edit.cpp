@@ -1,4 +1,4 @@
-#include "setup/controls/NumSpinEdit.h"
+#include "setup/controls/num_spin_edit.h"
 
 namespace {
 constexpr int kSpinWidth = 16;

@@ -1,6 +1,6 @@
-#include "setup/controls/SkinCombo.h"
+#include "setup/controls/skin_combo.h"
 
-#include "setup/controls/SkinPieceCopy.h"
+#include "setup/controls/skin_piece.h"
 
 namespace {
 constexpr COLORREF kFieldEnabled = 0xFFFFFF;
@@ -36,11 +36,11 @@ int CSkinCombo::SetBitmaps(HBITMAP hSource, const RECT* pNormal, const RECT* pPr
     m_nImageMode = 1;
     return 0;
   }
-  CopySkinPiece(this, hSource, pNormal, m_bmpNormal);
-  CopySkinPiece(this, hSource, pPressed, m_bmpPressed);
-  CopySkinPiece(this, hSource, pMask, m_bmpMask);
+  corvane::controls::CopySkinPiece(this, hSource, pNormal, m_bmpNormal);
+  corvane::controls::CopySkinPiece(this, hSource, pPressed, m_bmpPressed);
+  corvane::controls::CopySkinPiece(this, hSource, pMask, m_bmpMask);
   m_nImageMode = 2;
-  const CSize size = SkinPieceSize(m_bmpNormal);
+  const CSize size = corvane::controls::SkinPieceSize(m_bmpNormal);
   m_nImageWidth = size.cx;
   m_nImageHeight = size.cy;
   return 1;
@@ -118,7 +118,7 @@ void CSkinCombo::DrawButton(CDC& dc) {
     return;
   }
   CBitmap* image = m_bPressed ? PressedImage() : &m_bmpNormal;
-  DrawSkinPiece(dc, b, *image, m_bmpMask.GetSafeHandle() ? &m_bmpMask : nullptr);
+  corvane::controls::DrawSkinPiece(dc, b, *image, m_bmpMask.GetSafeHandle() ? &m_bmpMask : nullptr);
 }
 
 BOOL CSkinCombo::OnEraseBkgnd(CDC*) { return FALSE; }

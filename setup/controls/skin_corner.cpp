@@ -1,6 +1,6 @@
-#include "setup/controls/SkinCorner.h"
+#include "setup/controls/skin_corner.h"
 
-#include "setup/controls/SkinPieceCopy.h"
+#include "setup/controls/skin_piece.h"
 
 namespace {
 constexpr COLORREF kFrame = 0x76554C;
@@ -21,7 +21,7 @@ BOOL CSkinCorner::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, CLis
   if (!pImage || !pImage->GetSafeHandle()) return FALSE;
   if (!CStatic::Create("", dwStyle, rect, pParentWnd, 0xFFFF)) return FALSE;
   m_pImage = pImage;
-  const CSize size = SkinPieceSize(*pImage);
+  const CSize size = corvane::controls::SkinPieceSize(*pImage);
   m_nImageWidth = size.cx;
   m_nImageHeight = size.cy;
   return TRUE;
@@ -39,7 +39,7 @@ void CSkinCorner::OnPaint() {
   CBitmap canvas;
   canvas.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
   CBitmap* old = memory.SelectObject(&canvas);
-  DrawSkinPiece(memory, client, *m_pImage, nullptr);
+  corvane::controls::DrawSkinPiece(memory, client, *m_pImage, nullptr);
   CBrush frame;
   frame.CreateSolidBrush(kFrame);
   memory.FrameRect(&client, &frame);

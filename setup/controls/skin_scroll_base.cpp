@@ -1,8 +1,8 @@
-#include "setup/controls/SkinScrollBase.h"
+#include "setup/controls/skin_scroll_base.h"
 
 #include <algorithm>
 
-#include "setup/controls/SkinPieceCopy.h"
+#include "setup/controls/skin_piece.h"
 
 namespace {
 constexpr COLORREF kArrowFrame = 0x76554C;
@@ -64,7 +64,7 @@ void CSkinScrollBase::Draw(CDC& dc) {
   CBitmap* old = memory.SelectObject(&canvas);
   memory.FillSolidRect(&m_rcClient, RGB(255, 255, 255));
   auto piece = [&memory](CBitmap* image, const CRect& to) {
-    if (image && !to.IsRectEmpty()) DrawSkinPiece(memory, to, *image, nullptr);
+    if (image && !to.IsRectEmpty()) corvane::controls::DrawSkinPiece(memory, to, *image, nullptr);
   };
   CBrush frame;
   frame.CreateSolidBrush(kArrowFrame);

@@ -1,9 +1,9 @@
-#include "setup/controls/NumEdit.h"
+#include "setup/controls/num_edit.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "setup/controls/SkinEditNotify.h"
+#include "setup/controls/skin_notify_code.h"
 
 IMPLEMENT_DYNCREATE(CNumEdit, CEdit)
 
@@ -38,7 +38,7 @@ void CNumEdit::SetValue(float v) {
   SetWindowText(text);
 }
 
-void CNumEdit::NotifyOwner() { SendSkinNotify(GetOwnerWnd(), this); }
+void CNumEdit::NotifyOwner() { corvane::controls::SendSkinNotify(GetOwnerWnd(), this); }
 
 bool CNumEdit::CanBecomeValid(double value) const {
   const auto v = static_cast<float>(value);

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "setup/controls/NumEdit.h"
-#include "setup/controls/Spin.h"
+#include "setup/controls/num_edit.h"
+#include "setup/controls/spin.h"
 
 class CNumSpinEdit : public CWnd {
   DECLARE_DYNCREATE(CNumSpinEdit)
