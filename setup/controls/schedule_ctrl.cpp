@@ -120,15 +120,12 @@ BOOL CScheduleCtrl::SetCaptions(LPCSTR lpszColumnCaptions, LPCSTR lpszRowCaption
 }
 
 void CScheduleCtrl::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
+  m_Font.Use(pFont);
   if (bRedraw) Redraw();
 }
 
 BOOL CScheduleCtrl::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
-  if (!pLogFont) return FALSE;
-  m_Font.DeleteObject();
-  if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_hFont = m_Font;
+  if (!m_Font.Build(pLogFont)) return FALSE;
   if (bRedraw) Redraw();
   return TRUE;
 }
@@ -165,7 +162,7 @@ void CScheduleCtrl::DrawHeadings(CDC& dc) {
   stretch(m_ColumnHeadingImage, m_szColumnHeadingImage,
           CRect(0, 0, At(0, m_nColumns).rect.right, At(0, m_nColumns).rect.bottom));
   dc.SetBkMode(TRANSPARENT);
-  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
+  HGDIOBJ oldFont = m_Font.Handle() ? dc.SelectObject(static_cast<HGDIOBJ>(m_Font.Handle())) : nullptr;
   constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
   for (int c = 1; c <= m_nColumns; ++c) {
     CRect cell = At(0, c).rect;

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_font.h"
 #include "setup/controls/skin_notify_code.h"
 
 struct NMSCHEDULE {
@@ -120,10 +121,7 @@ class CScheduleCtrl : public CWnd {
   int m_nEndColumn = 0, m_nEndRow = 0;
   CRect m_rcCorner, m_rcColumnHeadings, m_rcRowHeadings, m_rcData;
   CSize m_szRowHeadingImage, m_szColumnHeadingImage;
-  // A handle, not the caller's CFont*: pages pass temporary wrappers
-  // (CFont::FromHandle of the parent's font) that die at the next idle time.
-  HFONT m_hFont = nullptr;
-  CFont m_Font;
+  corvane::controls::SkinFont m_Font;
   CBitmap m_ColumnHeadingImage, m_RowHeadingImage;
   int m_nRows = 0;
   int m_nColumns = 0;

@@ -134,15 +134,12 @@ BOOL CSkinButton::SetCheckBitmaps(HBITMAP hSource, const RECT* pChecked, const R
 // --- fonts ---
 
 void CSkinButton::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
+  m_Font.Use(pFont);
   if (bRedraw && m_hWnd) Invalidate(FALSE);
 }
 
 BOOL CSkinButton::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
-  if (!pLogFont) return FALSE;
-  m_Font.DeleteObject();
-  if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_hFont = m_Font;
+  if (!m_Font.Build(pLogFont)) return FALSE;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
   return TRUE;
 }

@@ -32,6 +32,7 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_font.h"
 #include "setup/controls/skin_notify_code.h"
 
 // The message by which a radio button that became checked unchecks the
@@ -115,10 +116,7 @@ class CSkinButton : public CButton {
   void DrawImage(CDC& dc, CBitmap& image, const CRect& target, short mode);
   void DrawCaption(CDC& dc, const CString& text, CRect area, UINT format);
 
-  // A handle, not the caller's CFont*: pages pass temporary wrappers
-  // (CFont::FromHandle of the parent's font) that die at the next idle time.
-  HFONT m_hFont = nullptr;
-  CFont m_Font;
+  corvane::controls::SkinFont m_Font;
   COLORREF m_crText = 0;
   COLORREF m_crDisabledText = 0x6F6F6F;
   CRect m_rcCheckImage;

@@ -122,7 +122,7 @@ void CSkinButton::DrawCheckItem(CDC& dc, const CRect& item, UINT state, const CS
                        ? CRect(m_rcCheckImage.right + 10, 0, item.right, item.bottom)
                        : CRect(item.left, 0, item.right - m_rcCheckImage.right - 1, item.bottom);
   CRect measure = textRect;
-  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
+  HGDIOBJ oldFont = m_Font.Handle() ? dc.SelectObject(static_cast<HGDIOBJ>(m_Font.Handle())) : nullptr;
   dc.DrawText(text, measure, DT_CALCRECT | DT_WORDBREAK | DT_VCENTER);
   textRect.top = textRect.Height() / 2 - measure.Height() / 2;
   dc.SetTextColor(color);
@@ -131,7 +131,7 @@ void CSkinButton::DrawCheckItem(CDC& dc, const CRect& item, UINT state, const CS
 }
 
 void CSkinButton::DrawCaption(CDC& dc, const CString& text, CRect area, UINT format) {
-  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
+  HGDIOBJ oldFont = m_Font.Handle() ? dc.SelectObject(static_cast<HGDIOBJ>(m_Font.Handle())) : nullptr;
   dc.DrawText(text, area, format);
   if (oldFont) dc.SelectObject(oldFont);
 }

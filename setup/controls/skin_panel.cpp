@@ -39,15 +39,12 @@ int CSkinPanel::SetTextPos(int x, int y, LPCSTR lpszCaption) {
 }
 
 void CSkinPanel::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
+  m_Font.Use(pFont);
   if (bRedraw && m_hWnd) Invalidate(FALSE);
 }
 
 BOOL CSkinPanel::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
-  if (!pLogFont) return FALSE;
-  m_Font.DeleteObject();
-  if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_hFont = m_Font;
+  if (!m_Font.Build(pLogFont)) return FALSE;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
   return TRUE;
 }
@@ -63,7 +60,7 @@ void CSkinPanel::OnPaint() {
   }
   dc.SetBkMode(TRANSPARENT);
   if (!m_pszCaption) return;
-  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
+  HGDIOBJ oldFont = m_Font.Handle() ? dc.SelectObject(static_cast<HGDIOBJ>(m_Font.Handle())) : nullptr;
   const int length = static_cast<int>(std::strlen(m_pszCaption));
   dc.SetTextColor(RGB(255, 255, 255));
   dc.TextOut(m_nTextX, m_nTextY + 1, m_pszCaption, length);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_font.h"
 
 class CSkinPanel : public CWnd {
  public:
@@ -43,10 +44,7 @@ class CSkinPanel : public CWnd {
   int m_nBackWidth = 0;
   CBitmap m_Background;
   int m_nPaintMode = kPlain;
-  // A handle, not the caller's CFont*: pages pass temporary wrappers
-  // (CFont::FromHandle of the parent's font) that die at the next idle time.
-  HFONT m_hFont = nullptr;
-  CFont m_Font;
+  corvane::controls::SkinFont m_Font;
   int m_nTextY = 0;
   int m_nTextX = 0;
   LPCSTR m_pszCaption = nullptr;

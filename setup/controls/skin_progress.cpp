@@ -43,21 +43,18 @@ void CSkinProgress::SetText(LPCSTR lpszFormat, DWORD dwTextStyle) {
 }
 
 void CSkinProgress::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
+  m_Font.Use(pFont);
   if (bRedraw && m_hWnd) Invalidate(FALSE);
 }
 
 BOOL CSkinProgress::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
-  if (!pLogFont) return FALSE;
-  m_Font.DeleteObject();
-  if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_hFont = m_Font;
+  if (!m_Font.Build(pLogFont)) return FALSE;
   if (bRedraw && m_hWnd) Invalidate(FALSE);
   return TRUE;
 }
 
 HFONT CSkinProgress::TextFont() const {
-  if (m_hFont) return m_hFont;
+  if (m_Font.Handle()) return m_Font.Handle();
   HWND parent = ::GetParent(m_hWnd);
   return parent ? reinterpret_cast<HFONT>(::SendMessage(parent, WM_GETFONT, 0, 0)) : nullptr;
 }

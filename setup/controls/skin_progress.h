@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_font.h"
 
 struct PROGRESSDRAWINFO {
   CDC* pDC;        // the off-screen DC
@@ -98,8 +99,5 @@ class CSkinProgress : public CProgressCtrl {
  private:
   HFONT TextFont() const;
 
-  // A handle, not the caller's CFont*: pages pass temporary wrappers
-  // (CFont::FromHandle of the parent's font) that die at the next idle time.
-  HFONT m_hFont = nullptr;
-  CFont m_Font;
+  corvane::controls::SkinFont m_Font;
 };

@@ -62,15 +62,12 @@ void CSkinStatic::SetText(LPCSTR lpszText, BOOL bRedraw) {
 }
 
 void CSkinStatic::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr;
+  m_Font.Use(pFont);
   Redraw(bRedraw);
 }
 
 BOOL CSkinStatic::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
-  if (!pLogFont) return FALSE;
-  m_Font.DeleteObject();
-  if (!m_Font.CreateFontIndirect(pLogFont)) return FALSE;
-  m_hFont = m_Font;
+  if (!m_Font.Build(pLogFont)) return FALSE;
   Redraw(bRedraw);
   return TRUE;
 }
@@ -80,7 +77,7 @@ void CSkinStatic::OnPaint() {
   CRect client;
   GetClientRect(&client);
   if (m_nBkMode == kOpaque) dc.FillSolidRect(&client, m_crBack);
-  HGDIOBJ oldFont = m_hFont ? dc.SelectObject(static_cast<HGDIOBJ>(m_hFont)) : nullptr;
+  HGDIOBJ oldFont = m_Font.Handle() ? dc.SelectObject(static_cast<HGDIOBJ>(m_Font.Handle())) : nullptr;
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(m_crText);
   dc.DrawText(m_strText, &client, m_nFormat);

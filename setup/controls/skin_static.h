@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_font.h"
 
 class CSkinStatic : public CStatic {
  public:
@@ -52,9 +53,6 @@ class CSkinStatic : public CStatic {
   COLORREF m_crText = 0;
   int m_nBkMode = kTransparent;
   UINT m_nFormat = 0;
-  CFont m_Font;
-  // A handle, not the caller's CFont*: pages pass temporary wrappers
-  // (CFont::FromHandle of the parent's font) that die at the next idle time.
-  HFONT m_hFont = nullptr;
+  corvane::controls::SkinFont m_Font;
   CString m_strText;
 };

@@ -1,0 +1,36 @@
+// The font a skinned control draws its text with: either the caller's or
+// one built from a LOGFONT and owned here.
+//
+// The caller's font is kept by handle, not as the CFont* it came in: pages
+// pass temporary wrappers (CFont::FromHandle of the parent's font) that the
+// platform frees at the next idle time, while the font itself lives on.
+#pragma once
+
+#include "platform/mfc.h"
+
+namespace corvane::controls {
+
+class SkinFont {
+ public:
+  // The caller's font (the caller keeps it alive); null: the DC's own font.
+  void Use(CFont* pFont) { m_hFont = pFont ? static_cast<HFONT>(pFont->m_hObject) : nullptr; }
+
+  // A font of our own; FALSE (the previous font kept) when it cannot be built.
+  BOOL Build(const LOGFONT* pLogFont) {
+    if (!pLogFont) return FALSE;
+    CFont built;
+    if (!built.CreateFontIndirect(pLogFont)) return FALSE;
+    m_Owned.DeleteObject();
+    m_Owned.Attach(built.Detach());
+    m_hFont = static_cast<HFONT>(m_Owned.m_hObject);
+    return TRUE;
+  }
+
+  HFONT Handle() const { return m_hFont; }
+
+ private:
+  HFONT m_hFont = nullptr;
+  CFont m_Owned;
+};
+
+}  // namespace corvane::controls
