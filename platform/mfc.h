@@ -4,4 +4,5 @@
 #include "platform/win32.h"
 #include "platform/mfc/list_ctrl.h"
 #include "platform/mfc/menu.h"
+#include "platform/mfc/tree_ctrl.h"
 #include "platform/mfc/mfc.h"

@@ -16,6 +16,7 @@
 #include "platform/sound/mmsystem.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/listview/listview.h"
+#include "platform/ui/treeview/treeview.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui.h"

@@ -3,7 +3,8 @@
 # whole window stack, so they build against the class library).
 target_sources(dvr_platform_mfc PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/list_ctrl.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menu.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tree_ctrl.cpp)
 
 dvr_test(platform_views_test LABEL platform
   SOURCES
@@ -11,4 +12,5 @@ dvr_test(platform_views_test LABEL platform
     ${PROJECT_SOURCE_DIR}/platform/ui/listview/listview_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/menu/menu_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/clipboard/clipboard_test.cpp
+    ${PROJECT_SOURCE_DIR}/platform/ui/treeview/treeview_test.cpp
   LIBS dvr_platform_mfc dvr_platform_ui)

@@ -6,6 +6,7 @@ target_sources(dvr_platform_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/listview/header.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/header_mouse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/header_paint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/listview/item_images.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_columns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_items.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_paint.cpp
@@ -13,4 +14,7 @@ target_sources(dvr_platform_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menu/menu_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/menu_popup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/menu_table.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/menu/menu_track.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/menu/menu_track.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/treeview/treeview_items.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/treeview/treeview_paint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/treeview/treeview_window.cpp)
