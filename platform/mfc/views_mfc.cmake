@@ -4,6 +4,8 @@
 target_sources(dvr_platform_mfc PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/list_ctrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ole_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ole_drop_target.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tree_ctrl.cpp)
 
 dvr_test(platform_views_test LABEL platform
@@ -13,4 +15,5 @@ dvr_test(platform_views_test LABEL platform
     ${PROJECT_SOURCE_DIR}/platform/ui/menu/menu_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/clipboard/clipboard_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/treeview/treeview_test.cpp
+    ${PROJECT_SOURCE_DIR}/platform/ui/dragdrop/drag_drop_test.cpp
   LIBS dvr_platform_mfc dvr_platform_ui)

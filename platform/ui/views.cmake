@@ -1,8 +1,10 @@
-# The list view, header, tree view, menus and clipboard: part of the window
+# The list view, header, tree view, menus, clipboard and drag and drop: part of the window
 # layer's library, registered with the standard controls.
 target_sources(dvr_platform_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/clipboard/clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clipboard/global_memory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dragdrop/drag_loop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dragdrop/drop_targets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/header.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/header_mouse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/header_paint.cpp

@@ -10,7 +10,9 @@
 //
 // Mouse: a click selects (Ctrl toggles, Shift extends from the anchor,
 // LVS_SINGLESEL keeps one); NM_CLICK, NM_DBLCLK, NM_RCLICK (NMITEMACTIVATE)
-// follow. Keys: arrows, Page Up/Down, Home, End, with Shift and Ctrl;
+// follow. Moving the pointer with the left button held beyond SM_CXDRAG /
+// SM_CYDRAG from where it went down on a row gives LVN_BEGINDRAG (iItem the
+// row, ptAction the press point) once; the parent starts a drag from there. Keys: arrows, Page Up/Down, Home, End, with Shift and Ctrl;
 // every key first goes to the parent as LVN_KEYDOWN. The wheel scrolls
 // three rows a notch. Selection changes ask LVN_ITEMCHANGING (a nonzero
 // answer refuses) and report LVN_ITEMCHANGED. A click on a title gives

@@ -35,6 +35,8 @@ struct State : ctl::ControlState {
   COLORREF bk = 0x00FFFFFF, text = 0x00000000, textBk = 0x00FFFFFF;
   HANDLE images[3] = {};
   bool measured = false;
+  int pressRow = -1;  // the row the left button went down on, until a drag begins
+  POINT pressAt{};
 };
 
 State* Of(HWND hwnd);
