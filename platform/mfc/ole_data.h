@@ -28,19 +28,11 @@
 #pragma once
 
 #include "platform/mfc/cmd_target.h"
+#include "platform/shell/hresult.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/dragdrop/drag_drop.h"
 
-using HRESULT = LONG;
 using CLIPFORMAT = WORD;
-#ifndef S_OK
-#define S_OK 0L
-#define S_FALSE 1L
-#endif
-#ifndef SUCCEEDED
-#define SUCCEEDED(hr) ((hr) >= 0)
-#define FAILED(hr) ((hr) < 0)
-#endif
 
 // Format descriptions beyond the clipboard format are not offered; the
 // parameters that take one accept NULL only.
