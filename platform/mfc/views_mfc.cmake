@@ -16,4 +16,9 @@ dvr_test(platform_views_test LABEL platform
     ${PROJECT_SOURCE_DIR}/platform/ui/clipboard/clipboard_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/treeview/treeview_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/dragdrop/drag_drop_test.cpp
-  LIBS dvr_platform_mfc dvr_platform_ui)
+  LIBS dvr_platform_mfc dvr_platform_ui dvr_golden_picture)
+
+if(TARGET platform_views_test)
+  target_compile_definitions(platform_views_test PRIVATE
+    DVR_VIEWS_TESTDATA="${PROJECT_SOURCE_DIR}/platform/ui/listview/testdata")
+endif()

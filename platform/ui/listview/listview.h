@@ -19,6 +19,11 @@
 // LVN_COLUMNCLICK; the header's own HDN_ notifications are passed on to
 // the list's parent unchanged.
 //
+// Images: with a small image list (LVM_SETIMAGELIST, LVSIL_SMALL) each row
+// shows its image (iImage, moved right by iIndent images) before its first
+// text, rows are at least as tall as the images, and a column given
+// LVCF_IMAGE shows that image in its title.
+//
 // Painting goes through NM_CUSTOMDRAW (CDDS_PREPAINT, CDDS_ITEMPREPAINT,
 // CDDS_SUBITEM | CDDS_ITEMPREPAINT, the post-paint stages when asked),
 // into the DC that WM_PAINT's wParam gives when there is one. With

@@ -20,6 +20,7 @@ struct Row {
 struct Column {
   int subItem = 0;
   int image = 0;
+  bool withImage = false;  // LVCF_IMAGE given: the title shows the image
 };
 
 struct State : ctl::ControlState {

@@ -175,6 +175,9 @@ LRESULT Other(State& s, UINT message, WPARAM wParam, LPARAM lParam, bool* handle
       if (wParam >= 3) return 0;
       HANDLE old = s.images[wParam];
       s.images[wParam] = reinterpret_cast<HANDLE>(lParam);
+      if (wParam == LVSIL_SMALL) SendMessage(s.header, HDM_SETIMAGELIST, 0, lParam);  // column images come from it
+      s.rowHeight = 0;
+      UpdateScrollBars(s);
       ctl::Redraw(s.hwnd);
       return reinterpret_cast<LRESULT>(old);
     }
