@@ -3,6 +3,7 @@
 
 #include "platform/win32.h"
 #include "platform/mfc/list_ctrl.h"
+#include "platform/mfc/image_list_drag.h"
 #include "platform/mfc/menu.h"
 #include "platform/mfc/ole_data.h"
 #include "platform/mfc/ole_drop_target.h"

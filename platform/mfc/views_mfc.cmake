@@ -2,6 +2,7 @@
 # and drag and drop, and the tests of those facilities (they drive the
 # whole window stack, so they build against the class library).
 target_sources(dvr_platform_mfc PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/image_list_drag.cpp
   ${CMAKE_CURRENT_LIST_DIR}/list_ctrl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ole_data.cpp

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
+#include "platform/mfc/image_list.h"
+#include "platform/mfc/image_list_drag.h"
 #include "platform/mfc/list_ctrl.h"
 #include "platform/mfc/mfc_test_support.h"
 #include "platform/mfc/ole_data.h"
@@ -221,6 +224,52 @@ TEST_F(DragDrop, DataSourceOnTheClipboard) {
   COleDataSource::FlushClipboard();
   EXPECT_EQ(COleDataSource::GetClipboardOwner(), nullptr);
   EXPECT_EQ(TextOf(data.GetGlobalData(CF_TEXT)), "again");
+}
+
+// The drag image follows the pointer over every window, lets the pointer
+// through to the windows beneath, and shows only the image's own pixels.
+TEST_F(DragDrop, DragImageFollowsThePointerOverTheWindows) {
+  CImageList images;
+  ASSERT_TRUE(images.Create(12, 12, ILC_COLOR24 | ILC_MASK, 2, 2));
+  {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap strip;
+    strip.CreateCompatibleBitmap(&dc, 24, 12);
+    CBitmap* old = dc.SelectObject(&strip);
+    dc.FillSolidRect(0, 0, 24, 12, RGB(255, 0, 255));
+    dc.FillSolidRect(12, 2, 10, 8, RGB(0, 120, 0));  // image 1: a green bar on a masked field
+    dc.SelectObject(old);
+    ASSERT_EQ(images.Add(&strip, RGB(255, 0, 255)), 0);
+  }
+  ASSERT_TRUE(images.BeginDrag(1, CPoint(6, 6)));
+  EXPECT_FALSE(images.BeginDrag(0, CPoint(0, 0))) << "one drag image at a time";
+  EXPECT_EQ(dvr::DragImageWindow(), HWND());
+
+  ASSERT_TRUE(CImageList::DragEnter(&source, CPoint(100, 50)));
+  HWND shown = dvr::DragImageWindow();
+  ASSERT_NE(shown, HWND());
+  CRect at;
+  ::GetWindowRect(shown, &at);
+  EXPECT_EQ(at, CRect(94, 44, 106, 56));  // the hot spot on the point
+  EXPECT_EQ(::WindowFromPoint(CPoint(100, 50)), source.list.GetSafeHwnd()) << "the pointer passes through";
+  EXPECT_EQ(dvr::testing::CompareWindowWithPicture(shown, std::string(DVR_VIEWS_TESTDATA) + "/drag_image.png"), "");
+
+  ASSERT_TRUE(CImageList::DragMove(CPoint(450, 60)));  // over the other window
+  ::GetWindowRect(shown, &at);
+  EXPECT_EQ(at.TopLeft(), CPoint(444, 54));
+  EXPECT_EQ(::WindowFromPoint(CPoint(450, 60)), dest.GetSafeHwnd());
+
+  ASSERT_TRUE(CImageList::DragShowNolock(FALSE));
+  EXPECT_EQ(dvr::DragImageWindow(), HWND());
+  ASSERT_TRUE(CImageList::DragShowNolock(TRUE));
+  ASSERT_TRUE(CImageList::DragLeave(&source));
+  EXPECT_EQ(dvr::DragImageWindow(), HWND());
+  CImageList::EndDrag();
+  EXPECT_FALSE(::IsWindow(shown));
+  EXPECT_FALSE(CImageList::DragMove(CPoint(0, 0))) << "no drag any more";
+  ASSERT_TRUE(images.BeginDrag(0, CPoint(0, 0)));
+  CImageList::EndDrag();
 }
 
 }  // namespace
