@@ -7,5 +7,6 @@
 #include "platform/mfc/menu.h"
 #include "platform/mfc/ole_data.h"
 #include "platform/mfc/ole_drop_target.h"
+#include "platform/mfc/shared_file.h"
 #include "platform/mfc/tree_ctrl.h"
 #include "platform/mfc/mfc.h"

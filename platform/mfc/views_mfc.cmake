@@ -7,6 +7,7 @@ target_sources(dvr_platform_mfc PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ole_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ole_drop_target.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shared_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tree_ctrl.cpp)
 
 dvr_test(platform_views_test LABEL platform

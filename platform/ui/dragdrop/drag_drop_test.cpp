@@ -13,6 +13,7 @@
 #include "platform/mfc/mfc_test_support.h"
 #include "platform/mfc/ole_data.h"
 #include "platform/mfc/ole_drop_target.h"
+#include "platform/mfc/shared_file.h"
 #include "platform/ui/controls/controls_test_support.h"
 
 namespace {
@@ -192,6 +193,44 @@ TEST_F(DragDrop, OnlyRegisteredWindowsTakeDrops) {
   DragRow(4, kInTarget);
   EXPECT_EQ(other.dropped, "camera 4");
   other.Revoke();
+}
+
+// The grid's way of building clipboard text: rows written into a shared
+// file, the block detached (no longer than what was written) and handed to
+// a data source.
+TEST_F(DragDrop, SharedFileBuildsABlockForTheClipboard) {
+  CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, 16);
+  std::string rows;
+  for (int i = 0; i < 10; ++i) rows += "cam " + std::to_string(i) + "\t" + std::to_string(i * 10) + "\n";
+  ASSERT_TRUE(file.Write(rows.data(), static_cast<UINT>(rows.size())));
+  ASSERT_TRUE(file.Write("", 1));
+  EXPECT_EQ(file.GetLength(), rows.size() + 1);
+  file.SeekToBegin();
+  char first[6] = {};
+  EXPECT_EQ(file.Read(first, 5), 5u);
+  EXPECT_STREQ(first, "cam 0");
+  EXPECT_EQ(file.Seek(-2, CSharedFile::end), static_cast<LONG>(rows.size() - 1));
+  EXPECT_EQ(file.Seek(-1, CSharedFile::begin), -1);
+
+  HGLOBAL block = file.Detach();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(GlobalSize(block), rows.size() + 1);
+  EXPECT_EQ(file.GetLength(), 0u);
+  auto* put = new COleDataSource;
+  put->CacheGlobalData(CF_TEXT, block);
+  put->SetClipboard();
+  COleDataObject data;
+  data.AttachClipboard();
+  EXPECT_EQ(TextOf(data.GetGlobalData(CF_TEXT)), rows);
+
+  // An adopted block that may not grow refuses a write past its end.
+  CSharedFile fixed;
+  fixed.SetHandle(TextBlock("abc"), FALSE);
+  EXPECT_EQ(fixed.GetLength(), 4u);
+  fixed.SeekToEnd();
+  EXPECT_FALSE(fixed.Write("more", 4));
+  EXPECT_EQ(fixed.GetLength(), 4u);
+  COleDataSource::FlushClipboard();
 }
 
 TEST_F(DragDrop, DataSourceOnTheClipboard) {
