@@ -20,7 +20,7 @@
 // and report TVN_ITEMEXPANDED. Collapsing a branch that holds the
 // selection moves the selection to the collapsed item. With
 // TVS_SINGLEEXPAND, a selection made by a person expands the new item and
-// collapses the branch of the old one.
+// collapses the branch of the old one (without expansion notices).
 //
 // Keys (the parent hears TVN_KEYDOWN first): Up / Down the previous / next
 // visible item, Home / End the first / last, Page Up / Down by a page,

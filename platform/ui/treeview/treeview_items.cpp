@@ -141,7 +141,7 @@ BOOL GetItem(State& s, TVITEM* item) {
   if (item->mask & TVIF_IMAGE) item->iImage = node->image;
   if (item->mask & TVIF_SELECTEDIMAGE) item->iSelectedImage = node->selectedImage;
   if (item->mask & TVIF_CHILDREN) item->cChildren = HasChildren(s, *node) ? 1 : 0;
-  if (item->mask & TVIF_STATE) item->state = StateOf(s, IdOf(item->hItem), *node) & (item->stateMask | ~0xFFFFu);
+  if (item->mask & TVIF_STATE) item->state = StateOf(s, IdOf(item->hItem), *node) & (item->stateMask ? item->stateMask : ~0u);
   return TRUE;
 }
 

@@ -262,6 +262,27 @@ TEST_F(TreeTest, MouseSelectsAndButtonsToggle) {
   EXPECT_TRUE(tree.GetItemState(cameras, TVIS_EXPANDED));
 }
 
+// The settings page's tree: choosing an item by hand opens it and closes
+// the branch left behind; choosing by message changes no branch.
+TEST_F(TreeTest, SingleExpandOpensTheChosenBranchOnly) {
+  HWND hwnd = tree.GetSafeHwnd();
+  ::SetWindowLongPtr(hwnd, GWL_STYLE, ::GetWindowLongPtr(hwnd, GWL_STYLE) | TVS_SINGLEEXPAND);
+  POINT pt = LabelPoint(cameras);
+  inject::Click(pt.x, pt.y);
+  PumpInput();
+  EXPECT_EQ(VisibleTexts(), (std::vector<CString>{"Cameras", "Lobby", "Yard", "Ports", "Text"}));
+  pt = LabelPoint(ports);
+  inject::Click(pt.x, pt.y);
+  PumpInput();
+  EXPECT_EQ(VisibleTexts(), (std::vector<CString>{"Cameras", "Ports", "COM1", "COM2", "Text"}));
+  tree.SetFocus();
+  Press(VK_DOWN);  // into the open branch: Ports stays open, COM1 opens
+  EXPECT_EQ(tree.GetSelectedItem(), com1);
+  EXPECT_TRUE(tree.GetItemState(ports, TVIS_EXPANDED));
+  EXPECT_TRUE(tree.SelectItem(text));
+  EXPECT_EQ(VisibleTexts(), (std::vector<CString>{"Cameras", "Ports", "COM1", "Sensor", "COM2", "Text"}));
+}
+
 TEST_F(TreeTest, ATallTreeScrollsToKeepTheSelectionInSight) {
   HTREEITEM last = nullptr;
   for (int i = 0; i < 40; ++i) last = tree.InsertItem(("Camera " + std::to_string(i)).c_str(), cameras);
