@@ -12,6 +12,8 @@
 
 class CBitmap;
 class CDC;
+class CPoint;
+class CWnd;
 
 class CImageList : public CObject {
   DECLARE_DYNCREATE(CImageList)
@@ -47,6 +49,15 @@ class CImageList : public CObject {
   COLORREF SetBkColor(COLORREF cr);
   COLORREF GetBkColor() const;
   BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
+
+  // Drag images (platform/mfc/image_list_drag.h): points as the
+  // ImageList_Drag* calls take them.
+  BOOL BeginDrag(int nImage, CPoint ptHotSpot);
+  static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+  static BOOL DragMove(CPoint pt);
+  static BOOL DragLeave(CWnd* pWndLock);
+  static void EndDrag();
+  static BOOL DragShowNolock(BOOL bShow);
 
   // Internal: cuts a temporary object from the list it borrowed.
   static void ForgetHandle(CImageList& list) { list.m_hImageList = nullptr; }

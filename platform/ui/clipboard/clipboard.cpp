@@ -16,6 +16,7 @@ namespace {
 //   "DVRCLIP1", u32 sequence, u32 owner, u32 count, then per format
 //   u32 format, u32 size, size bytes.
 constexpr char kMagic[8] = {'D', 'V', 'R', 'C', 'L', 'I', 'P', '1'};
+constexpr UINT kOwnerTimeoutMs = 2000;
 
 struct Contents {
   DWORD sequence = 0;
@@ -125,11 +126,21 @@ BOOL CloseClipboard() {
 
 BOOL EmptyClipboard() {
   State& s = S();
-  std::lock_guard guard(s.lock);
-  if (!OpenedByCaller(s)) return FALSE;
-  s.pending.formats.clear();
-  s.pending.owner = s.opener;
-  s.changed = true;
+  HWND previous{};
+  {
+    std::lock_guard guard(s.lock);
+    if (!OpenedByCaller(s)) return FALSE;
+    previous = s.pending.owner;
+    s.pending.formats.clear();
+    s.pending.owner = s.opener;
+    s.changed = true;
+  }
+  // The owner that loses the contents frees what it kept for them. It may
+  // live in another process; a hung one does not hold the clipboard up.
+  if (previous && IsWindow(previous)) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeout(previous, WM_DESTROYCLIPBOARD, 0, 0, SMTO_NORMAL, kOwnerTimeoutMs, &ignored);
+  }
   return TRUE;
 }
 

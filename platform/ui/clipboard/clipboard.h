@@ -3,7 +3,9 @@
 //
 // One window at a time has it open (OpenClipboard; another opener in this
 // process gets FALSE with ERROR_ACCESS_DENIED until CloseClipboard).
-// EmptyClipboard makes the opener the owner and clears every format;
+// EmptyClipboard makes the opener the owner and clears every format; the
+// owner it replaces (any window of the root, this one included) is sent
+// WM_DESTROYCLIPBOARD first, answered within two seconds or left alone;
 // SetClipboardData copies the block's bytes and takes the block (the
 // caller must not free it; the clipboard frees it when its contents
 // change). GetClipboardData answers a block the clipboard owns, valid
@@ -30,6 +32,10 @@
 #define CF_DIB 8
 #define CF_UNICODETEXT 13
 #define CF_HDROP 15
+
+#ifndef WM_DESTROYCLIPBOARD
+#define WM_DESTROYCLIPBOARD 0x0307
+#endif
 
 #ifndef ERROR_CLIPBOARD_NOT_OPEN
 #define ERROR_CLIPBOARD_NOT_OPEN 1418L

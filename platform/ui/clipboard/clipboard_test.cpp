@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/testing/child_process.h"
 #include "platform/ui/clipboard/clipboard.h"
@@ -90,6 +91,34 @@ TEST(Clipboard, TextGoesFromOneWindowToAnother) {
   EXPECT_EQ(PasteText(a, rows), "binary rows");
   EXPECT_EQ(PasteText(a, CF_TEXT), "1\t2");
   DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+// Whoever owned the contents hears when a window empties the clipboard.
+std::vector<HWND> g_destroyed;
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROYCLIPBOARD) g_destroyed.push_back(hwnd);
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST(Clipboard, ThePreviousOwnerHearsWhenAnotherEmptiesIt) {
+  static const std::string cls = dvr::testing::RegisterTestClass("ClipOwner", OwnerProc);
+  auto make = [&] {
+    return CreateWindowEx(0, cls.c_str(), "owner", WS_OVERLAPPED, 0, 0, 10, 10, HWND(), HMENU(), HINSTANCE(), nullptr);
+  };
+  HWND a = make(), b = make();
+  g_destroyed.clear();
+  ASSERT_TRUE(CopyText(a, CF_TEXT, "first"));
+  g_destroyed.clear();  // whoever owned it before this test
+  ASSERT_TRUE(CopyText(b, CF_TEXT, "second"));
+  EXPECT_EQ(g_destroyed, std::vector<HWND>{a});
+  ASSERT_TRUE(CopyText(a, CF_TEXT, "third"));
+  EXPECT_EQ(g_destroyed, (std::vector<HWND>{a, b}));
+  // A gone owner is skipped.
+  DestroyWindow(a);
+  g_destroyed.clear();
+  ASSERT_TRUE(CopyText(b, CF_TEXT, "fourth"));
+  EXPECT_TRUE(g_destroyed.empty());
   DestroyWindow(b);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/ui/controls/control_classes.h"
 #include "platform/ui/listview/listview.h"
+#include "platform/ui/treeview/treeview.h"
 
 namespace dvr {
 
@@ -21,6 +22,7 @@ void RegisterStandardControls() {
     RegisterControlClass(TOOLTIPS_CLASS, ToolTipProc, CS_SAVEBITS);
     RegisterHeaderClass();
     RegisterListViewClass();
+    RegisterTreeViewClass();
   });
 }
 

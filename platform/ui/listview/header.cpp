@@ -124,6 +124,13 @@ LRESULT ItemMessage(State& s, UINT message, WPARAM wParam, LPARAM lParam) {
   int count = static_cast<int>(s.items.size());
   switch (message) {
     case HDM_GETITEMCOUNT: return count;
+    case HDM_GETIMAGELIST: return reinterpret_cast<LRESULT>(s.images);
+    case HDM_SETIMAGELIST: {
+      HANDLE old = s.images;
+      s.images = reinterpret_cast<HANDLE>(lParam);
+      ctl::Redraw(s.hwnd);
+      return reinterpret_cast<LRESULT>(old);
+    }
     case HDM_INSERTITEM: return Insert(s, index, reinterpret_cast<const HDITEM*>(lParam));
     case HDM_DELETEITEM: return Delete(s, index);
     case HDM_GETITEM:

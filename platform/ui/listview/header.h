@@ -10,7 +10,9 @@
 // the order (HDN_BEGINDRAG, HDN_ENDDRAG; a nonzero answer to either keeps
 // the order). Notifications go to the parent as WM_NOTIFY with NMHEADER.
 //
-// Painting: flat, titles clipped with an ellipsis; an HDF_OWNERDRAW item
+// Painting: flat, titles clipped with an ellipsis, an item with HDF_IMAGE
+// showing its image (iImage) of the list set by HDM_SETIMAGELIST before
+// its title; an HDF_OWNERDRAW item
 // is drawn by the parent through WM_DRAWITEM (CtlType ODT_HEADER). A
 // subclass may paint the whole control itself and use HDM_GETITEMRECT.
 // Belongs to the thread that created it, as any window.
@@ -87,6 +89,8 @@ using LPHDHITTESTINFO = HDHITTESTINFO*;
 #define HDM_LAYOUT (HDM_FIRST + 5)
 #define HDM_HITTEST (HDM_FIRST + 6)
 #define HDM_GETITEMRECT (HDM_FIRST + 7)
+#define HDM_SETIMAGELIST (HDM_FIRST + 8)  // lParam the list (HIMAGELIST); answers the old one
+#define HDM_GETIMAGELIST (HDM_FIRST + 9)
 #define HDM_ORDERTOINDEX (HDM_FIRST + 15)
 #define HDM_GETORDERARRAY (HDM_FIRST + 17)
 #define HDM_SETORDERARRAY (HDM_FIRST + 18)

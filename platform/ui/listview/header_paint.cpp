@@ -1,6 +1,7 @@
 // The header control's flat look.
 #include "platform/ui/controls/control_classes.h"
 #include "platform/ui/listview/header_state.h"
+#include "platform/ui/listview/item_images.h"
 
 namespace dvr::hdr {
 namespace {
@@ -34,6 +35,11 @@ void DrawItem(State& s, HDC dc, int index, const RECT& rect) {
     return;
   }
   RECT text{rect.left + 6, rect.top, rect.right - 6, rect.bottom};
+  int cx = 0, cy = 0;
+  if ((item.fmt & HDF_IMAGE) && views::ImageSize(s.images, &cx, &cy) && text.right - text.left > cx) {
+    views::DrawImage(s.images, item.image, dc, text.left, rect.top + (rect.bottom - rect.top - cy) / 2);
+    text.left += cx + 3;
+  }
   UINT align = (item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT    ? DT_RIGHT
                : (item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER
                                                              : DT_LEFT;

@@ -27,6 +27,7 @@ struct State : ctl::ControlState {
   int hot = -1;            // the item pressed, tracked or dragged
   POINT pressAt{};
   int trackStartWidth = 0;
+  HANDLE images = nullptr;  // an image list (HDM_SETIMAGELIST), not owned
 };
 
 State* Of(HWND hwnd);

@@ -10,12 +10,19 @@
 //
 // Mouse: a click selects (Ctrl toggles, Shift extends from the anchor,
 // LVS_SINGLESEL keeps one); NM_CLICK, NM_DBLCLK, NM_RCLICK (NMITEMACTIVATE)
-// follow. Keys: arrows, Page Up/Down, Home, End, with Shift and Ctrl;
+// follow. Moving the pointer with the left button held beyond SM_CXDRAG /
+// SM_CYDRAG from where it went down on a row gives LVN_BEGINDRAG (iItem the
+// row, ptAction the press point) once; the parent starts a drag from there. Keys: arrows, Page Up/Down, Home, End, with Shift and Ctrl;
 // every key first goes to the parent as LVN_KEYDOWN. The wheel scrolls
 // three rows a notch. Selection changes ask LVN_ITEMCHANGING (a nonzero
 // answer refuses) and report LVN_ITEMCHANGED. A click on a title gives
 // LVN_COLUMNCLICK; the header's own HDN_ notifications are passed on to
 // the list's parent unchanged.
+//
+// Images: with a small image list (LVM_SETIMAGELIST, LVSIL_SMALL) each row
+// shows its image (iImage, moved right by iIndent images) before its first
+// text, rows are at least as tall as the images, and a column given
+// LVCF_IMAGE shows that image in its title.
 //
 // Painting goes through NM_CUSTOMDRAW (CDDS_PREPAINT, CDDS_ITEMPREPAINT,
 // CDDS_SUBITEM | CDDS_ITEMPREPAINT, the post-paint stages when asked),

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/listview/item_images.h"
 #include "platform/ui/listview/listview_state.h"
 
 namespace dvr::lv {
@@ -13,20 +14,37 @@ HDITEM HeaderItemFrom(const LVCOLUMN& col) {
   if (col.mask & LVCF_TEXT) item.mask |= HDI_TEXT, item.pszText = col.pszText;
   if (col.mask & LVCF_FMT) item.mask |= HDI_FORMAT, item.fmt = (col.fmt & LVCFMT_JUSTIFYMASK) | HDF_STRING;
   if (col.mask & LVCF_ORDER) item.mask |= HDI_ORDER, item.iOrder = col.iOrder;
+  if (col.mask & LVCF_IMAGE) item.mask |= HDI_IMAGE, item.iImage = col.iImage;
   return item;
 }
 
 int CountColumns(const State& s) { return static_cast<int>(s.columns.size()); }
+
+// A column given an image shows it in its title: the header's format keeps
+// HDF_IMAGE whatever format the caller sets later.
+void ShowColumnImage(State& s, int index, HDITEM* item, bool withImage) {
+  if (!withImage) return;
+  if (!(item->mask & HDI_FORMAT)) {
+    HDITEM now{};
+    now.mask = HDI_FORMAT;
+    SendMessage(s.header, HDM_GETITEM, index, reinterpret_cast<LPARAM>(&now));
+    item->mask |= HDI_FORMAT;
+    item->fmt = now.fmt;
+  }
+  item->fmt |= HDF_IMAGE;
+}
 
 LRESULT InsertColumn(State& s, int at, const LVCOLUMN* col) {
   if (!col || at < 0) return -1;
   at = std::min(at, CountColumns(s));
   HDITEM item = HeaderItemFrom(*col);
   if (!(item.mask & HDI_FORMAT)) item.mask |= HDI_FORMAT, item.fmt = HDF_LEFT | HDF_STRING;
+  if (col->mask & LVCF_IMAGE) item.fmt |= HDF_IMAGE;
   if (SendMessage(s.header, HDM_INSERTITEM, at, reinterpret_cast<LPARAM>(&item)) < 0) return -1;
   Column column;
   column.subItem = (col->mask & LVCF_SUBITEM) ? col->iSubItem : at;
   column.image = (col->mask & LVCF_IMAGE) ? col->iImage : 0;
+  column.withImage = (col->mask & LVCF_IMAGE) != 0;
   s.columns.insert(s.columns.begin() + at, column);
   UpdateScrollBars(s);
   ctl::Redraw(s.hwnd);
@@ -51,7 +69,9 @@ BOOL GetColumn(State& s, int index, LVCOLUMN* col) {
 BOOL SetColumn(State& s, int index, const LVCOLUMN* col) {
   if (!col || index < 0 || index >= CountColumns(s)) return FALSE;
   HDITEM item = HeaderItemFrom(*col);
+  if (item.mask & (HDI_IMAGE | HDI_FORMAT)) ShowColumnImage(s, index, &item, (col->mask & LVCF_IMAGE) || s.columns[index].withImage);
   if (item.mask && !SendMessage(s.header, HDM_SETITEM, index, reinterpret_cast<LPARAM>(&item))) return FALSE;
+  if (col->mask & LVCF_IMAGE) s.columns[index].withImage = true;
   if (col->mask & LVCF_SUBITEM) s.columns[index].subItem = col->iSubItem;
   if (col->mask & LVCF_IMAGE) s.columns[index].image = col->iImage;
   UpdateScrollBars(s);
@@ -142,7 +162,9 @@ int RowHeight(State& s) {
     s.rowHeight = std::max(1, static_cast<int>(mis.itemHeight));
     return s.rowHeight;
   }
-  s.rowHeight = ctl::FontHeight(ctl::FontOf(s)) + 4;
+  int cx = 0, cy = 0;
+  views::ImageSize(s.images[LVSIL_SMALL], &cx, &cy);
+  s.rowHeight = std::max(ctl::FontHeight(ctl::FontOf(s)) + 4, cy + 1);
   return s.rowHeight;
 }
 

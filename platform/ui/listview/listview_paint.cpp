@@ -1,6 +1,7 @@
 // The list view's painting, with the custom-draw stages.
 #include <algorithm>
 
+#include "platform/ui/listview/item_images.h"
 #include "platform/ui/listview/listview_state.h"
 
 namespace dvr::lv {
@@ -53,6 +54,12 @@ void DrawCell(Draw& d, int row, int column, const RECT& cell, COLORREF text, COL
   SendMessage(d.s.header, HDM_GETITEM, column, reinterpret_cast<LPARAM>(&item));
   UINT align = (item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT ? DT_RIGHT : (item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER ? DT_CENTER : DT_LEFT;
   RECT box{cell.left + 6, cell.top, cell.right - 6, cell.bottom};
+  int cx = 0, cy = 0;
+  if (sub == 0 && views::ImageSize(d.s.images[LVSIL_SMALL], &cx, &cy)) {
+    int x = cell.left + 2 + r.indent * cx;
+    if (x + cx <= cell.right) views::DrawImage(d.s.images[LVSIL_SMALL], r.image, d.dc, x, cell.top + (cell.bottom - cell.top - cy) / 2);
+    box.left = x + cx + 4;
+  }
   SetTextColor(d.dc, text);
   DrawText(d.dc, label.c_str(), static_cast<int>(label.size()), &box,
            align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

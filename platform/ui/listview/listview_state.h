@@ -20,6 +20,7 @@ struct Row {
 struct Column {
   int subItem = 0;
   int image = 0;
+  bool withImage = false;  // LVCF_IMAGE given: the title shows the image
 };
 
 struct State : ctl::ControlState {
@@ -35,6 +36,8 @@ struct State : ctl::ControlState {
   COLORREF bk = 0x00FFFFFF, text = 0x00000000, textBk = 0x00FFFFFF;
   HANDLE images[3] = {};
   bool measured = false;
+  int pressRow = -1;  // the row the left button went down on, until a drag begins
+  POINT pressAt{};
 };
 
 State* Of(HWND hwnd);

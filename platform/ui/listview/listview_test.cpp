@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
+#include "platform/mfc/image_list.h"
 #include "platform/gdi/test_canvas.h"
 #include "platform/mfc/list_ctrl.h"
 #include "platform/mfc/mfc_test_support.h"
@@ -314,6 +316,91 @@ TEST_F(ListCtrlTest, CustomDrawStagesReachTheDerivedClass) {
   EXPECT_EQ(list.GetNextSelectedItem(pos), 1);
   EXPECT_EQ(pos, nullptr);
   EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 2);
+}
+
+// Two 10 x 10 images: a red square and a blue one, white as the mask.
+void MakeImages(CImageList& images) {
+  ASSERT_TRUE(images.Create(10, 10, ILC_COLOR24 | ILC_MASK, 2, 2));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap strip;
+  strip.CreateCompatibleBitmap(&dc, 20, 10);
+  CBitmap* old = dc.SelectObject(&strip);
+  dc.FillSolidRect(0, 0, 20, 10, RGB(255, 255, 255));
+  dc.FillSolidRect(1, 1, 8, 8, RGB(220, 0, 0));
+  dc.FillSolidRect(11, 1, 8, 8, RGB(0, 0, 220));
+  dc.SelectObject(old);
+  ASSERT_EQ(images.Add(&strip, RGB(255, 255, 255)), 0);
+}
+
+TEST_F(ListCtrlTest, RowAndColumnImagesAreDrawnWhereSet) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 5));
+  CImageList images;
+  MakeImages(images);
+  list.SetImageList(&images, LVSIL_SMALL);
+  LVCOLUMN col{};
+  col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_IMAGE;
+  col.cx = 120;
+  col.pszText = const_cast<LPSTR>("Camera");
+  col.iImage = 1;
+  list.InsertColumn(0, &col);
+  list.InsertColumn(1, "State", LVCFMT_LEFT, 100);
+  list.InsertItem(0, "Lobby", 0);
+  list.InsertItem(1, "Yard", 1);
+  list.SetItemText(0, 1, "0");  // no image in a second column
+
+  dvr::testing::Canvas canvas(300, 150);
+  list.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(canvas.dc), 0);
+  CRect row0, row1, cell;
+  ASSERT_TRUE(list.GetItemRect(0, &row0, LVIR_BOUNDS));
+  ASSERT_TRUE(list.GetItemRect(1, &row1, LVIR_BOUNDS));
+  EXPECT_GE(row0.Height(), 11);
+  auto imageAt = [&](const CRect& r) { return canvas.At(r.left + 2 + 5, (r.top + r.bottom) / 2); };
+  EXPECT_EQ(imageAt(row0), RGB(220, 0, 0));
+  EXPECT_EQ(imageAt(row1), RGB(0, 0, 220));
+  EXPECT_EQ(canvas.At(row0.left + 2, row0.top + 1), RGB(255, 255, 255)) << "the masked border stays background";
+  ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell));
+  for (int x = cell.left; x < cell.left + 16; ++x) EXPECT_NE(canvas.At(x, (cell.top + cell.bottom) / 2), RGB(220, 0, 0));
+
+  // The header draws the column's image before its title.
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  CRect title;
+  ASSERT_TRUE(header->GetItemRect(0, &title));
+  dvr::testing::Canvas strip(title.Width(), title.Height());
+  header->SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(strip.dc), 0);
+  EXPECT_EQ(strip.At(6 + 5, title.Height() / 2), RGB(0, 0, 220));
+  list.SetImageList(nullptr, LVSIL_SMALL);
+}
+
+// A list as a person sees it headless: header, rows, a selected row,
+// grid lines, row images, against the expected picture.
+TEST_F(ListCtrlTest, PaintedListMatchesTheExpectedPicture) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 260, 130, HWND(), nullptr));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(5, 5, 255, 125),
+                          &parent, 5));
+  list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  CImageList images;
+  MakeImages(images);
+  list.SetImageList(&images, LVSIL_SMALL);
+  list.InsertColumn(0, "Camera", LVCFMT_LEFT, 110);
+  list.InsertColumn(1, "Frames", LVCFMT_RIGHT, 70);
+  list.InsertColumn(2, "State", LVCFMT_CENTER, 60);
+  const char* rows[][3] = {{"Lobby", "1200", "on"}, {"Yard", "35", "off"}, {"Gate", "7", "on"}, {"Garage", "0", "off"}};
+  for (int i = 0; i < 4; ++i) {
+    list.InsertItem(i, rows[i][0], i % 2);
+    list.SetItemText(i, 1, rows[i][1]);
+    list.SetItemText(i, 2, rows[i][2]);
+  }
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  parent.UpdateWindow();
+  dvr::testing::PumpPending();
+  EXPECT_EQ(dvr::testing::CompareWindowWithPicture(parent.GetSafeHwnd(), std::string(DVR_VIEWS_TESTDATA) + "/list_view.png"), "");
+  list.SetImageList(nullptr, LVSIL_SMALL);
 }
 
 }  // namespace

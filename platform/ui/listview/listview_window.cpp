@@ -1,5 +1,6 @@
 // The list view's window procedure: creation, mouse, keys and scrolling.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/ui/listview/listview_state.h"
 
@@ -43,9 +44,25 @@ void Click(State& s, UINT message, WPARAM keys, POINT pt) {
     ChangeState(*st, -1, 0, LVIS_SELECTED);
   }
   if (!IsWindow(hwnd)) return;
+  st->pressRow = message == WM_LBUTTONDOWN ? row : -1;
+  st->pressAt = pt;
   UINT code = right ? NM_RCLICK : message == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_CLICK;
   Activate(*st, code, row, sub, pt, keys);
   if (IsWindow(hwnd) && message == WM_LBUTTONDBLCLK && row >= 0) Activate(*st, LVN_ITEMACTIVATE, row, sub, pt, keys);
+}
+
+// Moving the pressed pointer beyond the drag distance offers the row to
+// the parent for dragging (LVN_BEGINDRAG), once per press.
+void MouseMove(State& s, WPARAM keys, POINT pt) {
+  if (s.pressRow < 0 || !(keys & MK_LBUTTON)) {
+    s.pressRow = -1;
+    return;
+  }
+  if (std::abs(pt.x - s.pressAt.x) <= GetSystemMetrics(SM_CXDRAG) && std::abs(pt.y - s.pressAt.y) <= GetSystemMetrics(SM_CYDRAG))
+    return;
+  int row = s.pressRow;
+  s.pressRow = -1;
+  if (row < static_cast<int>(s.rows.size())) SendListNotify(s, LVN_BEGINDRAG, row, 0, s.pressAt);
 }
 
 bool Key(State& s, WPARAM vk) {
@@ -158,6 +175,9 @@ LRESULT Other(State& s, UINT message, WPARAM wParam, LPARAM lParam, bool* handle
       if (wParam >= 3) return 0;
       HANDLE old = s.images[wParam];
       s.images[wParam] = reinterpret_cast<HANDLE>(lParam);
+      if (wParam == LVSIL_SMALL) SendMessage(s.header, HDM_SETIMAGELIST, 0, lParam);  // column images come from it
+      s.rowHeight = 0;
+      UpdateScrollBars(s);
       ctl::Redraw(s.hwnd);
       return reinterpret_cast<LRESULT>(old);
     }
@@ -203,6 +223,8 @@ LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: Click(s, message, wParam, ctl::PointOf(lParam)); return 0;
     case WM_KEYDOWN: return Key(s, wParam) ? 0 : DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_MOUSEMOVE: MouseMove(s, wParam, ctl::PointOf(lParam)); return 0;
+    case WM_LBUTTONUP: s.pressRow = -1; return 0;
     case WM_MOUSEWHEEL: {
       int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
       SetTop(s, s.top - notches * kWheelRows);
