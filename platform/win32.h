@@ -16,6 +16,7 @@
 #include "platform/shell/shell.h"
 #include "platform/sound/mmsystem.h"
 #include "platform/ui/clipboard/clipboard.h"
+#include "platform/ui/imagelist/image_list_api.h"
 #include "platform/ui/layered_window.h"
 #include "platform/ui/listview/listview.h"
 #include "platform/ui/treeview/treeview.h"

@@ -7,7 +7,7 @@
 // and never destroys the list.
 #pragma once
 
-#include "platform/mfc/image_list_api.h"
+#include "platform/ui/imagelist/image_list_api.h"
 #include "platform/mfc/object.h"
 
 class CBitmap;

@@ -17,7 +17,7 @@
 // window belongs to the thread that called ImageList_DragEnter.
 #pragma once
 
-#include "platform/mfc/image_list_api.h"
+#include "platform/ui/imagelist/image_list_api.h"
 #include "platform/ui/ui.h"
 
 BOOL ImageList_BeginDrag(HIMAGELIST himlTrack, int iTrack, int dxHotspot, int dyHotspot);

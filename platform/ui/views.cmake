@@ -1,6 +1,7 @@
 # The list view, header, tree view, menus, clipboard and drag and drop: part of the window
 # layer's library, registered with the standard controls.
 target_sources(dvr_platform_ui_objects PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/imagelist/image_list_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clipboard/clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clipboard/global_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dragdrop/drag_loop.cpp

@@ -1,7 +1,7 @@
 // Image lists over the drawing layer's bitmaps. The list's pixels live in
 // memory (the truth); its two bitmaps are refreshed from them after every
 // change, so IMAGEINFO and drawing always see the current images.
-#include "platform/mfc/image_list_api.h"
+#include "platform/ui/imagelist/image_list_api.h"
 
 #include <algorithm>
 #include <cstdint>
