@@ -42,20 +42,6 @@
 // The in-place editors' control id; their end-of-edit report comes from it.
 #define IDC_GRID_INPLACE 8
 
-// The list-view codes the grid speaks that the list view itself does not
-// send (the platform header has the others).
-#ifndef LVN_BEGINLABELEDIT
-#define LVN_BEGINLABELEDIT (LVN_FIRST - 5)
-#endif
-#ifndef LVN_ENDLABELEDIT
-#define LVN_ENDLABELEDIT (LVN_FIRST - 6)
-#endif
-#ifndef LVN_ODCACHEHINT
-#define LVN_ODCACHEHINT (LVN_FIRST - 13)
-#endif
-#ifndef LVN_GETDISPINFO
-#define LVN_GETDISPINFO (LVN_FIRST - 50)
-#endif
 #ifndef CLR_DEFAULT
 #define CLR_DEFAULT 0xFF000000u
 #endif
