@@ -154,6 +154,25 @@ TEST_F(SkinListTest, WheelKeysAndTheBarsScrollTogether) {
   EXPECT_EQ(across.GetThumb(), ExpectedThumb(across, SB_HORZ));
 }
 
+TEST_F(SkinListTest, AListThatCannotScrollKeepsItsThumbAtTheStart) {
+  ASSERT_TRUE(Make(WS_VSCROLL));
+  Fill(3);
+  ASSERT_EQ(list.GetScrollLimit(SB_VERT), 0);
+  CSkinVScrollBar& bar = list.GetVerticalBar();
+  EXPECT_EQ(bar.GetThumb(), 25);
+  CRect client;
+  bar.GetClientRect(&client);
+  Click(bar, 7, client.Height() - 5);
+  EXPECT_EQ(list.GetTopIndex(), 0);
+  EXPECT_EQ(bar.GetThumb(), 25);
+  POINT from{7, 37}, to{7, client.Height() - 20};
+  bar.ClientToScreen(&from);
+  bar.ClientToScreen(&to);
+  dvr::inject::Drag(from, to, 4);
+  Pump();
+  EXPECT_EQ(list.GetTopIndex(), 0);
+}
+
 TEST_F(SkinListTest, ATitleLongerThanItsColumnEndsInAnEllipsis) {
   ASSERT_TRUE(Make(WS_VSCROLL));
   Fill(3);

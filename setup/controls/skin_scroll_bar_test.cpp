@@ -145,23 +145,39 @@ TEST_F(SkinScrollBarTest, NoRangeOrNoTrackKeepsTheThumbAtTheStartAndThePositionA
   ReleaseAt(noTrack, 60, 5);
 }
 
-TEST_F(SkinScrollBarTest, HoldingAnArrowForASecondStepsOnPressAndEveryTenthAfterTheFirstWait) {
+TEST_F(SkinScrollBarTest, HoldingAnArrowForASecondRepeatsEveryTenthAfterTheFirstWaitAndStepsOnRelease) {
   dvr::testing::VirtualClock clock;
   CSkinHScrollBar bar;
   ASSERT_TRUE(Make(bar, 175));
   PressAt(bar, 170, 5);
-  EXPECT_EQ(parent.ScrollCount(SB_LINERIGHT), 1);
+  EXPECT_EQ(parent.ScrollCount(SB_LINERIGHT), 0) << "the press alone does not step";
   for (int ms = 0; ms < 1000; ms += 10) {
     dvr::clock::Advance(10);
     Pump();
   }
+  EXPECT_EQ(parent.ScrollCount(SB_LINERIGHT), 8) << "at 250, 350 ... 950 ms";
   ReleaseAt(bar, 170, 5);
-  EXPECT_EQ(parent.ScrollCount(SB_LINERIGHT), 9) << "one on press, then at 250, 350 ... 950 ms";
+  EXPECT_EQ(parent.ScrollCount(SB_LINERIGHT), 9) << "and one more on release";
   EXPECT_EQ(bar.GetPos(), 9);
   const int before = parent.ScrollCount(SB_LINERIGHT);
   dvr::clock::Advance(500);
   Pump();
   EXPECT_EQ(parent.ScrollCount(SB_LINERIGHT), before) << "released: no more steps";
+}
+
+TEST_F(SkinScrollBarTest, ReleasingAwayFromTheArrowGivesNoStep) {
+  CSkinHScrollBar bar;
+  ASSERT_TRUE(Make(bar, 175));
+  bar.SetPos(40);
+  PressAt(bar, 170, 5);
+  POINT away{100, 5};
+  bar.ClientToScreen(&away);
+  dvr::inject::MoveTo(away.x, away.y);
+  Pump();
+  ReleaseAt(bar, 100, 5);
+  EXPECT_EQ(parent.ScrollCount(SB_LINERIGHT), 0);
+  EXPECT_EQ(bar.GetPos(), 40);
+  EXPECT_EQ(parent.ScrollCount(SB_ENDSCROLL), 1);
 }
 
 TEST_F(SkinScrollBarTest, DrawsItsImagesWithFramedArrows) {

@@ -116,13 +116,12 @@ void CSkinScrollBase::OnLButtonDown(UINT, CPoint point) {
   if (m_rcThumb.PtInRect(point)) {
     m_bGrabbed = TRUE;
   } else if (at < kArrowSize) {
+    // The step itself comes at the release; holding only repeats it.
     m_bFirstHeld = TRUE;
     SetTimer(kFirstRepeatTimer, kFirstRepeatMs, nullptr);
-    StepToStart();
   } else if (at >= Length() - kArrowSize) {
     m_bSecondHeld = TRUE;
     SetTimer(kFirstRepeatTimer, kFirstRepeatMs, nullptr);
-    StepToEnd();
   } else {
     PressTrack(point);
   }
@@ -181,6 +180,8 @@ void CSkinScrollBase::OnLButtonUp(UINT, CPoint point) {
   KillTimer(kRepeatTimer);
   KillTimer(kFirstRepeatTimer);
   if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+  if (Square(0).PtInRect(point)) StepToStart();
+  else if (Square(Length() - kArrowSize).PtInRect(point)) StepToEnd();
   if (m_rcThumb.PtInRect(point)) {
     m_bHot = TRUE;
     Invalidate(TRUE);

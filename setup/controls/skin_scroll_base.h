@@ -6,9 +6,10 @@
 // leaves the thumb (length - 75) pixels to travel. Coordinates below are
 // along the bar (x for a horizontal bar, y for a vertical one).
 //
-// Mouse: pressing an arrow steps once at once and, held past 150 ms,
-// every 100 ms; pressing the thumb grabs it and the bar follows the
-// pointer; a press on the track is left to the derived bar. The derived
+// Mouse: an arrow steps once when the button is released over it and,
+// held past 150 ms, every 100 ms while held; pressing the thumb grabs it
+// and the bar follows the pointer; a press on the track is left to the
+// derived bar. The derived
 // bar decides what a step, a track press and a drag do (its own position
 // or a list's). Use on the window's thread.
 #pragma once
