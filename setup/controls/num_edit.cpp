@@ -22,7 +22,7 @@ void CNumEdit::SetRange(float fMin, float fMax) {
 }
 
 float CNumEdit::GetValue() {
-  ApplyRange();
+  ApplyMinimum();
   CString text;
   GetWindowText(text);
   return static_cast<float>(std::atof(text));
@@ -101,7 +101,7 @@ void CNumEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
       TurnSign(nChar == '+');
       return;
     case '.':
-      if (m_nDecimals > 0 && text.Find('.') < 0 && admitted) CEdit::OnChar(nChar, nRepCnt, nFlags);
+      if (text.Find('.') < 0 && admitted) CEdit::OnChar(nChar, nRepCnt, nFlags);
       return;
     default:
       return;
@@ -110,17 +110,15 @@ void CNumEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
 
 void CNumEdit::OnKillFocus(CWnd* pNewWnd) {
   CEdit::OnKillFocus(pNewWnd);
-  ApplyRange();
+  ApplyMinimum();
 }
 
-void CNumEdit::ApplyRange() {
+void CNumEdit::ApplyMinimum() {
   if (!GetSafeHwnd()) return;
   CString text;
   GetWindowText(text);
   // Compared as the float the range is kept in, so "0.1" is not below 0.1f.
-  const auto v = static_cast<float>(std::atof(text));
-  if (v < m_fMin) SetValue(m_fMin);
-  else if (v > m_fMax) SetValue(m_fMax);
-  else return;
+  if (static_cast<float>(std::atof(text)) >= m_fMin) return;
+  SetValue(m_fMin);
   NotifyOwner();
 }

@@ -8,9 +8,8 @@
 // value above the maximum, or a negative one below the minimum (a sign
 // when the minimum is not negative). The minimum itself is applied when
 // the field loses the focus or GetValue takes the value: a value below it
-// becomes the minimum (one above the maximum, which only pasting can
-// bring, becomes the maximum). The owner hears WM_NOTIFY code -552 after
-// a typed digit and after such a correction.
+// becomes the minimum. The owner hears WM_NOTIFY code -552 after a typed
+// digit and after such a correction.
 //
 // Use on the window's thread.
 #pragma once
@@ -23,7 +22,7 @@ class CNumEdit : public CEdit {
   CNumEdit() = default;
   ~CNumEdit() override;
 
-  // The value shown, brought into the range first (see above).
+  // The value shown, raised to the minimum first (see above).
   float GetValue();
   // Shows v rounded to the decimals (2.345 with 2 decimals shows 2.35).
   void SetValue(float v);
@@ -46,7 +45,7 @@ class CNumEdit : public CEdit {
   bool CanBecomeValid(double v) const;
   CString TextAfterTyping(char c) const;
   void TurnSign(bool plusKey);
-  void ApplyRange();
+  void ApplyMinimum();
   void NotifyOwner();
 
   CWnd* m_pOwner = nullptr;

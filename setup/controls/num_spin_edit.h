@@ -34,7 +34,6 @@ class CNumSpinEdit : public CWnd {
                       const RECT* pDownPressed);
   void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
   void SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw);
-  void SetTextColor(COLORREF crText) { m_crText = crText; }
 
   CNumEdit* GetEdit() const { return m_pEdit; }
   CSpin* GetSpin() const { return m_pSpin; }
@@ -57,7 +56,7 @@ class CNumSpinEdit : public CWnd {
   CFont m_font;
   int m_nHeight = 0;
   int m_nWidth = 0;
-  COLORREF m_crText = RGB(0, 0, 0);
+  COLORREF m_crText = RGB(0, 0, 0);  // the edit's text colour; nothing changes it
   CSpin* m_pSpin;
   CNumEdit* m_pEdit;
 };

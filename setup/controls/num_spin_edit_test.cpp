@@ -88,6 +88,9 @@ TEST_F(NumEditTest, TheMinimumWaitsUntilTheFieldIsLeft) {
   EXPECT_EQ(TextOf(edit), "10");
   Focus(other);
   EXPECT_EQ(parent.HeardFrom(&edit), 2) << "a value in range is left alone";
+  edit.SetValue(150.0f);
+  EXPECT_FLOAT_EQ(edit.GetValue(), 150.0f) << "only the minimum is applied";
+  EXPECT_EQ(parent.HeardFrom(&edit), 2);
 }
 
 TEST_F(NumEditTest, DigitsGoOnlyWhereTheCaretAllows) {
@@ -97,8 +100,8 @@ TEST_F(NumEditTest, DigitsGoOnlyWhereTheCaretAllows) {
   Type("3");
   EXPECT_EQ(TextOf(edit), "12") << "with 0 decimals digits go at the end only";
   Show("12");
-  Type(".");
-  EXPECT_EQ(TextOf(edit), "12") << "no point without decimals";
+  Type(".5");
+  EXPECT_EQ(TextOf(edit), "12.") << "without decimals no digit follows the point";
 
   edit.SetDecimals(2);
   Show("1.2");
