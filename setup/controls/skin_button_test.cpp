@@ -91,6 +91,8 @@ TEST_F(SkinButtonTest, MaskAtNaturalSizeShapesAndSizesTheWindowWhileStretchingKe
 
   // The white corner belongs to the window beneath; the black part shows
   // the normal image.
+  const POINT corner = SkinTestWindow::Screen(shaped, 5, 5);
+  EXPECT_EQ(::WindowFromPoint(corner), parent.m_hWnd);
   Click(shaped, 5, 5);
   EXPECT_TRUE(Events(101).empty());
   EXPECT_EQ(SkinTestWindow::PixelAt(parent, 25, 25), kBackdrop);
