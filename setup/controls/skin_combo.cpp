@@ -1,5 +1,6 @@
 #include "setup/controls/skin_combo.h"
 
+#include "setup/controls/offscreen_paint.h"
 #include "setup/controls/skin_piece.h"
 
 namespace {
@@ -62,16 +63,7 @@ void CSkinCombo::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  if (client.IsRectEmpty()) return;
-  // Drawn off screen and copied in one go, so the face never flickers.
-  CDC memory;
-  memory.CreateCompatibleDC(&paint);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = memory.SelectObject(&canvas);
-  DrawFace(memory, client);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
+  corvane::controls::DrawOffscreen(paint, client, [&](CDC& memory) { DrawFace(memory, client); });
 }
 
 void CSkinCombo::DrawFace(CDC& dc, const CRect& client) {

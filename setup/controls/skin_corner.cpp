@@ -1,5 +1,6 @@
 #include "setup/controls/skin_corner.h"
 
+#include "setup/controls/offscreen_paint.h"
 #include "setup/controls/skin_piece.h"
 
 namespace {
@@ -33,16 +34,11 @@ void CSkinCorner::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  if (client.IsRectEmpty() || !m_pImage) return;
-  CDC memory;
-  memory.CreateCompatibleDC(&paint);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = memory.SelectObject(&canvas);
-  corvane::controls::DrawSkinPiece(memory, client, *m_pImage, nullptr);
-  CBrush frame;
-  frame.CreateSolidBrush(kFrame);
-  memory.FrameRect(&client, &frame);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
+  if (!m_pImage) return;
+  corvane::controls::DrawOffscreen(paint, client, [&](CDC& memory) {
+    corvane::controls::DrawSkinPiece(memory, client, *m_pImage, nullptr);
+    CBrush frame;
+    frame.CreateSolidBrush(kFrame);
+    memory.FrameRect(&client, &frame);
+  });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "setup/controls/offscreen_paint.h"
 #include "setup/controls/skin_piece.h"
 
 namespace {
@@ -34,15 +35,7 @@ void CSkinHeader::OnPaint() {
   CPaintDC paint(this);
   CRect client;
   GetClientRect(&client);
-  if (client.IsRectEmpty()) return;
-  CDC memory;
-  memory.CreateCompatibleDC(&paint);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = memory.SelectObject(&canvas);
-  Draw(memory, client);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
+  corvane::controls::DrawOffscreen(paint, client, [&](CDC& memory) { Draw(memory, client); });
 }
 
 // A `width`-pixel slice from the left of `image`, over the item's height.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/mfc/wnd_map.h"
+#include "setup/controls/offscreen_paint.h"
 #include "setup/controls/skin_piece.h"
 
 namespace {
@@ -183,16 +184,11 @@ void CSkinList::OnPaint() {
     ScreenToClient(&header);
     paint.ExcludeClipRect(&header);
   }
-  CDC memory;
-  memory.CreateCompatibleDC(&paint);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&paint, client.Width(), client.Height());
-  CBitmap* old = memory.SelectObject(&canvas);
-  memory.FillSolidRect(&client, kWhite);
-  // Setting the colour repaints, so only when it differs.
-  if (GetTextBkColor() != kWhite) SetTextBkColor(kWhite);
-  UpdateBars();
-  DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), 0);
-  paint.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
+  corvane::controls::DrawOffscreen(paint, client, [&](CDC& memory) {
+    memory.FillSolidRect(&client, kWhite);
+    // Setting the colour repaints, so only when it differs.
+    if (GetTextBkColor() != kWhite) SetTextBkColor(kWhite);
+    UpdateBars();
+    DefWindowProc(WM_PAINT, reinterpret_cast<WPARAM>(memory.GetSafeHdc()), 0);
+  });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "setup/controls/offscreen_paint.h"
 #include "setup/controls/skin_piece.h"
 
 namespace {
@@ -56,12 +57,10 @@ CRect CSkinScrollBase::Square(int along) const {
 }
 
 void CSkinScrollBase::Draw(CDC& dc) {
-  if (m_rcClient.IsRectEmpty()) return;
-  CDC memory;
-  memory.CreateCompatibleDC(&dc);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&dc, m_rcClient.Width(), m_rcClient.Height());
-  CBitmap* old = memory.SelectObject(&canvas);
+  corvane::controls::DrawOffscreen(dc, m_rcClient, [this](CDC& memory) { DrawParts(memory); });
+}
+
+void CSkinScrollBase::DrawParts(CDC& memory) {
   memory.FillSolidRect(&m_rcClient, RGB(255, 255, 255));
   auto piece = [&memory](CBitmap* image, const CRect& to) {
     if (image && !to.IsRectEmpty()) corvane::controls::DrawSkinPiece(memory, to, *image, nullptr);
@@ -93,8 +92,6 @@ void CSkinScrollBase::Draw(CDC& dc) {
                                     : CRect(kArrowSize, 0, end, m_rcClient.bottom));
     m_rcThumb = CRect(-1, -1, -1, -1);
   }
-  dc.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
 }
 
 void CSkinScrollBase::Redraw() {

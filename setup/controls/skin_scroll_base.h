@@ -91,6 +91,7 @@ class CSkinScrollBase : public CStatic {
 
   CRect Square(int along) const;
   void Draw(CDC& dc);
+  void DrawParts(CDC& memory);
 
   CBitmap* m_pImages[4] = {};
 };

@@ -1,6 +1,7 @@
 #include "setup/controls/spin.h"
 
 #include "setup/controls/num_edit.h"
+#include "setup/controls/offscreen_paint.h"
 #include "setup/controls/skin_notify_code.h"
 #include "setup/controls/skin_piece.h"
 
@@ -100,17 +101,11 @@ void CSpin::LayOut() {
 
 void CSpin::OnPaint() {
   CPaintDC paint(this);
-  if (m_rcClient.IsRectEmpty()) return;
-  CDC memory;
-  memory.CreateCompatibleDC(&paint);
-  CBitmap canvas;
-  canvas.CreateCompatibleBitmap(&paint, m_rcClient.Width(), m_rcClient.Height());
-  CBitmap* old = memory.SelectObject(&canvas);
-  memory.FillSolidRect(&m_rcClient, m_crFace);
-  if (m_nDrawMode == kFromImages) DrawFromImages(memory);
-  else DrawByHand(memory);
-  paint.BitBlt(0, 0, m_rcClient.Width(), m_rcClient.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(old);
+  corvane::controls::DrawOffscreen(paint, m_rcClient, [&](CDC& memory) {
+    memory.FillSolidRect(&m_rcClient, m_crFace);
+    if (m_nDrawMode == kFromImages) DrawFromImages(memory);
+    else DrawByHand(memory);
+  });
 }
 
 void CSpin::DrawByHand(CDC& dc) {
