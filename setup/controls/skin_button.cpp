@@ -1,23 +1,17 @@
 // CSkinButton: creation, images, checks and the mouse and keys.
 #include "setup/controls/skin_button.h"
 
+#include <utility>
+
 #include "setup/controls/skin_piece.h"
 
-using corvane::controls::CopyPiece;
+using corvane::controls::CopySkinPiece;
 using corvane::controls::PieceSize;
 using corvane::controls::RegionFromMask;
 
 namespace {
 
 constexpr DWORD kChildVisible = WS_CHILD | WS_VISIBLE;
-
-// Gives `image` the piece of `source` (none when `piece` is null).
-void TakePiece(CBitmap& image, HDC reference, HBITMAP source, const RECT* piece) {
-  image.DeleteObject();
-  if (piece) {
-    if (HBITMAP copy = CopyPiece(reference, source, *piece)) image.Attach(copy);
-  }
-}
 
 LPARAM PointParam(CPoint point) {
   return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
@@ -77,14 +71,10 @@ void CSkinButton::PreSubclassWindow() {
 BOOL CSkinButton::SetBitmaps(HBITMAP hSource, const RECT* pNormal, const RECT* pPressed, const RECT* pDisabled,
                              const RECT* pMask, const RECT* pHover, const RECT* pFocus, short nDrawMode) {
   if (!hSource) return FALSE;
-  HDC reference = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
-  TakePiece(m_NormalImage, reference, hSource, pNormal);
-  TakePiece(m_PressedImage, reference, hSource, pPressed);
-  TakePiece(m_DisabledImage, reference, hSource, pDisabled);
-  TakePiece(m_MaskImage, reference, hSource, pMask);
-  TakePiece(m_HoverImage, reference, hSource, pHover);
-  TakePiece(m_FocusImage, reference, hSource, pFocus);
-  if (reference) ::ReleaseDC(m_hWnd, reference);
+  const std::pair<CBitmap*, const RECT*> pieces[] = {{&m_NormalImage, pNormal}, {&m_PressedImage, pPressed},
+                                                      {&m_DisabledImage, pDisabled}, {&m_MaskImage, pMask},
+                                                      {&m_HoverImage, pHover}, {&m_FocusImage, pFocus}};
+  for (const auto& [image, piece] : pieces) CopySkinPiece(this, hSource, piece, *image);
   m_nImageMode = kPushImages;
   m_nDrawMode = nDrawMode;
   if (m_MaskImage.m_hObject) ShapeAfterMask();
@@ -111,13 +101,12 @@ BOOL CSkinButton::SetCheckBitmaps(HBITMAP hSource, const RECT* pChecked, const R
                                   const RECT* pCheckedDisabled, const RECT* pUncheckedDisabled, const RECT* pMask,
                                   short nAlignment, const RECT* pImageRect) {
   if (!hSource || !pChecked || !pUnchecked) return FALSE;
-  HDC reference = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
-  TakePiece(m_CheckedImage, reference, hSource, pChecked);
-  TakePiece(m_UncheckedImage, reference, hSource, pUnchecked);
-  TakePiece(m_CheckedDisabledImage, reference, hSource, pCheckedDisabled);
-  TakePiece(m_UncheckedDisabledImage, reference, hSource, pUncheckedDisabled);
-  TakePiece(m_MaskImage, reference, hSource, pMask);
-  if (reference) ::ReleaseDC(m_hWnd, reference);
+  const std::pair<CBitmap*, const RECT*> pieces[] = {{&m_CheckedImage, pChecked},
+                                                      {&m_UncheckedImage, pUnchecked},
+                                                      {&m_CheckedDisabledImage, pCheckedDisabled},
+                                                      {&m_UncheckedDisabledImage, pUncheckedDisabled},
+                                                      {&m_MaskImage, pMask}};
+  for (const auto& [image, piece] : pieces) CopySkinPiece(this, hSource, piece, *image);
   m_nImageMode = kCheckImages;
   if (pImageRect) {
     m_rcCheckImage = CRect(pImageRect->left, pImageRect->top, pImageRect->left + pImageRect->right,

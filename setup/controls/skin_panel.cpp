@@ -13,16 +13,8 @@ CSkinPanel::~CSkinPanel() {
 }
 
 int CSkinPanel::SetBitmap(HBITMAP hSource, const RECT* pPiece) {
-  m_Background.DeleteObject();
-  if (!pPiece) {
-    m_bHasBackground = FALSE;
-    return 0;
-  }
-  HDC reference = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
-  HBITMAP copy = corvane::controls::CopyPiece(reference, hSource, *pPiece);
-  if (reference) ::ReleaseDC(m_hWnd, reference);
-  m_bHasBackground = copy != nullptr;
-  if (copy) m_Background.Attach(copy);
+  m_bHasBackground = corvane::controls::CopySkinPiece(this, hSource, pPiece, m_Background);
+  if (!pPiece) return 0;
   m_nPaintMode = kPattern;
   m_nBackWidth = pPiece->right - pPiece->left;
   m_nBackHeight = pPiece->bottom - pPiece->top;
