@@ -1,6 +1,8 @@
 // Creation, window class, messages of the window's life and notifications.
 #include "setup/controls/grid/grid_ctrl.h"
 
+#include "platform/mfc/ole_data.h"
+
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
@@ -46,6 +48,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
       m_pRtcDefault(RUNTIME_CLASS(CGridCell)),
       m_nRowsPerWheelNotch(static_cast<UINT>(GetWheelScrollLines())) {
   RegisterWindowClass();
+  InitializeOle();
   ResetDefaultCells();
   SetRowCount(nRows);
   SetColumnCount(nCols);
@@ -58,6 +61,20 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
 CGridCtrl::~CGridCtrl() {
   DeleteAllItems();
   DestroyWindow();
+  // What this process put on the clipboard stays there after the grid.
+  if (COleDataSource::GetClipboardOwner()) COleDataSource::FlushClipboard();
+  if (m_bMustUninitOLE) OleUninitialize();
+}
+
+void CGridCtrl::InitializeOle() {
+  const HRESULT hr = OleInitialize(nullptr);
+  if (hr == S_OK) {
+    m_bMustUninitOLE = TRUE;
+  } else if (hr == S_FALSE) {
+    OleUninitialize();  // someone else owns OLE on this thread
+  } else {
+    AfxMessageBox("OLE initialization failed. Make sure that the OLE libraries are the correct version");
+  }
 }
 
 BOOL CGridCtrl::RegisterWindowClass() {

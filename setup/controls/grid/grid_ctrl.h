@@ -344,6 +344,9 @@ class CGridCtrl : public CWnd {
   void PreSubclassWindow() override;
   // Gives the window its client edge (once, not re-entrantly).
   void PrepareSubclass();
+  // Initialises OLE on this thread unless it is already; a grid that did
+  // so uninitialises it when it goes.
+  void InitializeOle();
 
   afx_msg void OnPaint();
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -476,6 +479,7 @@ class CGridCtrl : public CWnd {
   // Selection.
   std::unordered_map<DWORD, GridCellId> m_SelectedCellMap, m_PrevSelectedCellMap;
   GridCellId m_LastDragOverCell;
+  BOOL m_bMustUninitOLE = FALSE;
 
   // Sorting and printing.
   BOOL m_bAscending = TRUE;
