@@ -377,6 +377,7 @@ class CGridCtrl : public CWnd {
 
   // Mouse pieces: sizing a border with the inverted line, the cell for a
   // border press or double click, the title tip while hovering.
+  BOOL IsOnDivider(const CPoint& point, BOOL bColumn);
   void BeginBorderSizing(const CPoint& point);
   void EndBorderSizing(const CPoint& point);
   void InvertResizeLine(const CPoint& point);

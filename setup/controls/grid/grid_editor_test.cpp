@@ -42,18 +42,7 @@ END_MESSAGE_MAP()
 class GridEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(grid.SubclassWindow(host.AddGridWindow(10, 10, 292, 124)));
-    LOGFONT lf = grid_testing::TestFont(-11);
-    font.CreateFontIndirect(&lf);
-    grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), FALSE);
-    grid.SetColumnWidth(0, 40);
-    for (int col = 1; col < 4; ++col) grid.SetColumnWidth(col, 80);
-    for (int row = 0; row < 5; ++row) grid.SetRowHeight(row, 22);
-    grid.SetItemText(1, 1, "alpha");
-    grid.SetFocusCell(1, 1);
-    grid.SetModified(FALSE);
-    Pump();
-    host.heard.clear();
+    grid_testing::AttachForInput(grid, host, font, 292, 124);
   }
   void TearDown() override { Pump(); }
 

@@ -18,19 +18,7 @@ constexpr int kRows = 20, kCols = 4;
 class GridInput : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(grid.SubclassWindow(host.AddGridWindow(10, 10, 372, 224)));
-    LOGFONT lf = grid_testing::TestFont(-11);
-    font.CreateFontIndirect(&lf);
-    grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), FALSE);
-    grid.SetColumnWidth(0, 40);
-    for (int col = 1; col < kCols; ++col) grid.SetColumnWidth(col, 80);
-    for (int row = 0; row < kRows; ++row) grid.SetRowHeight(row, 22);
-    grid.SetItemText(1, 1, "alpha");
-    grid.SetFocus();
-    grid.SetFocusCell(1, 1);
-    grid.SetModified(FALSE);
-    Pump();
-    host.heard.clear();
+    grid_testing::AttachForInput(grid, host, font, 372, 224);
   }
   void TearDown() override {
     grid_testing::Press(VK_ESCAPE);
@@ -231,6 +219,27 @@ TEST_F(GridInput, DraggingAColumnBorderSizesTheColumn) {
   }
   // Sizing is no click.
   EXPECT_EQ(host.Count(NM_CLICK), 0);
+}
+
+TEST_F(GridInput, DoubleClicksEditADataCellAndFitABorderToItsColumn) {
+  const CPoint p = At(2, 2);
+  Later();
+  dvr::inject::DoubleClick(p.x, p.y);
+  Pump();
+  EXPECT_TRUE(Editing(2, 2));
+  EXPECT_EQ(host.Count(NM_DBLCLK), 1);
+  grid_testing::Press(VK_ESCAPE);
+
+  grid.SetItemText(3, 1, "a text far wider than eighty pixels");
+  CClientDC dc(&grid);
+  const int widest = grid.GetCell(3, 1)->GetCellExtent(&dc).cx;
+  ASSERT_GT(widest, 80);
+  const CPoint border = RightBorder(0, 1);
+  Later();
+  dvr::inject::DoubleClick(border.x, border.y);
+  Pump();
+  EXPECT_EQ(grid.GetColumnWidth(1), widest);
+  EXPECT_FALSE(Editing(1, 1));
 }
 
 TEST_F(GridInput, WheelScrollsThreeLinesPerNotch) {

@@ -13,23 +13,24 @@ void ShowCursorShape(LPCSTR shape) { ::SetCursor(::LoadCursor(nullptr, shape)); 
 
 // --- borders ---
 
-BOOL CGridCtrl::IsOnColumnDivider(const CPoint& point) {
-  if (point.y >= GetFixedRowHeight()) return FALSE;
+// Within the fixed rows (columns), on or within the capture margin of a
+// cell's left or right (top or bottom) edge; the leading edge of the very
+// first column (row) is no border.
+BOOL CGridCtrl::IsOnDivider(const CPoint& point, BOOL bColumn) {
+  if ((bColumn ? point.y : point.x) >= (bColumn ? GetFixedRowHeight() : GetFixedColumnWidth())) return FALSE;
   const GridCellId cell = GetCellFromPt(point);
   CRect rect;
   if (!IsValid(cell) || !GetCellRect(cell, rect)) return FALSE;
-  if (cell.col > 0 && point.x - rect.left <= m_nResizeCaptureRange) return TRUE;
-  return rect.right - point.x <= m_nResizeCaptureRange;
+  const int at = bColumn ? point.x : point.y;
+  const int lead = bColumn ? rect.left : rect.top;
+  const int trail = bColumn ? rect.right : rect.bottom;
+  if ((bColumn ? cell.col : cell.row) > 0 && at - lead <= m_nResizeCaptureRange) return TRUE;
+  return trail - at <= m_nResizeCaptureRange;
 }
 
-BOOL CGridCtrl::IsOnRowDivider(const CPoint& point) {
-  if (point.x >= GetFixedColumnWidth()) return FALSE;
-  const GridCellId cell = GetCellFromPt(point);
-  CRect rect;
-  if (!IsValid(cell) || !GetCellRect(cell, rect)) return FALSE;
-  if (cell.row > 0 && point.y - rect.top <= m_nResizeCaptureRange) return TRUE;
-  return rect.bottom - point.y <= m_nResizeCaptureRange;
-}
+BOOL CGridCtrl::IsOnColumnDivider(const CPoint& point) { return IsOnDivider(point, TRUE); }
+
+BOOL CGridCtrl::IsOnRowDivider(const CPoint& point) { return IsOnDivider(point, FALSE); }
 
 // The row (column) whose lower (right) border lies at the point: the one
 // under it, or the one before when the point is at its top (left) edge;
