@@ -25,11 +25,21 @@
 // LVN_BEGINDRAG and code 1 from a pick-only combo cell; GridRangeHint for
 // LVN_ODCACHEHINT; GridEditNotify for LVN_GETDISPINFO.
 //
+// Input. A press on the focus cell of an editable grid prepares an edit
+// that opens on release; presses elsewhere select (cells, whole rows in
+// list mode, columns or rows from the headings) or, on a heading border,
+// size the column or row; a Ctrl-drag adds to the selection. Keys move the
+// focus with the selection following; typed characters, F2 and a double
+// click open the focus cell's editor, and an edit ended by Tab or a page
+// or arrow key walks on to the next cell and opens it.
+//
 // Overriding. The operations a derived grid family changes are virtual
-// (editing and its validation, focus, selection ranges, sorting, drawing,
-// cell creation, scroll-bar set-up, bringing a cell into view); message
-// handlers are reached through the message map, which a derived map may
-// override entry by entry.
+// (editing and its validation, focus and its notifications, selection
+// ranges and keyboard selection, whether a press prepares an edit, the
+// Delete key, heading clicks, the edit commands, dragging, sorting,
+// drawing, cell creation, scroll-bar set-up, bringing a cell into view);
+// message handlers are reached through the message map, which a derived
+// map may override entry by entry.
 //
 // Threads: the GUI thread of the dialog only; nothing is locked.
 #pragma once
