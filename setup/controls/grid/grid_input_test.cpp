@@ -242,6 +242,35 @@ TEST_F(GridInput, DoubleClicksEditADataCellAndFitABorderToItsColumn) {
   EXPECT_FALSE(Editing(1, 1));
 }
 
+TEST_F(GridInput, HoldingTheButtonBelowTheGridScrollsAndExtendsTheSelection) {
+  const GridCellRange visible = grid.GetVisibleScrollRange();
+  const CPoint from = At(2, 1);
+  CRect window;
+  grid.GetWindowRect(window);
+  Later();
+  dvr::inject::ButtonDown(from.x, from.y);
+  Pump();
+  dvr::inject::MoveTo(from.x, window.bottom + 10);
+  Pump();
+  for (int tick = 0; tick < 10; ++tick) {
+    dvr::clock::Advance(25);
+    Pump();
+  }
+  dvr::inject::ButtonUp(from.x, window.bottom + 10);
+  Pump();
+  EXPECT_GT(grid.GetFirstScrollCell().row, 1);
+  const GridCellRange selected = grid.GetSelectedCellRange();
+  EXPECT_EQ(selected.m_nMinRow, 2);
+  EXPECT_EQ(selected.m_nMinCol, 1);
+  EXPECT_EQ(selected.m_nMaxCol, 1);
+  EXPECT_GT(selected.m_nMaxRow, visible.m_nMaxRow);
+  // Released: no more ticks.
+  const GridCellId top = grid.GetFirstScrollCell();
+  dvr::clock::Advance(100);
+  Pump();
+  EXPECT_EQ(grid.GetFirstScrollCell(), top);
+}
+
 TEST_F(GridInput, WheelScrollsThreeLinesPerNotch) {
   ASSERT_EQ(grid.GetMouseScrollLines(), 3u);
   grid.SetScrollPosition(SB_VERT, 9 * 22);
