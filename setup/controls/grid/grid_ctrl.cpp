@@ -1,6 +1,8 @@
 // Creation, window class, messages of the window's life and notifications.
 #include "setup/controls/grid/grid_ctrl.h"
 
+#include "platform/mfc/ole_data.h"
+
 IMPLEMENT_DYNCREATE(CGridCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
@@ -8,9 +10,29 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
   ON_WM_SIZE()
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_TIMER()
   ON_WM_GETDLGCODE()
+  ON_WM_KEYDOWN()
+  ON_WM_CHAR()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_ERASEBKGND()
+  ON_COMMAND(ID_EDIT_SELECT_ALL, &CGridCtrl::OnEditSelectAll)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CGridCtrl::OnUpdateEditSelectAll)
+  ON_WM_SYSKEYDOWN()
+  ON_WM_SETCURSOR()
+  ON_WM_RBUTTONUP()
   ON_MESSAGE(WM_SYSCOLORCHANGE, &CGridCtrl::OnSysColorChange)
+  ON_WM_CAPTURECHANGED()
+  ON_COMMAND(ID_EDIT_COPY, &CGridCtrl::OnEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CGridCtrl::OnUpdateEditCopy)
+  ON_COMMAND(ID_EDIT_CUT, &CGridCtrl::OnEditCut)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CGridCtrl::OnUpdateEditCut)
+  ON_COMMAND(ID_EDIT_PASTE, &CGridCtrl::OnEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CGridCtrl::OnUpdateEditPaste)
+  ON_WM_MOUSEWHEEL()
   ON_MESSAGE(WM_SETFONT, &CGridCtrl::OnSetFont)
   ON_MESSAGE(WM_GETFONT, &CGridCtrl::OnGetFont)
   ON_NOTIFY(LVN_ENDLABELEDIT, IDC_GRID_INPLACE, &CGridCtrl::OnCellEditEnded)
@@ -26,6 +48,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
       m_pRtcDefault(RUNTIME_CLASS(CGridCell)),
       m_nRowsPerWheelNotch(static_cast<UINT>(GetWheelScrollLines())) {
   RegisterWindowClass();
+  InitializeOle();
   ResetDefaultCells();
   SetRowCount(nRows);
   SetColumnCount(nCols);
@@ -38,6 +61,20 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
 CGridCtrl::~CGridCtrl() {
   DeleteAllItems();
   DestroyWindow();
+  // What this process put on the clipboard stays there after the grid.
+  if (COleDataSource::GetClipboardOwner()) COleDataSource::FlushClipboard();
+  if (m_bMustUninitOLE) OleUninitialize();
+}
+
+void CGridCtrl::InitializeOle() {
+  const HRESULT hr = OleInitialize(nullptr);
+  if (hr == S_OK) {
+    m_bMustUninitOLE = TRUE;
+  } else if (hr == S_FALSE) {
+    OleUninitialize();  // someone else owns OLE on this thread
+  } else {
+    AfxMessageBox("OLE initialization failed. Make sure that the OLE libraries are the correct version");
+  }
 }
 
 BOOL CGridCtrl::RegisterWindowClass() {

@@ -25,11 +25,21 @@
 // LVN_BEGINDRAG and code 1 from a pick-only combo cell; GridRangeHint for
 // LVN_ODCACHEHINT; GridEditNotify for LVN_GETDISPINFO.
 //
+// Input. A press on the focus cell of an editable grid prepares an edit
+// that opens on release; presses elsewhere select (cells, whole rows in
+// list mode, columns or rows from the headings) or, on a heading border,
+// size the column or row; a Ctrl-drag adds to the selection. Keys move the
+// focus with the selection following; typed characters, F2 and a double
+// click open the focus cell's editor, and an edit ended by Tab or a page
+// or arrow key walks on to the next cell and opens it.
+//
 // Overriding. The operations a derived grid family changes are virtual
-// (editing and its validation, focus, selection ranges, sorting, drawing,
-// cell creation, scroll-bar set-up, bringing a cell into view); message
-// handlers are reached through the message map, which a derived map may
-// override entry by entry.
+// (editing and its validation, focus and its notifications, selection
+// ranges and keyboard selection, whether a press prepares an edit, the
+// Delete key, heading clicks, the edit commands, dragging, sorting,
+// drawing, cell creation, scroll-bar set-up, bringing a cell into view);
+// message handlers are reached through the message map, which a derived
+// map may override entry by entry.
 //
 // Threads: the GUI thread of the dialog only; nothing is locked.
 #pragma once
@@ -45,6 +55,22 @@
 class CGridCtrl : public CWnd {
   DECLARE_DYNCREATE(CGridCtrl)
  public:
+  // What the mouse is doing (one at a time).
+  enum MouseMode {
+    MOUSE_NOTHING = 0,
+    MOUSE_SELECT_ALL = 1,
+    MOUSE_SELECT_COL = 2,
+    MOUSE_SELECT_ROW = 3,
+    MOUSE_SELECT_CELLS = 4,
+    MOUSE_OVER_ROW_DIVIDE = 6,
+    MOUSE_SIZING_ROW = 7,
+    MOUSE_OVER_COL_DIVIDE = 8,
+    MOUSE_SIZING_COL = 9,
+    MOUSE_PREPARE_EDIT = 10,
+    MOUSE_PREPARE_DRAG = 11,
+    MOUSE_DRAGGING = 12,
+  };
+
   CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
   ~CGridCtrl() override;
 
@@ -204,6 +230,43 @@ class CGridCtrl : public CWnd {
   }
   void ResetSelectedRange();
   GridCellRange GetSelectedCellRange() const;
+  // The data cells, all of them.
+  void SelectAllCells();
+  // Data rows of the cell's column (or of the columns from the selection
+  // start to it); data columns of the cell's row (or rows); the rectangle
+  // from the selection start to the cell.
+  void SelectColumns(GridCellId currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  void SelectRows(GridCellId currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  void SelectCells(GridCellId currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  // Selects by the mouse mode (all, columns, rows or cells) up to the cell.
+  void OnSelecting(const GridCellId& currentCell);
+  // Whether a client point lies on a column border in the fixed rows, or
+  // on a row border in the fixed columns (where sizing starts).
+  BOOL IsOnColumnDivider(const CPoint& point);
+  BOOL IsOnRowDivider(const CPoint& point);
+  int GetMouseMode() const { return m_MouseMode; }
+
+  // --- heading clicks ---
+  // A cell of the fixed rows: sorts by its column (when heading sorting is
+  // on) and selects its column (or everything for a corner cell).
+  virtual void OnFixedRowClick(GridCellId& cell);
+  // A cell of the fixed columns: selects its row (or everything).
+  virtual void OnFixedColumnClick(GridCellId& cell);
+
+  // --- edit commands (also reached by Ctrl+C/X/V/A, Ctrl+Insert and
+  // Shift+Insert) ---
+  virtual void OnEditCut();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
+  virtual void OnEditSelectAll();
+  // Starts dragging the selection out of the grid.
+  virtual void OnBeginDrag();
+  // Sorts the data rows by a column.
+  virtual BOOL SortItems(int nCol, BOOL bAscending);
+  // Widest (highest) cell extent of the column (row) over the rows
+  // (columns) the style names; hidden columns (rows) stay hidden.
+  BOOL AutoSizeColumn(int nCol, int nAutoSizeStyle = GRID_AUTOSIZE_BOTH, BOOL bResetScroll = TRUE);
+  BOOL AutoSizeRow(int nRow, BOOL bResetScroll = TRUE);
   int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
 
   // --- editing ---
@@ -216,6 +279,9 @@ class CGridCtrl : public CWnd {
   virtual void OnEndEditCell(int nRow, int nCol, CString str);
   // Whether a cell takes a new text (asks the cell).
   virtual BOOL ValidateEdit(int nRow, int nCol, LPCSTR str);
+  // The title tip over a cell whose text does not fit, and its hiding.
+  virtual void ShowTitleTip(const GridCellId& cell);
+  virtual void HideTitleTip();
 
   // --- notifications ---
   // Sends a GridCellNotify; the parent's answer, 0 when nothing was sent.
@@ -275,12 +341,22 @@ class CGridCtrl : public CWnd {
   // (LVN_ITEMCHANGING) and reaches one (LVN_ITEMCHANGED).
   virtual void NotifyFocusLeaving(const GridCellId& cell);
   virtual void NotifyFocusEntered(const GridCellId& cell);
+  // A press on the focus cell: whether it prepares an edit (opened when
+  // the button comes up).
+  virtual BOOL PressPreparesEdit(const GridCellId& cell, const CPoint& point, UINT nFlags);
+  // The Delete key on the focus cell.
+  virtual void OnDeleteKey();
+  // Selection that follows a keyboard move of the focus to `cell`.
+  virtual void SelectByKeyboard(const GridCellId& cell, BOOL bTakeAsStart);
 
   DECLARE_MESSAGE_MAP()
 
   void PreSubclassWindow() override;
   // Gives the window its client edge (once, not re-entrantly).
   void PrepareSubclass();
+  // Initialises OLE on this thread unless it is already; a grid that did
+  // so uninitialises it when it goes.
+  void InitializeOle();
 
   afx_msg void OnPaint();
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -292,6 +368,41 @@ class CGridCtrl : public CWnd {
   afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnSysColorChange(WPARAM wParam, LPARAM lParam);
   afx_msg void OnCellEditEnded(NMHDR* pNMHDR, LRESULT* pResult);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+  afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+  afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnCaptureChanged(CWnd* pWnd);
+  afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+
+  // Mouse pieces: sizing a border with the inverted line, the cell for a
+  // border press or double click, the title tip while hovering.
+  BOOL IsOnDivider(const CPoint& point, BOOL bColumn);
+  void BeginBorderSizing(const CPoint& point);
+  void EndBorderSizing(const CPoint& point);
+  void InvertResizeLine(const CPoint& point);
+  int SizedIndexAt(const CPoint& point, BOOL bColumn, BOOL bSkipHidden);
+  void AutoSizeBorderAt(const CPoint& point);
+  void HoverOver(const CPoint& point);
+  void StopAutoScroll();
+  // The cell a navigation key moves the focus to, and whether a Tab
+  // wrapped into another row.
+  GridCellId CellForKey(UINT nChar, BOOL bShift, BOOL bCtrl, BOOL& bWrapped, BOOL& bHandled);
+  // Scrolls one step towards a newly focused cell that is out of view.
+  void ScrollTowards(UINT nChar, BOOL bShift, BOOL bWrapped);
+  // The nearest row (column) from `from` in steps of `step` with a size
+  // above 0, staying within [first, last]; `from` itself when none.
+  int NearestShown(int from, int step, int first, int last, BOOL bColumn) const;
 
   // Paints the areas around and behind the cells.
   void EraseBkgnd(CDC* pDC);
@@ -366,6 +477,8 @@ class CGridCtrl : public CWnd {
   int m_MouseMode = 0;
   BOOL m_bLMouseButtonDown = FALSE, m_bRMouseButtonDown = FALSE;
   CPoint m_LeftClickDownPoint, m_LastMousePoint;
+  // The row or column whose border is being dragged.
+  int m_nSizingIndex = -1;
   GridCellId m_LeftClickDownCell, m_SelectionStartCell;
   GridCellId m_idCurrentCell, m_idTopLeftCell;
   UINT_PTR m_nTimerID = 0;
@@ -377,6 +490,7 @@ class CGridCtrl : public CWnd {
   // Selection.
   std::unordered_map<DWORD, GridCellId> m_SelectedCellMap, m_PrevSelectedCellMap;
   GridCellId m_LastDragOverCell;
+  BOOL m_bMustUninitOLE = FALSE;
 
   // Sorting and printing.
   BOOL m_bAscending = TRUE;

@@ -42,18 +42,7 @@ END_MESSAGE_MAP()
 class GridEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(grid.SubclassWindow(host.AddGridWindow(10, 10, 292, 124)));
-    LOGFONT lf = grid_testing::TestFont(-11);
-    font.CreateFontIndirect(&lf);
-    grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), FALSE);
-    grid.SetColumnWidth(0, 40);
-    for (int col = 1; col < 4; ++col) grid.SetColumnWidth(col, 80);
-    for (int row = 0; row < 5; ++row) grid.SetRowHeight(row, 22);
-    grid.SetItemText(1, 1, "alpha");
-    grid.SetFocusCell(1, 1);
-    grid.SetModified(FALSE);
-    Pump();
-    host.heard.clear();
+    grid_testing::AttachForInput(grid, host, font, 292, 124);
   }
   void TearDown() override { Pump(); }
 
@@ -116,17 +105,23 @@ TEST_F(GridEditor, ArrowsStayInAClickedEditAndLeaveATypedOne) {
   EXPECT_EQ(grid.reports[0].key, VK_DOWN);
   EXPECT_EQ(grid.GetItemText(1, 1), "alpha!");
   EXPECT_TRUE(grid.GetModified(1, 1));
+  // The grid walked on to the cell below and opened it.
+  ASSERT_TRUE(grid.GetCell(2, 1)->IsEditing());
+  grid_testing::Press(VK_ESCAPE);
+  Pump();
+  ASSERT_EQ(grid.reports.size(), 2u);
 
   // An edit begun by typing replaces the text and leaves on the first Down.
   grid.OnEditCell(2, 2, CPoint(-1, -1), 'q');
   ASSERT_NE(Editor(2, 2), nullptr);
   grid_testing::Press(VK_DOWN);
   Pump();
-  ASSERT_EQ(grid.reports.size(), 2u);
-  EXPECT_EQ(grid.reports[1].key, VK_DOWN);
-  EXPECT_EQ(grid.reports[1].row, 2);
+  ASSERT_EQ(grid.reports.size(), 3u);
+  EXPECT_EQ(grid.reports[2].key, VK_DOWN);
+  EXPECT_EQ(grid.reports[2].row, 2);
   EXPECT_EQ(grid.GetItemText(2, 2), "q");
-  EXPECT_EQ(host.Count(static_cast<int>(LVN_ENDLABELEDIT)), 2);
+  EXPECT_EQ(host.Count(static_cast<int>(LVN_ENDLABELEDIT)), 3);
+  grid_testing::Press(VK_ESCAPE);
 }
 
 TEST_F(GridEditor, LongTypingWidensTheEditorUpToTheGridsRightEdge) {
@@ -159,12 +154,12 @@ TEST_F(GridEditor, LongTypingWidensTheEditorUpToTheGridsRightEdge) {
 TEST_F(GridEditor, AnEndDuringTheEndReportsOnce) {
   grid.endAgainWhileReporting = true;
   grid.OnEditCell(1, 1, CPoint(-1, -1), 'b');
-  grid_testing::Press(VK_TAB);
+  grid_testing::Press(VK_RETURN);
   Pump();
   grid.EndEditing();  // after the end: nothing left to end
   Pump();
   ASSERT_EQ(grid.reports.size(), 1u);
-  EXPECT_EQ(grid.reports[0].key, VK_TAB);
+  EXPECT_EQ(grid.reports[0].key, VK_RETURN);
   EXPECT_EQ(host.Count(static_cast<int>(LVN_ENDLABELEDIT)), 1);
 
   // The same for the drop-down list.

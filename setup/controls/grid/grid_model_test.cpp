@@ -3,6 +3,9 @@
 // the model.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "platform/mfc/ole_data.h"
 #include "setup/controls/grid/grid_test_support.h"
 
 namespace {
@@ -334,6 +337,23 @@ TEST(GridMessages, AttachingAddsTheClientEdgeAndTheClassIsRegistered) {
   ASSERT_NE(made, nullptr);
   EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CWnd)));
   delete made;
+}
+
+// A grid initialises OLE for its thread and gives it back when it goes,
+// but leaves OLE that someone else initialised alone.
+TEST(GridOle, AGridUninitialisesOnlyTheOleItInitialised) {
+  std::thread([] {
+    {
+      CGridCtrl grid;
+      EXPECT_EQ(OleInitialize(nullptr), S_FALSE);
+      OleUninitialize();
+    }
+    EXPECT_EQ(OleInitialize(nullptr), S_OK);
+    { CGridCtrl grid; }
+    EXPECT_EQ(OleInitialize(nullptr), S_FALSE);
+    OleUninitialize();
+    OleUninitialize();
+  }).join();
 }
 
 TEST(GridMessages, EraseBackgroundDrawsNothing) {

@@ -1,7 +1,6 @@
-// The focus cell, the selected range and the start and end of in-place
-// editing.
+// The focus cell, the selected range, selecting by the mouse mode and
+// clicks on the headings.
 #include <algorithm>
-#include <cstring>
 
 #include "setup/controls/grid/grid_ctrl.h"
 
@@ -124,41 +123,73 @@ GridCellRange CGridCtrl::GetSelectedCellRange() const {
   return range;
 }
 
-// --- editing ---
-
-void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
-  if (!IsValid(nRow, nCol) || !IsCellEditable(nRow, nCol)) return;
-  EnsureVisible(nRow, nCol);
-  CRect rect;
-  if (!IsCellVisible(nRow, nCol) || !GetCellRect(nRow, nCol, rect)) return;
-  if (CGridCellBase* pCell = GetCell(nRow, nCol)) pCell->Edit(nRow, nCol, rect, point, IDC_GRID_INPLACE, nChar);
+void CGridCtrl::SelectAllCells() {
+  if (!m_bEnableSelection) return;
+  SetSelectedRange(m_nFixedRows, m_nFixedCols, m_nRows - 1, m_nCols - 1, FALSE, TRUE);
 }
 
-void CGridCtrl::EndEditing() {
-  if (CGridCellBase* pCell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col)) pCell->EndEdit();
+void CGridCtrl::SelectColumns(GridCellId currentCell, BOOL bForceRedraw, BOOL bSelectCells) {
+  if (!m_bEnableSelection || !IsValid(currentCell) || currentCell.col < m_nFixedCols) return;
+  const int first = m_bSingleColSelection ? currentCell.col : std::min(m_SelectionStartCell.col, currentCell.col);
+  const int last = m_bSingleColSelection ? currentCell.col : std::max(m_SelectionStartCell.col, currentCell.col);
+  SetSelectedRange(m_nFixedRows, first, m_nRows - 1, last, bForceRedraw, bSelectCells);
 }
 
-void CGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  if (!pCell) return;
-  LPCSTR old = pCell->GetText();
-  if (std::strcmp(old ? old : "", str) != 0) {
-    SetModified(TRUE, nRow, nCol);
-    SetItemText(nRow, nCol, str);
+void CGridCtrl::SelectRows(GridCellId currentCell, BOOL bForceRedraw, BOOL bSelectCells) {
+  if (!m_bEnableSelection || !IsValid(currentCell) || currentCell.row < m_nFixedRows) return;
+  const BOOL single = m_bListMode && m_bSingleRowSelection;
+  const int first = single ? currentCell.row : std::min(m_SelectionStartCell.row, currentCell.row);
+  const int last = single ? currentCell.row : std::max(m_SelectionStartCell.row, currentCell.row);
+  SetSelectedRange(first, m_nFixedCols, last, m_nCols - 1, bForceRedraw, bSelectCells);
+}
+
+void CGridCtrl::SelectCells(GridCellId currentCell, BOOL bForceRedraw, BOOL bSelectCells) {
+  if (!m_bEnableSelection || !IsValid(currentCell) || IsCellFixed(currentCell.row, currentCell.col)) return;
+  const GridCellId& start = m_SelectionStartCell;
+  SetSelectedRange(std::min(start.row, currentCell.row), std::min(start.col, currentCell.col),
+                   std::max(start.row, currentCell.row), std::max(start.col, currentCell.col), bForceRedraw,
+                   bSelectCells);
+}
+
+void CGridCtrl::OnSelecting(const GridCellId& currentCell) {
+  if (!m_bEnableSelection) return;
+  switch (m_MouseMode) {
+    case MOUSE_SELECT_ALL:
+      SelectAllCells();
+      break;
+    case MOUSE_SELECT_COL:
+      SelectColumns(currentCell, FALSE, TRUE);
+      break;
+    case MOUSE_SELECT_ROW:
+      SelectRows(currentCell, FALSE, TRUE);
+      break;
+    case MOUSE_SELECT_CELLS:
+      SelectCells(currentCell, FALSE, TRUE);
+      break;
+    default:
+      break;
   }
-  pCell->OnEndEdit();
 }
 
-BOOL CGridCtrl::ValidateEdit(int nRow, int nCol, LPCSTR str) {
-  CGridCellBase* pCell = GetCell(nRow, nCol);
-  return pCell ? pCell->ValidateEdit(str) : TRUE;
+// --- heading clicks ---
+
+void CGridCtrl::OnFixedRowClick(GridCellId& cell) {
+  if (!IsValid(cell)) return;
+  if (m_bSortOnClick) {
+    const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    const BOOL ascending = cell.col == m_nSortColumn ? !m_bAscending : TRUE;
+    SortItems(cell.col, ascending);
+    Invalidate();
+    ::SetCursor(previous);
+  }
+  if (m_bFixedRowSelection) {
+    m_MouseMode = cell.col < m_nFixedCols ? MOUSE_SELECT_ALL : MOUSE_SELECT_COL;
+    OnSelecting(cell);
+  }
 }
 
-void CGridCtrl::OnCellEditEnded(NMHDR* pNMHDR, LRESULT* pResult) {
-  *pResult = 0;
-  if (!::IsWindow(m_hWnd)) return;
-  const GridItem& item = reinterpret_cast<GridEditNotify*>(pNMHDR)->item;
-  OnEndEditCell(item.row, item.col, item.strText);
-  InvalidateCellRect(item.row, item.col);
-  SendMessageToParent(item.row, item.col, static_cast<int>(LVN_ENDLABELEDIT));
+void CGridCtrl::OnFixedColumnClick(GridCellId& cell) {
+  if (!IsValid(cell) || !m_bFixedColumnSelection) return;
+  m_MouseMode = cell.row < m_nFixedRows ? MOUSE_SELECT_ALL : MOUSE_SELECT_ROW;
+  OnSelecting(cell);
 }

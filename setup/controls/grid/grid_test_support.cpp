@@ -94,6 +94,22 @@ LOGFONT TestFont(int height, int escapement) {
   return lf;
 }
 
+void AttachForInput(CGridCtrl& grid, Host& host, CFont& font, int width, int height) {
+  ASSERT_TRUE(grid.SubclassWindow(host.AddGridWindow(10, 10, width, height)));
+  LOGFONT lf = TestFont(-11);
+  font.CreateFontIndirect(&lf);
+  grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), FALSE);
+  grid.SetColumnWidth(0, 40);
+  for (int col = 1; col < grid.GetColumnCount(); ++col) grid.SetColumnWidth(col, 80);
+  for (int row = 0; row < grid.GetRowCount(); ++row) grid.SetRowHeight(row, 22);
+  grid.SetItemText(1, 1, "alpha");
+  grid.SetFocus();
+  grid.SetFocusCell(1, 1);
+  grid.SetModified(FALSE);
+  Pump();
+  host.heard.clear();
+}
+
 void Pump() {
   MSG msg;
   while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {

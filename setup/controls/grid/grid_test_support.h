@@ -50,6 +50,11 @@ class Host {
 
 // A fixed font for measurements and pictures.
 LOGFONT TestFont(int height = -12, int escapement = 0);
+// Attaches the grid to a custom control of the host at (10, 10) with the
+// given size, gives it the 11-pixel test font (kept in `font`), column 0
+// 40 pixels wide and the others 80, rows 22 high, "alpha" in cell (1, 1)
+// as the focus cell, no modified marks, and forgets what the host heard.
+void AttachForInput(CGridCtrl& grid, Host& host, CFont& font, int width, int height);
 // Handles every waiting message, painting included.
 void Pump();
 // Keys and text as a person types them, then the messages they caused.

@@ -42,6 +42,21 @@
 // The in-place editors' control id; their end-of-edit report comes from it.
 #define IDC_GRID_INPLACE 8
 
+// The auto-scroll timer that runs while the mouse selects.
+#define GRID_TIMER_AUTOSCROLL 513
+
+// The framework's standard edit commands, which the grid handles.
+#ifndef ID_EDIT_COPY
+#define ID_EDIT_COPY 0xE122
+#define ID_EDIT_CUT 0xE123
+#define ID_EDIT_PASTE 0xE125
+#define ID_EDIT_SELECT_ALL 0xE12A
+#endif
+// The wheel setting that scrolls by pages.
+#ifndef WHEEL_PAGESCROLL
+#define WHEEL_PAGESCROLL 0xFFFFFFFFu
+#endif
+
 #ifndef CLR_DEFAULT
 #define CLR_DEFAULT 0xFF000000u
 #endif
