@@ -254,6 +254,116 @@ TEST(ListView, TitleClickGivesColumnClick) {
   EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_COLUMNCLICK)), 1);
 }
 
+// Dragging a title to another place reorders the columns only when the
+// list allows it (LVS_EX_HEADERDRAGDROP); the cells follow the new order.
+TEST(ListView, TitleDragReordersColumnsWhenAllowed) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 3);
+  HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
+  auto order = [&] {
+    std::vector<int> o(2, -1);
+    SendMessage(list, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(o.data()));
+    return o;
+  };
+  auto cellLeft = [&](int column) {
+    RECT cell{LVIR_LABEL, column, 0, 0};  // sub-item 0's bounds are the whole row
+    SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+    return static_cast<int>(cell.left);
+  };
+  RECT first{};
+  SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  POINT from = dvr::testing::OnScreen(header, (first.left + first.right) / 2, (first.top + first.bottom) / 2);
+  POINT to{from.x + 120, from.y};  // over the far half of the second title
+
+  inject::Drag(from, to);
+  PumpPending();
+  EXPECT_EQ(order(), (std::vector<int>{0, 1})) << "without LVS_EX_HEADERDRAGDROP the titles stay";
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_COLUMNCLICK)), 0) << "a drag is no click";
+
+  SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_HEADERDRAGDROP, LVS_EX_HEADERDRAGDROP);
+  inject::Drag(from, to);
+  PumpPending();
+  EXPECT_EQ(order(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_ENDDRAG)), 1);
+  EXPECT_EQ(cellLeft(1), 0);
+  EXPECT_EQ(cellLeft(0), 100);
+  RECT moved{};
+  SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&moved));
+  EXPECT_EQ(moved.left, 100) << "the title moved with its column";
+  // A click in the second column now hits sub-item 0.
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{150, 0};
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  hit.pt.y = (row.top + row.bottom) / 2;
+  EXPECT_EQ(SendMessage(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+  EXPECT_EQ(hit.iSubItem, 0);
+}
+
+// Where the rows are, which the pointer hits, and what a person's clicks
+// and keys tell the parent.
+TEST(ListView, GeometryHitTestsAndNotices) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 1000);
+  RECT r0{LVIR_BOUNDS, 0, 0, 0}, r1{LVIR_BOUNDS, 0, 0, 0};
+  ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r0)));
+  ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r1)));
+  const int rowHeight = r1.top - r0.top;
+  ASSERT_GT(rowHeight, 0);
+  EXPECT_EQ(r0.bottom, r1.top);
+
+  struct Case {
+    POINT pt;
+    int item, subItem;
+    UINT flags;
+  } cases[] = {
+      {{20, (r1.top + r1.bottom) / 2}, 1, 0, LVHT_ONITEMLABEL},
+      {{150, (r0.top + r0.bottom) / 2}, 0, 1, LVHT_ONITEMLABEL},
+      {{250, (r0.top + r0.bottom) / 2}, -1, -1, LVHT_NOWHERE},  // right of the last column
+      {{20, r0.top - 2}, -1, -1, LVHT_ABOVE},                   // on the header
+  };
+  for (const Case& c : cases) {
+    LVHITTESTINFO hit{};
+    hit.pt = c.pt;
+    EXPECT_EQ(SendMessage(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), c.item) << c.pt.x << "," << c.pt.y;
+    if (c.item >= 0) {
+      EXPECT_EQ(hit.iSubItem, c.subItem);
+    }
+    EXPECT_EQ(hit.flags, c.flags);
+  }
+
+  // Scrolling by pixels moves by whole rows; EnsureVisible brings a row in.
+  SendMessage(list, LVM_SCROLL, 0, 3 * rowHeight);
+  EXPECT_EQ(Top(list), 3);
+  ASSERT_TRUE(SendMessage(list, LVM_ENSUREVISIBLE, 500, FALSE));
+  int page = static_cast<int>(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  EXPECT_GE(500, Top(list));
+  EXPECT_LT(500, Top(list) + page);
+  RECT shown{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, 500, reinterpret_cast<LPARAM>(&shown));
+  RECT client{};
+  GetClientRect(list, &client);
+  EXPECT_LE(shown.bottom, client.bottom);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), Top(list));
+  EXPECT_TRUE(SendMessage(list, LVM_ENSUREVISIBLE, 0, FALSE));
+  EXPECT_EQ(Top(list), 0);
+
+  // Keys go to the window that has the focus when they are typed, so each
+  // action is handled before the next.
+  parent.Clear();
+  POINT at = RowPoint(list, 2);
+  inject::DoubleClick(at.x, at.y);
+  PumpPending();
+  inject::Click(at.x, at.y, inject::MouseButton::kRight);
+  PumpPending();
+  inject::PressKey(VK_DOWN);
+  PumpPending();
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(NM_DBLCLK)), 1);
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(NM_RCLICK)), 1);
+  EXPECT_GE(parent.Count(kList, static_cast<int>(LVN_KEYDOWN)), 1);
+  EXPECT_EQ(Selected(list), std::vector<int>{3});
+}
+
 // A list class that answers custom draw itself, as the skinned list does.
 class CStageList : public CListCtrl {
  public:
