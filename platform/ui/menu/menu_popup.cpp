@@ -74,6 +74,16 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// A menu opened near the right or bottom edge opens to the left of or
+// above the point instead, so that every item can be seen and reached.
+void KeepOnScreen(int* x, int* y, int width, int height) {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (*x + width > screenWidth) *x = std::max(0, std::min(*x, screenWidth) - width);
+  if (*y + height > screenHeight) *y = std::max(0, std::min(*y, screenHeight) - height);
+  *x = std::max(*x, 0);
+  *y = std::max(*y, 0);
+}
+
 HWND MakeWindow(Popup& p, HMENU menu, int x, int y) {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -95,8 +105,10 @@ HWND MakeWindow(Popup& p, HMENU menu, int x, int y) {
     y0 += (item.flags & MF_SEPARATOR) ? kSeparator : kRow;
     p.width = std::max(p.width, measure.Width(item.text) + 2 * kPad);
   }
+  const int height = y0 + 2;
+  KeepOnScreen(&x, &y, p.width, height);
   HWND hwnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP | WS_BORDER, x, y, p.width,
-                             y0 + 2, HWND(), HMENU(), HINSTANCE(), nullptr);
+                             height, HWND(), HMENU(), HINSTANCE(), nullptr);
   if (!hwnd) return hwnd;
   SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&p));
   SetWindowPos(hwnd, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);

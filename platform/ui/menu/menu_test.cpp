@@ -3,11 +3,15 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/display/input_injection.h"
+#include "platform/gdi/system_metrics.h"
 #include "platform/mfc/menu.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/menu/menu_table.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {
@@ -22,6 +26,7 @@ struct Heard {
 };
 std::vector<Heard> g_heard;
 UINT g_grayOnOpen = 0;  // an item the owner grays in WM_INITMENUPOPUP
+HWND g_popupOwner{};
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -167,6 +172,80 @@ TEST_F(Menus, SystemMenuChoiceIsASysCommand) {
   ASSERT_EQ(g_heard.size(), 1u);
   EXPECT_EQ(g_heard[0].message, static_cast<UINT>(WM_SYSCOMMAND));
   EXPECT_EQ(g_heard[0].wParam, static_cast<WPARAM>(SC_CLOSE));
+}
+
+// The pop-up a person sees on the SDL display. Its loop is the same on a
+// headless display, where the operator's keys and clicks are injected once
+// the pop-up window exists.
+std::function<void(HWND)> g_operator;
+
+void ActWhenShown(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND popup = FindWindow("#32768", nullptr);
+  if (!popup || !IsWindowVisible(popup)) return;  // the next tick tries again
+  KillTimer(HWND(), id);
+  SetFocus(g_popupOwner);
+  g_operator(popup);
+}
+
+void PressKeys(std::initializer_list<BYTE> keys) {
+  for (BYTE key : keys) dvr::inject::PressKey(key);
+}
+
+// The screen point in the middle of item `index` (20 pixels per row, 2 above
+// the first, a separator 8) of a pop-up.
+POINT ItemPoint(HWND popup, int index, int separatorsAbove = 0) {
+  POINT pt{30, 2 + 20 * (index - separatorsAbove) + 8 * separatorsAbove + 10};
+  ClientToScreen(popup, &pt);
+  return pt;
+}
+
+TEST_F(Menus, OnScreenPopUpTakesTheOperatorsKeysAndClicks) {
+  HMENU menu = FileMenu();
+  g_popupOwner = owner;
+  RECT shown{};
+  auto choose = [&](POINT at, std::function<void(HWND)> act) {
+    g_operator = [&, act](HWND popup) {
+      GetWindowRect(popup, &shown);
+      act(popup);
+    };
+    SetTimer(HWND(), 0, 10, &ActWhenShown);
+    return dvr::menus::ShowPopup(menu, at.x, at.y, owner);
+  };
+  EnableMenuItem(menu, ID_OPEN, MF_GRAYED);
+  // Down skips the grayed Open; down again skips the separator.
+  EXPECT_EQ(choose({40, 40}, [](HWND) { PressKeys({VK_DOWN, VK_RETURN}); }), static_cast<UINT>(ID_SAVE));
+  EXPECT_EQ(shown.left, 40);
+  EXPECT_EQ(shown.top, 40);
+  EXPECT_EQ(choose({40, 40}, [](HWND) { PressKeys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}); }),
+            static_cast<UINT>(ID_EXPORT_XML));
+  EXPECT_EQ(choose({40, 40}, [](HWND) { PressKeys({VK_DOWN, VK_ESCAPE}); }), 0u);
+  EXPECT_EQ(choose({40, 40}, [](HWND popup) {
+              POINT save = ItemPoint(popup, 1);
+              dvr::inject::MoveTo(save.x, save.y);
+              dvr::inject::Click(save.x, save.y);
+            }),
+            static_cast<UINT>(ID_SAVE));
+  EXPECT_EQ(choose({40, 40}, [](HWND popup) {
+              POINT open = ItemPoint(popup, 0);  // grayed: the click does nothing
+              dvr::inject::Click(open.x, open.y);
+              RECT r{};
+              GetWindowRect(popup, &r);
+              dvr::inject::Click(r.right + 30, r.bottom + 30);  // outside: dismissed
+            }),
+            0u);
+
+  // Opened at the screen's bottom-right corner, the menu opens up and to
+  // the left so that all of it can be seen.
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(choose({width - 3, height - 3}, [](HWND) { PressKeys({VK_ESCAPE}); }), 0u);
+  EXPECT_EQ(shown.right, width - 3);
+  EXPECT_EQ(shown.bottom, height - 3);
+  EXPECT_GE(shown.left, 0);
+  EXPECT_GE(shown.top, 0);
+  EXPECT_FALSE(FindWindow("#32768", nullptr)) << "the pop-up is gone once chosen";
+  EXPECT_TRUE(g_heard.empty() || Messages() == std::vector<UINT>(g_heard.size(), WM_INITMENUPOPUP))
+      << "the pop-up itself posts no command";
+  DestroyMenu(menu);
 }
 
 }  // namespace
