@@ -428,6 +428,40 @@ TEST_F(ListCtrlTest, CustomDrawStagesReachTheDerivedClass) {
   EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 2);
 }
 
+// The three colours a caller sets: the list's background below the rows,
+// the cells' background and their text.
+TEST_F(ListCtrlTest, ColoursPaintWhereTheySay) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 5));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+  list.InsertItem(0, "WWWW");
+  ASSERT_TRUE(list.SetBkColor(RGB(0, 0, 90)));
+  ASSERT_TRUE(list.SetTextBkColor(RGB(200, 200, 0)));
+  ASSERT_TRUE(list.SetTextColor(RGB(255, 0, 0)));
+  EXPECT_EQ(list.GetBkColor(), RGB(0, 0, 90));
+  EXPECT_EQ(list.GetTextBkColor(), RGB(200, 200, 0));
+  EXPECT_EQ(list.GetTextColor(), RGB(255, 0, 0));
+
+  dvr::testing::Canvas canvas(300, 150);
+  list.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(canvas.dc), 0);
+  CRect row;
+  ASSERT_TRUE(list.GetItemRect(0, &row, LVIR_BOUNDS));
+  const int middle = (row.top + row.bottom) / 2;
+  EXPECT_EQ(canvas.At(60, row.bottom + 10), RGB(0, 0, 90)) << "below the rows";
+  EXPECT_EQ(canvas.At(200, middle), RGB(0, 0, 90)) << "right of the last column";
+  EXPECT_EQ(canvas.At(row.left + 115, middle), RGB(200, 200, 0)) << "the cell behind its text";
+  int reddish = 0;
+  for (int x = row.left; x < row.left + 60; ++x) {
+    for (int y = row.top; y < row.bottom; ++y) {
+      COLORREF c = canvas.At(x, y);
+      if (GetRValue(c) > 200 && GetGValue(c) < 120 && GetBValue(c) < 60) ++reddish;
+    }
+  }
+  EXPECT_GT(reddish, 10) << "the text in its colour";
+}
+
 // Two 10 x 10 images: a red square and a blue one, white as the mask.
 void MakeImages(CImageList& images) {
   ASSERT_TRUE(images.Create(10, 10, ILC_COLOR24 | ILC_MASK, 2, 2));
