@@ -390,11 +390,20 @@ BEGIN_MESSAGE_MAP(CStageList, CListCtrl)
   ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CStageList::OnCustomDraw)
 END_MESSAGE_MAP()
 
-class ListCtrlTest : public dvr::mfc::testing::MfcTest {};
+class ListCtrlTest : public dvr::mfc::testing::MfcTest {
+ protected:
+  void SetUp() override {
+    MfcTest::SetUp();
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
+  }
+  void TearDown() override {
+    parent.DestroyWindow();
+    MfcTest::TearDown();
+  }
+  CWnd parent;
+};
 
 TEST_F(ListCtrlTest, CustomDrawStagesReachTheDerivedClass) {
-  CWnd parent;
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
   CStageList list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 120), &parent, 5));
   list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
@@ -431,8 +440,6 @@ TEST_F(ListCtrlTest, CustomDrawStagesReachTheDerivedClass) {
 // The three colours a caller sets: the list's background below the rows,
 // the cells' background and their text.
 TEST_F(ListCtrlTest, ColoursPaintWhereTheySay) {
-  CWnd parent;
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
   CListCtrl list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 5));
   list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
@@ -478,8 +485,6 @@ void MakeImages(CImageList& images) {
 }
 
 TEST_F(ListCtrlTest, RowAndColumnImagesAreDrawnWhereSet) {
-  CWnd parent;
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
   CListCtrl list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 5));
   CImageList images;
@@ -522,7 +527,7 @@ TEST_F(ListCtrlTest, RowAndColumnImagesAreDrawnWhereSet) {
 // A list as a person sees it headless: header, rows, a selected row,
 // grid lines, row images, against the expected picture.
 TEST_F(ListCtrlTest, PaintedListMatchesTheExpectedPicture) {
-  CWnd parent;
+  parent.DestroyWindow();  // a smaller one, the size of the picture
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 260, 130, HWND(), nullptr));
   CListCtrl list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(5, 5, 255, 125),
