@@ -437,6 +437,43 @@ TEST_F(ListCtrlTest, CustomDrawStagesReachTheDerivedClass) {
   EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 2);
 }
 
+// A header subclassed by a class of the program draws its owner-drawn
+// titles itself; the others stay the header's.
+class COwnTitles : public CHeaderCtrl {
+ public:
+  std::vector<DRAWITEMSTRUCT> drawn;
+  void DrawItem(LPDRAWITEMSTRUCT dis) override {
+    drawn.push_back(*dis);
+    ::FillRect(dis->hDC, &dis->rcItem, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  }
+};
+
+TEST_F(ListCtrlTest, OwnerDrawnTitlesReachTheSubclassedHeader) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 5));
+  list.InsertColumn(0, "Camera", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, "State", LVCFMT_LEFT, 100);
+  COwnTitles titles;
+  ASSERT_TRUE(titles.SubclassWindow(list.GetHeaderCtrl()->GetSafeHwnd()));
+  HDITEM item{};
+  item.mask = HDI_FORMAT;
+  item.fmt = HDF_STRING | HDF_OWNERDRAW;
+  ASSERT_TRUE(titles.SetItem(1, &item));
+
+  CRect first, second;
+  ASSERT_TRUE(titles.GetItemRect(0, &first));
+  ASSERT_TRUE(titles.GetItemRect(1, &second));
+  dvr::testing::Canvas strip(300, second.Height());
+  titles.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(strip.dc), 0);
+  ASSERT_EQ(titles.drawn.size(), 1u);
+  EXPECT_EQ(titles.drawn[0].CtlType, static_cast<UINT>(ODT_HEADER));
+  EXPECT_EQ(titles.drawn[0].itemID, 1u);
+  EXPECT_EQ(CRect(titles.drawn[0].rcItem), second);
+  EXPECT_EQ(strip.At(second.CenterPoint().x, second.CenterPoint().y), RGB(0, 0, 0));
+  EXPECT_NE(strip.At(first.left + 2, first.top + 2), RGB(0, 0, 0));
+  titles.UnsubclassWindow();
+}
+
 // The three colours a caller sets: the list's background below the rows,
 // the cells' background and their text.
 TEST_F(ListCtrlTest, ColoursPaintWhereTheySay) {
