@@ -254,6 +254,69 @@ TEST(ListView, TitleClickGivesColumnClick) {
   EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_COLUMNCLICK)), 1);
 }
 
+// A parent may destroy the list from any notice the list or its header
+// sends it (a page that closes on a double click); the list then stops
+// where it is.
+UINT g_destroyOn = 0;
+LRESULT CALLBACK DestroyingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY) {
+    if (reinterpret_cast<NMHDR*>(lParam)->code == g_destroyOn) DestroyWindow(GetDlgItem(hwnd, kList));
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST(ListView, AParentMayDestroyTheListFromANotice) {
+  static const std::string cls = dvr::testing::RegisterTestClass("ListKiller", DestroyingParentProc);
+  HWND parent = CreateWindowEx(0, cls.c_str(), "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, HWND(), HMENU(), HINSTANCE(),
+                               nullptr);
+  ASSERT_TRUE(parent);
+  enum class Act { kClickRow, kKey, kDragDivider, kClickTitle };
+  struct Case {
+    UINT code;
+    Act act;
+    BYTE key;
+  } cases[] = {{LVN_ITEMCHANGING, Act::kClickRow, 0}, {LVN_ITEMCHANGED, Act::kClickRow, 0},
+               {NM_CLICK, Act::kClickRow, 0},         {NM_SETFOCUS, Act::kClickRow, 0},
+               {LVN_KEYDOWN, Act::kKey, VK_DOWN},      {LVN_ITEMCHANGED, Act::kKey, VK_END},
+               {HDN_BEGINTRACK, Act::kDragDivider, 0}, {HDN_TRACK, Act::kDragDivider, 0},
+               {HDN_ENDTRACK, Act::kDragDivider, 0},   {LVN_COLUMNCLICK, Act::kClickTitle, 0}};
+  for (const Case& c : cases) {
+    g_destroyOn = 0;
+    HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 300, 200, parent,
+                               HMENU(kList), HINSTANCE(), nullptr);
+    ASSERT_TRUE(list);
+    HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
+    LVCOLUMN col{};
+    col.mask = LVCF_WIDTH;
+    col.cx = 200;
+    SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
+    for (int i = 0; i < 30; ++i) {
+      LVITEM item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = i;
+      item.pszText = const_cast<LPSTR>("row");
+      SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    if (c.act == Act::kKey) SetFocus(list);
+    PumpPending();
+    g_destroyOn = c.code;
+    RECT title{};
+    SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
+    POINT at = c.act == Act::kClickRow ? RowPoint(list, 2)
+             : c.act == Act::kDragDivider ? dvr::testing::OnScreen(header, title.right - 1, title.bottom / 2)
+                                          : dvr::testing::OnScreen(header, title.right / 2, title.bottom / 2);
+    if (c.act == Act::kKey) inject::PressKey(c.key);
+    else if (c.act == Act::kDragDivider) inject::Drag(at, POINT{at.x + 30, at.y});
+    else inject::Click(at.x, at.y);
+    PumpPending();
+    EXPECT_FALSE(IsWindow(list)) << "notice " << static_cast<int>(c.code);
+    if (IsWindow(list)) DestroyWindow(list);
+  }
+  g_destroyOn = 0;
+  DestroyWindow(parent);
+}
+
 // Dragging a title to another place reorders the columns only when the
 // list allows it (LVS_EX_HEADERDRAGDROP); the cells follow the new order.
 TEST(ListView, TitleDragReordersColumnsWhenAllowed) {
