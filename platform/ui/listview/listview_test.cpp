@@ -231,6 +231,7 @@ TEST(ListView, HeaderDividerDragResizesTheColumn) {
   EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_BEGINTRACK)), 1);
   EXPECT_GT(parent.Count(0, static_cast<int>(HDN_TRACK)), 0);
   EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_ENDTRACK)), 1);
+  EXPECT_GT(parent.Count(0, static_cast<int>(HDN_ITEMCHANGED)), 0);
   // The second column's cells follow the new edge.
   RECT cell{LVIR_BOUNDS, 1, 0, 0};
   SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
@@ -251,6 +252,7 @@ TEST(ListView, TitleClickGivesColumnClick) {
   POINT pt{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
   ClientToScreen(header, &pt);
   ClickWith(pt);
+  EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_ITEMCLICK)), 1);
   EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_COLUMNCLICK)), 1);
 }
 

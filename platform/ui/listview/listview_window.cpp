@@ -118,12 +118,12 @@ void ScrollMessage(State& s, UINT message, int code) {
 
 LRESULT OnNotifyFromHeader(State& s, NMHDR* nm) {
   if (!nm || nm->hwndFrom != s.header) return 0;
-  if (nm->code == HDN_ITEMCLICK) {
-    if (ctl::StyleOf(s.hwnd) & LVS_NOSORTHEADER) return 0;
-    return SendListNotify(s, LVN_COLUMNCLICK, -1, reinterpret_cast<NMHEADER*>(nm)->iItem);
-  }
   HWND parent = ctl::NotifyTarget(s.hwnd);
   LRESULT answer = parent ? SendMessage(parent, WM_NOTIFY, nm->idFrom, reinterpret_cast<LPARAM>(nm)) : 0;
+  if (nm->code == HDN_ITEMCLICK) {
+    if (!IsWindow(s.hwnd) || (ctl::StyleOf(s.hwnd) & LVS_NOSORTHEADER)) return 0;
+    return SendListNotify(s, LVN_COLUMNCLICK, -1, reinterpret_cast<NMHEADER*>(nm)->iItem);
+  }
   if (nm->code == HDN_BEGINDRAG && !(s.exStyle & LVS_EX_HEADERDRAGDROP)) return TRUE;
   if (nm->code == HDN_ITEMCHANGED || nm->code == HDN_ENDDRAG) {
     LayoutHeader(s);
