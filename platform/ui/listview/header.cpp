@@ -72,6 +72,15 @@ BOOL Delete(State& s, int index) {
   for (int& i : s.order) {
     if (i > index) --i;
   }
+  // The item under a press, track or drag may go (its parent deleted the
+  // column from a notice); the mouse then has nothing left to move.
+  if (s.hot == index) {
+    s.hot = -1;
+    s.mode = Mode::kIdle;
+    if (GetCapture() == s.hwnd) ReleaseCapture();
+  } else if (s.hot > index) {
+    --s.hot;
+  }
   ctl::Redraw(s.hwnd);
   return TRUE;
 }

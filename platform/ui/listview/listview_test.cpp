@@ -257,12 +257,18 @@ TEST(ListView, TitleClickGivesColumnClick) {
 }
 
 // A parent may destroy the list from any notice the list or its header
-// sends it (a page that closes on a double click); the list then stops
-// where it is.
+// sends it (a page that closes on a double click), or delete the column a
+// person is dragging; the list then stops where it is.
 UINT g_destroyOn = 0;
+UINT g_deleteColumnOn = 0;  // the first column goes instead
 LRESULT CALLBACK DestroyingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NOTIFY) {
-    if (reinterpret_cast<NMHDR*>(lParam)->code == g_destroyOn) DestroyWindow(GetDlgItem(hwnd, kList));
+    UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+    if (code == g_destroyOn) DestroyWindow(GetDlgItem(hwnd, kList));
+    if (code == g_deleteColumnOn) {
+      g_deleteColumnOn = 0;
+      SendMessage(GetDlgItem(hwnd, kList), LVM_DELETECOLUMN, 0, 0);
+    }
     return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -277,14 +283,17 @@ TEST(ListView, AParentMayDestroyTheListFromANotice) {
   struct Case {
     UINT code;
     Act act;
-    BYTE key;
-  } cases[] = {{LVN_ITEMCHANGING, Act::kClickRow, 0}, {LVN_ITEMCHANGED, Act::kClickRow, 0},
-               {NM_CLICK, Act::kClickRow, 0},         {NM_SETFOCUS, Act::kClickRow, 0},
-               {LVN_KEYDOWN, Act::kKey, VK_DOWN},      {LVN_ITEMCHANGED, Act::kKey, VK_END},
-               {HDN_BEGINTRACK, Act::kDragDivider, 0}, {HDN_TRACK, Act::kDragDivider, 0},
-               {HDN_ENDTRACK, Act::kDragDivider, 0},   {LVN_COLUMNCLICK, Act::kClickTitle, 0}};
+    BYTE key = 0;
+    bool deleteColumn = false;  // the parent deletes the column under the pointer instead
+  } cases[] = {{LVN_ITEMCHANGING, Act::kClickRow},       {LVN_ITEMCHANGED, Act::kClickRow},
+               {NM_CLICK, Act::kClickRow},               {NM_SETFOCUS, Act::kClickRow},
+               {LVN_KEYDOWN, Act::kKey, VK_DOWN},         {LVN_ITEMCHANGED, Act::kKey, VK_END},
+               {HDN_BEGINTRACK, Act::kDragDivider},       {HDN_TRACK, Act::kDragDivider},
+               {HDN_ENDTRACK, Act::kDragDivider},         {LVN_COLUMNCLICK, Act::kClickTitle},
+               {HDN_BEGINTRACK, Act::kDragDivider, 0, true}, {HDN_TRACK, Act::kDragDivider, 0, true},
+               {HDN_ITEMCLICK, Act::kClickTitle, 0, true}};
   for (const Case& c : cases) {
-    g_destroyOn = 0;
+    g_destroyOn = g_deleteColumnOn = 0;
     HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 300, 200, parent,
                                HMENU(kList), HINSTANCE(), nullptr);
     ASSERT_TRUE(list);
@@ -293,6 +302,8 @@ TEST(ListView, AParentMayDestroyTheListFromANotice) {
     col.mask = LVCF_WIDTH;
     col.cx = 200;
     SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
+    col.cx = 80;
+    SendMessage(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&col));
     for (int i = 0; i < 30; ++i) {
       LVITEM item{};
       item.mask = LVIF_TEXT;
@@ -302,7 +313,7 @@ TEST(ListView, AParentMayDestroyTheListFromANotice) {
     }
     if (c.act == Act::kKey) SetFocus(list);
     PumpPending();
-    g_destroyOn = c.code;
+    (c.deleteColumn ? g_deleteColumnOn : g_destroyOn) = c.code;
     RECT title{};
     SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
     POINT at = c.act == Act::kClickRow ? RowPoint(list, 2)
@@ -312,10 +323,15 @@ TEST(ListView, AParentMayDestroyTheListFromANotice) {
     else if (c.act == Act::kDragDivider) inject::Drag(at, POINT{at.x + 30, at.y});
     else inject::Click(at.x, at.y);
     PumpPending();
-    EXPECT_FALSE(IsWindow(list)) << "notice " << static_cast<int>(c.code);
+    if (c.deleteColumn) {
+      EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 1);
+      EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0), 80) << "the other column stays as it was; notice " << static_cast<int>(c.code);
+    } else {
+      EXPECT_FALSE(IsWindow(list)) << "notice " << static_cast<int>(c.code);
+    }
     if (IsWindow(list)) DestroyWindow(list);
   }
-  g_destroyOn = 0;
+  g_destroyOn = g_deleteColumnOn = 0;
   DestroyWindow(parent);
 }
 
