@@ -28,7 +28,7 @@ void ClickWhenShown(HWND, UINT, UINT_PTR id, DWORD) {
   if (!popup || !dvr::display::SdlReadWindow(popup, &pixels, &size) || size.cy <= kSeparatorY) return;
   g_sawSeparator = (pixels[static_cast<size_t>(kSeparatorY) * size.cx + 10] & 0xFFFFFF) == 0x808080u;
   // Until the menu's first paint reaches the screen, try again.
-  if (!g_sawSeparator && ++g_ticks < 100) return;
+  if (!g_sawSeparator && ++g_ticks < 250) return;  // five seconds, as the display's own smoke test waits
   KillTimer(HWND(), id);
   g_clicked = dvr::display::SdlPushMouseButton(popup, 30, kSaveY, true) &&
               dvr::display::SdlPushMouseButton(popup, 30, kSaveY, false);
