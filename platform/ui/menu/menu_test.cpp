@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/display/input_injection.h"
@@ -191,6 +192,30 @@ void PressKeys(std::initializer_list<BYTE> keys) {
   for (BYTE key : keys) dvr::inject::PressKey(key);
 }
 
+// The sub-menu opened from the pop-up `g_parentPopup`, once it shows: its
+// place is kept and both menus are closed with Escape.
+HWND g_parentPopup{};
+RECT g_subRect{};
+
+BOOL CALLBACK FindSubMenu(HWND hwnd, LPARAM found) {
+  char cls[16] = {};
+  GetClassName(hwnd, cls, sizeof cls);
+  if (hwnd != g_parentPopup && std::string(cls) == "#32768" && IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CloseWhenSubMenuShows(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND sub{};
+  EnumWindows(&FindSubMenu, reinterpret_cast<LPARAM>(&sub));
+  if (!sub) return;
+  KillTimer(HWND(), id);
+  GetWindowRect(sub, &g_subRect);
+  PressKeys({VK_ESCAPE, VK_ESCAPE});
+}
+
 // The screen point in the middle of item `index` (20 pixels per row, 2 above
 // the first, a separator 8) of a pop-up.
 POINT ItemPoint(HWND popup, int index, int separatorsAbove = 0) {
@@ -242,6 +267,17 @@ TEST_F(Menus, OnScreenPopUpTakesTheOperatorsKeysAndClicks) {
   EXPECT_EQ(shown.bottom, height - 3);
   EXPECT_GE(shown.left, 0);
   EXPECT_GE(shown.top, 0);
+  // Its sub-menu opens on its left, where there is room.
+  EXPECT_EQ(choose({width - 3, height - 3},
+                   [](HWND popup) {
+                     g_parentPopup = popup;
+                     PressKeys({VK_UP, VK_RIGHT});  // up from nothing: the last item, Export
+                     SetTimer(HWND(), 0, 10, &CloseWhenSubMenuShows);
+                   }),
+            0u);
+  EXPECT_EQ(g_subRect.right, shown.left);
+  EXPECT_GE(g_subRect.left, 0);
+  EXPECT_LE(g_subRect.bottom, height);
   EXPECT_FALSE(FindWindow("#32768", nullptr)) << "the pop-up is gone once chosen";
   EXPECT_TRUE(g_heard.empty() || Messages() == std::vector<UINT>(g_heard.size(), WM_INITMENUPOPUP))
       << "the pop-up itself posts no command";
