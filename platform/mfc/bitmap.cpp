@@ -22,13 +22,6 @@ BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName) {
 }
 
 BOOL CBitmap::LoadBitmap(UINT nIDResource) {
-  // Once resources exist this is the whole call; today the drawing layer
-  // would read the number as the address of a path.
-  constexpr bool kResourcesByNumber = false;
-  if (!kResourcesByNumber) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
   return AttachNew(::LoadBitmap(AfxGetInstanceHandle(), MAKEINTRESOURCE(nIDResource)));
 }
 

@@ -16,9 +16,8 @@ class CBitmap : public CGdiObject {
   BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
   // A BMP file named by its path (the drawing layer's LoadBitmap).
   BOOL LoadBitmap(LPCSTR lpszResourceName);
-  // A bitmap resource by number. Programs here carry no resources yet and
-  // the drawing layer reads every name as a path, so until resources exist
-  // the call fails with ERROR_NOT_SUPPORTED instead of passing a number.
+  // A bitmap of the program's resource table by number (platform/ui/
+  // resources.h); FALSE with ERROR_RESOURCE_NAME_NOT_FOUND for an unknown one.
   BOOL LoadBitmap(UINT nIDResource);
   int GetBitmap(BITMAP* pBitMap) const;
 };

@@ -193,10 +193,10 @@ TEST_F(GdiObjects, ObjectsDescribeThemselves) {
   ASSERT_GT(bitmap.GetBitmap(&bm), 0);
   EXPECT_EQ(bm.bmWidth, 5);
   EXPECT_EQ(bm.bmHeight, 4);
-  // Bitmap resources by number do not exist yet: a clean refusal.
+  // A number the program registered no bitmap for: a clean refusal.
   CBitmap resource;
   EXPECT_FALSE(resource.LoadBitmap(138u));
-  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
   EXPECT_EQ(resource.m_hObject, nullptr);
 }
 

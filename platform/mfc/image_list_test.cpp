@@ -1,4 +1,9 @@
 // Image lists: adding with masks, drawing transparently, removing.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files/host_path.h"
 #include "platform/mfc/mfc_test_support.h"
 
 namespace {
@@ -68,6 +73,63 @@ TEST_F(ImageLists, MaskColourMakesPixelsTransparent) {
 
   EXPECT_FALSE(list.Draw(&target, 4, CPoint(0, 0), ILD_NORMAL));
   EXPECT_FALSE(list.Draw(&target, -1, CPoint(0, 0), ILD_NORMAL));
+}
+
+// A 24-bit BMP file of 4 x 4 images side by side, image i in colours[i]
+// with a white dot at (1, 1), as a program ships its tree pictures.
+void WriteStripBmp(const std::filesystem::path& file, const std::vector<COLORREF>& colours) {
+  const int width = 4 * static_cast<int>(colours.size()), height = 4, stride = (width * 3 + 3) & ~3;
+  std::string bytes;
+  auto put = [&](std::uint32_t v, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  bytes += "BM";
+  put(54 + stride * height, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(width, 4);
+  put(height, 4);
+  put(1, 2);
+  put(24, 2);
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  for (int y = height - 1; y >= 0; --y) {  // bottom-up
+    for (int x = 0; x < width; ++x) {
+      COLORREF c = (x % 4 == 1 && y == 1) ? kWhite : colours[x / 4];
+      put(GetBValue(c), 1);
+      put(GetGValue(c), 1);
+      put(GetRValue(c), 1);
+    }
+    bytes.append(stride - width * 3, '\0');
+  }
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// The tree's pictures: a bitmap of the program's resources cut into images,
+// white as the mask colour.
+TEST_F(ImageLists, FromABitmapResourceWithAMaskColour) {
+  std::filesystem::path host;
+  ASSERT_TRUE(dvr::HostPath("C:\\Skins\\tree.bmp", &host));
+  WriteStripBmp(host, {kRed, kBlue, kRed});
+  dvr::ResourceTable table;
+  table.bitmaps = {{131, "C:\\Skins\\tree.bmp"}};
+  dvr::RegisterResources(table);
+  CImageList list;
+  ASSERT_TRUE(list.Create(131, 4, 1, kWhite));
+  EXPECT_EQ(list.GetImageCount(), 3);
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(ImageList_GetIconSize(list, &cx, &cy));
+  EXPECT_EQ(cx, 4);
+  EXPECT_EQ(cy, 4);
+  EXPECT_TRUE(list.Draw(&target, 1, CPoint(0, 0), ILD_TRANSPARENT));
+  EXPECT_EQ(target.GetPixel(0, 0), kBlue);
+  EXPECT_EQ(target.GetPixel(1, 1), kGrey) << "white is the mask";
+
+  CImageList missing;
+  EXPECT_FALSE(missing.Create(132, 4, 1, kWhite));
+  EXPECT_EQ(missing.GetSafeHandle(), nullptr);
+  dvr::ClearResources();
 }
 
 TEST_F(ImageLists, RemovingMovesLaterImagesDown) {

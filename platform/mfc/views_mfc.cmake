@@ -15,6 +15,7 @@ dvr_test(platform_views_test LABEL platform
     ${PROJECT_SOURCE_DIR}/platform/ui/controls/controls_test_support.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/listview/listview_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/menu/menu_test.cpp
+    ${PROJECT_SOURCE_DIR}/platform/ui/menu/menu_sdl_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/clipboard/clipboard_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/treeview/treeview_test.cpp
     ${PROJECT_SOURCE_DIR}/platform/ui/dragdrop/drag_drop_test.cpp
@@ -23,4 +24,12 @@ dvr_test(platform_views_test LABEL platform
 if(TARGET platform_views_test)
   target_compile_definitions(platform_views_test PRIVATE
     DVR_VIEWS_TESTDATA="${PROJECT_SOURCE_DIR}/platform/ui/listview/testdata")
+endif()
+if(DVR_BUILD_TESTS AND TARGET platform_views_test)
+  # The menu's pop-up on the SDL back end under a virtual X server; skipped
+  # where xvfb-run is missing.
+  add_test(NAME platform_views_sdl_smoke
+    COMMAND sh -c "command -v xvfb-run >/dev/null 2>&1 || exit 77; exec xvfb-run -a env DVR_DISPLAY=sdl \"$0\" --gtest_filter='SdlMenu.*'"
+            $<TARGET_FILE:platform_views_test>)
+  set_tests_properties(platform_views_sdl_smoke PROPERTIES SKIP_RETURN_CODE 77 LABELS platform TIMEOUT 120)
 endif()

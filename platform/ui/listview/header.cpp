@@ -72,6 +72,15 @@ BOOL Delete(State& s, int index) {
   for (int& i : s.order) {
     if (i > index) --i;
   }
+  // The item under a press, track or drag may go (its parent deleted the
+  // column from a notice); the mouse then has nothing left to move.
+  if (s.hot == index) {
+    s.hot = -1;
+    s.mode = Mode::kIdle;
+    if (GetCapture() == s.hwnd) ReleaseCapture();
+  } else if (s.hot > index) {
+    --s.hot;
+  }
   ctl::Redraw(s.hwnd);
   return TRUE;
 }
@@ -156,16 +165,13 @@ LRESULT ItemMessage(State& s, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) ctl::AttachState(hwnd, std::make_unique<State>());
-  State* s = Of(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+LRESULT Handle(State* s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (ctl::HandleFont(*s, message, wParam, lParam, &result)) return result;
   if (message >= HDM_FIRST && message <= HDM_SETORDERARRAY) return ItemMessage(*s, message, wParam, lParam);
   switch (message) {
     case WM_NCDESTROY:
-      ctl::FreeState(hwnd);
+      views::Release(hwnd, *s);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
     case WM_PRINTCLIENT:
@@ -180,6 +186,13 @@ LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return OnMouse(*s, message, wParam, lParam);
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
+}
+
+LRESULT CALLBACK HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) ctl::AttachState(hwnd, std::make_unique<State>());
+  State* s = Of(hwnd);
+  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  return views::Hold(s, [&] { return Handle(s, hwnd, message, wParam, lParam); });
 }
 
 }  // namespace

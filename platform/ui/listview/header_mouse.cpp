@@ -25,9 +25,9 @@ void Press(State& s, POINT pt) {
   s.pressAt = pt;
   if (flags & HHT_ONDIVIDER) {
     HDITEM proposed = WidthProposal(s.items[item].width);
-    if (SendHeaderNotify(s, HDN_BEGINTRACK, item, 0, &proposed) || !IsWindow(s.hwnd)) return;
+    if (SendHeaderNotify(s, HDN_BEGINTRACK, item, 0, &proposed) || !IsWindow(s.hwnd) || s.hot < 0) return;
     s.mode = Mode::kTrack;
-    s.trackStartWidth = s.items[item].width;
+    s.trackStartWidth = s.items[s.hot].width;
   } else {
     s.mode = Mode::kPress;
   }
@@ -38,7 +38,7 @@ void Track(State& s, POINT pt) {
   int width = std::max(0, s.trackStartWidth + pt.x - s.pressAt.x);
   if (width == s.items[s.hot].width) return;
   HDITEM proposed = WidthProposal(width);
-  if (SendHeaderNotify(s, HDN_TRACK, s.hot, 0, &proposed) || !IsWindow(s.hwnd)) return;
+  if (SendHeaderNotify(s, HDN_TRACK, s.hot, 0, &proposed) || !IsWindow(s.hwnd) || s.mode != Mode::kTrack) return;
   // The column follows the pointer, so the list below resizes as it goes.
   HDITEM change = WidthProposal(width);
   SendMessage(s.hwnd, HDM_SETITEM, s.hot, reinterpret_cast<LPARAM>(&change));
@@ -107,7 +107,8 @@ LRESULT OnMouse(State& s, UINT message, WPARAM wParam, LPARAM lParam) {
         Track(s, pt);
       } else if (s.mode == Mode::kPress && (ctl::StyleOf(s.hwnd) & HDS_DRAGDROP) &&
                  std::abs(pt.x - s.pressAt.x) >= kDragStart) {
-        if (SendHeaderNotify(s, HDN_BEGINDRAG, s.hot, 0, nullptr) == 0 && IsWindow(s.hwnd)) s.mode = Mode::kDrag;
+        if (SendHeaderNotify(s, HDN_BEGINDRAG, s.hot, 0, nullptr) == 0 && IsWindow(s.hwnd) && s.mode == Mode::kPress)
+          s.mode = Mode::kDrag;
       }
       break;
     case WM_LBUTTONUP:

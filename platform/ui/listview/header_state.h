@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/controls/control_support.h"
+#include "platform/ui/listview/held_state.h"
 #include "platform/ui/listview/header.h"
 
 namespace dvr::hdr {
@@ -20,7 +21,7 @@ struct Item {
 
 enum class Mode { kIdle, kPress, kTrack, kDrag };
 
-struct State : ctl::ControlState {
+struct State : views::HeldState {
   std::vector<Item> items;
   std::vector<int> order;  // display position -> item index
   Mode mode = Mode::kIdle;

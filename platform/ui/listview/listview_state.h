@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/controls/control_support.h"
+#include "platform/ui/listview/held_state.h"
 #include "platform/ui/listview/listview.h"
 
 namespace dvr::lv {
@@ -23,7 +24,7 @@ struct Column {
   bool withImage = false;  // LVCF_IMAGE given: the title shows the image
 };
 
-struct State : ctl::ControlState {
+struct State : views::HeldState {
   HWND header{};
   std::vector<Column> columns;  // titles, widths, format and order live in the header
   std::vector<Row> rows;

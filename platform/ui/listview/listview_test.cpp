@@ -231,6 +231,7 @@ TEST(ListView, HeaderDividerDragResizesTheColumn) {
   EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_BEGINTRACK)), 1);
   EXPECT_GT(parent.Count(0, static_cast<int>(HDN_TRACK)), 0);
   EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_ENDTRACK)), 1);
+  EXPECT_GT(parent.Count(0, static_cast<int>(HDN_ITEMCHANGED)), 0);
   // The second column's cells follow the new edge.
   RECT cell{LVIR_BOUNDS, 1, 0, 0};
   SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
@@ -251,7 +252,197 @@ TEST(ListView, TitleClickGivesColumnClick) {
   POINT pt{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
   ClientToScreen(header, &pt);
   ClickWith(pt);
+  EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_ITEMCLICK)), 1);
   EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_COLUMNCLICK)), 1);
+}
+
+// A parent may destroy the list from any notice the list or its header
+// sends it (a page that closes on a double click), or delete the column a
+// person is dragging; the list then stops where it is.
+UINT g_destroyOn = 0;
+UINT g_deleteColumnOn = 0;  // the first column goes instead
+LRESULT CALLBACK DestroyingParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NOTIFY) {
+    UINT code = reinterpret_cast<NMHDR*>(lParam)->code;
+    if (code == g_destroyOn) DestroyWindow(GetDlgItem(hwnd, kList));
+    if (code == g_deleteColumnOn) {
+      g_deleteColumnOn = 0;
+      SendMessage(GetDlgItem(hwnd, kList), LVM_DELETECOLUMN, 0, 0);
+    }
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST(ListView, AParentMayDestroyTheListFromANotice) {
+  static const std::string cls = dvr::testing::RegisterTestClass("ListKiller", DestroyingParentProc);
+  HWND parent = CreateWindowEx(0, cls.c_str(), "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, HWND(), HMENU(), HINSTANCE(),
+                               nullptr);
+  ASSERT_TRUE(parent);
+  enum class Act { kClickRow, kKey, kDragDivider, kClickTitle };
+  struct Case {
+    UINT code;
+    Act act;
+    BYTE key = 0;
+    bool deleteColumn = false;  // the parent deletes the column under the pointer instead
+  } cases[] = {{LVN_ITEMCHANGING, Act::kClickRow},       {LVN_ITEMCHANGED, Act::kClickRow},
+               {NM_CLICK, Act::kClickRow},               {NM_SETFOCUS, Act::kClickRow},
+               {LVN_KEYDOWN, Act::kKey, VK_DOWN},         {LVN_ITEMCHANGED, Act::kKey, VK_END},
+               {HDN_BEGINTRACK, Act::kDragDivider},       {HDN_TRACK, Act::kDragDivider},
+               {HDN_ENDTRACK, Act::kDragDivider},         {LVN_COLUMNCLICK, Act::kClickTitle},
+               {HDN_BEGINTRACK, Act::kDragDivider, 0, true}, {HDN_TRACK, Act::kDragDivider, 0, true},
+               {HDN_ITEMCLICK, Act::kClickTitle, 0, true}};
+  for (const Case& c : cases) {
+    g_destroyOn = g_deleteColumnOn = 0;
+    HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 300, 200, parent,
+                               HMENU(kList), HINSTANCE(), nullptr);
+    ASSERT_TRUE(list);
+    HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
+    LVCOLUMN col{};
+    col.mask = LVCF_WIDTH;
+    col.cx = 200;
+    SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
+    col.cx = 80;
+    SendMessage(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&col));
+    for (int i = 0; i < 30; ++i) {
+      LVITEM item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = i;
+      item.pszText = const_cast<LPSTR>("row");
+      SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    if (c.act == Act::kKey) SetFocus(list);
+    PumpPending();
+    (c.deleteColumn ? g_deleteColumnOn : g_destroyOn) = c.code;
+    RECT title{};
+    SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
+    POINT at = c.act == Act::kClickRow ? RowPoint(list, 2)
+             : c.act == Act::kDragDivider ? dvr::testing::OnScreen(header, title.right - 1, title.bottom / 2)
+                                          : dvr::testing::OnScreen(header, title.right / 2, title.bottom / 2);
+    if (c.act == Act::kKey) inject::PressKey(c.key);
+    else if (c.act == Act::kDragDivider) inject::Drag(at, POINT{at.x + 30, at.y});
+    else inject::Click(at.x, at.y);
+    PumpPending();
+    if (c.deleteColumn) {
+      EXPECT_EQ(SendMessage(header, HDM_GETITEMCOUNT, 0, 0), 1);
+      EXPECT_EQ(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0), 80) << "the other column stays as it was; notice " << static_cast<int>(c.code);
+    } else {
+      EXPECT_FALSE(IsWindow(list)) << "notice " << static_cast<int>(c.code);
+    }
+    if (IsWindow(list)) DestroyWindow(list);
+  }
+  g_destroyOn = g_deleteColumnOn = 0;
+  DestroyWindow(parent);
+}
+
+// Dragging a title to another place reorders the columns only when the
+// list allows it (LVS_EX_HEADERDRAGDROP); the cells follow the new order.
+TEST(ListView, TitleDragReordersColumnsWhenAllowed) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 3);
+  HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
+  auto order = [&] {
+    std::vector<int> o(2, -1);
+    SendMessage(list, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(o.data()));
+    return o;
+  };
+  auto cellLeft = [&](int column) {
+    RECT cell{LVIR_LABEL, column, 0, 0};  // sub-item 0's bounds are the whole row
+    SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
+    return static_cast<int>(cell.left);
+  };
+  RECT first{};
+  SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  POINT from = dvr::testing::OnScreen(header, (first.left + first.right) / 2, (first.top + first.bottom) / 2);
+  POINT to{from.x + 120, from.y};  // over the far half of the second title
+
+  inject::Drag(from, to);
+  PumpPending();
+  EXPECT_EQ(order(), (std::vector<int>{0, 1})) << "without LVS_EX_HEADERDRAGDROP the titles stay";
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_COLUMNCLICK)), 0) << "a drag is no click";
+
+  SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_HEADERDRAGDROP, LVS_EX_HEADERDRAGDROP);
+  inject::Drag(from, to);
+  PumpPending();
+  EXPECT_EQ(order(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_ENDDRAG)), 1);
+  EXPECT_EQ(cellLeft(1), 0);
+  EXPECT_EQ(cellLeft(0), 100);
+  RECT moved{};
+  SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&moved));
+  EXPECT_EQ(moved.left, 100) << "the title moved with its column";
+  // A click in the second column now hits sub-item 0.
+  LVHITTESTINFO hit{};
+  hit.pt = POINT{150, 0};
+  RECT row{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  hit.pt.y = (row.top + row.bottom) / 2;
+  EXPECT_EQ(SendMessage(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 1);
+  EXPECT_EQ(hit.iSubItem, 0);
+}
+
+// Where the rows are, which the pointer hits, and what a person's clicks
+// and keys tell the parent.
+TEST(ListView, GeometryHitTestsAndNotices) {
+  ControlParent parent;
+  HWND list = MakeList(parent, 0, 1000);
+  RECT r0{LVIR_BOUNDS, 0, 0, 0}, r1{LVIR_BOUNDS, 0, 0, 0};
+  ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r0)));
+  ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r1)));
+  const int rowHeight = r1.top - r0.top;
+  ASSERT_GT(rowHeight, 0);
+  EXPECT_EQ(r0.bottom, r1.top);
+
+  struct Case {
+    POINT pt;
+    int item, subItem;
+    UINT flags;
+  } cases[] = {
+      {{20, (r1.top + r1.bottom) / 2}, 1, 0, LVHT_ONITEMLABEL},
+      {{150, (r0.top + r0.bottom) / 2}, 0, 1, LVHT_ONITEMLABEL},
+      {{250, (r0.top + r0.bottom) / 2}, -1, -1, LVHT_NOWHERE},  // right of the last column
+      {{20, r0.top - 2}, -1, -1, LVHT_ABOVE},                   // on the header
+  };
+  for (const Case& c : cases) {
+    LVHITTESTINFO hit{};
+    hit.pt = c.pt;
+    EXPECT_EQ(SendMessage(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), c.item) << c.pt.x << "," << c.pt.y;
+    if (c.item >= 0) {
+      EXPECT_EQ(hit.iSubItem, c.subItem);
+    }
+    EXPECT_EQ(hit.flags, c.flags);
+  }
+
+  // Scrolling by pixels moves by whole rows; EnsureVisible brings a row in.
+  SendMessage(list, LVM_SCROLL, 0, 3 * rowHeight);
+  EXPECT_EQ(Top(list), 3);
+  ASSERT_TRUE(SendMessage(list, LVM_ENSUREVISIBLE, 500, FALSE));
+  int page = static_cast<int>(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  EXPECT_GE(500, Top(list));
+  EXPECT_LT(500, Top(list) + page);
+  RECT shown{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, 500, reinterpret_cast<LPARAM>(&shown));
+  RECT client{};
+  GetClientRect(list, &client);
+  EXPECT_LE(shown.bottom, client.bottom);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), Top(list));
+  EXPECT_TRUE(SendMessage(list, LVM_ENSUREVISIBLE, 0, FALSE));
+  EXPECT_EQ(Top(list), 0);
+
+  // Keys go to the window that has the focus when they are typed, so each
+  // action is handled before the next.
+  parent.Clear();
+  POINT at = RowPoint(list, 2);
+  inject::DoubleClick(at.x, at.y);
+  PumpPending();
+  inject::Click(at.x, at.y, inject::MouseButton::kRight);
+  PumpPending();
+  inject::PressKey(VK_DOWN);
+  PumpPending();
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(NM_DBLCLK)), 1);
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(NM_RCLICK)), 1);
+  EXPECT_GE(parent.Count(kList, static_cast<int>(LVN_KEYDOWN)), 1);
+  EXPECT_EQ(Selected(list), std::vector<int>{3});
 }
 
 // A list class that answers custom draw itself, as the skinned list does.
@@ -280,11 +471,20 @@ BEGIN_MESSAGE_MAP(CStageList, CListCtrl)
   ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CStageList::OnCustomDraw)
 END_MESSAGE_MAP()
 
-class ListCtrlTest : public dvr::mfc::testing::MfcTest {};
+class ListCtrlTest : public dvr::mfc::testing::MfcTest {
+ protected:
+  void SetUp() override {
+    MfcTest::SetUp();
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
+  }
+  void TearDown() override {
+    parent.DestroyWindow();
+    MfcTest::TearDown();
+  }
+  CWnd parent;
+};
 
 TEST_F(ListCtrlTest, CustomDrawStagesReachTheDerivedClass) {
-  CWnd parent;
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
   CStageList list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 120), &parent, 5));
   list.InsertColumn(0, "A", LVCFMT_LEFT, 100);
@@ -318,6 +518,75 @@ TEST_F(ListCtrlTest, CustomDrawStagesReachTheDerivedClass) {
   EXPECT_EQ(list.GetHeaderCtrl()->GetItemCount(), 2);
 }
 
+// A header subclassed by a class of the program draws its owner-drawn
+// titles itself; the others stay the header's.
+class COwnTitles : public CHeaderCtrl {
+ public:
+  std::vector<DRAWITEMSTRUCT> drawn;
+  void DrawItem(LPDRAWITEMSTRUCT dis) override {
+    drawn.push_back(*dis);
+    ::FillRect(dis->hDC, &dis->rcItem, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  }
+};
+
+TEST_F(ListCtrlTest, OwnerDrawnTitlesReachTheSubclassedHeader) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 5));
+  list.InsertColumn(0, "Camera", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, "State", LVCFMT_LEFT, 100);
+  COwnTitles titles;
+  ASSERT_TRUE(titles.SubclassWindow(list.GetHeaderCtrl()->GetSafeHwnd()));
+  HDITEM item{};
+  item.mask = HDI_FORMAT;
+  item.fmt = HDF_STRING | HDF_OWNERDRAW;
+  ASSERT_TRUE(titles.SetItem(1, &item));
+
+  CRect first, second;
+  ASSERT_TRUE(titles.GetItemRect(0, &first));
+  ASSERT_TRUE(titles.GetItemRect(1, &second));
+  dvr::testing::Canvas strip(300, second.Height());
+  titles.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(strip.dc), 0);
+  ASSERT_EQ(titles.drawn.size(), 1u);
+  EXPECT_EQ(titles.drawn[0].CtlType, static_cast<UINT>(ODT_HEADER));
+  EXPECT_EQ(titles.drawn[0].itemID, 1u);
+  EXPECT_EQ(CRect(titles.drawn[0].rcItem), second);
+  EXPECT_EQ(strip.At(second.CenterPoint().x, second.CenterPoint().y), RGB(0, 0, 0));
+  EXPECT_NE(strip.At(first.left + 2, first.top + 2), RGB(0, 0, 0));
+  titles.UnsubclassWindow();
+}
+
+// The three colours a caller sets: the list's background below the rows,
+// the cells' background and their text.
+TEST_F(ListCtrlTest, ColoursPaintWhereTheySay) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 5));
+  list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+  list.InsertItem(0, "WWWW");
+  ASSERT_TRUE(list.SetBkColor(RGB(0, 0, 90)));
+  ASSERT_TRUE(list.SetTextBkColor(RGB(200, 200, 0)));
+  ASSERT_TRUE(list.SetTextColor(RGB(255, 0, 0)));
+  EXPECT_EQ(list.GetBkColor(), RGB(0, 0, 90));
+  EXPECT_EQ(list.GetTextBkColor(), RGB(200, 200, 0));
+  EXPECT_EQ(list.GetTextColor(), RGB(255, 0, 0));
+
+  dvr::testing::Canvas canvas(300, 150);
+  list.SendMessage(WM_PAINT, reinterpret_cast<WPARAM>(canvas.dc), 0);
+  CRect row;
+  ASSERT_TRUE(list.GetItemRect(0, &row, LVIR_BOUNDS));
+  const int middle = (row.top + row.bottom) / 2;
+  EXPECT_EQ(canvas.At(60, row.bottom + 10), RGB(0, 0, 90)) << "below the rows";
+  EXPECT_EQ(canvas.At(200, middle), RGB(0, 0, 90)) << "right of the last column";
+  EXPECT_EQ(canvas.At(row.left + 115, middle), RGB(200, 200, 0)) << "the cell behind its text";
+  int reddish = 0;
+  for (int x = row.left; x < row.left + 60; ++x) {
+    for (int y = row.top; y < row.bottom; ++y) {
+      COLORREF c = canvas.At(x, y);
+      if (GetRValue(c) > 200 && GetGValue(c) < 120 && GetBValue(c) < 60) ++reddish;
+    }
+  }
+  EXPECT_GT(reddish, 10) << "the text in its colour";
+}
+
 // Two 10 x 10 images: a red square and a blue one, white as the mask.
 void MakeImages(CImageList& images) {
   ASSERT_TRUE(images.Create(10, 10, ILC_COLOR24 | ILC_MASK, 2, 2));
@@ -334,8 +603,6 @@ void MakeImages(CImageList& images) {
 }
 
 TEST_F(ListCtrlTest, RowAndColumnImagesAreDrawnWhereSet) {
-  CWnd parent;
-  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, HWND(), nullptr));
   CListCtrl list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 150), &parent, 5));
   CImageList images;
@@ -378,7 +645,7 @@ TEST_F(ListCtrlTest, RowAndColumnImagesAreDrawnWhereSet) {
 // A list as a person sees it headless: header, rows, a selected row,
 // grid lines, row images, against the expected picture.
 TEST_F(ListCtrlTest, PaintedListMatchesTheExpectedPicture) {
-  CWnd parent;
+  parent.DestroyWindow();  // a smaller one, the size of the picture
   ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 260, 130, HWND(), nullptr));
   CListCtrl list;
   ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(5, 5, 255, 125),

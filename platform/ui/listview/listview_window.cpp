@@ -118,12 +118,12 @@ void ScrollMessage(State& s, UINT message, int code) {
 
 LRESULT OnNotifyFromHeader(State& s, NMHDR* nm) {
   if (!nm || nm->hwndFrom != s.header) return 0;
-  if (nm->code == HDN_ITEMCLICK) {
-    if (ctl::StyleOf(s.hwnd) & LVS_NOSORTHEADER) return 0;
-    return SendListNotify(s, LVN_COLUMNCLICK, -1, reinterpret_cast<NMHEADER*>(nm)->iItem);
-  }
   HWND parent = ctl::NotifyTarget(s.hwnd);
   LRESULT answer = parent ? SendMessage(parent, WM_NOTIFY, nm->idFrom, reinterpret_cast<LPARAM>(nm)) : 0;
+  if (nm->code == HDN_ITEMCLICK) {
+    if (!IsWindow(s.hwnd) || (ctl::StyleOf(s.hwnd) & LVS_NOSORTHEADER)) return 0;
+    return SendListNotify(s, LVN_COLUMNCLICK, -1, reinterpret_cast<NMHEADER*>(nm)->iItem);
+  }
   if (nm->code == HDN_BEGINDRAG && !(s.exStyle & LVS_EX_HEADERDRAGDROP)) return TRUE;
   if (nm->code == HDN_ITEMCHANGED || nm->code == HDN_ENDDRAG) {
     LayoutHeader(s);
@@ -196,7 +196,7 @@ LRESULT Other(State& s, UINT message, WPARAM wParam, LPARAM lParam, bool* handle
 LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return Create(hwnd);
-    case WM_NCDESTROY: ctl::FreeState(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY: views::Release(hwnd, s); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
       s.rowHeight = 0;
@@ -241,14 +241,16 @@ LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_NCCREATE) ctl::AttachState(hwnd, std::make_unique<State>());
   State* s = Of(hwnd);
   if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-  bool handled = false;
-  if (message >= LVM_FIRST && message < LVM_FIRST + 0x100) {
-    LRESULT result = OnItemMessage(*s, message, wParam, lParam, &handled);
-    if (!handled) result = OnColumnMessage(*s, message, wParam, lParam, &handled);
-    if (!handled) result = Other(*s, message, wParam, lParam, &handled);
-    return result;
-  }
-  return Dispatch(*s, hwnd, message, wParam, lParam);
+  return views::Hold(s, [&] {
+    bool handled = false;
+    if (message >= LVM_FIRST && message < LVM_FIRST + 0x100) {
+      LRESULT result = OnItemMessage(*s, message, wParam, lParam, &handled);
+      if (!handled) result = OnColumnMessage(*s, message, wParam, lParam, &handled);
+      if (!handled) result = Other(*s, message, wParam, lParam, &handled);
+      return result;
+    }
+    return Dispatch(*s, hwnd, message, wParam, lParam);
+  });
 }
 
 }  // namespace

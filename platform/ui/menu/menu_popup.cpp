@@ -74,7 +74,18 @@ LRESULT CALLBACK PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-HWND MakeWindow(Popup& p, HMENU menu, int x, int y) {
+// A menu opened near the right or bottom edge opens to the left of or
+// above the point instead, so that every item can be seen and reached; a
+// sub-menu (`beside` its parent menu) then opens on the parent's left.
+void KeepOnScreen(int* x, int* y, int width, int height, const RECT* beside) {
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (*x + width > screenWidth) *x = std::max(0, (beside ? beside->left : std::min(*x, screenWidth)) - width);
+  if (*y + height > screenHeight) *y = std::max(0, std::min(*y, screenHeight) - height);
+  *x = std::max(*x, 0);
+  *y = std::max(*y, 0);
+}
+
+HWND MakeWindow(Popup& p, HMENU menu, int x, int y, const RECT* beside) {
   static std::once_flag once;
   std::call_once(once, [] {
     WNDCLASS wc{};
@@ -95,8 +106,10 @@ HWND MakeWindow(Popup& p, HMENU menu, int x, int y) {
     y0 += (item.flags & MF_SEPARATOR) ? kSeparator : kRow;
     p.width = std::max(p.width, measure.Width(item.text) + 2 * kPad);
   }
+  const int height = y0 + 2;
+  KeepOnScreen(&x, &y, p.width, height, beside);
   HWND hwnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP | WS_BORDER, x, y, p.width,
-                             y0 + 2, HWND(), HMENU(), HINSTANCE(), nullptr);
+                             height, HWND(), HMENU(), HINSTANCE(), nullptr);
   if (!hwnd) return hwnd;
   SetWindowLongPtr(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&p));
   SetWindowPos(hwnd, HWND(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -119,9 +132,9 @@ void Step(HWND hwnd, Popup& p, int direction) {
 
 }  // namespace
 
-UINT ShowPopup(HMENU menu, int x, int y, HWND owner) {
+UINT ShowPopup(HMENU menu, int x, int y, HWND owner, const RECT* beside) {
   Popup p;
-  HWND hwnd = MakeWindow(p, menu, x, y);
+  HWND hwnd = MakeWindow(p, menu, x, y, beside);
   if (!hwnd) return 0;
   SetCapture(hwnd);
   // `chosen` stays -1 while the menu is open; 0 means dismissed.
@@ -136,7 +149,7 @@ UINT ShowPopup(HMENU menu, int x, int y, HWND owner) {
     RECT r{};
     GetWindowRect(hwnd, &r);
     SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.sub), MAKELPARAM(static_cast<WORD>(index), 0));
-    UINT sub = ShowPopup(item.sub, r.right, r.top + p.tops[index], owner);
+    UINT sub = ShowPopup(item.sub, r.right, r.top + p.tops[index], owner, &r);
     if (sub) chosen = sub;
     else SetCapture(hwnd);
   };

@@ -38,6 +38,8 @@ Item* Locate(HMENU menu, UINT item, UINT flags, HMENU* owner = nullptr);
 
 namespace dvr::menus {
 // The menu as a pop-up window at (x, y) for a person to choose from; the
-// command chosen, 0 when dismissed. Runs its own message loop.
-UINT ShowPopup(HMENU menu, int x, int y, HWND owner);
+// command chosen, 0 when dismissed. Runs its own message loop. A sub-menu
+// opens `beside` its parent menu's window rectangle: on its right, or on
+// its left where the screen ends.
+UINT ShowPopup(HMENU menu, int x, int y, HWND owner, const RECT* beside = nullptr);
 }  // namespace dvr::menus

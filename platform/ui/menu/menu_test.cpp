@@ -3,11 +3,16 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/display/input_injection.h"
+#include "platform/gdi/system_metrics.h"
 #include "platform/mfc/menu.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/menu/menu_table.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {
@@ -22,6 +27,7 @@ struct Heard {
 };
 std::vector<Heard> g_heard;
 UINT g_grayOnOpen = 0;  // an item the owner grays in WM_INITMENUPOPUP
+HWND g_popupOwner{};
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -167,6 +173,115 @@ TEST_F(Menus, SystemMenuChoiceIsASysCommand) {
   ASSERT_EQ(g_heard.size(), 1u);
   EXPECT_EQ(g_heard[0].message, static_cast<UINT>(WM_SYSCOMMAND));
   EXPECT_EQ(g_heard[0].wParam, static_cast<WPARAM>(SC_CLOSE));
+}
+
+// The pop-up a person sees on the SDL display. Its loop is the same on a
+// headless display, where the operator's keys and clicks are injected once
+// the pop-up window exists.
+std::function<void(HWND)> g_operator;
+
+void ActWhenShown(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND popup = FindWindow("#32768", nullptr);
+  if (!popup || !IsWindowVisible(popup)) return;  // the next tick tries again
+  KillTimer(HWND(), id);
+  SetFocus(g_popupOwner);
+  g_operator(popup);
+}
+
+void PressKeys(std::initializer_list<BYTE> keys) {
+  for (BYTE key : keys) dvr::inject::PressKey(key);
+}
+
+// The sub-menu opened from the pop-up `g_parentPopup`, once it shows: its
+// place is kept and both menus are closed with Escape.
+HWND g_parentPopup{};
+RECT g_subRect{};
+
+BOOL CALLBACK FindSubMenu(HWND hwnd, LPARAM found) {
+  char cls[16] = {};
+  GetClassName(hwnd, cls, sizeof cls);
+  if (hwnd != g_parentPopup && std::string(cls) == "#32768" && IsWindowVisible(hwnd)) {
+    *reinterpret_cast<HWND*>(found) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CloseWhenSubMenuShows(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND sub{};
+  EnumWindows(&FindSubMenu, reinterpret_cast<LPARAM>(&sub));
+  if (!sub) return;
+  KillTimer(HWND(), id);
+  GetWindowRect(sub, &g_subRect);
+  PressKeys({VK_ESCAPE, VK_ESCAPE});
+}
+
+// The screen point in the middle of item `index` (20 pixels per row, 2 above
+// the first, a separator 8) of a pop-up.
+POINT ItemPoint(HWND popup, int index, int separatorsAbove = 0) {
+  POINT pt{30, 2 + 20 * (index - separatorsAbove) + 8 * separatorsAbove + 10};
+  ClientToScreen(popup, &pt);
+  return pt;
+}
+
+TEST_F(Menus, OnScreenPopUpTakesTheOperatorsKeysAndClicks) {
+  HMENU menu = FileMenu();
+  g_popupOwner = owner;
+  RECT shown{};
+  auto choose = [&](POINT at, std::function<void(HWND)> act) {
+    g_operator = [&, act](HWND popup) {
+      GetWindowRect(popup, &shown);
+      act(popup);
+    };
+    SetTimer(HWND(), 0, 10, &ActWhenShown);
+    return dvr::menus::ShowPopup(menu, at.x, at.y, owner);
+  };
+  EnableMenuItem(menu, ID_OPEN, MF_GRAYED);
+  // Down skips the grayed Open; down again skips the separator.
+  EXPECT_EQ(choose({40, 40}, [](HWND) { PressKeys({VK_DOWN, VK_RETURN}); }), static_cast<UINT>(ID_SAVE));
+  EXPECT_EQ(shown.left, 40);
+  EXPECT_EQ(shown.top, 40);
+  EXPECT_EQ(choose({40, 40}, [](HWND) { PressKeys({VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_RETURN}); }),
+            static_cast<UINT>(ID_EXPORT_XML));
+  EXPECT_EQ(choose({40, 40}, [](HWND) { PressKeys({VK_DOWN, VK_ESCAPE}); }), 0u);
+  EXPECT_EQ(choose({40, 40}, [](HWND popup) {
+              POINT save = ItemPoint(popup, 1);
+              dvr::inject::MoveTo(save.x, save.y);
+              dvr::inject::Click(save.x, save.y);
+            }),
+            static_cast<UINT>(ID_SAVE));
+  EXPECT_EQ(choose({40, 40}, [](HWND popup) {
+              POINT open = ItemPoint(popup, 0);  // grayed: the click does nothing
+              dvr::inject::Click(open.x, open.y);
+              RECT r{};
+              GetWindowRect(popup, &r);
+              dvr::inject::Click(r.right + 30, r.bottom + 30);  // outside: dismissed
+            }),
+            0u);
+
+  // Opened at the screen's bottom-right corner, the menu opens up and to
+  // the left so that all of it can be seen.
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(choose({width - 3, height - 3}, [](HWND) { PressKeys({VK_ESCAPE}); }), 0u);
+  EXPECT_EQ(shown.right, width - 3);
+  EXPECT_EQ(shown.bottom, height - 3);
+  EXPECT_GE(shown.left, 0);
+  EXPECT_GE(shown.top, 0);
+  // Its sub-menu opens on its left, where there is room.
+  EXPECT_EQ(choose({width - 3, height - 3},
+                   [](HWND popup) {
+                     g_parentPopup = popup;
+                     PressKeys({VK_UP, VK_RIGHT});  // up from nothing: the last item, Export
+                     SetTimer(HWND(), 0, 10, &CloseWhenSubMenuShows);
+                   }),
+            0u);
+  EXPECT_EQ(g_subRect.right, shown.left);
+  EXPECT_GE(g_subRect.left, 0);
+  EXPECT_LE(g_subRect.bottom, height);
+  EXPECT_FALSE(FindWindow("#32768", nullptr)) << "the pop-up is gone once chosen";
+  EXPECT_TRUE(g_heard.empty() || Messages() == std::vector<UINT>(g_heard.size(), WM_INITMENUPOPUP))
+      << "the pop-up itself posts no command";
+  DestroyMenu(menu);
 }
 
 }  // namespace

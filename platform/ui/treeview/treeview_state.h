@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/controls/control_support.h"
+#include "platform/ui/listview/held_state.h"
 #include "platform/ui/treeview/treeview.h"
 
 namespace dvr::tv {
@@ -26,7 +27,7 @@ struct Node {
 // TVM_SETBKCOLOR / TVM_SETTEXTCOLOR with -1 go back to the system colours.
 inline constexpr COLORREF kDefaultColor = 0xFFFFFFFFu;
 
-struct State : ctl::ControlState {
+struct State : views::HeldState {
   std::unordered_map<Id, Node> nodes;  // holds the root (0) too
   Id next = 0x100;                     // handles are never reused
   Id caret = 0;                        // the selected item, 0 for none

@@ -31,6 +31,7 @@ class CRecordingTree : public CTreeCtrl {
   std::vector<Notice> notices;
   bool vetoSelection = false;
   HTREEITEM redirectTo = nullptr;  // selected again from TVN_SELCHANGED
+  UINT destroyOn = 0;              // the notice on which the page closes
 
   int Count(UINT code) const {
     int n = 0;
@@ -47,6 +48,10 @@ class CRecordingTree : public CTreeCtrl {
       HTREEITEM to = redirectTo;
       redirectTo = nullptr;
       SelectItem(to);
+    }
+    if (header->code == destroyOn) {
+      destroyOn = 0;
+      DestroyWindow();
     }
   }
   DECLARE_MESSAGE_MAP()
@@ -68,6 +73,9 @@ class TreeTest : public dvr::mfc::testing::MfcTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240, HWND(), nullptr));
+    Build();
+  }
+  void Build() {
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | kLook, CRect(10, 10, 210, 210), &parent, 7));
     cameras = tree.InsertItem("Cameras");
     lobby = tree.InsertItem("Lobby", cameras);
@@ -108,6 +116,33 @@ class TreeTest : public dvr::mfc::testing::MfcTest {
   CRecordingTree tree;
   HTREEITEM cameras{}, lobby{}, yard{}, ports{}, com1{}, sensor{}, com2{}, text{};
 };
+
+// A page may close, destroying the tree, from any notice the tree sends;
+// the tree then stops where it is.
+TEST_F(TreeTest, TheTreeMayBeDestroyedFromANotice) {
+  struct Case {
+    UINT code;
+    BYTE key;  // 0: a click on the label of Ports
+  } cases[] = {{TVN_SELCHANGING, 0},       {TVN_SELCHANGED, 0},       {TVN_SELCHANGED, VK_DOWN},
+               {TVN_ITEMEXPANDING, VK_RIGHT}, {TVN_ITEMEXPANDED, VK_RIGHT}, {TVN_ITEMEXPANDED, VK_MULTIPLY}};
+  for (const Case& c : cases) {
+    if (!tree.GetSafeHwnd()) Build();
+    ASSERT_TRUE(tree.SelectItem(cameras));
+    tree.SetFocus();
+    PumpInput();
+    tree.destroyOn = c.code;
+    if (c.key) {
+      inject::PressKey(c.key);
+    } else {
+      POINT pt = LabelPoint(ports);
+      inject::Click(pt.x, pt.y);
+    }
+    PumpInput();
+    EXPECT_EQ(tree.GetSafeHwnd(), HWND()) << "notice " << static_cast<int>(c.code);
+    if (tree.GetSafeHwnd()) tree.DestroyWindow();
+    tree.destroyOn = 0;
+  }
+}
 
 TEST_F(TreeTest, InsertPlacesAndWalks) {
   EXPECT_EQ(tree.GetCount(), 8u);

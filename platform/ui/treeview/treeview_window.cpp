@@ -133,7 +133,7 @@ void ScrollMessage(State& s, UINT message, int code) {
 LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: s.nodes[0]; UpdateScrollBars(s); return 0;
-    case WM_NCDESTROY: ctl::FreeState(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY: views::Release(hwnd, s); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
       SetTop(s, s.top);
@@ -171,12 +171,14 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   }
   State* s = Of(hwnd);
   if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-  if (message >= TV_FIRST && message < TV_FIRST + 0x100) {
-    bool handled = false;
-    LRESULT result = OnItemMessage(*s, message, wParam, lParam, &handled);
-    return handled ? result : DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  return Dispatch(*s, hwnd, message, wParam, lParam);
+  return views::Hold(s, [&] {
+    if (message >= TV_FIRST && message < TV_FIRST + 0x100) {
+      bool handled = false;
+      LRESULT result = OnItemMessage(*s, message, wParam, lParam, &handled);
+      return handled ? result : DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    return Dispatch(*s, hwnd, message, wParam, lParam);
+  });
 }
 
 }  // namespace
