@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/ui/listview/listview_state.h"
+#include "platform/ui/listview/scroll_steps.h"
 
 namespace dvr::lv {
 namespace {
@@ -93,27 +94,11 @@ bool Key(State& s, WPARAM vk) {
 }
 
 void ScrollMessage(State& s, UINT message, int code) {
-  bool vertical = message == WM_VSCROLL;
-  int page = vertical ? std::max(1, CountPerPage(s)) : std::max(1, static_cast<int>(ctl::ClientRect(s.hwnd).right));
-  int line = vertical ? 1 : 20;
-  int pos = vertical ? s.top : s.xOffset;
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-  switch (code) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = 1 << 30; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      GetScrollInfo(s.hwnd, vertical ? SB_VERT : SB_HORZ, &info);
-      pos = info.nTrackPos;
-      break;
-    default: return;
-  }
-  if (vertical) SetTop(s, pos);
-  else SetXOffset(s, pos);
+  const bool vertical = message == WM_VSCROLL;
+  auto pos = ctl::ScrolledPosition(s.hwnd, message, code, vertical ? s.top : s.xOffset, CountPerPage(s));
+  if (!pos) return;
+  if (vertical) SetTop(s, *pos);
+  else SetXOffset(s, *pos);
 }
 
 LRESULT OnNotifyFromHeader(State& s, NMHDR* nm) {
