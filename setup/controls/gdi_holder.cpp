@@ -43,10 +43,9 @@ int CGdiHolder::CreateSkinPanel(CSkinPanel*& pSlot, UINT nId, UINT nTextId, CWnd
   const UINT id = SkinSequence::SkinId(nId);
   return FillSkinSlot(sequence, pSlot, id, [&](CSkinPanel& panel) {
     const CRect rect = sequence.Rect(id);
-    HBITMAP picture = sequence.KindPicture(kPanelKind);
-    if (!picture) return;
     const RECT* piece[1];
-    sequence.StateRects(kPanelKind, 1, piece);
+    HBITMAP picture = sequence.KindImages(kPanelKind, 1, piece);
+    if (!picture) return;
     const DWORD style = kPanelStyle | (PanelHasBorder(sequence, id) ? WS_BORDER : 0);
     if (!panel.Create(nullptr, "", style, rect, pParent, id)) return;
     panel.SetBitmap(picture, piece[0]);
@@ -73,10 +72,9 @@ int CGdiHolder::CreateSkinButton(CSkinButton*& pSlot, UINT nId, UINT nTextId, CW
   const UINT id = SkinSequence::SkinId(nId);
   return FillSkinSlot(sequence, pSlot, id, [&](CSkinButton& button) {
     const CRect rect = sequence.Rect(id);
-    HBITMAP picture = sequence.KindPicture(kButtonKind);
-    if (!picture) return;
     const RECT* states[kButtonStates];
-    sequence.StateRects(kButtonKind, kButtonStates, states);
+    HBITMAP picture = sequence.KindImages(kButtonKind, kButtonStates, states);
+    if (!picture) return;
     if (!button.Create(sequence.Text(nTextId), rect, pParent, id)) return;
     button.SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, kDrawStretched);
     sequence.ApplyFont(button, id, pParent);
@@ -107,10 +105,8 @@ int CGdiHolder::CreateSkinCheckBox(CSkinButton*& pSlot, UINT nId, int nKind, UIN
   if (!sequence.Defines(id)) return 0;
   auto check = std::make_unique<CSkinButton>();
   const CRect rect = sequence.Rect(id);
-  HBITMAP picture = sequence.KindPicture(nKind);
-  if (picture) {
-    const RECT* states[kCheckStates];
-    sequence.StateRects(nKind, kCheckStates, states);
+  const RECT* states[kCheckStates];
+  if (HBITMAP picture = sequence.KindImages(nKind, kCheckStates, states)) {
     if (check->CreateCheck(sequence.Text(nTextId), rect, pParent, id, 0)) {
       check->SetCheckBitmaps(picture, states[0], states[1], states[2], states[3], states[4], CSkinButton::kImageLeft,
                              nullptr);

@@ -30,10 +30,9 @@ int CGdiHolder::CreateSkinCombo(CSkinCombo*& pSlot, UINT nId, int nKind, CWnd* p
   const UINT id = SkinSequence::SkinId(nId);
   return FillSkinSlot(sequence, pSlot, id, [&](CSkinCombo& combo) {
     const CRect rect = sequence.Rect(id);
-    HBITMAP picture = sequence.KindPicture(nKind);
-    if (!picture) return;
     const RECT* states[kComboStates];
-    sequence.StateRects(nKind, kComboStates, states);
+    HBITMAP picture = sequence.KindImages(nKind, kComboStates, states);
+    if (!picture) return;
     if (!combo.Create(kComboStyle, rect, pParent, id)) return;
     combo.SetBitmaps(picture, states[0], states[1], states[2]);
     LOGFONT font{};
@@ -46,10 +45,9 @@ int CGdiHolder::CreateSkinList(CSkinList*& pSlot, UINT nId, CWnd* pParent) {
   const UINT id = SkinSequence::SkinId(nId);
   return FillSkinSlot(sequence, pSlot, id, [&](CSkinList& list) {
     const CRect rect = sequence.Rect(id);
-    HBITMAP picture = sequence.KindPicture(kListKind);
-    if (!picture) return;
     const RECT* states[CSkinList::kImageCount];
-    sequence.StateRects(kListKind, CSkinList::kImageCount, states);
+    HBITMAP picture = sequence.KindImages(kListKind, CSkinList::kImageCount, states);
+    if (!picture) return;
     if (!list.Create(kListStyle, rect, pParent, id, picture, states)) return;
     list.SendMessage(WM_SETREDRAW, TRUE);
     list.SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kListExtendedStyle);

@@ -12,6 +12,12 @@ void SkinSequence::StateRects(int kind, int count, const RECT* states[]) {
   for (int state = 1; state <= count; ++state) states[state - 1] = m_Skin.KindStateRect(kind, state);
 }
 
+HBITMAP SkinSequence::KindImages(int kind, int count, const RECT* states[]) {
+  HBITMAP picture = KindPicture(kind);
+  if (picture) StateRects(kind, count, states);
+  return picture;
+}
+
 const char* SkinSequence::Text(UINT textId) {
   const char* text = m_Skin.Text(static_cast<int>(SkinId(textId)));
   return text ? text : "";

@@ -36,6 +36,9 @@ class SkinSequence {
   HBITMAP KindPicture(int kind) { return m_Skin.KindPicture(kind); }
   // States 1..count of `kind` into states[0..count-1] (null: none).
   void StateRects(int kind, int count, const RECT* states[]);
+  // Steps 5 and 6 together: the kind's picture and, when it has one, its
+  // states 1..count. Null: no picture, and no state was asked.
+  HBITMAP KindImages(int kind, int count, const RECT* states[]);
   HBITMAP PagePicture() { return m_Skin.PagePicture(); }
   const char* Text(UINT textId);
 

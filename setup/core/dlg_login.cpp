@@ -91,7 +91,7 @@ int CDlgLogin::ElementAt(CPoint point) const {
   return 0;
 }
 
-void CDlgLogin::OnLButtonDown(UINT nFlags, CPoint point) {
+void CDlgLogin::OnLButtonDown(UINT /*nFlags*/, CPoint point) {
   const int element = ElementAt(point);
   if (!element) {
     CPoint screen = point;
@@ -102,7 +102,6 @@ void CDlgLogin::OnLButtonDown(UINT nFlags, CPoint point) {
   CClientDC dc(this);
   Vizedod_5(element, dc.GetSafeHdc(), kPressedState, kSkinSet);
   m_nPressed = element;
-  (void)nFlags;
 }
 
 void CDlgLogin::OnLButtonUp(UINT /*nFlags*/, CPoint point) {

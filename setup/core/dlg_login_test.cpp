@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/ui_test_support.h"
 #include "setup/core/corvane_dialogs.h"
 #include "setup/core/dialog_test_support.h"
+#include "setup/core/fallback_texts.h"
 #include "setup/core/password_scramble.h"
 #include "setup/core/registry_helper.h"
 #include "setup/core/test_file.h"
@@ -244,6 +246,18 @@ TEST_F(LoginTest, TheLoginWindowAsShown) {
   }};
   EXPECT_EQ(dialog.DoModal(), kStayedOpen);
   EXPECT_EQ(compared, "");
+}
+
+TEST(FallbackTexts, TheAdministratorMessageExistsBeforeAnySkin) {
+  vizedod::UnloadSkin();
+  EXPECT_STREQ(NotAdministratorText(), "Only an administrator of this computer can run the setup.");
+  std::filesystem::create_directories(dvr::SystemRoot() / "drives" / "c");
+  std::ofstream(dvr::SystemRoot() / "drives" / "c" / "own.ini")
+      << "[Skin]\nName=own\nLauncher=1\nStartSection=0\n[Set1.11301]\nRect=0,0,10,10\n"
+         "[Strings]\n828=Administrators only.\n";
+  ASSERT_EQ(Vizedod_1("C:\\own.ini", nullptr, 1), 1) << vizedod::LastLoadError();
+  EXPECT_STREQ(NotAdministratorText(), "Administrators only.");
+  vizedod::UnloadSkin();
 }
 
 }  // namespace
