@@ -103,8 +103,12 @@ TEST_F(LoginTest, FirstLoginOnAnEmptyStoreCreatesExactlyTheTwoAccounts) {
   EXPECT_EQ(Stored("2"), "<none>");
   EXPECT_EQ(out.record, Stored("0"));
 
-  // The new administrator logs in again.
-  EXPECT_EQ(Run("admin", "Secret1").result, IDOK);
+  // The new administrator logs in again, this time with Enter.
+  Login again;
+  TypeAndLogIn(again, "admin", "Secret1");
+  again.steps.back() = [](Login&) { dvr::inject::PressKey(VK_RETURN); };
+  EXPECT_EQ(again.DoModal(), IDOK);
+  EXPECT_EQ(again.GetUserRecord(), CString(Stored("0").c_str()));
   EXPECT_EQ(Stored("TotalUser"), "2");
 }
 
