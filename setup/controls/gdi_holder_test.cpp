@@ -211,7 +211,7 @@ std::function<int(CGdiHolder&, CWnd*, CWnd*&)> CheckOp(UINT id, int kind) {
 TEST_F(ControlFactoryTest, EachOperationAsksTheSkinInItsOrder) {
   const std::vector<Case> cases = {
       {"panel", Op(&CGdiHolder::CreateSkinPanel, kWithFont),
-       Then(Then({"19(5)", "9(5)", "50(11)", "51(11,1)", "56(5)", "54(7)"}, {}), kSkinFont)},
+       Then({"19(5)", "9(5)", "50(11)", "51(11,1)", "56(5)", "54(7)"}, kSkinFont)},
       {"image button", Op(&CGdiHolder::CreateSkinImageButton, kWithFont),
        {"19(5)", "9(5)", "52", "53(5,1)", "53(5,0)"}},
       {"button", Op(&CGdiHolder::CreateSkinButton, kWithFont),
