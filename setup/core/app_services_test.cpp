@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <ctime>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/files/system_root.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/net_users.h"
@@ -71,11 +73,29 @@ HWND MakeWindow(WNDPROC proc, const char* title = "") {
   return CreateWindowEx(0, cls.c_str(), title, WS_POPUP, 0, 0, 10, 10, HWND(), nullptr, nullptr, nullptr);
 }
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
+// Advances the virtual clock by `ms` once the test's thread is blocked on
+// its deadline, which a wait that spins never is. `sawBlocked` tells
+// whether it was; after a long real-time bound it advances anyway, so a
+// spinning wait fails the test instead of hanging it.
+class AdvanceWhenBlocked {
+ public:
+  explicit AdvanceWhenBlocked(std::uint64_t ms)
+      : thread_([this, ms] {
+          for (int i = 0; i < 20000 && dvr::clock::NextDeadline() == dvr::clock::kNever; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          sawBlocked = dvr::clock::NextDeadline() != dvr::clock::kNever;
+          dvr::clock::Advance(ms);
+        }) {}
+  ~AdvanceWhenBlocked() { Join(); }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  std::atomic<bool> sawBlocked{false};
+
+ private:
+  std::thread thread_;
+};
 
 DWORD_PTR AffinityOf(DWORD pid) {
   HANDLE process = pid ? OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, pid) : GetCurrentProcess();
@@ -185,22 +205,24 @@ TEST(AppServices, SetWindowProcessAffinityReachesTheWindowsProcess) {
 }
 
 TEST(AppServices, PumpMessagesForDispatchesUntilTheTimeIsUpWithoutSpinning) {
+  dvr::testing::VirtualClock virtualClock;
   g_seen.clear();
   HWND hwnd = MakeWindow(Remember);
   PostMessage(hwnd, WM_USER + 1, 0, 0);
   const DWORD start = GetTickCount();
-  const double cpuBefore = ThreadCpuMs();
-  PumpMessagesFor(300);
-  EXPECT_GE(GetTickCount() - start, 300u);
-  // Blocked between messages: far less processor time than the wait took.
-  EXPECT_LT(ThreadCpuMs() - cpuBefore, 150.0);
+  {
+    AdvanceWhenBlocked driver(300);
+    PumpMessagesFor(300);
+    driver.Join();
+    EXPECT_TRUE(driver.sawBlocked) << "the pump waited without blocking";
+  }
+  EXPECT_EQ(GetTickCount() - start, 300u);
   EXPECT_EQ(g_seen, std::vector<UINT>{WM_USER + 1});
 
-  // WM_QUIT ends the wait early and stays for the outer loop.
+  // WM_QUIT ends the wait early (the clock stands still) and stays for the
+  // outer loop.
   PostQuitMessage(5);
-  const DWORD quitStart = GetTickCount();
   PumpMessagesFor(5000);
-  EXPECT_LT(GetTickCount() - quitStart, 5000u);
   MSG msg{};
   EXPECT_EQ(GetMessage(&msg, HWND(), 0, 0), 0);
   EXPECT_EQ(msg.wParam, 5u);
@@ -222,13 +244,19 @@ TEST(AppServices, WaitThreadWithMessagesEndsWithTheThreadOrTheTimeOut) {
     PostMessage(w->hwnd, WM_USER + 3, 0, 0);
     return 7;
   };
+  dvr::testing::VirtualClock virtualClock;
   HANDLE thread = CreateThread(nullptr, 0, body, &work, 0, nullptr);
   ASSERT_TRUE(thread);
-  // The thread waits for the release: the wait runs out, having handled
-  // the message the thread posted meanwhile.
-  const DWORD start = GetTickCount();
-  EXPECT_FALSE(WaitThreadWithMessages(thread, 100));
-  EXPECT_GE(GetTickCount() - start, 100u);
+  // Once the thread's message is waiting, the wait runs out (the thread
+  // waits for the release) having handled it.
+  MSG waiting{};
+  while (!PeekMessage(&waiting, hwnd, WM_USER + 2, WM_USER + 2, PM_NOREMOVE)) std::this_thread::yield();
+  {
+    AdvanceWhenBlocked driver(100);
+    EXPECT_FALSE(WaitThreadWithMessages(thread, 100));
+    driver.Join();
+    EXPECT_TRUE(driver.sawBlocked);
+  }
   EXPECT_EQ(g_seen, std::vector<UINT>{WM_USER + 2});
 
   SetEvent(release);

@@ -20,3 +20,8 @@ std::string EncodePassword(int key, std::string_view text);
 
 // The inverse of EncodePassword with the same key.
 std::string DecodePassword(int key, std::string_view text);
+
+// The user store's names for the same scramble (the login dialog and the
+// user page): `text` scrambled with, or restored with, key `key`.
+inline std::string EncodeUserPassword(std::string_view text, int key) { return EncodePassword(key, text); }
+inline std::string DecodeUserPassword(std::string_view text, int key) { return DecodePassword(key, text); }

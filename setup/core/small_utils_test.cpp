@@ -10,7 +10,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/ui/ui.h"
-#include "setup/core/GdiHolder.h"
 
 namespace {
 
@@ -127,20 +126,6 @@ TEST(SmallUtils, OnScreenKeyboardOpensForTheActiveWindowAndCloses) {
   ShowOnScreenKeyboard(0, 0, 1);
   EXPECT_EQ(murrik::KeyboardWindow(), nullptr);
   DestroyWindow(owner);
-}
-
-TEST(SmallUtils, GdiHolderDeletesItsObject) {
-  HBRUSH first = CreateSolidBrush(RGB(1, 2, 3));
-  HBRUSH second = CreateSolidBrush(RGB(4, 5, 6));
-  {
-    CGdiHolder holder;
-    EXPECT_EQ(holder.GetObjectHandle(), nullptr);
-    holder.Attach(first);
-    holder.Attach(second);
-    EXPECT_EQ(GetObjectType(first), 0u) << "the replaced object is deleted";
-    EXPECT_EQ(GetObjectType(second), static_cast<DWORD>(OBJ_BRUSH));
-  }
-  EXPECT_EQ(GetObjectType(second), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+// Test support for Corvane's dialogs: a modal dialog that runs a list of
+// steps once it is up, each step after everything the previous one caused
+// (injected input included) has been handled.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/mfc.h"
+
+namespace corvane::testing {
+
+inline constexpr UINT kNextStep = WM_APP + 0x3F0;
+// DoModal's answer when the steps ran out with the dialog still open.
+inline constexpr int kStayedOpen = 99;
+
+template <class Dialog>
+class Scripted : public Dialog {
+ public:
+  using Dialog::Dialog;
+  std::vector<std::function<void(Scripted&)>> steps;
+
+  // Screen point of a client point.
+  CPoint Screen(int x, int y) {
+    CPoint p(x, y);
+    this->ClientToScreen(&p);
+    return p;
+  }
+
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = Dialog::OnInitDialog();
+    this->ShowWindow(SW_SHOW);
+    this->UpdateWindow();
+    ::SetForegroundWindow(this->m_hWnd);
+    this->PostMessage(kNextStep);
+    return result;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != kNextStep) return Dialog::WindowProc(message, wParam, lParam);
+    if (next_ < steps.size()) {
+      steps[next_++](*this);
+      if (this->GetSafeHwnd()) this->PostMessage(kNextStep);
+    } else {
+      this->EndDialog(kStayedOpen);
+    }
+    return 0;
+  }
+
+ private:
+  std::size_t next_ = 0;
+};
+
+}  // namespace corvane::testing

@@ -1,0 +1,9 @@
+// Messages Corvane may have to show before any skin (and so before its
+// string table) is loaded: the skin's text when a skin has it, else a
+// built-in English text.
+#pragma once
+
+inline constexpr int kTextNotAdministrator = 828;
+
+// "Only an administrator ..." for a Windows user without that privilege.
+const char* NotAdministratorText();
