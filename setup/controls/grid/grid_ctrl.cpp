@@ -14,6 +14,15 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_MESSAGE(WM_SETFONT, &CGridCtrl::OnSetFont)
   ON_MESSAGE(WM_GETFONT, &CGridCtrl::OnGetFont)
   ON_NOTIFY(LVN_ENDLABELEDIT, IDC_GRID_INPLACE, &CGridCtrl::OnCellEditEnded)
+  // The edit commands (clipboard, select all).
+  ON_COMMAND(ID_EDIT_SELECT_ALL, &CGridCtrl::OnEditSelectAll)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, &CGridCtrl::OnUpdateEditSelectAll)
+  ON_COMMAND(ID_EDIT_COPY, &CGridCtrl::OnEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CGridCtrl::OnUpdateEditCopy)
+  ON_COMMAND(ID_EDIT_CUT, &CGridCtrl::OnEditCut)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, &CGridCtrl::OnUpdateEditCut)
+  ON_COMMAND(ID_EDIT_PASTE, &CGridCtrl::OnEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, &CGridCtrl::OnUpdateEditPaste)
 END_MESSAGE_MAP()
 
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
@@ -37,6 +46,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
 
 CGridCtrl::~CGridCtrl() {
   DeleteAllItems();
+  ReleaseCompanions();
   DestroyWindow();
 }
 
@@ -67,6 +77,7 @@ void CGridCtrl::PrepareSubclass() {
   static bool s_busy = false;
   if (s_busy) return;
   s_busy = true;
+  AttachCompanions();
   ModifyStyleEx(0, WS_EX_CLIENTEDGE);
   s_busy = false;
 }
