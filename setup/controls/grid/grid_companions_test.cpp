@@ -1,17 +1,10 @@
 // The grid's companions: the URL cell, the drop target and the title tip.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "platform/shell/shell_open.h"
+#include "platform/shell/opener_test_support.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/controls/grid/grid_test_support.h"
 #include "setup/controls/grid/grid_url_cell.h"
@@ -20,7 +13,6 @@ namespace {
 
 using grid_testing::Host;
 using grid_testing::Pump;
-namespace fs = std::filesystem;
 
 struct AttachedGrid {
   AttachedGrid(int rows = 3, int cols = 3) : grid(rows, cols, 1, 1) {
@@ -32,36 +24,9 @@ struct AttachedGrid {
   CGridCtrl grid;
 };
 
-// An opener that writes each run's arguments, one per line, after a line
-// with their count. No browser starts in a test.
-class RecordingOpener {
- public:
-  RecordingOpener() {
-    const fs::path root = std::getenv("DVR_ROOT");
-    script_ = root / "opener.sh";
-    out_ = root / "opened.txt";
-    std::ofstream(script_) << "#!/bin/sh\n{ printf '%s\\n' \"$#\" \"$@\"; } >> '" << out_.string() << ".part'\nmv '"
-                           << out_.string() << ".part' '" << out_.string() << "'\n";
-    chmod(script_.c_str(), 0755);
-    previous_ = dvr::shell::SetOpener(script_.string());
-  }
-  ~RecordingOpener() { dvr::shell::SetOpener(previous_); }
-  // The opener runs on its own: wait (boundedly) for its record.
-  std::vector<std::string> Lines() {
-    for (int i = 0; i < 1000 && !fs::exists(out_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(out_);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-
- private:
-  fs::path script_, out_;
-  std::string previous_;
-};
 
 TEST(GridURLCell, AClickOpensExactlyTheAddressWordUnderItOnce) {
-  RecordingOpener opener;
+  dvr::testing::RecordingOpener opener;
   AttachedGrid g;
   g.grid.SetColumnWidth(1, 400);
   const char* text = "see http://example.com/a?b=1;rm now";
@@ -81,8 +46,8 @@ TEST(GridURLCell, AClickOpensExactlyTheAddressWordUnderItOnce) {
   pCell->OnClick(at(static_cast<int>(std::strlen(text)) - 2));       // "now"
   pCell->OnClick(CPoint(pCell->GetTextExtent(text).cx + 20, 10));    // right of the text
   pCell->OnClick(at(12));                                            // inside the address
-  const std::vector<std::string> expected = {"1", "http://example.com/a?b=1;rm"};
-  EXPECT_EQ(opener.Lines(), expected);
+  const std::vector<std::vector<std::string>> once = {{"1", "http://example.com/a?b=1;rm"}};
+  EXPECT_EQ(opener.Runs(), once);
 
   CString word;
   CPoint point = at(12);

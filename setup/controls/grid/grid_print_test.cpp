@@ -118,8 +118,13 @@ TEST(GridPrint, NeedsAWindowAPrinterAndPrintInfo) {
 
 // --- element rows ---
 
-struct ElementRow {
-  const char* kind;  // column 0
+// Column 0 of the rows below the heading, the edited row, and the forms of
+// the row before it and of the edited row afterwards.
+struct ElementCase {
+  std::vector<const char*> kinds;
+  int row;
+  const char* before;
+  const char* edited;
 };
 
 // A user-table grid: heading row, then rows whose column 0 holds the
@@ -149,13 +154,7 @@ struct ElementGrid : AttachedGrid {
 // Forms: root text "et r? et TEXT", root table "et r? rt TABLE", sub text
 // "r? et et TEXT" (with "-" for emptied cells).
 TEST(GridElementRows, UpdateRootRowRewritesTheEditedRowAndTheOneBefore) {
-  struct Case {
-    std::vector<const char*> kinds;
-    int row;
-    const char* before;  // row - 1 afterwards
-    const char* edited;
-  };
-  const Case cases[] = {
+  const ElementCase cases[] = {
       {{"ROOT", "ROOT"}, 2, "etr-et TEXT", "e-r-e- TEXT"},
       {{"SUB", "ROOT"}, 2, "etetet ?", "e-r-e- TEXT"},
       {{"ROOT", "ROOT", "ROOT"}, 2, "etr-et TEXT", "e-r-e- TEXT"},
@@ -165,7 +164,7 @@ TEST(GridElementRows, UpdateRootRowRewritesTheEditedRowAndTheOneBefore) {
       {{"ROOT", "ROOT", "x"}, 2, "etetet ?", "etetet ?"},
       {{"ROOT", "ROOT"}, 1, "", "etetet ?"},  // below 2, not last
   };
-  for (const Case& c : cases) {
+  for (const ElementCase& c : cases) {
     ElementGrid g(c.kinds);
     g.grid.UpdateRootRow(c.row);
     if (*c.before) EXPECT_EQ(g.Form(c.row - 1), c.before) << c.kinds.size() << " rows, row " << c.row;
@@ -174,13 +173,7 @@ TEST(GridElementRows, UpdateRootRowRewritesTheEditedRowAndTheOneBefore) {
 }
 
 TEST(GridElementRows, UpdateChildRowRewritesTheEditedRowAndTheOneBefore) {
-  struct Case {
-    std::vector<const char*> kinds;
-    int row;
-    const char* before;
-    const char* edited;
-  };
-  const Case cases[] = {
+  const ElementCase cases[] = {
       {{"ROOT", "SUB"}, 2, "etr-r- TABLE", "r-e-e- TEXT"},
       {{"SUB", "SUB"}, 2, "etetet ?", "r-e-e- TEXT"},
       {{"ROOT", "SUB", "ROOT"}, 2, "etr-r- TABLE", "r-e-e- TEXT"},
@@ -189,7 +182,7 @@ TEST(GridElementRows, UpdateChildRowRewritesTheEditedRowAndTheOneBefore) {
       {{"SUB", "SUB", "SUB"}, 2, "r-ete- TEXT", "r-e-e- TEXT"},
       {{"x", "SUB", "SUB"}, 2, "etetet ?", "etetet ?"},
   };
-  for (const Case& c : cases) {
+  for (const ElementCase& c : cases) {
     ElementGrid g(c.kinds);
     g.grid.UpdateChildRow(c.row);
     EXPECT_EQ(g.Form(c.row - 1), c.before) << c.kinds.size() << " rows, row " << c.row;
