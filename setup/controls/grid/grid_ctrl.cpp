@@ -35,6 +35,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
       m_pRtcDefault(RUNTIME_CLASS(CGridCell)),
       m_nRowsPerWheelNotch(static_cast<UINT>(GetWheelScrollLines())) {
   RegisterWindowClass();
+  InitOle();
   ResetDefaultCells();
   SetRowCount(nRows);
   SetColumnCount(nCols);

@@ -347,9 +347,13 @@ class CGridCtrl : public CWnd {
   virtual void PrintHeader(CDC* pDC, CPrintInfo* pInfo);
   virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
   virtual void PrintFixedColumnBand(CDC* pDC, CPrintInfo* pInfo);
+  // Initialises OLE on the thread unless it is already (a failure is
+  // shown once and the grid goes on without drag and drop).
+  void InitOle();
   // Registers the drop target and gives the title tip its parent.
   void AttachCompanions();
-  // Hands the clipboard's data on when this process's source holds it.
+  // Destroys the title tip, hands the clipboard's data on when this
+  // process's source holds it, and ends OLE when this grid began it.
   void ReleaseCompanions();
   BOOL SortTextItems(int nCol, BOOL bAscending, int low, int high);
   void SwapRows(int row1, int row2);
@@ -369,6 +373,7 @@ class CGridCtrl : public CWnd {
 
   CGridTitleTip m_TitleTip;
   CGridDropHandler m_DropTarget;
+  BOOL m_bMustUninitOLE = FALSE;
   // The running print job's page values.
   CSize m_CharSize;
   int m_nPageHeight = 0;      // height left for data rows

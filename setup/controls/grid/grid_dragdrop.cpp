@@ -7,6 +7,19 @@ constexpr int kMouseNothing = 0;
 constexpr int kMouseDragging = 12;
 }  // namespace
 
+void CGridCtrl::InitOle() {
+  const HRESULT hr = OleInitialize(nullptr);
+  if (hr == S_OK) {
+    m_bMustUninitOLE = TRUE;
+  } else if (hr == S_FALSE) {
+    OleUninitialize();  // someone else began OLE on this thread and ends it
+  } else {
+    static bool s_told = false;
+    if (!s_told) AfxMessageBox("OLE initialization failed. Make sure that the OLE libraries are the correct version");
+    s_told = true;
+  }
+}
+
 void CGridCtrl::AttachCompanions() {
   m_DropTarget.Register(this);
   m_TitleTip.SetParentWnd(this);
@@ -15,6 +28,8 @@ void CGridCtrl::AttachCompanions() {
 void CGridCtrl::ReleaseCompanions() {
   if (::IsWindow(m_TitleTip.GetSafeHwnd())) m_TitleTip.DestroyWindow();
   if (COleDataSource::GetClipboardOwner()) COleDataSource::FlushClipboard();
+  if (m_bMustUninitOLE) OleUninitialize();
+  m_bMustUninitOLE = FALSE;
 }
 
 void CGridCtrl::OnBeginDrag() {

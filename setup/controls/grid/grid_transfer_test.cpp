@@ -237,6 +237,24 @@ TEST(GridDrag, AMoveAcceptedByAnotherGridEmptiesTheSourceCells) {
   EXPECT_FALSE(target.grid.GetItemState(2, 1) & GCS_DROPHILITED);
 }
 
+TEST(GridDrag, TheDragImageIsThePictureOfTheFocusCell) {
+  AttachedGrid g(3, 3);
+  g.grid.SetColumnWidth(1, 60);
+  CPoint hotSpot;
+  EXPECT_EQ(g.grid.CreateDragImage(&hotSpot), nullptr) << "no focus cell";
+  g.grid.SetItemText(1, 1, "cam");
+  g.grid.SetFocusCell(1, 1);
+  std::unique_ptr<CImageList> image(g.grid.CreateDragImage(&hotSpot));
+  ASSERT_NE(image, nullptr);
+  CRect cell;
+  g.grid.GetCellRect(1, 1, cell);
+  EXPECT_EQ(hotSpot, CPoint(cell.Width(), cell.Height()));
+  EXPECT_EQ(image->GetImageCount(), 1);
+  IMAGEINFO info{};
+  ASSERT_TRUE(image->GetImageInfo(0, &info));
+  EXPECT_EQ(CRect(info.rcImage).Size(), cell.Size());
+}
+
 TEST(GridSort, WholeRowsInByteOrderBothWays) {
   AttachedGrid g(4, 3);
   const char* keys[] = {"b", "B", "a"};
