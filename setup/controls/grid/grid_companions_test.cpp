@@ -57,6 +57,33 @@ TEST(GridURLCell, AClickOpensExactlyTheAddressWordUnderItOnce) {
   EXPECT_FALSE(pCell->OverURL(point, word));
 }
 
+TEST(GridURLCell, TheCursorIsAHandOverTheAddressOnly) {
+  AttachedGrid g;
+  g.grid.SetColumnWidth(1, 300);
+  ASSERT_TRUE(g.grid.SetCellType(1, 1, RUNTIME_CLASS(CGridURLCell)));
+  g.grid.SetItemText(1, 1, "www.example.com");
+  auto* pCell = static_cast<CGridURLCell*>(g.grid.GetCell(1, 1));
+  g.grid.Invalidate();
+  UpdateWindow(g.grid.GetSafeHwnd());
+  CRect rect;
+  g.grid.GetCellRect(1, 1, rect);
+  auto cursorAt = [&](int x) {
+    CPoint point(rect.left + x, rect.top + 5);
+    g.grid.ClientToScreen(&point);
+    dvr::inject::MoveTo(point.x, point.y);
+    Pump();
+    EXPECT_TRUE(pCell->OnSetCursor());
+    return GetCursor();
+  };
+  EXPECT_EQ(cursorAt(10), LoadCursor(nullptr, IDC_HAND));
+  EXPECT_EQ(cursorAt(290), LoadCursor(nullptr, IDC_ARROW)) << "right of the text";
+  // A point left of the cell (the pointer left it before the cell asked)
+  // names no letter.
+  CString word;
+  CPoint left(-40, 5);
+  EXPECT_FALSE(pCell->OverURL(left, word));
+}
+
 TEST(GridURLCell, KnowsItsAddressPrefixes) {
   for (const char* text : {"www.x", "mailto:a", "x ftp.y", "news:z", "file:q"}) {
     EXPECT_TRUE(CGridURLCell::HasUrl(text)) << text;

@@ -58,6 +58,7 @@ BOOL CGridURLCell::OverURL(CPoint& pt, CString& strURL) {
 
   const double letterWidth = static_cast<double>(size.cx) / length;
   pt.x -= m_Rect.left;
+  if (pt.x < 0) return FALSE;  // left of the cell: no letter there
   if (format & DT_RIGHT) {
     pt.x -= m_Rect.Width() - size.cx;
     if (pt.x <= 0) return FALSE;
@@ -75,8 +76,10 @@ BOOL CGridURLCell::OverURL(CPoint& pt, CString& strURL) {
 BOOL CGridURLCell::OnSetCursor() {
   CGridCtrl* pGrid = GetGrid();
   if (pGrid) {
-    const DWORD pos = ::GetMessagePos();
-    CPoint pt(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
+    // The pointer's screen position: the platform's messages carry client
+    // coordinates, so the message position would not say where it is.
+    CPoint pt;
+    ::GetCursorPos(&pt);
     pGrid->ScreenToClient(&pt);
     pt -= m_Rect.TopLeft();
     CString strURL;
