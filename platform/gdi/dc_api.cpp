@@ -6,6 +6,7 @@
 #include "platform/gdi/dc_target.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/printer_context.h"
 
 using dvr::DcState;
 using dvr::DeviceContext;
@@ -103,12 +104,11 @@ HDC CreateCompatibleDC(HDC reference) {
   return static_cast<HDC>(dvr::RegisterGdiObject(dc));
 }
 
-HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
-  if (!driver || strcasecmp(driver, "DISPLAY") != 0) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  return dvr::CreateScreenDC();
+HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR output, const void*) {
+  if (driver && strcasecmp(driver, "DISPLAY") == 0) return dvr::CreateScreenDC();
+  if (driver && output) return dvr::CreatePrinterDC(output);
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return nullptr;
 }
 
 BOOL DeleteDC(HDC dc) {
@@ -311,13 +311,14 @@ int GetDeviceCaps(HDC dc, int index) {
   auto d = Dc(dc);
   if (!d) return 0;
   const SIZE size = d->kind() == DeviceContext::Kind::Memory ? dvr::ScreenSize() : d->SurfaceSize();
+  const int dpi = dynamic_cast<dvr::PrinterContext*>(d.get()) ? dvr::PrinterContext::kDpi : 96;
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY: return dpi;
     case HORZRES: return size.cx;
     case VERTRES: return size.cy;
-    case HORZSIZE: return MulDiv(size.cx, 254, 960);
-    case VERTSIZE: return MulDiv(size.cy, 254, 960);
+    case HORZSIZE: return MulDiv(size.cx, 254, dpi * 10);
+    case VERTSIZE: return MulDiv(size.cy, 254, dpi * 10);
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;

@@ -18,6 +18,8 @@ namespace dvr {
 HDC CreateSurfaceDC(cairo_surface_t* surface, POINT origin, const Region& visible);
 // Moves an existing surface DC (a window moved or its visible area changed).
 BOOL SetSurfaceDCArea(HDC dc, cairo_surface_t* surface, POINT origin, const Region& visible);
+// A printer DC whose documents go to the PDF file `output` (printing.h).
+HDC CreatePrinterDC(LPCSTR output);
 // A DC on the process's screen surface (GetDC(NULL)).
 HDC CreateScreenDC();
 // The size of the screen surface; the display layer sets it (default

@@ -9,6 +9,7 @@
 #include "platform/gdi/images.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/objects.h"
+#include "platform/gdi/printing.h"
 #include "platform/gdi/regions.h"
 #include "platform/gdi/system_metrics.h"
 #include "platform/gdi/text.h"

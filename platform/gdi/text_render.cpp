@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/gdi/pixels.h"
+#include "platform/gdi/printer_context.h"
 
 namespace dvr {
 namespace {
@@ -15,6 +16,7 @@ void SetColor(cairo_t* cr, COLORREF c) {
 
 void RenderTextLine(DeviceContext& dc, DeviceContext::Paint& paint, const FontObject& font, std::string_view text,
                     int left, int top, const RECT* clip, size_t underlineFrom, size_t underlineTo) {
+  if (auto* printer = dynamic_cast<PrinterContext*>(&dc)) printer->NoteText(text);
   cairo_t* cr = paint.Cairo();
   cairo_save(cr);
   if (clip) {

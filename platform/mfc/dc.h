@@ -176,6 +176,14 @@ class CDC : public CObject {
   CSize GetTextExtent(const CString& str) const;
   BOOL GetTextMetrics(LPTEXTMETRIC lpMetrics) const;
 
+  // --- printing (a printer DC, platform/gdi/printing.h) ---
+  int StartDoc(LPDOCINFO lpDocInfo);
+  int StartDoc(LPCSTR lpszDocName);
+  int StartPage();
+  int EndPage();
+  int EndDoc();
+  int AbortDoc();
+
   // Internal: cuts a temporary object from the DC it borrowed.
   static void ForgetHandle(CDC& dc) { dc.m_hDC = dc.m_hAttribDC = nullptr; }
 };

@@ -1,5 +1,8 @@
 // CDC: its members draw what the Win32 calls draw, and window messages
 // hand out real CDC objects.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 
 #include "platform/mfc/mfc_test_support.h"
@@ -225,6 +228,27 @@ TEST_F(DcDrawing, ColourAndEraseHandlersGetARealDc) {
   EXPECT_EQ(canvas.dc.GetPixel(4, 4), RGB(0, 200, 0));
   ::DeleteDC(raw);
   parent.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// A print job through CDC: a printer DC made by name and output file runs
+// a document of one page, and the file is there after EndDoc only.
+TEST(DcPrinting, AJobThroughTheMembersLeavesItsFile) {
+  const std::string out = std::string(std::getenv("DVR_ROOT")) + "/job.pdf";
+  CDC dc;
+  ASSERT_TRUE(dc.CreateDC("WINSPOOL", "PDF", out.c_str(), nullptr));
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 150);
+  ASSERT_GT(dc.StartDoc("job"), 0);
+  ASSERT_GT(dc.StartPage(), 0);
+  dc.TextOut(10, 10, CString("on paper"));
+  ASSERT_GT(dc.EndPage(), 0);
+  ASSERT_GT(dc.EndDoc(), 0);
+  EXPECT_EQ(dvr::PrintedTexts(dc.m_hDC), std::vector<std::vector<std::string>>{{"on paper"}});
+  EXPECT_EQ(::access(out.c_str(), F_OK), 0);
+  EXPECT_EQ(dc.StartPage(), SP_ERROR);  // the document has ended
 }
 
 }  // namespace

@@ -116,6 +116,11 @@ HINSTANCE OpenDocument(const std::string& file) {
 
 }  // namespace
 
+HINSTANCE OpenAddress(const std::string& address) {
+  if (address.empty()) return Fail(ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
+  return Open(StartsWithNoCase(address, "www.") ? "http://" + address : address);
+}
+
 std::string SetOpener(const std::string& program) {
   std::lock_guard guard(O().lock);
   std::string previous = O().program;
@@ -131,7 +136,7 @@ HINSTANCE ShellExecute(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpPa
   if (!lpFile || !*lpFile) return Fail(ERROR_FILE_NOT_FOUND, SE_ERR_FNF);
   if (lpOperation && *lpOperation && strcasecmp(lpOperation, "open") != 0) return Fail(ERROR_NO_ASSOCIATION, SE_ERR_NOASSOC);
   std::string file = lpFile;
-  if (IsAddress(file)) return Open(StartsWithNoCase(file, "www.") ? "http://" + file : file);
+  if (IsAddress(file)) return OpenAddress(file);
   // Programs go the kernel's way; what it cannot start as a program and is
   // a file is a document.
   SHELLEXECUTEINFO info{};

@@ -34,4 +34,10 @@ namespace dvr::shell {
 // starts; an empty text restores `xdg-open`. Answers the previous one.
 std::string SetOpener(const std::string& program);
 
+// Hands an address (or any text that names something for the desktop to
+// open) to the opener as its one argument, never as a program to start:
+// "www." gets "http://" before it, as in ShellExecute. Answers as
+// ShellExecute does.
+HINSTANCE OpenAddress(const std::string& address);
+
 }  // namespace dvr::shell

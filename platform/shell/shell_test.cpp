@@ -17,6 +17,7 @@
 #include "platform/base/errors.h"
 #include "platform/files/host_path.h"
 #include "platform/files/system_root.h"
+#include "platform/shell/opener_test_support.h"
 #include "platform/shell/shell.h"
 #include "platform/ui/ui_test_support.h"
 
@@ -26,33 +27,7 @@ namespace fs = std::filesystem;
 
 std::intptr_t Result(HINSTANCE h) { return reinterpret_cast<std::intptr_t>(h); }
 
-// A stand-in for the desktop's opener: writes how many arguments it got
-// and each of them, one a line, to a file of the test's root.
-class RecordingOpener {
- public:
-  RecordingOpener() : script_(dvr::SystemRoot() / "opener.sh"), out_(dvr::SystemRoot() / "opened.txt") {
-    std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << out_.string() << ".tmp'\nmv '"
-                           << out_.string() << ".tmp' '" << out_.string() << "'\n";
-    chmod(script_.c_str(), 0755);
-    previous_ = dvr::shell::SetOpener(script_.string());
-  }
-  ~RecordingOpener() { dvr::shell::SetOpener(previous_); }
-
-  // The arguments of the opener's last run (it runs on its own: wait).
-  std::vector<std::string> Arguments() {
-    for (int i = 0; i < 500 && !fs::exists(out_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(out_);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    fs::remove(out_);
-    return lines;
-  }
-  bool Ran() const { return fs::exists(out_); }
-
- private:
-  fs::path script_, out_;
-  std::string previous_;
-};
+using dvr::testing::RecordingOpener;
 
 TEST(ShellExecute, DocumentsAndAddressesGoToTheOpenerAsOneArgument) {
   RecordingOpener opener;

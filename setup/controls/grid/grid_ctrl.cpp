@@ -48,7 +48,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
       m_pRtcDefault(RUNTIME_CLASS(CGridCell)),
       m_nRowsPerWheelNotch(static_cast<UINT>(GetWheelScrollLines())) {
   RegisterWindowClass();
-  InitializeOle();
+  InitOle();
   ResetDefaultCells();
   SetRowCount(nRows);
   SetColumnCount(nCols);
@@ -60,21 +60,8 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
 
 CGridCtrl::~CGridCtrl() {
   DeleteAllItems();
+  ReleaseCompanions();
   DestroyWindow();
-  // What this process put on the clipboard stays there after the grid.
-  if (COleDataSource::GetClipboardOwner()) COleDataSource::FlushClipboard();
-  if (m_bMustUninitOLE) OleUninitialize();
-}
-
-void CGridCtrl::InitializeOle() {
-  const HRESULT hr = OleInitialize(nullptr);
-  if (hr == S_OK) {
-    m_bMustUninitOLE = TRUE;
-  } else if (hr == S_FALSE) {
-    OleUninitialize();  // someone else owns OLE on this thread
-  } else {
-    AfxMessageBox("OLE initialization failed. Make sure that the OLE libraries are the correct version");
-  }
 }
 
 BOOL CGridCtrl::RegisterWindowClass() {
@@ -104,6 +91,7 @@ void CGridCtrl::PrepareSubclass() {
   static bool s_busy = false;
   if (s_busy) return;
   s_busy = true;
+  AttachCompanions();
   ModifyStyleEx(0, WS_EX_CLIENTEDGE);
   s_busy = false;
 }

@@ -44,11 +44,16 @@
 // Threads: the GUI thread of the dialog only; nothing is locked.
 #pragma once
 
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/mfc/afx_res.h"
+#include "platform/mfc/print_info.h"
 #include "setup/controls/grid/grid_cell.h"
+#include "setup/controls/grid/grid_drop_handler.h"
 #include "setup/controls/grid/grid_text_widths.h"
+#include "setup/controls/grid/grid_title_tip.h"
 
 #define GRIDCTRL_CLASSNAME "MFCGridCtrl"
 
@@ -253,20 +258,9 @@ class CGridCtrl : public CWnd {
   // A cell of the fixed columns: selects its row (or everything).
   virtual void OnFixedColumnClick(GridCellId& cell);
 
-  // --- edit commands (also reached by Ctrl+C/X/V/A, Ctrl+Insert and
-  // Shift+Insert) ---
-  virtual void OnEditCut();
-  virtual void OnEditCopy();
-  virtual void OnEditPaste();
-  virtual void OnEditSelectAll();
-  // Starts dragging the selection out of the grid.
-  virtual void OnBeginDrag();
-  // Sorts the data rows by a column.
-  virtual BOOL SortItems(int nCol, BOOL bAscending);
-  // Widest (highest) cell extent of the column (row) over the rows
-  // (columns) the style names; hidden columns (rows) stay hidden.
-  BOOL AutoSizeColumn(int nCol, int nAutoSizeStyle = GRID_AUTOSIZE_BOTH, BOOL bResetScroll = TRUE);
-  BOOL AutoSizeRow(int nRow, BOOL bResetScroll = TRUE);
+  // The edit commands, also reached by Ctrl+C/X/V/A, Ctrl+Insert and
+  // Shift+Insert, dragging, sorting and sizing are declared with the
+  // clipboard below.
   int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
 
   // --- editing ---
@@ -336,6 +330,114 @@ class CGridCtrl : public CWnd {
   // Widths of cell texts measured while drawing (see GridTextWidths).
   GridTextWidths& GetTextWidths() { return m_textWidths; }
 
+  // === Clipboard, drag and drop, sorting, sizing, printing, element rows ===
+  // Text travels as CF_TEXT: cells of a row separated by tabs, rows by line
+  // feeds, one zero byte at the end; hidden rows and columns are skipped.
+  // A data source holding the selected cells' texts (unselected cells of
+  // the range give empty texts); NULL when nothing valid is selected or
+  // memory runs out. The caller owns it.
+  virtual COleDataSource* CopySelection();
+  // Empties every selected, editable, visible cell (editable grid only).
+  virtual void CutSelection();
+  // Pastes CF_TEXT with its top-left piece at the cell: lines go down,
+  // pieces (split at tab, comma, line feed and trimmed) go right, hidden
+  // rows and columns are skipped. TRUE when pasted.
+  virtual BOOL PasteClipboardText(GridCellId cell, COleDataObject* pDataObject);
+  virtual void OnEditCut();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
+  virtual void OnEditSelectAll();
+  afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+
+  // Drags the selection out (drag and drop allowed only); a drop taken as
+  // a move empties the source cells. Runs the modal drag loop.
+  virtual void OnBeginDrag();
+  // Drop side, called by the drop target: the data cell under the point
+  // carries the drop highlight.
+  DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  void OnDragLeave();
+  BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+  // The focus cell's picture in a new image list (the caller owns it);
+  // the hot spot gets the cell's size. NULL on failure.
+  virtual CImageList* CreateDragImage(CPoint* pHotSpot);
+  GridCellId GetDropCell() const { return m_LastDragOverCell; }
+
+  // Sorts the data rows whole by the texts of a column in byte order;
+  // clears the selection and focus first. FALSE for an invalid column or
+  // fewer than two rows. Nothing moves in virtual mode.
+  virtual BOOL SortItems(int nCol, BOOL bAscending);
+
+  // Fits widths and heights to the cell extents; style 0 means the grid's
+  // auto-size style. Hidden columns and rows are refused (FALSE).
+  BOOL AutoSizeColumn(int nCol, UINT nAutoSizeStyle = 0, BOOL bResetScroll = TRUE);
+  BOOL AutoSizeRow(int nRow, BOOL bResetScroll = TRUE);
+  void AutoSizeColumns(UINT nAutoSizeStyle = 0);
+  void AutoSize(UINT nAutoSizeStyle = 0);
+
+  // Print layout in character units; values below 0 are left as they are.
+  void SetPrintMargins(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
+                       int nBottomMargin, int nGap);
+  // A print job: OnBeginPrinting once (sets the page count in the print
+  // info), OnPrint for each page, OnEndPrinting once.
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+
+  // Element rows of the user-table editor (five columns: node kind, two
+  // texts, element type, a text).
+  BOOL AppendElementRow();
+  void SetElementRowCells(int nRow, int nCol);
+  void UpdateRootRow(int nRow);
+  void UpdateChildRow(int nRow);
+
+  CGridTitleTip& GetTitleTip() { return m_TitleTip; }
+  CGridDropHandler& GetDropTarget() { return m_DropTarget; }
+
+ protected:
+  virtual void PrintFixedRowBand(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintHeader(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintFixedColumnBand(CDC* pDC, CPrintInfo* pInfo);
+  // Initialises OLE on the thread unless it is already (a failure is
+  // shown once and the grid goes on without drag and drop).
+  void InitOle();
+  // Registers the drop target and gives the title tip its parent.
+  void AttachCompanions();
+  // Destroys the title tip, hands the clipboard's data on when this
+  // process's source holds it, and ends OLE when this grid began it.
+  void ReleaseCompanions();
+  BOOL SortTextItems(int nCol, BOOL bAscending, int low, int high);
+  void SwapRows(int row1, int row2);
+  // The grid lines of one printed cell.
+  void PrintCellLines(CDC* pDC, const CRect& rect, int nRow, int nCol, BOOL bFirstRow, BOOL bFirstCol);
+  // The first row (column) of page block `block`, counted by the given
+  // sizes against `room`.
+  static int FirstOfBlock(const std::vector<UINT>& sizes, int first, int block, int room);
+  // Element-row forms: root text, root table, sub text.
+  enum class ElementForm { RootText, RootTable, SubText };
+  void SetElementForm(int nRow, ElementForm form);
+  void SetReadOnly(int nRow, int nCol, BOOL bReadOnly);
+  // Empties the listed columns of a row.
+  void EmptyCells(int nRow, std::initializer_list<int> columns);
+  // Re-reads (FALSE) or saves (TRUE) the dialog the grid lives in.
+  void UpdateParentData(BOOL bSaveAndValidate);
+
+  CGridTitleTip m_TitleTip;
+  CGridDropHandler m_DropTarget;
+  BOOL m_bMustUninitOLE = FALSE;
+  // The running print job's page values.
+  CSize m_CharSize;
+  int m_nPageHeight = 0;      // height left for data rows
+  int m_nPageWidth = 0;       // width left for data columns
+  CSize m_LogicalPageSize, m_PaperSize;
+  int m_nPageMultiplier = 1;  // pages across
+  int m_nPrintRow = 0, m_nPrintColumn = 0;  // the page's first data row and column
+  // === end of clipboard, drag and drop, sorting, sizing, printing ===
+
  protected:
   // What the parent hears when the focus leaves a valid cell
   // (LVN_ITEMCHANGING) and reaches one (LVN_ITEMCHANGED).
@@ -354,9 +456,6 @@ class CGridCtrl : public CWnd {
   void PreSubclassWindow() override;
   // Gives the window its client edge (once, not re-entrantly).
   void PrepareSubclass();
-  // Initialises OLE on this thread unless it is already; a grid that did
-  // so uninitialises it when it goes.
-  void InitializeOle();
 
   afx_msg void OnPaint();
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -380,10 +479,6 @@ class CGridCtrl : public CWnd {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-  afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
-  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
 
   // Mouse pieces: sizing a border with the inverted line, the cell for a
   // border press or double click, the title tip while hovering.
@@ -490,7 +585,6 @@ class CGridCtrl : public CWnd {
   // Selection.
   std::unordered_map<DWORD, GridCellId> m_SelectedCellMap, m_PrevSelectedCellMap;
   GridCellId m_LastDragOverCell;
-  BOOL m_bMustUninitOLE = FALSE;
 
   // Sorting and printing.
   BOOL m_bAscending = TRUE;

@@ -336,4 +336,63 @@ TEST_F(GridInput, HeadingClicksSelectColumnsRowsOrEverythingAndToggleTheSort) {
   EXPECT_TRUE(grid.GetSortAscending());
 }
 
+TEST_F(GridInput, ClipboardKeysCopyAndPasteTheSelection) {
+  grid.SetItemText(1, 1, "a");
+  grid.SetItemText(1, 2, "b");
+  grid.SetItemText(2, 1, "c");
+  grid.SetItemText(2, 2, "d");
+  grid.SetSelectedRange(1, 1, 2, 2);
+  WithKeyHeld(VK_CONTROL, [] { grid_testing::Press('C'); });
+  ASSERT_TRUE(OpenClipboard(HWND()));
+  HGLOBAL data = GetClipboardData(CF_TEXT);
+  ASSERT_TRUE(data);
+  const std::string copied(static_cast<const char*>(GlobalLock(data)), GlobalSize(data));
+  GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(copied, std::string("a\tb\nc\td\0", 8));
+
+  Click(At(5, 2));
+  WithKeyHeld(VK_SHIFT, [] { grid_testing::Press(VK_INSERT); });
+  EXPECT_EQ(grid.GetItemText(5, 2), "a");
+  EXPECT_EQ(grid.GetItemText(5, 3), "b");
+  EXPECT_EQ(grid.GetItemText(6, 2), "c");
+  EXPECT_EQ(grid.GetItemText(6, 3), "d");
+}
+
+TEST_F(GridInput, HeadingClicksSortWholeRowsBothWays) {
+  const char* texts[] = {"b", "B", "a"};
+  for (int i = 0; i < 3; ++i) {
+    grid.SetItemText(1 + i, 2, texts[i]);
+    grid.SetItemText(1 + i, 3, CString("row of ") + texts[i]);
+  }
+  grid.SetHeaderSort(TRUE);
+  Click(At(0, 2));
+  // Empty texts sort first; then byte order puts upper case first.
+  const int last = kRows - 1;
+  EXPECT_EQ(grid.GetItemText(last - 2, 2), "B");
+  EXPECT_EQ(grid.GetItemText(last - 1, 2), "a");
+  EXPECT_EQ(grid.GetItemText(last, 2), "b");
+  EXPECT_EQ(grid.GetItemText(last, 3), "row of b");
+  Click(At(0, 2));
+  EXPECT_EQ(grid.GetItemText(1, 2), "b");
+  EXPECT_EQ(grid.GetItemText(2, 2), "a");
+  EXPECT_EQ(grid.GetItemText(3, 2), "B");
+  EXPECT_EQ(grid.GetItemText(3, 3), "row of B");
+}
+
+TEST_F(GridInput, HoveringShowsTheTitleTipOnlyOverClippedText) {
+  grid.SetItemText(4, 2, "ok");
+  grid.SetItemText(5, 2, "a text far too long for its column");
+  const CPoint fits = At(4, 2), clipped = At(5, 2);
+  dvr::inject::MoveTo(fits.x, fits.y);
+  Pump();
+  EXPECT_FALSE(::IsWindow(grid.GetTitleTip().GetSafeHwnd()) && grid.GetTitleTip().IsWindowVisible());
+  dvr::inject::MoveTo(clipped.x, clipped.y);
+  Pump();
+  ASSERT_TRUE(::IsWindow(grid.GetTitleTip().GetSafeHwnd()));
+  EXPECT_TRUE(grid.GetTitleTip().IsWindowVisible());
+  grid.HideTitleTip();
+  EXPECT_FALSE(grid.GetTitleTip().IsWindowVisible());
+}
+
 }  // namespace

@@ -255,6 +255,23 @@ void CGridCtrl::HoverOver(const CPoint& point) {
   if (m_bTitleTips) ShowTitleTip(cell);
 }
 
+// The whole text of a clipped cell over the cell; the tip itself decides
+// whether the text fits.
+void CGridCtrl::ShowTitleTip(const GridCellId& cell) {
+  CGridCellBase* pCell = GetCell(cell.row, cell.col);
+  if (!pCell || pCell->IsEditing()) return;
+  const CString text = pCell->GetText();
+  if (text.IsEmpty()) return;
+  CRect textRect, cellRect;
+  if (!GetCellRect(cell.row, cell.col, &textRect) || !pCell->GetTipTextRect(&textRect)) return;
+  if (!GetCellRect(cell.row, cell.col, &cellRect)) return;
+  m_TitleTip.Show(textRect, text, 0, &cellRect, pCell->GetFont(), GetTitleTipTextClr(), GetTitleTipBackClr());
+}
+
+void CGridCtrl::HideTitleTip() {
+  if (m_bTitleTips && ::IsWindow(m_TitleTip.GetSafeHwnd())) m_TitleTip.Hide();
+}
+
 // --- button up ---
 
 void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
