@@ -1,0 +1,66 @@
+// Shaped lines of text kept for reuse. Shaping a line through pango costs
+// far more than drawing it, and windows repaint the same texts over and
+// over (a grid scrolled by one row draws nearly every text it drew before),
+// so each thread keeps the layouts it made most recently.
+//
+// A cache belongs to one thread: pango layouts are tied to the thread's
+// context (ThreadPangoContext) and are not safe to share, so there is no
+// locking. Entries are found by a style key (everything of a font that
+// changes the layout) and the text; a font destroyed and made again with
+// the same look finds its lines again. The least recently used line goes
+// when the cache is full.
+#pragma once
+
+#include <pango/pangocairo.h>
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace dvr {
+
+struct ShapedLine {
+  PangoLayout* layout = nullptr;  // owned by the cache
+  int width = 0;                  // pixels
+  int baseline = 0;               // pixels from the layout's top
+};
+
+class LayoutCache {
+ public:
+  explicit LayoutCache(size_t capacity) : capacity_(capacity) {}
+  ~LayoutCache();
+  LayoutCache(const LayoutCache&) = delete;
+  LayoutCache& operator=(const LayoutCache&) = delete;
+
+  // The calling thread's cache.
+  static LayoutCache& ForThread();
+
+  // The line of `text` in `style`, made by make(text) when not kept. The
+  // reference holds until the thread's next call.
+  template <typename Make>
+  const ShapedLine& Get(std::string_view style, std::string_view text, Make&& make) {
+    if (const ShapedLine* kept = Find(style, text)) return *kept;
+    return Add(make(text));
+  }
+  size_t Size() const { return lines_.size(); }
+
+ private:
+  struct Entry {
+    std::string key;
+    ShapedLine line;
+  };
+  // Sets key_ to the lookup key and returns the kept line, made the most
+  // recent, or null.
+  const ShapedLine* Find(std::string_view style, std::string_view text);
+  // Keeps `layout` (taking its reference) under key_.
+  const ShapedLine& Add(PangoLayout* layout);
+
+  size_t capacity_;
+  std::string key_;  // reused so that a lookup allocates nothing
+  std::list<Entry> lines_;  // most recent first
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;  // views of Entry::key
+};
+
+}  // namespace dvr
