@@ -18,13 +18,27 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace dvr {
+
+// Glyphs of one font, placed as pango places them for the layout's top-left
+// corner at (0, baseline - `baseline` pixels); the scaled font belongs to
+// the layout's font.
+struct GlyphRun {
+  cairo_scaled_font_t* font = nullptr;
+  std::vector<cairo_glyph_t> glyphs;
+};
 
 struct ShapedLine {
   PangoLayout* layout = nullptr;  // owned by the cache
   int width = 0;                  // pixels
   int baseline = 0;               // pixels from the layout's top
+  // The glyphs, ready for cairo_show_glyphs, when that is all drawing the
+  // line takes (no missing glyphs, no decoration); else `plain` is false
+  // and the layout is drawn through pango.
+  bool plain = false;
+  std::vector<GlyphRun> runs;
 };
 
 class LayoutCache {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -93,6 +94,92 @@ TEST(LayoutCache, FontsMeasureAlikeFromCacheAndThreads) {
   for (auto& th : threads) th.join();
   for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], i % 2 ? slanted : plain) << i;
   for (HFONT f : {normal, bold, italic, again}) DeleteObject(f);
+}
+
+// Text drawn from the kept glyphs looks exactly as pango draws the layout:
+// Latin, accents, right-to-left, glyphs no font has, italic, turned.
+TEST(LayoutCache, KeptGlyphsDrawAsPangoDraws) {
+  struct {
+    const char* face;
+    int height;
+    bool italic;
+    int escapement;
+    const char* text;
+  } cases[] = {
+      {"Arial", -12, false, 0, "Camera 1 [00:00:00]"},
+      {"Tahoma", -11, false, 0, "Motion detection"},
+      {"Courier New", -13, false, 0, "a\tb"},
+      {"Times New Roman", 20, true, 0, "Wolf & Vase"},
+      {"Arial", -14, false, 0, "\xC3\x9C" "ber a\xCC\x81 \xC5\xBD q\xCC\x81 x\xCC\xA3\xCC\x81"},
+      {"Tahoma", -16, false, 0, "q\xCC\x81 x\xCC\xA3\xCC\x81 \xD7\xA9\xD6\xB8"},
+      {"Arial", -14, false, 0, "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 12"},
+      {"Arial", -14, false, 0, "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"Arial", -14, false, 900, "Up 1"},
+  };
+  constexpr int kW = 160, kH = 120, kLeft = 20, kTop = 90;
+  for (const auto& t : cases) {
+    LOGFONT lf{};
+    lf.lfHeight = t.height;
+    lf.lfItalic = t.italic;
+    lf.lfEscapement = t.escapement;
+    std::strcpy(lf.lfFaceName, t.face);
+    const dvr::FontObject font(lf);
+
+    // Through the drawing API.
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, kW, kH);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all{0, 0, kW, kH};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HFONT hfont = CreateFontIndirect(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, hfont);
+    SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, kLeft, kTop, t.text, static_cast<int>(std::strlen(t.text)));
+
+    // Straight through pango, as the drawing core did before it kept glyphs.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_translate(cr, kLeft, kTop);
+    if (t.escapement) cairo_rotate(cr, -t.escapement * M_PI / 1800.0);
+    PangoLayout* layout = font.NewLayout(t.text);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, 0, font.Ascent() - pango_layout_get_baseline(layout) / PANGO_SCALE);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    SelectObject(dc, oldFont);
+    DeleteObject(hfont);
+    SelectObject(dc, oldBitmap);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), kW, -kH, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<std::uint32_t> drawn(static_cast<size_t>(kW) * kH);
+    ASSERT_EQ(GetDIBits(dc, bitmap, 0, kH, drawn.data(), &bi, DIB_RGB_COLORS), kH);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    const auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int ink = 0, differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const std::uint32_t want = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+        ink += want != 0xFFFFFF;
+        differ += (drawn[static_cast<size_t>(y * kW + x)] & 0xFFFFFF) != want;
+      }
+    EXPECT_GT(ink, 10) << t.text;
+    EXPECT_EQ(differ, 0) << t.text;
+    cairo_surface_destroy(surface);
+  }
+  // The common case takes the kept glyphs (else this test proves nothing).
+  LOGFONT lf{};
+  lf.lfHeight = -12;
+  std::strcpy(lf.lfFaceName, "Arial");
+  EXPECT_TRUE(dvr::FontObject(lf).Shaped("Camera 1").plain);
 }
 
 }  // namespace

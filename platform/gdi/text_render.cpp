@@ -34,8 +34,18 @@ void RenderTextLine(DeviceContext& dc, DeviceContext::Paint& paint, const FontOb
   }
   if (line) {
     SetColor(cr, dc.state.textColor);
-    cairo_move_to(cr, 0, font.Ascent() - line->baseline);
-    pango_cairo_show_layout(cr, line->layout);
+    if (line->plain) {
+      // What pango would do with the layout, without walking it again.
+      cairo_translate(cr, 0, font.Ascent() - line->baseline);
+      for (const GlyphRun& run : line->runs) {
+        cairo_set_scaled_font(cr, run.font);
+        cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+      }
+      cairo_translate(cr, 0, line->baseline - font.Ascent());
+    } else {
+      cairo_move_to(cr, 0, font.Ascent() - line->baseline);
+      pango_cairo_show_layout(cr, line->layout);
+    }
   }
   if (underlineTo > underlineFrom) {
     const int x0 = font.WidthOfPrefix(text, underlineFrom), x1 = font.WidthOfPrefix(text, underlineTo);
