@@ -4,7 +4,7 @@ namespace dvr {
 namespace {
 
 // Enough for every text of a full-screen window several times over; a short
-// line's layout takes a few kilobytes.
+// line kept as glyphs takes well under a kilobyte.
 constexpr size_t kLinesPerThread = 4096;
 
 bool Decorated(PangoLayout* layout) {
@@ -28,20 +28,20 @@ bool PlainGlyphs(PangoLayout* layout, std::vector<GlyphRun>* out) {
     const auto* run = static_cast<const PangoGlyphItem*>(l->data);
     if (run->y_offset || run->start_x_offset || run->end_x_offset || !PANGO_IS_CAIRO_FONT(run->item->analysis.font))
       return false;
-    GlyphRun glyphs;
-    glyphs.font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
-    if (!glyphs.font) return false;
+    cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+    if (!font) return false;
+    out->push_back({cairo_scaled_font_reference(font), {}});
+    std::vector<cairo_glyph_t>& placed = out->back().glyphs;
     int x = runX;
     for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
       const PangoGlyphInfo& g = run->glyphs->glyphs[i];
       if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) return false;  // pango draws a box of its own
       if (g.glyph != PANGO_GLYPH_EMPTY)
-        glyphs.glyphs.push_back({g.glyph, static_cast<double>(x + g.geometry.x_offset) / PANGO_SCALE,
-                                 baseline + static_cast<double>(g.geometry.y_offset) / PANGO_SCALE});
+        placed.push_back({g.glyph, static_cast<double>(x + g.geometry.x_offset) / PANGO_SCALE,
+                          baseline + static_cast<double>(g.geometry.y_offset) / PANGO_SCALE});
       x += g.geometry.width;
     }
     runX = x;
-    if (!glyphs.glyphs.empty()) out->push_back(std::move(glyphs));
   }
   return true;
 }
@@ -49,7 +49,14 @@ bool PlainGlyphs(PangoLayout* layout, std::vector<GlyphRun>* out) {
 }  // namespace
 
 LayoutCache::~LayoutCache() {
-  for (Entry& e : lines_) g_object_unref(e.line.layout);
+  for (Entry& e : lines_) Release(e.line);
+}
+
+void LayoutCache::Release(ShapedLine& line) {
+  for (GlyphRun& run : line.runs) cairo_scaled_font_destroy(run.font);
+  line.runs.clear();
+  if (line.layout) g_object_unref(line.layout);
+  line.layout = nullptr;
 }
 
 LayoutCache& LayoutCache::ForThread() {
@@ -71,7 +78,7 @@ const ShapedLine* LayoutCache::Find(std::string_view style, std::string_view tex
 const ShapedLine& LayoutCache::Add(PangoLayout* layout) {
   if (lines_.size() >= capacity_ && !lines_.empty()) {
     index_.erase(lines_.back().key);
-    g_object_unref(lines_.back().line.layout);
+    Release(lines_.back().line);
     lines_.pop_back();
   }
   ShapedLine line;
@@ -80,8 +87,14 @@ const ShapedLine& LayoutCache::Add(PangoLayout* layout) {
   pango_layout_get_pixel_size(layout, &line.width, &height);
   line.baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
   line.plain = PlainGlyphs(layout, &line.runs);
-  if (!line.plain) line.runs.clear();
-  lines_.push_front(Entry{key_, line});
+  if (line.plain) {
+    g_object_unref(line.layout);
+    line.layout = nullptr;
+  } else {
+    for (GlyphRun& run : line.runs) cairo_scaled_font_destroy(run.font);
+    line.runs.clear();
+  }
+  lines_.push_front(Entry{key_, std::move(line)});
   index_.emplace(lines_.front().key, lines_.begin());
   return lines_.front().line;
 }

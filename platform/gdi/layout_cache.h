@@ -23,22 +23,22 @@
 namespace dvr {
 
 // Glyphs of one font, placed as pango places them for the layout's top-left
-// corner at (0, baseline - `baseline` pixels); the scaled font belongs to
-// the layout's font.
+// corner at (0, baseline - `baseline` pixels).
 struct GlyphRun {
-  cairo_scaled_font_t* font = nullptr;
+  cairo_scaled_font_t* font = nullptr;  // a reference the cache holds
   std::vector<cairo_glyph_t> glyphs;
 };
 
 struct ShapedLine {
-  PangoLayout* layout = nullptr;  // owned by the cache
-  int width = 0;                  // pixels
-  int baseline = 0;               // pixels from the layout's top
-  // The glyphs, ready for cairo_show_glyphs, when that is all drawing the
-  // line takes (no missing glyphs, no decoration); else `plain` is false
-  // and the layout is drawn through pango.
+  int width = 0;     // pixels
+  int baseline = 0;  // pixels from the layout's top
+  // When drawing the line takes nothing but its glyphs (no missing glyphs,
+  // no decoration) it is kept as glyphs ready for cairo_show_glyphs, which
+  // takes a fraction of a layout's memory; else as the layout, drawn
+  // through pango. Owned by the cache.
   bool plain = false;
   std::vector<GlyphRun> runs;
+  PangoLayout* layout = nullptr;  // null when plain
 };
 
 class LayoutCache {
@@ -70,6 +70,7 @@ class LayoutCache {
   const ShapedLine* Find(std::string_view style, std::string_view text);
   // Keeps `layout` (taking its reference) under key_.
   const ShapedLine& Add(PangoLayout* layout);
+  static void Release(ShapedLine& line);
 
   size_t capacity_;
   std::string key_;  // reused so that a lookup allocates nothing
