@@ -1,7 +1,7 @@
 // Shaped lines of text kept for reuse. Shaping a line through pango costs
 // far more than drawing it, and windows repaint the same texts over and
 // over (a grid scrolled by one row draws nearly every text it drew before),
-// so each thread keeps the layouts it made most recently.
+// so each thread keeps the lines it shaped most recently.
 //
 // A cache belongs to one thread: pango layouts are tied to the thread's
 // context (ThreadPangoContext) and are not safe to share, so there is no
