@@ -66,6 +66,20 @@ std::uint32_t BoxAverage(const SourcePixels& src, int x0, int x1, int y0, int y1
   return ((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n);
 }
 
+// A 1:1 SRCCOPY: whole rows of the source rectangle, as far as the source
+// reaches, copied as they stand.
+void CopyPixels(const PixelView& dst, const Region& clip, int dx, int dy, int w, int h, const SourcePixels& src,
+                int sx, int sy) {
+  const RECT area{std::max(dx, dx - sx), std::max(dy, dy - sy), std::min(dx + w, dx - sx + src.width),
+                  std::min(dy + h, dy - sy + src.height)};
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  ForEachClippedRect(clip, area, [&](const RECT& r) {
+    const size_t bytes = static_cast<size_t>(r.right - r.left) * sizeof(std::uint32_t);
+    for (int y = r.top; y < r.bottom; ++y)
+      std::memcpy(dst.Row(y) + r.left, src.Row(sy + y - dy) + (sx + r.left - dx), bytes);
+  });
+}
+
 }  // namespace
 
 PatternSource PatternOf(const DeviceContext& dc) {
@@ -124,6 +138,10 @@ void StretchPixels(const PixelView& dst, const Region& clip, int dx, int dy, int
   if (src.pixels == dst.pixels) {
     copy.assign(src.Row(0), src.Row(0) + static_cast<std::ptrdiff_t>(src.stride) * src.height);
     src.pixels = copy.data();
+  }
+  if (index == 0xCC && dw == sw && dh == sh && !mirrorX && !mirrorY) {
+    CopyPixels(dst, clip, dx, dy, dw, dh, src, sx, sy);
+    return;
   }
   const auto cols = AxisMap(dx, dw, sx, sw, mirrorX, src.width);
   const auto rows = AxisMap(dy, dh, sy, sh, mirrorY, src.height);

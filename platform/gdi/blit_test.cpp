@@ -52,6 +52,34 @@ TEST(Blit, OverlappingBlitWithinOneBitmapMovesWholeArea) {
   for (int x = 0; x < 4; ++x) EXPECT_EQ(c.At(x + 2, 0), RGB(x * 10, 0, 0)) << x;
 }
 
+// A copy of equal sizes lands exactly where the general path puts it (the
+// same copy as "pattern AND source" under a white brush): with the source
+// partly outside its bitmap, the destination partly outside the canvas and
+// a clip with a hole.
+TEST(Blit, OneToOneCopyMatchesTheGeneralPath) {
+  Canvas src(6, 4, kWhite);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) SetPixel(src.dc, x, y, RGB(x * 40, y * 60, 7));
+  struct {
+    int dx, dy, w, h, sx, sy;
+  } cases[] = {{0, 0, 6, 4, 0, 0}, {1, 1, 6, 4, -1, 1}, {5, -1, 6, 4, 2, -2}, {-3, 2, 5, 5, 0, 0}};
+  for (const auto& t : cases) {
+    Canvas a(8, 6, kBlack), b(8, 6, kBlack);
+    for (Canvas* c : {&a, &b}) ExcludeClipRect(c->dc, 1, 1, 3, 2);
+    ASSERT_TRUE(BitBlt(a.dc, t.dx, t.dy, t.w, t.h, src.dc, t.sx, t.sy, SRCCOPY));
+    HGDIOBJ old = SelectObject(b.dc, GetStockObject(WHITE_BRUSH));
+    ASSERT_TRUE(BitBlt(b.dc, t.dx, t.dy, t.w, t.h, src.dc, t.sx, t.sy, MERGECOPY));
+    SelectObject(b.dc, old);
+    int copied = 0;
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 8; ++x) {
+        ASSERT_EQ(a.At(x, y), b.At(x, y)) << t.dx << "," << t.dy << " at " << x << "," << y;
+        copied += a.At(x, y) != kBlack;
+      }
+    EXPECT_GT(copied, 0) << t.dx << "," << t.dy;
+  }
+}
+
 TEST(Blit, PatternAndHatchBrushesTileFromTheBrushOrigin) {
   Canvas tile(2, 2, kWhite);
   SetPixel(tile.dc, 0, 0, kRed);

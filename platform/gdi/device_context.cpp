@@ -1,5 +1,7 @@
 #include "platform/gdi/device_context.h"
 
+#include <algorithm>
+
 #include "platform/gdi/objects.h"
 #include "platform/gdi/dc.h"
 
@@ -80,6 +82,14 @@ double DeviceContext::ScaleY() const {
 }
 
 Region DeviceContext::SurfaceClip() const {
+  if (!state.clip && visible_.Kind() == SIMPLEREGION) {
+    // The common case, one rectangle, without region arithmetic: every
+    // drawing call asks.
+    const RECT v = visible_.Box();
+    const SIZE size = SurfaceSize();
+    return Region(RECT{std::max<LONG>(v.left + origin_.x, 0), std::max<LONG>(v.top + origin_.y, 0),
+                       std::min<LONG>(v.right + origin_.x, size.cx), std::min<LONG>(v.bottom + origin_.y, size.cy)});
+  }
   Region r = state.clip ? visible_.Combine(*state.clip, Region::Op::And) : visible_;
   r.Offset(origin_.x, origin_.y);
   const SIZE size = SurfaceSize();

@@ -90,6 +90,8 @@ FontObject::FontObject(const LOGFONT& lf) : GdiObject(OBJ_FONT), logFont(lf) {
     }
   }
   desc_ = DescriptionAt(em_);
+  styleKey_ = family_ + '|' + std::to_string(em_) + '|' + std::to_string(weight_) + '|' +
+              (logFont.lfItalic ? 'i' : '-') + (logFont.lfUnderline ? 'u' : '-') + (logFont.lfStrikeOut ? 's' : '-');
   Measure(em_, &ascent_, &descent_);
   aveWidth_ = std::max(1, (TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") + 26) / 52);
   maxWidth_ = std::max(TextWidth("W"), TextWidth("M"));
@@ -141,14 +143,11 @@ PangoLayout* FontObject::NewLayout(std::string_view text) const {
   return layout;
 }
 
-int FontObject::TextWidth(std::string_view text) const {
-  if (text.empty()) return 0;
-  PangoLayout* layout = NewLayout(text);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  return w;
+const ShapedLine& FontObject::Shaped(std::string_view text) const {
+  return LayoutCache::ForThread().Get(styleKey_, text, [this](std::string_view t) { return NewLayout(t); });
 }
+
+int FontObject::TextWidth(std::string_view text) const { return text.empty() ? 0 : Shaped(text).width; }
 
 int FontObject::WidthOfPrefix(std::string_view text, size_t bytes) const {
   return TextWidth(text.substr(0, std::min(bytes, text.size())));

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "platform/gdi/gdi_object_table.h"
+#include "platform/gdi/layout_cache.h"
 
 namespace dvr {
 
@@ -40,6 +41,9 @@ class FontObject : public GdiObject {
   // made on the calling thread's pango context. Invalid UTF-8 is shown as
   // replacement characters. The caller unrefs it.
   PangoLayout* NewLayout(std::string_view text) const;
+  // The text shaped in this font, from the calling thread's LayoutCache:
+  // valid until the thread shapes or measures another text.
+  const ShapedLine& Shaped(std::string_view text) const;
   // Width of the text in pixels.
   int TextWidth(std::string_view text) const;
   // The pixel offset where the prefix of `bytes` bytes ends.
@@ -51,6 +55,7 @@ class FontObject : public GdiObject {
 
   std::string family_;
   PangoFontDescription* desc_ = nullptr;
+  std::string styleKey_;  // what of the font shapes a layout, for the LayoutCache
   int weight_ = FW_NORMAL;
   int em_ = 12;
   int ascent_ = 0, descent_ = 0, aveWidth_ = 0, maxWidth_ = 0;

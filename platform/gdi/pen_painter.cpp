@@ -1,5 +1,6 @@
 #include "platform/gdi/pen_painter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/gdi/blit_engine.h"
@@ -65,8 +66,32 @@ void PenPainter::Plot(int x, int y) {
   d = Rop2(rop2_, on ? color_ : back_, d) & 0x00FFFFFF;
 }
 
+void PenPainter::Span(POINT a, POINT b) {
+  const int length = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+  step_ += length;  // a solid pen has no dashes to keep in step; for the next segment's sake all the same
+  // The pixels Line plots: from the start point towards the end point, which is left out.
+  RECT r;
+  if (a.y == b.y)
+    r = a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1};
+  else
+    r = a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1};
+  const POINT o = paint_.Origin();
+  r = RECT{r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y};
+  ForEachClippedRect(paint_.Clip(), r, [&](const RECT& part) {
+    for (int y = part.top; y < part.bottom; ++y) {
+      std::uint32_t* row = paint_.View().Row(y);
+      if (rop2_ == R2_COPYPEN) {
+        std::fill(row + part.left, row + part.right, color_ & 0x00FFFFFF);
+        continue;
+      }
+      for (int x = part.left; x < part.right; ++x) row[x] = Rop2(rop2_, color_, row[x]) & 0x00FFFFFF;
+    }
+  });
+}
+
 void PenPainter::Line(POINT a, POINT b) {
   if (style_ == PS_NULL) return;
+  if (DashesOf(style_).count == 0 && (a.x == b.x || a.y == b.y)) return Span(a, b);
   int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
   const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
   int err = dx + dy;

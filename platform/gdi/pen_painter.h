@@ -19,6 +19,9 @@ class PenPainter {
   void Plot(int x, int y);
 
  private:
+  // A solid horizontal or vertical line, cut to the clip a band at a time.
+  void Span(POINT from, POINT to);
+
   DeviceContext::Paint& paint_;
   int style_;
   int width_;

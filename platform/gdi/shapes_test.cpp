@@ -40,6 +40,44 @@ TEST(Pens, LinesPaintTheStartAndNotTheEnd) {
   DeleteObject(red);
 }
 
+// Solid lines along an axis, either way, partly off the canvas and through
+// a clip with a hole at (2,2): the start point is painted, the end not.
+TEST(Pens, StraightSolidLinesEitherWayThroughAClip) {
+  struct {
+    POINT from, to;
+    const char* picture;
+  } cases[] = {
+      {{0, 2}, {5, 2}, ".....|.....|rr.rr|.....|....."},
+      {{4, 1}, {0, 1}, ".....|.rrrr|.....|.....|....."},
+      {{1, 0}, {1, 4}, ".r...|.r...|.r...|.r...|....."},
+      {{2, 4}, {2, 0}, ".....|..r..|.....|..r..|..r.."},
+      {{-2, 3}, {9, 3}, ".....|.....|.....|rrrrr|....."},
+      {{3, 3}, {3, 3}, ".....|.....|.....|.....|....."},
+  };
+  HPEN red = CreatePen(PS_SOLID, 1, kRed);
+  for (const auto& t : cases) {
+    Canvas c(5, 5, kWhite);
+    HGDIOBJ old = SelectObject(c.dc, red);
+    ExcludeClipRect(c.dc, 2, 2, 3, 3);
+    MoveToEx(c.dc, t.from.x, t.from.y, nullptr);
+    LineTo(c.dc, t.to.x, t.to.y);
+    EXPECT_EQ(c.Picture({{kWhite, '.'}, {kRed, 'r'}}), t.picture) << t.from.x << "," << t.from.y;
+    SelectObject(c.dc, old);
+  }
+  // The pen's mix mode applies: an XOR line drawn twice is gone.
+  Canvas c(5, 1, kWhite);
+  HGDIOBJ old = SelectObject(c.dc, red);
+  SetROP2(c.dc, R2_XORPEN);
+  MoveToEx(c.dc, 0, 0, nullptr);
+  LineTo(c.dc, 4, 0);
+  EXPECT_EQ(c.Picture({{kWhite, '.'}, {RGB(0, 255, 255), 'c'}}), "cccc.");
+  MoveToEx(c.dc, 0, 0, nullptr);
+  LineTo(c.dc, 4, 0);
+  EXPECT_EQ(c.Picture({{kWhite, '.'}, {RGB(0, 255, 255), 'c'}}), ".....");
+  SelectObject(c.dc, old);
+  DeleteObject(red);
+}
+
 TEST(Pens, DotsAndDashesWithBackgroundModes) {
   HPEN dot = CreatePen(PS_DOT, 1, kRed);
   auto line = [](HDC dc) {

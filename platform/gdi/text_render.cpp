@@ -25,19 +25,29 @@ void RenderTextLine(DeviceContext& dc, DeviceContext::Paint& paint, const FontOb
   }
   cairo_translate(cr, left, top);
   if (font.logFont.lfEscapement % 3600 != 0) cairo_rotate(cr, -font.logFont.lfEscapement * M_PI / 1800.0);
-  const int width = font.TextWidth(text);
+  // Shaped once for both the width and the glyphs; the line is used before
+  // anything else is shaped on this thread.
+  const ShapedLine* line = text.empty() ? nullptr : &font.Shaped(text);
+  const int width = line ? line->width : 0;
   if (dc.state.bkMode == OPAQUE && width > 0) {
     SetColor(cr, dc.state.bkColor);
     cairo_rectangle(cr, 0, 0, width, font.Height());
     cairo_fill(cr);
   }
-  if (!text.empty()) {
-    PangoLayout* layout = font.NewLayout(text);
-    const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+  if (line) {
     SetColor(cr, dc.state.textColor);
-    cairo_move_to(cr, 0, font.Ascent() - baseline);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    if (line->plain) {
+      // What pango would do with the layout, without walking it again.
+      cairo_translate(cr, 0, font.Ascent() - line->baseline);
+      for (const GlyphRun& run : line->runs) {
+        cairo_set_scaled_font(cr, run.font);
+        cairo_show_glyphs(cr, run.glyphs.data(), static_cast<int>(run.glyphs.size()));
+      }
+      cairo_translate(cr, 0, line->baseline - font.Ascent());
+    } else {
+      cairo_move_to(cr, 0, font.Ascent() - line->baseline);
+      pango_cairo_show_layout(cr, line->layout);
+    }
   }
   if (underlineTo > underlineFrom) {
     const int x0 = font.WidthOfPrefix(text, underlineFrom), x1 = font.WidthOfPrefix(text, underlineTo);
