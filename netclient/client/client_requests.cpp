@@ -355,8 +355,3 @@ int ZOziRORWnd::RequestGeneralMainControlCmd(unsigned site, int command, int val
   CToolsSession* tools = ToolsNoRight(site);
   return tools ? tools->RequestGeneralMainControlCmd(command, value) : 0;
 }
-
-// Two-way audio and the notify listener come with the sound layer.
-int ZOziRORWnd::SetSoundMode(int, int, unsigned, unsigned) { return 0; }
-int ZOziRORWnd::StartNotify() { return 0; }
-void ZOziRORWnd::StopNotify() {}
