@@ -18,32 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Client : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CallLog::Get().Clear();
-    client.Initialize(&owner);
-    RegisterAll(client);
-  }
-  void TearDown() override { client.Uninitialize(); }
-
-  bool StartSim(recorder_sim::Options options = {}) {
-    sim = std::make_unique<recorder_sim::RecorderSim>(std::move(options));
-    return sim->Start();
-  }
-  int AddSim(const char* name = "dvr", const char* user = "admin", const char* password = "admin") {
-    return client.AddSiteInfoEx(name, "127.0.0.1", user, password, 0, sim->port(Port::kLive),
-                                sim->port(Port::kTools), sim->port(Port::kSound), sim->port(Port::kSetup),
-                                sim->port(Port::kLive2));
-  }
-  bool WaitCount(const std::string& kind, int code, int count = 1) {
-    return WaitPumping([&] { return CallLog::Get().Count(kind, code) >= count; });
-  }
-
-  OwnerWindow owner;
-  ZOziROR client;
-  std::unique_ptr<recorder_sim::RecorderSim> sim;
-};
+class Client : public ClientTest {};
 
 // H.264 frames of a 352 x 240 pattern, as the simulator's script.
 std::vector<recorder_sim::ScriptFrame> H264Script(const std::vector<std::vector<BYTE>>& coded, bool leadingP) {
