@@ -13,6 +13,7 @@
 #include "netclient/client/client_test_support.h"
 #include "platform/base/clock.h"
 #include "platform/kernel/thread.h"
+#include "platform/profile/profile.h"
 #include "platform/files/system_root.h"
 #include "platform/ui/pump.h"
 #include "tools/recorder-sim/media_encode.h"
@@ -162,10 +163,14 @@ TEST_F(ClientLife, InstallLogUseZeroTakesTheStreamAway) {
   destruct(loaded);  // Uninitialize and the pause
 }
 
+// The process's threads, each as its id and name.
 std::set<std::string> Threads() {
   std::set<std::string> ids;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-    ids.insert(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(entry.path() / "comm"), name);
+    ids.insert(entry.path().filename().string() + " " + name);
+  }
   return ids;
 }
 
@@ -180,6 +185,10 @@ TEST_F(ClientLife, ShutdownRacesConnectsAndStreams) {
   client.Uninitialize();
   PumpPending();
   ZOziRORWnd::SetNotifyPort(0);  // any free port: test processes run at once
+  // The platform's INI cache starts a watcher thread of the process at its
+  // first read (StartChannel reads the option file): started here, so that
+  // only the library's threads are compared.
+  GetPrivateProfileInt("IOCPSVR", "USE", 1, "C:\\warm.ini");
   std::set<std::string> before = Threads();
   for (int stage = 0; stage < 3; ++stage) {
     CallLog::Get().Clear();
