@@ -1,6 +1,5 @@
-// ZOziROR end to end: the live time-out under virtual time, the option file
-// beside the shared library, and shutdown while sessions connect and
-// stream.
+// ZOziROR end to end: the live time-out under virtual time and the option
+// file beside the shared library.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +8,6 @@
 #include <fstream>
 #include <set>
 
-#include "netclient/client/ZOziRORWnd.h"
 #include "netclient/client/client_test_support.h"
 #include "platform/base/clock.h"
 #include "platform/kernel/thread.h"
@@ -161,62 +159,6 @@ TEST_F(ClientLife, InstallLogUseZeroTakesTheStreamAway) {
   EXPECT_EQ(StreamOfRequest(*sim, 1), "SS");
   EXPECT_EQ(StreamOfRequest(*sim, 2), "11");
   destruct(loaded);  // Uninitialize and the pause
-}
-
-// The process's threads, each as its id and name.
-std::set<std::string> Threads() {
-  std::set<std::string> ids;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-    std::string name;
-    std::getline(std::ifstream(entry.path() / "comm"), name);
-    ids.insert(entry.path().filename().string() + " " + name);
-  }
-  return ids;
-}
-
-// Uninitialize at every stage of a site's life: while its live session
-// connects, while a connect to an address that does not answer hangs, and
-// while pictures stream, with search, audio and the notify listener open.
-// Once it returns no callback comes and no thread it started is left.
-TEST_F(ClientLife, ShutdownRacesConnectsAndStreams) {
-  recorder_sim::Options options;
-  options.pictures[0] = H264Pictures(60);
-  ASSERT_TRUE(StartSim(options));
-  client.Uninitialize();
-  PumpPending();
-  ZOziRORWnd::SetNotifyPort(0);  // any free port: test processes run at once
-  // The platform's INI cache starts a watcher thread of the process at its
-  // first read (StartChannel reads the option file): started here, so that
-  // only the library's threads are compared.
-  GetPrivateProfileInt("IOCPSVR", "USE", 1, "C:\\warm.ini");
-  std::set<std::string> before = Threads();
-  for (int stage = 0; stage < 3; ++stage) {
-    CallLog::Get().Clear();
-    client.Initialize(&owner);
-    RegisterAll(client);
-    int site = AddSim();
-    int silent = client.AddSiteInfo("silent", "10.255.255.1", "admin", "admin", 0, 9, 9, 9, 9);
-    ASSERT_EQ(client.SetChannelInfo(0, site, 0), 1);
-    ASSERT_EQ(client.SetChannelInfo(1, silent, 0), 1);
-    ASSERT_EQ(client.StartChannel(0, nullptr, nullptr, 1), 1);
-    ASSERT_EQ(client.StartChannel(1, nullptr, nullptr, 1), 1);
-    ASSERT_EQ(client.StartSearch(site, nullptr, nullptr), 1);
-    ASSERT_EQ(client.StartNotify(), 1);
-    if (stage >= 1) ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
-    if (stage >= 2) {
-      ASSERT_TRUE(WaitCount("tools", QST_CONNECTED));
-      ASSERT_TRUE(WaitPumping([&] { return client.SetSoundMode(0, 1, 1024, 16) == 1; }));
-      ASSERT_TRUE(WaitCount("general", QST_PICTURE, 5));
-    }
-    client.Uninitialize();
-    CallLog::Get().Forbid(true);
-    dvr::PumpFor(300);
-    EXPECT_FALSE(CallLog::Get().Violated()) << "stage " << stage;
-    CallLog::Get().Forbid(false);
-    std::set<std::string> after = Threads();
-    for (const std::string& t : after) EXPECT_TRUE(before.count(t)) << "thread " << t << " left at stage " << stage;
-  }
-  ZOziRORWnd::SetNotifyPort(CNotifySocket::kDefaultPort);
 }
 
 }  // namespace

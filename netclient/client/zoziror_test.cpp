@@ -100,10 +100,10 @@ TEST_F(Client, LiveViewPicturesFanOutTitlesAndRights) {
   ASSERT_EQ(client.SetChannelInfo(9, site, 1), 1);
   ASSERT_EQ(client.StartChannel(3, nullptr, nullptr, 1), 1);
   ASSERT_EQ(client.StartChannel(9, nullptr, nullptr, 1), 1);
-  EXPECT_EQ(sim->Accepted(Port::kLive), 1);  // the second start adds to the connection
   ASSERT_TRUE(WaitCount("general", QST_CONNECTED));
   ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
   ASSERT_TRUE(WaitCount("general", QST_PICTURE, 2 * 4));
+  EXPECT_EQ(sim->Accepted(Port::kLive), 1);  // the second start added to the one connection
   EXPECT_EQ(client.GetChannelState(3), 1);
 
   // The leading P picture was dropped; the four that follow decode exactly
@@ -351,7 +351,7 @@ TEST_F(Client, ShutdownStopsEveryThreadAndCallback) {
   CallLog::Get().Forbid(false);
 }
 
-// Read from the file (loading it would start a second platform layer).
+// Read from the file the test runs against.
 TEST(ZOziRORLibrary, ExportsOnlyZOziROR) {
   std::string command = std::string("nm -DC --defined-only ") + QUORVEL_LIBRARY_FILE;
   FILE* pipe = popen(command.c_str(), "r");
