@@ -50,12 +50,14 @@ void ZOziRORWnd::StopSearch(unsigned site) {
   s->second_login = 0;
   int state = s->state[kSearchState].load();
   if (state == kConnecting || state == kConnected) s->state[kSearchState] = kStopping;
+  // The session first: its thread is the one that starts a stored replay,
+  // so once it is gone the replay stopped next cannot start again.
   Sessions& ss = m_sessions[site];
-  if (ss.search_assembly) ss.search_assembly->StopPlayback();
   if (ss.search) {
     ss.search->Stop();
     ss.search.reset();
   }
+  if (ss.search_assembly) ss.search_assembly->StopPlayback();
 }
 
 int ZOziRORWnd::StartBackup(unsigned site, const char* user, const char* password) {
