@@ -1,13 +1,17 @@
 // ZOziRORWnd: the client object behind an initialised ZOziROR. A hidden
 // child window on the thread that called Initialize, owning the site and
 // channel tables, the registered callbacks, every session of every site,
-// the frame assemblies and the decoder bank.
+// the frame assemblies, the decoder bank, the audio capture and the UDP
+// notify listener.
 //
 // Sessions report connects (0x84C) and closes (0x84D) by SendMessage to the
 // hidden window, so those handlers, the live time-out timer (1000) and the
 // registration report timer (9898) run on the caller's thread. Pictures,
 // answers and sound reach the callbacks on the sessions' threads, through
-// the SessionHost, ToolsHost and OverlaySwitches services below.
+// the SessionHost, ToolsHost and OverlaySwitches services below; sound on
+// the sound sessions' threads (SoundHost), captured blocks go out on the
+// capture thread, events reach the event callbacks on the listener's
+// thread (NotifyHost).
 //
 // Threads: operations on the caller's thread only. Session threads read
 // the tables through the services: numbers through atomics, texts and the

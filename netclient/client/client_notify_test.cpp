@@ -23,21 +23,6 @@ namespace {
 
 class ClientShutdown : public ClientTest {};
 
-// H.264 pictures of camera 0 for the simulator's script.
-std::vector<recorder_sim::ScriptFrame> H264Pictures(int count) {
-  std::vector<recorder_sim::ScriptFrame> script;
-  auto coded = recorder_sim::EncodeH264(352, 240, count);
-  for (std::size_t i = 0; i < coded.size(); ++i) {
-    recorder_sim::ScriptFrame f;
-    f.codec = 10;
-    f.kind = i == 0 ? 'I' : 'P';
-    f.resolution = '7';
-    f.body = coded[i];
-    script.push_back(f);
-  }
-  return script;
-}
-
 // A free UDP port of loopback (closed again, so the listener can take it).
 int FreeUdpPort() {
   SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "netclient/sound/sound_host.h"
+#include "tools/recorder-sim/media_encode.h"
 #include "platform/base/clock.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/pump.h"
@@ -165,6 +166,20 @@ bool WaitPumping(const std::function<bool()>& done, std::chrono::milliseconds ti
 OwnerWindow::OwnerWindow() {
   CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr, nullptr), "owner", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240,
            HWND(), HMENU(), nullptr);
+}
+
+std::vector<recorder_sim::ScriptFrame> H264Pictures(int count) {
+  std::vector<recorder_sim::ScriptFrame> script;
+  auto coded = recorder_sim::EncodeH264(352, 240, count);
+  for (std::size_t i = 0; i < coded.size(); ++i) {
+    recorder_sim::ScriptFrame f;
+    f.codec = 10;
+    f.kind = i == 0 ? 'I' : 'P';
+    f.resolution = '7';
+    f.body = coded[i];
+    script.push_back(f);
+  }
+  return script;
 }
 
 void ClientTest::SetUp() {

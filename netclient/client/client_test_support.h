@@ -58,6 +58,10 @@ class OwnerWindow : public CWnd {
   OwnerWindow();
 };
 
+// `count` H.264 pictures of 352 x 240 (resolution code '7', a key picture
+// first) for a camera's script in the simulator.
+std::vector<recorder_sim::ScriptFrame> H264Pictures(int count);
+
 // A client initialised with an owner window of the test thread, every
 // callback registered, and a simulator to start.
 class ClientTest : public ::testing::Test {

@@ -75,21 +75,6 @@ TEST_F(ClientLife, LiveTimeOutUnderVirtualTime) {
   EXPECT_EQ(timeouts[0].thread, GetCurrentThreadId());
 }
 
-// H.264 pictures of camera 0 for the simulator's script.
-std::vector<recorder_sim::ScriptFrame> H264Pictures(int count) {
-  std::vector<recorder_sim::ScriptFrame> script;
-  auto coded = recorder_sim::EncodeH264(352, 240, count);
-  for (std::size_t i = 0; i < coded.size(); ++i) {
-    recorder_sim::ScriptFrame f;
-    f.codec = 10;
-    f.kind = i == 0 ? 'I' : 'P';
-    f.resolution = '7';
-    f.body = coded[i];
-    script.push_back(f);
-  }
-  return script;
-}
-
 // The stream digits of the n-th next-picture request ("DG": camera, then
 // the two digits; the first request of a camera asks with "SS").
 std::string StreamOfRequest(const recorder_sim::RecorderSim& sim, int n) {
