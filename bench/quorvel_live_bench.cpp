@@ -5,7 +5,8 @@
 // and their share of those sent, process CPU time per picture, and the
 // latency from the simulator's send to the callback (median, 99th
 // percentile). In the same run, libavcodec decodes and converts the same
-// stream to BGR alone, for CPU per frame to compare with.
+// stream to BGR alone, once with one context and once with sixteen taking
+// the frames in turn, for CPU per frame to compare with.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -44,18 +45,24 @@ double ProcessCpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// Decodes and converts the stream with `decoders` contexts taking each
+// frame in turn, as sixteen channels interleave (arg 1: one stream alone).
 void BM_LibavcodecDecodeAndConvert(benchmark::State& state) {
   const auto& frames = Stream();
+  const int decoders = static_cast<int>(state.range(0));
   std::vector<BYTE> bgr(kWidth * kHeight * 3);
   double cpu = 0;
   std::int64_t decoded = 0;
   for (auto _ : state) {
     double start = ProcessCpuSeconds();
-    avvideo::Decoder d;
-    d.Open(avvideo::Codec::kH264, kWidth, kHeight);
+    std::vector<avvideo::Decoder> d(static_cast<std::size_t>(decoders));
+    for (auto& one : d) one.Open(avvideo::Codec::kH264, kWidth, kHeight);
     for (const auto& f : frames) {
-      int w, h;
-      if (d.Decode(f.data(), static_cast<int>(f.size()), &w, &h) && d.WriteBgr(bgr.data(), bgr.size())) ++decoded;
+      for (auto& one : d) {
+        int w, h;
+        if (one.Decode(f.data(), static_cast<int>(f.size()), &w, &h) && one.WriteBgr(bgr.data(), bgr.size()))
+          ++decoded;
+      }
     }
     cpu += ProcessCpuSeconds() - start;
   }
@@ -188,7 +195,7 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_LibavcodecDecodeAndConvert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LibavcodecDecodeAndConvert)->Arg(1)->Arg(kChannels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_QuorvelSixteenLiveChannels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
