@@ -1,13 +1,17 @@
 // ZOziRORWnd: the client object behind an initialised ZOziROR. A hidden
 // child window on the thread that called Initialize, owning the site and
 // channel tables, the registered callbacks, every session of every site,
-// the frame assemblies and the decoder bank.
+// the frame assemblies, the decoder bank, the audio capture and the UDP
+// notify listener.
 //
 // Sessions report connects (0x84C) and closes (0x84D) by SendMessage to the
 // hidden window, so those handlers, the live time-out timer (1000) and the
 // registration report timer (9898) run on the caller's thread. Pictures,
 // answers and sound reach the callbacks on the sessions' threads, through
-// the SessionHost, ToolsHost and OverlaySwitches services below.
+// the SessionHost, ToolsHost and OverlaySwitches services below; sound on
+// the sound sessions' threads (SoundHost), captured blocks go out on the
+// capture thread, events reach the event callbacks on the listener's
+// thread (NotifyHost).
 //
 // Threads: operations on the caller's thread only. Session threads read
 // the tables through the services: numbers through atomics, texts and the
@@ -31,16 +35,23 @@
 #include "netclient/client/site_info.h"
 #include "netclient/include/quorvel_callbacks.h"
 #include "netclient/include/quorvel_types.h"
+#include "netclient/notify/event_dispatch.h"
+#include "netclient/notify/notify_socket.h"
 #include "netclient/session/live_session.h"
 #include "netclient/session/session_host.h"
 #include "netclient/setup/setup_session.h"
+#include "netclient/sound/sound_device.h"
+#include "netclient/sound/sound_session.h"
 #include "netclient/tools/tools_session.h"
 #include "platform/mfc/wnd.h"
 
 class ZOziRORWnd : public CWnd,
                    public quorvel::SessionHost,
                    public quorvel::ToolsHost,
-                   public quorvel::OverlaySwitches {
+                   public quorvel::OverlaySwitches,
+                   public quorvel::SoundHost,
+                   public quorvel::NotifyHost,
+                   public quorvel::EventSites {
  public:
   static constexpr UINT_PTR kTimeOutTimer = 1000;
   static constexpr UINT_PTR kReportTimer = 9898;
@@ -157,6 +168,11 @@ class ZOziRORWnd : public CWnd,
   // Events.
   int StartNotify();
   void StopNotify();
+  // The UDP port StartNotify listens on, for every client object of the
+  // process: 3005 unless changed. Tests change it, since test processes
+  // running at once cannot share one fixed port.
+  static void SetNotifyPort(int port) { s_notifyPort.store(port); }
+  static int NotifyPort() { return s_notifyPort.load(); }
 
   // SessionHost.
   bool IsClosing() const override { return m_closing.load(); }
@@ -186,6 +202,14 @@ class ZOziRORWnd : public CWnd,
   bool LiveOverlayOn(int site, int camera) const override;
   bool SearchOverlayOn(int site) const override;
   HWND DrawingWindow() const override { return m_hWnd; }
+  // SoundHost (the sound sessions' worker threads).
+  int SoundCamera(int site) const override;
+  bool IsNewerFamily(int site) const override;
+  void Sound(int site, int code, int value, const BYTE* data, unsigned long length) override;
+  // NotifyHost and EventSites (the notify listener's thread).
+  void Event(const char* sender, const quorvel::NotifyRecord& record) override;
+  int FindSiteByName(const std::string& name) const override;
+  int FindSiteByAddress(const std::string& address) const override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -200,6 +224,7 @@ class ZOziRORWnd : public CWnd,
     std::unique_ptr<CBackupSession> backup;
     std::unique_ptr<CToolsSession> tools;
     std::unique_ptr<CSetupSession> setup;
+    std::unique_ptr<CSoundSession> sound;  // reset under m_audioLock
   };
   struct RegisterRecord {
     char server[128] = {};
@@ -222,7 +247,15 @@ class ZOziRORWnd : public CWnd,
   void StopSessionSet(int site);
   void OpenToolsSession(int site);
   void EndSetupLogin();
+  void StopSound(int site);
   std::string Address(int site) const;
+
+  // Audio capture: captured blocks go out on the sound session of the
+  // audio channel's site.
+  int StartAudioCapture(int channel, unsigned value1, unsigned bits);
+  void StopAudioCapture();
+  static void OnCaptured(void* self, const quorvel::SoundBuffer& buffer);
+  void SendCaptured(const quorvel::SoundBuffer& buffer);
 
   // Messages and timers.
   void OnConnect(int kind, int site, bool connected);
@@ -269,7 +302,14 @@ class ZOziRORWnd : public CWnd,
   CWnd* m_owner = nullptr;
   bool m_initialized = false;
   std::atomic<bool> m_closing{false};
-  int m_audioChannel = -1;
+  // The capture thread reads the audio channel and sends on a site's sound
+  // session under m_audioLock; the caller's thread resets a sound session
+  // under it, after stopping it.
+  std::mutex m_audioLock;
+  std::atomic<int> m_audioChannel{-1};
+  std::unique_ptr<CSoundDevice> m_capture;
+  std::unique_ptr<CNotifySocket> m_notify;
+  static std::atomic<int> s_notifyPort;
   int m_setupLoginSite = -1;
   std::atomic<int> m_security{quorvel::kDefaultSecurity};
   std::atomic<int> m_posConfig{0};

@@ -97,7 +97,7 @@ void ZOziRORWnd::StopChannel(int channel, int closeSite) {
   int camera = c->cameras[0];
   s->first_picture = 0;
   s->camera_started[camera] = 0;
-  if (s->login_state.load() == 3 && c->sound_mode != 0) SetSoundMode(channel, 0, 0, 0);
+  if (s->login_state.load() == 3) SetSoundMode(channel, 0, 0, 0);
   {
     std::lock_guard lock(m_data);
     c->state = 2;

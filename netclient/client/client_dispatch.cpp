@@ -82,8 +82,6 @@ void ZOziRORWnd::SetCameraTitle(int site, int camera, std::string_view title) {
   buffer[n] = 0;
 }
 
-void ZOziRORWnd::SetSoundCamera(int, int) {}
-
 void ZOziRORWnd::NoteMessage(int site) {
   SiteInfo* s = Site(static_cast<unsigned>(site));
   if (s) s->timeout_counter = 0;

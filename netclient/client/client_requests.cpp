@@ -50,12 +50,14 @@ void ZOziRORWnd::StopSearch(unsigned site) {
   s->second_login = 0;
   int state = s->state[kSearchState].load();
   if (state == kConnecting || state == kConnected) s->state[kSearchState] = kStopping;
+  // The session first: its thread is the one that starts a stored replay,
+  // so once it is gone the replay stopped next cannot start again.
   Sessions& ss = m_sessions[site];
-  if (ss.search_assembly) ss.search_assembly->StopPlayback();
   if (ss.search) {
     ss.search->Stop();
     ss.search.reset();
   }
+  if (ss.search_assembly) ss.search_assembly->StopPlayback();
 }
 
 int ZOziRORWnd::StartBackup(unsigned site, const char* user, const char* password) {
@@ -355,8 +357,3 @@ int ZOziRORWnd::RequestGeneralMainControlCmd(unsigned site, int command, int val
   CToolsSession* tools = ToolsNoRight(site);
   return tools ? tools->RequestGeneralMainControlCmd(command, value) : 0;
 }
-
-// Two-way audio and the notify listener come with the sound layer.
-int ZOziRORWnd::SetSoundMode(int, int, unsigned, unsigned) { return 0; }
-int ZOziRORWnd::StartNotify() { return 0; }
-void ZOziRORWnd::StopNotify() {}

@@ -1,5 +1,9 @@
 #include "netclient/client/client_test_support.h"
 
+#include <cstring>
+
+#include "netclient/sound/sound_host.h"
+#include "tools/recorder-sim/media_encode.h"
 #include "platform/base/clock.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/pump.h"
@@ -95,6 +99,11 @@ void OnSound(CWnd*, unsigned site, int code, int value, unsigned char* data, uns
   ClientCall c = Make("sound", static_cast<int>(site), code);
   c.channel = value;
   Copy(&c.data, data, length);
+  if (code == 30 && data && length == sizeof(quorvel::SoundBlock)) {
+    quorvel::SoundBlock block;
+    std::memcpy(&block, data, sizeof block);
+    c.data2.assign(block.data, block.data + block.length);  // valid during the call only
+  }
   CallLog::Get().Add(std::move(c));
 }
 
@@ -116,15 +125,18 @@ void OnEvent(CWnd*, unsigned site, int code, int value) {
   CallLog::Get().Add(std::move(c));
 }
 
-void OnEvent2(CWnd*, unsigned site, int code, int v1, int, int, int, int, int, int) {
+void OnEvent2(CWnd*, unsigned site, int code, int v1, int v2, int v3, int v4, int v5, int v6, int v7) {
   ClientCall c = Make("event2", static_cast<int>(site), code);
   c.channel = v1;
+  c.values = {v1, v2, v3, v4, v5, v6, v7};
   CallLog::Get().Add(std::move(c));
 }
 
-void OnEvent3(CWnd*, unsigned site, int code, int v1, int, int, int, int, int, int, unsigned, int) {
+void OnEvent3(CWnd*, unsigned site, int code, int v1, int v2, int v3, int v4, int v5, int v6, int v7,
+              unsigned v8, int v9) {
   ClientCall c = Make("event3", static_cast<int>(site), code);
   c.channel = v1;
+  c.values = {v1, v2, v3, v4, v5, v6, v7, static_cast<int>(v8), v9};
   CallLog::Get().Add(std::move(c));
 }
 
@@ -154,6 +166,41 @@ bool WaitPumping(const std::function<bool()>& done, std::chrono::milliseconds ti
 OwnerWindow::OwnerWindow() {
   CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr, nullptr), "owner", WS_OVERLAPPEDWINDOW, 0, 0, 320, 240,
            HWND(), HMENU(), nullptr);
+}
+
+std::vector<recorder_sim::ScriptFrame> H264Pictures(int count) {
+  std::vector<recorder_sim::ScriptFrame> script;
+  auto coded = recorder_sim::EncodeH264(352, 240, count);
+  for (std::size_t i = 0; i < coded.size(); ++i) {
+    recorder_sim::ScriptFrame f;
+    f.codec = 10;
+    f.kind = i == 0 ? 'I' : 'P';
+    f.resolution = '7';
+    f.body = coded[i];
+    script.push_back(f);
+  }
+  return script;
+}
+
+void ClientTest::SetUp() {
+  CallLog::Get().Clear();
+  client.Initialize(&owner);
+  RegisterAll(client);
+}
+
+bool ClientTest::StartSim(recorder_sim::Options options) {
+  sim = std::make_unique<recorder_sim::RecorderSim>(std::move(options));
+  return sim->Start();
+}
+
+int ClientTest::AddSim(const char* name, const char* user, const char* password) {
+  using recorder_sim::Port;
+  return client.AddSiteInfoEx(name, "127.0.0.1", user, password, 0, sim->port(Port::kLive), sim->port(Port::kTools),
+                              sim->port(Port::kSound), sim->port(Port::kSetup), sim->port(Port::kLive2));
+}
+
+bool ClientTest::WaitCount(const std::string& kind, int code, int count) {
+  return WaitPumping([&] { return CallLog::Get().Count(kind, code) >= count; });
 }
 
 }  // namespace quorvel::testing

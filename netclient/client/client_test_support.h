@@ -4,21 +4,26 @@
 // process (each test case runs in a process of its own).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "netclient/include/ZOziROR.h"
 #include "platform/mfc/wnd.h"
+#include "tools/recorder-sim/recorder_sim.h"
 
 namespace quorvel::testing {
 
 struct ClientCall {
   std::string kind;  // "general", "search", "tools", "sound", "setup", "backup", "event"
   int site = 0, code = 0, channel = -1, camera = -1, width = 0, height = 0;
-  std::vector<BYTE> data, data2;
+  std::vector<BYTE> data, data2;  // sound code 30: data2 holds the samples
+  std::vector<int> values;         // event callbacks: every value after the code
   unsigned long thread = 0;
 };
 
@@ -51,6 +56,27 @@ bool WaitPumping(const std::function<bool()>& done, std::chrono::milliseconds ti
 class OwnerWindow : public CWnd {
  public:
   OwnerWindow();
+};
+
+// `count` H.264 pictures of 352 x 240 (resolution code '7', a key picture
+// first) for a camera's script in the simulator.
+std::vector<recorder_sim::ScriptFrame> H264Pictures(int count);
+
+// A client initialised with an owner window of the test thread, every
+// callback registered, and a simulator to start.
+class ClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override { client.Uninitialize(); }
+
+  bool StartSim(recorder_sim::Options options = {});
+  // Adds the simulator as a site (every port of it).
+  int AddSim(const char* name = "dvr", const char* user = "admin", const char* password = "admin");
+  bool WaitCount(const std::string& kind, int code, int count = 1);
+
+  OwnerWindow owner;
+  ZOziROR client;
+  std::unique_ptr<recorder_sim::RecorderSim> sim;
 };
 
 }  // namespace quorvel::testing

@@ -60,6 +60,7 @@ struct SiteInfo {
   int timeout_on = 0, timeout_minutes = 0, timeout_seconds = 0;
   std::atomic<int> timeout_counter{0};
   std::atomic<int> version{0};
+  std::atomic<int> sound_camera{-1};  // whose sound the sound session delivers
   DWORD lookup_time = 0;
   bool looked_up = false;
   std::atomic<int> net_option[2] = {};

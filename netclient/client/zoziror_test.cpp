@@ -18,32 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class Client : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CallLog::Get().Clear();
-    client.Initialize(&owner);
-    RegisterAll(client);
-  }
-  void TearDown() override { client.Uninitialize(); }
-
-  bool StartSim(recorder_sim::Options options = {}) {
-    sim = std::make_unique<recorder_sim::RecorderSim>(std::move(options));
-    return sim->Start();
-  }
-  int AddSim(const char* name = "dvr", const char* user = "admin", const char* password = "admin") {
-    return client.AddSiteInfoEx(name, "127.0.0.1", user, password, 0, sim->port(Port::kLive),
-                                sim->port(Port::kTools), sim->port(Port::kSound), sim->port(Port::kSetup),
-                                sim->port(Port::kLive2));
-  }
-  bool WaitCount(const std::string& kind, int code, int count = 1) {
-    return WaitPumping([&] { return CallLog::Get().Count(kind, code) >= count; });
-  }
-
-  OwnerWindow owner;
-  ZOziROR client;
-  std::unique_ptr<recorder_sim::RecorderSim> sim;
-};
+class Client : public ClientTest {};
 
 // H.264 frames of a 352 x 240 pattern, as the simulator's script.
 std::vector<recorder_sim::ScriptFrame> H264Script(const std::vector<std::vector<BYTE>>& coded, bool leadingP) {
@@ -125,10 +100,10 @@ TEST_F(Client, LiveViewPicturesFanOutTitlesAndRights) {
   ASSERT_EQ(client.SetChannelInfo(9, site, 1), 1);
   ASSERT_EQ(client.StartChannel(3, nullptr, nullptr, 1), 1);
   ASSERT_EQ(client.StartChannel(9, nullptr, nullptr, 1), 1);
-  EXPECT_EQ(sim->Accepted(Port::kLive), 1);  // the second start adds to the connection
   ASSERT_TRUE(WaitCount("general", QST_CONNECTED));
   ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
   ASSERT_TRUE(WaitCount("general", QST_PICTURE, 2 * 4));
+  EXPECT_EQ(sim->Accepted(Port::kLive), 1);  // the second start added to the one connection
   EXPECT_EQ(client.GetChannelState(3), 1);
 
   // The leading P picture was dropped; the four that follow decode exactly
@@ -376,7 +351,7 @@ TEST_F(Client, ShutdownStopsEveryThreadAndCallback) {
   CallLog::Get().Forbid(false);
 }
 
-// Read from the file (loading it would start a second platform layer).
+// Read from the file the test runs against.
 TEST(ZOziRORLibrary, ExportsOnlyZOziROR) {
   std::string command = std::string("nm -DC --defined-only ") + QUORVEL_LIBRARY_FILE;
   FILE* pipe = popen(command.c_str(), "r");

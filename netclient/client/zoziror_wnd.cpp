@@ -48,6 +48,7 @@ void ZOziRORWnd::Shutdown() {
   KillTimer(kTimeOutTimer);
   KillTimer(kReportTimer);
   m_closing.store(true);
+  StopAudioCapture();
   StopNotify();
   if (m_setupLogin) {
     m_setupLogin->Stop();
@@ -75,6 +76,7 @@ void ZOziRORWnd::StopSessionSet(int site) {
     session->Stop();
     session.reset();
   };
+  StopSound(site);
   stop(s.live);
   stop(s.search);
   stop(s.tools);
@@ -170,7 +172,11 @@ void ZOziRORWnd::OnClose(int kind, int site, bool told) {
     case kSessionLive: state[kLiveState] = kClosed; CallGeneral(site, -1, a); break;
     case kSessionSearch: state[kSearchState] = kClosed; CallSearch(site, a); break;
     case kSessionTools: state[kToolsState] = kClosed; CallTools(site, QST_CLOSED, -1, -1, nullptr, 0); break;
-    case kSessionSound: state[kSoundState] = kClosed; CallSound(site, QST_CLOSED, 0, nullptr, 0); break;
+    case kSessionSound:
+      state[kSoundState] = kClosed;
+      CallSound(site, QST_CLOSED, 0, nullptr, 0);
+      StopAudioCapture();
+      break;
     case kSessionSetup:
       state[kSetupState] = kClosed;
       Setup(site, QST_CLOSED, nullptr, 0);

@@ -1,4 +1,5 @@
 // Live ("DB", "DG") and playback ("ED", "EG", "EH") pictures of CLiveReceiver.
+#include <algorithm>
 #include <cstring>
 
 #include "netclient/include/quorvel_callbacks.h"
@@ -135,6 +136,9 @@ void CLiveReceiver::OnPlaybackPicture(const SplitMessage& m) {
 
 int CLiveReceiver::DecodeSound(int codec_kind, const BYTE* data, int length) {
   if (!m_sink) return 0;
-  if (m_work.size() < static_cast<std::size_t>(kSoundOutput)) m_work.resize(kSoundOutput);
+  // No codec makes more than four bytes of one input byte (G.721), so a
+  // block of any length the reply allows fits.
+  std::size_t capacity = std::max<std::size_t>(kSoundOutput, 4 * static_cast<std::size_t>(length));
+  if (m_work.size() < capacity) m_work.resize(capacity);
   return m_sink->DecodeSound(m_site, codec_kind, data, length, m_work.data(), static_cast<int>(m_work.size()));
 }

@@ -229,6 +229,10 @@ TEST_F(Sessions, PlaybackPicturesStatusAndAnswers) {
   EXPECT_EQ(c.width, 720);
   EXPECT_EQ(c.height, 576);
   EXPECT_EQ(c.data3.size(), 32u);  // the sound block, decoded
+  // A G.721 block above 4 KiB decodes whole (four bytes of every byte).
+  sim_->SendRaw(Port::kLive, recorder_sim::SoundPictureFrame(0, o.search.playback, 8, std::vector<BYTE>(5000, 7)));
+  ASSERT_TRUE(host_.WaitForCall("search", QST_PICTURE, 2));
+  EXPECT_EQ(host_.Calls().back().data3, std::vector<BYTE>(20000, 7));
   Received req;
   ASSERT_TRUE(SimGot(Port::kLive, "EH", 1, &req));
   EXPECT_EQ(std::string(req.header.begin(), req.header.begin() + 12), "202405171200");  // the kept date and hour; the sixth value is still 0

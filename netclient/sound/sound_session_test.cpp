@@ -6,6 +6,7 @@
 
 #include "netclient/sound/sound_test_host.h"
 #include "outside/audio/audio_dll.h"
+#include "platform/kernel/kernel_time.h"
 #include "tools/recorder-sim/recorder_sim.h"
 
 namespace {
@@ -23,6 +24,11 @@ struct SoundSessionFixture : ::testing::Test {
     session = std::make_unique<CSoundSession>(HWND(), &host, 0);
     ASSERT_TRUE(session->Open("127.0.0.1", sim->port(Port::kSound), FALSE));
     ASSERT_TRUE(sim->WaitForAccepted(Port::kSound, 1, 10s));
+    // The simulator's accept can return before the session's connect does;
+    // a send in between finds no connection and fails.
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!session->IsConnected() && std::chrono::steady_clock::now() < deadline) Sleep(1);
+    ASSERT_TRUE(session->IsConnected());
   }
   void TearDown() override {
     if (session) session->Stop();
@@ -90,7 +96,7 @@ TEST_F(SoundSessionFixture, SentPacketHeaders) {
   ASSERT_TRUE(sim->WaitForMessage(Port::kSound, "AU", 5s, &r));
   EXPECT_EQ(r.header, (std::vector<BYTE>{16, 7, 0, 0, 107, 0, 0, 0, 103, 0, 0x34, 0x12}));
   EXPECT_EQ(r.body.size(), 103u);
-  EXPECT_EQ(std::vector<BYTE>(pcm.begin(), pcm.end()), pcm);  // the caller's samples are left as they were
+  EXPECT_EQ(pcm, recorder_sim::TonePcm(200));  // the caller's samples are left as they were
 
   host.newer = false;  // older recorders take raw PCM
   ASSERT_EQ(session->Send({pcm.data(), 400, 7}), 412);

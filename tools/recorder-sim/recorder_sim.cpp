@@ -118,6 +118,14 @@ void RecorderSim::Run() {
     for (auto& c : connections_) fds.push_back({c->fd, POLLIN, 0});
     if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
 
+    // The wake-up is taken before the queues: a request queued after the
+    // swap below leaves its wake-up pending for the next poll, where reading
+    // the wake-up after the swap would swallow it and leave the request
+    // waiting for unrelated traffic.
+    if (fds[0].revents) {
+      std::uint64_t n;
+      [[maybe_unused]] ssize_t r = ::read(wake_fd_, &n, sizeof n);
+    }
     std::deque<Outgoing> out;
     std::vector<Port> drops;
     std::vector<std::pair<Port, int>> pushes;
@@ -134,10 +142,6 @@ void RecorderSim::Run() {
     for (auto [p, camera] : pushes)
       for (auto& c : connections_)
         if (c->port == p && !c->closing) Write(*c, ScriptAnswer(*c, camera, true));
-    if (fds[0].revents) {
-      std::uint64_t n;
-      [[maybe_unused]] ssize_t r = ::read(wake_fd_, &n, sizeof n);
-    }
     for (const Outgoing& o : out) {
       for (auto& c : connections_)
         if (c->port == o.port) Write(*c, o.bytes);
