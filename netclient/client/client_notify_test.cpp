@@ -141,7 +141,9 @@ TEST_F(ClientShutdown, ShutdownRacesConnectsAndStreams) {
     ASSERT_EQ(client.StartChannel(1, nullptr, nullptr, 1), 1);
     ASSERT_EQ(client.StartSearch(site, nullptr, nullptr), 1);
     ASSERT_EQ(client.StartNotify(), 1);
-    if (stage >= 1) ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
+    if (stage >= 1) {
+      ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
+    }
     if (stage >= 2) {
       ASSERT_TRUE(WaitCount("tools", QST_CONNECTED));
       ASSERT_TRUE(WaitPumping([&] { return client.SetSoundMode(0, 1, 1024, 16) == 1; }));
