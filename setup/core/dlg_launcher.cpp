@@ -23,15 +23,12 @@ namespace {
 
 constexpr int kSkinSet = 1;
 constexpr int kWindowPicture = 1101;
-constexpr UINT kFirstButtonId = 2002;
-constexpr UINT kLastButtonId = 2011;
 constexpr UINT kPanelId = 2018;
 constexpr int kFirstDescriptionArea = 2011;
 constexpr int kTextRemoteOnly = 580;
 constexpr int kTextModuleRefused = 588;
 constexpr int kTextConnecting = 582;
 constexpr DWORD kRestartPauseMs = 2500;
-constexpr DWORD kStatusCloseMs = 100;
 // Buttons switched by the remote-setup states; 2011 and 2019 stay off for
 // the whole remote run.
 // The platform's key table stops at F1.
@@ -63,13 +60,6 @@ CDlgLauncher::~CDlgLauncher() {
   DestroyControls();
 }
 
-CSkinButton* CDlgLauncher::GetButton(UINT nId) const {
-  if (nId >= kFirstButtonId && nId <= kLastButtonId) return m_pButtons[nId - kFirstButtonId];
-  if (nId == kLogViewerButtonId) return m_pLogViewer;
-  if (nId == kBackupViewerButtonId) return m_pBackupViewer;
-  return nullptr;
-}
-
 BOOL CDlgLauncher::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText("DVR Setting");
@@ -81,9 +71,8 @@ BOOL CDlgLauncher::OnInitDialog() {
   if (mode == 2 || mode == 3) theApp.NotifyCallerMainWindow(m_hWnd);
   if (mode == 2) {
     ShowStatus(TRUE, Text(kTextConnecting));
-    for (UINT id : {2011u, kLogViewerButtonId}) {
-      if (CSkinButton* button = GetButton(id)) button->EnableWindow(FALSE);
-    }
+    m_Buttons.Enable(2011, FALSE);
+    m_Buttons.Enable(kLogViewerButtonId, FALSE);
     StartRemoteWorker();
   }
   return TRUE;
@@ -91,18 +80,12 @@ BOOL CDlgLauncher::OnInitDialog() {
 
 void CDlgLauncher::CreateControls() {
   CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
-  for (UINT id = kFirstButtonId; id <= kLastButtonId; ++id) {
-    holder.CreateSkinImageButton(m_pButtons[id - kFirstButtonId], id, this);
-  }
-  holder.CreateSkinImageButton(m_pLogViewer, kLogViewerButtonId, this);
-  holder.CreateSkinImageButton(m_pBackupViewer, kBackupViewerButtonId, this);
+  m_Buttons.Create(this);
   holder.CreateSkinPanel(m_pPanel, kPanelId, 0, this);
 }
 
 void CDlgLauncher::DestroyControls() {
-  for (CSkinButton*& button : m_pButtons) DeleteControl(button);
-  DeleteControl(m_pLogViewer);
-  DeleteControl(m_pBackupViewer);
+  m_Buttons.Destroy();
   DeleteControl(m_pPanel);
 }
 
@@ -203,20 +186,14 @@ void CDlgLauncher::ShowStatus(BOOL bShow, const char* text) {
 }
 
 void CDlgLauncher::CloseStatus() {
-  if (m_Status.GetSafeHwnd()) {
-    ::Sleep(kStatusCloseMs);
-    // The popup is modeless: ending it is destroying its window.
-    m_Status.DestroyWindow();
-  }
+  m_Status.EndStatus();
   EnableSections(1);
 }
 
 void CDlgLauncher::EnableSections(int nState) {
   if (theApp.m_nProgramMode != 2 || (nState != 1 && nState != 2)) return;
-  for (UINT id : kRemoteButtons) {
-    if (CSkinButton* button = GetButton(id)) button->EnableWindow(nState == 1);
-  }
-  if (CSkinButton* exit = GetButton(kExitButtonId)) exit->EnableWindow(TRUE);
+  for (UINT id : kRemoteButtons) m_Buttons.Enable(id, nState == 1);
+  m_Buttons.Enable(kExitButtonId, TRUE);
 }
 
 void CDlgLauncher::OnExit() {

@@ -18,6 +18,7 @@
 #include "setup/core/config_data.h"
 #include "setup/core/dlg_notice.h"
 #include "setup/core/remote_setup_state.h"
+#include "setup/core/setup_buttons.h"
 
 class CDlgPage;
 class CSkinButton;
@@ -45,7 +46,7 @@ class CDlgLauncher : public CDialog {
   // Opens "Backup.exe" of Corvane's folder with "/A".
   void StartBackupProgram();
 
-  CSkinButton* GetButton(UINT nId) const;
+  CSkinButton* GetButton(UINT nId) const { return m_Buttons.Get(nId); }
   CSkinPanel* GetPanel() const { return m_pPanel; }
   int GetHoveredSection() const { return m_nHoveredSection; }
   const CString& GetDescription(int nLine) const { return m_strDescription[nLine]; }
@@ -80,9 +81,7 @@ class CDlgLauncher : public CDialog {
   void OpenButtonModule(UINT nId);
   BOOL ExitRemote();
 
-  CSkinButton* m_pButtons[10] = {};  // ids 2002..2011
-  CSkinButton* m_pLogViewer = nullptr;
-  CSkinButton* m_pBackupViewer = nullptr;
+  CSetupButtons m_Buttons;
   CSkinPanel* m_pPanel = nullptr;
   CString m_strDescription[kDescriptionLines];
   int m_nHoveredSection = 0;

@@ -26,9 +26,10 @@ using corvane::testing::g_pages;
 using corvane::testing::IsPageOfType;
 using corvane::testing::kStayedOpen;
 using corvane::testing::LongWaitsPass;
+using corvane::testing::MessageTexts;
+using corvane::testing::Press;
 using corvane::testing::Scripted;
 using corvane::testing::StartedPrograms;
-using corvane::testing::TestPages;
 using corvane::testing::WaitForStarted;
 
 // Counts the loads of description lines.
@@ -48,48 +49,17 @@ using Launcher = Scripted<CountingLauncher>;
 // The exit closes the launcher through its queue: one more turn lets it.
 const auto kLetItClose = [](Launcher&) {};
 
-void Press(CDlgLauncher& launcher, UINT id) {
-  CRect r;
-  launcher.GetButton(id)->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
-
 void Hover(CDlgLauncher& launcher, UINT id, int dx = 0) {
   CRect r;
   launcher.GetButton(id)->GetWindowRect(&r);
   dvr::inject::MoveTo(r.CenterPoint().x + dx, r.CenterPoint().y);
 }
 
-std::vector<std::string> MessageTexts() {
-  std::vector<std::string> texts;
-  for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
-  return texts;
-}
-
-class LauncherTest : public ::testing::Test {
+class LauncherTest : public corvane::testing::SetupWindowTest {
  protected:
-  void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 1), 1) << vizedod::LastLoadError();
-    Reset();
-    SetCurrentDirToProgramFolder();
-  }
-  void TearDown() override {
-    vizedod::UnloadSkin();
-    Reset();
-    CWnd::DeleteTempMap();
-  }
-  static void Reset() {
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-    theApp.m_hCallerWnd = HWND();
-    theApp.m_bSettingsChanged = 0;
-    theApp.m_bUsersChanged = 0;
-  }
   static void SetSettingsKey(const char* section, const char* key, const char* value) {
     ASSERT_TRUE(WritePrivateProfileString(section, key, value, "Tobrin.dat"));
   }
-  TestPages pages_;
 };
 
 TEST_F(LauncherTest, APageRunsModallyGetsRemoteProgressAndIsDeletedAfterwards) {

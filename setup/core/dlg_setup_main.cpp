@@ -25,15 +25,12 @@ constexpr int kSkinSet = 1;
 constexpr int kFramePicture = 1101;
 constexpr int kFrameArea = 1501;
 constexpr UINT kStatusTextId = 1503;
-constexpr UINT kFirstButtonId = 2002;
-constexpr UINT kLastButtonId = 2011;
 // Timer 1: this platform's SetTimer refuses id 0 for a window.
 constexpr UINT_PTR kDownloadTimer = 1;
 constexpr UINT kDownloadPollMs = 100;
 constexpr int kTextModuleRefused = 588;
 constexpr int kTextConnecting = 582;
 constexpr DWORD kRestartPauseMs = 2500;
-constexpr DWORD kStatusCloseMs = 100;
 constexpr int kCameraSection = 3;
 
 // The recorder, the authority tool and the backup program, with the text
@@ -70,13 +67,6 @@ CDlgSetupMain::~CDlgSetupMain() {
   DeletePage(m_pPreviousPage);
   DeletePage(m_pPage);
   DestroyControls();
-}
-
-CSkinButton* CDlgSetupMain::GetButton(UINT nId) const {
-  if (nId >= kFirstButtonId && nId <= kLastButtonId) return m_pButtons[nId - kFirstButtonId];
-  if (nId == kLogViewerButtonId) return m_pLogViewer;
-  if (nId == kBackupViewerButtonId) return m_pBackupViewer;
-  return nullptr;
 }
 
 BOOL CDlgSetupMain::OnInitDialog() {
@@ -120,18 +110,12 @@ void CDlgSetupMain::CreateHintTip() {
 
 void CDlgSetupMain::CreateControls() {
   CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
-  for (UINT id = kFirstButtonId; id <= kLastButtonId; ++id) {
-    holder.CreateSkinImageButton(m_pButtons[id - kFirstButtonId], id, this);
-  }
-  holder.CreateSkinImageButton(m_pLogViewer, kLogViewerButtonId, this);
-  holder.CreateSkinImageButton(m_pBackupViewer, kBackupViewerButtonId, this);
+  m_Buttons.Create(this);
   holder.CreateSkinStatic(m_pStatusText, kStatusTextId, 0, this);
 }
 
 void CDlgSetupMain::DestroyControls() {
-  for (CSkinButton*& button : m_pButtons) DeleteControl(button);
-  DeleteControl(m_pLogViewer);
-  DeleteControl(m_pBackupViewer);
+  m_Buttons.Destroy();
   DeleteControl(m_pStatusText);
 }
 
@@ -223,21 +207,15 @@ void CDlgSetupMain::ShowStatus(BOOL bShow, const char* text) {
 }
 
 void CDlgSetupMain::CloseStatus() {
-  if (m_Status.GetSafeHwnd()) {
-    ::Sleep(kStatusCloseMs);
-    // The popup is modeless: ending it is destroying its window.
-    m_Status.DestroyWindow();
-  }
+  m_Status.EndStatus();
   EnableSections(1);
 }
 
 void CDlgSetupMain::EnableSections(int nState) {
   if (theApp.m_nProgramMode != 2) return;
   if (nState != 1 && nState != 2) return;
-  for (int i = 0; i < 7; ++i) {
-    if (CSkinButton* button = GetButton(kSectionButtonIds[i])) button->EnableWindow(nState == 1 && i > 0);
-  }
-  if (CSkinButton* exit = GetButton(kExitButtonId)) exit->EnableWindow(TRUE);
+  for (int i = 0; i < 7; ++i) m_Buttons.Enable(kSectionButtonIds[i], nState == 1 && i > 0);
+  m_Buttons.Enable(kExitButtonId, TRUE);
   if (nState == 1) m_Remote.bDownloadDone = 1;
 }
 

@@ -23,6 +23,7 @@
 #include "setup/controls/tool_tip_wnd.h"
 #include "setup/core/dlg_notice.h"
 #include "setup/core/remote_setup_state.h"
+#include "setup/core/setup_buttons.h"
 
 class CDlgPage;
 class CSkinButton;
@@ -65,7 +66,7 @@ class CDlgSetupMain : public CDialog {
 
   int GetCurrentSection() const { return m_nCurrentSection; }
   CDlgPage* GetPage() const { return m_pPage; }
-  CSkinButton* GetButton(UINT nId) const;
+  CSkinButton* GetButton(UINT nId) const { return m_Buttons.Get(nId); }
   CToolTipWnd& GetHintTip() { return m_HintTip; }
   CDlgNotice& GetStatusPopup() { return m_Status; }
   RemoteSetupState m_Remote;
@@ -98,9 +99,7 @@ class CDlgSetupMain : public CDialog {
   BOOL ExitRemote();
 
   CSkinStatic* m_pStatusText = nullptr;
-  CSkinButton* m_pButtons[10] = {};  // ids 2002..2011
-  CSkinButton* m_pLogViewer = nullptr;
-  CSkinButton* m_pBackupViewer = nullptr;
+  CSetupButtons m_Buttons;
   CToolTipWnd m_HintTip;
   int m_nCurrentSection = 0;
   CDlgPage* m_pPage = nullptr;

@@ -36,33 +36,16 @@ using corvane::testing::g_pages;
 using corvane::testing::IsPageOfType;
 using corvane::testing::kStayedOpen;
 using corvane::testing::LongWaitsPass;
+using corvane::testing::MessageTexts;
+using corvane::testing::Press;
 using corvane::testing::Scripted;
 using corvane::testing::StartedPrograms;
-using corvane::testing::TestPages;
 using corvane::testing::WaitForStarted;
 
 using Frame = Scripted<CDlgSetupMain>;
 
 // The exit closes the frame through its queue: one more turn lets it.
 const auto kLetItClose = [](Frame&) {};
-
-// Centre of a frame button, on the screen.
-CPoint ButtonCentre(CDlgSetupMain& frame, UINT id) {
-  CRect r;
-  frame.GetButton(id)->GetWindowRect(&r);
-  return r.CenterPoint();
-}
-
-void Press(CDlgSetupMain& frame, UINT id) {
-  const CPoint p = ButtonCentre(frame, id);
-  dvr::inject::Click(p.x, p.y);
-}
-
-std::vector<std::string> MessageTexts() {
-  std::vector<std::string> texts;
-  for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
-  return texts;
-}
 
 // A skin file made from the default one with some lines replaced.
 void LoadChangedSkin(const std::vector<std::pair<std::string, std::string>>& changes) {
@@ -80,30 +63,13 @@ void LoadChangedSkin(const std::vector<std::pair<std::string, std::string>>& cha
   ASSERT_EQ(Vizedod_1("C:\\changed.ini", nullptr, 1), 1) << vizedod::LastLoadError();
 }
 
-class SetupFrameTest : public ::testing::Test {
+class SetupFrameTest : public corvane::testing::SetupWindowTest {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 1), 1) << vizedod::LastLoadError();
-    Reset();
+    SetupWindowTest::SetUp();
     theApp.m_nStartSection = Vizedod_57();
     ASSERT_EQ(theApp.m_nStartSection, 2);
-    SetCurrentDirToProgramFolder();
   }
-  void TearDown() override {
-    vizedod::UnloadSkin();
-    Reset();
-    CWnd::DeleteTempMap();
-  }
-  static void Reset() {
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-    theApp.m_hCallerWnd = HWND();
-    theApp.m_bSettingsChanged = 0;
-    theApp.m_bUsersChanged = 0;
-    theApp.m_nCameraHintState = 0;
-  }
-  TestPages pages_;
 };
 
 TEST_F(SetupFrameTest, TheCurrentSectionStaysAndAnotherReplacesThePageInsideTheFrame) {

@@ -13,9 +13,13 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/base/clock.h"
+#include "platform/display/input_injection.h"
+#include "platform/ui/answer_script.h"
 #include "platform/kernel/test_support.h"
 #include "setup/core/dlg_page.h"
 #include "setup/core/page_factory.h"
+#include "setup/core/corvane_app.h"
+#include "setup/core/small_utils.h"
 
 namespace corvane::testing {
 
@@ -110,6 +114,47 @@ inline std::vector<std::string> StartedPrograms() { return dvr::testing::ReadLin
 // Waits until `count` programs have written their line.
 inline bool WaitForStarted(std::size_t count) {
   return dvr::testing::Eventually([&] { return StartedPrograms().size() >= count; });
+}
+
+// The default skin loaded, the application's state cleared, the test pages
+// registered and the program folder as current directory.
+class SetupWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dvr::script::Reset();
+    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 1), 1) << vizedod::LastLoadError();
+    ResetApp();
+    SetCurrentDirToProgramFolder();
+  }
+  void TearDown() override {
+    vizedod::UnloadSkin();
+    ResetApp();
+    CWnd::DeleteTempMap();
+  }
+  static void ResetApp() {
+    theApp.m_nProgramMode = 0;
+    theApp.m_nStartSection = 0;
+    theApp.m_hCallerWnd = HWND();
+    theApp.m_bSettingsChanged = 0;
+    theApp.m_bUsersChanged = 0;
+    theApp.m_nCameraHintState = 0;
+  }
+  TestPages pages_;
+};
+
+// Clicks the middle of a window's button.
+template <class Window>
+void Press(Window& window, UINT id) {
+  CRect r;
+  window.GetButton(id)->GetWindowRect(&r);
+  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
+}
+
+// The texts of the message boxes shown.
+inline std::vector<std::string> MessageTexts() {
+  std::vector<std::string> texts;
+  for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
+  return texts;
 }
 
 }  // namespace corvane::testing
