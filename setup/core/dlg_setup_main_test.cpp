@@ -141,6 +141,23 @@ TEST_F(SetupFrameTest, ARefusedModuleOrAnUnregisteredPageKeepsThePage) {
   EXPECT_EQ(MessageTexts().size(), 1u);
 }
 
+TEST_F(SetupFrameTest, OnlyShowingTheFrameWithoutAPageOpensTheSection) {
+  // The start section's module is refused, so every attempt shows 588.
+  LoadChangedSkin({{"\n2=page,2\n", "\n"}});
+  dvr::script::AnswerMessageBox(IDOK);
+  dvr::script::AnswerMessageBox(IDOK);
+  Frame frame;
+  frame.steps = {[](Frame& f) {
+    EXPECT_EQ(MessageTexts().size(), 1u);
+    f.ShowWindow(SW_HIDE);
+    EXPECT_EQ(MessageTexts().size(), 1u) << "hiding opens nothing";
+    f.ShowWindow(SW_SHOW);
+    EXPECT_EQ(MessageTexts().size(), 2u);
+    EXPECT_EQ(f.GetPage(), nullptr);
+  }};
+  EXPECT_EQ(frame.DoModal(), kStayedOpen);
+}
+
 }  // namespace
 
 // A caller window in its own process, titled args[0]: it writes every
