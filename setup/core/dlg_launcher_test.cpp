@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "outside/vizedod/ordinals.h"
@@ -228,6 +229,19 @@ TEST_F(LauncherTest, ModeOneExitStartsTheRecorderFromTheProgramFolderUnlessItRun
   ASSERT_TRUE(WaitForStarted(1));
   EXPECT_EQ(StartedPrograms(), std::vector<std::string>{"Halbrek"});
   EXPECT_EQ(MessageTexts().size(), 1u);
+}
+
+TEST_F(LauncherTest, ProgramModulesAndViewerButtonsStartTheirPrograms) {
+  Launcher launcher;
+  launcher.steps = {[](Launcher& l) {
+    for (UINT id : {2008u, 2009u, kLogViewerButtonId, kBackupViewerButtonId}) Press(l, id);
+  }};
+  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
+  ASSERT_TRUE(WaitForStarted(4));
+  std::vector<std::string> started = StartedPrograms();
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ(started, (std::vector<std::string>{"Backup", "Corlith", "Pendrex", "Vornic"}));
+  EXPECT_EQ(g_pages.made, 0);
 }
 
 TEST_F(LauncherTest, LooksAsExpected) {

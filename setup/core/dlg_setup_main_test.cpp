@@ -364,6 +364,19 @@ TEST_F(SetupFrameTest, TheHintFollowsTheMouseOnlyWhileTheCameraPageAsksForIt) {
   EXPECT_EQ(frame.DoModal(), kStayedOpen);
 }
 
+TEST_F(SetupFrameTest, ProgramButtonsStartTheSiblingProgramsFromTheProgramFolder) {
+  SetCurrentDirectory("C:\\");  // the buttons go to the program folder themselves
+  Frame frame;
+  frame.steps = {[](Frame& f) {
+    for (UINT id : {kAuthorityButtonId, kBackupButtonId, kLogViewerButtonId, kBackupViewerButtonId}) Press(f, id);
+  }};
+  EXPECT_EQ(frame.DoModal(), kStayedOpen);
+  ASSERT_TRUE(WaitForStarted(4));
+  std::vector<std::string> started = StartedPrograms();
+  std::sort(started.begin(), started.end());
+  EXPECT_EQ(started, (std::vector<std::string>{"Backup", "Corlith", "Pendrex", "Vornic"}));
+}
+
 TEST_F(SetupFrameTest, LooksAsExpected) {
   Frame frame;
   std::string compared;
