@@ -30,7 +30,10 @@ dvr::DialogItem Edit(int id, DWORD extra, short y) {
 void RegisterCorvaneDialogs() {
   dvr::ResourceTable table;
   table.dialogs.emplace_back(kPageTemplate, Empty(WS_POPUP, 200, 150));
+  table.dialogs.emplace_back(kHostedPageTemplate, Empty(WS_CHILD, 200, 150));
   table.dialogs.emplace_back(kPopupTemplate, Empty(WS_POPUP, 200, 100));
+  table.dialogs.emplace_back(kSetupMainTemplate, Empty(WS_POPUP, 300, 200));
+  table.dialogs.emplace_back(kLauncherTemplate, Empty(WS_POPUP, 300, 200));
   dvr::DialogTemplate login = Empty(WS_POPUP, 200, 120);
   login.items.push_back(Edit(kLoginIdEdit, 0, 10));
   login.items.push_back(Edit(kLoginPasswordEdit, ES_PASSWORD, 30));

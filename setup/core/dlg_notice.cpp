@@ -9,6 +9,7 @@ constexpr int kSkinSet = 1;
 constexpr int kFrameArea = 1101;
 constexpr int kPanel = 1102;
 constexpr int kTextRectValues = 4;
+constexpr DWORD kEndPauseMs = 100;
 
 }  // namespace
 
@@ -71,6 +72,13 @@ void CDlgNotice::ShowStatus(BOOL bShow, const char* text) {
   ShowWindow(bShow ? SW_SHOW : SW_HIDE);
   SetText(text);
   if (bShow) UpdateWindow();
+}
+
+void CDlgNotice::EndStatus() {
+  if (!GetSafeHwnd()) return;
+  ::Sleep(kEndPauseMs);
+  // The popup is modeless: ending it is destroying its window.
+  DestroyWindow();
 }
 
 void CDlgNotice::OnPaint() {

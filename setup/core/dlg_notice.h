@@ -25,6 +25,9 @@ class CDlgNotice : public CDlgPopup {
   // desktop as parent; then it is shown or hidden with `text`, and painted
   // at once when shown.
   void ShowStatus(BOOL bShow, const char* text);
+  // Ends the popup, when it is up, 100 ms after the call (so that the last
+  // text was seen).
+  void EndStatus();
 
   // The text the window paints (GUI thread).
   const CString& GetText() const { return m_strText; }

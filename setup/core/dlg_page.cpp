@@ -5,32 +5,13 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/corvane_app.h"
 #include "setup/core/corvane_dialogs.h"
+#include "setup/core/delete_control.h"
 #include "setup/core/dlg_drag.h"
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 
-namespace {
-
-// Deletes a control of the page. While the page's window is being
-// destroyed, the control's window goes with it and cannot be destroyed on
-// its own first; the object then lets go of the window, so no message of
-// the ending window reaches a deleted object.
-template <class Control>
-void DeleteControl(Control*& control) {
-  if (!control) return;
-  if (control->GetSafeHwnd()) {
-    control->DestroyWindow();
-    if (control->GetSafeHwnd()) {
-      control->UnsubclassWindow();
-      control->Detach();
-    }
-  }
-  delete control;
-  control = nullptr;
-}
-
-}  // namespace
+using corvane::DeleteControl;
 
 BEGIN_MESSAGE_MAP(CDlgPage, CDialog)
   ON_WM_CREATE()
