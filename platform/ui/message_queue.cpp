@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/base/clock.h"
+#include "platform/display/input.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/endpoint.h"
@@ -49,8 +50,10 @@ bool TakeLocked(ThreadQueue& q, HWND filter, UINT filterMin, UINT filterMax, boo
   return true;
 }
 
-void PushLocked(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), {0, 0}});
+// `pt` is where the pointer was when the message was posted: a mouse
+// message's screen point even after its window has moved (GetMessagePos).
+void PushLocked(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT pt) {
+  q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), pt});
   Wake(q);
 }
 
@@ -155,12 +158,14 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
+  POINT pt{};
+  GetCursorPos(&pt);  // before the window lock: the input side has its own
   {
     std::lock_guard lock(UiLock());
     if (Window* w = FindLocked(hwnd)) {
       ThreadQueue* q = QueueOfLocked(w->threadId);
       if (!q) return InvalidWindow(FALSE);
-      PushLocked(*q, hwnd, message, wParam, lParam);
+      PushLocked(*q, hwnd, message, wParam, lParam, pt);
       return TRUE;
     }
   }
@@ -169,13 +174,15 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
   if (threadId == GetCurrentThreadId()) CurrentQueue();
+  POINT pt{};
+  GetCursorPos(&pt);
   std::lock_guard lock(UiLock());
   ThreadQueue* q = QueueOfLocked(threadId);
   if (!q) {
     SetLastError(ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
-  PushLocked(*q, HWND(), message, wParam, lParam);
+  PushLocked(*q, HWND(), message, wParam, lParam, pt);
   return TRUE;
 }
 

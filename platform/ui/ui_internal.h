@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/gdi/gdi_types.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/wire.h"
 
@@ -25,5 +26,10 @@ void UpdatePublication(HWND hwnd);
 
 // Sends WM_SHOWWINDOW / changes WS_VISIBLE; the previous visibility.
 BOOL ApplyShow(HWND hwnd, bool show, bool activate);
+
+// WM_CTLCOLOR*'s default: the DC gets the colours of that kind of control
+// (window colours for edits and lists, button face for the others,
+// opaque) and the answer is the matching system brush.
+HBRUSH DefaultControlColors(HDC dc, UINT message);
 
 }  // namespace dvr::ui
