@@ -2,22 +2,11 @@
 // caption (WM_NCLBUTTONDOWN with HTCAPTION) and for WM_SYSCOMMAND SC_MOVE
 // (borderless pages send SC_MOVE | HTCAPTION from their WM_LBUTTONDOWN).
 //
-// TrackWindowMove runs a modal loop on the calling thread, the window's:
-// it takes the capture, sends WM_ENTERSIZEMOVE, and moves the window by
-// the distance the pointer went from `start` (screen coordinates) for each
-// mouse message it takes from the queue, using the point where the pointer
-// was when the message was posted, so moves queued before the window moved
-// still count from where they happened. It ends at the left button's
-// release (a WM_xLBUTTONUP, or an empty queue with the button up: the
-// window then follows the pointer's last position), at Escape (the window
-// goes back), when the capture is taken away or the window is destroyed,
-// and at WM_QUIT (posted again for the outer loop). Other key and mouse
-// messages are swallowed; everything else is dispatched. WM_EXITSIZEMOVE
-// follows. A child window moves inside its parent.
-//
-// Tests inject the whole drag (press, moves, release) before letting their
-// loop run: with the button still held and nothing queued, the loop waits
-// for input as it does on a display.
+// TrackWindowMove sends WM_ENTERSIZEMOVE, then moves the window by the
+// distance the pointer went from `start` (screen coordinates) until the
+// left button goes up, in the modal loop of pointer_loop.h; Escape puts
+// the window back. WM_EXITSIZEMOVE follows. A child window moves inside
+// its parent.
 #pragma once
 
 #include "platform/ui/window.h"
