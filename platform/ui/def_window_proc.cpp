@@ -12,6 +12,8 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_rect.h"
 #include "platform/ui/window_move.h"
+#include "platform/ui/window_scroll_bars.h"
+#include "platform/ui/scroll_bar.h"
 #include "platform/ui/menu.h"
 #include "platform/display/input.h"
 
@@ -130,6 +132,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCLBUTTONDOWN:
       if (wParam == HTCAPTION) TrackWindowMove(hwnd, Unpack(static_cast<DWORD>(lParam)));
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+        TrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, Unpack(static_cast<DWORD>(lParam)));
+      }
       return 0;
     case WM_SYSCOMMAND:
       return SysCommand(hwnd, wParam);

@@ -40,7 +40,8 @@
 // the DC in wParam what PRF_ flags ask, children included with
 // PRF_CHILDREN; WM_PRINTCLIENT sends WM_PAINT with the DC in wParam;
 // WM_NCHITTEST answers HTNOWHERE outside the window or its window region,
-// HTCLIENT, HTCAPTION or HTBORDER; WM_NCCALCSIZE is not sent: the frame
+// HTCLIENT, HTCAPTION, HTVSCROLL / HTHSCROLL on a shown scroll bar, or
+// HTBORDER; WM_NCCALCSIZE is not sent: the frame
 // follows from the styles. WM_CTLCOLOR* sets the DC's colours for that kind
 // of control (window colours for edits and list boxes, the button face for
 // the rest) and answers the matching system colour brush. A left press on

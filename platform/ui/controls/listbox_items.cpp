@@ -320,7 +320,12 @@ void EnsureVisible(ListState& s, int index) {
 }
 
 void UpdateScrollBar(ListState& s) {
-  if (!(StyleOf(s.hwnd) & WS_VSCROLL)) return;
+  if (!s.wantsBar) return;
+  // A list that fits hides its bar, or greys it with LBS_DISABLENOSCROLL.
+  const bool needed = s.top > 0 || static_cast<int>(s.items.size()) > VisibleCount(s);
+  const bool keep = (ListStyle(s) & LBS_DISABLENOSCROLL) != 0;
+  ShowScrollBar(s.hwnd, SB_VERT, needed || keep);
+  if (keep) EnableScrollBar(s.hwnd, SB_VERT, needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;

@@ -215,6 +215,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
     // A combo box's list is made with the combo box as its creation data.
     if (cs->lpCreateParams) state->combo = *static_cast<HWND*>(cs->lpCreateParams);
+    state->wantsBar = (cs->style & WS_VSCROLL) != 0;
     AttachState(hwnd, std::move(state));
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
@@ -235,6 +236,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_CREATE:
     case WM_SIZE:
       UpdateScrollBar(*s);
       return 0;
