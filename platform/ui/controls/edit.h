@@ -19,9 +19,15 @@
 // Ctrl+Home/End (the text), Ctrl+Left/Right (words), Page Up/Down
 // (multi-line), Shift with any of them extends the selection, Backspace and
 // Delete, Ctrl+A selects everything, Ctrl+C/X/V and Shift+Insert /
-// Shift+Delete copy, cut and paste. Mouse: a press places the caret (Shift
+// Shift+Delete copy, cut and paste, Ctrl+Z undoes. Mouse: a press places the caret (Shift
 // extends), a drag selects (the edit holds the capture), a double click
 // selects the word.
+//
+// Undo (EM_UNDO, WM_UNDO, Ctrl+Z): one step, the text and selection
+// before the last change the user made (a run of typed characters is one
+// change; EM_REPLACESEL counts when its wParam allows undo); undoing again
+// redoes. WM_SETTEXT and EM_EMPTYUNDOBUFFER forget the step; EM_CANUNDO
+// tells whether there is one.
 //
 // ES_PASSWORD shows each character as the password character (EM_SETPASSWORDCHAR;
 // '*' by default, 0 shows the text); WM_GETTEXT still answers the text, but
@@ -88,6 +94,12 @@
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_POSFROMCHAR 0x00D6
 #define EM_CHARFROMPOS 0x00D7
+#define EM_CANUNDO 0x00C6
+#define EM_UNDO 0x00C7
+#define EM_EMPTYUNDOBUFFER 0x00CD
+#ifndef WM_UNDO
+#define WM_UNDO 0x0304
+#endif
 
 #define EC_LEFTMARGIN 0x0001
 #define EC_RIGHTMARGIN 0x0002

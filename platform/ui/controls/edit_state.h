@@ -6,11 +6,13 @@
 
 #include "platform/ui/controls/control_support.h"
 #include "platform/ui/controls/edit_text.h"
+#include "platform/ui/controls/edit_undo.h"
 
 namespace dvr::ctl {
 
 struct EditState : ControlState {
   EditText model;
+  EditUndo undo;
   int xOffset = 0;    // pixels scrolled to the left
   int firstLine = 0;  // top visible line (multi-line)
   int leftMargin = 2;

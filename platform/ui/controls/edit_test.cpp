@@ -112,6 +112,48 @@ TEST_F(EditTest, APersonTypesSelectsWithShiftArrowsAndReplaces) {
   EXPECT_EQ(TextOf(edit), "ello ");
 }
 
+TEST_F(EditTest, CtrlZUndoesTheLastTypingAsOneStepAndAgainRedoes) {
+  HWND edit = Make(ES_AUTOHSCROLL, "cam");
+  EXPECT_FALSE(SendMessage(edit, EM_CANUNDO, 0, 0)) << "text the program set is no step";
+  dvr::testing::ClickAt(edit, 150, 5);  // the caret after the text
+  dvr::testing::Type("era 1");
+  EXPECT_EQ(TextOf(edit), "camera 1");
+  EXPECT_TRUE(SendMessage(edit, EM_CANUNDO, 0, 0));
+  auto ctrl = [](BYTE key) {
+    dvr::inject::KeyDown(VK_CONTROL);
+    dvr::testing::Press(key);
+    dvr::inject::KeyUp(VK_CONTROL);
+    dvr::testing::PumpInput();
+  };
+  ctrl('Z');
+  EXPECT_EQ(TextOf(edit), "cam") << "one run of typing is one step";
+  EXPECT_EQ(Sel(edit), std::make_pair(3, 3));
+  ctrl('Z');
+  EXPECT_EQ(TextOf(edit), "camera 1") << "undoing the undo redoes";
+
+  // A replaced selection is its own step, and the caret moving between two
+  // runs of typing splits them.
+  SendMessage(edit, EM_SETSEL, 0, 3);
+  dvr::testing::Type("C");
+  dvr::testing::Press(VK_END);
+  dvr::testing::Type("0");
+  EXPECT_EQ(TextOf(edit), "Cera 10");
+  ctrl('Z');
+  EXPECT_EQ(TextOf(edit), "Cera 1");
+  EXPECT_EQ(parent.Count(kEdit, EN_CHANGE), 5 + 1 + 1 + 2 + 1);
+
+  SendMessage(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("!"));
+  EXPECT_EQ(SendMessage(edit, EM_UNDO, 0, 0), TRUE);
+  EXPECT_EQ(TextOf(edit), "Cera 1");
+  SendMessage(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+  EXPECT_EQ(SendMessage(edit, WM_UNDO, 0, 0), FALSE);
+  SendMessage(edit, EM_SETREADONLY, TRUE, 0);
+  SetWindowText(edit, "fixed");
+  dvr::testing::Type("x");
+  ctrl('Z');
+  EXPECT_EQ(TextOf(edit), "fixed");
+}
+
 TEST_F(EditTest, TheLimitCutsTypingAndPastingButNotSetText) {
   HWND edit = Make(0);
   SendMessage(edit, EM_LIMITTEXT, 5, 0);

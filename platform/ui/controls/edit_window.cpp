@@ -51,11 +51,15 @@ void AfterChange(HWND hwnd) {
 }
 
 // Replaces the selection; EN_MAXTEXT when the limit cut the insertion.
-void Replace(HWND hwnd, const std::string& insert) {
+// `typed`: a character typed at the caret (it joins the typing before it
+// in one undo step).
+void Replace(HWND hwnd, const std::string& insert, bool typed = false) {
   auto* s = StateOf<EditState>(hwnd);
   if (!s) return;
   bool changed = false;
+  s->undo.Before(s->model, typed);
   bool whole = s->model.ReplaceSelection(insert, &changed);
+  s->undo.After(s->model, changed, typed);
   if (changed) {
     s->modified = true;
     AfterChange(hwnd);
@@ -64,6 +68,7 @@ void Replace(HWND hwnd, const std::string& insert) {
 }
 
 void SelectionMoved(EditState& s) {
+  s.undo.Interrupt();
   ScrollToCaret(s);
   Redraw(s.hwnd, false);
   PlaceCaret(s);
@@ -99,6 +104,9 @@ void OnChar(EditState& s, WPARAM ch) {
     case 24:  // Ctrl+X
       SendMessage(hwnd, WM_CUT, 0, 0);
       return;
+    case 26:  // Ctrl+Z
+      if (!ReadOnly(hwnd)) SendMessage(hwnd, WM_UNDO, 0, 0);
+      return;
   }
   if (ReadOnly(hwnd)) return;
   if (ch == VK_BACK || ch == 0x7F) {
@@ -119,7 +127,7 @@ void OnChar(EditState& s, WPARAM ch) {
   }
   if (ch < 0x20 || ch > 0xFF) return;
   std::string piece = Filtered(hwnd, static_cast<unsigned char>(ch));
-  if (!piece.empty()) Replace(hwnd, piece);
+  if (!piece.empty()) Replace(hwnd, piece, true);
 }
 
 // Keys a combo box's field hands to its combo box.
@@ -272,6 +280,13 @@ LRESULT LineMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+LRESULT Undo(EditState& s) {
+  if (!s.undo.Undo(s.model)) return FALSE;
+  s.modified = true;
+  AfterChange(s.hwnd);
+  return TRUE;
+}
+
 LRESULT TextMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = s.hwnd;
   switch (message) {
@@ -279,6 +294,7 @@ LRESULT TextMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       std::string text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       // The limit is the user's: text the program sets is taken whole.
       s.model.SetText(text);
+      s.undo.Clear();
       s.modified = false;
       s.xOffset = 0;
       s.firstLine = 0;
@@ -305,6 +321,14 @@ LRESULT TextMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case EM_REPLACESEL:
       Replace(hwnd, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
+      if (!wParam) s.undo.Clear();  // the caller said it cannot be undone
+      return 0;
+    case EM_CANUNDO:
+      return s.undo.CanUndo() ? TRUE : FALSE;
+    case EM_UNDO:
+      return Undo(s);
+    case EM_EMPTYUNDOBUFFER:
+      s.undo.Clear();
       return 0;
     case EM_LIMITTEXT:
       s.model.setLimit(wParam == 0 ? kNoLimit : std::min<std::size_t>(wParam, kNoLimit));
@@ -460,6 +484,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PASTE:
     case WM_CLEAR:
       return Clipboard(*s, message);
+    case WM_UNDO:
+      return Undo(*s);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
