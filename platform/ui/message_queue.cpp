@@ -1,6 +1,7 @@
 // Retrieval, posting and dispatching.
 #include "platform/ui/message_queue.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/paint_state.h"
 #include "platform/ui/queue_wait.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/ui_internal.h"
 
 namespace dvr::ui {
 namespace {
@@ -49,6 +51,8 @@ bool TakeLocked(ThreadQueue& q, HWND filter, UINT filterMin, UINT filterMax, boo
   if (remove) RescheduleLocked(*t, now);
   return true;
 }
+
+std::atomic<void (*)(const MSG&)> g_mouseObserver{nullptr};
 
 // `pt` is where the pointer was when the message was posted: a mouse
 // message's screen point even after its window has moved (GetMessagePos).
@@ -153,6 +157,9 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
   }
   if (msg->message == WM_PAINT) return SendPaint(msg->hwnd);
+  if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) {
+    if (auto observer = g_mouseObserver.load()) observer(*msg);
+  }
   return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -193,6 +200,8 @@ void PostQuitMessage(int exitCode) {
   q->quitCode = exitCode;
   Wake(*q);
 }
+
+void dvr::ui::SetMouseDispatchObserver(void (*observer)(const MSG& msg)) { g_mouseObserver.store(observer); }
 
 DWORD GetMessagePos() {
   auto q = CurrentQueue();

@@ -32,4 +32,9 @@ BOOL ApplyShow(HWND hwnd, bool show, bool activate);
 // opaque) and the answer is the matching system brush.
 HBRUSH DefaultControlColors(HDC dc, UINT message);
 
+// Called by DispatchMessage with each mouse message (WM_MOUSEFIRST ..
+// WM_MOUSELAST) before the window's procedure sees it; one observer for
+// the process, set once (the tooltips watching their tools).
+void SetMouseDispatchObserver(void (*observer)(const MSG& msg));
+
 }  // namespace dvr::ui

@@ -16,5 +16,6 @@ target_sources(dvr_platform_ui_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/register.cpp
   ${CMAKE_CURRENT_LIST_DIR}/static_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tooltip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tooltip_watch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/updown.cpp)
 

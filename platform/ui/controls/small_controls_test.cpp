@@ -107,6 +107,47 @@ TEST(ToolTip, ShowsAfterTheInitialDelayAndPopsAfterTheAutoPopDelay) {
   DestroyWindow(tip);
 }
 
+TEST(ToolTip, ASubclassingToolIsWatchedWithoutRelaying) {
+  dvr::testing::VirtualClock clock;
+  ControlParent parent;
+  HWND button = parent.Add(WC_BUTTON, "Record", BS_PUSHBUTTON, 10, 10, 80, 24, 60);
+  HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                            parent.hwnd(), nullptr, nullptr, nullptr);
+  TOOLINFO ti{};
+  ti.cbSize = sizeof ti;
+  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  ti.hwnd = parent.hwnd();
+  ti.uId = static_cast<UINT_PTR>(static_cast<std::uint32_t>(button));
+  ti.lpszText = const_cast<LPSTR>("Start recording");
+  ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+  const WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtr(button, GWLP_WNDPROC));
+
+  const POINT on = dvr::testing::OnScreen(button, 5, 5);
+  dvr::inject::MoveTo(on.x, on.y);
+  dvr::testing::PumpInput();
+  dvr::clock::Advance(500);
+  dvr::testing::PumpInput();
+  EXPECT_TRUE(IsWindowVisible(tip)) << "the pointer resting on the button shows the tip";
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(button, GWLP_WNDPROC)), own);
+
+  dvr::inject::ButtonDown(on.x, on.y);
+  dvr::testing::PumpInput();
+  EXPECT_FALSE(IsWindowVisible(tip));
+  dvr::inject::ButtonUp(on.x, on.y);
+  dvr::testing::PumpInput();
+
+  // Deleted, the tool is no longer watched.
+  SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+  ti.uFlags = TTF_IDISHWND;
+  SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+  dvr::inject::MoveTo(on.x + 1, on.y);
+  dvr::testing::PumpInput();
+  dvr::clock::Advance(1000);
+  dvr::testing::PumpInput();
+  EXPECT_FALSE(IsWindowVisible(tip));
+  DestroyWindow(tip);
+}
+
 TEST(Static, OnlyANotifyingStaticTakesClicks) {
   ControlParent parent;
   HWND label = parent.Add(WC_STATIC, "label", SS_LEFT, 10, 10, 80, 20, 70);
