@@ -74,6 +74,27 @@ TEST(ListBox, SingleSelectionFollowsClicksAndKeys) {
   EXPECT_EQ(parent.Count(kList, LBN_DBLCLK), 1);
 }
 
+TEST(ListBox, TheScrollBarShowsOnlyWhenTheItemsDoNotFit) {
+  ControlParent parent;
+  HWND list = parent.Add(WC_LISTBOX, "", LBS_NOTIFY | WS_VSCROLL, 10, 10, 120, 60, kList);
+  Add(list, "one");
+  EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  RECT client{};
+  GetClientRect(list, &client);
+  EXPECT_EQ(client.right, 120);
+  for (const char* s : {"two", "three", "four", "five", "six", "seven", "eight"}) Add(list, s);
+  EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  GetClientRect(list, &client);
+  EXPECT_EQ(client.right, 120 - GetSystemMetrics(SM_CXVSCROLL));
+  // The bar's arrow scrolls the list.
+  const POINT arrow = dvr::testing::OnScreen(list, 120 - 8, 60 - 8);  // beside the client area
+  dvr::inject::Click(arrow.x, arrow.y);
+  dvr::testing::PumpInput();
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+}
+
 TEST(ListBox, MultipleAndExtendedSelection) {
   ControlParent parent;
   HWND multi = parent.Add(WC_LISTBOX, "", LBS_MULTIPLESEL | LBS_NOTIFY, 10, 10, 120, 100, kList);
