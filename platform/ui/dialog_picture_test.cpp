@@ -75,22 +75,33 @@ INT_PTR RecordingProc(HWND, UINT message, WPARAM wParam, LPARAM) {
   return message == WM_INITDIALOG;
 }
 
+// A modeless dialog in front, its commands recorded.
+HWND ShowRecorded(const dvr::DialogTemplate& t) {
+  HWND dialog = CreateDialogIndirectParam(nullptr, &t, HWND(), &RecordingProc, 0);
+  if (!dialog) return dialog;
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+  return dialog;
+}
+
+// The waiting messages through the dialog manager, as a modeless
+// dialog's loop handles them.
+void PumpDialog(HWND dialog) {
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessage(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+}
+
 TEST(DialogPicture, InjectedKeysMoveThroughTheDialog) {
   g_commands.clear();
   auto t = LoginLikeTemplate();
-  HWND dialog = CreateDialogIndirectParam(nullptr, &t, HWND(), &RecordingProc, 0);
+  HWND dialog = ShowRecorded(t);
   ASSERT_TRUE(dialog);
-  ShowWindow(dialog, SW_SHOW);
-  SetForegroundWindow(dialog);
-  auto pump = [&] {
-    MSG msg;
-    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessage(dialog, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-    }
-  };
+  auto pump = [&] { PumpDialog(dialog); };
   pump();
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1010));
   dvr::inject::PressKey(VK_TAB);
@@ -133,19 +144,9 @@ TEST(DialogPicture, MnemonicsReachTheirControls) {
       {"BUTTON", 1030, "&Save && close", v | BS_PUSHBUTTON, 0, 58, 44, 44, 14},
       {"BUTTON", IDCANCEL, "Cancel", v | BS_PUSHBUTTON, 0, 108, 44, 44, 14},
   };
-  HWND dialog = CreateDialogIndirectParam(nullptr, &t, HWND(), &RecordingProc, 0);
+  HWND dialog = ShowRecorded(t);
   ASSERT_TRUE(dialog);
-  ShowWindow(dialog, SW_SHOW);
-  SetForegroundWindow(dialog);
-  auto pump = [&] {
-    MSG msg;
-    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessage(dialog, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-    }
-  };
+  auto pump = [&] { PumpDialog(dialog); };
   auto alt = [&](BYTE key) {
     dvr::inject::KeyDown(VK_MENU);
     dvr::inject::PressKey(key);

@@ -52,19 +52,28 @@ TEST(Progress, TheBarFillsItsShareInTheBarColour) {
   EXPECT_NE(tall.At(6, 10), RGB(0, 0, 255));
 }
 
+// An always-tip tooltip with the button as its one tool; null when the
+// tool was refused.
+HWND TipFor(ControlParent& parent, HWND button, UINT flags, TOOLINFO* ti) {
+  HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                            parent.hwnd(), nullptr, nullptr, nullptr);
+  ti->cbSize = sizeof *ti;
+  ti->uFlags = flags;
+  ti->hwnd = parent.hwnd();
+  ti->uId = static_cast<UINT_PTR>(static_cast<std::uint32_t>(button));
+  ti->lpszText = const_cast<LPSTR>("Start recording");
+  if (SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(ti))) return tip;
+  DestroyWindow(tip);
+  return HWND();
+}
+
 TEST(ToolTip, ShowsAfterTheInitialDelayAndPopsAfterTheAutoPopDelay) {
   dvr::testing::VirtualClock clock;
   ControlParent parent;
   HWND button = parent.Add(WC_BUTTON, "Record", BS_PUSHBUTTON, 10, 10, 80, 24, 60);
-  HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                            parent.hwnd(), nullptr, nullptr, nullptr);
   TOOLINFO ti{};
-  ti.cbSize = sizeof ti;
-  ti.uFlags = TTF_IDISHWND;
-  ti.hwnd = parent.hwnd();
-  ti.uId = static_cast<UINT_PTR>(static_cast<std::uint32_t>(button));
-  ti.lpszText = const_cast<LPSTR>("Start recording");
-  ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+  HWND tip = TipFor(parent, button, TTF_IDISHWND, &ti);
+  ASSERT_TRUE(tip);
   SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 300);
   SendMessage(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2000);
 
@@ -111,15 +120,9 @@ TEST(ToolTip, ASubclassingToolIsWatchedWithoutRelaying) {
   dvr::testing::VirtualClock clock;
   ControlParent parent;
   HWND button = parent.Add(WC_BUTTON, "Record", BS_PUSHBUTTON, 10, 10, 80, 24, 60);
-  HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                            parent.hwnd(), nullptr, nullptr, nullptr);
   TOOLINFO ti{};
-  ti.cbSize = sizeof ti;
-  ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  ti.hwnd = parent.hwnd();
-  ti.uId = static_cast<UINT_PTR>(static_cast<std::uint32_t>(button));
-  ti.lpszText = const_cast<LPSTR>("Start recording");
-  ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+  HWND tip = TipFor(parent, button, TTF_IDISHWND | TTF_SUBCLASS, &ti);
+  ASSERT_TRUE(tip);
   const WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtr(button, GWLP_WNDPROC));
 
   const POINT on = dvr::testing::OnScreen(button, 5, 5);
