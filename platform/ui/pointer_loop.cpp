@@ -69,6 +69,7 @@ void RunPointerLoop(HWND hwnd, PointerLoop& loop) {
   const DWORD every = loop.RepeatMs();
   // The first repeat waits longer, as a held key does.
   DWORD nextRepeat = GetTickCount() + (every == INFINITE ? 0 : every * 4);
+  loop.OnStart();
   while (Step(hwnd, loop, &nextRepeat)) {
   }
   if (GetCapture() == hwnd) ReleaseCapture();

@@ -27,6 +27,9 @@ namespace dvr::ui {
 class PointerLoop {
  public:
   virtual ~PointerLoop() = default;
+  // Once the capture is taken and the repeat clock runs, before the
+  // first message.
+  virtual void OnStart() {}
   // False ends the loop.
   virtual bool OnPointer(POINT screen, bool released) = 0;
   virtual void OnEscape() {}

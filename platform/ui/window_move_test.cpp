@@ -37,8 +37,8 @@ LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_EXITSIZEMOVE:
       g_log.push_back("exit");
       return 0;
-    case WM_TIMER:
-      g_log.push_back("timer");
+    case WM_APP:
+      g_log.push_back("posted");
       return 0;
     default:
       return DefWindowProc(hwnd, message, wParam, lParam);
@@ -98,18 +98,16 @@ TEST_F(WindowMove, BodyDragBySysCommandRunsToTheReleaseAndKeepsOtherMessagesFlow
   HWND w = Make(WS_POPUP, 10, 10, 100, 80);
   dvr::inject::ButtonDown(50, 50);
   dvr::inject::MoveTo(60, 55);
-  SetTimer(w, 1, 0, nullptr);  // due while the move runs
-  PostMessage(w, WM_TIMER, 1, 0);
+  PostMessage(w, WM_APP, 0, 0);  // queued behind the press
   dvr::inject::MoveTo(90, 70);
   dvr::inject::ButtonUp(90, 70);
   dvr::testing::PumpPending();
-  KillTimer(w, 1);
 
   EXPECT_EQ(Where(w).left, 50);
   EXPECT_EQ(Where(w).top, 30);
   ASSERT_GE(g_log.size(), 3u);
   EXPECT_EQ(g_log.front(), "enter");
-  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "timer"), g_log.end()) << "the move loop dispatches";
+  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "posted"), g_log.end()) << "the move loop dispatches";
   EXPECT_EQ(g_log[g_log.size() - 2], "exit");
   EXPECT_EQ(g_log.back(), "drag over") << "SendMessage returns when the drag ends";
 }

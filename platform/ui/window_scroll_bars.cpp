@@ -54,6 +54,7 @@ void Scroll(HWND hwnd, int bar, int code, int pos = 0) {
 class Repeat : public PointerLoop {
  public:
   Repeat(HWND hwnd, BarLayout layout, BarPart part, int code) : hwnd_(hwnd), layout_(layout), part_(part), code_(code) {}
+  void OnStart() override { Scroll(hwnd_, layout_.bar, code_); }
   bool OnPointer(POINT screen, bool) override {
     pointer_ = InWindow(hwnd_, screen);
     return true;
@@ -196,7 +197,6 @@ void TrackScrollBar(HWND hwnd, int bar, POINT screen) {
                      : part == BarPart::kLineDown ? SB_LINEDOWN
                      : part == BarPart::kPageUp   ? SB_PAGEUP
                                                   : SB_PAGEDOWN;
-    Scroll(hwnd, bar, code);
     Repeat repeat(hwnd, l, part, code);
     repeat.pointer_ = at;
     RunPointerLoop(hwnd, repeat);

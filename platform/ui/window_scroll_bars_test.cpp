@@ -147,7 +147,9 @@ TEST_F(ScrollBars, AHeldArrowRepeatsOnTheClock) {
     std::unique_lock guard(heard_.lock);
     heard_.changed.wait(guard, [&] { return heard_.scrolls.size() >= 1; });
     guard.unlock();
-    dvr::clock::Advance(1000);
+    // The bar's loop waits for its first repeat: let that time come.
+    while (dvr::clock::NextDeadline() == dvr::clock::kNever) std::this_thread::yield();
+    dvr::clock::Advance(dvr::clock::NextDeadline() - dvr::clock::MonotonicMs());
     guard.lock();
     heard_.changed.wait(guard, [&] { return heard_.scrolls.size() >= 2; });
     guard.unlock();
