@@ -6,6 +6,7 @@ target_sources(dvr_platform_ui_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/combobox_items.cpp
   ${CMAKE_CURRENT_LIST_DIR}/combobox_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/control_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/edit_clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/edit_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/edit_undo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/edit_view.cpp

@@ -44,10 +44,10 @@
 // DLGC_HASSETSEL | DLGC_WANTARROWS, plus DLGC_WANTALLKEYS for a multi-line
 // edit with ES_WANTRETURN.
 //
-// The clipboard: WM_COPY / WM_CUT / WM_PASTE / WM_CLEAR go through
-// dvr::SetEditClipboard (below), so they work once a clipboard is plugged
-// in; until then copy and cut change nothing on any clipboard and paste
-// inserts nothing.
+// The clipboard: WM_COPY / WM_CUT / WM_PASTE put and take the system
+// clipboard's CF_TEXT (platform/ui/clipboard), or go to the clipboard
+// plugged in with dvr::SetEditClipboard (below) instead; WM_CLEAR only
+// deletes the selection.
 #pragma once
 
 #include <functional>
@@ -119,8 +119,9 @@
 namespace dvr {
 
 // Where the edit controls' cut, copy and paste go: `put` receives copied
-// text, `get` answers the text to paste (empty: nothing). The clipboard
-// facility installs these; either may be empty. Thread-safe.
+// text, `get` answers the text to paste (empty: nothing); either may be
+// empty. Installing an empty pair goes back to the system clipboard.
+// Thread-safe.
 struct EditClipboard {
   std::function<void(const std::string&)> put;
   std::function<std::string()> get;

@@ -24,6 +24,10 @@ struct EditState : ControlState {
   HWND combo;              // the combo box this edit is the field of
 };
 
+// The system clipboard's text (CF_TEXT), for cut, copy and paste.
+void WriteClipboardText(HWND owner, const std::string& text);
+std::string ReadClipboardText(HWND owner);
+
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Geometry (client coordinates) of the edit as it is now.

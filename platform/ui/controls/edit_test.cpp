@@ -1,6 +1,7 @@
 // Edit controls: typing, selection, limits, filters, password painting,
 // lines and positions.
 #include "platform/ui/controls/controls_test_support.h"
+#include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/controls/edit_text.h"
 
 namespace {
@@ -237,6 +238,34 @@ TEST_F(EditTest, PasswordTextDoesNotReachTheClipboard) {
   SendMessage(plain, WM_PASTE, 0, 0);
   EXPECT_EQ(TextOf(plain), "copy");
   dvr::SetEditClipboard({});
+}
+
+TEST_F(EditTest, CopyAndPasteGoThroughTheSystemClipboard) {
+  HWND from = Make(0, "camera 12");
+  HWND to = parent.Add(WC_EDIT, "", 0, 10, 40, 160, 24, kEdit + 1);
+  dvr::testing::ClickAt(from, 5, 5);
+  dvr::testing::Press(VK_END);
+  dvr::inject::KeyDown(VK_SHIFT);
+  dvr::testing::Press(VK_HOME);
+  dvr::inject::KeyUp(VK_SHIFT);
+  dvr::inject::KeyDown(VK_CONTROL);
+  dvr::testing::Press('C');
+  dvr::inject::KeyUp(VK_CONTROL);
+  dvr::testing::PumpInput();
+  ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  ASSERT_TRUE(OpenClipboard(parent.hwnd()));
+  const auto* held = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+  EXPECT_STREQ(held, "camera 12");
+  GlobalUnlock(GetClipboardData(CF_TEXT));
+  CloseClipboard();
+
+  dvr::testing::ClickAt(to, 5, 5);
+  dvr::inject::KeyDown(VK_CONTROL);
+  dvr::testing::Press('V');
+  dvr::testing::Press('V');
+  dvr::inject::KeyUp(VK_CONTROL);
+  dvr::testing::PumpInput();
+  EXPECT_EQ(TextOf(to), "camera 12camera 12");
 }
 
 TEST_F(EditTest, PositionsAndCharactersMapBothWays) {

@@ -27,14 +27,24 @@ constexpr std::size_t kNoLimit = 0x7FFFFFFE;
 bool Multi(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
 bool ReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
 
-void PutOnClipboard(const std::string& text) {
-  std::lock_guard lock(g_clipboardLock);
-  if (g_clipboard.put) g_clipboard.put(text);
+// A clipboard plugged in with SetEditClipboard, else the system's.
+void PutOnClipboard(HWND hwnd, const std::string& text) {
+  {
+    std::lock_guard lock(g_clipboardLock);
+    if (g_clipboard.put || g_clipboard.get) {
+      if (g_clipboard.put) g_clipboard.put(text);
+      return;
+    }
+  }
+  WriteClipboardText(hwnd, text);
 }
 
-std::string FromClipboard() {
-  std::lock_guard lock(g_clipboardLock);
-  return g_clipboard.get ? g_clipboard.get() : std::string();
+std::string FromClipboard(HWND hwnd) {
+  {
+    std::lock_guard lock(g_clipboardLock);
+    if (g_clipboard.put || g_clipboard.get) return g_clipboard.get ? g_clipboard.get() : std::string();
+  }
+  return ReadClipboardText(hwnd);
 }
 
 // After any change of the text: view, notifications, caret. The parent
@@ -76,7 +86,7 @@ void SelectionMoved(EditState& s) {
 
 void Copy(EditState& s) {
   if (!s.model.hasSelection() || (StyleOf(s.hwnd) & ES_PASSWORD)) return;
-  PutOnClipboard(s.model.text().substr(s.model.selStart(), s.model.selEnd() - s.model.selStart()));
+  PutOnClipboard(s.hwnd, s.model.text().substr(s.model.selStart(), s.model.selEnd() - s.model.selStart()));
 }
 
 // What typing `c` inserts after the style's filters; empty when refused.
@@ -406,7 +416,7 @@ LRESULT Clipboard(EditState& s, UINT message) {
   } else if (message == WM_CLEAR) {
     Replace(hwnd, "");
   } else {
-    std::string text = FromClipboard();
+    std::string text = FromClipboard(hwnd);
     if (!Multi(hwnd)) text = text.substr(0, text.find_first_of("\r\n"));
     if (!text.empty()) Replace(hwnd, text);
   }
