@@ -48,12 +48,25 @@ void PointAt(ListState& s, int index, WPARAM keys, bool press) {
   if (changed) SelectionChanged(hwnd);
 }
 
+// A press on the dropped list's own scroll bar: the list holds the
+// capture, so the press came as a client message; the bar works it, then
+// the list takes the capture back.
+bool PressOnOwnBar(HWND hwnd, LPARAM lParam) {
+  POINT screen = PointOf(lParam);
+  ClientToScreen(hwnd, &screen);
+  const LPARAM at = MAKELPARAM(static_cast<unsigned>(screen.x), static_cast<unsigned>(screen.y));
+  if (SendMessage(hwnd, WM_NCHITTEST, 0, at) != HTVSCROLL) return false;
+  SendMessage(hwnd, WM_NCLBUTTONDOWN, HTVSCROLL, at);
+  if (IsWindowVisible(hwnd)) SetCapture(hwnd);
+  return true;
+}
+
 void ButtonDown(ListState& s, LPARAM lParam, WPARAM keys) {
   HWND hwnd = s.hwnd;
   bool outside = false;
   int index = ItemFromPoint(s, PointOf(lParam), &outside);
   if (s.combo) {
-    if (outside) ComboListDismissed(s.combo);
+    if (outside && !PressOnOwnBar(hwnd, lParam)) ComboListDismissed(s.combo);
     return;
   }
   if (GetFocus() != hwnd) SetFocus(hwnd);
