@@ -156,6 +156,13 @@ HCURSOR GetCursor();
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 
+// ClipCursor keeps the pointer inside `rect` (screen coordinates, right and
+// bottom edges outside): every pointer event after it, and the pointer at
+// once, are moved to the nearest point inside. NULL or an empty rectangle
+// frees it. GetClipCursor answers the rectangle, the screen when free.
+BOOL ClipCursor(const RECT* rect);
+BOOL GetClipCursor(LPRECT rect);
+
 HWND SetCapture(HWND hwnd);  // answers the previous capture window
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -1,6 +1,7 @@
 // Routing pointer and key events to windows; capture and hover tracking.
 #include "platform/display/input_router.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -36,6 +37,8 @@ struct InputState {
   Click lastClick;
   UINT doubleClickMs = 500;
   BYTE keys[256] = {};
+  bool clipped = false;
+  RECT clip{};  // ClipCursor's rectangle, the right and bottom edges outside
 };
 
 InputState& S() {
@@ -47,6 +50,18 @@ InputState& S() {
 std::recursive_mutex& EventLock() {
   static std::recursive_mutex lock;
   return lock;
+}
+
+// Under InputLock: the pointer goes where the event says, kept inside the
+// ClipCursor rectangle; the point it went to.
+POINT PlacePointerLocked(int x, int y) {
+  InputState& s = S();
+  if (s.clipped) {
+    x = std::clamp(x, static_cast<int>(s.clip.left), static_cast<int>(s.clip.right) - 1);
+    y = std::clamp(y, static_cast<int>(s.clip.top), static_cast<int>(s.clip.bottom) - 1);
+  }
+  s.cursor = POINT{x, y};
+  return s.cursor;
 }
 
 LPARAM PackPoint(POINT p) { return MAKELPARAM(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)); }
@@ -191,37 +206,40 @@ BYTE* KeyStateLocked() { return S().keys; }
 
 void MouseMove(int x, int y) {
   std::lock_guard events(EventLock());
+  POINT at;
   {
     std::lock_guard lock(InputLock());
-    S().cursor = POINT{x, y};
+    at = PlacePointerLocked(x, y);
   }
-  Route(-1, Button::kLeft, POINT{x, y});
+  Route(-1, Button::kLeft, at);
 }
 
 void MouseButton(Button button, bool down, int x, int y) {
   std::lock_guard events(EventLock());
+  POINT at;
   {
     std::lock_guard lock(InputLock());
     InputState& s = S();
-    s.cursor = POINT{x, y};
+    at = PlacePointerLocked(x, y);
     s.buttons[static_cast<int>(button)] = down;
     const BYTE vk = button == Button::kLeft ? VK_LBUTTON : button == Button::kRight ? VK_RBUTTON : VK_MBUTTON;
     s.keys[vk] = down ? static_cast<BYTE>(s.keys[vk] | 0x80) : static_cast<BYTE>(s.keys[vk] & ~0x80);
   }
-  Route(down ? 0 : 1, button, POINT{x, y});
+  Route(down ? 0 : 1, button, at);
 }
 
 void MouseWheel(int delta, int x, int y) {
   std::lock_guard events(EventLock());
+  POINT at;
   {
     std::lock_guard lock(InputLock());
-    S().cursor = POINT{x, y};
+    at = PlacePointerLocked(x, y);
   }
   HWND target = KeyboardTarget();
-  if (!target) target = HitTestPoint(POINT{x, y}).hwnd;
+  if (!target) target = HitTestPoint(at).hwnd;
   if (!target || TopLevelDisabled(target)) return;
   PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<unsigned>(KeyFlags()), static_cast<unsigned>(delta)),
-              PackPoint(POINT{x, y}));
+              PackPoint(at));
 }
 
 void MouseLeftDisplay() {
@@ -348,6 +366,27 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
     if (!leftAlready) S().trackLeave.insert(track->hwndTrack);
   }
   if (leftAlready) PostMessage(track->hwndTrack, WM_MOUSELEAVE, 0, 0);
+  return TRUE;
+}
+
+BOOL ClipCursor(const RECT* rect) {
+  std::lock_guard lock(InputLock());
+  InputState& s = S();
+  s.clipped = rect && rect->right > rect->left && rect->bottom > rect->top;
+  if (s.clipped) {
+    s.clip = *rect;
+    PlacePointerLocked(s.cursor.x, s.cursor.y);
+  }
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT rect) {
+  if (!rect) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard lock(InputLock());
+  *rect = S().clipped ? S().clip : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   return TRUE;
 }
 

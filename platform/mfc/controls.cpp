@@ -107,6 +107,9 @@ void CEdit::Cut() { SendMessage(WM_CUT); }
 void CEdit::Copy() { SendMessage(WM_COPY); }
 void CEdit::Paste() { SendMessage(WM_PASTE); }
 void CEdit::Clear() { SendMessage(WM_CLEAR); }
+BOOL CEdit::Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO)); }
+BOOL CEdit::CanUndo() const { return static_cast<BOOL>(SendMessage(EM_CANUNDO)); }
+void CEdit::EmptyUndoBuffer() { SendMessage(EM_EMPTYUNDOBUFFER); }
 
 // --- owner draw reflected to lists and combo boxes ---
 

@@ -74,6 +74,9 @@ class CEdit : public CWnd {
   void Copy();
   void Paste();
   void Clear();
+  BOOL Undo();
+  BOOL CanUndo() const;
+  void EmptyUndoBuffer();
 };
 
 class CListBox : public CWnd {

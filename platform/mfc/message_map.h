@@ -67,6 +67,8 @@ enum class MsgSig : UINT_PTR {
   kCtlColor,      // HBRUSH (CDC*, CWnd*, UINT kind)
   kDrawItem,      // void (int id, LPDRAWITEMSTRUCT)
   kMeasureItem,   // void (int id, LPMEASUREITEMSTRUCT)
+  kDeleteItem,    // void (int id, LPDELETEITEMSTRUCT)
+  kCompareItem,   // int (int id, LPCOMPAREITEMSTRUCT)
   kScroll,        // void (UINT code, UINT pos, CScrollBar*)
   kUintVoid,      // UINT ()
   kSysCommand,    // void (UINT id, LPARAM)

@@ -7,6 +7,7 @@
 
 #include "platform/mfc/afx_types.h"
 #include "platform/mfc/cmd_target.h"
+#include "platform/mfc/common_dialog.h"
 #include "platform/mfc/controls.h"
 #include "platform/mfc/dc.h"
 #include "platform/mfc/dialog.h"

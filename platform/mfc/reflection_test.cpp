@@ -14,7 +14,6 @@ constexpr UINT NM_TEST_CLICK = static_cast<UINT>(-2);
 
 std::vector<std::string> g_log;
 HBRUSH const kControlBrush = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(0xB0B0));
-HBRUSH const kParentBrush = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(0xA0A0));
 
 // A control that takes its own notifications.
 class CEaterControl : public CWnd {
@@ -80,12 +79,8 @@ class CParentWnd : public CWnd {
     g_log.push_back("parent notify " + std::to_string(nID));
     *pResult = 9;
   }
-  // The usual shape: the base first (which reflects), then the parent's own
-  // choice when the control left the colour open.
-  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    HBRUSH brush = CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
-    return brush ? brush : kParentBrush;
-  }
+  // The usual shape: the base's answer (the control's, else the default).
+  afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) { return CWnd::OnCtlColor(pDC, pWnd, nCtlColor); }
   DECLARE_MESSAGE_MAP()
 };
 
@@ -145,8 +140,9 @@ TEST_F(Reflection, CtlColorIsAnsweredByTheControlOrElseTheParent) {
   };
   EXPECT_EQ(brush(WM_CTLCOLORBTN, eater.m_hWnd), kControlBrush);
   EXPECT_EQ(brush(WM_CTLCOLORSTATIC, eater.m_hWnd), kControlBrush);
-  EXPECT_EQ(brush(WM_CTLCOLOREDIT, sharer.m_hWnd), kParentBrush);
-  EXPECT_EQ(brush(WM_CTLCOLORBTN, plain), kParentBrush);
+  // A control that leaves the colour open gets the default of its kind.
+  EXPECT_EQ(brush(WM_CTLCOLOREDIT, sharer.m_hWnd), GetSysColorBrush(COLOR_WINDOW));
+  EXPECT_EQ(brush(WM_CTLCOLORBTN, plain), GetSysColorBrush(COLOR_BTNFACE));
   EXPECT_EQ(g_log, (std::vector<std::string>{"eater ctlcolor 3", "eater ctlcolor 6", "sharer ctlcolor"}));
 }
 

@@ -46,6 +46,10 @@
 #define ON_WM_DRAWITEM() DVR_WM_ENTRY(WM_DRAWITEM, kDrawItem, void (CWnd::*)(int, LPDRAWITEMSTRUCT), OnDrawItem)
 #define ON_WM_MEASUREITEM() \
   DVR_WM_ENTRY(WM_MEASUREITEM, kMeasureItem, void (CWnd::*)(int, LPMEASUREITEMSTRUCT), OnMeasureItem)
+#define ON_WM_DELETEITEM() \
+  DVR_WM_ENTRY(WM_DELETEITEM, kDeleteItem, void (CWnd::*)(int, LPDELETEITEMSTRUCT), OnDeleteItem)
+#define ON_WM_COMPAREITEM() \
+  DVR_WM_ENTRY(WM_COMPAREITEM, kCompareItem, int (CWnd::*)(int, LPCOMPAREITEMSTRUCT), OnCompareItem)
 #define ON_WM_HSCROLL() DVR_WM_ENTRY(WM_HSCROLL, kScroll, void (CWnd::*)(UINT, UINT, CScrollBar*), OnHScroll)
 #define ON_WM_VSCROLL() DVR_WM_ENTRY(WM_VSCROLL, kScroll, void (CWnd::*)(UINT, UINT, CScrollBar*), OnVScroll)
 #define ON_WM_GETDLGCODE() DVR_WM_ENTRY(WM_GETDLGCODE, kUintVoid, UINT (CWnd::*)(), OnGetDlgCode)

@@ -22,8 +22,9 @@
 // Default() does the same for the message being handled right now.
 //
 // Reflection. WM_COMMAND and WM_NOTIFY from a control, WM_CTLCOLOR*,
-// WM_DRAWITEM, WM_MEASUREITEM, WM_HSCROLL and WM_VSCROLL are offered to the
-// control's own permanent CWnd first (OnChildNotify, whose default looks for
+// WM_DRAWITEM, WM_MEASUREITEM, WM_DELETEITEM, WM_COMPAREITEM, WM_HSCROLL and
+// WM_VSCROLL are offered to the control's own permanent CWnd first
+// (OnChildNotify, whose default looks for
 // *_REFLECT entries in the control's map). A control that takes it answers
 // for the parent; a _EX reflect handler returning FALSE lets the parent
 // handle the message as well.
@@ -247,6 +248,8 @@ class CWnd : public CCmdTarget {
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
   afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+  afx_msg void OnDeleteItem(int nIDCtl, LPDELETEITEMSTRUCT lpDeleteItemStruct);
+  afx_msg int OnCompareItem(int nIDCtl, LPCOMPAREITEMSTRUCT lpCompareItemStruct);
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg UINT OnGetDlgCode();

@@ -179,6 +179,15 @@ BOOL CWnd::DispatchWindowMessage(const AFX_MSGMAP_ENTRY& e, UINT message, WPARAM
                                                                 reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
       r = TRUE;
       return TRUE;
+    case MsgSig::kDeleteItem:
+      (this->*HandlerAs<void, int, LPDELETEITEMSTRUCT>(e.pfn))(static_cast<int>(wParam),
+                                                               reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+      r = TRUE;
+      return TRUE;
+    case MsgSig::kCompareItem:
+      r = (this->*HandlerAs<int, int, LPCOMPAREITEMSTRUCT>(e.pfn))(static_cast<int>(wParam),
+                                                                   reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+      return TRUE;
     case MsgSig::kScroll:
       // A scroll bar control's object is a CWnd until the control layer
       // exists; CScrollBar adds no data to it.

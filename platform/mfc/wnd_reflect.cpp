@@ -14,6 +14,8 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
   ON_WM_CTLCOLOR()
   ON_WM_DRAWITEM()
   ON_WM_MEASUREITEM()
+  ON_WM_DELETEITEM()
+  ON_WM_COMPAREITEM()
   ON_WM_HSCROLL()
   ON_WM_VSCROLL()
 END_MESSAGE_MAP()
@@ -136,6 +138,17 @@ void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
     if (control && ReflectLastMsg(control)) return;
   }
   Default();
+}
+
+void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT lpDeleteItemStruct) {
+  if (lpDeleteItemStruct && ReflectLastMsg(lpDeleteItemStruct->hwndItem)) return;
+  Default();
+}
+
+int CWnd::OnCompareItem(int, LPCOMPAREITEMSTRUCT lpCompareItemStruct) {
+  LRESULT result = 0;
+  if (lpCompareItemStruct && ReflectLastMsg(lpCompareItemStruct->hwndItem, &result)) return static_cast<int>(result);
+  return static_cast<int>(Default());
 }
 
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {

@@ -40,6 +40,15 @@ bool Ask(dvr::script::Kind kind, HWND owner, const std::string& title, const std
   return dvr::ui::AskText(owner, title, prompt, &answer->text);
 }
 
+// The extension a name without one gets. Callers often pass a pattern
+// ("*.wav"): its extension counts, a pattern with nothing usable gives none.
+std::string DefaultExtension(LPCSTR given) {
+  std::string ext = given ? given : "";
+  ext.erase(0, ext.find_first_not_of("*."));
+  if (ext.find_first_of("*?") != std::string::npos) return {};
+  return ext;
+}
+
 BOOL FileDialog(LPOPENFILENAME ofn, dvr::script::Kind kind) {
   t_lastError = 0;
   if (!ofn) return Fail(CDERR_INITIALIZATION);
@@ -53,8 +62,9 @@ BOOL FileDialog(LPOPENFILENAME ofn, dvr::script::Kind kind) {
   std::string path = answer.text;
   const size_t slash = path.find_last_of("\\/");
   const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  if (ofn->lpstrDefExt && *ofn->lpstrDefExt && path.find('.', nameAt) == std::string::npos) {
-    path += std::string(".") + ofn->lpstrDefExt;
+  if (const std::string ext = DefaultExtension(ofn->lpstrDefExt);
+      !ext.empty() && path.find('.', nameAt) == std::string::npos) {
+    path += "." + ext;
   }
   if (!ofn->lpstrFile || path.size() + 1 > ofn->nMaxFile) {
     if (ofn->lpstrFile && ofn->nMaxFile >= 2) {

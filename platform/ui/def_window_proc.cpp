@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/system_metrics.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/display_port.h"
 #include "platform/ui/message_queue.h"
@@ -9,6 +11,11 @@
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_rect.h"
+#include "platform/ui/window_move.h"
+#include "platform/ui/window_scroll_bars.h"
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/menu.h"
+#include "platform/display/input.h"
 
 namespace dvr::ui {
 namespace {
@@ -41,6 +48,26 @@ LRESULT TextLength(HWND hwnd) {
   return w ? static_cast<LRESULT>(w->text.size()) : InvalidWindow<LRESULT>(0);
 }
 
+bool IsControlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
+
+POINT Unpack(DWORD packed) {
+  return POINT{static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+}
+
+LRESULT SysCommand(HWND hwnd, WPARAM command) {
+  switch (command & 0xFFF0) {
+    case SC_MOVE:
+      // The press that asked for it is the last message this thread took.
+      TrackWindowMove(hwnd, Unpack(GetMessagePos()));
+      return 0;
+    case SC_CLOSE:
+      SendMessage(hwnd, WM_CLOSE, 0, 0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
 // WM_WINDOWPOSCHANGED's default: the client origin and size.
 void ReportMoveAndSize(HWND hwnd, const WINDOWPOS* pos) {
   if (!pos) return;
@@ -63,6 +90,16 @@ void ReportMoveAndSize(HWND hwnd, const WINDOWPOS* pos) {
 }
 
 }  // namespace
+
+HBRUSH DefaultControlColors(HDC dc, UINT message) {
+  const bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
+  const int background = window ? COLOR_WINDOW : COLOR_BTNFACE;
+  SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+  SetBkColor(dc, GetSysColor(background));
+  SetBkMode(dc, OPAQUE);
+  return GetSysColorBrush(background);
+}
+
 }  // namespace dvr::ui
 
 using namespace dvr::ui;
@@ -71,6 +108,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (dvr::DefPaintProc(hwnd, message, wParam, lParam, &result)) return result;
   if (DefInputProc(hwnd, message, wParam, lParam, &result)) return result;
+  if (IsControlColor(message)) return reinterpret_cast<LRESULT>(DefaultControlColors(reinterpret_cast<HDC>(wParam), message));
   switch (message) {
     case WM_NCCREATE: {
       auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -92,6 +130,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
       return 0;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTCAPTION) TrackWindowMove(hwnd, Unpack(static_cast<DWORD>(lParam)));
+      if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
+        TrackScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, Unpack(static_cast<DWORD>(lParam)));
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      return SysCommand(hwnd, wParam);
     case WM_QUERYENDSESSION:
       return TRUE;
     default:

@@ -1,6 +1,7 @@
 #include "platform/ui/dialog_manager.h"
 
 #include "platform/display/input.h"
+#include "platform/ui/dialog_mnemonic.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_state.h"
@@ -73,6 +74,12 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
   if (!msg || !dialog || !IsWindow(dialog)) return FALSE;
   if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
   if (msg->message == WM_KEYDOWN && HandleKey(dialog, msg)) return TRUE;
+  // Alt+letter, or a letter typed where the focus takes no characters.
+  if (msg->message == WM_SYSCHAR && dvr::ui::HandleMnemonic(dialog, static_cast<char>(msg->wParam))) return TRUE;
+  if (msg->message == WM_CHAR && !(CodeOf(GetFocus() ? GetFocus() : msg->hwnd, msg) & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) &&
+      dvr::ui::HandleMnemonic(dialog, static_cast<char>(msg->wParam))) {
+    return TRUE;
+  }
   // The characters of keys the manager took are not typed anywhere.
   if (msg->message == WM_CHAR && (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B)) {
     HWND focus = GetFocus();

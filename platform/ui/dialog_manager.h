@@ -12,7 +12,10 @@
 //   Enter             WM_COMMAND BN_CLICKED of the focused push button, else
 //                     of the default button (DM_GETDEFID), else of IDOK,
 //                     unless that button is disabled;
-//   Escape            WM_COMMAND BN_CLICKED of IDCANCEL (unless disabled).
+//   Escape            WM_COMMAND BN_CLICKED of IDCANCEL (unless disabled);
+//   Alt+letter        the control whose text marks that letter with '&'
+//                     (dialog_mnemonic.h); a plain letter does the same
+//                     where the focused control takes no characters.
 // Anything else is translated and dispatched. Call it from the thread that
 // owns the dialog.
 #pragma once

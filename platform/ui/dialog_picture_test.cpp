@@ -75,22 +75,33 @@ INT_PTR RecordingProc(HWND, UINT message, WPARAM wParam, LPARAM) {
   return message == WM_INITDIALOG;
 }
 
+// A modeless dialog in front, its commands recorded.
+HWND ShowRecorded(const dvr::DialogTemplate& t) {
+  HWND dialog = CreateDialogIndirectParam(nullptr, &t, HWND(), &RecordingProc, 0);
+  if (!dialog) return dialog;
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+  return dialog;
+}
+
+// The waiting messages through the dialog manager, as a modeless
+// dialog's loop handles them.
+void PumpDialog(HWND dialog) {
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessage(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+}
+
 TEST(DialogPicture, InjectedKeysMoveThroughTheDialog) {
   g_commands.clear();
   auto t = LoginLikeTemplate();
-  HWND dialog = CreateDialogIndirectParam(nullptr, &t, HWND(), &RecordingProc, 0);
+  HWND dialog = ShowRecorded(t);
   ASSERT_TRUE(dialog);
-  ShowWindow(dialog, SW_SHOW);
-  SetForegroundWindow(dialog);
-  auto pump = [&] {
-    MSG msg;
-    while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-      if (!IsDialogMessage(dialog, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-    }
-  };
+  auto pump = [&] { PumpDialog(dialog); };
   pump();
   EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1010));
   dvr::inject::PressKey(VK_TAB);
@@ -118,6 +129,49 @@ TEST(DialogPicture, InjectedKeysMoveThroughTheDialog) {
   dvr::inject::PressKey(VK_ESCAPE);
   pump();
   EXPECT_EQ(g_commands, (std::vector<int>{IDOK, IDCANCEL}));
+  DestroyWindow(dialog);
+}
+
+TEST(DialogPicture, MnemonicsReachTheirControls) {
+  g_commands.clear();
+  dvr::DialogTemplate t = LoginLikeTemplate();
+  const DWORD v = WS_VISIBLE | WS_TABSTOP;
+  t.items = {
+      {"STATIC", 100, "&User ID", WS_VISIBLE | SS_LEFT, 0, 8, 10, 40, 10},
+      {"EDIT", 1010, "", v | WS_GROUP | WS_BORDER | ES_AUTOHSCROLL, 0, 50, 8, 102, 14},
+      {"BUTTON", 1020, "&Motion", v | BS_AUTOCHECKBOX, 0, 8, 26, 60, 12},
+      {"STATIC", 101, "&Quiet", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 80, 26, 40, 10},
+      {"BUTTON", 1030, "&Save && close", v | BS_PUSHBUTTON, 0, 58, 44, 44, 14},
+      {"BUTTON", IDCANCEL, "Cancel", v | BS_PUSHBUTTON, 0, 108, 44, 44, 14},
+  };
+  HWND dialog = ShowRecorded(t);
+  ASSERT_TRUE(dialog);
+  auto pump = [&] { PumpDialog(dialog); };
+  auto alt = [&](BYTE key) {
+    dvr::inject::KeyDown(VK_MENU);
+    dvr::inject::PressKey(key);
+    dvr::inject::KeyUp(VK_MENU);
+    pump();
+  };
+  pump();
+  SetFocus(GetDlgItem(dialog, IDCANCEL));
+  alt('U');  // a label hands the focus to the field after it
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1010));
+  dvr::inject::TypeText("sm");  // the field takes letters as text
+  pump();
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 1020), BST_UNCHECKED);
+  alt('M');
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1020));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 1020), BST_CHECKED);
+  alt('Q');  // "&Quiet" shows its ampersand: no letter
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1020));
+  dvr::inject::TypeText("s");  // a check box takes no characters: the letter clicks Save
+  pump();
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1020)) << "a push button's letter leaves the focus";
+  EXPECT_EQ(g_commands, (std::vector<int>{1020, 1030})) << "the check box was clicked, then Save";
+  char text[16];
+  GetDlgItemText(dialog, 1010, text, sizeof text);
+  EXPECT_STREQ(text, "sm");
   DestroyWindow(dialog);
 }
 

@@ -1,16 +1,19 @@
 // Retrieval, posting and dispatching.
 #include "platform/ui/message_queue.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 
 #include "platform/base/clock.h"
+#include "platform/display/input.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/endpoint.h"
 #include "platform/ui/paint_state.h"
 #include "platform/ui/queue_wait.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/ui_internal.h"
 
 namespace dvr::ui {
 namespace {
@@ -49,8 +52,12 @@ bool TakeLocked(ThreadQueue& q, HWND filter, UINT filterMin, UINT filterMax, boo
   return true;
 }
 
-void PushLocked(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), {0, 0}});
+std::atomic<void (*)(const MSG&)> g_mouseObserver{nullptr};
+
+// `pt` is where the pointer was when the message was posted: a mouse
+// message's screen point even after its window has moved (GetMessagePos).
+void PushLocked(ThreadQueue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, POINT pt) {
+  q.posted.push_back(MSG{hwnd, message, wParam, lParam, GetTickCount(), pt});
   Wake(q);
 }
 
@@ -150,17 +157,22 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
   }
   if (msg->message == WM_PAINT) return SendPaint(msg->hwnd);
+  if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) {
+    if (auto observer = g_mouseObserver.load()) observer(*msg);
+  }
   return CallProc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!hwnd) return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
+  POINT pt{};
+  GetCursorPos(&pt);  // before the window lock: the input side has its own
   {
     std::lock_guard lock(UiLock());
     if (Window* w = FindLocked(hwnd)) {
       ThreadQueue* q = QueueOfLocked(w->threadId);
       if (!q) return InvalidWindow(FALSE);
-      PushLocked(*q, hwnd, message, wParam, lParam);
+      PushLocked(*q, hwnd, message, wParam, lParam, pt);
       return TRUE;
     }
   }
@@ -169,13 +181,15 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
   if (threadId == GetCurrentThreadId()) CurrentQueue();
+  POINT pt{};
+  GetCursorPos(&pt);
   std::lock_guard lock(UiLock());
   ThreadQueue* q = QueueOfLocked(threadId);
   if (!q) {
     SetLastError(ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
-  PushLocked(*q, HWND(), message, wParam, lParam);
+  PushLocked(*q, HWND(), message, wParam, lParam, pt);
   return TRUE;
 }
 
@@ -186,6 +200,8 @@ void PostQuitMessage(int exitCode) {
   q->quitCode = exitCode;
   Wake(*q);
 }
+
+void dvr::ui::SetMouseDispatchObserver(void (*observer)(const MSG& msg)) { g_mouseObserver.store(observer); }
 
 DWORD GetMessagePos() {
   auto q = CurrentQueue();

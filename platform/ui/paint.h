@@ -40,8 +40,13 @@
 // the DC in wParam what PRF_ flags ask, children included with
 // PRF_CHILDREN; WM_PRINTCLIENT sends WM_PAINT with the DC in wParam;
 // WM_NCHITTEST answers HTNOWHERE outside the window or its window region,
-// HTCLIENT, HTCAPTION or HTBORDER; WM_NCCALCSIZE is not sent: the frame
-// follows from the styles.
+// HTCLIENT, HTCAPTION, HTVSCROLL / HTHSCROLL on a shown scroll bar, or
+// HTBORDER; WM_NCCALCSIZE is not sent: the frame
+// follows from the styles. WM_CTLCOLOR* sets the DC's colours for that kind
+// of control (window colours for edits and list boxes, the button face for
+// the rest) and answers the matching system colour brush. A left press on
+// the caption (WM_NCLBUTTONDOWN, HTCAPTION) and WM_SYSCOMMAND SC_MOVE drag
+// the window with the mouse (window_move.h); SC_CLOSE sends WM_CLOSE.
 //
 // Frames (simple flat ones): WS_BORDER 1 pixel; WS_DLGFRAME,
 // WS_EX_DLGMODALFRAME 3; WS_THICKFRAME 4; WS_EX_CLIENTEDGE adds 2,

@@ -12,11 +12,13 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/paint_state.h"
 #include "platform/ui/window_state.h"
+#include "platform/ui/window_scroll_bars.h"
 
 namespace dvr::ui {
 namespace {
 
 struct FrameInfo {
+  HWND hwnd;
   DWORD style = 0, exStyle = 0;
   SIZE size{};
   RECT client{};  // window coordinates
@@ -29,6 +31,7 @@ bool ReadFrame(HWND hwnd, FrameInfo* info) {
   std::lock_guard lock(UiLock());
   Window* w = FindLocked(hwnd);
   if (!w) return false;
+  info->hwnd = hwnd;
   info->style = w->style;
   info->exStyle = w->exStyle;
   info->size = WindowSizeLocked(*w);
@@ -75,6 +78,7 @@ void DrawFrame(HDC dc, const FrameInfo& f) {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   }
   if (f.exStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  DrawScrollBars(dc, f.hwnd, f.client);
 }
 
 LRESULT NcPaint(HWND hwnd) {
@@ -107,6 +111,10 @@ LRESULT HitTest(HWND hwnd, POINT screen) {
   if (p.x < 0 || p.y < 0 || p.x >= size.cx || p.y >= size.cy) return HTNOWHERE;
   if (w->paint && w->paint->shape && !w->paint->shape->Contains(p.x, p.y)) return HTNOWHERE;
   if (PtInRect(&c, p)) return HTCLIENT;
+  const RECT vertical{c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
+  const RECT horizontal{c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+  if ((w->style & WS_VSCROLL) && PtInRect(&vertical, p)) return HTVSCROLL;
+  if ((w->style & WS_HSCROLL) && PtInRect(&horizontal, p)) return HTHSCROLL;
   const RECT in = FrameInsetsLocked(*w);
   if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < in.top && p.y >= in.left) return HTCAPTION;
   return HTBORDER;

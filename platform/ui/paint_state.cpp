@@ -54,7 +54,10 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
   if ((style & WS_CAPTION) == WS_CAPTION) {
     caption = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
   }
-  return RECT{edge, edge + caption, edge, edge};
+  // Shown scroll bars stand inside the edges, beside the client area.
+  const int right = (style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+  const int bottom = (style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+  return RECT{edge, edge + caption, edge + right, edge + bottom};
 }
 
 RECT FrameInsetsLocked(const Window& w) { return FrameInsets(w.style, w.exStyle); }

@@ -4,6 +4,10 @@
 #include <map>
 #include <mutex>
 
+#include "platform/ui/message_queue.h"
+#include "platform/ui/paint.h"
+#include "platform/ui/window_rect.h"
+
 namespace {
 
 struct Bar {
@@ -13,6 +17,7 @@ struct Bar {
   int pos = 0;
   int trackPos = 0;
   UINT disabled = ESB_ENABLE_BOTH;
+  bool tracking = false;  // the thumb is being dragged: it shows trackPos
 };
 
 struct Bars {
@@ -56,14 +61,14 @@ int ClampPos(const Bar& b, int pos) {
 
 DWORD StyleBit(int bar) { return bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL; }
 
-}  // namespace
+// A shown bar's new look is painted with the frame.
+void RedrawBar(HWND hwnd, int bar, BOOL redraw) {
+  if (!redraw || !(static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & StyleBit(bar))) return;
+  const RECT none{0, 0, 0, 0};
+  RedrawWindow(hwnd, &none, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
 
-int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL) {
-  if (!info) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  if (!Check(hwnd, bar)) return 0;
+int SetInfo(HWND hwnd, int bar, const SCROLLINFO* info) {
   std::lock_guard guard(g_lock);
   Bar& b = *BarLocked(hwnd, bar);
   if (info->fMask & SIF_RANGE) {
@@ -73,7 +78,21 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL) {
   if (info->fMask & SIF_PAGE) b.page = std::min<UINT>(info->nPage, static_cast<UINT>(b.max - b.min + 1));
   if (info->fMask & SIF_POS) b.pos = info->nPos;
   b.pos = ClampPos(b, b.pos);
+  if (!b.tracking) b.trackPos = b.pos;
   return b.pos;
+}
+
+}  // namespace
+
+int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
+  if (!info) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (!Check(hwnd, bar)) return 0;
+  const int pos = SetInfo(hwnd, bar, info);
+  RedrawBar(hwnd, bar, redraw);
+  return pos;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
@@ -94,13 +113,17 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info) {
   return TRUE;
 }
 
-int SetScrollPos(HWND hwnd, int bar, int pos, BOOL) {
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
   if (!Check(hwnd, bar)) return 0;
-  std::lock_guard guard(g_lock);
-  Bar& b = *BarLocked(hwnd, bar);
-  const int old = b.pos;
-  b.pos = ClampPos(b, pos);
-  b.trackPos = b.pos;
+  int old = 0;
+  {
+    std::lock_guard guard(g_lock);
+    Bar& b = *BarLocked(hwnd, bar);
+    old = b.pos;
+    b.pos = ClampPos(b, pos);
+    if (!b.tracking) b.trackPos = b.pos;
+  }
+  RedrawBar(hwnd, bar, redraw);
   return old;
 }
 
@@ -141,7 +164,13 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
   }
   const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
   const DWORD wanted = show ? (style | bits) : (style & ~bits);
-  if (wanted != style) SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(wanted));
+  if (wanted == style) return TRUE;
+  // The bars stand beside the client area, which grows or shrinks.
+  SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(wanted));
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<unsigned>(client.right), static_cast<unsigned>(client.bottom)));
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   return TRUE;
 }
 
@@ -149,8 +178,11 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
   const int b = static_cast<int>(bar);
   if (b == SB_BOTH) return EnableScrollBar(hwnd, SB_HORZ, arrows) && EnableScrollBar(hwnd, SB_VERT, arrows);
   if (!Check(hwnd, b)) return FALSE;
-  std::lock_guard guard(g_lock);
-  BarLocked(hwnd, b)->disabled = arrows & ESB_DISABLE_BOTH;
+  {
+    std::lock_guard guard(g_lock);
+    BarLocked(hwnd, b)->disabled = arrows & ESB_DISABLE_BOTH;
+  }
+  RedrawBar(hwnd, b, TRUE);
   return TRUE;
 }
 
@@ -160,6 +192,30 @@ UINT ScrollBarDisabledArrows(HWND hwnd, int bar) {
   if (bar != SB_HORZ && bar != SB_VERT) return ESB_ENABLE_BOTH;
   std::lock_guard guard(g_lock);
   return BarLocked(hwnd, bar)->disabled;
+}
+
+ScrollBarState ReadScrollBar(HWND hwnd, int bar) {
+  ScrollBarState out;
+  if (bar != SB_HORZ && bar != SB_VERT) return out;
+  std::lock_guard guard(g_lock);
+  const Bar& b = *BarLocked(hwnd, bar);
+  out.min = b.min;
+  out.max = b.max;
+  out.page = b.page;
+  out.pos = b.tracking ? b.trackPos : b.pos;
+  out.disabled = b.disabled;
+  return out;
+}
+
+void SetScrollTracking(HWND hwnd, int bar, bool tracking, int trackPos) {
+  if (bar != SB_HORZ && bar != SB_VERT) return;
+  {
+    std::lock_guard guard(g_lock);
+    Bar& b = *BarLocked(hwnd, bar);
+    b.tracking = tracking;
+    b.trackPos = tracking ? ClampPos(b, trackPos) : b.pos;
+  }
+  RedrawBar(hwnd, bar, TRUE);
 }
 
 }  // namespace dvr

@@ -5,10 +5,22 @@
 // inside min .. max - (page - 1) (max when the page is 0), as Windows does,
 // and answers the position it kept. A window without a bar's style still
 // keeps its values, so code may set them before showing the bar.
-// ShowScrollBar switches the style bit; EnableScrollBar remembers which
-// arrows are off. The window receives WM_HSCROLL / WM_VSCROLL with the SB_
-// codes below from whatever moves its bars (the owner code itself, or the
-// display's frame); nothing here sends them.
+// ShowScrollBar switches the style bit; the bar then takes its room from
+// the client area (SM_CXVSCROLL / SM_CYHSCROLL), and the window gets
+// WM_SIZE with its new client size. EnableScrollBar remembers which arrows
+// are off. With `redraw` a shown bar is painted again with its new values.
+//
+// A shown bar is drawn in the non-client area (arrows, track and a thumb
+// sized by the page) and answers WM_NCHITTEST with HTVSCROLL / HTHSCROLL.
+// The left button on it (DefWindowProc's WM_NCLBUTTONDOWN) sends the
+// window WM_VSCROLL / WM_HSCROLL (lParam NULL): SB_LINEUP / SB_LINEDOWN on
+// the arrows and SB_PAGEUP / SB_PAGEDOWN on the track, repeated on the
+// clock while the button is held; on the thumb SB_THUMBTRACK with the
+// position in the high word as it is dragged (GetScrollInfo's nTrackPos
+// follows, and the thumb is drawn there) and SB_THUMBPOSITION at the
+// release; SB_ENDSCROLL at the end of every press. The window moves the
+// position itself (SetScrollPos), as on Windows. SB_TOP and SB_BOTTOM come
+// from the window's own code (keys), not from the bar.
 //
 // Any thread may call these. Errors: ERROR_INVALID_WINDOW_HANDLE; a bar
 // other than SB_HORZ, SB_VERT (SB_BOTH where allowed) ERROR_INVALID_PARAMETER.
@@ -73,4 +85,17 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows);
 namespace dvr {
 // The ESB_ flags EnableScrollBar left on the bar.
 UINT ScrollBarDisabledArrows(HWND hwnd, int bar);
+
+// What a bar shows: its range and page, the position the thumb stands at
+// (the tracking position while dragged) and the arrows switched off.
+struct ScrollBarState {
+  int min = 0, max = 0;
+  UINT page = 0;
+  int pos = 0;
+  UINT disabled = ESB_ENABLE_BOTH;
+};
+ScrollBarState ReadScrollBar(HWND hwnd, int bar);
+// While the thumb is dragged it stands at `trackPos`; when the drag ends
+// it goes back to the position.
+void SetScrollTracking(HWND hwnd, int bar, bool tracking, int trackPos);
 }  // namespace dvr

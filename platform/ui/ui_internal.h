@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/gdi/gdi_types.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/wire.h"
 
@@ -25,5 +26,15 @@ void UpdatePublication(HWND hwnd);
 
 // Sends WM_SHOWWINDOW / changes WS_VISIBLE; the previous visibility.
 BOOL ApplyShow(HWND hwnd, bool show, bool activate);
+
+// WM_CTLCOLOR*'s default: the DC gets the colours of that kind of control
+// (window colours for edits and lists, button face for the others,
+// opaque) and the answer is the matching system brush.
+HBRUSH DefaultControlColors(HDC dc, UINT message);
+
+// Called by DispatchMessage with each mouse message (WM_MOUSEFIRST ..
+// WM_MOUSELAST) before the window's procedure sees it; one observer for
+// the process, set once (the tooltips watching their tools).
+void SetMouseDispatchObserver(void (*observer)(const MSG& msg));
 
 }  // namespace dvr::ui

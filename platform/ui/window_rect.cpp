@@ -86,6 +86,10 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
   return SetWindowPos(hwnd, HWND(), x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+BOOL BringWindowToTop(HWND hwnd) {
+  return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
   if (!rect) {
     SetLastError(ERROR_INVALID_PARAMETER);

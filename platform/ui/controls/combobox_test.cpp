@@ -123,6 +123,26 @@ TEST_F(ComboTest, KeysDropChooseAndCancel) {
   EXPECT_EQ(page.combo.GetCurSel(), 0);
 }
 
+TEST_F(ComboTest, TheDroppedListsScrollBarScrollsWithoutClosingIt) {
+  CPage page;
+  ASSERT_TRUE(page.Make(CBS_DROPDOWNLIST));
+  for (int i = 5; i <= 30; ++i) page.combo.AddString(("Camera " + std::to_string(i)).c_str());
+  page.combo.SetFocus();
+  Press(VK_F4);
+  ASSERT_TRUE(page.combo.GetDroppedState());
+  HWND list = DroppedList(page.combo);
+  ASSERT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) << "30 items do not fit";
+  RECT r{};
+  GetWindowRect(list, &r);
+  dvr::inject::Click(r.right - 6, r.bottom - 6);  // the lower arrow
+  dvr::testing::PumpInput();
+  EXPECT_TRUE(page.combo.GetDroppedState());
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+  dvr::inject::Click(r.left - 20, r.bottom + 20);  // outside: the list closes
+  dvr::testing::PumpInput();
+  EXPECT_FALSE(page.combo.GetDroppedState());
+}
+
 TEST_F(ComboTest, ADropDownHasAnEditFieldWithId1001) {
   CPage page;
   ASSERT_TRUE(page.Make(CBS_DROPDOWN | CBS_AUTOHSCROLL));

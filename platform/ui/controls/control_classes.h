@@ -2,6 +2,8 @@
 // they share across files. Internal to the controls.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/controls/control_support.h"
 
 namespace dvr::ctl {
@@ -14,6 +16,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The windows whose dispatched mouse messages `tip` watches (its
+// TTF_SUBCLASS tools); an empty list stops the watching.
+void WatchToolWindows(HWND tip, const std::vector<HWND>& windows);
 
 // The class name of the combo box's list.
 inline constexpr const char* kComboListClass = "ComboLBox";

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/ui/ui_internal.h"
+
 namespace dvr::ctl {
 
 void RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, int extraBytes) {
@@ -45,17 +47,13 @@ LRESULT Notify(HWND hwnd, NMHDR* header, UINT code) {
 }
 
 HBRUSH ControlColors(HWND hwnd, HDC dc, UINT message, HWND colorSource) {
-  bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
-  int background = window ? COLOR_WINDOW : COLOR_BTNFACE;
-  SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
-  SetBkColor(dc, GetSysColor(background));
-  SetBkMode(dc, OPAQUE);
+  HBRUSH fallback = ui::DefaultControlColors(dc, message);
   HWND source = colorSource ? colorSource : NotifyTarget(hwnd);
   HBRUSH brush = nullptr;
   if (source) {
     brush = reinterpret_cast<HBRUSH>(SendMessage(source, message, reinterpret_cast<WPARAM>(dc), ParamFromHwnd(hwnd)));
   }
-  return brush ? brush : GetSysColorBrush(background);
+  return brush ? brush : fallback;
 }
 
 HFONT FontOf(const ControlState& state) {

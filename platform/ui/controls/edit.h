@@ -19,9 +19,15 @@
 // Ctrl+Home/End (the text), Ctrl+Left/Right (words), Page Up/Down
 // (multi-line), Shift with any of them extends the selection, Backspace and
 // Delete, Ctrl+A selects everything, Ctrl+C/X/V and Shift+Insert /
-// Shift+Delete copy, cut and paste. Mouse: a press places the caret (Shift
+// Shift+Delete copy, cut and paste, Ctrl+Z undoes. Mouse: a press places the caret (Shift
 // extends), a drag selects (the edit holds the capture), a double click
 // selects the word.
+//
+// Undo (EM_UNDO, WM_UNDO, Ctrl+Z): one step, the text and selection
+// before the last change the user made (a run of typed characters is one
+// change; EM_REPLACESEL counts when its wParam allows undo); undoing again
+// redoes. WM_SETTEXT and EM_EMPTYUNDOBUFFER forget the step; EM_CANUNDO
+// tells whether there is one.
 //
 // ES_PASSWORD shows each character as the password character (EM_SETPASSWORDCHAR;
 // '*' by default, 0 shows the text); WM_GETTEXT still answers the text, but
@@ -38,10 +44,10 @@
 // DLGC_HASSETSEL | DLGC_WANTARROWS, plus DLGC_WANTALLKEYS for a multi-line
 // edit with ES_WANTRETURN.
 //
-// The clipboard: WM_COPY / WM_CUT / WM_PASTE / WM_CLEAR go through
-// dvr::SetEditClipboard (below), so they work once a clipboard is plugged
-// in; until then copy and cut change nothing on any clipboard and paste
-// inserts nothing.
+// The clipboard: WM_COPY / WM_CUT / WM_PASTE put and take the system
+// clipboard's CF_TEXT (platform/ui/clipboard), or go to the clipboard
+// plugged in with dvr::SetEditClipboard (below) instead; WM_CLEAR only
+// deletes the selection.
 #pragma once
 
 #include <functional>
@@ -88,6 +94,12 @@
 #define EM_GETLIMITTEXT 0x00D5
 #define EM_POSFROMCHAR 0x00D6
 #define EM_CHARFROMPOS 0x00D7
+#define EM_CANUNDO 0x00C6
+#define EM_UNDO 0x00C7
+#define EM_EMPTYUNDOBUFFER 0x00CD
+#ifndef WM_UNDO
+#define WM_UNDO 0x0304
+#endif
 
 #define EC_LEFTMARGIN 0x0001
 #define EC_RIGHTMARGIN 0x0002
@@ -107,8 +119,9 @@
 namespace dvr {
 
 // Where the edit controls' cut, copy and paste go: `put` receives copied
-// text, `get` answers the text to paste (empty: nothing). The clipboard
-// facility installs these; either may be empty. Thread-safe.
+// text, `get` answers the text to paste (empty: nothing); either may be
+// empty. Installing an empty pair goes back to the system clipboard.
+// Thread-safe.
 struct EditClipboard {
   std::function<void(const std::string&)> put;
   std::function<std::string()> get;

@@ -6,11 +6,13 @@
 
 #include "platform/ui/controls/control_support.h"
 #include "platform/ui/controls/edit_text.h"
+#include "platform/ui/controls/edit_undo.h"
 
 namespace dvr::ctl {
 
 struct EditState : ControlState {
   EditText model;
+  EditUndo undo;
   int xOffset = 0;    // pixels scrolled to the left
   int firstLine = 0;  // top visible line (multi-line)
   int leftMargin = 2;
@@ -21,6 +23,10 @@ struct EditState : ControlState {
   bool selecting = false;  // mouse drag in progress
   HWND combo;              // the combo box this edit is the field of
 };
+
+// The system clipboard's text (CF_TEXT), for cut, copy and paste.
+void WriteClipboardText(HWND owner, const std::string& text);
+std::string ReadClipboardText(HWND owner);
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

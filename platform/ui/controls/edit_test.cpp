@@ -1,6 +1,7 @@
 // Edit controls: typing, selection, limits, filters, password painting,
 // lines and positions.
 #include "platform/ui/controls/controls_test_support.h"
+#include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/controls/edit_text.h"
 
 namespace {
@@ -112,6 +113,48 @@ TEST_F(EditTest, APersonTypesSelectsWithShiftArrowsAndReplaces) {
   EXPECT_EQ(TextOf(edit), "ello ");
 }
 
+TEST_F(EditTest, CtrlZUndoesTheLastTypingAsOneStepAndAgainRedoes) {
+  HWND edit = Make(ES_AUTOHSCROLL, "cam");
+  EXPECT_FALSE(SendMessage(edit, EM_CANUNDO, 0, 0)) << "text the program set is no step";
+  dvr::testing::ClickAt(edit, 150, 5);  // the caret after the text
+  dvr::testing::Type("era 1");
+  EXPECT_EQ(TextOf(edit), "camera 1");
+  EXPECT_TRUE(SendMessage(edit, EM_CANUNDO, 0, 0));
+  auto ctrl = [](BYTE key) {
+    dvr::inject::KeyDown(VK_CONTROL);
+    dvr::testing::Press(key);
+    dvr::inject::KeyUp(VK_CONTROL);
+    dvr::testing::PumpInput();
+  };
+  ctrl('Z');
+  EXPECT_EQ(TextOf(edit), "cam") << "one run of typing is one step";
+  EXPECT_EQ(Sel(edit), std::make_pair(3, 3));
+  ctrl('Z');
+  EXPECT_EQ(TextOf(edit), "camera 1") << "undoing the undo redoes";
+
+  // A replaced selection is its own step, and the caret moving between two
+  // runs of typing splits them.
+  SendMessage(edit, EM_SETSEL, 0, 3);
+  dvr::testing::Type("C");
+  dvr::testing::Press(VK_END);
+  dvr::testing::Type("0");
+  EXPECT_EQ(TextOf(edit), "Cera 10");
+  ctrl('Z');
+  EXPECT_EQ(TextOf(edit), "Cera 1");
+  EXPECT_EQ(parent.Count(kEdit, EN_CHANGE), 5 + 1 + 1 + 2 + 1);
+
+  SendMessage(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("!"));
+  EXPECT_EQ(SendMessage(edit, EM_UNDO, 0, 0), TRUE);
+  EXPECT_EQ(TextOf(edit), "Cera 1");
+  SendMessage(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+  EXPECT_EQ(SendMessage(edit, WM_UNDO, 0, 0), FALSE);
+  SendMessage(edit, EM_SETREADONLY, TRUE, 0);
+  SetWindowText(edit, "fixed");
+  dvr::testing::Type("x");
+  ctrl('Z');
+  EXPECT_EQ(TextOf(edit), "fixed");
+}
+
 TEST_F(EditTest, TheLimitCutsTypingAndPastingButNotSetText) {
   HWND edit = Make(0);
   SendMessage(edit, EM_LIMITTEXT, 5, 0);
@@ -195,6 +238,34 @@ TEST_F(EditTest, PasswordTextDoesNotReachTheClipboard) {
   SendMessage(plain, WM_PASTE, 0, 0);
   EXPECT_EQ(TextOf(plain), "copy");
   dvr::SetEditClipboard({});
+}
+
+TEST_F(EditTest, CopyAndPasteGoThroughTheSystemClipboard) {
+  HWND from = Make(0, "camera 12");
+  HWND to = parent.Add(WC_EDIT, "", 0, 10, 40, 160, 24, kEdit + 1);
+  dvr::testing::ClickAt(from, 5, 5);
+  dvr::testing::Press(VK_END);
+  dvr::inject::KeyDown(VK_SHIFT);
+  dvr::testing::Press(VK_HOME);
+  dvr::inject::KeyUp(VK_SHIFT);
+  dvr::inject::KeyDown(VK_CONTROL);
+  dvr::testing::Press('C');
+  dvr::inject::KeyUp(VK_CONTROL);
+  dvr::testing::PumpInput();
+  ASSERT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+  ASSERT_TRUE(OpenClipboard(parent.hwnd()));
+  const auto* held = static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT)));
+  EXPECT_STREQ(held, "camera 12");
+  GlobalUnlock(GetClipboardData(CF_TEXT));
+  CloseClipboard();
+
+  dvr::testing::ClickAt(to, 5, 5);
+  dvr::inject::KeyDown(VK_CONTROL);
+  dvr::testing::Press('V');
+  dvr::testing::Press('V');
+  dvr::inject::KeyUp(VK_CONTROL);
+  dvr::testing::PumpInput();
+  EXPECT_EQ(TextOf(to), "camera 12camera 12");
 }
 
 TEST_F(EditTest, PositionsAndCharactersMapBothWays) {

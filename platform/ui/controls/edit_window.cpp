@@ -27,14 +27,24 @@ constexpr std::size_t kNoLimit = 0x7FFFFFFE;
 bool Multi(HWND hwnd) { return (StyleOf(hwnd) & ES_MULTILINE) != 0; }
 bool ReadOnly(HWND hwnd) { return (StyleOf(hwnd) & ES_READONLY) != 0; }
 
-void PutOnClipboard(const std::string& text) {
-  std::lock_guard lock(g_clipboardLock);
-  if (g_clipboard.put) g_clipboard.put(text);
+// A clipboard plugged in with SetEditClipboard, else the system's.
+void PutOnClipboard(HWND hwnd, const std::string& text) {
+  {
+    std::lock_guard lock(g_clipboardLock);
+    if (g_clipboard.put || g_clipboard.get) {
+      if (g_clipboard.put) g_clipboard.put(text);
+      return;
+    }
+  }
+  WriteClipboardText(hwnd, text);
 }
 
-std::string FromClipboard() {
-  std::lock_guard lock(g_clipboardLock);
-  return g_clipboard.get ? g_clipboard.get() : std::string();
+std::string FromClipboard(HWND hwnd) {
+  {
+    std::lock_guard lock(g_clipboardLock);
+    if (g_clipboard.put || g_clipboard.get) return g_clipboard.get ? g_clipboard.get() : std::string();
+  }
+  return ReadClipboardText(hwnd);
 }
 
 // After any change of the text: view, notifications, caret. The parent
@@ -51,11 +61,15 @@ void AfterChange(HWND hwnd) {
 }
 
 // Replaces the selection; EN_MAXTEXT when the limit cut the insertion.
-void Replace(HWND hwnd, const std::string& insert) {
+// `typed`: a character typed at the caret (it joins the typing before it
+// in one undo step).
+void Replace(HWND hwnd, const std::string& insert, bool typed = false) {
   auto* s = StateOf<EditState>(hwnd);
   if (!s) return;
   bool changed = false;
+  s->undo.Before(s->model, typed);
   bool whole = s->model.ReplaceSelection(insert, &changed);
+  s->undo.After(s->model, changed, typed);
   if (changed) {
     s->modified = true;
     AfterChange(hwnd);
@@ -64,6 +78,7 @@ void Replace(HWND hwnd, const std::string& insert) {
 }
 
 void SelectionMoved(EditState& s) {
+  s.undo.Interrupt();
   ScrollToCaret(s);
   Redraw(s.hwnd, false);
   PlaceCaret(s);
@@ -71,7 +86,7 @@ void SelectionMoved(EditState& s) {
 
 void Copy(EditState& s) {
   if (!s.model.hasSelection() || (StyleOf(s.hwnd) & ES_PASSWORD)) return;
-  PutOnClipboard(s.model.text().substr(s.model.selStart(), s.model.selEnd() - s.model.selStart()));
+  PutOnClipboard(s.hwnd, s.model.text().substr(s.model.selStart(), s.model.selEnd() - s.model.selStart()));
 }
 
 // What typing `c` inserts after the style's filters; empty when refused.
@@ -99,6 +114,9 @@ void OnChar(EditState& s, WPARAM ch) {
     case 24:  // Ctrl+X
       SendMessage(hwnd, WM_CUT, 0, 0);
       return;
+    case 26:  // Ctrl+Z
+      if (!ReadOnly(hwnd)) SendMessage(hwnd, WM_UNDO, 0, 0);
+      return;
   }
   if (ReadOnly(hwnd)) return;
   if (ch == VK_BACK || ch == 0x7F) {
@@ -119,7 +137,7 @@ void OnChar(EditState& s, WPARAM ch) {
   }
   if (ch < 0x20 || ch > 0xFF) return;
   std::string piece = Filtered(hwnd, static_cast<unsigned char>(ch));
-  if (!piece.empty()) Replace(hwnd, piece);
+  if (!piece.empty()) Replace(hwnd, piece, true);
 }
 
 // Keys a combo box's field hands to its combo box.
@@ -272,6 +290,13 @@ LRESULT LineMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+LRESULT Undo(EditState& s) {
+  if (!s.undo.Undo(s.model)) return FALSE;
+  s.modified = true;
+  AfterChange(s.hwnd);
+  return TRUE;
+}
+
 LRESULT TextMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = s.hwnd;
   switch (message) {
@@ -279,6 +304,7 @@ LRESULT TextMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       std::string text = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
       // The limit is the user's: text the program sets is taken whole.
       s.model.SetText(text);
+      s.undo.Clear();
       s.modified = false;
       s.xOffset = 0;
       s.firstLine = 0;
@@ -305,6 +331,14 @@ LRESULT TextMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case EM_REPLACESEL:
       Replace(hwnd, lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
+      if (!wParam) s.undo.Clear();  // the caller said it cannot be undone
+      return 0;
+    case EM_CANUNDO:
+      return s.undo.CanUndo() ? TRUE : FALSE;
+    case EM_UNDO:
+      return Undo(s);
+    case EM_EMPTYUNDOBUFFER:
+      s.undo.Clear();
       return 0;
     case EM_LIMITTEXT:
       s.model.setLimit(wParam == 0 ? kNoLimit : std::min<std::size_t>(wParam, kNoLimit));
@@ -382,7 +416,7 @@ LRESULT Clipboard(EditState& s, UINT message) {
   } else if (message == WM_CLEAR) {
     Replace(hwnd, "");
   } else {
-    std::string text = FromClipboard();
+    std::string text = FromClipboard(hwnd);
     if (!Multi(hwnd)) text = text.substr(0, text.find_first_of("\r\n"));
     if (!text.empty()) Replace(hwnd, text);
   }
@@ -460,6 +494,8 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PASTE:
     case WM_CLEAR:
       return Clipboard(*s, message);
+    case WM_UNDO:
+      return Undo(*s);
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }

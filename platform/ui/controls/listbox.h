@@ -10,7 +10,9 @@
 // Owner draw: LBS_OWNERDRAWFIXED asks the parent once for the item height
 // (WM_MEASUREITEM, itemID 0); LBS_OWNERDRAWVARIABLE asks for each item as
 // it is added. Items are drawn by the parent (WM_DRAWITEM, ODT_LISTBOX).
-// Leaving items of owner-drawn lists are announced with WM_DELETEITEM.
+// Leaving items of owner-drawn lists are announced with WM_DELETEITEM. A
+// sorted owner-drawn list without strings asks the owner where a new item
+// goes (WM_COMPAREITEM, itemID1 -1 for the new item).
 //
 // Keys: Up/Down, Page Up/Down, Home/End move the caret item (and the
 // selection, except in LBS_MULTIPLESEL where Space toggles); a typed

@@ -51,6 +51,31 @@ void AnnounceDelete(ListState& s, int index) {
   if (owner) SendMessage(owner, WM_DELETEITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
+// The owner's order of a new item's data against item `index`'s (-1, 0, 1):
+// a sorted owner-drawn list without strings cannot sort by itself.
+int CompareWithItem(ListState& s, ULONG_PTR data, int index) {
+  COMPAREITEMSTRUCT cis{};
+  HWND owner = OwnerOf(s, &cis.CtlType, &cis.CtlID, &cis.hwndItem);
+  cis.itemID1 = static_cast<UINT>(-1);
+  cis.itemData1 = data;
+  cis.itemID2 = static_cast<UINT>(index);
+  cis.itemData2 = s.items[index].data;
+  return owner ? static_cast<int>(SendMessage(owner, WM_COMPAREITEM, cis.CtlID, reinterpret_cast<LPARAM>(&cis))) : 1;
+}
+
+// Where a sorted item goes: after every item that does not come after it.
+long SortedIndex(ListState& s, const ListItem& item) {
+  long low = 0, high = static_cast<long>(s.items.size());
+  while (low < high) {
+    const long mid = (low + high) / 2;
+    const bool before = HasStrings(s) ? strcasecmp(item.text.c_str(), s.items[mid].text.c_str()) < 0
+                                      : CompareWithItem(s, item.data, static_cast<int>(mid)) < 0;
+    if (before) high = mid;
+    else low = mid + 1;
+  }
+  return low;
+}
+
 bool Valid(const ListState& s, long index) { return index >= 0 && index < static_cast<long>(s.items.size()); }
 
 long Index(WPARAM w) { return static_cast<long>(static_cast<int>(static_cast<std::uint32_t>(w))); }
@@ -61,12 +86,7 @@ int Insert(ListState& s, long index, LPARAM lParam, bool sorted) {
   else item.data = static_cast<ULONG_PTR>(lParam);
   int count = static_cast<int>(s.items.size());
   if (index < 0 || index > count) index = count;
-  if (sorted && HasStrings(s)) {
-    auto it = std::upper_bound(s.items.begin(), s.items.end(), item.text, [](const std::string& text, const ListItem& other) {
-      return strcasecmp(text.c_str(), other.text.c_str()) < 0;
-    });
-    index = static_cast<long>(it - s.items.begin());
-  }
+  if (sorted) index = SortedIndex(s, item);
   s.items.insert(s.items.begin() + index, std::move(item));
   for (int* at : {&s.selection, &s.caret, &s.anchor}) {
     if (*at >= index) ++*at;
@@ -300,7 +320,12 @@ void EnsureVisible(ListState& s, int index) {
 }
 
 void UpdateScrollBar(ListState& s) {
-  if (!(StyleOf(s.hwnd) & WS_VSCROLL)) return;
+  if (!s.wantsBar) return;
+  // A list that fits hides its bar, or greys it with LBS_DISABLENOSCROLL.
+  const bool needed = s.top > 0 || static_cast<int>(s.items.size()) > VisibleCount(s);
+  const bool keep = (ListStyle(s) & LBS_DISABLENOSCROLL) != 0;
+  ShowScrollBar(s.hwnd, SB_VERT, needed || keep);
+  if (keep) EnableScrollBar(s.hwnd, SB_VERT, needed ? ESB_ENABLE_BOTH : ESB_DISABLE_BOTH);
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;

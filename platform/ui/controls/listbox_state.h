@@ -26,6 +26,7 @@ struct ListState : ControlState {
   int horizontalExtent = 0;
   bool focused = false;
   bool tracking = false;
+  bool wantsBar = false;  // made with WS_VSCROLL: the bar shows when needed
   HWND combo;  // the combo box whose list this is, or null
 };
 

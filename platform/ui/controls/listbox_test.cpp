@@ -1,4 +1,6 @@
 // List boxes: the store, sorting, finding, selection by mouse and keys.
+#include "platform/mfc/mfc.h"
+#include "platform/mfc/mfc_test_support.h"
 #include "platform/ui/controls/controls_test_support.h"
 
 namespace {
@@ -72,6 +74,27 @@ TEST(ListBox, SingleSelectionFollowsClicksAndKeys) {
   EXPECT_EQ(parent.Count(kList, LBN_DBLCLK), 1);
 }
 
+TEST(ListBox, TheScrollBarShowsOnlyWhenTheItemsDoNotFit) {
+  ControlParent parent;
+  HWND list = parent.Add(WC_LISTBOX, "", LBS_NOTIFY | WS_VSCROLL, 10, 10, 120, 60, kList);
+  Add(list, "one");
+  EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  RECT client{};
+  GetClientRect(list, &client);
+  EXPECT_EQ(client.right, 120);
+  for (const char* s : {"two", "three", "four", "five", "six", "seven", "eight"}) Add(list, s);
+  EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+  GetClientRect(list, &client);
+  EXPECT_EQ(client.right, 120 - GetSystemMetrics(SM_CXVSCROLL));
+  // The bar's arrow scrolls the list.
+  const POINT arrow = dvr::testing::OnScreen(list, 120 - 8, 60 - 8);  // beside the client area
+  dvr::inject::Click(arrow.x, arrow.y);
+  dvr::testing::PumpInput();
+  EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+  SendMessage(list, LB_RESETCONTENT, 0, 0);
+  EXPECT_FALSE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL);
+}
+
 TEST(ListBox, MultipleAndExtendedSelection) {
   ControlParent parent;
   HWND multi = parent.Add(WC_LISTBOX, "", LBS_MULTIPLESEL | LBS_NOTIFY, 10, 10, 120, 100, kList);
@@ -118,6 +141,41 @@ TEST(ListBox, OwnerDrawnListsAskForHeightAndDrawing) {
   EXPECT_EQ(parent.drawn[1].itemData, 0x52u);
   EXPECT_EQ(parent.drawn[1].itemState & ODS_SELECTED, ODS_SELECTED);
   EXPECT_EQ(parent.drawn[0].itemState & ODS_SELECTED, 0u);
+}
+
+// A skinned list keeps its items as data and orders them itself: the
+// parent's map reflects the list's questions to the list's own object.
+class CNumberList : public CListBox {
+ public:
+  std::vector<ULONG_PTR> deleted;
+  int compared = 0;
+  int CompareItem(LPCOMPAREITEMSTRUCT cis) override {
+    ++compared;
+    EXPECT_EQ(cis->hwndItem, m_hWnd);
+    EXPECT_EQ(cis->itemID1, static_cast<UINT>(-1)) << "the new item";
+    return cis->itemData1 < cis->itemData2 ? -1 : cis->itemData1 > cis->itemData2 ? 1 : 0;
+  }
+  void DeleteItem(LPDELETEITEMSTRUCT dis) override { deleted.push_back(dis->itemData); }
+  void DrawItem(LPDRAWITEMSTRUCT) override {}
+};
+
+class ReflectingListTest : public dvr::mfc::testing::MfcTest {};
+
+TEST_F(ReflectingListTest, SortedDataListAsksItsOwnObjectForOrderAndDeletion) {
+  CWnd page;
+  ASSERT_TRUE(page.CreateEx(0, AfxRegisterWndClass(0), "page", WS_POPUP, 0, 0, 200, 200, HWND(), nullptr));
+  CNumberList list;
+  ASSERT_TRUE(list.Create(LBS_OWNERDRAWFIXED | LBS_SORT | WS_VISIBLE, CRect(10, 10, 120, 120), &page, kList));
+  for (ULONG_PTR n : {30u, 10u, 20u, 40u, 20u}) list.AddString(reinterpret_cast<LPCSTR>(n));
+  std::vector<ULONG_PTR> order;
+  for (int i = 0; i < list.GetCount(); ++i) order.push_back(list.GetItemData(i));
+  EXPECT_EQ(order, (std::vector<ULONG_PTR>{10, 20, 20, 30, 40}));
+  EXPECT_GT(list.compared, 0);
+
+  list.DeleteString(3);
+  list.ResetContent();
+  EXPECT_EQ(list.deleted, (std::vector<ULONG_PTR>{30, 10, 20, 20, 40}));
+  page.DestroyWindow();
 }
 
 }  // namespace

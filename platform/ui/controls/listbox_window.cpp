@@ -48,12 +48,25 @@ void PointAt(ListState& s, int index, WPARAM keys, bool press) {
   if (changed) SelectionChanged(hwnd);
 }
 
+// A press on the dropped list's own scroll bar: the list holds the
+// capture, so the press came as a client message; the bar works it, then
+// the list takes the capture back.
+bool PressOnOwnBar(HWND hwnd, LPARAM lParam) {
+  POINT screen = PointOf(lParam);
+  ClientToScreen(hwnd, &screen);
+  const LPARAM at = MAKELPARAM(static_cast<unsigned>(screen.x), static_cast<unsigned>(screen.y));
+  if (SendMessage(hwnd, WM_NCHITTEST, 0, at) != HTVSCROLL) return false;
+  SendMessage(hwnd, WM_NCLBUTTONDOWN, HTVSCROLL, at);
+  if (IsWindowVisible(hwnd)) SetCapture(hwnd);
+  return true;
+}
+
 void ButtonDown(ListState& s, LPARAM lParam, WPARAM keys) {
   HWND hwnd = s.hwnd;
   bool outside = false;
   int index = ItemFromPoint(s, PointOf(lParam), &outside);
   if (s.combo) {
-    if (outside) ComboListDismissed(s.combo);
+    if (outside && !PressOnOwnBar(hwnd, lParam)) ComboListDismissed(s.combo);
     return;
   }
   if (GetFocus() != hwnd) SetFocus(hwnd);
@@ -215,6 +228,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
     // A combo box's list is made with the combo box as its creation data.
     if (cs->lpCreateParams) state->combo = *static_cast<HWND*>(cs->lpCreateParams);
+    state->wantsBar = (cs->style & WS_VSCROLL) != 0;
     AttachState(hwnd, std::move(state));
     return DefWindowProc(hwnd, message, wParam, lParam);
   }
@@ -235,6 +249,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_ERASEBKGND:
       return 1;
+    case WM_CREATE:
     case WM_SIZE:
       UpdateScrollBar(*s);
       return 0;

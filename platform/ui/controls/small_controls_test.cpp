@@ -52,19 +52,28 @@ TEST(Progress, TheBarFillsItsShareInTheBarColour) {
   EXPECT_NE(tall.At(6, 10), RGB(0, 0, 255));
 }
 
+// An always-tip tooltip with the button as its one tool; null when the
+// tool was refused.
+HWND TipFor(ControlParent& parent, HWND button, UINT flags, TOOLINFO* ti) {
+  HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                            parent.hwnd(), nullptr, nullptr, nullptr);
+  ti->cbSize = sizeof *ti;
+  ti->uFlags = flags;
+  ti->hwnd = parent.hwnd();
+  ti->uId = static_cast<UINT_PTR>(static_cast<std::uint32_t>(button));
+  ti->lpszText = const_cast<LPSTR>("Start recording");
+  if (SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(ti))) return tip;
+  DestroyWindow(tip);
+  return HWND();
+}
+
 TEST(ToolTip, ShowsAfterTheInitialDelayAndPopsAfterTheAutoPopDelay) {
   dvr::testing::VirtualClock clock;
   ControlParent parent;
   HWND button = parent.Add(WC_BUTTON, "Record", BS_PUSHBUTTON, 10, 10, 80, 24, 60);
-  HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                            parent.hwnd(), nullptr, nullptr, nullptr);
   TOOLINFO ti{};
-  ti.cbSize = sizeof ti;
-  ti.uFlags = TTF_IDISHWND;
-  ti.hwnd = parent.hwnd();
-  ti.uId = static_cast<UINT_PTR>(static_cast<std::uint32_t>(button));
-  ti.lpszText = const_cast<LPSTR>("Start recording");
-  ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+  HWND tip = TipFor(parent, button, TTF_IDISHWND, &ti);
+  ASSERT_TRUE(tip);
   SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 300);
   SendMessage(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 2000);
 
@@ -104,6 +113,41 @@ TEST(ToolTip, ShowsAfterTheInitialDelayAndPopsAfterTheAutoPopDelay) {
   EXPECT_FALSE(IsWindowVisible(tip));
   SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
   EXPECT_EQ(SendMessage(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+  DestroyWindow(tip);
+}
+
+TEST(ToolTip, ASubclassingToolIsWatchedWithoutRelaying) {
+  dvr::testing::VirtualClock clock;
+  ControlParent parent;
+  HWND button = parent.Add(WC_BUTTON, "Record", BS_PUSHBUTTON, 10, 10, 80, 24, 60);
+  TOOLINFO ti{};
+  HWND tip = TipFor(parent, button, TTF_IDISHWND | TTF_SUBCLASS, &ti);
+  ASSERT_TRUE(tip);
+  const WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtr(button, GWLP_WNDPROC));
+
+  const POINT on = dvr::testing::OnScreen(button, 5, 5);
+  dvr::inject::MoveTo(on.x, on.y);
+  dvr::testing::PumpInput();
+  dvr::clock::Advance(500);
+  dvr::testing::PumpInput();
+  EXPECT_TRUE(IsWindowVisible(tip)) << "the pointer resting on the button shows the tip";
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(button, GWLP_WNDPROC)), own);
+
+  dvr::inject::ButtonDown(on.x, on.y);
+  dvr::testing::PumpInput();
+  EXPECT_FALSE(IsWindowVisible(tip));
+  dvr::inject::ButtonUp(on.x, on.y);
+  dvr::testing::PumpInput();
+
+  // Deleted, the tool is no longer watched.
+  SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+  ti.uFlags = TTF_IDISHWND;
+  SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+  dvr::inject::MoveTo(on.x + 1, on.y);
+  dvr::testing::PumpInput();
+  dvr::clock::Advance(1000);
+  dvr::testing::PumpInput();
+  EXPECT_FALSE(IsWindowVisible(tip));
   DestroyWindow(tip);
 }
 

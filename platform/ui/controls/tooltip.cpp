@@ -143,6 +143,15 @@ void Relay(TipState& s, const MSG* msg) {
   SetTimer(s.hwnd, kShowTimer, wasShown ? s.reshow : s.initial, nullptr);
 }
 
+// The windows of the tools that asked to be watched (TTF_SUBCLASS).
+void UpdateWatch(const TipState& s) {
+  std::vector<HWND> windows;
+  for (const Tool& t : s.tools) {
+    if (t.flags & TTF_SUBCLASS) windows.push_back((t.flags & TTF_IDISHWND) ? HwndFromParam(static_cast<LPARAM>(t.id)) : t.hwnd);
+  }
+  WatchToolWindows(s.hwnd, windows);
+}
+
 void SetDelay(TipState& s, WPARAM which, int ms) {
   switch (which) {
     case TTDT_AUTOMATIC: {
@@ -169,6 +178,7 @@ LRESULT ToolMessages(TipState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       if (!tool.callback && info->lpszText && !IS_INTRESOURCE(info->lpszText)) tool.text = info->lpszText;
       if (index >= 0) s.tools[index] = tool;
       else s.tools.push_back(tool);
+      UpdateWatch(s);
       return TRUE;
     }
     case TTM_DELTOOL:
@@ -180,6 +190,7 @@ LRESULT ToolMessages(TipState& s, UINT message, WPARAM wParam, LPARAM lParam) {
         --s.current;
       }
       s.tools.erase(s.tools.begin() + index);
+      UpdateWatch(s);
       return 0;
     case TTM_NEWTOOLRECT:
       if (index >= 0) s.tools[index].rect = info->rect;
@@ -237,6 +248,7 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   if (HandleFont(*s, message, wParam, lParam, &result)) return result;
   switch (message) {
     case WM_NCDESTROY:
+      WatchToolWindows(hwnd, {});
       FreeState(hwnd);
       return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:

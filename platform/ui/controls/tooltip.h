@@ -6,7 +6,9 @@
 // control copies; LPSTR_TEXTCALLBACK asks the tool's window with
 // WM_NOTIFY TTN_GETDISPINFO each time). The control does not watch the
 // pointer itself: the owner relays the tool windows' mouse messages with
-// TTM_RELAYEVENT (TTF_SUBCLASS is not supported here: relay instead).
+// TTM_RELAYEVENT, or a tool added with TTF_SUBCLASS has the mouse messages
+// its window is dispatched relayed by the control itself (the window's
+// procedure is left as it is).
 // After the pointer rests on a tool for the initial delay the tip shows
 // near the pointer; it hides after the auto-pop delay, when the pointer
 // leaves the tool, or on a button press. Delays (TTM_SETDELAYTIME; default

@@ -33,11 +33,13 @@ void CGridCtrl::ShowScrollBar(int nBar, BOOL bShow) {
 void CGridCtrl::ResetScrollBars() {
   m_idTopLeftCell = GridCellId();
   if (!WindowReady()) return;
-  // The window layer keeps its scroll bars out of the client arithmetic,
-  // so the client rectangle is already the area without bars.
+  // The shown bars' room is added back: the rule starts from the area
+  // without bars.
   CRect rect;
   GetClientRect(rect);
   if (rect.IsRectEmpty()) return;
+  if (GetStyle() & WS_VSCROLL) rect.right += ::GetSystemMetrics(SM_CXVSCROLL);
+  if (GetStyle() & WS_HSCROLL) rect.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
   rect.left += GetFixedColumnWidth();
   rect.top += GetFixedRowHeight();
   if (rect.left >= rect.right || rect.top >= rect.bottom) {

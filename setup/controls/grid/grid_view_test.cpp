@@ -15,15 +15,21 @@ struct ViewGrid {
   ViewGrid(int rows, int cols, int clientWidth, int clientHeight) : grid(rows, cols, 1, 1) {
     HWND hwnd = host.AddGridWindow(10, 10, clientWidth, clientHeight);
     EXPECT_TRUE(grid.SubclassWindow(hwnd));
-    CRect window, client;
+    CRect window;
     grid.GetWindowRect(window);
-    grid.GetClientRect(client);
-    grid.MoveWindow(10, 10, window.Width() + clientWidth - client.Width(),
-                    window.Height() + clientHeight - client.Height());
-    grid.GetClientRect(client);
-    EXPECT_EQ(client.Size(), CSize(clientWidth, clientHeight));
+    const CSize bare = BareClient();
+    grid.MoveWindow(10, 10, window.Width() + clientWidth - bare.cx, window.Height() + clientHeight - bare.cy);
+    EXPECT_EQ(BareClient(), CSize(clientWidth, clientHeight));
     grid.SetRowHeight(0, 20);
     grid.SetColumnWidth(0, 40);
+  }
+  // The client area with the room of the scroll bars the grid shows.
+  CSize BareClient() {
+    CRect client;
+    grid.GetClientRect(client);
+    if (grid.GetStyle() & WS_VSCROLL) client.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (grid.GetStyle() & WS_HSCROLL) client.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    return client.Size();
   }
   Host host{400, 300};
   CGridCtrl grid;
