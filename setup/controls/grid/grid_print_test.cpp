@@ -167,7 +167,9 @@ TEST(GridElementRows, UpdateRootRowRewritesTheEditedRowAndTheOneBefore) {
   for (const ElementCase& c : cases) {
     ElementGrid g(c.kinds);
     g.grid.UpdateRootRow(c.row);
-    if (*c.before) EXPECT_EQ(g.Form(c.row - 1), c.before) << c.kinds.size() << " rows, row " << c.row;
+    if (*c.before) {
+      EXPECT_EQ(g.Form(c.row - 1), c.before) << c.kinds.size() << " rows, row " << c.row;
+    }
     EXPECT_EQ(g.Form(c.row), c.edited) << c.kinds.size() << " rows, row " << c.row;
   }
 }
