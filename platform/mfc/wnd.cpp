@@ -28,9 +28,13 @@ CWnd::~CWnd() {
   if (m_hWnd && FindPermanent(m_hWnd) == this) {
     HWND hwnd = m_hWnd;
     bool routed = reinterpret_cast<WNDPROC>(::GetWindowLongPtr(hwnd, GWLP_WNDPROC)) == &AfxWndProc;
-    if (routed && ::DestroyWindow(hwnd)) return;
-    // Another thread's window cannot be destroyed from here: hand it back
-    // to the procedure it had before it was bound.
+    // DestroyWindow unbinds the object through WM_NCDESTROY, unless the
+    // window is already being destroyed (its parent is handling
+    // WM_DESTROY, where pages delete their controls) and ends later.
+    if (routed && ::DestroyWindow(hwnd) && !m_hWnd) return;
+    // The window outlives the object (that case, or another thread's
+    // window, which cannot be destroyed from here): hand it back to the
+    // procedure it had before it was bound.
     if (routed) UnsubclassWindow();
     Detach();
   }

@@ -32,8 +32,11 @@
 // Lifetime. When a bound window dies, its last message WM_NCDESTROY unbinds
 // the object and calls PostNcDestroy, where an object allocated with `new`
 // for the window's lifetime may `delete this`. Destroying a CWnd object
-// whose window is still alive destroys the window first. An object must not
-// be destroyed by one thread while its window handles a message on another.
+// whose window is still alive destroys the window first; when that window
+// is already being destroyed (a page deleting its controls in OnDestroy),
+// the object lets go of it instead and its last messages go to the
+// procedure it had before it was bound. An object must not be destroyed by
+// one thread while its window handles a message on another.
 //
 // Threads. A window's messages run on the thread that created it; the
 // wrappers below may be called from any thread (they forward to the window

@@ -181,6 +181,7 @@ TEST_F(Lifetime, SubclassedWindowDyingUnbindsTheObject) {
   EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
 }
 
+
 // --- creation ---
 
 class CRefusingWnd : public CTracedWnd {
@@ -309,6 +310,51 @@ class CCounter : public CWnd {
 BEGIN_MESSAGE_MAP(CCounter, CWnd)
   ON_MESSAGE(WM_APP + 7, &CCounter::OnPing)
 END_MESSAGE_MAP()
+
+// A page that deletes its controls while it handles WM_DESTROY, as MFC
+// pages commonly do. The control windows are already being destroyed with
+// the page, so they outlive their objects for a moment.
+class CPageDeletingControls : public CWnd {
+ public:
+  CWnd* edit = nullptr;  // a real control class with a procedure of its own
+  CCounter* counter = nullptr;
+  LRESULT afterDelete = -1;
+
+ protected:
+  afx_msg void OnDestroy() {
+    HWND counterHwnd = counter->m_hWnd;
+    delete edit;
+    delete counter;
+    edit = nullptr;
+    counter = nullptr;
+    EXPECT_EQ(CWnd::FromHandlePermanent(counterHwnd), nullptr);
+    afterDelete = ::SendMessage(counterHwnd, WM_APP + 7, 0, 0);
+    CWnd::OnDestroy();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPageDeletingControls, CWnd)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST_F(Lifetime, ControlsDeletedWhileTheirParentIsDestroyedGetNoMoreMessages) {
+  CPageDeletingControls page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, "page", WS_POPUP, 0, 0, 100, 100, HWND(), nullptr));
+  page.edit = new CWnd;
+  ASSERT_TRUE(page.edit->Create("EDIT", "text", WS_VISIBLE, CRect(0, 0, 50, 20), &page, 1));
+  page.counter = new CCounter;
+  ASSERT_TRUE(page.counter->Create(nullptr, "c", 0, CRect(0, 20, 50, 40), &page, 2));
+  HWND editHwnd = page.edit->m_hWnd, counterHwnd = page.counter->m_hWnd;
+
+  // Before the fix the control windows still reached their deleted objects
+  // here (WM_DESTROY, WM_NCDESTROY and the message sent in OnDestroy).
+  EXPECT_TRUE(page.DestroyWindow());
+  EXPECT_EQ(page.afterDelete, 0);  // the default procedure answered
+  EXPECT_FALSE(::IsWindow(editHwnd));
+  EXPECT_FALSE(::IsWindow(counterHwnd));
+  EXPECT_EQ(CWnd::FromHandlePermanent(editHwnd), nullptr);
+}
 
 TEST_F(Lifetime, SendMessageToDescendantsReachesEveryLevel) {
   CCounter top, child, grandchild;
