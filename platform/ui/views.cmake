@@ -14,6 +14,7 @@ target_sources(dvr_platform_ui_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_items.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/listview/view_scroll_bars.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/menu_api.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/menu_popup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/menu/menu_table.cpp

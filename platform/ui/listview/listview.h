@@ -5,8 +5,10 @@
 //
 // Only report mode is built: the other view styles (icon, small icon,
 // list) are taken as report mode. The list scrolls by whole rows
-// vertically and by pixels horizontally; its scroll bars (WS_VSCROLL /
-// WS_HSCROLL, GetScrollPos) follow the top row and the horizontal offset.
+// vertically and by pixels horizontally; its scroll positions
+// (GetScrollPos) follow the top row and the horizontal offset. Of the bars
+// it was created with (WS_VSCROLL / WS_HSCROLL) each shows only while the
+// rows or the columns do not fit; a list made without them shows none.
 //
 // Mouse: a click selects (Ctrl toggles, Shift extends from the anchor,
 // LVS_SINGLESEL keeps one); NM_CLICK, NM_DBLCLK, NM_RCLICK (NMITEMACTIVATE)

@@ -246,6 +246,10 @@ void EnsureVisible(State& s, int row) {
 
 void UpdateScrollBars(State& s) {
   if (ctl::StyleOf(s.hwnd) & LVS_NOSCROLL) return;
+  const int rows = static_cast<int>(s.rows.size()), rowHeight = RowHeight(s), headerHeight = HeaderHeight(s);
+  views::ShowNeededBars(s.hwnd, s.bars, TotalWidth(s),
+                        [&](int height) { return rows <= std::max(0, height - headerHeight) / rowHeight; });
+  if (!IsWindow(s.hwnd)) return;
   SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, static_cast<int>(s.rows.size()) - 1,
                static_cast<UINT>(CountPerPage(s)), s.top, 0};
   if (v.nMax < 0) v.nMax = 0;

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/control_support.h"
 #include "platform/ui/listview/held_state.h"
 #include "platform/ui/listview/listview.h"
+#include "platform/ui/listview/view_scroll_bars.h"
 
 namespace dvr::lv {
 
@@ -37,6 +38,7 @@ struct State : views::HeldState {
   COLORREF bk = 0x00FFFFFF, text = 0x00000000, textBk = 0x00FFFFFF;
   HANDLE images[3] = {};
   bool measured = false;
+  views::BarsAsked bars;  // the scroll bars made with, shown when needed
   int pressRow = -1;  // the row the left button went down on, until a drag begins
   POINT pressAt{};
 };

@@ -117,6 +117,107 @@ TEST(ListView, ThousandRowsScrollByWheelAndKeys) {
   EXPECT_EQ(Selected(list), std::vector<int>{0});
 }
 
+// The bars shown, as the list's style tells: {vertical, horizontal}.
+std::pair<bool, bool> BarsShown(HWND list) {
+  const auto style = static_cast<DWORD>(GetWindowLong(list, GWL_STYLE));
+  return {(style & WS_VSCROLL) != 0, (style & WS_HSCROLL) != 0};
+}
+
+// Each bar the list was made with shows only while the rows or columns do
+// not fit, and the client area gets the room of a hidden one.
+TEST(ListView, ScrollBarsShowOnlyWhenTheContentDoesNotFit) {
+  ControlParent parent;
+  HWND list = MakeList(parent, WS_HSCROLL, 2);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  RECT full{};
+  GetClientRect(list, &full);
+  EXPECT_EQ(BarsShown(list), std::make_pair(false, false));
+  EXPECT_EQ(full.right, 300 - 2);  // inside the border only
+  EXPECT_EQ(full.bottom, 200 - 2);
+
+  RECT r0{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r0));
+  const int rowHeight = r0.bottom - r0.top, fitting = (full.bottom - r0.top) / rowHeight;
+  ASSERT_GT(fitting, 3);
+  auto setRows = [&](int count) {
+    while (SendMessage(list, LVM_GETITEMCOUNT, 0, 0) > count) SendMessage(list, LVM_DELETEITEM, 0, 0);
+    while (SendMessage(list, LVM_GETITEMCOUNT, 0, 0) < count) {
+      LVITEM item{};
+      item.mask = LVIF_TEXT;
+      item.iItem = 1 << 20;
+      item.pszText = const_cast<LPSTR>("more");
+      SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+  };
+  struct Step {
+    int rows, secondColumn;
+    std::pair<bool, bool> bars;
+  } steps[] = {
+      {fitting, 100, {false, false}},     // exactly full
+      {fitting + 1, 100, {true, false}},  // one row more
+      {fitting + 1, 190, {true, true}},   // the columns fit beside no bar, not beside the vertical one
+      {3, 250, {false, true}},            // columns wider than the list
+      {fitting, 250, {true, true}},       // the horizontal bar takes the last row's room
+      {fitting, 180, {false, false}},     // both fit again
+  };
+  for (const Step& step : steps) {
+    setRows(step.rows);
+    SendMessage(list, LVM_SETCOLUMNWIDTH, 1, step.secondColumn);
+    SCOPED_TRACE(testing::Message() << step.rows << " rows, second column " << step.secondColumn);
+    EXPECT_EQ(BarsShown(list), step.bars);
+    RECT client{};
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.right, full.right - (step.bars.first ? bar : 0));
+    EXPECT_EQ(client.bottom, full.bottom - (step.bars.second ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+    EXPECT_EQ(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0), (client.bottom - r0.top) / rowHeight);
+  }
+
+  // A list scrolled to its end that loses its rows comes back to the top
+  // and to the left as its bars go.
+  setRows(1000);
+  SendMessage(list, LVM_SETCOLUMNWIDTH, 1, 400);
+  SendMessage(list, WM_VSCROLL, SB_BOTTOM, 0);
+  SendMessage(list, WM_HSCROLL, SB_BOTTOM, 0);
+  ASSERT_GT(Top(list), 0);
+  ASSERT_GT(GetScrollPos(list, SB_HORZ), 0);
+  setRows(2);
+  SendMessage(list, LVM_SETCOLUMNWIDTH, 1, 100);
+  EXPECT_EQ(BarsShown(list), std::make_pair(false, false));
+  EXPECT_EQ(Top(list), 0);
+  EXPECT_EQ(GetScrollPos(list, SB_HORZ), 0);
+  RECT first{LVIR_BOUNDS, 0, 0, 0};
+  SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  EXPECT_EQ(first.left, 0);
+}
+
+// A list made without the scroll styles (a skinned list draws bars of its
+// own) never shows a bar, but its positions still follow for GetScrollPos.
+TEST(ListView, AListWithoutScrollStylesShowsNoBarButKeepsItsPositions) {
+  ControlParent parent;
+  HWND bare = parent.Add(WC_LISTVIEW, "", LVS_REPORT, 10, 10, 200, 100, kList + 1);
+  LVCOLUMN col{};
+  col.mask = LVCF_WIDTH;
+  col.cx = 500;
+  SendMessage(bare, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
+  for (int i = 0; i < 100; ++i) {
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = i;
+    item.pszText = const_cast<LPSTR>("row");
+    SendMessage(bare, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  SendMessage(bare, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_EQ(BarsShown(bare), std::make_pair(false, false));
+  RECT client{};
+  GetClientRect(bare, &client);
+  EXPECT_EQ(client.right, 200);
+  EXPECT_GT(Top(bare), 0);
+  EXPECT_EQ(GetScrollPos(bare, SB_VERT), Top(bare));
+  int low = 0, high = 0;
+  GetScrollRange(bare, SB_HORZ, &low, &high);
+  EXPECT_EQ(high, 499);
+}
+
 TEST(ListView, ClickShiftAndCtrlSelect) {
   ControlParent parent;
   HWND list = MakeList(parent, 0, 20);

@@ -191,7 +191,7 @@ LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       ctl::Redraw(hwnd);
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
-    case WM_SIZE: LayoutHeader(s); SetTop(s, s.top); UpdateScrollBars(s); return 0;
+    case WM_SIZE: LayoutHeader(s); SetTop(s, s.top); SetXOffset(s, s.xOffset); UpdateScrollBars(s); return 0;
     case WM_PAINT: Paint(s, wParam); return 0;
     case WM_PRINTCLIENT: Paint(s, wParam); return 0;
     case WM_ERASEBKGND: return 1;
@@ -223,7 +223,11 @@ LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT CALLBACK ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) ctl::AttachState(hwnd, std::make_unique<State>());
+  if (message == WM_NCCREATE) {
+    auto state = std::make_unique<State>();
+    state->bars = views::BarsAskedBy(reinterpret_cast<CREATESTRUCT*>(lParam)->style);
+    ctl::AttachState(hwnd, std::move(state));
+  }
   State* s = Of(hwnd);
   if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
   return views::Hold(s, [&] {

@@ -37,8 +37,9 @@
 // with + or - before items that have children. Images come from the list
 // set with TVM_SETIMAGELIST (TVSIL_NORMAL). The tree scrolls by whole
 // rows vertically and by pixels horizontally when it is larger than the
-// window (WS_VSCROLL / WS_HSCROLL follow). Label editing, state images,
-// check boxes and custom draw are not offered.
+// window; of the bars it was created with (WS_VSCROLL / WS_HSCROLL) each
+// shows only while the rows or the labels do not fit. Label editing,
+// state images, check boxes and custom draw are not offered.
 //
 // Belongs to the thread that created it, as any window.
 #pragma once

@@ -8,6 +8,7 @@
 
 #include "platform/ui/controls/control_support.h"
 #include "platform/ui/listview/held_state.h"
+#include "platform/ui/listview/view_scroll_bars.h"
 #include "platform/ui/treeview/treeview.h"
 
 namespace dvr::tv {
@@ -38,6 +39,7 @@ struct State : views::HeldState {
   int itemHeight = 0;                  // 0: from the font and the images
   COLORREF bk = kDefaultColor, text = kDefaultColor;
   HANDLE images[3] = {};
+  views::BarsAsked bars;  // the scroll bars made with, shown when needed
 };
 
 State* Of(HWND hwnd);

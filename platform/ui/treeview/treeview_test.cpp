@@ -346,6 +346,42 @@ TEST_F(TreeTest, ATallTreeScrollsToKeepTheSelectionInSight) {
   EXPECT_EQ(GetScrollPos(tree.GetSafeHwnd(), SB_VERT), 0);
 }
 
+// The vertical bar the tree was made with shows only while the visible
+// rows do not fit, and gives its room back when they do; the tree made
+// with WS_HSCROLL as well shows that one only for a label too wide.
+TEST_F(TreeTest, ScrollBarsShowOnlyWhenTheRowsDoNotFit) {
+  auto shown = [this](DWORD bit) { return (tree.GetStyle() & bit) != 0; };
+  auto clientWidth = [this] {
+    CRect client;
+    tree.GetClientRect(&client);
+    return client.Width();
+  };
+  EXPECT_FALSE(shown(WS_VSCROLL));
+  EXPECT_EQ(clientWidth(), 200);
+  for (int i = 0; i < 40; ++i) tree.InsertItem(("Camera " + std::to_string(i)).c_str(), cameras);
+  EXPECT_FALSE(shown(WS_VSCROLL));  // inside a collapsed branch
+  tree.Expand(cameras, TVE_EXPAND);
+  EXPECT_TRUE(shown(WS_VSCROLL));
+  EXPECT_EQ(clientWidth(), 200 - GetSystemMetrics(SM_CXVSCROLL));
+  tree.SendMessage(WM_VSCROLL, SB_BOTTOM);
+  tree.Expand(cameras, TVE_COLLAPSE);
+  EXPECT_FALSE(shown(WS_VSCROLL));
+  EXPECT_EQ(clientWidth(), 200);
+  EXPECT_EQ(tree.GetFirstVisibleItem(), cameras);
+
+  CTreeCtrl wide;
+  ASSERT_TRUE(wide.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | kLook, CRect(0, 0, 100, 100), &parent, 8));
+  HTREEITEM item = wide.InsertItem("short");
+  EXPECT_FALSE(wide.GetStyle() & (WS_VSCROLL | WS_HSCROLL));
+  wide.SetItemText(item, "a label much too wide for a tree this narrow");
+  EXPECT_EQ(wide.GetStyle() & (WS_VSCROLL | WS_HSCROLL), static_cast<DWORD>(WS_HSCROLL));
+  wide.SendMessage(WM_HSCROLL, SB_BOTTOM);
+  EXPECT_GT(GetScrollPos(wide.GetSafeHwnd(), SB_HORZ), 0);
+  wide.SetItemText(item, "short");
+  EXPECT_FALSE(wide.GetStyle() & (WS_VSCROLL | WS_HSCROLL));
+  EXPECT_EQ(GetScrollPos(wide.GetSafeHwnd(), SB_HORZ), 0);
+}
+
 // Lines, buttons and the selection drawn in the flat look, and the item's
 // image from the tree's image list.
 TEST_F(TreeTest, DrawsLinesButtonsImagesAndSelection) {

@@ -152,6 +152,7 @@ LRESULT CALLBACK TreeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_NCCREATE) {
     auto state = std::make_unique<State>();
     state->nodes[0];  // the invisible root
+    state->bars = views::BarsAskedBy(reinterpret_cast<CREATESTRUCT*>(lParam)->style);
     ctl::AttachState(hwnd, std::move(state));
   }
   State* s = Of(hwnd);
@@ -249,6 +250,9 @@ void EnsureVisible(State& s, Id id) {
 void UpdateScrollBars(State& s) {
   if (ctl::StyleOf(s.hwnd) & TVS_NOSCROLL) return;
   int rows = static_cast<int>(VisibleRows(s).size());
+  const int rowHeight = RowHeight(s);
+  views::ShowNeededBars(s.hwnd, s.bars, TotalWidth(s), [&](int height) { return rows <= height / rowHeight; });
+  if (!IsWindow(s.hwnd)) return;
   SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1),
                static_cast<UINT>(CountPerPage(s)), s.top, 0};
   SetScrollInfo(s.hwnd, SB_VERT, &v, TRUE);
