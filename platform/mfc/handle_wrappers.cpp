@@ -3,12 +3,14 @@
 #include <atomic>
 
 #include "platform/mfc/dc.h"
+#include "platform/mfc/menu.h"
 
 namespace dvr::mfc {
 namespace {
-// DCs come wrapped from the start: the drawing classes live in this library.
+// Both come wrapped from the start: the drawing and menu classes live in
+// this library.
 std::atomic<DcFromHandleFn> g_dc{&CDC::FromHandle};
-std::atomic<MenuFromHandleFn> g_menu{nullptr};
+std::atomic<MenuFromHandleFn> g_menu{&CMenu::FromHandle};
 }  // namespace
 
 void SetDcWrapper(DcFromHandleFn fn) { g_dc = fn; }

@@ -1,10 +1,10 @@
 // Wrapper objects for drawing and menu handles in handler arguments.
 //
 // Handlers such as OnEraseBkgnd(CDC*) or OnInitMenuPopup(CMenu*) get
-// objects for the HDC / HMENU a message carries. DCs get CDC::FromHandle
-// from the start (a temporary CDC, or the CDC the DC is attached to); the
-// menu layer installs its FromHandle here, and until it does the handler
-// gets NULL. Install before windows run; reading is thread-safe.
+// objects for the HDC / HMENU a message carries: CDC::FromHandle (a
+// temporary CDC, or the CDC the DC is attached to) and CMenu::FromHandle
+// from the start. Another wrapper may be installed before windows run;
+// reading is thread-safe.
 #pragma once
 
 #include "platform/mfc/afx_types.h"

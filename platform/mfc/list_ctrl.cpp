@@ -193,13 +193,6 @@ BOOL CListCtrl::Scroll(CSize size) { return I(SendMessage(LVM_SCROLL, W(size.cx)
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK) { return I(SendMessage(LVM_ENSUREVISIBLE, W(nItem), bPartialOK)); }
 int CListCtrl::GetTopIndex() const { return I(SendMessage(LVM_GETTOPINDEX)); }
 int CListCtrl::GetCountPerPage() const { return I(SendMessage(LVM_GETCOUNTPERPAGE)); }
-int CListCtrl::GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
-int CListCtrl::GetScrollLimit(int nBar) const {
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
-  if (!::GetScrollInfo(m_hWnd, nBar, &info)) return 0;
-  int limit = info.nMax - (info.nPage > 0 ? static_cast<int>(info.nPage) - 1 : 0);
-  return limit > info.nMin ? limit : info.nMin;
-}
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {
   if (!lpRect) return FALSE;
   lpRect->left = static_cast<LONG>(nCode);

@@ -98,9 +98,7 @@ class CListCtrl : public CWnd {
   BOOL EnsureVisible(int nItem, BOOL bPartialOK);
   int GetTopIndex() const;
   int GetCountPerPage() const;
-  int GetScrollPos(int nBar) const;
-  // The highest position the bar's thumb can reach (max - page + 1).
-  int GetScrollLimit(int nBar) const;
+  // GetScrollPos and GetScrollLimit are CWnd's.
   BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
   BOOL GetSubItemRect(int iItem, int iSubItem, int nArea, CRect& ref) const;
   int HitTest(LVHITTESTINFO* pHitTestInfo) const;

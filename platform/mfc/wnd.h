@@ -50,6 +50,8 @@
 
 // For the painting members: PAINTSTRUCT, RDW_* and the drawing classes.
 #include "platform/ui/paint.h"
+// For the scroll members: SB_HORZ, SB_VERT.
+#include "platform/ui/scroll_bar.h"
 class CFont;
 class CRgn;
 
@@ -182,6 +184,16 @@ class CWnd : public CCmdTarget {
   void ScreenToClient(LPRECT lpRect) const;
   void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
   void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const;
+
+  // --- scroll bars and the system menu ---
+  int GetScrollPos(int nBar) const;
+  // The highest position the bar's thumb can reach (max - page + 1), never
+  // below the minimum; 0 for a bad bar.
+  int GetScrollLimit(int nBar) const;
+  // The window's own copy of the system menu, as an object that does not
+  // own it (CMenu::FromHandle); items added to it show whenever the system
+  // menu opens. bRevert TRUE drops the copy and answers NULL.
+  CMenu* GetSystemMenu(BOOL bRevert) const;
 
   // --- painting and fonts (wnd_paint.cpp) ---
   // DCs come as temporary CDC objects (do not keep them); give GetDC and

@@ -291,6 +291,20 @@ TEST_F(Lifetime, WrappersAnswerForTheWindow) {
   EXPECT_EQ(child.GetWindowText(buffer, sizeof buffer), 3);
   EXPECT_STREQ(buffer, "lon");
   EXPECT_EQ(top.GetSafeHwnd(), top.m_hWnd);
+
+  // Scroll positions of any window: the limit is where the thumb stops.
+  struct {
+    int min, max;
+    UINT page;
+    int pos, limit;
+  } bars[] = {{0, 99, 10, 95, 90}, {0, 99, 0, 40, 99}, {5, 8, 20, 5, 5}, {-10, 10, 1, -3, 10}};
+  for (const auto& b : bars) {
+    SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, b.min, b.max, b.page, b.pos, 0};
+    ::SetScrollInfo(child.m_hWnd, SB_VERT, &info, FALSE);
+    EXPECT_EQ(child.GetScrollLimit(SB_VERT), b.limit) << b.min << ".." << b.max << " page " << b.page;
+    EXPECT_EQ(child.GetScrollPos(SB_VERT), std::min(b.pos, b.limit));
+  }
+  EXPECT_EQ(child.GetScrollLimit(SB_CTL), 0);  // not a bar of this window
 }
 
 // --- messages that reach every descendant ---

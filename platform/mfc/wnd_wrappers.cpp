@@ -1,6 +1,8 @@
 // CWnd: the window functions as members.
 #include "platform/mfc/wnd.h"
+#include "platform/mfc/handle_wrappers.h"
 #include "platform/mfc/wnd_map.h"
+#include "platform/ui/menu.h"
 
 using dvr::mfc::FindPermanent;
 
@@ -168,3 +170,18 @@ void CWnd::MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const {
 }
 
 void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const { MapRect(m_hWnd, pwndTo ? pwndTo->m_hWnd : HWND(), lpRect); }
+
+// --- scroll bars and the system menu ---
+
+int CWnd::GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
+
+int CWnd::GetScrollLimit(int nBar) const {
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+  if (!::GetScrollInfo(m_hWnd, nBar, &info)) return 0;
+  const int limit = info.nMax - (info.nPage > 0 ? static_cast<int>(info.nPage) - 1 : 0);
+  return limit > info.nMin ? limit : info.nMin;
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL bRevert) const {
+  return dvr::mfc::MenuFromHandle(::GetSystemMenu(m_hWnd, bRevert));
+}

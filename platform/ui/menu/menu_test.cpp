@@ -175,6 +175,58 @@ TEST_F(Menus, SystemMenuChoiceIsASysCommand) {
   EXPECT_EQ(g_heard[0].wParam, static_cast<WPARAM>(SC_CLOSE));
 }
 
+// A window that adds an About item to its system menu, as a program's
+// main window does, and hears the choice through its message map.
+constexpr UINT IDM_ABOUTBOX = 0x0010;
+
+class CAboutWnd : public CWnd {
+ public:
+  std::vector<UINT> commands;
+  std::vector<HMENU> opened;  // the menus OnInitMenuPopup was given
+  std::vector<BOOL> openedAsSystem;
+
+ protected:
+  afx_msg void OnSysCommand(UINT nID, LPARAM lParam) {
+    commands.push_back(nID);
+    if ((nID & 0xFFF0) != IDM_ABOUTBOX) CWnd::OnSysCommand(nID, lParam);
+  }
+  afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
+    opened.push_back(pPopupMenu ? pPopupMenu->GetSafeHmenu() : HMENU());
+    openedAsSystem.push_back(bSysMenu);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CAboutWnd, CWnd)
+  ON_WM_SYSCOMMAND()
+  ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
+
+TEST_F(Menus, AnAboutItemAddedToTheSystemMenuReachesTheMessageMap) {
+  CAboutWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "viewer", WS_OVERLAPPED | WS_SYSMENU, 0, 0, 200, 100, HWND(), nullptr));
+  CMenu* system = wnd.GetSystemMenu(FALSE);
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(system->GetSafeHmenu(), ::GetSystemMenu(wnd.GetSafeHwnd(), FALSE));
+  const UINT standard = system->GetMenuItemCount();
+  ASSERT_GT(standard, 0u);
+  system->AppendMenu(MF_SEPARATOR);
+  system->AppendMenu(MF_STRING, IDM_ABOUTBOX, "&About...");
+  EXPECT_EQ(wnd.GetSystemMenu(FALSE)->GetMenuItemCount(), standard + 2);  // the same copy
+
+  dvr::script::ChooseMenuItem(IDM_ABOUTBOX);
+  EXPECT_TRUE(wnd.GetSystemMenu(FALSE)->TrackPopupMenu(0, 0, 0, &wnd));
+  PumpPending();
+  EXPECT_EQ(wnd.commands, std::vector<UINT>{IDM_ABOUTBOX});
+  EXPECT_EQ(wnd.opened, std::vector<HMENU>{system->GetSafeHmenu()});
+  EXPECT_EQ(wnd.openedAsSystem, std::vector<BOOL>{TRUE});
+
+  // Reverting drops the About item with the copy.
+  EXPECT_EQ(wnd.GetSystemMenu(TRUE), nullptr);
+  EXPECT_EQ(wnd.GetSystemMenu(FALSE)->GetMenuItemCount(), standard);
+  wnd.DestroyWindow();
+}
+
 // The pop-up a person sees on the SDL display. Its loop is the same on a
 // headless display, where the operator's keys and clicks are injected once
 // the pop-up window exists.
