@@ -186,6 +186,16 @@ SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
 BOOL GetKeyboardState(PBYTE state);
 
+#define KEYEVENTF_EXTENDEDKEY 0x0001u
+#define KEYEVENTF_KEYUP 0x0002u
+
+// A key pressed (or, with KEYEVENTF_KEYUP, released) by a program: it
+// enters where the display's keys enter, so it changes the key state and
+// goes to the keyboard's window as a real key does. KEYEVENTF_EXTENDEDKEY
+// sets the extended-key bit (24) of the key message. The scan code and the
+// extra information are not used: keys here carry neither.
+void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, ULONG_PTR dwExtraInfo);
+
 #define LoadCursorA LoadCursor
 
 #ifndef ERROR_RESOURCE_NAME_NOT_FOUND

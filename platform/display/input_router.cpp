@@ -247,7 +247,7 @@ void MouseLeftDisplay() {
   Hover(HWND());
 }
 
-void Key(BYTE vk, bool down) {
+void Key(BYTE vk, bool down, bool extended) {
   std::lock_guard events(EventLock());
   bool alt = false, repeat = false, ctrl = false;
   {
@@ -279,7 +279,7 @@ void Key(BYTE vk, bool down) {
   if (vk == VK_LSHIFT || vk == VK_RSHIFT) plain = VK_SHIFT;
   if (vk == VK_LCONTROL || vk == VK_RCONTROL) plain = VK_CONTROL;
   if (vk == VK_LMENU || vk == VK_RMENU) plain = VK_MENU;
-  if (vk == VK_RCONTROL || vk == VK_RMENU) lParam |= 1L << 24;  // extended key
+  if (extended || vk == VK_RCONTROL || vk == VK_RMENU) lParam |= 1L << 24;
   PostMessage(target, message, plain, lParam);
 }
 

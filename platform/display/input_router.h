@@ -17,7 +17,9 @@ void MouseButton(Button button, bool down, int x, int y);
 void MouseWheel(int delta, int x, int y);
 // The pointer left every window (it went off the display's windows).
 void MouseLeftDisplay();
-void Key(BYTE vk, bool down);
+// `extended`: the key message carries the extended-key bit, as the right
+// Ctrl and Alt keys' always do.
+void Key(BYTE vk, bool down, bool extended = false);
 // Characters no key produces (UTF-8): posted as WM_CHAR, one per byte, to
 // the keyboard's window.
 void Text(const std::string& utf8);

@@ -18,6 +18,7 @@ struct Got {
   UINT message;
   WPARAM wParam;
   POINT pt;  // client coordinates for client mouse messages
+  LPARAM lParam;
 };
 std::vector<Got> g_got;
 
@@ -28,7 +29,8 @@ bool Recorded(UINT m) {
 
 LRESULT CALLBACK Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (Recorded(message)) {
-    g_got.push_back({hwnd, message, wParam, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}});
+    g_got.push_back({hwnd, message, wParam, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))},
+                     lParam});
   }
   // A press takes the capture, as buttons and sliders do.
   if (message == WM_LBUTTONDOWN && GetWindowLongPtr(hwnd, GWLP_USERDATA) == 1) SetCapture(hwnd);
@@ -181,6 +183,46 @@ TEST_F(InputTest, KeysGoToTheFocusAndBecomeCharacters) {
   EXPECT_LT(GetKeyState(VK_SHIFT), 0);
   dvr::inject::KeyUp(VK_LSHIFT);
   Take(WM_KEYUP);
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+// A program's own key presses (an on-screen keyboard pressing a key into
+// the focused field) take the way of real keys: to the focus window, into
+// the key state, through the loop into characters.
+TEST_F(InputTest, SynthesisedKeysTakeTheWayOfRealKeys) {
+  HWND first = Child(0, 0, 50, 50), second = Child(60, 0, 50, 50);
+  constexpr LPARAM kExtended = 1L << 24, kWasDown = 1L << 30;
+  constexpr auto kReleased = static_cast<LPARAM>(1u << 31);
+  SetFocus(second);
+  keybd_event('7', 0, KEYEVENTF_EXTENDEDKEY, 0);
+  EXPECT_LT(GetAsyncKeyState('7'), 0);
+  std::vector<Got> downs = Take(WM_KEYDOWN), chars = Take(WM_CHAR);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].hwnd, second);
+  EXPECT_EQ(downs[0].wParam, static_cast<WPARAM>('7'));
+  EXPECT_EQ(downs[0].lParam & (kExtended | kWasDown | kReleased), kExtended);
+  ASSERT_EQ(chars.size(), 1u);
+  EXPECT_EQ(chars[0].hwnd, second);
+  EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>('7'));
+  keybd_event('7', 0, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
+  EXPECT_GE(GetAsyncKeyState('7'), 0);
+  std::vector<Got> ups = Take(WM_KEYUP);
+  ASSERT_EQ(ups.size(), 1u);
+  EXPECT_EQ(ups[0].lParam & (kExtended | kWasDown | kReleased), kExtended | kWasDown | kReleased);
+
+  // Shift held by a program shifts the next key, as on a keyboard.
+  g_got.clear();
+  SetFocus(first);
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  dvr::inject::PressKey('Q');
+  keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  dvr::inject::PressKey('Q');
+  chars = Take(WM_CHAR);
+  ASSERT_EQ(chars.size(), 2u);
+  EXPECT_EQ(chars[0].hwnd, first);
+  EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>('Q'));
+  EXPECT_EQ(chars[1].wParam, static_cast<WPARAM>('q'));
+  for (const Got& g : Take(WM_KEYDOWN)) EXPECT_EQ(g.lParam & kExtended, 0) << g.wParam;
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 

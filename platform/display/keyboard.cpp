@@ -122,6 +122,10 @@ SHORT GetAsyncKeyState(int vk) {
   return static_cast<SHORT>((KeyStateLocked()[vk] & 0x80) ? 0x8000 : 0);
 }
 
+void keybd_event(BYTE bVk, BYTE, DWORD dwFlags, ULONG_PTR) {
+  dvr::display::Key(bVk, !(dwFlags & KEYEVENTF_KEYUP), (dwFlags & KEYEVENTF_EXTENDEDKEY) != 0);
+}
+
 BOOL GetKeyboardState(PBYTE state) {
   if (!state) {
     SetLastError(ERROR_INVALID_PARAMETER);

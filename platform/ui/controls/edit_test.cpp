@@ -85,6 +85,22 @@ TEST_F(EditTest, TypingInsertsAtTheCaretAndNotifies) {
   EXPECT_EQ(Sel(edit), std::make_pair(3, 3));
 }
 
+// The on-screen keyboard's way: the program moves the focus to the field
+// and presses a key itself; the key reaches the edit through the loop as
+// a real one would.
+TEST_F(EditTest, KeysPressedByTheProgramAreTypedIntoTheFocusedEdit) {
+  HWND other = Make(ES_AUTOHSCROLL);
+  HWND password = parent.Add(WC_EDIT, "", ES_PASSWORD | ES_AUTOHSCROLL, 10, 40, 160, 24, kEdit + 1);
+  SetFocus(password);
+  for (BYTE vk : {BYTE('4'), BYTE(VK_NUMPAD0 + 2), BYTE('X')}) {
+    keybd_event(vk, 0, KEYEVENTF_EXTENDEDKEY, 0);
+    keybd_event(vk, 0, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
+  }
+  dvr::testing::PumpInput();
+  EXPECT_EQ(TextOf(password), "42x");
+  EXPECT_EQ(TextOf(other), "");
+}
+
 TEST_F(EditTest, APersonTypesSelectsWithShiftArrowsAndReplaces) {
   HWND edit = Make(ES_AUTOHSCROLL);
   dvr::testing::ClickAt(edit, 5, 5);
