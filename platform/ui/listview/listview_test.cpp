@@ -75,6 +75,17 @@ std::vector<int> Selected(HWND list) {
 
 int Top(HWND list) { return static_cast<int>(SendMessage(list, LVM_GETTOPINDEX, 0, 0)); }
 
+// Appends `count` rows that all read "row".
+void AppendRows(HWND list, int count) {
+  for (int i = 0; i < count; ++i) {
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = 1 << 20;  // past the end
+    item.pszText = const_cast<LPSTR>("row");
+    SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+  }
+}
+
 void ClickWith(POINT pt, BYTE key = 0) {
   if (key) inject::KeyDown(key);
   inject::Click(pt.x, pt.y);
@@ -141,13 +152,7 @@ TEST(ListView, ScrollBarsShowOnlyWhenTheContentDoesNotFit) {
   ASSERT_GT(fitting, 3);
   auto setRows = [&](int count) {
     while (SendMessage(list, LVM_GETITEMCOUNT, 0, 0) > count) SendMessage(list, LVM_DELETEITEM, 0, 0);
-    while (SendMessage(list, LVM_GETITEMCOUNT, 0, 0) < count) {
-      LVITEM item{};
-      item.mask = LVIF_TEXT;
-      item.iItem = 1 << 20;
-      item.pszText = const_cast<LPSTR>("more");
-      SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    AppendRows(list, count - static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)));
   };
   struct Step {
     int rows, secondColumn;
@@ -199,13 +204,7 @@ TEST(ListView, AListWithoutScrollStylesShowsNoBarButKeepsItsPositions) {
   col.mask = LVCF_WIDTH;
   col.cx = 500;
   SendMessage(bare, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
-  for (int i = 0; i < 100; ++i) {
-    LVITEM item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = i;
-    item.pszText = const_cast<LPSTR>("row");
-    SendMessage(bare, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
-  }
+  AppendRows(bare, 100);
   SendMessage(bare, WM_VSCROLL, SB_PAGEDOWN, 0);
   EXPECT_EQ(BarsShown(bare), std::make_pair(false, false));
   RECT client{};
@@ -405,13 +404,7 @@ TEST(ListView, AParentMayDestroyTheListFromANotice) {
     SendMessage(list, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&col));
     col.cx = 80;
     SendMessage(list, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&col));
-    for (int i = 0; i < 30; ++i) {
-      LVITEM item{};
-      item.mask = LVIF_TEXT;
-      item.iItem = i;
-      item.pszText = const_cast<LPSTR>("row");
-      SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
-    }
+    AppendRows(list, 30);
     if (c.act == Act::kKey) SetFocus(list);
     PumpPending();
     (c.deleteColumn ? g_deleteColumnOn : g_destroyOn) = c.code;
