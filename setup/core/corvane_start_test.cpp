@@ -14,6 +14,7 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/kernel/net_users.h"
+#include "platform/kernel/process_affinity.h"
 #include "platform/kernel/system_info.h"
 #include "platform/kernel/test_support.h"
 #include "platform/mfc.h"
@@ -236,6 +237,18 @@ TEST_F(StartUpTest, ModeTwoSkipsTheChecksAndTheLoginAndWorksOnTheRemoteFile) {
   EXPECT_EQ(log[0].text, std::string("User[remote] ") + Vizedod_54(868, 1));
 }
 
+DWORD_PTR Affinity() {
+  DWORD_PTR mask = 0, system = 0;
+  GetProcessAffinityMask(GetCurrentProcess(), &mask, &system);
+  return mask;
+}
+
+void WriteChannelCount(int channels) {
+  const auto windows = dvr::SystemRoot() / "drives" / "c" / "windows";
+  std::filesystem::create_directories(windows);
+  std::ofstream(windows / "Tobrin.dat") << "[System]\nBD_CHANNEL=" << channels << "\n";
+}
+
 TEST_F(StartUpTest, ModeThreeWritesOnlyTheEndRecord) {
   EXPECT_FALSE(Start("/M"));
   EXPECT_EQ(g_operator.mainWindow, "frame");
@@ -243,6 +256,23 @@ TEST_F(StartUpTest, ModeThreeWritesOnlyTheEndRecord) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].kind, kLogKindProgram);
   EXPECT_EQ(log[0].text, Vizedod_54(869, 1));
+}
+
+TEST_F(StartUpTest, ModeThreeKeepsOffTheFirstProcessorOnlyBesideA32ChannelRecorder) {
+  const DWORD_PTR before = Affinity();
+  if ((before & 2) == 0) GTEST_SKIP() << "the machine offers no second processor";
+  WriteChannelCount(16);
+  ASSERT_FALSE(Start("/M"));
+  EXPECT_EQ(Affinity(), before);
+
+  WriteChannelCount(32);
+  NewRun();
+  ASSERT_FALSE(Start("1"));
+  EXPECT_EQ(Affinity(), before) << "only in mode 3";
+  NewRun();
+  ASSERT_FALSE(Start("/M"));
+  EXPECT_EQ(Affinity(), DWORD_PTR{2});
+  SetProcessAffinityMask(GetCurrentProcess(), before);
 }
 
 // The main window by the skin, without the rest of the start-up.
@@ -297,11 +327,11 @@ TEST_F(MainWindowTest, TheSkinChoosesTheMainWindow) {
 }
 
 TEST_F(MainWindowTest, AProgramStartEntryRunsTheCommandAndOpensNothing) {
-  LoadSkin("Launcher=0\nStartSection=0\nStartModule=30\n", "30=program,Halbrek.exe /x\n");
+  LoadSkin("Launcher=0\nStartSection=0\nStartModule=30\n", "30=program,Vornic.exe /x\n");
   theApp.RunMainWindow();
   EXPECT_TRUE(g_operator.mainWindow.empty());
   ASSERT_TRUE(corvane::testing::WaitForStarted(1));
-  EXPECT_EQ(corvane::testing::StartedPrograms(), std::vector<std::string>{"Halbrek [/x]"});
+  EXPECT_EQ(corvane::testing::StartedPrograms(), std::vector<std::string>{"Vornic [/x]"});
 }
 
 }  // namespace
