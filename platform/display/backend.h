@@ -17,6 +17,15 @@ class Backend : public ui::DisplayPort {
 // cannot.
 std::unique_ptr<Backend> MakeSdlBackend();
 
+// Saves the top-level window as <dir>/<handle in hex>-<title>.png (nothing
+// for a window that has no picture); a failure is told on standard error.
+void SaveSnapshot(const char* dir, HWND top);
+
+// With DVR_RUN_SECONDS=n (n > 0): after n seconds, saves every visible
+// top-level window of the process into DVR_SNAPSHOT_DIR (when set) and ends
+// the process with exit code 0. Started once, with the back end.
+void StartRunDeadline();
+
 // Under UiLock-free use: a referenced copy-free handle on the top-level
 // window's backing surface and the window's area in it, or null.
 struct SurfaceRef {

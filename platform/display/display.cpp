@@ -44,6 +44,29 @@ std::string SafeName(const std::string& title) {
   return out;
 }
 
+}  // namespace
+
+void SaveSnapshot(const char* dir, HWND top) {
+  std::string title;
+  bool paintable = false;
+  {
+    std::lock_guard lock(ui::UiLock());
+    ui::Window* w = ui::FindLocked(top);
+    if (!w) return;
+    title = w->text;
+    paintable = !w->messageOnly && w->paint && w->paint->surface;
+  }
+  if (!paintable) return;
+  char name[16];
+  std::snprintf(name, sizeof name, "%08X", top.value);
+  std::string path = std::string(dir) + "/" + name + (title.empty() ? "" : "-" + SafeName(title)) + ".png";
+  if (!SaveWindowPng(top, path.c_str())) {
+    std::fprintf(stderr, "snapshot of window %s to %s failed\n", name, path.c_str());
+  }
+}
+
+namespace {
+
 // Saves closing windows when DVR_SNAPSHOT_DIR asks, then tells the back end.
 class Hub : public ui::DisplayPort {
  public:
@@ -55,30 +78,11 @@ class Hub : public ui::DisplayPort {
   }
   void TopLevelClosing(HWND top) override {
     const char* dir = std::getenv("DVR_SNAPSHOT_DIR");
-    if (dir && *dir) Snapshot(dir, top);
+    if (dir && *dir) SaveSnapshot(dir, top);
     backend_->TopLevelClosing(top);
   }
 
  private:
-  static void Snapshot(const char* dir, HWND top) {
-    std::string title;
-    bool paintable = false;
-    {
-      std::lock_guard lock(ui::UiLock());
-      ui::Window* w = ui::FindLocked(top);
-      if (!w) return;
-      title = w->text;
-      paintable = !w->messageOnly && w->paint && w->paint->surface;
-    }
-    if (!paintable) return;
-    char name[16];
-    std::snprintf(name, sizeof name, "%08X", top.value);
-    std::string path = std::string(dir) + "/" + name + (title.empty() ? "" : "-" + SafeName(title)) + ".png";
-    if (!SaveWindowPng(top, path.c_str())) {
-      std::fprintf(stderr, "snapshot of window %s to %s failed\n", name, path.c_str());
-    }
-  }
-
   std::unique_ptr<Backend> backend_;
 };
 
@@ -88,6 +92,7 @@ Hub& TheHub() {
     std::unique_ptr<Backend> backend;
     if (WantSdl()) backend = MakeSdlBackend();
     if (!backend) backend = std::make_unique<Headless>();
+    StartRunDeadline();
     return new Hub(std::move(backend));
   }();
   return *hub;

@@ -15,6 +15,9 @@
 // DVR_SNAPSHOT_DIR, when set, makes every top-level window save its last
 // picture there as PNG when it is destroyed
 // (<dir>/<handle in hex>-<title>.png), so a headless run can be looked at.
+// DVR_RUN_SECONDS=n (n > 0) ends a run nobody watches: after n seconds
+// every visible top-level window is saved the same way (when
+// DVR_SNAPSHOT_DIR is set) and the process ends with exit code 0.
 #pragma once
 
 #include "platform/ui/messages.h"

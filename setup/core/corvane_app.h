@@ -28,6 +28,9 @@ inline constexpr UINT kCallerMsgMainWindow = 0x600;        // lParam: the main w
 inline constexpr UINT kCallerMsgSettingsSent = 0x406;      // settings sent back to the recorder
 inline constexpr UINT kCallerMsgSetupClosed = 0x7FE;       // wParam: 1 settings changed + 2 users changed
 
+inline constexpr int kSessionStart = 0;
+inline constexpr int kSessionEnd = 1;
+
 inline constexpr int kDefaultPortP = 3003;
 inline constexpr int kDefaultPortT = 3001;
 inline constexpr int kDefaultPortG = 3000;
@@ -37,6 +40,27 @@ class CCorvaneApp : public CWinApp {
  public:
   CCorvaneApp();
   ~CCorvaneApp() override;
+
+  // The start-up (corvane_start.cpp): every check that may end the program,
+  // the two skins, the login, the main window and the program log's
+  // records. FALSE in every case, so the program ends once the main window
+  // has closed.
+  BOOL InitInstance() override;
+  int ExitInstance() override;
+
+  // Load "<program folder>skin\LoginMSkin.ini" / "...\Corvane.ini"; on
+  // failure show "Resource Error - ..." and answer FALSE.
+  BOOL LoadLoginSkin();
+  BOOL LoadMainSkin();
+  // Mode 0: the login window, then right 4 of the user who logged in
+  // (m_strUserId becomes that ID). Other modes: 1 at once.
+  int RunLogin();
+  // Runs the window the main skin starts with (frame, launcher, one page
+  // or a command line) modally; returns when it has closed.
+  void RunMainWindow();
+  // Appends the start (kSessionStart) or end (kSessionEnd) record to
+  // c:\HalbrekLog.dat.
+  void WriteSessionLog(int nKind);
 
   // Reads the raw command line into the mode and the values (see
   // command_line_parse.cpp for the scanning rules). Always TRUE.

@@ -38,5 +38,6 @@ void RegisterCorvaneDialogs() {
   login.items.push_back(Edit(kLoginIdEdit, 0, 10));
   login.items.push_back(Edit(kLoginPasswordEdit, ES_PASSWORD, 30));
   table.dialogs.emplace_back(kLoginTemplate, login);
+  table.strings.emplace_back(103, "Windows sockets initialization failed.");
   dvr::RegisterResources(table);
 }

@@ -1,4 +1,5 @@
-// The dialog templates of Corvane's pages, popups and login window. The
+// The dialog templates of Corvane's pages, popups and login window, and
+// the program's own strings. The
 // skin sizes and places everything, so the templates are nearly empty.
 // Each dialog registers them as it is made (registering again is harmless).
 #pragma once

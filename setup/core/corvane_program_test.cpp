@@ -1,0 +1,211 @@
+// The Corvane program run whole, headless, from a program folder in the
+// test's system root: what ends it before any window, the skins' resource
+// errors, and the runs that end by themselves after DVR_RUN_SECONDS.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/files/system_root.h"
+#include "platform/kernel/mutex.h"
+#include "platform/kernel/test_support.h"
+#include "platform/ui/pump.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string errors;               // standard error: unanswered questions name their text
+  std::vector<std::string> windows;  // snapshots of the windows shown
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The program installed as in a program folder of its own: the executable,
+// its skin folder and its pictures.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = dvr::SystemRoot() / "program";
+    const fs::path built = fs::path(CORVANE_PROGRAM).parent_path();
+    fs::create_directories(folder_);
+    fs::copy_file(CORVANE_PROGRAM, folder_ / "Corvane");
+    fs::copy(built / "skin", folder_ / "skin", fs::copy_options::recursive);
+    fs::copy_file(built / "corvane_splash.bmp", folder_ / "corvane_splash.bmp");
+  }
+
+  fs::path Skin(const char* name) const { return folder_ / "skin" / (std::string(name) + ".ini"); }
+  // Cuts the skin's string table (everything from its [Strings] section on).
+  void DropStrings(const char* name) const {
+    std::string text = ReadAll(Skin(name));
+    text.erase(text.find("[Strings]"));
+    std::ofstream(Skin(name), std::ios::trunc) << text;
+  }
+
+  // Runs the program with `args`; windows still open after `seconds` are
+  // saved and end the run. Messages sent to this thread's windows are
+  // handled meanwhile.
+  Outcome Run(const std::vector<std::string>& args, int seconds = 30) {
+    const fs::path snapshots = dvr::SystemRoot() / "snapshots";
+    fs::remove_all(snapshots);
+    fs::create_directories(snapshots);
+    const fs::path errors = dvr::SystemRoot() / "stderr.txt";
+    std::vector<std::string> env = {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
+                                    "DVR_RUN_SECONDS=" + std::to_string(seconds),
+                                    "DVR_SNAPSHOT_DIR=" + snapshots.string()};
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("DVR_", 0) != 0) env.push_back(entry);
+    }
+    std::vector<std::string> argv = {(folder_ / "Corvane").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argp, envp;
+    for (auto& a : argv) argp.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argp.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome out;
+    if (spawned != 0) return out;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) dvr::PumpFor(10);
+    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    out.errors = ReadAll(errors);
+    for (const auto& entry : fs::directory_iterator(snapshots)) out.windows.push_back(entry.path().filename());
+    return out;
+  }
+
+  fs::path folder_;
+};
+
+bool Told(const Outcome& out, const std::string& text) {
+  return out.errors.find("\": " + text + "\n") != std::string::npos;
+}
+
+bool Shown(const Outcome& out, const std::string& title) {
+  for (const auto& name : out.windows) {
+    if (name.find("-" + title + ".png") != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::vector<std::pair<UINT, WPARAM>> g_received;
+
+LRESULT CALLBACK Caller(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_USER) g_received.emplace_back(message, wParam);
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(ProgramTest, ASecondInstanceTellsItsCallerAndEndsBeforeAnyWindow) {
+  // The first instance's marker.
+  HANDLE first = CreateMutex(nullptr, TRUE, "Corvane");
+  ASSERT_TRUE(first);
+  const std::string cls = dvr::testing::RegisterTestClass("CorvaneCaller", Caller);
+  HWND caller = CreateWindowEx(0, cls.c_str(), "caller", WS_POPUP, 0, 0, 10, 10, HWND(), nullptr, nullptr, nullptr);
+  ASSERT_TRUE(caller);
+  g_received.clear();
+
+  const Outcome out = Run({"/H" + std::to_string(caller.value)});
+  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_TRUE(out.windows.empty());
+  EXPECT_EQ(g_received, (std::vector<std::pair<UINT, WPARAM>>{{0x4CA, 0}}));
+
+  // Without a caller the second instance ends all the same.
+  g_received.clear();
+  const Outcome quiet = Run({"1"});
+  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_TRUE(quiet.windows.empty());
+  EXPECT_TRUE(g_received.empty());
+  DestroyWindow(caller);
+  ReleaseMutex(first);
+  CloseHandle(first);
+}
+
+TEST_F(ProgramTest, WithoutLoginTheMainSkinsWindowRunsUntilTheRunEnds) {
+  const Outcome out = Run({"1"}, 5);
+  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_TRUE(Shown(out, "DVR_Setting")) << out.errors;
+  EXPECT_EQ(out.errors, "");
+}
+
+TEST_F(ProgramTest, EachResourceErrorOnlyUnderItsCondition) {
+  const struct {
+    const char* what;
+    const char* skin;
+    bool dropStrings;
+    const char* message;
+  } cases[] = {
+      {"login skin missing", "LoginMSkin", false, "Resource Error - LoginSkin"},
+      {"login skin without texts", "LoginMSkin", true, "Resource Error - LoginString"},
+      {"main skin missing", "Corvane", false, "Resource Error - 1"},
+      {"main skin without texts", "Corvane", true, "Resource Error - 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_ / "skin");
+    fs::copy(fs::path(CORVANE_PROGRAM).parent_path() / "skin", folder_ / "skin", fs::copy_options::recursive);
+    if (c.dropStrings) {
+      DropStrings(c.skin);
+    } else {
+      fs::remove(Skin(c.skin));
+    }
+    // Mode 2 skips the login, so the main skin follows the login skin at once.
+    const Outcome out = Run({"/R127.0.0.1"});
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_TRUE(Told(out, c.message)) << out.errors;
+    for (const auto& other : cases) {
+      if (other.message != c.message) EXPECT_FALSE(Told(out, other.message)) << other.message;
+    }
+    EXPECT_FALSE(Shown(out, "DVR_Setting"));
+  }
+}
+
+// The recorder's program "Halbrek" is looked for among all of the host's
+// processes, so this runs alone (see CMakeLists.txt): another test's
+// mode-0 start would end too while it runs.
+TEST_F(ProgramTest, DISABLED_ModeZeroEndsBeforeAnyWindowWhileTheRecordersProgramRuns) {
+  const fs::path halbrek = dvr::SystemRoot() / "Halbrek";
+  fs::copy_file("/bin/sleep", halbrek);
+  std::string file = halbrek.string();
+  char* argv[] = {file.data(), const_cast<char*>("30"), nullptr};
+  pid_t sleeper = -1;
+  ASSERT_EQ(posix_spawn(&sleeper, file.c_str(), nullptr, nullptr, argv, environ), 0);
+  const Outcome out = Run({});
+  kill(sleeper, SIGKILL);
+  waitpid(sleeper, nullptr, 0);
+  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_TRUE(out.windows.empty()) << "not even the splash";
+  EXPECT_EQ(out.errors, "");
+
+  // Without it the same start shows its windows (the splash at least).
+  const Outcome normal = Run({}, 5);
+  EXPECT_FALSE(normal.windows.empty());
+}
+
+}  // namespace
