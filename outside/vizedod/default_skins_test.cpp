@@ -108,10 +108,12 @@ TEST(DefaultSkins, ModulesMapSectionButtonsToPages) {
     EXPECT_EQ(Vizedod_42(module), 0) << s.button;
     EXPECT_EQ(Vizedod_43(module), s.pageType) << s.button;
   }
-  // The frame's start section is also a module id (it opens that module).
-  const int start = Vizedod_57();
-  EXPECT_GE(Vizedod_48(start, 0), 1);
-  EXPECT_EQ(Vizedod_49(2002 + start - 1, 1), start);
+  // The default skin starts with the launcher; a skin that starts the
+  // frame names a section whose number is also its module id.
+  EXPECT_EQ(Vizedod_57(), 0);
+  for (int section = 1; section <= 6; ++section) {
+    EXPECT_EQ(Vizedod_49(2002 + section - 1, 1), section) << section;
+  }
 
   char command[kCommandBufferSize];
   const int authority = Vizedod_49(2008, 1);

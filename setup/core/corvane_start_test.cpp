@@ -179,14 +179,14 @@ TEST_F(StartUpTest, ANonAdministratorInModeZeroIsToldBeforeAnySkin) {
   EXPECT_TRUE(ProgramLog().empty());
 }
 
-TEST_F(StartUpTest, FirstLoginOpensTheFrameAndTheLogNamesTheUserWhoLoggedIn) {
+TEST_F(StartUpTest, FirstLoginOpensTheLauncherAndTheLogNamesTheUserWhoLoggedIn) {
   g_operator.login = {{"boss", "Secret1"}};
   EXPECT_FALSE(Start(""));
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_EQ(theApp.m_bLoggedIn, 1);
   EXPECT_EQ(theApp.m_strUserId, CString("boss"));
-  EXPECT_EQ(g_operator.mainWindow, "frame");
-  EXPECT_EQ(theApp.m_nStartSection, 2);
+  EXPECT_EQ(g_operator.mainWindow, "launcher");
+  EXPECT_EQ(theApp.m_nStartSection, 0);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "the main window is gone with its loop";
 
   const auto log = ProgramLog();
@@ -227,7 +227,7 @@ TEST_F(StartUpTest, ModeTwoSkipsTheChecksAndTheLoginAndWorksOnTheRemoteFile) {
   EXPECT_FALSE(Start("/R127.0.0.1 /Aremote"));
   EXPECT_TRUE(MessageTexts().empty());
   EXPECT_FALSE(g_operator.loginShown);
-  EXPECT_EQ(g_operator.mainWindow, "frame");
+  EXPECT_EQ(g_operator.mainWindow, "launcher");
   EXPECT_EQ(theApp.m_strConfigFileName, CString("tobrin.tmp"));
   const std::string path = g_operator.configPath;
   ASSERT_GE(path.size(), 10u);
@@ -251,7 +251,7 @@ void WriteChannelCount(int channels) {
 
 TEST_F(StartUpTest, ModeThreeWritesOnlyTheEndRecord) {
   EXPECT_FALSE(Start("/M"));
-  EXPECT_EQ(g_operator.mainWindow, "frame");
+  EXPECT_EQ(g_operator.mainWindow, "launcher");
   const auto log = ProgramLog();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].kind, kLogKindProgram);
@@ -282,7 +282,7 @@ class MainWindowTest : public StartUpTest {
     // The default skin's elements and texts, with its own start and modules.
     std::ifstream in(dvr::ProgramFolderHost() / "skin" / "Corvane.ini");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (const char* key : {"Launcher=1\n", "StartSection=2\n", "StartModule=2\n"}) Replace(text, key, "");
+    for (const char* key : {"Launcher=1\n", "StartSection=0\n", "StartModule=2\n"}) Replace(text, key, "");
     Replace(text, "[Skin]\n", "[Skin]\n" + skinKeys);
     Replace(text, "[Modules]\n", "[Modules]\n" + modules);
     std::filesystem::create_directories(dvr::SystemRoot() / "drives" / "c");

@@ -67,8 +67,9 @@ class SetupFrameTest : public corvane::testing::SetupWindowTest {
  protected:
   void SetUp() override {
     SetupWindowTest::SetUp();
-    theApp.m_nStartSection = Vizedod_57();
-    ASSERT_EQ(theApp.m_nStartSection, 2);
+    // The default skin opens the launcher; the frame's tests start it on
+    // the system section, as a skin that names one does.
+    theApp.m_nStartSection = 2;
   }
 };
 
