@@ -80,6 +80,7 @@ Cpu ProcessCpu() {
 // From the libavcodec runs, for the comparison in the client's run.
 double g_libavCpuPerFrame16 = 0;  // CPU per frame, sixteen contexts
 double g_libavWallPerFrame1 = 0;  // wall time per frame, one context (the decode's own latency)
+double g_libavCpuPerFramePaced = 0;  // CPU per frame, sixteen paced threads
 
 // Decodes and converts the stream with `decoders` contexts taking each
 // frame in turn, as sixteen channels interleave (arg 1: one stream alone).
@@ -114,6 +115,44 @@ void BM_LibavcodecDecodeAndConvert(benchmark::State& state) {
   state.counters["sys_us_per_frame"] = cpu.system * 1e6 / n;
   if (decoders == 1) g_libavWallPerFrame1 = wall / n;
   if (decoders == kChannels) g_libavCpuPerFrame16 = cpu.total() / n;
+}
+
+// The client's conditions without the client: sixteen threads, each with
+// its own context, decode and convert the stream paced at 30 frames per
+// second, as the sixteen sessions do. Waking every frame with caches that
+// the other threads used meanwhile costs CPU that a tight loop over one
+// stream does not pay; this is the reference the client's CPU per picture
+// is held against.
+void BM_LibavcodecSixteenPacedThreads(benchmark::State& state) {
+  const auto& frames = Stream();
+  Cpu cpu;
+  std::atomic<std::int64_t> decoded{0};
+  for (auto _ : state) {
+    Cpu start = ProcessCpu();
+    Clock::time_point begin = Clock::now() + std::chrono::milliseconds(20);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kChannels; ++t)
+      threads.emplace_back([&] {
+        avvideo::Decoder d;
+        d.Open(avvideo::Codec::kH264, kWidth, kHeight);
+        std::vector<BYTE> bgr(kWidth * kHeight * 3);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+          std::this_thread::sleep_until(begin + static_cast<long>(i) * kFrameInterval);
+          int w, h;
+          const auto& f = frames[i];
+          if (d.Decode(f.data(), static_cast<int>(f.size()), &w, &h) && d.WriteBgr(bgr.data(), bgr.size())) ++decoded;
+        }
+      });
+    for (auto& t : threads) t.join();
+    Cpu used = ProcessCpu() - start;
+    cpu.user += used.user;
+    cpu.system += used.system;
+  }
+  double n = static_cast<double>(std::max<std::int64_t>(decoded.load(), 1));
+  state.counters["cpu_us_per_frame"] = cpu.total() * 1e6 / n;
+  state.counters["user_us_per_frame"] = cpu.user * 1e6 / n;
+  state.counters["sys_us_per_frame"] = cpu.system * 1e6 / n;
+  g_libavCpuPerFramePaced = cpu.total() / n;
 }
 
 // What the callbacks see: per site, the time each picture arrived.
@@ -304,6 +343,8 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
     state.counters["cpu_us_per_picture"] = cpu.total() * perPicture;
     state.counters["user_us_per_picture"] = cpu.user * perPicture;
     state.counters["sys_us_per_picture"] = cpu.system * perPicture;
+    if (g_libavCpuPerFramePaced > 0)
+      state.counters["cpu_vs_libavcodec_paced"] = cpu.total() / std::max(n, 1) / g_libavCpuPerFramePaced;
     if (g_libavCpuPerFrame16 > 0) state.counters["cpu_vs_libavcodec16"] = cpu.total() / std::max(n, 1) / g_libavCpuPerFrame16;
     double median = Percentile(latency, 0.5);
     state.counters["latency_median_ms"] = median;
@@ -316,6 +357,7 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LibavcodecDecodeAndConvert)->Arg(1)->Arg(kChannels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LibavcodecSixteenPacedThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_QuorvelSixteenLiveChannels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
