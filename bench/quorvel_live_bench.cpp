@@ -257,11 +257,14 @@ class SimProcess {
   std::size_t m_streamFrames = 0, m_streamBytes = 0;
 };
 
-bool PumpUntil(const std::function<bool()>& done, Clock::duration limit) {
+// Pumps the owner's messages until `done`, looking every `step` ms: the
+// bench's own wake-ups count in the process's CPU time, so they stay rare
+// while the CPU is measured.
+bool PumpUntil(const std::function<bool()>& done, Clock::duration limit, DWORD step = 2) {
   Clock::time_point end = Clock::now() + limit;
   while (!done()) {
     if (Clock::now() > end) return false;
-    dvr::PumpFor(2);
+    dvr::PumpFor(step);
   }
   return true;
 }
@@ -319,7 +322,7 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
       for (auto& c : arrivals.count) n += std::min(c.load(), kFrames);
       return n;
     };
-    PumpUntil([&] { return delivered() >= kFrames * kChannels; }, std::chrono::seconds(10 + kFrames / 30));
+    PumpUntil([&] { return delivered() >= kFrames * kChannels; }, std::chrono::seconds(10 + kFrames / 30), 50);
     Cpu cpu = ProcessCpu() - cpuStart;
     std::vector<Clock::time_point> sent = sim.SendTimes();
     if (sent.size() != static_cast<std::size_t>(kFrames)) {
