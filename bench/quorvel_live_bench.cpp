@@ -6,8 +6,10 @@
 // per picture (user and system apart), and the latency from the simulator's
 // send to the callback (median, 99th percentile). In the same run,
 // libavcodec decodes and converts the same stream to BGR alone, once with
-// one context and once with sixteen taking the frames in turn, for CPU per
-// frame to compare with.
+// one context, once with sixteen taking the frames in turn in a tight loop,
+// and once on sixteen threads paced at 30 frames per second as the sessions
+// are, for CPU per frame to compare with; the client's counters give its
+// ratio to the tight loop and to the paced threads.
 //
 // The simulator runs apart so that the process's CPU time is the client's
 // alone: in the same process its sending thread, and the kernel's work for
