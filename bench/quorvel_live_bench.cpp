@@ -237,14 +237,20 @@ class SimProcess {
   std::size_t StreamBytes() const { return m_streamBytes; }
 
   bool Push() { return std::fputs("push\n", m_in) >= 0 && std::fflush(m_in) == 0; }
-  // The send times of the last push, in steady-clock time.
-  std::vector<Clock::time_point> SendTimes() {
+  // The send times of the last push, in steady-clock time, and the
+  // simulator's CPU time for it (what an in-process simulator would add to
+  // the client's).
+  std::vector<Clock::time_point> SendTimes(double* simCpuSeconds) {
     std::vector<Clock::time_point> sent;
     char line[128];
     unsigned long i = 0;
     long long ns = 0;
+    double cpu = 0;
     while (std::fgets(line, sizeof line, m_out)) {
-      if (std::strncmp(line, "pushed", 6) == 0) break;
+      if (std::sscanf(line, "pushed %lu %lf", &i, &cpu) == 2) {
+        *simCpuSeconds = cpu / 1e6;
+        break;
+      }
       if (std::sscanf(line, "sent %lu %lld", &i, &ns) == 2)
         sent.push_back(Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns))));
     }
@@ -326,7 +332,8 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
     };
     PumpUntil([&] { return delivered() >= kFrames * kChannels; }, std::chrono::seconds(10 + kFrames / 30), 50);
     Cpu cpu = ProcessCpu() - cpuStart;
-    std::vector<Clock::time_point> sent = sim.SendTimes();
+    double simCpu = 0;
+    std::vector<Clock::time_point> sent = sim.SendTimes(&simCpu);
     if (sent.size() != static_cast<std::size_t>(kFrames)) {
       state.SkipWithError("recorder-sim did not report every send");
       break;
@@ -348,6 +355,7 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
     state.counters["cpu_us_per_picture"] = cpu.total() * perPicture;
     state.counters["user_us_per_picture"] = cpu.user * perPicture;
     state.counters["sys_us_per_picture"] = cpu.system * perPicture;
+    state.counters["sim_cpu_us_per_picture"] = simCpu * perPicture;
     if (g_libavCpuPerFramePaced > 0)
       state.counters["cpu_vs_libavcodec_paced"] = cpu.total() / std::max(n, 1) / g_libavCpuPerFramePaced;
     if (g_libavCpuPerFrame16 > 0) state.counters["cpu_vs_libavcodec16"] = cpu.total() / std::max(n, 1) / g_libavCpuPerFrame16;

@@ -5,8 +5,10 @@
 // With --live-h264 it also prints "stream <frames> <bytes>" once the stream
 // is encoded, and each "push" line read from its input sends the stream to
 // every live connection at the rate asked for, then prints "sent <i> <ns>"
-// per frame (steady-clock send time) and "pushed <frames>".
+// per frame (steady-clock send time) and "pushed <frames> <cpu>", cpu being
+// the microseconds of CPU time the simulator spent meanwhile.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -61,15 +63,25 @@ bool Size(const char* text, int* width, int* height) {
   return true;
 }
 
+// The simulator's CPU time so far (every thread, user and system).
+double CpuMicroseconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e6 +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
 // Reads "push" lines and answers each with the send times of one push.
 void ServePushes(recorder_sim::RecorderSim& sim, const recorder_sim::LiveStream& stream,
                  std::vector<std::vector<BYTE>> frames) {
   char line[64];
   while (std::fgets(line, sizeof line, stdin)) {
     if (std::strncmp(line, "push", 4) != 0) continue;
+    double start = CpuMicroseconds();
     std::vector<std::int64_t> sent = recorder_sim::PushLiveStream(sim, frames, stream.fps);
+    double cpu = CpuMicroseconds() - start;
     for (std::size_t i = 0; i < sent.size(); ++i) std::printf("sent %zu %lld\n", i, static_cast<long long>(sent[i]));
-    std::printf("pushed %zu\n", sent.size());
+    std::printf("pushed %zu %.0f\n", sent.size(), cpu);
     std::fflush(stdout);
   }
 }
