@@ -1,30 +1,47 @@
-// Sixteen live channels through ZOziROR: the recorder simulator pushes a
-// 704 x 480 H.264 stream at 30 frames per second to sixteen sites (one
-// connection each, camera 0 bound to one channel slot each); the general
-// callback counts the pictures. Reports the pictures delivered per second
-// and their share of those sent, process CPU time per picture, and the
-// latency from the simulator's send to the callback (median, 99th
-// percentile). In the same run, libavcodec decodes and converts the same
-// stream to BGR alone, once with one context and once with sixteen taking
-// the frames in turn, for CPU per frame to compare with.
+// Sixteen live channels through ZOziROR: the recorder simulator, run as its
+// own process, pushes a 704 x 480 H.264 stream at 30 frames per second to
+// sixteen sites (one connection each, camera 0 bound to one channel slot
+// each); the general callback counts the pictures. Reports the pictures
+// delivered per second and their share of those sent, the client's CPU time
+// per picture (user and system apart), and the latency from the simulator's
+// send to the callback (median, 99th percentile). In the same run,
+// libavcodec decodes and converts the same stream to BGR alone, once with
+// one context, once with sixteen taking the frames in turn in a tight loop,
+// and once on sixteen threads paced at 30 frames per second as the sessions
+// are, for CPU per frame to compare with; the client's counters give its
+// ratio to the tight loop and to the paced threads.
+//
+// The simulator runs apart so that the process's CPU time is the client's
+// alone: in the same process its sending thread, and the kernel's work for
+// both ends of the loopback connections, would be counted against the
+// client. Its send times come back over its output; the steady clock is
+// system-wide, so they compare with the callback's.
 #include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "netclient/include/ZOziROR.h"
-#include "netclient/protocol/frame_layouts.h"
 #include "outside/yarvik/av_video.h"
 #include "platform/mfc/wnd.h"
 #include "platform/ui/pump.h"
-#include "tools/recorder-sim/media_encode.h"
-#include "tools/recorder-sim/recorder_sim.h"
+#include "tools/recorder-sim/live_push.h"
+
+extern char** environ;
 
 namespace {
 
@@ -33,17 +50,39 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 704, kHeight = 480, kFrames = 300, kChannels = 16, kGop = 30;
 constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 30);
 
+recorder_sim::LiveStream StreamSettings() {
+  recorder_sim::LiveStream s;
+  s.width = kWidth;
+  s.height = kHeight;
+  s.frames = kFrames;
+  s.fps = 30;
+  s.gop = kGop;
+  return s;
+}
+
 const std::vector<std::vector<BYTE>>& Stream() {
-  static const std::vector<std::vector<BYTE>> frames = recorder_sim::EncodeH264(kWidth, kHeight, kFrames, kGop);
+  static const std::vector<std::vector<BYTE>> frames = recorder_sim::LiveStreamPictures(StreamSettings());
   return frames;
 }
 
-double ProcessCpuSeconds() {
+// The process's CPU time so far, user and system.
+struct Cpu {
+  double user = 0, system = 0;
+  double total() const { return user + system; }
+  Cpu operator-(const Cpu& o) const { return {user - o.user, system - o.system}; }
+};
+
+Cpu ProcessCpu() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return {seconds(u.ru_utime), seconds(u.ru_stime)};
 }
+
+// From the libavcodec runs, for the comparison in the client's run.
+double g_libavCpuPerFrame16 = 0;  // CPU per frame, sixteen contexts
+double g_libavWallPerFrame1 = 0;  // wall time per frame, one context (the decode's own latency)
+double g_libavCpuPerFramePaced = 0;  // CPU per frame, sixteen paced threads
 
 // Decodes and converts the stream with `decoders` contexts taking each
 // frame in turn, as sixteen channels interleave (arg 1: one stream alone).
@@ -51,10 +90,12 @@ void BM_LibavcodecDecodeAndConvert(benchmark::State& state) {
   const auto& frames = Stream();
   const int decoders = static_cast<int>(state.range(0));
   std::vector<BYTE> bgr(kWidth * kHeight * 3);
-  double cpu = 0;
+  Cpu cpu;
+  double wall = 0;
   std::int64_t decoded = 0;
   for (auto _ : state) {
-    double start = ProcessCpuSeconds();
+    Cpu start = ProcessCpu();
+    Clock::time_point began = Clock::now();
     std::vector<avvideo::Decoder> d(static_cast<std::size_t>(decoders));
     for (auto& one : d) one.Open(avvideo::Codec::kH264, kWidth, kHeight);
     for (const auto& f : frames) {
@@ -64,10 +105,56 @@ void BM_LibavcodecDecodeAndConvert(benchmark::State& state) {
           ++decoded;
       }
     }
-    cpu += ProcessCpuSeconds() - start;
+    Cpu used = ProcessCpu() - start;
+    cpu.user += used.user;
+    cpu.system += used.system;
+    wall += std::chrono::duration<double>(Clock::now() - began).count();
   }
+  double n = static_cast<double>(std::max<std::int64_t>(decoded, 1));
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(decoded), benchmark::Counter::kIsRate);
-  state.counters["cpu_us_per_frame"] = cpu * 1e6 / static_cast<double>(decoded);
+  state.counters["cpu_us_per_frame"] = cpu.total() * 1e6 / n;
+  state.counters["user_us_per_frame"] = cpu.user * 1e6 / n;
+  state.counters["sys_us_per_frame"] = cpu.system * 1e6 / n;
+  if (decoders == 1) g_libavWallPerFrame1 = wall / n;
+  if (decoders == kChannels) g_libavCpuPerFrame16 = cpu.total() / n;
+}
+
+// The client's conditions without the client: sixteen threads, each with
+// its own context, decode and convert the stream paced at 30 frames per
+// second, as the sixteen sessions do. Waking every frame with caches that
+// the other threads used meanwhile costs CPU that a tight loop over one
+// stream does not pay; this is the reference the client's CPU per picture
+// is held against.
+void BM_LibavcodecSixteenPacedThreads(benchmark::State& state) {
+  const auto& frames = Stream();
+  Cpu cpu;
+  std::atomic<std::int64_t> decoded{0};
+  for (auto _ : state) {
+    Cpu start = ProcessCpu();
+    Clock::time_point begin = Clock::now() + std::chrono::milliseconds(20);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kChannels; ++t)
+      threads.emplace_back([&] {
+        avvideo::Decoder d;
+        d.Open(avvideo::Codec::kH264, kWidth, kHeight);
+        std::vector<BYTE> bgr(kWidth * kHeight * 3);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+          std::this_thread::sleep_until(begin + static_cast<long>(i) * kFrameInterval);
+          int w, h;
+          const auto& f = frames[i];
+          if (d.Decode(f.data(), static_cast<int>(f.size()), &w, &h) && d.WriteBgr(bgr.data(), bgr.size())) ++decoded;
+        }
+      });
+    for (auto& t : threads) t.join();
+    Cpu used = ProcessCpu() - start;
+    cpu.user += used.user;
+    cpu.system += used.system;
+  }
+  double n = static_cast<double>(std::max<std::int64_t>(decoded.load(), 1));
+  state.counters["cpu_us_per_frame"] = cpu.total() * 1e6 / n;
+  state.counters["user_us_per_frame"] = cpu.user * 1e6 / n;
+  state.counters["sys_us_per_frame"] = cpu.system * 1e6 / n;
+  g_libavCpuPerFramePaced = cpu.total() / n;
 }
 
 // What the callbacks see: per site, the time each picture arrived.
@@ -87,31 +174,105 @@ void OnGeneral(CWnd*, int site, int code, int, int, int, int, unsigned char*, un
   if (k < kFrames) g_arrivals->at[site][static_cast<std::size_t>(k)] = now;
 }
 
-// The "IR" frames of the stream, as the simulator pushes them.
-std::vector<std::vector<BYTE>> WireFrames() {
-  std::vector<std::vector<BYTE>> wire;
-  const auto& frames = Stream();
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    quorvel::PictureHeader h;
-    h.year = 2024;
-    h.month = 5;
-    h.day = 17;
-    h.camera = 0;
-    h.codec = 10;
-    h.frame_kind = i % kGop == 0 ? 'I' : 'P';
-    h.picture_flag = 1;
-    h.width = kWidth;
-    h.height = kHeight;
-    wire.push_back(recorder_sim::AssemblyFrame("IR", h, frames[i]));
+// recorder-sim as a child process pushing the stream (its --live-h264
+// mode): ports and stream size from its first lines, send times after each
+// push.
+class SimProcess {
+ public:
+  ~SimProcess() {
+    if (m_in) std::fclose(m_in);
+    if (m_out) std::fclose(m_out);
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      int status = 0;
+      ::waitpid(m_pid, &status, 0);
+    }
   }
-  return wire;
-}
 
-bool PumpUntil(const std::function<bool()>& done, Clock::duration limit) {
+  bool Start() {
+    int in[2], out[2];
+    if (::pipe(in) != 0) return false;
+    if (::pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    recorder_sim::LiveStream s = StreamSettings();
+    std::vector<std::string> args = {RECORDER_SIM_PATH, "--live-h264", std::to_string(s.width) + "x" + std::to_string(s.height),
+                                     "--live-frames", std::to_string(s.frames), "--live-fps", std::to_string(s.fps),
+                                     "--live-gop", std::to_string(s.gop)};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int rc = posix_spawn(&m_pid, RECORDER_SIM_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    m_in = ::fdopen(in[1], "w");
+    m_out = ::fdopen(out[0], "r");
+    if (rc != 0) {
+      m_pid = 0;
+      return false;
+    }
+    char line[128], name[32];
+    unsigned long a = 0, b = 0;
+    while (m_out && std::fgets(line, sizeof line, m_out)) {
+      if (std::sscanf(line, "stream %lu %lu", &a, &b) == 2) {
+        m_streamFrames = a;
+        m_streamBytes = b;
+        return true;
+      }
+      if (std::sscanf(line, "%31s %lu", name, &a) == 2) m_ports[name] = static_cast<int>(a);
+    }
+    return false;
+  }
+
+  int Port(const char* name) const {
+    auto it = m_ports.find(name);
+    return it == m_ports.end() ? 0 : it->second;
+  }
+  std::size_t StreamFrames() const { return m_streamFrames; }
+  std::size_t StreamBytes() const { return m_streamBytes; }
+
+  bool Push() { return std::fputs("push\n", m_in) >= 0 && std::fflush(m_in) == 0; }
+  // The send times of the last push, in steady-clock time, and the
+  // simulator's CPU time for it (what an in-process simulator would add to
+  // the client's).
+  std::vector<Clock::time_point> SendTimes(double* simCpuSeconds) {
+    std::vector<Clock::time_point> sent;
+    char line[128];
+    unsigned long i = 0;
+    long long ns = 0;
+    double cpu = 0;
+    while (std::fgets(line, sizeof line, m_out)) {
+      if (std::sscanf(line, "pushed %lu %lf", &i, &cpu) == 2) {
+        *simCpuSeconds = cpu / 1e6;
+        break;
+      }
+      if (std::sscanf(line, "sent %lu %lld", &i, &ns) == 2)
+        sent.push_back(Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns))));
+    }
+    return sent;
+  }
+
+ private:
+  pid_t m_pid = 0;
+  FILE* m_in = nullptr;
+  FILE* m_out = nullptr;
+  std::map<std::string, int> m_ports;
+  std::size_t m_streamFrames = 0, m_streamBytes = 0;
+};
+
+// Pumps the owner's messages until `done`, looking every `step` ms: the
+// bench's own wake-ups count in the process's CPU time, so they stay rare
+// while the CPU is measured.
+bool PumpUntil(const std::function<bool()>& done, Clock::duration limit, DWORD step = 2) {
   Clock::time_point end = Clock::now() + limit;
   while (!done()) {
     if (Clock::now() > end) return false;
-    dvr::PumpFor(2);
+    dvr::PumpFor(step);
   }
   return true;
 }
@@ -124,13 +285,17 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
-  auto wire = WireFrames();
-  recorder_sim::RecorderSim sim;
+  SimProcess sim;
   if (!sim.Start()) {
-    state.SkipWithError("simulator did not start");
+    state.SkipWithError("recorder-sim did not start");
     return;
   }
-  using recorder_sim::Port;
+  std::size_t bytes = 0;
+  for (const auto& f : Stream()) bytes += f.size();
+  if (sim.StreamFrames() != Stream().size() || sim.StreamBytes() != bytes) {
+    state.SkipWithError("recorder-sim encoded another stream than libavcodec decodes");
+    return;
+  }
   for (auto _ : state) {
     Arrivals arrivals;
     for (auto& a : arrivals.at) a.resize(kFrames);
@@ -143,9 +308,8 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
     client.SetGeneralProc(&OnGeneral);
     for (int s = 0; s < kChannels; ++s) {
       std::string name = "dvr" + std::to_string(s);
-      int site = client.AddSiteInfoEx(name.c_str(), "127.0.0.1", "admin", "admin", 0, sim.port(Port::kLive),
-                                      sim.port(Port::kTools), sim.port(Port::kSound), sim.port(Port::kSetup),
-                                      sim.port(Port::kLive2));
+      int site = client.AddSiteInfoEx(name.c_str(), "127.0.0.1", "admin", "admin", 0, sim.Port("live"),
+                                      sim.Port("tools"), sim.Port("sound"), sim.Port("setup"), sim.Port("live2"));
       client.SetChannelInfo(static_cast<unsigned>(s), static_cast<unsigned>(site), 0);
       client.StartChannel(s, nullptr, nullptr, 1);
     }
@@ -155,40 +319,50 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
     }
     dvr::PumpFor(300);  // the tools sessions the logins open settle
 
-    std::vector<Clock::time_point> sent(kFrames);
-    double cpuStart = ProcessCpuSeconds();
+    Cpu cpuStart = ProcessCpu();
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < kFrames; ++i) {
-      Clock::time_point due = start + i * kFrameInterval;
-      while (Clock::now() < due) dvr::PumpFor(1);
-      sent[static_cast<std::size_t>(i)] = Clock::now();
-      sim.SendRaw(Port::kLive, wire[static_cast<std::size_t>(i)]);
+    if (!sim.Push()) {
+      state.SkipWithError("recorder-sim did not take the push");
+      break;
     }
     auto delivered = [&] {
       int n = 0;
       for (auto& c : arrivals.count) n += std::min(c.load(), kFrames);
       return n;
     };
-    PumpUntil([&] { return delivered() >= kFrames * kChannels; }, std::chrono::seconds(10));
+    PumpUntil([&] { return delivered() >= kFrames * kChannels; }, std::chrono::seconds(10 + kFrames / 30), 50);
+    Cpu cpu = ProcessCpu() - cpuStart;
+    double simCpu = 0;
+    std::vector<Clock::time_point> sent = sim.SendTimes(&simCpu);
+    if (sent.size() != static_cast<std::size_t>(kFrames)) {
+      state.SkipWithError("recorder-sim did not report every send");
+      break;
+    }
+    start = std::min(start, sent.front());
     Clock::time_point last = start;
-    for (int s = 0; s < kChannels; ++s)
-      for (int k = 0; k < std::min(arrivals.count[s].load(), kFrames); ++k)
-        last = std::max(last, arrivals.at[s][static_cast<std::size_t>(k)]);
-    double cpu = ProcessCpuSeconds() - cpuStart;
-    double seconds = std::chrono::duration<double>(last - start).count();
-
     std::vector<double> latency;
     for (int s = 0; s < kChannels; ++s)
-      for (int k = 0; k < std::min(arrivals.count[s].load(), kFrames); ++k)
-        latency.push_back(std::chrono::duration<double, std::milli>(arrivals.at[s][static_cast<std::size_t>(k)] -
-                                                                    sent[static_cast<std::size_t>(k)])
-                              .count());
+      for (int k = 0; k < std::min(arrivals.count[s].load(), kFrames); ++k) {
+        Clock::time_point at = arrivals.at[s][static_cast<std::size_t>(k)];
+        last = std::max(last, at);
+        latency.push_back(std::chrono::duration<double, std::milli>(at - sent[static_cast<std::size_t>(k)]).count());
+      }
+    double seconds = std::chrono::duration<double>(last - start).count();
     int n = delivered();
+    double perPicture = 1e6 / std::max(n, 1);
     state.counters["pictures_per_s"] = n / seconds;
     state.counters["delivered_share"] = static_cast<double>(n) / (kFrames * kChannels);
-    state.counters["cpu_us_per_picture"] = cpu * 1e6 / std::max(n, 1);
-    state.counters["latency_median_ms"] = Percentile(latency, 0.5);
+    state.counters["cpu_us_per_picture"] = cpu.total() * perPicture;
+    state.counters["user_us_per_picture"] = cpu.user * perPicture;
+    state.counters["sys_us_per_picture"] = cpu.system * perPicture;
+    state.counters["sim_cpu_us_per_picture"] = simCpu * perPicture;
+    if (g_libavCpuPerFramePaced > 0)
+      state.counters["cpu_vs_libavcodec_paced"] = cpu.total() / std::max(n, 1) / g_libavCpuPerFramePaced;
+    if (g_libavCpuPerFrame16 > 0) state.counters["cpu_vs_libavcodec16"] = cpu.total() / std::max(n, 1) / g_libavCpuPerFrame16;
+    double median = Percentile(latency, 0.5);
+    state.counters["latency_median_ms"] = median;
     state.counters["latency_p99_ms"] = Percentile(latency, 0.99);
+    if (g_libavWallPerFrame1 > 0) state.counters["latency_median_beyond_decode_ms"] = median - g_libavWallPerFrame1 * 1e3;
     client.Uninitialize();
     g_arrivals = nullptr;
     owner.DestroyWindow();
@@ -196,6 +370,7 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LibavcodecDecodeAndConvert)->Arg(1)->Arg(kChannels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LibavcodecSixteenPacedThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_QuorvelSixteenLiveChannels)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

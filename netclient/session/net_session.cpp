@@ -15,7 +15,10 @@ namespace {
 // How long Stop waits before it says so; it then waits on (see the header).
 constexpr DWORD kStopReportMs = 60000;
 // The longest a receive pass waits for data before it looks at the flags.
-constexpr DWORD kReceiveWaitMs = 20;
+// Stop shuts the socket down, which ends the wait at once, so the wait only
+// bounds how late the time-out interval is seen; a short one wakes every
+// idle session many times a second for nothing.
+constexpr DWORD kReceiveWaitMs = 250;
 }  // namespace
 
 CNetSession::CNetSession(HWND owner, int kind, int id) : m_owner(owner), m_kind(kind), m_id(id) {

@@ -14,8 +14,11 @@ class CNetSocket;
 
 class CStreamReceiver {
  public:
-  // How long one receive pass waits for data before it returns.
-  static constexpr DWORD kWaitMs = 20;
+  // How long one receive pass waits for data before it returns. Data or a
+  // stop (which shuts the socket down) end the wait at once; the limit only
+  // lets the session look at its flags now and then, and a short one would
+  // wake every idle session (second live, tools, sound) many times a second.
+  static constexpr DWORD kWaitMs = 250;
 
   // `socket` is the session's; the receiver does not own it.
   explicit CStreamReceiver(CNetSocket* socket);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "netclient/protocol/reply_splitter.h"
 #include "netclient/protocol/requests.h"
 #include "netclient/protocol/status_reply.h"
+#include "tools/recorder-sim/live_push.h"
 
 namespace recorder_sim {
 namespace {
@@ -180,6 +182,43 @@ TEST(RecorderSim, LoginVerdicts) {
     ASSERT_EQ(replies.size(), 1u) << k.name;
     EXPECT_EQ(replies[0].index, quorvel::kReplyFZ) << k.name;
     EXPECT_EQ(std::string(replies[0].header.begin(), replies[0].header.begin() + 2), k.verdict) << k.name;
+  }
+}
+
+// The pushed stream reaches every live connection whole and in order, with
+// a key frame every gop frames, and a send time per frame.
+TEST(RecorderSim, PushedLiveStreamReachesEveryLiveConnection) {
+  LiveStream stream;
+  stream.width = 64;
+  stream.height = 48;
+  stream.frames = 5;
+  stream.fps = 1000;
+  stream.gop = 2;
+  std::vector<std::vector<BYTE>> pictures = LiveStreamPictures(stream);
+  if (pictures.empty()) GTEST_SKIP() << "no H.264 encoder";
+  ASSERT_EQ(pictures.size(), 5u);
+  RecorderSim sim;
+  ASSERT_TRUE(sim.Start());
+  Client a(sim.port(Port::kLive)), b(sim.port(Port::kLive));
+  ASSERT_TRUE(sim.WaitForAccepted(Port::kLive, 2, 5s));
+  std::vector<std::int64_t> sent = PushLiveStream(sim, LiveStreamFrames(stream, pictures), stream.fps);
+  ASSERT_EQ(sent.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(sent.begin(), sent.end()));
+  for (Client* c : {&a, &b}) {
+    std::vector<Reply> replies;
+    ASSERT_EQ(c->Read(5, &replies), quorvel::SplitResult::kContinue);
+    ASSERT_EQ(replies.size(), 5u);
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(replies[i].index, quorvel::kReplyIR);
+      quorvel::PictureHeader h = quorvel::ReadPictureHeader(replies[i].header.data());
+      EXPECT_EQ(h.camera, 0);
+      EXPECT_EQ(h.codec, 10);
+      EXPECT_EQ(h.frame_kind, i % 2 == 0 ? 'I' : 'P');
+      EXPECT_EQ(h.width, 64);
+      EXPECT_EQ(h.height, 48);
+      EXPECT_EQ(replies[i].body, pictures[i]);
+    }
   }
 }
 

@@ -1,0 +1,47 @@
+#include "tools/recorder-sim/live_push.h"
+
+#include <chrono>
+#include <thread>
+
+#include "tools/recorder-sim/media_encode.h"
+
+namespace recorder_sim {
+
+std::vector<std::vector<BYTE>> LiveStreamPictures(const LiveStream& s) {
+  return EncodeH264(s.width, s.height, s.frames, s.gop);
+}
+
+std::vector<std::vector<BYTE>> LiveStreamFrames(const LiveStream& s, const std::vector<std::vector<BYTE>>& pictures) {
+  std::vector<std::vector<BYTE>> wire;
+  wire.reserve(pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    quorvel::PictureHeader h;
+    h.year = 2024;
+    h.month = 5;
+    h.day = 17;
+    h.camera = 0;
+    h.codec = 10;  // H.264
+    h.frame_kind = s.gop > 0 && i % static_cast<std::size_t>(s.gop) == 0 ? 'I' : 'P';
+    h.picture_flag = 1;
+    h.width = static_cast<std::uint16_t>(s.width);
+    h.height = static_cast<std::uint16_t>(s.height);
+    wire.push_back(AssemblyFrame("IR", h, pictures[i]));
+  }
+  return wire;
+}
+
+std::vector<std::int64_t> PushLiveStream(RecorderSim& sim, const std::vector<std::vector<BYTE>>& frames, int fps) {
+  using Clock = std::chrono::steady_clock;
+  const auto interval = std::chrono::nanoseconds(1'000'000'000 / (fps > 0 ? fps : 30));
+  std::vector<std::int64_t> sent;
+  sent.reserve(frames.size());
+  Clock::time_point start = Clock::now();
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    std::this_thread::sleep_until(start + static_cast<long>(i) * interval);
+    sent.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
+    sim.SendRaw(Port::kLive, frames[i]);
+  }
+  return sent;
+}
+
+}  // namespace recorder_sim
