@@ -5,7 +5,6 @@
 #include "outside/vizedod/ordinals.h"
 #include "setup/core/corvane_dialogs.h"
 #include "setup/core/small_utils.h"
-#include "setup/core/window_drag.h"
 
 namespace {
 
@@ -151,18 +150,11 @@ LRESULT CDlgLogin::OnKeypadKey(WPARAM wParam, LPARAM /*lParam*/) {
   } else if (key == 0) {
     if (target) target->SetWindowText("");
   } else if (target) {
-    // The key as if pressed (an extended key); the message loop turns it
-    // into the character.
-    target->PostMessage(WM_KEYDOWN, key, 1 | (1 << 24));
+    // The key as if pressed on the keyboard, into the focused edit; it is
+    // let go at once so that no key stays held.
+    keybd_event(static_cast<BYTE>(key), 0, KEYEVENTF_EXTENDEDKEY, 0);
+    keybd_event(static_cast<BYTE>(key), 0, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
   }
   return 0;
 }
 
-LRESULT CDlgLogin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The platform's default handling has no caption drag: run it here.
-  if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
-    corvane::DragWindowWithCursor(m_hWnd, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-    return 0;
-  }
-  return CDialog::WindowProc(message, wParam, lParam);
-}

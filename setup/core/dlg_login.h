@@ -64,7 +64,6 @@ class CDlgLogin : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   afx_msg void OnPaint();
   afx_msg void OnTimer(UINT_PTR nIDEvent);

@@ -6,7 +6,6 @@
 #include "setup/core/corvane_app.h"
 #include "setup/core/corvane_dialogs.h"
 #include "setup/core/delete_control.h"
-#include "setup/core/dlg_drag.h"
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
@@ -88,13 +87,10 @@ void CDlgPage::DestroyControls() {
 }
 
 void CDlgPage::OnDragByBody(UINT nFlags, CPoint point) {
-  corvane::RequestBodyDrag(*this, point);
+  // A press on the body moves the borderless dialog as a caption would.
+  SendMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
   CDialog::OnLButtonDown(nFlags, point);
 }
 
 void CDlgPage::OnCloseButton() { OnCancel(); }
 
-LRESULT CDlgPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (corvane::RunMoveRequest(*this, message, wParam)) return 0;
-  return CDialog::WindowProc(message, wParam, lParam);
-}

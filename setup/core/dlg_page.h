@@ -53,7 +53,6 @@ class CDlgPage : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   void BeginModalState() override;
   void EndModalState() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
   // The shared handlers derived pages map: a press on the body drags the

@@ -1,7 +1,6 @@
 #include "setup/core/dlg_popup.h"
 
 #include "setup/core/corvane_dialogs.h"
-#include "setup/core/dlg_drag.h"
 
 CDlgPopup::CDlgPopup(CWnd* pParent) : CDialog(kPopupTemplate, pParent) { RegisterCorvaneDialogs(); }
 
@@ -14,13 +13,10 @@ void CDlgPopup::BeginModalState() { EnableWindow(FALSE); }
 void CDlgPopup::EndModalState() { EnableWindow(TRUE); }
 
 void CDlgPopup::OnDragByBody(UINT nFlags, CPoint point) {
-  corvane::RequestBodyDrag(*this, point);
+  // A press on the body moves the borderless dialog as a caption would.
+  SendMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
   CDialog::OnLButtonDown(nFlags, point);
 }
 
 void CDlgPopup::OnCloseButton() { OnCancel(); }
 
-LRESULT CDlgPopup::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (corvane::RunMoveRequest(*this, message, wParam)) return 0;
-  return CDialog::WindowProc(message, wParam, lParam);
-}

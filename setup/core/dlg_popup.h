@@ -27,7 +27,6 @@ class CDlgPopup : public CDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   void BeginModalState() override;
   void EndModalState() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   afx_msg void OnDragByBody(UINT nFlags, CPoint point);
   afx_msg void OnCloseButton();
