@@ -7,9 +7,8 @@
 // same now and later. Handle types are declared as the other layers declare
 // them (`struct X__*` aliases), which C++ lets several headers repeat.
 //
-// The record of the non-client size calculation is defined here because no
-// lower layer has it yet; the owner-draw and notification records come from
-// the window layer (notify.h).
+// The owner-draw and notification records come from the window layer
+// (notify.h), the non-client size record with its messages (messages.h).
 #pragma once
 
 #include "platform/ui/messages.h"
@@ -26,13 +25,6 @@ class CDC;
 class CMenu;
 class CScrollBar;
 class CCreateContext;
-
-// WM_NCCALCSIZE's lParam when wParam is TRUE.
-struct NCCALCSIZE_PARAMS {
-  RECT rgrc[3];
-  WINDOWPOS* lppos;
-};
-using LPNCCALCSIZE_PARAMS = NCCALCSIZE_PARAMS*;
 
 
 // Messages the window layer does not list yet.

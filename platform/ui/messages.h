@@ -69,6 +69,16 @@ struct WINDOWPOS {
 };
 using LPWINDOWPOS = WINDOWPOS*;
 
+// WM_NCCALCSIZE's lParam when wParam is TRUE: rgrc[0] the window's new
+// rectangle, to be replaced by its client area; rgrc[1] and rgrc[2] the
+// window and client rectangles before the change (all in the parent's
+// client coordinates, the screen's for a top-level window).
+struct NCCALCSIZE_PARAMS {
+  RECT rgrc[3];
+  WINDOWPOS* lppos;
+};
+using LPNCCALCSIZE_PARAMS = NCCALCSIZE_PARAMS*;
+
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001
 #define WM_DESTROY 0x0002

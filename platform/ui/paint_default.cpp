@@ -22,6 +22,7 @@ struct FrameInfo {
   DWORD style = 0, exStyle = 0;
   SIZE size{};
   RECT client{};  // window coordinates
+  bool chosen = false;  // the window chose its client area itself
   std::string title;
   bool active = false;
   HBRUSH background = nullptr;
@@ -36,6 +37,7 @@ bool ReadFrame(HWND hwnd, FrameInfo* info) {
   info->exStyle = w->exStyle;
   info->size = WindowSizeLocked(*w);
   info->client = ClientInWindowLocked(*w);
+  info->chosen = w->chosenInsets.has_value();
   info->title = w->text;
   ThreadQueue* q = QueueOfLocked(w->threadId);
   info->active = q && q->active == TopLevelOfLocked(w)->hwnd;
@@ -46,7 +48,7 @@ bool ReadFrame(HWND hwnd, FrameInfo* info) {
 void Fill(HDC dc, RECT r, int color) { FillRect(dc, &r, GetSysColorBrush(color)); }
 
 // Simple flat frames, drawn in window coordinates.
-void DrawFrame(HDC dc, const FrameInfo& f) {
+void DrawStyleFrame(HDC dc, const FrameInfo& f) {
   RECT r{0, 0, f.size.cx, f.size.cy};
   int edge = 0;
   if (f.style & WS_THICKFRAME) {
@@ -78,7 +80,18 @@ void DrawFrame(HDC dc, const FrameInfo& f) {
     DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
   }
   if (f.exStyle & WS_EX_STATICEDGE) DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+  // Room a window took beyond its styles' frame is plain face colour.
+  if (f.chosen && !IsRectEmpty(&r)) Fill(dc, r, COLOR_BTNFACE);
   DrawScrollBars(dc, f.hwnd, f.client);
+}
+
+// The frame stays outside the client area, wherever the window put it.
+void DrawFrame(HDC dc, const FrameInfo& f) {
+  if (!f.chosen) return DrawStyleFrame(dc, f);
+  const int saved = SaveDC(dc);
+  ExcludeClipRect(dc, f.client.left, f.client.top, f.client.right, f.client.bottom);
+  DrawStyleFrame(dc, f);
+  RestoreDC(dc, saved);
 }
 
 LRESULT NcPaint(HWND hwnd) {
@@ -118,6 +131,15 @@ LRESULT HitTest(HWND hwnd, POINT screen) {
   const RECT in = FrameInsetsLocked(*w);
   if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < in.top && p.y >= in.left) return HTCAPTION;
   return HTBORDER;
+}
+
+// The styles' client area in place of the window rectangle given.
+LRESULT CalcClientArea(HWND hwnd, BOOL params, LPARAM lParam) {
+  if (!lParam) return 0;
+  RECT* r = params ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  std::lock_guard lock(UiLock());
+  if (Window* w = FindLocked(hwnd)) *r = StyleClientArea(w->style, w->exStyle, *r);
+  return 0;
 }
 
 void Print(HWND hwnd, HDC dc, LPARAM flags) {
@@ -187,6 +209,9 @@ bool dvr::DefPaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LR
       return true;
     case WM_PRINTCLIENT:
       *result = SendMessage(hwnd, WM_PAINT, wParam, 0);
+      return true;
+    case WM_NCCALCSIZE:
+      *result = CalcClientArea(hwnd, static_cast<BOOL>(wParam), lParam);
       return true;
     case WM_NCHITTEST:
       *result = HitTest(hwnd, POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});

@@ -26,6 +26,15 @@ Region AreaInParentLocked(const Window& w) {
   return area;
 }
 
+// `r` less `in` on each side; a window too small for its frame keeps an
+// empty client area at the frame's top-left inner corner.
+RECT Inset(const RECT& r, const RECT& in) {
+  RECT c{r.left + in.left, r.top + in.top, r.right - in.right, r.bottom - in.bottom};
+  c.right = std::max(c.right, c.left);
+  c.bottom = std::max(c.bottom, c.top);
+  return c;
+}
+
 Window* ParentLocked(const Window* w) { return (w->style & WS_CHILD) ? FindLocked(w->parent) : nullptr; }
 
 }  // namespace
@@ -64,13 +73,13 @@ RECT FrameInsetsLocked(const Window& w) { return FrameInsets(w.style, w.exStyle)
 
 SIZE WindowSizeLocked(const Window& w) { return SIZE{w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
 
+RECT StyleClientArea(DWORD style, DWORD exStyle, const RECT& window) {
+  return Inset(window, FrameInsets(style, exStyle));
+}
+
 RECT ClientInWindowLocked(const Window& w) {
-  const RECT in = FrameInsetsLocked(w);
   const SIZE size = WindowSizeLocked(w);
-  RECT r{in.left, in.top, size.cx - in.right, size.cy - in.bottom};
-  r.right = std::max(r.right, r.left);
-  r.bottom = std::max(r.bottom, r.top);
-  return r;
+  return Inset(RECT{0, 0, size.cx, size.cy}, w.chosenInsets ? *w.chosenInsets : FrameInsetsLocked(w));
 }
 
 POINT WindowInSurfaceLocked(const Window* w) {

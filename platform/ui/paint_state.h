@@ -39,8 +39,12 @@ PaintState& PaintOfLocked(Window& w);
 // Widths of the frame (and caption) on each side, from the styles.
 RECT FrameInsets(DWORD style, DWORD exStyle);
 RECT FrameInsetsLocked(const Window& w);
+// The client area the styles leave inside `window` (any coordinates):
+// DefWindowProc's answer to WM_NCCALCSIZE.
+RECT StyleClientArea(DWORD style, DWORD exStyle, const RECT& window);
 SIZE WindowSizeLocked(const Window& w);
-// The client area in window coordinates.
+// The client area in window coordinates: the styles' rule, or the edges
+// the window chose in WM_NCCALCSIZE (non_client.h).
 RECT ClientInWindowLocked(const Window& w);
 // The window's top-left corner in its top-level window's surface.
 POINT WindowInSurfaceLocked(const Window* w);

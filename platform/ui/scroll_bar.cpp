@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ui/message_queue.h"
+#include "platform/ui/non_client.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/window_rect.h"
 
@@ -167,6 +168,7 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show) {
   if (wanted == style) return TRUE;
   // The bars stand beside the client area, which grows or shrinks.
   SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(wanted));
+  dvr::ui::RecalcClientArea(hwnd);
   RECT client{};
   GetClientRect(hwnd, &client);
   SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<unsigned>(client.right), static_cast<unsigned>(client.bottom)));

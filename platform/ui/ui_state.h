@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,10 @@ struct Window {
   std::vector<HWND> children;  // z-order, topmost first
   std::string text;
   RECT rect{};  // in the parent's client coordinates; screen for top-level
+  // The client area's distance from each window edge as the procedure
+  // answered WM_NCCALCSIZE, when that differs from the styles' rule;
+  // empty: the client area follows the styles (non_client.h).
+  std::optional<RECT> chosenInsets;
   LONG_PTR userData = 0;
   LONG_PTR id = 0;
   HINSTANCE instance = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/kernel/thread.h"
 #include "platform/ui/handle_ranges.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/non_client.h"
 #include "platform/ui/paint_state.h"
 #include "platform/ui/queue_wait.h"
 #include "platform/ui/ui_internal.h"
@@ -151,6 +152,8 @@ bool RunCreation(HWND hwnd, CREATESTRUCT* cs) {
     FreeWindow(hwnd);
     return false;
   }
+  if (!Alive(hwnd)) return false;
+  AskClientAreaAtCreation(hwnd);
   if (!Alive(hwnd)) return false;
   if (CallProc(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(cs)) == -1) {
     DestroyWindow(hwnd);

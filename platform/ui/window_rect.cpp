@@ -6,6 +6,9 @@
 #include "platform/kernel/thread.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/non_client.h"
+#include "platform/ui/paint.h"
+#include "platform/base/rect_functions.h"
 #include "platform/ui/paint_state.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/window_state.h"
@@ -36,6 +39,27 @@ void ReorderLocked(Window& w, HWND insertAfter) {
   list.insert(it, w.hwnd);
 }
 
+// Moving, sizing and a frame change ask the window for its client area.
+bool AsksClientArea(UINT flags) {
+  return (flags & SWP_FRAMECHANGED) || (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// kSwpNoClientSize / kSwpNoClientMove for a placement that left the client
+// area's size / its place in the parent as they were (window coordinates
+// for the clients, parent coordinates for the windows).
+UINT ClientChangeFlags(const RECT& oldWindow, const RECT& oldClient, const RECT& window, const RECT& client) {
+  UINT flags = 0;
+  if (client.right - client.left == oldClient.right - oldClient.left &&
+      client.bottom - client.top == oldClient.bottom - oldClient.top) {
+    flags |= kSwpNoClientSize;
+  }
+  if (window.left + client.left == oldWindow.left + oldClient.left &&
+      window.top + client.top == oldWindow.top + oldClient.top) {
+    flags |= kSwpNoClientMove;
+  }
+  return flags;
+}
+
 bool ScreenOrigin(HWND hwnd, POINT* origin) {
   if (!hwnd || IsDesktop(hwnd)) {
     *origin = POINT{0, 0};
@@ -63,18 +87,32 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     if (flags & SWP_NOSIZE) pos.cx = w->rect.right - w->rect.left, pos.cy = w->rect.bottom - w->rect.top;
   }
   if (!(flags & SWP_NOSENDCHANGING)) SendMessage(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&pos));
+  const RECT target{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+  RECT answer{};
+  const bool answered = AsksClientArea(pos.flags) && AskClientArea(hwnd, target, &pos, &answer);
   bool activate = false;
+  bool reframed = false;
   RECT oldRect{};
   {
     std::lock_guard lock(UiLock());
     Window* w = FindLocked(hwnd);
     if (!w) return InvalidWindow(FALSE);
     oldRect = w->rect;
-    w->rect = RECT{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
+    const RECT oldClient = ClientInWindowLocked(*w);
+    w->rect = target;
+    if (answered) KeepClientAreaLocked(*w, target, answer);
+    const RECT client = ClientInWindowLocked(*w);
+    pos.flags |= ClientChangeFlags(oldRect, oldClient, target, client);
+    const bool sameSize = oldRect.right - oldRect.left == target.right - target.left &&
+                          oldRect.bottom - oldRect.top == target.bottom - target.top;
+    reframed = sameSize && ((pos.flags & SWP_FRAMECHANGED) || !EqualRect(&oldClient, &client));
     if (!(pos.flags & SWP_NOZORDER)) ReorderLocked(*w, pos.hwndInsertAfter);
     activate = !(pos.flags & SWP_NOACTIVATE) && !(w->style & WS_CHILD) && w->threadId == GetCurrentThreadId();
   }
   PaintWindowMoved(hwnd, oldRect);
+  // A new frame on a window that kept its size is repainted too (a resized
+  // one already is).
+  if (reframed) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   if (pos.flags & SWP_SHOWWINDOW) ApplyShow(hwnd, true, false);
   if (pos.flags & SWP_HIDEWINDOW) ApplyShow(hwnd, false, false);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
