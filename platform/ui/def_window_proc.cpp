@@ -6,7 +6,6 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/display_port.h"
 #include "platform/ui/message_queue.h"
-#include "platform/ui/non_client.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/paint_state.h"
 #include "platform/ui/ui_internal.h"
@@ -79,13 +78,13 @@ void ReportMoveAndSize(HWND hwnd, const WINDOWPOS* pos) {
     if (!w) return;
     client = ClientInWindowLocked(*w);
   }
-  // A frame change reports what it moved or resized in the client area.
+  // A frame change may have moved and resized the client area.
   const bool reframed = (pos->flags & SWP_FRAMECHANGED) != 0;
-  if (!(pos->flags & SWP_NOMOVE) || (reframed && !(pos->flags & kSwpNoClientMove))) {
+  if (!(pos->flags & SWP_NOMOVE) || reframed) {
     SendMessage(hwnd, WM_MOVE, 0,
                 MAKELPARAM(static_cast<unsigned>(pos->x + client.left), static_cast<unsigned>(pos->y + client.top)));
   }
-  if (!(pos->flags & SWP_NOSIZE) || (reframed && !(pos->flags & kSwpNoClientSize))) {
+  if (!(pos->flags & SWP_NOSIZE) || reframed) {
     SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
                 MAKELPARAM(static_cast<unsigned>(client.right - client.left),
                            static_cast<unsigned>(client.bottom - client.top)));

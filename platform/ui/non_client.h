@@ -24,11 +24,6 @@
 
 namespace dvr::ui {
 
-// WINDOWPOS flags the layer adds for WM_WINDOWPOSCHANGED: the client area
-// kept its size / its place in the parent.
-inline constexpr UINT kSwpNoClientSize = 0x0800u;
-inline constexpr UINT kSwpNoClientMove = 0x1000u;
-
 // The creation's question, on the creating thread, after WM_NCCREATE.
 void AskClientAreaAtCreation(HWND hwnd);
 

@@ -44,20 +44,27 @@ bool AsksClientArea(UINT flags) {
   return (flags & SWP_FRAMECHANGED) || (flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
 }
 
-// kSwpNoClientSize / kSwpNoClientMove for a placement that left the client
-// area's size / its place in the parent as they were (window coordinates
-// for the clients, parent coordinates for the windows).
-UINT ClientChangeFlags(const RECT& oldWindow, const RECT& oldClient, const RECT& window, const RECT& client) {
-  UINT flags = 0;
-  if (client.right - client.left == oldClient.right - oldClient.left &&
-      client.bottom - client.top == oldClient.bottom - oldClient.top) {
-    flags |= kSwpNoClientSize;
-  }
-  if (window.left + client.left == oldWindow.left + oldClient.left &&
-      window.top + client.top == oldWindow.top + oldClient.top) {
-    flags |= kSwpNoClientMove;
-  }
-  return flags;
+struct Placed {
+  RECT oldRect{};
+  bool reframed = false;  // the client area moved inside a window of the same size
+  bool activate = false;
+};
+
+// Under UiLock: puts the window at `target` with the client area it
+// answered (null: not asked) and in the z-order `pos` asks.
+Placed PlaceLocked(Window& w, const WINDOWPOS& pos, const RECT& target, const RECT* answer) {
+  Placed placed;
+  placed.oldRect = w.rect;
+  const RECT oldClient = ClientInWindowLocked(w);
+  w.rect = target;
+  if (answer) KeepClientAreaLocked(w, target, *answer);
+  const RECT client = ClientInWindowLocked(w);
+  const bool sameSize = placed.oldRect.right - placed.oldRect.left == target.right - target.left &&
+                        placed.oldRect.bottom - placed.oldRect.top == target.bottom - target.top;
+  placed.reframed = sameSize && ((pos.flags & SWP_FRAMECHANGED) || !EqualRect(&oldClient, &client));
+  if (!(pos.flags & SWP_NOZORDER)) ReorderLocked(w, pos.hwndInsertAfter);
+  placed.activate = !(pos.flags & SWP_NOACTIVATE) && !(w.style & WS_CHILD) && w.threadId == GetCurrentThreadId();
+  return placed;
 }
 
 bool ScreenOrigin(HWND hwnd, POINT* origin) {
@@ -90,33 +97,21 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   const RECT target{pos.x, pos.y, pos.x + std::max(pos.cx, 0), pos.y + std::max(pos.cy, 0)};
   RECT answer{};
   const bool answered = AsksClientArea(pos.flags) && AskClientArea(hwnd, target, &pos, &answer);
-  bool activate = false;
-  bool reframed = false;
-  RECT oldRect{};
+  Placed placed;
   {
     std::lock_guard lock(UiLock());
     Window* w = FindLocked(hwnd);
     if (!w) return InvalidWindow(FALSE);
-    oldRect = w->rect;
-    const RECT oldClient = ClientInWindowLocked(*w);
-    w->rect = target;
-    if (answered) KeepClientAreaLocked(*w, target, answer);
-    const RECT client = ClientInWindowLocked(*w);
-    pos.flags |= ClientChangeFlags(oldRect, oldClient, target, client);
-    const bool sameSize = oldRect.right - oldRect.left == target.right - target.left &&
-                          oldRect.bottom - oldRect.top == target.bottom - target.top;
-    reframed = sameSize && ((pos.flags & SWP_FRAMECHANGED) || !EqualRect(&oldClient, &client));
-    if (!(pos.flags & SWP_NOZORDER)) ReorderLocked(*w, pos.hwndInsertAfter);
-    activate = !(pos.flags & SWP_NOACTIVATE) && !(w->style & WS_CHILD) && w->threadId == GetCurrentThreadId();
+    placed = PlaceLocked(*w, pos, target, answered ? &answer : nullptr);
   }
-  PaintWindowMoved(hwnd, oldRect);
+  PaintWindowMoved(hwnd, placed.oldRect);
   // A new frame on a window that kept its size is repainted too (a resized
   // one already is).
-  if (reframed) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (placed.reframed) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   if (pos.flags & SWP_SHOWWINDOW) ApplyShow(hwnd, true, false);
   if (pos.flags & SWP_HIDEWINDOW) ApplyShow(hwnd, false, false);
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
-  if (activate && IsWindowVisible(hwnd)) SetActiveWindow(hwnd);
+  if (placed.activate && IsWindowVisible(hwnd)) SetActiveWindow(hwnd);
   return TRUE;
 }
 
