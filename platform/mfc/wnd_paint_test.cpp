@@ -2,6 +2,7 @@
 // pictures are read back through the display's snapshots.
 #include <cairo.h>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/files/system_root.h"
@@ -151,6 +152,40 @@ TEST_F(WndPaint, ShapedWindowPaintsInsideItsRegionOnly) {
   CRgn copy;
   ASSERT_TRUE(copy.CreateRectRgn(0, 0, 0, 0));
   EXPECT_EQ(wnd.GetWindowRgn(copy), SIMPLEREGION);
+}
+
+// Keeps a 5-pixel margin inside whatever frame its styles give.
+class CMargined : public CWnd {
+ public:
+  std::vector<BOOL> asked;
+
+ protected:
+  afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
+    asked.push_back(bCalcValidRects);
+    CWnd::OnNcCalcSize(bCalcValidRects, lpncsp);
+    ::InflateRect(&lpncsp->rgrc[0], -5, -5);  // with FALSE the RECT it points at
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMargined, CWnd)
+  ON_WM_NCCALCSIZE()
+END_MESSAGE_MAP()
+
+TEST_F(WndPaint, AMessageMapHandlerChoosesTheClientArea) {
+  CMargined margined;
+  ASSERT_TRUE(margined.CreateEx(0, nullptr, "margined", WS_POPUP | WS_BORDER, 0, 0, 60, 40, HWND(), nullptr));
+  EXPECT_EQ(margined.asked, std::vector<BOOL>{FALSE});
+  CRect client;
+  margined.GetClientRect(&client);
+  EXPECT_EQ(client, CRect(0, 0, 60 - 12, 40 - 12));
+  // A style changed with a frame change asks again.
+  EXPECT_TRUE(margined.ModifyStyleEx(0, WS_EX_CLIENTEDGE, SWP_FRAMECHANGED));
+  EXPECT_EQ(margined.asked, (std::vector<BOOL>{FALSE, TRUE}));
+  margined.GetClientRect(&client);
+  const int edge = GetSystemMetrics(SM_CXEDGE);
+  EXPECT_EQ(client, CRect(0, 0, 60 - 12 - 2 * edge, 40 - 12 - 2 * edge));
+  margined.DestroyWindow();
 }
 
 TEST_F(WndPaint, FontsTravelAsWrappers) {

@@ -41,8 +41,8 @@
 // PRF_CHILDREN; WM_PRINTCLIENT sends WM_PAINT with the DC in wParam;
 // WM_NCHITTEST answers HTNOWHERE outside the window or its window region,
 // HTCLIENT, HTCAPTION, HTVSCROLL / HTHSCROLL on a shown scroll bar, or
-// HTBORDER; WM_NCCALCSIZE is not sent: the frame
-// follows from the styles. WM_CTLCOLOR* sets the DC's colours for that kind
+// HTBORDER; WM_NCCALCSIZE puts the client area the styles leave (the frames
+// below) in place of the window rectangle it was given. WM_CTLCOLOR* sets the DC's colours for that kind
 // of control (window colours for edits and list boxes, the button face for
 // the rest) and answers the matching system colour brush. A left press on
 // the caption (WM_NCLBUTTONDOWN, HTCAPTION) and WM_SYSCOMMAND SC_MOVE drag
@@ -51,8 +51,15 @@
 // Frames (simple flat ones): WS_BORDER 1 pixel; WS_DLGFRAME,
 // WS_EX_DLGMODALFRAME 3; WS_THICKFRAME 4; WS_EX_CLIENTEDGE adds 2,
 // WS_EX_STATICEDGE 1; WS_CAPTION adds a caption bar (SM_CYCAPTION, or
-// SM_CYSMCAPTION with WS_EX_TOOLWINDOW) with the title. GetClientRect
-// excludes the frame; WM_SIZE reports the client size.
+// SM_CYSMCAPTION with WS_EX_TOOLWINDOW) with the title; shown window scroll
+// bars stand beside the client area, inside the edges. The client area is
+// what the window answers to WM_NCCALCSIZE (asked at creation, on moves,
+// sizes and SWP_FRAMECHANGED, see window_rect.h), so the default answer gives
+// exactly these frames. A window that answers otherwise keeps its own edges:
+// what lies between them and its frame is non-client area, painted in the
+// button face by WM_NCPAINT's default and HTBORDER to hit tests, and the
+// frame is never drawn over its client area. GetClientRect excludes the
+// frame; WM_SIZE reports the client size.
 //
 // Threads: the calls may come from any thread; WM_PAINT and DCs belong to
 // the window's thread. Errors: ERROR_INVALID_WINDOW_HANDLE for a handle

@@ -5,9 +5,10 @@
 // inside min .. max - (page - 1) (max when the page is 0), as Windows does,
 // and answers the position it kept. A window without a bar's style still
 // keeps its values, so code may set them before showing the bar.
-// ShowScrollBar switches the style bit; the bar then takes its room from
-// the client area (SM_CXVSCROLL / SM_CYHSCROLL), and the window gets
-// WM_SIZE with its new client size. EnableScrollBar remembers which arrows
+// ShowScrollBar switches the style bit and asks the window for its client
+// area again (WM_NCCALCSIZE, whose default lets the bar take its room from
+// the client area, SM_CXVSCROLL / SM_CYHSCROLL); the window gets WM_SIZE
+// with its new client size. EnableScrollBar remembers which arrows
 // are off. With `redraw` a shown bar is painted again with its new values.
 //
 // A shown bar is drawn in the non-client area (arrows, track and a thumb

@@ -9,8 +9,10 @@
 //
 // CreateWindowEx sends, in order: the WH_CBT hook's HCBT_CREATEWND (hooks.h;
 // the window exists, its procedure has not run yet), WM_NCCREATE (FALSE
-// refuses the window), WM_CREATE (-1 refuses it and destroys it), WM_SIZE and
-// WM_MOVE, then shows the window when WS_VISIBLE was asked. DefWindowProc's
+// refuses the window), WM_NCCALCSIZE (wParam FALSE, lParam a RECT* with the
+// window rectangle in the parent's client coordinates; what the procedure
+// leaves there is the client area, see window_rect.h), WM_CREATE (-1
+// refuses it and destroys it), WM_SIZE and WM_MOVE, then shows the window when WS_VISIBLE was asked. DefWindowProc's
 // WM_NCCREATE takes the title from CREATESTRUCT::lpszName.
 //
 // DestroyWindow destroys the window's owned windows first, then sends
@@ -99,7 +101,8 @@ BOOL DestroyWindow(HWND hwnd);
 
 // Default handling: WM_NCCREATE (takes the title, TRUE), WM_SETTEXT,
 // WM_GETTEXT, WM_GETTEXTLENGTH, WM_CLOSE (DestroyWindow),
-// WM_WINDOWPOSCHANGED (sends WM_MOVE and WM_SIZE), WM_ACTIVATE (focus to the
+// WM_WINDOWPOSCHANGED (sends WM_MOVE and WM_SIZE), WM_NCCALCSIZE (the
+// styles' client area, paint.h), WM_ACTIVATE (focus to the
 // window when it becomes active), WM_QUERYENDSESSION (TRUE); 0 otherwise.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls `proc` (the procedure a subclass replaced) on the calling thread,

@@ -25,6 +25,7 @@ BEGIN_MESSAGE_MAP(CSkinList, CListCtrl)
   ON_WM_KEYDOWN()
   ON_WM_KEYUP()
   ON_WM_ERASEBKGND()
+  ON_WM_NCCALCSIZE()
   ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -171,6 +172,12 @@ void CSkinList::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
 BOOL CSkinList::OnEraseBkgnd(CDC*) {
   UpdateBars();
   return FALSE;
+}
+
+void CSkinList::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
+  // What is still due is painted at the old size before the frame moves.
+  UpdateWindow();
+  CListCtrl::OnNcCalcSize(bCalcValidRects, lpncsp);
 }
 
 void CSkinList::OnPaint() {

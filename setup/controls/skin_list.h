@@ -58,6 +58,7 @@ class CSkinList : public CListCtrl {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()
 

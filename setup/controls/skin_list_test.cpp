@@ -98,6 +98,40 @@ TEST_F(SkinListTest, BothBarsMeetAtTheCorner) {
   EXPECT_FALSE(list.GetRightLine().IsWindowVisible());
 }
 
+// Counts the list's paints.
+class CCountedList : public CSkinList {
+ public:
+  int paints = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    ++paints;
+    CSkinList::OnPaint();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountedList, CSkinList)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// Placing the list paints what was due at its old place first, before any
+// message is pumped.
+TEST_F(SkinListTest, APlacementPaintsWhatWasDueFirst) {
+  CCountedList counted;
+  ASSERT_TRUE(counted.Create(kListStyle | WS_VSCROLL, CRect(10, 10, 310, 210), &parent, kListId, skin->KindPicture(5),
+                             images));
+  Pump();
+  const int before = counted.paints;
+  counted.Invalidate();
+  counted.MoveWindow(CRect(10, 10, 300, 200));
+  EXPECT_EQ(counted.paints, before + 1);
+  Pump();
+  const int settled = counted.paints;
+  counted.MoveWindow(CRect(10, 10, 290, 190));
+  EXPECT_EQ(counted.paints, settled) << "nothing was due";
+}
+
 TEST_F(SkinListTest, WithoutHeaderImagesTheListStandsUndecorated) {
   images[8] = nullptr;
   EXPECT_FALSE(Make(WS_VSCROLL | WS_HSCROLL));
