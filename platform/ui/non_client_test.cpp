@@ -214,6 +214,22 @@ TEST_F(NonClient, AWindowsOwnAnswerIsItsClientArea) {
   ExpectRect(Client(child), RECT{0, 0, 48, 27}, "child's client");
 }
 
+// A client area reaching over the border: the frame is drawn around it,
+// never over it, even when only the frame is repainted.
+TEST_F(NonClient, AClientAreaOverTheFrameKeepsItsPixels) {
+  Reset(RECT{-1, 0, 0, 0});
+  HWND w = Make(WS_POPUP | WS_VISIBLE | WS_BORDER, 0, 0, 0, 60, 40);
+  PumpPending();
+  ExpectRect(Client(w), RECT{0, 0, 59, 38}, "client");
+  EXPECT_EQ(Hit(w, 0, 20), HTCLIENT);
+  const RECT speck{50, 10, 51, 11};
+  RedrawWindow(w, &speck, nullptr, RDW_INVALIDATE | RDW_FRAME);
+  PumpPending();
+  EXPECT_EQ(Pixel(w, 0, 20), kGreen);
+  EXPECT_EQ(Pixel(w, 59, 20), GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(Pixel(w, 30, 0), GetSysColor(COLOR_WINDOWFRAME));
+}
+
 // Moving and sizing ask again; a plain z-order call does not; a frame
 // change does, and reports the new client size.
 TEST_F(NonClient, MovesSizesAndFrameChangesAskAgain) {
