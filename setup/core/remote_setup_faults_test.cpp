@@ -6,12 +6,9 @@
 // worker, and every wait passes in virtual time.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,31 +97,6 @@ class ScriptedClient : public CRemoteSetupClient {
   SETUPPROC m_pfnProc = nullptr;
 };
 
-// Virtual time in which every wait up to a minute passes at once; the
-// pumping waits of the tests (ten minutes) stand still.
-class AllWaitsPass {
- public:
-  AllWaitsPass() : thread_([this] { Run(); }) {}
-  ~AllWaitsPass() {
-    stop_ = true;
-    thread_.join();
-    dvr::clock::UseRealTime();
-  }
-
- private:
-  void Run() {
-    while (!stop_) {
-      const std::uint64_t next = dvr::clock::NextDeadline();
-      const std::uint64_t now = dvr::clock::MonotonicMs();
-      if (next != dvr::clock::kNever && next > now && next - now <= 60000) dvr::clock::Advance(next - now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  bool started_ = (dvr::clock::UseVirtualTime(1'600'000'000'000'000), true);
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
 class RemoteSetupFaultTest : public corvane::testing::SetupWindowTest {
  protected:
   void SetUp() override {
@@ -159,7 +131,9 @@ class RemoteSetupFaultTest : public corvane::testing::SetupWindowTest {
 
   ViewerWindow viewer;
   RemoteSetupClientMaker saved_;
-  AllWaitsPass time_;
+  // Every wait up to a minute passes at once; the pumping waits of the
+  // tests (ten minutes) stand still.
+  corvane::testing::LongWaitsPass time_{0};
 };
 
 constexpr PassPlan kGood{};
