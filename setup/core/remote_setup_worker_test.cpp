@@ -16,6 +16,7 @@
 #include "outside/vizedod/ordinals.h"
 #include "platform/net/winsock.h"
 #include "platform/profile/profile.h"
+#include "platform/ui/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/corvane_app.h"
 #include "setup/core/dialog_test_support.h"
@@ -223,7 +224,7 @@ TEST_F(RemoteSetupTest, LauncherDownloadsAndSendsUsersThenSettings) {
   EXPECT_EQ(viewer.Count(kCallerMsgSettingsSent), 1);
 }
 
-enum class Fault { kLivePortRefused, kSetupPortRefused, kWrongPassword, kUsersFileNotWritable };
+enum class Fault { kAddressTooLong, kLivePortRefused, kSetupPortRefused, kWrongPassword, kUsersFileNotWritable };
 struct FaultCase {
   const char* name;
   Fault fault;
@@ -235,6 +236,12 @@ TEST_P(FrameRemoteFailure, EndsTheDownloadWithText584AndKeepsTheSectionsShut) {
   const FaultCase c = GetParam();
   StartRecorder();
   switch (c.fault) {
+    case Fault::kAddressTooLong:
+      // Longer than a site name may be: the client refuses the site.
+      ParseViewerLine();
+      theApp.m_strRemoteAddress = std::string(64, '1').c_str();
+      dvr::script::AnswerMessageBox(IDOK);
+      break;
     case Fault::kLivePortRefused: ParseViewerLine("admin", RefusedPort()); break;
     case Fault::kSetupPortRefused: ParseViewerLine("admin", 0, RefusedPort()); break;
     case Fault::kWrongPassword: ParseViewerLine("wrong"); break;
@@ -260,6 +267,8 @@ TEST_P(FrameRemoteFailure, EndsTheDownloadWithText584AndKeepsTheSectionsShut) {
       WaitForTheExit<Frame>,
   };
   EXPECT_EQ(frame.DoModal(), IDCANCEL);
+  EXPECT_EQ(corvane::testing::MessageTexts(),
+            c.fault == Fault::kAddressTooLong ? std::vector<std::string>{Text(581)} : std::vector<std::string>{});
   const std::vector<std::string> codes = SetupCodes();
   if (c.fault == Fault::kUsersFileNotWritable) {
     // The settings came, the user list could not be stored.
@@ -270,7 +279,8 @@ TEST_P(FrameRemoteFailure, EndsTheDownloadWithText584AndKeepsTheSectionsShut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FrameRemoteFailure,
-                         ::testing::Values(FaultCase{"LivePortRefused", Fault::kLivePortRefused},
+                         ::testing::Values(FaultCase{"AddressTooLong", Fault::kAddressTooLong},
+                                           FaultCase{"LivePortRefused", Fault::kLivePortRefused},
                                            FaultCase{"SetupPortRefused", Fault::kSetupPortRefused},
                                            FaultCase{"WrongPassword", Fault::kWrongPassword},
                                            FaultCase{"UsersFileNotWritable", Fault::kUsersFileNotWritable}),
