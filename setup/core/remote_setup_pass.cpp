@@ -31,7 +31,12 @@ enum class Outcome { kGoOn, kSuccess, kFailure };
 class CRemoteSetupPass {
  public:
   CRemoteSetupPass(RemoteSetupState& state, CWnd* owner, SETUPPROC proc, RemoteOwnerKind kind)
-      : m_State(state), m_pOwner(owner), m_hOwner(owner->GetSafeHwnd()), m_pfnProc(proc), m_Kind(kind), m_bSendBack(state.bSendBackPass != 0) {}
+      : m_State(state),
+        m_pOwner(owner),
+        m_hOwner(owner->GetSafeHwnd()),
+        m_pfnProc(proc),
+        m_Kind(kind),
+        m_bSendBack(state.bSendBackPass != 0) {}
 
   void Run() {
     Outcome outcome = Begin() ? Loop() : Outcome::kFailure;
@@ -97,8 +102,9 @@ Outcome CRemoteSetupPass::Loop() {
   const DWORD poll = m_Kind == RemoteOwnerKind::kFrame ? kFramePollMs : kLauncherPollMs;
   while (m_State.bKeepRunning) {
     WaitWithMessages(poll);
-    const int code = m_State.LastCode();
-    const int site = m_State.CodeSite();
+    int code = -1;
+    int site = -1;
+    m_State.LastReport(code, site);
     Outcome outcome = code >= 110 ? OnSessionCode(code, site) : Outcome::kGoOn;
     if (outcome == Outcome::kGoOn && code != 114) outcome = OnDataCode(code);
     if (outcome != Outcome::kGoOn) return outcome;
@@ -198,15 +204,11 @@ void CRemoteSetupPass::End(Outcome outcome) {
     m_pClient->Uninitialize();
     m_pClient.reset();
   }
-  if (outcome == Outcome::kSuccess) {
-    m_State.bSuccess = 1;
-    Post(kRemotePassDone);
-  } else {
-    m_State.bSuccess = 0;
-    Post(kRemotePassFailed);
-  }
-  // Last: after this the owner may take the pass for ended.
+  m_State.bSuccess = outcome == Outcome::kSuccess ? 1 : 0;
+  // The state is left alone from here on; the owner learns the outcome
+  // from the post, by which time busy is clear.
   m_State.bBusy = 0;
+  Post(outcome == Outcome::kSuccess ? kRemotePassDone : kRemotePassFailed);
 }
 
 }  // namespace

@@ -35,8 +35,12 @@ struct RemoteSetupState {
 
   // The setup callback's report (any thread).
   void Report(int code, int site) { nCodeAndSite = Pack(code, site); }
-  int LastCode() const { return static_cast<int>(nCodeAndSite.load() >> 32); }
-  int CodeSite() const { return static_cast<int>(static_cast<std::uint32_t>(nCodeAndSite.load())); }
+  // The last code and the site that came with it, read together.
+  void LastReport(int& code, int& site) const {
+    const std::int64_t both = nCodeAndSite.load();
+    code = static_cast<int>(both >> 32);
+    site = static_cast<int>(static_cast<std::uint32_t>(both));
+  }
 
  private:
   static constexpr std::int64_t Pack(int code, int site) {
