@@ -10,10 +10,13 @@
 //   send-back  on connect, the user list (when users changed) and then the
 //              settings file (when settings changed, followed by 0x406 to
 //              the caller window); a success only when every needed send
-//              was accepted.
+//              was accepted. The launcher then waits 8 s after a settings
+//              file; the frame, after a settings file alone, waits for the
+//              recorder to end the session, six polls at most.
 // Login refused, no right, a closed or failed connection, a file that
 // could not be written while a receive is pending, a refused request, or
-// 30 polls without any report end the pass as a failure.
+// 30 polls without any report end the pass as a failure, as does the
+// owner clearing keep-running (an exit during the pass).
 //
 // The pass writes the state's busy, success and site fields and the
 // application's channel mode, and tells the owner everything else by
