@@ -20,6 +20,15 @@ class Scripted : public Dialog {
   using Dialog::Dialog;
   std::vector<std::function<void(Scripted&)>> steps;
 
+  // Called by a step: the same step runs again in a short while (a step
+  // that waits for its window to finish what a nested loop is doing). A
+  // timer brings it back, so the queue runs empty meanwhile and the
+  // nested loop's own wait gets its turn.
+  void RunAgainLater() {
+    if (next_ > 0) --next_;
+    again_ = true;
+  }
+
   // Screen point of a client point.
   CPoint Screen(int x, int y) {
     CPoint p(x, y);
@@ -37,10 +46,21 @@ class Scripted : public Dialog {
     return result;
   }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TIMER && wParam == kStepTimer) {
+      this->KillTimer(kStepTimer);
+      this->PostMessage(kNextStep);
+      return 0;
+    }
     if (message != kNextStep) return Dialog::WindowProc(message, wParam, lParam);
     if (next_ < steps.size()) {
       steps[next_++](*this);
-      if (this->GetSafeHwnd()) this->PostMessage(kNextStep);
+      if (!this->GetSafeHwnd()) return 0;
+      if (again_) {
+        again_ = false;
+        this->SetTimer(kStepTimer, kAgainMs, nullptr);
+      } else {
+        this->PostMessage(kNextStep);
+      }
     } else {
       this->EndDialog(kStayedOpen);
     }
@@ -48,7 +68,10 @@ class Scripted : public Dialog {
   }
 
  private:
+  static constexpr UINT_PTR kStepTimer = 0x3F0;
+  static constexpr UINT kAgainMs = 20;
   std::size_t next_ = 0;
+  bool again_ = false;
 };
 
 }  // namespace corvane::testing

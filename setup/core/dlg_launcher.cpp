@@ -50,6 +50,7 @@ BEGIN_MESSAGE_MAP(CDlgLauncher, CDialog)
   ON_BN_CLICKED(kExitButtonId, &CDlgLauncher::OnExit)
   ON_WM_PAINT()
   ON_MESSAGE(kRemoteProgressMessage, &CDlgLauncher::OnRemoteProgress)
+  ON_MESSAGE(kRemoteWorkerMessage, &CDlgLauncher::OnRemoteWorker)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -219,13 +220,23 @@ void CDlgLauncher::OnExit() {
 
 BOOL CDlgLauncher::ExitRemote() {
   return EndRemoteSession(
-      m_Remote, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
+      m_Remote, m_Worker, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
 }
 
-BOOL CDlgLauncher::StartRemoteWorker() {
-  // The remote-setup worker is built with remote setup; until it is, no
-  // worker starts and the launcher keeps showing the connecting state.
-  return FALSE;
+BOOL CDlgLauncher::StartRemoteWorker() { return m_Worker.Start(this, &CDlgLauncher::OnSetupProc); }
+
+void CDlgLauncher::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
+  static_cast<CDlgLauncher*>(owner)->m_Remote.Report(code, static_cast<int>(site));
+}
+
+LRESULT CDlgLauncher::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
+  if (RemoteWorkerEventDone(wParam, lParam, m_Buttons, m_Status)) CloseStatus();
+  return 0;
+}
+
+BOOL CDlgLauncher::DestroyWindow() {
+  m_Worker.Stop();
+  return CDialog::DestroyWindow();
 }
 
 void CDlgLauncher::RestartProgram() {

@@ -18,6 +18,7 @@
 #include "setup/core/config_data.h"
 #include "setup/core/dlg_notice.h"
 #include "setup/core/remote_setup_state.h"
+#include "setup/core/remote_setup_worker.h"
 #include "setup/core/setup_buttons.h"
 
 class CDlgPage;
@@ -54,6 +55,12 @@ class CDlgLauncher : public CDialog {
   CDlgNotice& GetStatusPopup() { return m_Status; }
   RemoteSetupState m_Remote;
 
+  // The setup callback of the remote-setup worker's client: stores the
+  // code and its site in the owner's state (the library's threads).
+  static void OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* data, unsigned long length);
+  // Stops the remote-setup worker first: the window outlives it.
+  BOOL DestroyWindow() override;
+
  protected:
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -75,6 +82,7 @@ class CDlgLauncher : public CDialog {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg LRESULT OnRemoteProgress(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnRemoteWorker(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -87,6 +95,7 @@ class CDlgLauncher : public CDialog {
   int m_nHoveredSection = 0;
   CConfigData m_ConfigData;
   CDlgNotice m_Status;
+  CRemoteSetupWorker m_Worker{m_Remote, RemoteOwnerKind::kLauncher};
   CDlgPage* m_pPage = nullptr;
   int m_nPageType = 0;
 };

@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CDlgSetupMain, CDialog)
   ON_WM_TIMER()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(kRemoteProgressMessage, &CDlgSetupMain::OnRemoteProgress)
+  ON_MESSAGE(kRemoteWorkerMessage, &CDlgSetupMain::OnRemoteWorker)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -242,13 +243,23 @@ void CDlgSetupMain::OnExit() {
 
 BOOL CDlgSetupMain::ExitRemote() {
   return EndRemoteSession(
-      m_Remote, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
+      m_Remote, m_Worker, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
 }
 
-BOOL CDlgSetupMain::StartRemoteWorker() {
-  // The remote-setup worker is built with remote setup; until it is, no
-  // worker starts and the frame keeps showing the connecting state.
-  return FALSE;
+BOOL CDlgSetupMain::StartRemoteWorker() { return m_Worker.Start(this, &CDlgSetupMain::OnSetupProc); }
+
+void CDlgSetupMain::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
+  static_cast<CDlgSetupMain*>(owner)->m_Remote.Report(code, static_cast<int>(site));
+}
+
+LRESULT CDlgSetupMain::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
+  if (RemoteWorkerEventDone(wParam, lParam, m_Buttons, m_Status)) CloseStatus();
+  return 0;
+}
+
+BOOL CDlgSetupMain::DestroyWindow() {
+  m_Worker.Stop();
+  return CDialog::DestroyWindow();
 }
 
 void CDlgSetupMain::RestartProgram(int nProgram) {

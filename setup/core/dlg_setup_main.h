@@ -23,6 +23,7 @@
 #include "setup/controls/tool_tip_wnd.h"
 #include "setup/core/dlg_notice.h"
 #include "setup/core/remote_setup_state.h"
+#include "setup/core/remote_setup_worker.h"
 #include "setup/core/setup_buttons.h"
 
 class CDlgPage;
@@ -71,6 +72,12 @@ class CDlgSetupMain : public CDialog {
   CDlgNotice& GetStatusPopup() { return m_Status; }
   RemoteSetupState m_Remote;
 
+  // The setup callback of the remote-setup worker's client: stores the
+  // code and its site in the owner's state (the library's threads).
+  static void OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* data, unsigned long length);
+  // Stops the remote-setup worker first: the window outlives it.
+  BOOL DestroyWindow() override;
+
  protected:
   BOOL OnInitDialog() override;
   virtual void CreateControls();
@@ -91,6 +98,7 @@ class CDlgSetupMain : public CDialog {
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg LRESULT OnRemoteProgress(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnRemoteWorker(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -105,4 +113,5 @@ class CDlgSetupMain : public CDialog {
   CDlgPage* m_pPage = nullptr;
   CDlgPage* m_pPreviousPage = nullptr;
   CDlgNotice m_Status;
+  CRemoteSetupWorker m_Worker{m_Remote, RemoteOwnerKind::kFrame};
 };

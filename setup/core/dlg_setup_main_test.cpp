@@ -44,6 +44,14 @@ using corvane::testing::WaitForStarted;
 
 using Frame = Scripted<CDlgSetupMain>;
 
+// A frame whose remote-setup worker never starts, for the button states
+// alone.
+class FrameWithoutWorker : public CDlgSetupMain {
+ protected:
+  BOOL StartRemoteWorker() override { return FALSE; }
+};
+using QuietFrame = Scripted<FrameWithoutWorker>;
+
 // The exit closes the frame through its queue: one more turn lets it.
 const auto kLetItClose = [](Frame&) {};
 
@@ -287,9 +295,9 @@ TEST_F(SetupFrameTest, ModeOneExitStartsTheRecorderUnlessItsMarkerExistsAndTells
 
 TEST_F(SetupFrameTest, ModeTwoKeepsSectionsShutUntilTheDownloadIsDone) {
   theApp.m_nProgramMode = 2;
-  Frame frame;
+  QuietFrame frame;
   frame.steps = {
-      [&](Frame& f) {
+      [&](QuietFrame& f) {
         EXPECT_TRUE(f.GetStatusPopup().IsWindowVisible());
         EXPECT_STREQ(f.GetStatusPopup().GetText(), Vizedod_54(582, 1));
         for (UINT id : kSectionButtonIds) EXPECT_FALSE(f.GetButton(id)->IsWindowEnabled()) << id;
@@ -303,14 +311,14 @@ TEST_F(SetupFrameTest, ModeTwoKeepsSectionsShutUntilTheDownloadIsDone) {
         EXPECT_TRUE(f.GetButton(kExitButtonId)->IsWindowEnabled());
         EXPECT_EQ(f.m_Remote.bDownloadDone, 1);
       },
-      [&](Frame& f) {
+      [&](QuietFrame& f) {
         // The download timer (100 ms) opens the first page.
         dvr::PumpUntil([&] { return f.GetPage() != nullptr; }, dvr::clock::DeadlineAfter(5000));
         EXPECT_TRUE(IsPageOfType<kPageTypeSystem>(f.GetPage()));
         // In mode 2 the exit without changes closes at once.
         Press(f, kExitButtonId);
       },
-      kLetItClose,
+      [](QuietFrame&) {},
   };
   EXPECT_EQ(frame.DoModal(), IDCANCEL);
   // Outside mode 2 the states change nothing.

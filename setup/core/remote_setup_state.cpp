@@ -1,14 +1,18 @@
 #include "setup/core/remote_setup_state.h"
 
+#include "outside/vizedod/ordinals.h"
 #include "platform/kernel/kernel.h"
+#include "platform/mfc.h"
 #include "platform/profile/profile.h"
 #include "setup/core/app_services.h"
 #include "setup/core/corvane_app.h"
+#include "setup/core/remote_setup_worker.h"
 
 namespace {
 constexpr int kFlushes = 5;
 constexpr DWORD kCallerReadMs = 3000;
-constexpr DWORD kWorkerWaitMs = 3000;
+constexpr int kSkinSet = 1;
+constexpr int kTextFailed = 584;
 }  // namespace
 
 void EndCallerSession() {
@@ -19,19 +23,39 @@ void EndCallerSession() {
   ::Sleep(kCallerReadMs);
 }
 
-BOOL EndRemoteSession(RemoteSetupState& state, const std::function<void()>& showConnecting,
-                      const std::function<BOOL()>& startWorker) {
-  if (state.bBusy) {
-    state.bKeepRunning = 0;
-    WaitThreadWithMessages(state.hThread, kWorkerWaitMs);
-    return TRUE;
+namespace {
+
+BOOL EndRemoteSessionOnce(RemoteSetupState& state, CRemoteSetupWorker& worker,
+                          const std::function<void()>& showConnecting, const std::function<BOOL()>& startWorker) {
+  if (worker.IsRunning()) {
+    // The window must outlive its worker; a download cut short leaves
+    // nothing to send.
+    worker.Stop();
+    if (!state.bSuccess) return TRUE;
   }
   if (!theApp.m_bSettingsChanged && !theApp.m_bUsersChanged) return TRUE;
+  if (state.bSendBackFailed &&
+      AfxMessageBox(Vizedod_54(kTextFailed, kSkinSet), MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
+    return TRUE;
+  }
   state.bSendBackPass = 1;
   showConnecting();
-  if (!startWorker()) return TRUE;
-  while (!WaitThreadWithMessages(state.hThread, kWorkerWaitMs)) {
-    if (!state.bSuccess) return FALSE;
+  BOOL sent = FALSE;
+  if (startWorker()) {
+    worker.Join();
+    sent = state.bSuccess ? TRUE : FALSE;
   }
-  return TRUE;
+  state.bSendBackFailed = sent ? 0 : 1;
+  return sent;
+}
+
+}  // namespace
+
+BOOL EndRemoteSession(RemoteSetupState& state, CRemoteSetupWorker& worker, const std::function<void()>& showConnecting,
+                      const std::function<BOOL()>& startWorker) {
+  if (state.bEnding) return FALSE;
+  state.bEnding = 1;
+  const BOOL close = EndRemoteSessionOnce(state, worker, showConnecting, startWorker);
+  state.bEnding = 0;
+  return close;
 }

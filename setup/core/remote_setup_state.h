@@ -14,17 +14,39 @@
 
 #include "platform/base/wintypes.h"
 
+class CRemoteSetupWorker;
+
 struct RemoteSetupState {
   std::atomic<int> nSiteIndex{-1};
   std::atomic<int> bSendBackPass{0};
   // The last setup code (-1: nothing reported) in the high half and the
   // site that came with it in the low half.
-  std::atomic<std::int64_t> nCodeAndSite{static_cast<std::int64_t>(-1) * (std::int64_t{1} << 32)};
+  std::atomic<std::int64_t> nCodeAndSite{Pack(-1, -1)};
   std::atomic<int> bKeepRunning{1};
   HANDLE hThread{};
   std::atomic<int> bBusy{0};
   std::atomic<int> bSuccess{0};
   std::atomic<int> bDownloadDone{0};
+  // GUI thread: a send-back pass failed and the run has not ended since.
+  int bSendBackFailed = 0;
+  // GUI thread: an exit is running (its waits handle messages, a second
+  // press of the exit button among them).
+  int bEnding = 0;
+
+  // The setup callback's report (any thread).
+  void Report(int code, int site) { nCodeAndSite = Pack(code, site); }
+  // The last code and the site that came with it, read together.
+  void LastReport(int& code, int& site) const {
+    const std::int64_t both = nCodeAndSite.load();
+    code = static_cast<int>(both >> 32);
+    site = static_cast<int>(static_cast<std::uint32_t>(both));
+  }
+
+ private:
+  static constexpr std::int64_t Pack(int code, int site) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(code)) << 32 |
+                                     static_cast<std::uint32_t>(site));
+  }
 };
 
 // Mode 3's end of a run: when settings changed, the settings file's cached
@@ -33,11 +55,17 @@ struct RemoteSetupState {
 // the caller can read the files before Corvane ends.
 void EndCallerSession();
 
-// Mode 2's end of a run. A download pass still busy is told to stop and
-// waited for (3000 ms at most). Without changes nothing more happens.
-// Otherwise the send-back pass runs: `showConnecting` shows the status,
-// `startWorker` starts the worker, which is waited for in steps of 3000 ms
-// while messages are handled. FALSE (the window stays open) when a step
-// ends with the worker still running after a failed pass; else TRUE.
-BOOL EndRemoteSession(RemoteSetupState& state, const std::function<void()>& showConnecting,
+// Mode 2's end of a run; TRUE when the window may close. A call while
+// another one runs does nothing and answers FALSE.
+//  - A worker still running (the download pass) is told to stop and waited
+//    for, messages handled, until it has ended; when its pass did not
+//    succeed, the run ends without sending anything.
+//  - Without changes nothing is sent.
+//  - After a failed send-back the operator is asked (text 584, retry or
+//    cancel): cancel ends the run without sending.
+//  - Otherwise the send-back pass runs: `showConnecting` shows the status,
+//    `startWorker` starts the worker, which is waited for, messages
+//    handled, until it has ended. FALSE (the window stays open, showing
+//    text 584) when it failed.
+BOOL EndRemoteSession(RemoteSetupState& state, CRemoteSetupWorker& worker, const std::function<void()>& showConnecting,
                       const std::function<BOOL()>& startWorker);

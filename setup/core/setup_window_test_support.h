@@ -81,11 +81,12 @@ bool IsPageOfType(CDlgPage* page) {
   return dynamic_cast<TypedPage<Type>*>(page) != nullptr;
 }
 
-// Virtual time in which every wait of a second or more passes at once,
-// while shorter ones (timers, tooltips) stand still.
+// Virtual time in which every wait of a second (or `shortest` ms) or more,
+// up to a minute, passes at once, while shorter ones (timers, tooltips)
+// stand still.
 class LongWaitsPass {
  public:
-  LongWaitsPass() : thread_([this] { Run(); }) {}
+  explicit LongWaitsPass(std::uint64_t shortest = 1000) : shortest_(shortest), thread_([this] { Run(); }) {}
   ~LongWaitsPass() {
     stop_ = true;
     thread_.join();
@@ -97,13 +98,14 @@ class LongWaitsPass {
     while (!stop_) {
       const std::uint64_t next = dvr::clock::NextDeadline();
       const std::uint64_t now = dvr::clock::MonotonicMs();
-      if (next != dvr::clock::kNever && next > now && next - now >= 1000 && next - now <= 60000) {
+      if (next != dvr::clock::kNever && next > now && next - now >= shortest_ && next - now <= 60000) {
         dvr::clock::Advance(next - now);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   bool started_ = (dvr::clock::UseVirtualTime(1'600'000'000'000'000), true);
+  std::uint64_t shortest_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
