@@ -332,6 +332,7 @@ void CFrameAssembly::StoreFrame(const AssemblyFrame& f) {
 }
 
 void CFrameAssembly::StartDecodeThread() {
+  std::lock_guard threadLock(m_threadLock);
   if (m_thread) {  // a replay that ended before: its thread has returned or is returning
     WaitForSingleObject(m_thread, INFINITE);
     CloseHandle(m_thread);
@@ -402,6 +403,7 @@ void CFrameAssembly::EndStoredPlayback(bool report) {
 }
 
 void CFrameAssembly::StopPlayback() {
+  std::lock_guard threadLock(m_threadLock);
   if (m_thread) {
     m_stop.store(true);
     SetEvent(m_stopEvent);

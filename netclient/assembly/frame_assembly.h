@@ -120,8 +120,12 @@ class CFrameAssembly : public FrameSink {
   } m_pacerPending;
   PlaybackPacer::Wait m_testWait;
 
-  HANDLE m_thread = nullptr;
-  HANDLE m_stopEvent = nullptr;
+  // Starting (session thread) and stopping (caller's thread) the decode
+  // thread take turns: a stop never misses a thread whose handle is still
+  // being stored while it already delivers its first picture.
+  std::mutex m_threadLock;
+  HANDLE m_thread = nullptr;     // under m_threadLock
+  HANDLE m_stopEvent = nullptr;  // set under m_threadLock; outlives the thread that waits on it
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_threadRunning{false};
 };

@@ -137,6 +137,7 @@ struct ChangeCase {
   const char* name;
   bool users, settings, users32;
 };
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameRemoteRun : public RemoteSetupTest, public ::testing::WithParamInterface<ChangeCase> {};
 
@@ -144,7 +145,7 @@ TEST_P(FrameRemoteRun, DownloadsOpensTheSectionsAndSendsBackOnlyWhatChanged) {
   const ChangeCase c = GetParam();
   StartRecorder(c.users32);
   ParseViewerLine();
-  theApp.m_nStartSection = Vizedod_57();
+  theApp.m_nStartSection = 2;  // a frame that opens the system section
   std::vector<BYTE> users, settings;
   std::thread recorderCloses;
   Frame frame;
@@ -250,7 +251,7 @@ TEST_P(FrameRemoteFailure, EndsTheDownloadWithText584AndKeepsTheSectionsShut) {
       std::filesystem::create_directories(HostOf(theApp.m_strUserTmpPath));
       break;
   }
-  theApp.m_nStartSection = Vizedod_57();
+  theApp.m_nStartSection = 2;
   Frame frame;
   frame.steps = {
       [&](Frame& f) {
@@ -302,7 +303,7 @@ TEST_F(RemoteSetupTest, ExitDuringTheDownloadJoinsTheWorkerBeforeTheFrameGoes) {
     SCOPED_TRACE(c.name);
     StartRecorder();
     ParseViewerLine();
-    theApp.m_nStartSection = Vizedod_57();
+    theApp.m_nStartSection = 2;
     // On the heap, so that the sanitizer sees any use of it after it went.
     auto frame = std::make_unique<Frame>();
     frame->steps = {
