@@ -180,7 +180,9 @@ TEST_F(ProgramTest, EachResourceErrorOnlyUnderItsCondition) {
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(Told(out, c.message)) << out.errors;
     for (const auto& other : cases) {
-      if (other.message != c.message) EXPECT_FALSE(Told(out, other.message)) << other.message;
+      if (other.message != c.message) {
+        EXPECT_FALSE(Told(out, other.message)) << other.message;
+      }
     }
     EXPECT_FALSE(Shown(out, "DVR_Setting"));
   }

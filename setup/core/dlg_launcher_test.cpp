@@ -199,7 +199,9 @@ TEST_F(LauncherTest, ExitStartsTheBackupProgramWhenAScheduleExistsAndItDoesNotRu
     launcher.steps = {[](Launcher& l) { Press(l, kExitButtonId); }, kLetItClose};
     EXPECT_EQ(launcher.DoModal(), IDCANCEL);
     if (backup.GetSafeHwnd()) backup.DestroyWindow();
-    if (!c.started.empty()) ASSERT_TRUE(WaitForStarted(c.started.size()));
+    if (!c.started.empty()) {
+      ASSERT_TRUE(WaitForStarted(c.started.size()));
+    }
     EXPECT_EQ(StartedPrograms(), c.started);
   }
 }

@@ -284,10 +284,14 @@ TEST_F(SetupFrameTest, ModeOneExitStartsTheRecorderUnlessItsMarkerExistsAndTells
       frame.DoModal();
     }
     if (held) CloseHandle(held);
-    if (!c.started.empty()) ASSERT_TRUE(WaitForStarted(c.started.size()));
+    if (!c.started.empty()) {
+      ASSERT_TRUE(WaitForStarted(c.started.size()));
+    }
     EXPECT_EQ(StartedPrograms(), c.started);
     EXPECT_EQ(MessageTexts(), c.asked);
-    if (!c.asked.empty()) EXPECT_EQ(dvr::script::Asked()[0].title, "DVR Setup");
+    if (!c.asked.empty()) {
+      EXPECT_EQ(dvr::script::Asked()[0].title, "DVR Setup");
+    }
     // The probe is closed before the recorder starts: its marker is free.
     EXPECT_EQ(OpenMutex(SYNCHRONIZE, FALSE, marker.c_str()), HANDLE());
   }
@@ -349,7 +353,9 @@ TEST_F(SetupFrameTest, RemoteProgressReachesTheCameraPageOnlyInModeThree) {
       ASSERT_NE(f.GetPage(), nullptr);
       f.SendMessage(kRemoteProgressMessage, 5, 77);
       EXPECT_EQ(g_pages.progress.size(), c.received);
-      if (c.received) EXPECT_EQ(g_pages.progress[0], (std::pair<WPARAM, LPARAM>(5, 77)));
+      if (c.received) {
+        EXPECT_EQ(g_pages.progress[0], (std::pair<WPARAM, LPARAM>(5, 77)));
+      }
     }};
     EXPECT_EQ(frame.DoModal(), kStayedOpen);
   }

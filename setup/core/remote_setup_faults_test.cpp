@@ -225,7 +225,7 @@ TEST_F(RemoteSetupFaultTest, NoSecondPassStartsWhileAWorkerLives) {
   Plan({kSilent, kGood});
   RemoteSetupState state;
   CRemoteSetupWorker worker(state, RemoteOwnerKind::kFrame);
-  const auto proc = [](CWnd*, unsigned site, int code, unsigned char*, unsigned long) {};
+  const auto proc = [](CWnd*, unsigned, int, unsigned char*, unsigned long) {};
   ASSERT_TRUE(worker.Start(&viewer, proc));
   EXPECT_TRUE(worker.IsRunning());
   EXPECT_FALSE(worker.Start(&viewer, proc));

@@ -181,13 +181,17 @@ TEST_P(FrameRemoteRun, DownloadsOpensTheSectionsAndSendsBackOnlyWhatChanged) {
   if (c.users) expected.push_back("EE");
   if (c.settings) expected.push_back("AA");
   EXPECT_EQ(SetupCodes(), expected);
-  if (c.users) EXPECT_EQ(Sent("EE"), users);
+  if (c.users) {
+    EXPECT_EQ(Sent("EE"), users);
+  }
   if (c.settings) {
     EXPECT_EQ(Sent("AA"), settings);
     EXPECT_NE(std::string(settings.begin(), settings.end()).find("RemoteNote=changed"), std::string::npos);
   }
   EXPECT_EQ(viewer.Count(kCallerMsgSettingsSent), c.settings ? 1 : 0);
-  if (!c.users && !c.settings) EXPECT_EQ(sim->Accepted(Port::kSetup), 1) << "the recorder is not reached again";
+  if (!c.users && !c.settings) {
+    EXPECT_EQ(sim->Accepted(Port::kSetup), 1) << "the recorder is not reached again";
+  }
   EXPECT_EQ(frame.m_Remote.hThread, HANDLE());
 }
 
