@@ -9,5 +9,5 @@
 #include "platform/shell/notify_icon.h"
 #include "platform/shell/registry_tree.h"
 #include "platform/shell/shell_open.h"
-#include "platform/shell/special_folders.h"
+#include "platform/shell/shell_folders.h"
 #include "platform/ui/common_dialogs.h"

@@ -1,6 +1,6 @@
 # Skinned buttons, static text and panel.
 list(APPEND CORVANE_CONTROLS_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/skin_piece.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/skin_cutout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skin_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skin_button_draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/skin_static.cpp

@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
-using corvane::controls::CopySkinPiece;
+using corvane::controls::CopySkinCutout;
 using corvane::controls::PieceSize;
 using corvane::controls::RegionFromMask;
 
@@ -74,7 +74,7 @@ BOOL CSkinButton::SetBitmaps(HBITMAP hSource, const RECT* pNormal, const RECT* p
   const std::pair<CBitmap*, const RECT*> pieces[] = {{&m_NormalImage, pNormal}, {&m_PressedImage, pPressed},
                                                       {&m_DisabledImage, pDisabled}, {&m_MaskImage, pMask},
                                                       {&m_HoverImage, pHover}, {&m_FocusImage, pFocus}};
-  for (const auto& [image, piece] : pieces) CopySkinPiece(this, hSource, piece, *image);
+  for (const auto& [image, piece] : pieces) CopySkinCutout(this, hSource, piece, *image);
   m_nImageMode = kPushImages;
   m_nDrawMode = nDrawMode;
   if (m_MaskImage.m_hObject) ShapeAfterMask();
@@ -106,7 +106,7 @@ BOOL CSkinButton::SetCheckBitmaps(HBITMAP hSource, const RECT* pChecked, const R
                                                       {&m_CheckedDisabledImage, pCheckedDisabled},
                                                       {&m_UncheckedDisabledImage, pUncheckedDisabled},
                                                       {&m_MaskImage, pMask}};
-  for (const auto& [image, piece] : pieces) CopySkinPiece(this, hSource, piece, *image);
+  for (const auto& [image, piece] : pieces) CopySkinCutout(this, hSource, piece, *image);
   m_nImageMode = kCheckImages;
   if (pImageRect) {
     m_rcCheckImage = CRect(pImageRect->left, pImageRect->top, pImageRect->left + pImageRect->right,

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 using corvane::controls::PieceSize;
 

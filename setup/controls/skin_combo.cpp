@@ -1,7 +1,7 @@
 #include "setup/controls/skin_combo.h"
 
 #include "setup/controls/offscreen_paint.h"
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 namespace {
 constexpr COLORREF kFieldEnabled = 0xFFFFFF;
@@ -37,11 +37,11 @@ int CSkinCombo::SetBitmaps(HBITMAP hSource, const RECT* pNormal, const RECT* pPr
     m_nImageMode = 1;
     return 0;
   }
-  corvane::controls::CopySkinPiece(this, hSource, pNormal, m_bmpNormal);
-  corvane::controls::CopySkinPiece(this, hSource, pPressed, m_bmpPressed);
-  corvane::controls::CopySkinPiece(this, hSource, pMask, m_bmpMask);
+  corvane::controls::CopySkinCutout(this, hSource, pNormal, m_bmpNormal);
+  corvane::controls::CopySkinCutout(this, hSource, pPressed, m_bmpPressed);
+  corvane::controls::CopySkinCutout(this, hSource, pMask, m_bmpMask);
   m_nImageMode = 2;
-  const CSize size = corvane::controls::SkinPieceSize(m_bmpNormal);
+  const CSize size = corvane::controls::SkinCutoutSize(m_bmpNormal);
   m_nImageWidth = size.cx;
   m_nImageHeight = size.cy;
   return 1;
@@ -110,7 +110,7 @@ void CSkinCombo::DrawButton(CDC& dc) {
     return;
   }
   CBitmap* image = m_bPressed ? PressedImage() : &m_bmpNormal;
-  corvane::controls::DrawSkinPiece(dc, b, *image, m_bmpMask.GetSafeHandle() ? &m_bmpMask : nullptr);
+  corvane::controls::DrawSkinCutout(dc, b, *image, m_bmpMask.GetSafeHandle() ? &m_bmpMask : nullptr);
 }
 
 BOOL CSkinCombo::OnEraseBkgnd(CDC*) { return FALSE; }

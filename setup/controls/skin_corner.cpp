@@ -1,7 +1,7 @@
 #include "setup/controls/skin_corner.h"
 
 #include "setup/controls/offscreen_paint.h"
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 namespace {
 constexpr COLORREF kFrame = 0x76554C;
@@ -22,7 +22,7 @@ BOOL CSkinCorner::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, CLis
   if (!pImage || !pImage->GetSafeHandle()) return FALSE;
   if (!CStatic::Create("", dwStyle, rect, pParentWnd, 0xFFFF)) return FALSE;
   m_pImage = pImage;
-  const CSize size = corvane::controls::SkinPieceSize(*pImage);
+  const CSize size = corvane::controls::SkinCutoutSize(*pImage);
   m_nImageWidth = size.cx;
   m_nImageHeight = size.cy;
   return TRUE;
@@ -36,7 +36,7 @@ void CSkinCorner::OnPaint() {
   GetClientRect(&client);
   if (!m_pImage) return;
   corvane::controls::DrawOffscreen(paint, client, [&](CDC& memory) {
-    corvane::controls::DrawSkinPiece(memory, client, *m_pImage, nullptr);
+    corvane::controls::DrawSkinCutout(memory, client, *m_pImage, nullptr);
     CBrush frame;
     frame.CreateSolidBrush(kFrame);
     memory.FrameRect(&client, &frame);

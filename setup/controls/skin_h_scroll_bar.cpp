@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 IMPLEMENT_DYNAMIC(CSkinHScrollBar, CSkinScrollBase)
 
@@ -26,7 +26,7 @@ BOOL CSkinHScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, 
   }
   if (!CreateBar(dwStyle, rect, pParentWnd, nID)) return FALSE;
   const RECT* pieces[4] = {pFirst, pSecond, pThumb, pTrack};
-  for (int i = 0; i < 4; ++i) corvane::controls::CopySkinPiece(this, hSource, pieces[i], m_images[i]);
+  for (int i = 0; i < 4; ++i) corvane::controls::CopySkinCutout(this, hSource, pieces[i], m_images[i]);
   SetImages(&m_images[0], &m_images[1], &m_images[2], &m_images[3]);
   m_pOwner = pParentWnd;
   RecomputeThumb();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "setup/controls/offscreen_paint.h"
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 namespace {
 constexpr COLORREF kHeaderGround = 0x76554C;
@@ -41,7 +41,7 @@ void CSkinHeader::OnPaint() {
 // A `width`-pixel slice from the left of `image`, over the item's height.
 void CSkinHeader::DrawSlice(CDC& dc, CBitmap* image, int x, int width, const CRect& item) {
   if (!image || !image->GetSafeHandle()) return;
-  const CSize size = corvane::controls::SkinPieceSize(*image);
+  const CSize size = corvane::controls::SkinCutoutSize(*image);
   CDC source;
   source.CreateCompatibleDC(&dc);
   CBitmap* old = source.SelectObject(image);
@@ -51,7 +51,7 @@ void CSkinHeader::DrawSlice(CDC& dc, CBitmap* image, int x, int width, const CRe
 
 void CSkinHeader::Draw(CDC& dc, const CRect& client) {
   dc.FillSolidRect(&client, kHeaderGround);
-  if (m_pBackground && m_pBackground->GetSafeHandle()) corvane::controls::DrawSkinPiece(dc, client, *m_pBackground, nullptr);
+  if (m_pBackground && m_pBackground->GetSafeHandle()) corvane::controls::DrawSkinCutout(dc, client, *m_pBackground, nullptr);
 
   LOGFONT lf{};
   lf.lfHeight = m_nFontHeight;

@@ -4,7 +4,7 @@
 
 #include "platform/mfc/wnd_map.h"
 #include "setup/controls/offscreen_paint.h"
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 namespace {
 constexpr DWORD kVerticalBarStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOTIFY | SBS_VERT;
@@ -63,11 +63,11 @@ BOOL CSkinList::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
   const HWND header = dvr::mfc::HwndOf(SendMessage(LVM_GETHEADER));
   if (!header || !m_wndHeader.SubclassWindow(header)) return FALSE;
   auto image = [pImages](int state) { return pImages ? pImages[state - 1] : nullptr; };
-  if (!corvane::controls::CopySkinPiece(this, hSource, image(9), m_images[8]) || !corvane::controls::CopySkinPiece(this, hSource, image(10), m_images[9]))
+  if (!corvane::controls::CopySkinCutout(this, hSource, image(9), m_images[8]) || !corvane::controls::CopySkinCutout(this, hSource, image(10), m_images[9]))
     return FALSE;
   m_wndHeader.SetBitmaps(&m_images[8], &m_images[9]);
   m_wndHeader.SetFont("Microsoft Sans Serif", 17);
-  for (int state : {1, 2, 3, 4, 5, 6, 7, 8, 11}) corvane::controls::CopySkinPiece(this, hSource, image(state), m_images[state - 1]);
+  for (int state : {1, 2, 3, 4, 5, 6, 7, 8, 11}) corvane::controls::CopySkinCutout(this, hSource, image(state), m_images[state - 1]);
   MakeDecorations(pParentWnd);
   PlaceDecorations();
   ShowDecorations(TRUE);

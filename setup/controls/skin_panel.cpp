@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 BEGIN_MESSAGE_MAP(CSkinPanel, CWnd)
   ON_WM_PAINT()
@@ -13,7 +13,7 @@ CSkinPanel::~CSkinPanel() {
 }
 
 int CSkinPanel::SetBitmap(HBITMAP hSource, const RECT* pPiece) {
-  m_bHasBackground = corvane::controls::CopySkinPiece(this, hSource, pPiece, m_Background);
+  m_bHasBackground = corvane::controls::CopySkinCutout(this, hSource, pPiece, m_Background);
   if (!pPiece) return 0;
   m_nPaintMode = kPattern;
   m_nBackWidth = pPiece->right - pPiece->left;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "setup/controls/offscreen_paint.h"
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 namespace {
 constexpr COLORREF kArrowFrame = 0x76554C;
@@ -63,7 +63,7 @@ void CSkinScrollBase::Draw(CDC& dc) {
 void CSkinScrollBase::DrawParts(CDC& memory) {
   memory.FillSolidRect(&m_rcClient, RGB(255, 255, 255));
   auto piece = [&memory](CBitmap* image, const CRect& to) {
-    if (image && !to.IsRectEmpty()) corvane::controls::DrawSkinPiece(memory, to, *image, nullptr);
+    if (image && !to.IsRectEmpty()) corvane::controls::DrawSkinCutout(memory, to, *image, nullptr);
   };
   CBrush frame;
   frame.CreateSolidBrush(kArrowFrame);

@@ -3,7 +3,7 @@
 #include "setup/controls/num_edit.h"
 #include "setup/controls/offscreen_paint.h"
 #include "setup/controls/skin_notify_code.h"
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 namespace {
 constexpr COLORREF kPressedFrame = 0x76554C;
@@ -43,14 +43,14 @@ void CSpin::SetBitmaps(HBITMAP hSource, const RECT* pUp, const RECT* pUpPressed,
     return;
   }
   m_nDrawMode = kFromImages;
-  corvane::controls::CopySkinPiece(this, hSource, pUp, m_bmpUp);
-  corvane::controls::CopySkinPiece(this, hSource, pUpPressed, m_bmpUpPressed);
-  corvane::controls::CopySkinPiece(this, hSource, pDown, m_bmpDown);
-  corvane::controls::CopySkinPiece(this, hSource, pDownPressed, m_bmpDownPressed);
-  m_szUp = corvane::controls::SkinPieceSize(m_bmpUp);
-  m_szUpPressed = corvane::controls::SkinPieceSize(m_bmpUpPressed);
-  m_szDown = corvane::controls::SkinPieceSize(m_bmpDown);
-  m_szDownPressed = corvane::controls::SkinPieceSize(m_bmpDownPressed);
+  corvane::controls::CopySkinCutout(this, hSource, pUp, m_bmpUp);
+  corvane::controls::CopySkinCutout(this, hSource, pUpPressed, m_bmpUpPressed);
+  corvane::controls::CopySkinCutout(this, hSource, pDown, m_bmpDown);
+  corvane::controls::CopySkinCutout(this, hSource, pDownPressed, m_bmpDownPressed);
+  m_szUp = corvane::controls::SkinCutoutSize(m_bmpUp);
+  m_szUpPressed = corvane::controls::SkinCutoutSize(m_bmpUpPressed);
+  m_szDown = corvane::controls::SkinCutoutSize(m_bmpDown);
+  m_szDownPressed = corvane::controls::SkinCutoutSize(m_bmpDownPressed);
   if (GetSafeHwnd()) Invalidate(FALSE);
 }
 
@@ -131,7 +131,7 @@ void CSpin::DrawByHand(CDC& dc) {
 void CSpin::DrawFromImages(CDC& dc) {
   auto arrow = [&dc](const CRect& face, BOOL pressed, CBitmap& normal, CBitmap& down) {
     CBitmap& image = pressed && down.GetSafeHandle() ? down : normal;
-    corvane::controls::DrawSkinPiece(dc, face, image, nullptr);
+    corvane::controls::DrawSkinCutout(dc, face, image, nullptr);
     if (pressed) {
       CBrush frame;
       frame.CreateSolidBrush(kPressedFrame);

@@ -1,4 +1,4 @@
-#include "setup/controls/skin_piece.h"
+#include "setup/controls/skin_cutout.h"
 
 #include <cstdint>
 #include <vector>
@@ -63,7 +63,7 @@ SIZE PieceSize(HBITMAP bitmap) {
   return SIZE{info.bmWidth, info.bmHeight};
 }
 
-BOOL CopySkinPiece(CWnd* pWnd, HBITMAP source, const RECT* piece, CBitmap& target) {
+BOOL CopySkinCutout(CWnd* pWnd, HBITMAP source, const RECT* piece, CBitmap& target) {
   target.DeleteObject();
   if (!source || !piece) return FALSE;
   CClientDC windowDc(pWnd && pWnd->GetSafeHwnd() ? pWnd : nullptr);
@@ -74,13 +74,13 @@ BOOL CopySkinPiece(CWnd* pWnd, HBITMAP source, const RECT* piece, CBitmap& targe
   return FALSE;
 }
 
-CSize SkinPieceSize(const CBitmap& bitmap) {
+CSize SkinCutoutSize(const CBitmap& bitmap) {
   const SIZE size = PieceSize(static_cast<HBITMAP>(bitmap.GetSafeHandle()));
   return CSize(size.cx, size.cy);
 }
 
-void DrawSkinPiece(CDC& dc, const RECT& to, CBitmap& image, CBitmap* mask) {
-  const CSize size = SkinPieceSize(image);
+void DrawSkinCutout(CDC& dc, const RECT& to, CBitmap& image, CBitmap* mask) {
+  const CSize size = SkinCutoutSize(image);
   if (size.cx <= 0 || size.cy <= 0) return;
   CDC source;
   source.CreateCompatibleDC(&dc);
@@ -90,7 +90,7 @@ void DrawSkinPiece(CDC& dc, const RECT& to, CBitmap& image, CBitmap* mask) {
   if (mask && mask->GetSafeHandle()) {
     dc.StretchBlt(to.left, to.top, width, height, &source, 0, 0, size.cx, size.cy, SRCINVERT);
     source.SelectObject(mask);
-    const CSize maskSize = SkinPieceSize(*mask);
+    const CSize maskSize = SkinCutoutSize(*mask);
     dc.StretchBlt(to.left, to.top, width, height, &source, 0, 0, maskSize.cx, maskSize.cy, SRCAND);
     source.SelectObject(&image);
     dc.StretchBlt(to.left, to.top, width, height, &source, 0, 0, size.cx, size.cy, SRCINVERT);

@@ -1,5 +1,5 @@
 // The special folders as Windows paths of the system root.
-#include "platform/shell/special_folders.h"
+#include "platform/shell/shell_folders.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,4 +1,4 @@
-// Pieces of skin pictures that controls keep for themselves.
+// Cut-outs of skin pictures that controls keep for themselves.
 //
 // A control copies the pixels it shows out of the skin picture when it is
 // given them, so the skin may be unloaded (or its picture replaced) while
@@ -28,13 +28,13 @@ SIZE PieceSize(HBITMAP bitmap);
 // replaces what `target` held with a copy of `piece` of `source`,
 // compatible with the window's screen. FALSE, target left empty, when the
 // source or the piece is missing or the piece is empty.
-BOOL CopySkinPiece(CWnd* pWnd, HBITMAP source, const RECT* piece, CBitmap& target);
-CSize SkinPieceSize(const CBitmap& bitmap);
+BOOL CopySkinCutout(CWnd* pWnd, HBITMAP source, const RECT* piece, CBitmap& target);
+CSize SkinCutoutSize(const CBitmap& bitmap);
 
 // Stretches `image` from its full size over `to`. With a mask (black where
 // the image shows, white where the background stays) the image is laid
 // over what `dc` already holds: image SRCINVERT, mask SRCAND, image
 // SRCINVERT; without one it is copied.
-void DrawSkinPiece(CDC& dc, const RECT& to, CBitmap& image, CBitmap* mask);
+void DrawSkinCutout(CDC& dc, const RECT& to, CBitmap& image, CBitmap* mask);
 
 }  // namespace corvane::controls

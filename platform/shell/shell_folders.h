@@ -1,4 +1,4 @@
-// The special folders: where Windows keeps the desktop, documents,
+// The shell's known folders: where Windows keeps the desktop, documents,
 // application data and the system, as Windows paths inside the system root
 // (each with its host folder under <root>/drives/c).
 //
