@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/files/host_path.h"
-#include "setup/core/config_data.h"
+#include "setup/core/settings/config_data.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Two-way audio of a channel slot and the UDP notify listener.
 #include <cstring>
 
-#include "netclient/client/ZOziRORWnd.h"
+#include "netclient/client/zoziror_wnd.h"
 
 using namespace quorvel;
 

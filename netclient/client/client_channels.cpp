@@ -1,7 +1,7 @@
 // Channel slots, starting and stopping live sessions, pacing and live options.
 #include <cstring>
 
-#include "netclient/client/ZOziRORWnd.h"
+#include "netclient/client/zoziror_wnd.h"
 
 using namespace quorvel;
 

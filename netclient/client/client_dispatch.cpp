@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "netclient/client/ZOziRORWnd.h"
+#include "netclient/client/zoziror_wnd.h"
 
 using namespace quorvel;
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <set>
 
-#include "netclient/client/ZOziRORWnd.h"
+#include "netclient/client/zoziror_wnd.h"
 #include "netclient/client/client_test_support.h"
 #include "platform/kernel/thread.h"
 #include "platform/profile/profile.h"

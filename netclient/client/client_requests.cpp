@@ -1,7 +1,7 @@
 // Search, backup, setup and tools sessions and the gates of their requests.
 #include <cstring>
 
-#include "netclient/client/ZOziRORWnd.h"
+#include "netclient/client/zoziror_wnd.h"
 #include "netclient/protocol/search_request.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/pump.h"

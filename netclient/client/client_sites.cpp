@@ -2,7 +2,7 @@
 #include <cstring>
 #include <dlfcn.h>
 
-#include "netclient/client/ZOziRORWnd.h"
+#include "netclient/client/zoziror_wnd.h"
 #include "platform/files/host_path.h"
 #include "platform/profile/profile.h"
 

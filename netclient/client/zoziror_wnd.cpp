@@ -1,5 +1,5 @@
 // The client object's life, its window messages and timers.
-#include "netclient/client/ZOziRORWnd.h"
+#include "netclient/client/zoziror_wnd.h"
 
 #include <cstring>
 

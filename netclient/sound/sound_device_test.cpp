@@ -10,6 +10,7 @@
 #include "platform/files/file_api.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/sound/sound_device.h"
+#include "platform/testing/eventually.h"
 #include "tools/recorder-sim/recorder_sim.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST_F(DeviceFixture, CaptureReachesTheRecorderAsImaAdpcm) {
   CSoundSession session(HWND(), &host, 0);
   ASSERT_TRUE(session.Open("127.0.0.1", sim.port(Port::kSound), FALSE));
   ASSERT_TRUE(sim.WaitForAccepted(Port::kSound, 1, 10s));
-  while (!session.IsConnected()) Sleep(1);
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return session.IsConnected() != FALSE; }));
 
   std::vector<BYTE> input = recorder_sim::TonePcm(3 * CSoundDevice::kBufferSamples);
   device->AddInput(input);

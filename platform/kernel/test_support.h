@@ -11,6 +11,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/files/system_root.h"
+#include "platform/testing/eventually.h"
 
 namespace dvr::testing {
 
@@ -20,17 +21,6 @@ class VirtualTime {
   explicit VirtualTime(std::int64_t startWallUs) { clock::UseVirtualTime(startWallUs); }
   ~VirtualTime() { clock::UseRealTime(); }
 };
-
-// Polls (in real time) until `done()`; false after `seconds`.
-template <typename Done>
-bool Eventually(Done done, int seconds = 10) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
 
 inline std::filesystem::path RootFile(const std::string& name) { return SystemRoot() / name; }
 

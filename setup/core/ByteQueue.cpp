@@ -1,9 +1,0 @@
-#include "setup/core/ByteQueue.h"
-
-unsigned ByteQueue::TakeAll(BYTE* out) {
-  const unsigned count = Size();
-  unsigned n = 0;
-  for (BYTE value : m_bytes) out[n++] = value;
-  m_bytes.clear();
-  return count;
-}

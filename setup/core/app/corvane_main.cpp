@@ -1,0 +1,9 @@
+// The Corvane program: the application object runs the whole start-up.
+#include "platform/mfc.h"
+#include "setup/core/app/corvane_app.h"
+
+int main(int argc, char** argv) {
+  // Naming the object links it in; it made itself the application.
+  if (AfxGetApp() != &theApp) return -1;
+  return AfxWinMain(argc, argv);
+}

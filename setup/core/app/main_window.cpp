@@ -1,0 +1,57 @@
+// CCorvaneApp::RunMainWindow: the window the main skin starts with.
+#include <memory>
+
+#include "outside/vizedod/ordinals.h"
+#include "platform/kernel/create_process.h"
+#include "platform/mfc.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/dlg_launcher.h"
+#include "setup/core/windows/dlg_page.h"
+#include "setup/core/windows/dlg_setup_main.h"
+#include "setup/core/windows/page_factory.h"
+
+namespace {
+
+constexpr int kSkinSet = 1;
+constexpr int kStartEntry = -1;
+constexpr int kTextModuleRefused = 589;
+
+bool StartsAsPage(int type) { return type >= kPageTypeDisk && type <= kPageTypeUser; }
+
+// A skin without the launcher names one start entry: a program to run
+// (nothing opens then) or a page that is the whole setup.
+std::unique_ptr<CDialog> StartEntryWindow() {
+  if (Vizedod_45(kStartEntry, kSkinSet) == 1) {
+    char command[vizedod::kCommandBufferSize] = {};
+    if (Vizedod_47(kStartEntry, command, kSkinSet)) ::WinExec(command, SW_SHOWNORMAL);
+    return nullptr;
+  }
+  const int module = Vizedod_49(kStartEntry, kSkinSet);
+  if (Vizedod_48(module, kSkinSet) < 1) {
+    AfxMessageBox(Vizedod_54(kTextModuleRefused, kSkinSet), MB_ICONEXCLAMATION);
+    return nullptr;
+  }
+  const int type = Vizedod_46(kStartEntry, kSkinSet);
+  std::unique_ptr<CDlgPage> page(StartsAsPage(type) ? CreatePage(type) : nullptr);
+  if (page) page->SetModuleId(module);
+  return page;
+}
+
+}  // namespace
+
+void CCorvaneApp::RunMainWindow() {
+  std::unique_ptr<CDialog> window;
+  if (Vizedod_41() == 1) {
+    if (m_nStartSection) {
+      window = std::make_unique<CDlgSetupMain>();
+    } else {
+      window = std::make_unique<CDlgLauncher>();
+    }
+  } else {
+    window = StartEntryWindow();
+  }
+  if (!window) return;
+  m_pMainWnd = window.get();
+  window->DoModal();
+  m_pMainWnd = nullptr;
+}

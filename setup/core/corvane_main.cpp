@@ -1,9 +1,0 @@
-// The Corvane program: the application object runs the whole start-up.
-#include "platform/mfc.h"
-#include "setup/core/corvane_app.h"
-
-int main(int argc, char** argv) {
-  // Naming the object links it in; it made itself the application.
-  if (AfxGetApp() != &theApp) return -1;
-  return AfxWinMain(argc, argv);
-}

@@ -1,0 +1,86 @@
+#include "setup/core/remote/remote_setup_worker.h"
+
+#include <memory>
+
+#include "outside/vizedod/ordinals.h"
+#include "platform/kernel/kernel.h"
+#include "setup/core/app/app_services.h"
+#include "setup/core/windows/dlg_notice.h"
+#include "setup/core/remote/remote_setup_pass.h"
+#include "setup/core/windows/setup_buttons.h"
+
+namespace {
+constexpr int kSkinSet = 1;
+constexpr int kTextFailed = 584;
+constexpr UINT kExitButtonId = 2010;
+// The wait is cut in steps only so that a WM_QUIT left in the queue (which
+// ends each step at once) cannot stop the join.
+constexpr DWORD kJoinStepMs = 3000;
+}  // namespace
+
+struct CRemoteSetupWorker::Launch {
+  RemoteSetupState* state;
+  CWnd* owner;
+  SETUPPROC proc;
+  RemoteOwnerKind kind;
+};
+
+BOOL CRemoteSetupWorker::Start(CWnd* owner, SETUPPROC proc) {
+  if (IsRunning()) return FALSE;
+  Join();  // releases the handle of a pass that has ended
+  m_State.bKeepRunning = 1;
+  // Busy from before the thread runs until its very end, so that nobody
+  // takes a live pass for a finished one.
+  m_State.bBusy = 1;
+  auto launch = std::make_unique<Launch>(Launch{&m_State, owner, proc, m_Kind});
+  // Made suspended and then resumed, so that the handle is stored before
+  // the pass can report anything; it runs at normal priority.
+  HANDLE thread = ::CreateThread(nullptr, 0, &CRemoteSetupWorker::Entry, launch.get(), CREATE_SUSPENDED, nullptr);
+  if (!thread) {
+    m_State.bBusy = 0;
+    return FALSE;
+  }
+  launch.release();
+  m_State.hThread = thread;
+  ::ResumeThread(thread);
+  return TRUE;
+}
+
+DWORD CRemoteSetupWorker::Entry(LPVOID parameter) {
+  std::unique_ptr<Launch> launch(static_cast<Launch*>(parameter));
+  RunRemoteSetupPass(*launch->state, launch->owner, launch->proc, launch->kind);
+  return 0;
+}
+
+BOOL CRemoteSetupWorker::IsRunning() const {
+  return m_State.hThread && ::WaitForSingleObject(m_State.hThread, 0) != WAIT_OBJECT_0;
+}
+
+void CRemoteSetupWorker::Join() {
+  if (!m_State.hThread) return;
+  while (!WaitThreadWithMessages(m_State.hThread, kJoinStepMs)) {
+  }
+  ::CloseHandle(m_State.hThread);
+  m_State.hThread = HANDLE();
+}
+
+void CRemoteSetupWorker::Stop() {
+  m_State.bKeepRunning = 0;
+  Join();
+}
+
+BOOL RemoteWorkerEventDone(WPARAM event, LPARAM text, const CSetupButtons& buttons, CDlgNotice& status) {
+  switch (event) {
+    case kRemoteExitOff: buttons.Enable(kExitButtonId, FALSE); break;
+    case kRemoteExitOn: buttons.Enable(kExitButtonId, TRUE); break;
+    case kRemoteStatusText: status.SetText(Vizedod_54(static_cast<int>(text), kSkinSet)); break;
+    case kRemoteMessageBox: AfxMessageBox(Vizedod_54(static_cast<int>(text), kSkinSet)); break;
+    case kRemotePassDone: return TRUE;
+    case kRemotePassFailed:
+      status.SetText(Vizedod_54(kTextFailed, kSkinSet));
+      buttons.Enable(kExitButtonId, TRUE);
+      break;
+    default: break;
+  }
+  return FALSE;
+}

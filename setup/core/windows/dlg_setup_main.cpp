@@ -1,0 +1,278 @@
+#include "setup/core/windows/dlg_setup_main.h"
+
+#include "outside/vizedod/ordinals.h"
+#include "platform/kernel/kernel.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_static.h"
+#include "setup/controls/skin_source.h"
+#include "setup/core/app/app_services.h"
+#include "setup/core/settings/config_data.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/corvane_dialogs.h"
+#include "setup/core/windows/delete_control.h"
+#include "setup/core/windows/dlg_page.h"
+#include "setup/core/windows/page_factory.h"
+#include "setup/core/app/program_start.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/windows/wait_cursor.h"
+
+using corvane::DeleteControl;
+
+namespace {
+
+constexpr int kSkinSet = 1;
+constexpr int kFramePicture = 1101;
+constexpr int kFrameArea = 1501;
+constexpr UINT kStatusTextId = 1503;
+// Timer 1: this platform's SetTimer refuses id 0 for a window.
+constexpr UINT_PTR kDownloadTimer = 1;
+constexpr UINT kDownloadPollMs = 100;
+constexpr int kTextModuleRefused = 588;
+constexpr int kTextConnecting = 582;
+constexpr DWORD kRestartPauseMs = 2500;
+constexpr int kCameraSection = 3;
+
+// The recorder, the authority tool and the backup program, with the text
+// shown when each is missing.
+struct Program {
+  const char* file;
+  int missingText;
+};
+constexpr Program kPrograms[] = {{"Halbrek.exe", 306}, {"Vornic.exe", 307}, {"backup.exe", 308}};
+
+const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgSetupMain, CDialog)
+  ON_CONTROL_RANGE(BN_CLICKED, 2002, 2007, &CDlgSetupMain::OnSection)
+  ON_CONTROL_RANGE(BN_CLICKED, 2011, 2011, &CDlgSetupMain::OnSection)
+  ON_BN_CLICKED(kAuthorityButtonId, &CDlgSetupMain::OnAuthority)
+  ON_BN_CLICKED(kBackupButtonId, &CDlgSetupMain::OnBackup)
+  ON_BN_CLICKED(kLogViewerButtonId, &CDlgSetupMain::OnLogViewer)
+  ON_BN_CLICKED(kBackupViewerButtonId, &CDlgSetupMain::OnBackupViewer)
+  ON_BN_CLICKED(kExitButtonId, &CDlgSetupMain::OnExit)
+  ON_WM_PAINT()
+  ON_WM_SHOWWINDOW()
+  ON_WM_TIMER()
+  ON_WM_MOUSEMOVE()
+  ON_MESSAGE(kRemoteProgressMessage, &CDlgSetupMain::OnRemoteProgress)
+  ON_MESSAGE(kRemoteWorkerMessage, &CDlgSetupMain::OnRemoteWorker)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CDlgSetupMain::CDlgSetupMain(CWnd* pParent) : CDialog(kSetupMainTemplate, pParent) { RegisterCorvaneDialogs(); }
+
+CDlgSetupMain::~CDlgSetupMain() {
+  DeletePage(m_pPreviousPage);
+  DeletePage(m_pPage);
+  DestroyControls();
+}
+
+BOOL CDlgSetupMain::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText("DVR Setting");
+  {
+    CConfigData settings;
+    settings.Init(theApp.m_strConfigFileName.GetString(), 0);
+    theApp.CopySettings(&settings);
+  }
+  CRect area;
+  Vizedod_9(kFrameArea, &area, kSkinSet);
+  SetWindowPos(nullptr, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER);
+
+  m_nCurrentSection = theApp.m_nStartSection;
+  CreateControls();
+  HighlightSection(m_nCurrentSection);
+
+  const int mode = theApp.m_nProgramMode;
+  if ((mode == 2 || mode == 3) && theApp.m_hCallerWnd) {
+    theApp.NotifyCallerMainWindow(m_hWnd);
+    if (CSkinButton* first = GetButton(kSectionButtonIds[0])) first->EnableWindow(FALSE);
+  }
+  if (mode == 2) {
+    ShowStatus(TRUE, Text(kTextConnecting));
+    StartRemoteWorker();
+  } else if (mode == 3) {
+    OpenSection(m_nCurrentSection);
+  }
+  CreateHintTip();
+  return TRUE;
+}
+
+void CDlgSetupMain::CreateHintTip() {
+  m_HintTip.Create(this);
+  m_HintTip.SetDelay(1000);
+  m_HintTip.SetBkColor(0xE7FFFF);
+  m_HintTip.SetFontHeight(20);
+  m_HintTip.AddTool(345, 0, 985, 105, " Go to 'General' section and then 'close'");
+}
+
+void CDlgSetupMain::CreateControls() {
+  CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
+  m_Buttons.Create(this);
+  holder.CreateSkinStatic(m_pStatusText, kStatusTextId, 0, this);
+}
+
+void CDlgSetupMain::DestroyControls() {
+  m_Buttons.Destroy();
+  DeleteControl(m_pStatusText);
+}
+
+void CDlgSetupMain::DeletePage(CDlgPage*& page) { DeleteControl(page); }
+
+void CDlgSetupMain::HighlightSection(int nSection) {
+  if (nSection < 1 || nSection > 7) return;
+  if (CSkinButton* button = GetButton(kSectionButtonIds[nSection - 1])) button->SetState(TRUE);
+}
+
+void CDlgSetupMain::OnSection(UINT nId) {
+  int section = 0;
+  for (int i = 0; i < 7; ++i) {
+    if (kSectionButtonIds[i] == nId) section = i + 1;
+  }
+  if (section == 0 || section == m_nCurrentSection) return;
+  m_nCurrentSection = section;
+  // Called by another program, section 1 is only remembered.
+  if (theApp.m_nProgramMode == 3 && section == 1) return;
+  CSkinButton* button = GetButton(nId);
+  if (!button) return;
+  button->EnableWindow(FALSE);
+  corvane::WaitCursor wait;
+  OpenSection(Vizedod_49(static_cast<int>(nId), kSkinSet));
+  button->EnableWindow(TRUE);
+}
+
+void CDlgSetupMain::OpenSection(int nModuleId) {
+  if (Vizedod_48(nModuleId, kSkinSet) < 1) {
+    AfxMessageBox(Text(kTextModuleRefused));
+    return;
+  }
+  CDlgPage* page = CreatePage(Vizedod_43(nModuleId));
+  if (!page) return;
+  m_pPreviousPage = m_pPage;
+  page->SetModuleId(nModuleId);
+  if (!page->Create(kHostedPageTemplate, this)) {
+    delete page;
+    m_pPreviousPage = nullptr;
+    return;
+  }
+  m_pPage = page;
+  m_pPage->ShowWindow(SW_SHOW);
+  DeletePage(m_pPreviousPage);
+}
+
+void CDlgSetupMain::OnAuthority() { RunProgramFromAppFolder("Vornic.exe"); }
+void CDlgSetupMain::OnBackup() { RunProgramFromAppFolder("Backup.exe"); }
+void CDlgSetupMain::OnLogViewer() { RunProgramFromAppFolder("Corlith.exe"); }
+void CDlgSetupMain::OnBackupViewer() { RunProgramFromAppFolder("Pendrex.exe"); }
+
+void CDlgSetupMain::OnPaint() {
+  CPaintDC dc(this);
+  Vizedod_58(kFramePicture, dc.GetSafeHdc(), 0, kSkinSet);
+}
+
+void CDlgSetupMain::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CDialog::OnShowWindow(bShow, nStatus);
+  if (!bShow) return;
+  if (theApp.m_nProgramMode == 2) {
+    SetTimer(kDownloadTimer, kDownloadPollMs, nullptr);
+  } else if (!m_pPage) {
+    // Mode 3 opened the page already in OnInitDialog.
+    OpenSection(m_nCurrentSection);
+  }
+}
+
+void CDlgSetupMain::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kDownloadTimer || !m_Remote.bDownloadDone) return;
+  KillTimer(kDownloadTimer);
+  if (!m_pPage) OpenSection(m_nCurrentSection);
+}
+
+void CDlgSetupMain::OnMouseMove(UINT nFlags, CPoint point) {
+  if (theApp.m_nCameraHintState == 2) m_HintTip.RelayMouse(point.x, point.y);
+  CDialog::OnMouseMove(nFlags, point);
+}
+
+LRESULT CDlgSetupMain::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
+  if (m_nCurrentSection == kCameraSection && theApp.m_nProgramMode == 3 && m_pPage && m_pPage->GetSafeHwnd()) {
+    m_pPage->SendMessage(kRemoteProgressMessage, wParam, lParam);
+  }
+  return 0;
+}
+
+void CDlgSetupMain::ShowStatus(BOOL bShow, const char* text) {
+  m_Status.ShowStatus(bShow, text);
+  EnableSections(2);
+}
+
+void CDlgSetupMain::CloseStatus() {
+  m_Status.EndStatus();
+  EnableSections(1);
+}
+
+void CDlgSetupMain::EnableSections(int nState) {
+  if (theApp.m_nProgramMode != 2) return;
+  if (nState != 1 && nState != 2) return;
+  for (int i = 0; i < 7; ++i) m_Buttons.Enable(kSectionButtonIds[i], nState == 1 && i > 0);
+  m_Buttons.Enable(kExitButtonId, TRUE);
+  if (nState == 1) m_Remote.bDownloadDone = 1;
+}
+
+void CDlgSetupMain::OnExit() {
+  DeletePage(m_pPage);
+  corvane::WaitCursor wait;
+  switch (theApp.m_nProgramMode) {
+    case 3:
+      EndCallerSession();
+      break;
+    case 1:
+      PumpMessagesFor(kRestartPauseMs);
+      RestartProgram(0);
+      break;
+    case 2:
+      if (!ExitRemote()) return;
+      break;
+    default:
+      break;
+  }
+  // The dialog answers WM_CLOSE with Cancel, which ends the modal loop.
+  SendMessage(WM_CLOSE);
+}
+
+BOOL CDlgSetupMain::ExitRemote() {
+  return EndRemoteSession(
+      m_Remote, m_Worker, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
+}
+
+BOOL CDlgSetupMain::StartRemoteWorker() { return m_Worker.Start(this, &CDlgSetupMain::OnSetupProc); }
+
+void CDlgSetupMain::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
+  static_cast<CDlgSetupMain*>(owner)->m_Remote.Report(code, static_cast<int>(site));
+}
+
+LRESULT CDlgSetupMain::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
+  if (RemoteWorkerEventDone(wParam, lParam, m_Buttons, m_Status)) CloseStatus();
+  return 0;
+}
+
+BOOL CDlgSetupMain::DestroyWindow() {
+  m_Worker.Stop();
+  return CDialog::DestroyWindow();
+}
+
+void CDlgSetupMain::RestartProgram(int nProgram) {
+  if (nProgram < 0 || nProgram > 2) return;
+  char folder[MAX_PATH] = {};
+  ::GetCurrentDirectory(sizeof folder, folder);
+  const CString path = CString(folder) + "\\" + kPrograms[nProgram].file;
+  if (nProgram == 0 && ProbeProgramMarker(path.GetString())) return;
+  const DWORD error = StartProgramWithArgs(path.GetString(), "");
+  if (IsProgramMissing(error)) ::MessageBox(m_hWnd, Text(kPrograms[nProgram].missingText), "DVR Setup", MB_OK);
+}
+
+void CDlgSetupMain::OnDestroy() {
+  CDialog::OnDestroy();
+  DestroyControls();
+}

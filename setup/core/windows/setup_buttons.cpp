@@ -1,0 +1,36 @@
+#include "setup/core/windows/setup_buttons.h"
+
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_source.h"
+#include "setup/core/windows/delete_control.h"
+
+namespace {
+constexpr int kSkinSet = 1;
+constexpr UINT kLogViewerId = 2019;
+constexpr UINT kBackupViewerId = 2020;
+}  // namespace
+
+void CSetupButtons::Create(CWnd* parent) {
+  CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
+  for (UINT id = kFirst; id <= kLast; ++id) holder.CreateSkinImageButton(m_pRow[id - kFirst], id, parent);
+  holder.CreateSkinImageButton(m_pLogViewer, kLogViewerId, parent);
+  holder.CreateSkinImageButton(m_pBackupViewer, kBackupViewerId, parent);
+}
+
+void CSetupButtons::Destroy() {
+  for (CSkinButton*& button : m_pRow) corvane::DeleteControl(button);
+  corvane::DeleteControl(m_pLogViewer);
+  corvane::DeleteControl(m_pBackupViewer);
+}
+
+CSkinButton* CSetupButtons::Get(UINT nId) const {
+  if (nId >= kFirst && nId <= kLast) return m_pRow[nId - kFirst];
+  if (nId == kLogViewerId) return m_pLogViewer;
+  if (nId == kBackupViewerId) return m_pBackupViewer;
+  return nullptr;
+}
+
+void CSetupButtons::Enable(UINT nId, BOOL bEnable) const {
+  if (CSkinButton* button = Get(nId)) button->EnableWindow(bEnable);
+}
