@@ -8,10 +8,10 @@
 #include "setup/core/settings/config_data.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/dlg_login.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 
-constexpr int kSkinSet = 1;
 constexpr int kLoginRight = 4;
 constexpr int kTextNoLoginRight = 578;
 constexpr int kLoginChannelCount = 32;

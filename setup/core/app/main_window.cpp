@@ -9,10 +9,10 @@
 #include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 
-constexpr int kSkinSet = 1;
 constexpr int kStartEntry = -1;
 constexpr int kTextModuleRefused = 589;
 

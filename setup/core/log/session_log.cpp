@@ -5,10 +5,10 @@
 #include "platform/kernel/kernel_time.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/log/setting_log.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 
-constexpr int kSkinSet = 1;
 constexpr int kTextProgramStarted = 868;
 constexpr int kTextProgramEnded = 869;
 constexpr int kProgramLogLimitMB = 5;

@@ -7,11 +7,11 @@
 #include "setup/core/app/app_services.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/remote/remote_setup_worker.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 constexpr int kFlushes = 5;
 constexpr DWORD kCallerReadMs = 3000;
-constexpr int kSkinSet = 1;
 constexpr int kTextFailed = 584;
 }  // namespace
 

@@ -8,9 +8,9 @@
 #include "setup/core/windows/dlg_notice.h"
 #include "setup/core/remote/remote_setup_pass.h"
 #include "setup/core/windows/setup_buttons.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
-constexpr int kSkinSet = 1;
 constexpr int kTextFailed = 584;
 constexpr UINT kExitButtonId = 2010;
 // The wait is cut in steps only so that a WM_QUIT left in the queue (which

@@ -5,10 +5,10 @@
 #include "outside/vizedod/ordinals.h"
 #include "setup/core/windows/corvane_dialogs.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 
-constexpr int kSkinSet = 1;
 constexpr int kPressedState = 0;
 constexpr int kNormalState = 1;
 constexpr UINT kTimerMs = 500;

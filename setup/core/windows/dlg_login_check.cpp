@@ -8,10 +8,10 @@
 #include "common/registry_helper.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/users/user_record.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 
-constexpr int kSkinSet = 1;
 constexpr char kTotalUser[] = "TotalUser";
 constexpr char kDefaultUser[] = "DefaultUser";
 // The built-in restricted account; its ID is its password.

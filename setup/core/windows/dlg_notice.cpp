@@ -2,10 +2,10 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "setup/core/windows/corvane_dialogs.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 
-constexpr int kSkinSet = 1;
 constexpr int kFrameArea = 1101;
 constexpr int kPanel = 1102;
 constexpr int kTextRectValues = 4;

@@ -16,12 +16,12 @@
 #include "setup/core/app/program_start.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/windows/wait_cursor.h"
+#include "setup/core/skin_ids.h"
 
 using corvane::DeleteControl;
 
 namespace {
 
-constexpr int kSkinSet = 1;
 constexpr int kFramePicture = 1101;
 constexpr int kFrameArea = 1501;
 constexpr UINT kStatusTextId = 1503;

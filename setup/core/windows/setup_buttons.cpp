@@ -4,9 +4,9 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/windows/delete_control.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
-constexpr int kSkinSet = 1;
 constexpr UINT kLogViewerId = 2019;
 constexpr UINT kBackupViewerId = 2020;
 }  // namespace
