@@ -44,6 +44,7 @@
 // Threads: the GUI thread of the dialog only; nothing is locked.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -450,6 +451,66 @@ class CGridCtrl : public CWnd {
   virtual void OnDeleteKey();
   // Selection that follows a keyboard move of the focus to `cell`.
   virtual void SelectByKeyboard(const GridCellId& cell, BOOL bTakeAsStart);
+  // Whether an edit of the cell may open, asked once the cell is in view;
+  // every edit may by default.
+  virtual BOOL ConfirmEditStart(int /*nRow*/, int /*nCol*/) { return TRUE; }
+  // What the parent hears once an editor's report was stored: by default
+  // LVN_ENDLABELEDIT for the cell.
+  virtual void NotifyEditEnded(int nRow, int nCol);
+  // A press that begins a selection, before the selection changes (not a
+  // press that prepares an edit or a drag or sizes a border); nothing by
+  // default.
+  virtual void NotifySelectionStarting(const GridCellId& /*cell*/) {}
+  // The release after a selection by click or drag, and after a press on
+  // the selection that dragged nothing: by default the pressed cell's
+  // click (ClickCell); the latter then clears the selection and the focus.
+  virtual void EndSelectionPress(const GridCellId& down, const CPoint& point);
+  virtual void EndUndraggedPress(const GridCellId& down, const CPoint& point);
+  // The pressed cell's OnClick and NM_CLICK for it (a valid cell only).
+  void ClickCell(const GridCellId& down, const CPoint& point);
+  // Whether a double click (not on a border) opens the cell's editor: by
+  // default a data cell after a press on a cell, or a row heading in list
+  // mode.
+  virtual BOOL DoubleClickEdits(const GridCellId& cell, const CPoint& point);
+  // One piece of pasted text for a cell of the pasted block (hidden rows
+  // and columns are skipped before): by default an editable cell takes it
+  // between LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT, marked modified and
+  // no longer selected; a read-only cell keeps its text.
+  virtual void PasteCellText(int nRow, int nCol, LPCSTR szText);
+  // PasteClipboardText without the redraw; pPasted (may be NULL) gets the
+  // cells from `cell` to the last row and column that took a piece.
+  BOOL PasteFields(GridCellId cell, COleDataObject* pDataObject, GridCellRange* pPasted);
+  // The one cell object that answers GetCell in virtual mode.
+  virtual CGridCell& VirtualModeCell() const;
+  // Quicksort of rows low..high by their cells in nCol: compare(cell,
+  // pivot) below 0 sorts the cell first. The pivot is a copy of the middle
+  // row's cell; two rows trade places only when their cells differ.
+  using CellOrder = std::function<int(CGridCellBase*, CGridCellBase*)>;
+  BOOL SortRowsBy(int nCol, BOOL bAscending, int low, int high, const CellOrder& compare);
+  // Virtual mode with m_bBracketCacheHints: the cache hints around a read
+  // of a block of cells (the range, then (-1, -1, -1, -1)).
+  void HintBlockRead(const GridCellRange& range) const;
+  void HintBlockReadDone() const;
+  // Whether a distance from a border lies within the capture range.
+  BOOL WithinCaptureRange(int distance) const;
+
+  // Policies a derived grid family sets; the defaults are this grid's.
+  // A press on the focus cell that prepares no edit goes on as a press on
+  // any other cell (else it does nothing).
+  BOOL m_bFocusPressSelects = FALSE;
+  // A distance from a border equal to the capture range is off the border.
+  BOOL m_bStrictCaptureRange = FALSE;
+  // SetModified for row or column 0 marks that cell (else only rows and
+  // columns from 1 mark a cell and 0 stands for the grid).
+  BOOL m_bMarkHeadingCells = FALSE;
+  // Virtual mode: each repaint's cache hint is closed by (-1, -1, -1, -1),
+  // and copying and auto-sizing are bracketed the same way.
+  BOOL m_bBracketCacheHints = FALSE;
+  // More SIF_ bits for the vertical bar when the scroll bars are reset.
+  UINT m_nVScrollInfoMask = 0;
+  // Every printed page begins its heading rows with the fixed heading
+  // cells (else only the page of the first columns shows them).
+  BOOL m_bHeadingCornerOnEveryPage = FALSE;
 
   DECLARE_MESSAGE_MAP()
 
@@ -490,9 +551,9 @@ class CGridCtrl : public CWnd {
   void AutoSizeBorderAt(const CPoint& point);
   void HoverOver(const CPoint& point);
   void StopAutoScroll();
-  // The cell a navigation key moves the focus to, and whether a Tab
-  // wrapped into another row.
-  GridCellId CellForKey(UINT nChar, BOOL bShift, BOOL bCtrl, BOOL& bWrapped, BOOL& bHandled);
+  // The cell a navigation key moves the focus to, whether a Tab wrapped
+  // into another row, and whether the key was one the grid takes.
+  virtual GridCellId CellForKey(UINT nChar, BOOL bShift, BOOL bCtrl, BOOL& bWrapped, BOOL& bHandled);
   // Scrolls one step towards a newly focused cell that is out of view.
   void ScrollTowards(UINT nChar, BOOL bShift, BOOL bWrapped);
   // The nearest row (column) from `from` in steps of `step` with a size
