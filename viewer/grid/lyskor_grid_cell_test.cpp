@@ -12,17 +12,7 @@ namespace {
 
 using grid_testing::TestFont;
 
-void AddImage(CImageList& list, COLORREF colour) {
-  CClientDC screen(nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(&screen);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&screen, 16, 16);
-  CBitmap* old = dc.SelectObject(&bitmap);
-  dc.FillSolidRect(0, 0, 16, 16, colour);
-  dc.SelectObject(old);
-  ASSERT_GE(list.Add(&bitmap, static_cast<CBitmap*>(nullptr)), 0);
-}
+using grid_testing::AddImage;
 
 // A grid whose cells (1, 1) and (0, 1) hold "abc" in the test font with a
 // margin of 3, and a canvas to measure and draw on.

@@ -7,7 +7,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/gdi/printing.h"
 #include "viewer/grid/lyskor_grid_test_support.h"
 
 namespace lyskor::testing {
@@ -158,22 +157,9 @@ TEST(ViewerGridPrint, EveryPageBeginsItsHeadingsWithTheCorner) {
     grid.SetItemText(0, col, ("head" + std::to_string(col)).c_str());
     grid.SetItemText(1, col, ("cell" + std::to_string(col)).c_str());
   }
-  CDC printer;
-  ASSERT_TRUE(printer.CreateDC("WINSPOOL", "PDF", (std::string(std::getenv("DVR_ROOT")) + "/across.pdf").c_str(),
-                               nullptr));
-  CPrintInfo info;
-  grid.OnBeginPrinting(&printer, &info);
-  ASSERT_EQ(info.GetMaxPage(), 3u);
-  ASSERT_GT(printer.StartDoc("grid"), 0);
-  for (UINT page = 1; page <= 3; ++page) {
-    printer.StartPage();
-    info.m_nCurPage = page;
-    grid.OnPrint(&printer, &info);
-    printer.EndPage();
-  }
-  printer.EndDoc();
-  grid.OnEndPrinting(&printer, &info);
-  const auto pages = dvr::PrintedTexts(printer.m_hDC);
+  UINT maxPage = 0;
+  const auto pages = grid_testing::PrintJob(grid, "across.pdf", &maxPage);
+  EXPECT_EQ(maxPage, 3u);
   ASSERT_EQ(pages.size(), 3u);
   for (int page = 0; page < 3; ++page) {
     const auto& texts = pages[page];
