@@ -34,11 +34,16 @@
 // or arrow key walks on to the next cell and opens it.
 //
 // Overriding. The operations a derived grid family changes are virtual
-// (editing and its validation, focus and its notifications, selection
-// ranges and keyboard selection, whether a press prepares an edit, the
-// Delete key, heading clicks, the edit commands, dragging, sorting,
-// drawing, cell creation, scroll-bar set-up, bringing a cell into view);
-// message handlers are reached through the message map, which a derived
+// (editing, whether an edit may start, what the parent hears when it
+// ends, and its validation; focus and its notifications, selection
+// ranges and keyboard selection, the navigation keys, whether a press
+// prepares an edit, what a press that selects and its release tell the
+// parent, whether a double click edits; the Delete key, heading clicks,
+// the edit commands and each pasted piece, dragging, sorting, drawing,
+// cell creation and the virtual-mode cell, scroll-bar set-up, bringing a
+// cell into view); smaller differences are protected policy members whose
+// defaults are this grid's (m_bFocusPressSelects and those after it).
+// Message handlers are reached through the message map, which a derived
 // map may override entry by entry.
 //
 // Threads: the GUI thread of the dialog only; nothing is locked.
@@ -145,8 +150,9 @@ class CGridCtrl : public CWnd {
   BOOL IsCellSelected(const GridCellId& cell) const { return IsCellSelected(cell.row, cell.col); }
   BOOL IsCellFixed(int nRow, int nCol) const { return nRow < m_nFixedRows || nCol < m_nFixedCols; }
 
-  // Marks a cell (or, for row or column <= 0, the grid only) modified or
-  // not; clearing the grid-wide flag clears every cell's mark.
+  // Marks a cell (or, for row or column <= 0, the grid only; below 0 with
+  // m_bMarkHeadingCells) modified or not; clearing the grid-wide flag
+  // clears every cell's mark.
   void SetModified(BOOL bModified = TRUE, int nRow = -1, int nCol = -1);
   BOOL GetModified(int nRow = -1, int nCol = -1) const;
 
