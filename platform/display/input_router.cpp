@@ -290,6 +290,25 @@ void Text(const std::string& utf8) {
   for (unsigned char c : utf8) PostMessage(target, WM_CHAR, c, 1);
 }
 
+void ImeText(const std::string& utf8) {
+  std::lock_guard events(EventLock());
+  HWND target = KeyboardTarget();
+  if (!target) return;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    length = std::min(length, utf8.size() - i);
+    if (length == 1 && lead < 0x80) {
+      PostMessage(target, WM_CHAR, lead, 1);
+    } else {
+      WPARAM packed = 0;
+      for (std::size_t k = 0; k < length; ++k) packed |= static_cast<WPARAM>(static_cast<unsigned char>(utf8[i + k])) << (8 * k);
+      PostMessage(target, WM_IME_CHAR, packed, 1);
+    }
+    i += length;
+  }
+}
+
 }  // namespace dvr::display
 
 using namespace dvr::display;

@@ -23,6 +23,10 @@ void Key(BYTE vk, bool down, bool extended = false);
 // Characters no key produces (UTF-8): posted as WM_CHAR, one per byte, to
 // the keyboard's window.
 void Text(const std::string& utf8);
+// Characters an input method delivered (UTF-8) to the keyboard's window:
+// ASCII as WM_CHAR, every other character as one WM_IME_CHAR whose wParam
+// holds its bytes, first byte lowest.
+void ImeText(const std::string& utf8);
 // The virtual key that types `c` on a US keyboard, and whether Shift is
 // needed; 0 when no key does.
 BYTE KeyForChar(char c, bool* shift);

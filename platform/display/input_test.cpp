@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/input_injection.h"
+#include "platform/display/input_router.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_test_support.h"
 
@@ -24,7 +25,7 @@ std::vector<Got> g_got;
 
 bool Recorded(UINT m) {
   return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || m == WM_MOUSELEAVE || m == WM_KEYDOWN || m == WM_KEYUP ||
-         m == WM_CHAR || m == WM_SETCURSOR || m == WM_CAPTURECHANGED || m == WM_NCLBUTTONDOWN;
+         m == WM_CHAR || m == WM_IME_CHAR || m == WM_SETCURSOR || m == WM_CAPTURECHANGED || m == WM_NCLBUTTONDOWN;
 }
 
 LRESULT CALLBACK Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -184,6 +185,23 @@ TEST_F(InputTest, KeysGoToTheFocusAndBecomeCharacters) {
   dvr::inject::KeyUp(VK_LSHIFT);
   Take(WM_KEYUP);
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+// What an input method delivers: ASCII as characters, any other character
+// whole in one WM_IME_CHAR (first byte lowest), which a window that does
+// not take it sees again as its bytes.
+TEST_F(InputTest, InputMethodTextComesAsWholeCharacters) {
+  HWND edit = Child(0, 0, 50, 50);
+  SetFocus(edit);
+  dvr::display::ImeText("a\xC3\xA9\xE2\x82\xAC");
+  std::vector<Got> whole = Take(WM_IME_CHAR);
+  ASSERT_EQ(whole.size(), 2u);
+  EXPECT_EQ(whole[0].hwnd, edit);
+  EXPECT_EQ(whole[0].wParam, 0xA9C3u);
+  EXPECT_EQ(whole[1].wParam, 0xAC82E2u);
+  std::string typed;
+  for (const Got& g : Take(WM_CHAR)) typed += static_cast<char>(g.wParam);
+  EXPECT_EQ(typed, "a\xC3\xA9\xE2\x82\xAC");
 }
 
 // A program's own key presses (an on-screen keyboard pressing a key into

@@ -372,7 +372,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
       for (const char* c = e.text.text; *c; ++c) {
         if (static_cast<unsigned char>(*c) >= 0x80) text += *c;
       }
-      if (!text.empty()) Text(text);
+      if (!text.empty()) ImeText(text);
       break;
     }
     case SDL_WINDOWEVENT: {

@@ -126,6 +126,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
+    case WM_IME_CHAR:
+      // A window that takes no input-method characters sees their bytes.
+      for (WPARAM bytes = wParam; bytes != 0 && IsWindow(hwnd); bytes >>= 8) {
+        SendMessage(hwnd, WM_CHAR, bytes & 0xFF, lParam);
+      }
+      return 0;
     case WM_WINDOWPOSCHANGED:
       ReportMoveAndSize(hwnd, reinterpret_cast<const WINDOWPOS*>(lParam));
       return 0;

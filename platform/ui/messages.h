@@ -163,6 +163,9 @@ using LPNCCALCSIZE_PARAMS = NCCALCSIZE_PARAMS*;
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212
 #define WM_CAPTURECHANGED 0x0215
+// A character from an input method: wParam holds its UTF-8 bytes, the
+// first byte lowest. DefWindowProc hands the bytes on as WM_CHAR.
+#define WM_IME_CHAR 0x0286
 #define WM_MOUSELEAVE 0x02A3
 #define WM_USER 0x0400
 #define WM_APP 0x8000

@@ -8,7 +8,8 @@
 // scrolls sideways to its caret whatever its style, so typing is never
 // lost off the edge. ES_LEFT, ES_CENTER, ES_RIGHT align each line.
 //
-// Typing: WM_CHAR inserts in place of the selection. ES_NUMBER refuses
+// Typing: WM_CHAR inserts in place of the selection, and so does WM_IME_CHAR
+// with the one character whose UTF-8 bytes it carries. ES_NUMBER refuses
 // anything but digits, ES_UPPERCASE / ES_LOWERCASE convert letters,
 // ES_READONLY (EM_SETREADONLY) refuses every change from the keyboard but
 // keeps the caret and selection moving. The text limit (EM_LIMITTEXT /

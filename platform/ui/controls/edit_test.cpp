@@ -212,6 +212,37 @@ TEST_F(EditTest, StyleFiltersWhatIsTyped) {
   EXPECT_EQ(TextOf(edit), "!keep");
 }
 
+// An input method's character arrives whole: its bytes are one character
+// for the caret, the selection and Backspace; a number field refuses it,
+// and a window that takes no such characters gets the bytes as WM_CHAR.
+TEST_F(EditTest, AnInputMethodCharacterGoesInAsOneCharacter) {
+  HWND edit = Make(ES_AUTOHSCROLL, "abc");
+  SendMessage(edit, EM_SETSEL, 1, 2);
+  SendMessage(edit, WM_IME_CHAR, 0xA9C3, 1);  // "\xC3\xA9", first byte lowest
+  EXPECT_EQ(TextOf(edit), "a\xC3\xA9" "c");
+  EXPECT_EQ(Sel(edit), std::make_pair(3, 3));
+  SendMessage(edit, WM_IME_CHAR, 'x', 1);
+  EXPECT_EQ(TextOf(edit), "a\xC3\xA9x" "c");
+  SendMessage(edit, EM_SETSEL, 3, 3);
+  SendMessage(edit, WM_CHAR, VK_BACK, 1);
+  EXPECT_EQ(TextOf(edit), "ax" "c");
+
+  HWND number = parent.Add(WC_EDIT, "", ES_NUMBER, 10, 40, 160, 24, kEdit + 1);
+  SendMessage(number, WM_IME_CHAR, 0xA9C3, 1);
+  SendMessage(number, WM_IME_CHAR, '7', 1);
+  EXPECT_EQ(TextOf(number), "7");
+
+  static std::string s_bytes;
+  s_bytes.clear();
+  const std::string cls = dvr::testing::RegisterTestClass("ByteTaker", [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_CHAR) s_bytes += static_cast<char>(w);
+    return DefWindowProc(h, m, w, l);
+  });
+  HWND plain = parent.Add(cls.c_str(), "", 0, 10, 70, 40, 20, kEdit + 2);
+  SendMessage(plain, WM_IME_CHAR, 0xAC82E2, 1);  // the euro sign
+  EXPECT_EQ(s_bytes, "\xE2\x82\xAC");
+}
+
 TEST_F(EditTest, APasswordNeverShowsItsText) {
   HWND edit = Make(ES_PASSWORD);
   SetWindowText(edit, "secret");

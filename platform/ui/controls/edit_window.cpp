@@ -140,6 +140,19 @@ void OnChar(EditState& s, WPARAM ch) {
   if (!piece.empty()) Replace(hwnd, piece, true);
 }
 
+// A character from an input method: its UTF-8 bytes (first byte lowest)
+// go in as one character; a single byte is typed as WM_CHAR types it.
+void OnImeChar(EditState& s, WPARAM packed) {
+  std::string bytes;
+  for (WPARAM rest = packed; rest != 0 && bytes.size() < 4; rest >>= 8) bytes += static_cast<char>(rest & 0xFF);
+  if (bytes.size() <= 1) {
+    OnChar(s, packed & 0xFF);
+    return;
+  }
+  if (ReadOnly(s.hwnd) || (StyleOf(s.hwnd) & ES_NUMBER)) return;
+  Replace(s.hwnd, bytes, true);
+}
+
 // Keys a combo box's field hands to its combo box.
 bool ForwardToCombo(EditState& s, UINT message, WPARAM vk, LPARAM lParam) {
   if (!s.combo) return false;
@@ -464,6 +477,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       return DialogCode(hwnd);
     case WM_CHAR:
       OnChar(*s, wParam);
+      return 0;
+    case WM_IME_CHAR:
+      OnImeChar(*s, wParam);
       return 0;
     case WM_KEYDOWN:
       if (!ForwardToCombo(*s, message, wParam, lParam)) OnKeyDown(*s, wParam);

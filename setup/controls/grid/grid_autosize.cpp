@@ -21,10 +21,12 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeStyle, BOOL bResetScroll)
   if (!pDC) return FALSE;
   int first, last;
   ChosenRange(nAutoSizeStyle, m_nFixedRows, m_nRows, &first, &last);
+  HintBlockRead(GridCellRange(first, nCol, last, nCol));
   int width = 0;
   for (int row = first; row <= last; ++row) {
     if (CGridCellBase* pCell = GetCell(row, nCol)) width = std::max(width, static_cast<int>(pCell->GetCellExtent(pDC).cx));
   }
+  HintBlockReadDone();
   m_arColWidths[nCol] = static_cast<UINT>(width);
   ReleaseDC(pDC);
   if (bResetScroll) ResetScrollBars();
@@ -35,10 +37,12 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll) {
   if (nRow < 0 || nRow >= m_nRows || GetRowHeight(nRow) <= 0) return FALSE;  // hidden rows stay hidden
   CDC* pDC = ::IsWindow(m_hWnd) ? GetDC() : nullptr;
   if (!pDC) return FALSE;
+  HintBlockRead(GridCellRange(nRow, 0, nRow, m_nCols - 1));
   int height = 0;
   for (int col = 0; col < m_nCols; ++col) {
     if (CGridCellBase* pCell = GetCell(nRow, col)) height = std::max(height, static_cast<int>(pCell->GetCellExtent(pDC).cy));
   }
+  HintBlockReadDone();
   m_arRowHeights[nRow] = static_cast<UINT>(height);
   ReleaseDC(pDC);
   if (bResetScroll) ResetScrollBars();
@@ -58,6 +62,7 @@ void CGridCtrl::AutoSize(UINT nAutoSizeStyle) {
   if (!pDC) return;
   int first, last;
   ChosenRange(nAutoSizeStyle, m_nFixedRows, m_nRows, &first, &last);
+  HintBlockRead(GridCellRange(first, 0, last, m_nCols - 1));
   for (int row = first; row <= last; ++row) {
     if (GetRowHeight(row) > 0) m_arRowHeights[row] = 1;
   }
@@ -73,6 +78,7 @@ void CGridCtrl::AutoSize(UINT nAutoSizeStyle) {
       m_arRowHeights[row] = std::max(m_arRowHeights[row], static_cast<UINT>(size.cy));
     }
   }
+  HintBlockReadDone();
   ReleaseDC(pDC);
   ResetScrollBars();
   Refresh();

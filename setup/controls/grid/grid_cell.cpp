@@ -79,7 +79,7 @@ BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint /*point*/, UINT nID,
   m_bEditing = TRUE;
   // The editor deletes itself when its window goes; a window that could
   // not be made leaves no editor behind and no editing flag.
-  auto* pEdit = new CGridCellEdit(m_pGrid, rect, style, nID, nRow, nCol, GetText(), nChar);
+  CWnd* pEdit = MakeEditor(rect, style, nID, nRow, nCol, nChar);
   if (!::IsWindow(pEdit->GetSafeHwnd())) {
     delete pEdit;
     m_bEditing = FALSE;
@@ -87,6 +87,10 @@ BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint /*point*/, UINT nID,
   }
   m_pEditWnd = pEdit;
   return TRUE;
+}
+
+CWnd* CGridCell::MakeEditor(const CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, UINT nChar) {
+  return new CGridCellEdit(m_pGrid, rect, dwStyle, nID, nRow, nCol, GetText(), nChar);
 }
 
 void CGridCell::EndEdit() {

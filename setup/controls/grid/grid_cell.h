@@ -55,6 +55,11 @@ class CGridCell : public CGridCellBase {
   void OnEndEdit() override;
 
  protected:
+  // A new in-place text editor over rect for the cell's text, which
+  // deletes itself with its window; the caller deletes it when its window
+  // could not be made.
+  virtual CWnd* MakeEditor(const CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, UINT nChar);
+
   CString m_strText;
   LPARAM m_lParam = 0;
   int m_nImage = -1;

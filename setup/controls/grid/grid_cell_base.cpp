@@ -174,7 +174,11 @@ void CGridCellBase::DrawContent(CDC* pDC, int nRow, int nCol, CRect rect) {
   }
 
   if (nRow == 0 && nCol == pGrid->GetSortColumn()) DrawSortMark(pDC, rect, static_cast<UINT>(margin));
+  DrawCellText(pDC, rect);
+}
 
+void CGridCellBase::DrawCellText(CDC* pDC, CRect rect) {
+  CGridCtrl* pGrid = GetGrid();
   LPCSTR text = GetText();
   if (!text || !*text) return;
   UINT format = GetFormat() | DT_NOPREFIX;
@@ -223,7 +227,7 @@ void CGridCellBase::DrawSortMark(CDC* pDC, CRect& rect, UINT nMargin) {
 
 // --- measuring ---
 
-CSize CGridCellBase::MeasureText(CDC* pDC, LPCSTR szText) {
+CSize CGridCellBase::MeasureText(CDC* pDC, LPCSTR szText, int nWrapSlack) {
   const CString text(szText);
   const DWORD format = GetFormat();
   if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) {
@@ -235,29 +239,39 @@ CSize CGridCellBase::MeasureText(CDC* pDC, LPCSTR szText) {
       widest = std::max(widest, static_cast<int>(pDC->GetTextExtent(text.Mid(start, end - start)).cx));
       start = end + 1;
     }
-    CRect rect(0, 0, widest, 0);
+    CRect rect(0, 0, widest + nWrapSlack, 0);
     pDC->DrawText(text, rect, format | DT_CALCRECT);
     return rect.Size();
   }
   return pDC->GetTextExtent(text);
 }
 
-CSize CGridCellBase::GetTextExtent(LPCSTR szText, CDC* pDC) {
-  CGridCtrl* pGrid = GetGrid();
+CSize CGridCellBase::DefaultExtent() const {
   CGridDefaultCell* pDefault = GetDefaultCell();
+  return pDefault ? CSize(pDefault->GetWidth(), pDefault->GetHeight()) : CSize(0, 0);
+}
+
+BOOL CGridCellBase::MeasureInCellFont(LPCSTR szText, CDC* pDC, BOOL bOverhang, int nWrapSlack, CSize& size) {
+  CGridCtrl* pGrid = GetGrid();
   CDC* pTaken = nullptr;
   if (!pDC && pGrid && ::IsWindow(pGrid->GetSafeHwnd())) pDC = pTaken = pGrid->GetDC();
-  if (!pDC) return pDefault ? CSize(pDefault->GetWidth(), pDefault->GetHeight()) : CSize(0, 0);
-
+  if (!pDC) return FALSE;
   CFont* pOldFont = nullptr;
   if (CFont* pFont = GetFontObject()) pOldFont = pDC->SelectObject(pFont);
-  CSize size = MeasureText(pDC, szText ? szText : "");
-  TEXTMETRIC tm{};
-  pDC->GetTextMetrics(&tm);
-  size.cx += tm.tmOverhang;
+  size = MeasureText(pDC, szText, nWrapSlack);
+  if (bOverhang) {
+    TEXTMETRIC tm{};
+    pDC->GetTextMetrics(&tm);
+    size.cx += tm.tmOverhang;
+  }
   if (pOldFont) pDC->SelectObject(pOldFont);
   if (pTaken) pGrid->ReleaseDC(pTaken);
+  return TRUE;
+}
 
+CSize CGridCellBase::GetTextExtent(LPCSTR szText, CDC* pDC) {
+  CSize size;
+  if (!MeasureInCellFont(szText ? szText : "", pDC, TRUE, 0, size)) return DefaultExtent();
   const int margin = static_cast<int>(GetMargin());
   size.cx += 4 * margin;
   size.cy += 2 * margin;

@@ -135,9 +135,18 @@ class CGridCellBase : public CObject {
   // The sort triangle of a heading; narrows rect for the text.
   virtual void DrawSortMark(CDC* pDC, CRect& rect, UINT nMargin);
 
-  // The text's size on one line, or word-broken into its lines, in the
-  // font selected into pDC, without margins.
-  CSize MeasureText(CDC* pDC, LPCSTR szText);
+  // The text's size on one line, or word-broken into its lines (laid out
+  // in the widest line's width plus nWrapSlack), in the font selected into
+  // pDC, without margins.
+  CSize MeasureText(CDC* pDC, LPCSTR szText, int nWrapSlack = 0);
+  // MeasureText in the cell's font on pDC, or on the grid's window when
+  // pDC is NULL, plus the font's overhang when asked; FALSE when no DC can
+  // be had.
+  BOOL MeasureInCellFont(LPCSTR szText, CDC* pDC, BOOL bOverhang, int nWrapSlack, CSize& size);
+  // The default cell's width and height, (0, 0) without a grid.
+  CSize DefaultExtent() const;
+  // The cell's text in rect with its format (no prefix characters).
+  void DrawCellText(CDC* pDC, CRect rect);
   // The image's rectangle in the grid's image list; FALSE when there is no
   // list or no such image.
   BOOL GetImageRect(int nImage, CRect& rect) const;

@@ -8,21 +8,9 @@
 
 namespace {
 
+using grid_testing::AddImage;
 using grid_testing::Host;
 using grid_testing::TestFont;
-
-// A 16 x 16 image of one colour in a list the caller keeps.
-void AddImage(CImageList& list, COLORREF colour) {
-  CClientDC screen(nullptr);
-  CDC dc;
-  dc.CreateCompatibleDC(&screen);
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(&screen, 16, 16);
-  CBitmap* old = dc.SelectObject(&bitmap);
-  dc.FillSolidRect(0, 0, 16, 16, colour);
-  dc.SelectObject(old);
-  ASSERT_GE(list.Add(&bitmap, static_cast<CBitmap*>(nullptr)), 0);
-}
 
 TEST(GridCellValues, UnsetValuesFallBackToTheDefaultCellOfTheirKind) {
   CGridCtrl grid(3, 3, 1, 1);

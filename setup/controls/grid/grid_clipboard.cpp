@@ -1,8 +1,8 @@
 // Text exchange through the clipboard: copy, cut, paste and the edit
 // commands.
+#include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "platform/mfc/shared_file.h"
 #include "setup/controls/grid/grid_ctrl.h"
@@ -17,17 +17,6 @@ std::string BlockText(HGLOBAL block) {
   return text;
 }
 
-std::vector<std::string> SplitAt(const std::string& text, const char* delimiters) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = text.find_first_of(delimiters, start);
-    pieces.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return pieces;
-    start = end + 1;
-  }
-}
-
 std::string Trimmed(const std::string& text) {
   const char* blanks = " \t\r\n\v\f";
   const size_t first = text.find_first_not_of(blanks);
@@ -40,6 +29,11 @@ std::string Trimmed(const std::string& text) {
 COleDataSource* CGridCtrl::CopySelection() {
   const GridCellRange range = GetSelectedCellRange();
   if (!IsValid(range)) return nullptr;
+  HintBlockRead(range);
+  struct HintEnd {
+    const CGridCtrl* pGrid;
+    ~HintEnd() { pGrid->HintBlockReadDone(); }
+  } hintEnd{this};
   CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, 4096);
   for (int row = range.m_nMinRow; row <= range.m_nMaxRow; ++row) {
     if (GetRowHeight(row) <= 0) continue;
@@ -78,6 +72,12 @@ void CGridCtrl::CutSelection() {
 }
 
 BOOL CGridCtrl::PasteClipboardText(GridCellId cell, COleDataObject* pDataObject) {
+  if (!PasteFields(cell, pDataObject, nullptr)) return FALSE;
+  Refresh();
+  return TRUE;
+}
+
+BOOL CGridCtrl::PasteFields(GridCellId cell, COleDataObject* pDataObject, GridCellRange* pPasted) {
   if (!IsValid(cell) || !IsCellEditable(cell) || !pDataObject || !pDataObject->IsDataAvailable(CF_TEXT)) {
     return FALSE;
   }
@@ -94,26 +94,40 @@ BOOL CGridCtrl::PasteClipboardText(GridCellId cell, COleDataObject* pDataObject)
     while (col < m_nCols && GetColumnWidth(col) == 0) ++col;
     return col;
   };
-  int row = visibleRow(cell.row);
-  for (std::string line : SplitAt(text, "\n")) {
+  const int firstRow = visibleRow(cell.row), firstCol = visibleCol(cell.col);
+  int lastRow = firstRow, lastCol = firstCol;
+  // Lines and pieces are cut off one by one, so that a block far larger
+  // than the grid is not cut up past the grid's last row and column.
+  int row = firstRow;
+  for (size_t start = 0; row < m_nRows && start <= text.size(); row = visibleRow(row + 1)) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
     if (line.empty()) line = " ";
-    int col = visibleCol(cell.col);
-    for (const std::string& piece : SplitAt(line, "\t,\n")) {
-      // A read-only cell inside the pasted block keeps its text: the
-      // paste must not get round the protection the in-place edit honours.
-      if (IsValid(row, col) && IsCellEditable(row, col)) {
-        SendMessageToParent(row, col, static_cast<int>(LVN_BEGINLABELEDIT));
-        SetItemText(row, col, Trimmed(piece).c_str());
-        SetModified(TRUE, row, col);
-        SendMessageToParent(row, col, static_cast<int>(LVN_ENDLABELEDIT));
-        SetItemState(row, col, GetItemState(row, col) & ~GCS_SELECTED);
-      }
-      col = visibleCol(col + 1);
+    int col = firstCol;
+    for (size_t from = 0; col < m_nCols && from <= line.size(); col = visibleCol(col + 1)) {
+      size_t to = line.find_first_of("\t,", from);
+      if (to == std::string::npos) to = line.size();
+      PasteCellText(row, col, Trimmed(line.substr(from, to - from)).c_str());
+      lastRow = std::max(lastRow, row);
+      lastCol = std::max(lastCol, col);
+      from = to + 1;
     }
-    row = visibleRow(row + 1);
   }
-  Refresh();
+  if (pPasted) *pPasted = GridCellRange(firstRow, firstCol, lastRow, lastCol);
   return TRUE;
+}
+
+void CGridCtrl::PasteCellText(int nRow, int nCol, LPCSTR szText) {
+  // A read-only cell inside the pasted block keeps its text: the paste
+  // must not get round the protection the in-place edit honours.
+  if (!IsCellEditable(nRow, nCol)) return;
+  SendMessageToParent(nRow, nCol, static_cast<int>(LVN_BEGINLABELEDIT));
+  SetItemText(nRow, nCol, szText);
+  SetModified(TRUE, nRow, nCol);
+  SendMessageToParent(nRow, nCol, static_cast<int>(LVN_ENDLABELEDIT));
+  SetItemState(nRow, nCol, GetItemState(nRow, nCol) & ~GCS_SELECTED);
 }
 
 // --- edit commands ---

@@ -34,16 +34,22 @@
 // or arrow key walks on to the next cell and opens it.
 //
 // Overriding. The operations a derived grid family changes are virtual
-// (editing and its validation, focus and its notifications, selection
-// ranges and keyboard selection, whether a press prepares an edit, the
-// Delete key, heading clicks, the edit commands, dragging, sorting,
-// drawing, cell creation, scroll-bar set-up, bringing a cell into view);
-// message handlers are reached through the message map, which a derived
+// (editing, whether an edit may start, what the parent hears when it
+// ends, and its validation; focus and its notifications, selection
+// ranges and keyboard selection, the navigation keys, whether a press
+// prepares an edit, what a press that selects and its release tell the
+// parent, whether a double click edits; the Delete key, heading clicks,
+// the edit commands and each pasted piece, dragging, sorting, drawing,
+// cell creation and the virtual-mode cell, scroll-bar set-up, bringing a
+// cell into view); smaller differences are protected policy members whose
+// defaults are this grid's (m_bFocusPressSelects and those after it).
+// Message handlers are reached through the message map, which a derived
 // map may override entry by entry.
 //
 // Threads: the GUI thread of the dialog only; nothing is locked.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -144,8 +150,9 @@ class CGridCtrl : public CWnd {
   BOOL IsCellSelected(const GridCellId& cell) const { return IsCellSelected(cell.row, cell.col); }
   BOOL IsCellFixed(int nRow, int nCol) const { return nRow < m_nFixedRows || nCol < m_nFixedCols; }
 
-  // Marks a cell (or, for row or column <= 0, the grid only) modified or
-  // not; clearing the grid-wide flag clears every cell's mark.
+  // Marks a cell (or, for row or column <= 0, the grid only; below 0 with
+  // m_bMarkHeadingCells) modified or not; clearing the grid-wide flag
+  // clears every cell's mark.
   void SetModified(BOOL bModified = TRUE, int nRow = -1, int nCol = -1);
   BOOL GetModified(int nRow = -1, int nCol = -1) const;
 
@@ -450,6 +457,66 @@ class CGridCtrl : public CWnd {
   virtual void OnDeleteKey();
   // Selection that follows a keyboard move of the focus to `cell`.
   virtual void SelectByKeyboard(const GridCellId& cell, BOOL bTakeAsStart);
+  // Whether an edit of the cell may open, asked once the cell is in view;
+  // every edit may by default.
+  virtual BOOL ConfirmEditStart(int /*nRow*/, int /*nCol*/) { return TRUE; }
+  // What the parent hears once an editor's report was stored: by default
+  // LVN_ENDLABELEDIT for the cell.
+  virtual void NotifyEditEnded(int nRow, int nCol);
+  // A press that begins a selection, before the selection changes (not a
+  // press that prepares an edit or a drag or sizes a border); nothing by
+  // default.
+  virtual void NotifySelectionStarting(const GridCellId& /*cell*/) {}
+  // The release after a selection by click or drag, and after a press on
+  // the selection that dragged nothing: by default the pressed cell's
+  // click (ClickCell); the latter then clears the selection and the focus.
+  virtual void EndSelectionPress(const GridCellId& down, const CPoint& point);
+  virtual void EndUndraggedPress(const GridCellId& down, const CPoint& point);
+  // The pressed cell's OnClick and NM_CLICK for it (a valid cell only).
+  void ClickCell(const GridCellId& down, const CPoint& point);
+  // Whether a double click (not on a border) opens the cell's editor: by
+  // default a data cell after a press on a cell, or a row heading in list
+  // mode.
+  virtual BOOL DoubleClickEdits(const GridCellId& cell, const CPoint& point);
+  // One piece of pasted text for a cell of the pasted block (hidden rows
+  // and columns are skipped before): by default an editable cell takes it
+  // between LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT, marked modified and
+  // no longer selected; a read-only cell keeps its text.
+  virtual void PasteCellText(int nRow, int nCol, LPCSTR szText);
+  // PasteClipboardText without the redraw; pPasted (may be NULL) gets the
+  // cells from `cell` to the last row and column that took a piece.
+  BOOL PasteFields(GridCellId cell, COleDataObject* pDataObject, GridCellRange* pPasted);
+  // The one cell object that answers GetCell in virtual mode.
+  virtual CGridCell& VirtualModeCell() const;
+  // Quicksort of rows low..high by their cells in nCol: compare(cell,
+  // pivot) below 0 sorts the cell first. The pivot is a copy of the middle
+  // row's cell; two rows trade places only when their cells differ.
+  using CellOrder = std::function<int(CGridCellBase*, CGridCellBase*)>;
+  BOOL SortRowsBy(int nCol, BOOL bAscending, int low, int high, const CellOrder& compare);
+  // Virtual mode with m_bBracketCacheHints: the cache hints around a read
+  // of a block of cells (the range, then (-1, -1, -1, -1)).
+  void HintBlockRead(const GridCellRange& range) const;
+  void HintBlockReadDone() const;
+  // Whether a distance from a border lies within the capture range.
+  BOOL WithinCaptureRange(int distance) const;
+
+  // Policies a derived grid family sets; the defaults are this grid's.
+  // A press on the focus cell that prepares no edit goes on as a press on
+  // any other cell (else it does nothing).
+  BOOL m_bFocusPressSelects = FALSE;
+  // A distance from a border equal to the capture range is off the border.
+  BOOL m_bStrictCaptureRange = FALSE;
+  // SetModified for row or column 0 marks that cell (else only rows and
+  // columns from 1 mark a cell and 0 stands for the grid).
+  BOOL m_bMarkHeadingCells = FALSE;
+  // Virtual mode: each repaint's cache hint is closed by (-1, -1, -1, -1),
+  // and copying and auto-sizing are bracketed the same way.
+  BOOL m_bBracketCacheHints = FALSE;
+  // More SIF_ bits for the vertical bar when the scroll bars are reset.
+  UINT m_nVScrollInfoMask = 0;
+  // Every printed page begins its heading rows with the fixed heading
+  // cells (else only the page of the first columns shows them).
+  BOOL m_bHeadingCornerOnEveryPage = FALSE;
 
   DECLARE_MESSAGE_MAP()
 
@@ -490,9 +557,9 @@ class CGridCtrl : public CWnd {
   void AutoSizeBorderAt(const CPoint& point);
   void HoverOver(const CPoint& point);
   void StopAutoScroll();
-  // The cell a navigation key moves the focus to, and whether a Tab
-  // wrapped into another row.
-  GridCellId CellForKey(UINT nChar, BOOL bShift, BOOL bCtrl, BOOL& bWrapped, BOOL& bHandled);
+  // The cell a navigation key moves the focus to, whether a Tab wrapped
+  // into another row, and whether the key was one the grid takes.
+  virtual GridCellId CellForKey(UINT nChar, BOOL bShift, BOOL bCtrl, BOOL& bWrapped, BOOL& bHandled);
   // Scrolls one step towards a newly focused cell that is out of view.
   void ScrollTowards(UINT nChar, BOOL bShift, BOOL bWrapped);
   // The nearest row (column) from `from` in steps of `step` with a size

@@ -11,7 +11,12 @@ void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
   EnsureVisible(nRow, nCol);
   CRect rect;
   if (!IsCellVisible(nRow, nCol) || !GetCellRect(nRow, nCol, rect)) return;
+  if (!ConfirmEditStart(nRow, nCol)) return;
   if (CGridCellBase* pCell = GetCell(nRow, nCol)) pCell->Edit(nRow, nCol, rect, point, IDC_GRID_INPLACE, nChar);
+}
+
+void CGridCtrl::NotifyEditEnded(int nRow, int nCol) {
+  SendMessageToParent(nRow, nCol, static_cast<int>(LVN_ENDLABELEDIT));
 }
 
 void CGridCtrl::EndEditing() {
@@ -41,7 +46,7 @@ void CGridCtrl::OnCellEditEnded(NMHDR* pNMHDR, LRESULT* pResult) {
   const UINT key = static_cast<UINT>(item.lParam);
   OnEndEditCell(item.row, item.col, item.strText);
   InvalidateCellRect(item.row, item.col);
-  SendMessageToParent(item.row, item.col, static_cast<int>(LVN_ENDLABELEDIT));
+  NotifyEditEnded(item.row, item.col);
   // Tab and the page and arrow keys walk on: the focus moves as the key
   // says and the next cell opens at once.
   if (key == VK_TAB || (key >= VK_PRIOR && key <= VK_DOWN)) {

@@ -22,11 +22,11 @@ CGridCellBase* CGridCtrl::GetCell(int nRow, int nCol) const {
   return m_bVirtualMode ? VirtualCell(nRow, nCol) : StoredCell(nRow, nCol);
 }
 
-// One record and one cell serve every virtual-mode request of the process
-// (GUI thread only), refilled per call.
+// One record and one cell (VirtualModeCell) serve every virtual-mode request
+// of the process (GUI thread only), refilled per call.
 CGridCellBase* CGridCtrl::VirtualCell(int nRow, int nCol) const {
   static GridEditNotify* s_pNotify = new GridEditNotify{};
-  static CGridCell* s_pCell = new CGridCell;
+  CGridCell* pCell = &VirtualModeCell();
 
   const BOOL fixedRow = nRow < m_nFixedRows;
   const BOOL fixedCol = nCol < m_nFixedCols;
@@ -55,19 +55,24 @@ CGridCellBase* CGridCtrl::VirtualCell(int nRow, int nCol) const {
     SendDisplayRequestToParent(s_pNotify);
   }
 
-  s_pCell->Reset();
-  s_pCell->SetGrid(const_cast<CGridCtrl*>(this));
-  s_pCell->SetCoords(nRow, nCol);
-  s_pCell->SetState(item.nState);
-  s_pCell->SetText(item.strText);
-  s_pCell->SetData(item.lParam);
-  s_pCell->SetFormat(item.nFormat);
-  s_pCell->SetImage(item.iImage);
-  s_pCell->SetTextColor(item.crFgClr);
-  s_pCell->SetBackColor(item.crBkClr);
-  s_pCell->SetFont(&item.lfFont);
-  s_pCell->SetMargin(item.nMargin);
-  return s_pCell;
+  pCell->Reset();
+  pCell->SetGrid(const_cast<CGridCtrl*>(this));
+  pCell->SetCoords(nRow, nCol);
+  pCell->SetState(item.nState);
+  pCell->SetText(item.strText);
+  pCell->SetData(item.lParam);
+  pCell->SetFormat(item.nFormat);
+  pCell->SetImage(item.iImage);
+  pCell->SetTextColor(item.crFgClr);
+  pCell->SetBackColor(item.crBkClr);
+  pCell->SetFont(&item.lfFont);
+  pCell->SetMargin(item.nMargin);
+  return pCell;
+}
+
+CGridCell& CGridCtrl::VirtualModeCell() const {
+  static CGridCell* s_pCell = new CGridCell;
+  return *s_pCell;
 }
 
 CString CGridCtrl::GetItemText(int nRow, int nCol) const {
@@ -225,7 +230,8 @@ long CGridCtrl::GetTotalWidth() const {
 
 void CGridCtrl::SetModified(BOOL bModified, int nRow, int nCol) {
   if (nCol < 0 || nCol == m_nSortColumn) SetSortColumn(-1);
-  if (nRow > 0 && nCol > 0) {
+  const int firstMarked = m_bMarkHeadingCells ? 0 : 1;
+  if (nRow >= firstMarked && nCol >= firstMarked) {
     if (bModified) {
       SetItemState(nRow, nCol, GetItemState(nRow, nCol) | GCS_MODIFIED);
       m_bModified = TRUE;

@@ -24,8 +24,12 @@ BOOL CGridCtrl::IsOnDivider(const CPoint& point, BOOL bColumn) {
   const int at = bColumn ? point.x : point.y;
   const int lead = bColumn ? rect.left : rect.top;
   const int trail = bColumn ? rect.right : rect.bottom;
-  if ((bColumn ? cell.col : cell.row) > 0 && at - lead <= m_nResizeCaptureRange) return TRUE;
-  return trail - at <= m_nResizeCaptureRange;
+  if ((bColumn ? cell.col : cell.row) > 0 && WithinCaptureRange(at - lead)) return TRUE;
+  return WithinCaptureRange(trail - at);
+}
+
+BOOL CGridCtrl::WithinCaptureRange(int distance) const {
+  return m_bStrictCaptureRange ? distance < m_nResizeCaptureRange : distance <= m_nResizeCaptureRange;
 }
 
 BOOL CGridCtrl::IsOnColumnDivider(const CPoint& point) { return IsOnDivider(point, TRUE); }
@@ -42,7 +46,7 @@ int CGridCtrl::SizedIndexAt(const CPoint& point, BOOL bColumn, BOOL bSkipHidden)
   if (!IsValid(cell) || !GetCellRect(cell, rect)) return -1;
   int index = bColumn ? cell.col : cell.row;
   const int offset = bColumn ? point.x - rect.left : point.y - rect.top;
-  if (offset <= m_nResizeCaptureRange) --index;
+  if (WithinCaptureRange(offset)) --index;
   auto size = [&](int i) { return bColumn ? GetColumnWidth(i) : GetRowHeight(i); };
   while (bSkipHidden && index >= 0 && size(index) == 0) --index;
   return index;
@@ -137,8 +141,11 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   if (CGridCellBase* pCell = GetCell(cell.row, cell.col)) pCell->OnClickDown(GetClickOffset(cell.row, cell.col, point));
 
   if (cell == m_idCurrentCell) {
-    if (PressPreparesEdit(cell, point, nFlags)) m_MouseMode = MOUSE_PREPARE_EDIT;
-    return;
+    if (PressPreparesEdit(cell, point, nFlags)) {
+      m_MouseMode = MOUSE_PREPARE_EDIT;
+      return;
+    }
+    if (!m_bFocusPressSelects) return;
   }
   if (!IsCellSelected(cell)) {
     if (m_MouseMode != MOUSE_OVER_ROW_DIVIDE && m_MouseMode != MOUSE_OVER_COL_DIVIDE) {
@@ -177,6 +184,7 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     BeginBorderSizing(point);
     return;
   }
+  NotifySelectionStarting(cell);
   // A Ctrl-drag adds to what was selected before.
   m_PrevSelectedCellMap.clear();
   if (nFlags & MK_CONTROL) m_PrevSelectedCellMap = m_SelectedCellMap;
@@ -284,11 +292,6 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
     StopAutoScroll();
   }
   const GridCellId down = m_LeftClickDownCell;
-  CGridCellBase* pDownCell = IsValid(down) ? GetCell(down.row, down.col) : nullptr;
-  auto click = [&] {
-    if (pDownCell) pDownCell->OnClick(GetClickOffset(down.row, down.col, point));
-    if (IsValid(down)) SendMessageToParent(down.row, down.col, NM_CLICK);
-  };
   switch (m_MouseMode) {
     case MOUSE_PREPARE_EDIT:
       m_MouseMode = MOUSE_NOTHING;
@@ -296,15 +299,14 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
                  GetClickOffset(m_idCurrentCell.row, m_idCurrentCell.col, point), VK_LBUTTON);
       break;
     case MOUSE_PREPARE_DRAG:
-      click();
-      ResetSelectedRange();
+      EndUndraggedPress(down, point);
       break;
     case MOUSE_SIZING_COL:
     case MOUSE_SIZING_ROW:
       EndBorderSizing(point);
       break;
     default:
-      if (pressedHere) click();
+      if (pressedHere) EndSelectionPress(down, point);
       break;
   }
   m_MouseMode = MOUSE_NOTHING;
@@ -316,7 +318,26 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
   }
 }
 
+void CGridCtrl::ClickCell(const GridCellId& down, const CPoint& point) {
+  if (!IsValid(down)) return;
+  if (CGridCellBase* pCell = GetCell(down.row, down.col)) pCell->OnClick(GetClickOffset(down.row, down.col, point));
+  SendMessageToParent(down.row, down.col, NM_CLICK);
+}
+
+void CGridCtrl::EndSelectionPress(const GridCellId& down, const CPoint& point) { ClickCell(down, point); }
+
+void CGridCtrl::EndUndraggedPress(const GridCellId& down, const CPoint& point) {
+  ClickCell(down, point);
+  ResetSelectedRange();
+}
+
 // --- double and right clicks ---
+
+BOOL CGridCtrl::DoubleClickEdits(const GridCellId& cell, const CPoint& /*point*/) {
+  const BOOL dataCell = !IsCellFixed(cell.row, cell.col);
+  const BOOL listRowHeading = m_bListMode && cell.row >= m_nFixedRows && cell.col < m_nFixedCols;
+  return (dataCell && IsValid(m_LeftClickDownCell)) || listRowHeading;
+}
 
 void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
   const GridCellId cell = GetCellFromPt(point);
@@ -340,11 +361,7 @@ void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point) {
       break;
     case MOUSE_NOTHING: {
       const CPoint offset = GetClickOffset(cell.row, cell.col, point);
-      const BOOL dataCell = !IsCellFixed(cell.row, cell.col);
-      const BOOL listRowHeading = m_bListMode && cell.row >= m_nFixedRows && cell.col < m_nFixedCols;
-      if ((dataCell && IsValid(m_LeftClickDownCell)) || listRowHeading) {
-        OnEditCell(cell.row, cell.col, offset, VK_LBUTTON);
-      }
+      if (DoubleClickEdits(cell, point)) OnEditCell(cell.row, cell.col, offset, VK_LBUTTON);
       if (CGridCellBase* pCell = GetCell(cell.row, cell.col)) pCell->OnDoubleClick(offset);
       SendMessageToParent(cell.row, cell.col, NM_DBLCLK);
       break;

@@ -12,6 +12,12 @@ void CGridCtrl::OnPaint() {
   }
 }
 
+void CGridCtrl::HintBlockRead(const GridCellRange& range) const {
+  if (m_bVirtualMode && m_bBracketCacheHints) SendCacheHintToParent(range);
+}
+
+void CGridCtrl::HintBlockReadDone() const { HintBlockRead(GridCellRange()); }
+
 void CGridCtrl::EraseBkgnd(CDC* pDC) {
   CRect visible;
   GetVisibleScrollRange(visible);
@@ -91,4 +97,5 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     }
   }
   pDC->SelectObject(pOld);
+  HintBlockReadDone();
 }

@@ -1,4 +1,5 @@
 // Printing: page layout, the bands of a page, header and footer.
+#include <algorithm>
 #include <ctime>
 
 #include "setup/controls/grid/grid_ctrl.h"
@@ -130,13 +131,14 @@ void CGridCtrl::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
   PrintFixedColumnBand(pDC, pInfo);
 
   // Column headings above the data: with the fixed columns on the first
-  // block of columns, lined up with the block's data columns on the others.
+  // block of columns (or on every block, with the heading corner on every
+  // page), lined up with the block's data columns on the others.
   const int fixedWidth = GetFixedColumnWidth();
   const int dataColumn = m_nPrintColumn;
-  if (colBlock == 0) {
+  if (colBlock == 0 || m_bHeadingCornerOnEveryPage) {
     pDC->OffsetWindowOrg(0, GetFixedRowHeight());
     m_nPageWidth += fixedWidth;
-    m_nPrintColumn = 0;
+    if (colBlock == 0) m_nPrintColumn = 0;
     PrintFixedRowBand(pDC, pInfo);
     m_nPageWidth -= fixedWidth;
     m_nPrintColumn = dataColumn;
@@ -196,18 +198,21 @@ void CGridCtrl::PrintCellLines(CDC* pDC, const CRect& rect, int nRow, int nCol, 
 
 void CGridCtrl::PrintFixedRowBand(CDC* pDC, CPrintInfo* /*pInfo*/) {
   CFont* pOldFont = pDC->SelectObject(&m_PrinterFont);
+  // The heading corner goes first when the page's columns begin after it.
+  const int first = m_bHeadingCornerOnEveryPage && m_nPrintColumn > m_nFixedCols ? 0 : m_nPrintColumn;
   int top = 0;
   for (int row = 0; row < m_nFixedRows; ++row) {
     const int height = GetRowHeight(row);
     if (height == 0) continue;
     int left = 0;
-    for (int col = m_nPrintColumn; col < m_nCols; ++col) {
+    for (int col = first; col < m_nCols; ++col) {
+      if (col == m_nFixedCols) col = std::max(col, m_nPrintColumn);
       const int width = GetColumnWidth(col);
       if (left + width > m_nPageWidth) break;
       if (width == 0) continue;
       const CRect rect(left, top, left + width, top + height);
       if (CGridCellBase* pCell = GetCell(row, col)) pCell->Print(pDC, row, col, rect);
-      PrintCellLines(pDC, rect, row, col, row == 0, col == m_nPrintColumn);
+      PrintCellLines(pDC, rect, row, col, row == 0, col == first);
       left += width;
     }
     top += height;

@@ -12,6 +12,7 @@
 namespace {
 
 using grid_testing::Host;
+using grid_testing::PrintJob;
 using Pages = std::vector<std::vector<std::string>>;
 
 struct AttachedGrid {
@@ -22,27 +23,6 @@ struct AttachedGrid {
   Host host;
   CGridCtrl grid;
 };
-
-// Runs a whole print job as the print loop of a view does; answers the
-// texts of each page.
-Pages PrintJob(CGridCtrl& grid, const std::string& file, UINT* pMaxPage) {
-  CDC printer;
-  EXPECT_TRUE(printer.CreateDC("WINSPOOL", "PDF", (std::string(std::getenv("DVR_ROOT")) + "/" + file).c_str(),
-                               nullptr));
-  CPrintInfo info;
-  grid.OnBeginPrinting(&printer, &info);
-  *pMaxPage = info.GetMaxPage();
-  EXPECT_GT(printer.StartDoc("grid"), 0);
-  for (UINT page = 1; page <= info.GetMaxPage() && page < 20; ++page) {
-    printer.StartPage();
-    info.m_nCurPage = page;
-    grid.OnPrint(&printer, &info);
-    printer.EndPage();
-  }
-  printer.EndDoc();
-  grid.OnEndPrinting(&printer, &info);
-  return dvr::PrintedTexts(printer.m_hDC);
-}
 
 bool Holds(const std::vector<std::string>& texts, const std::string& text) {
   for (const auto& t : texts) {

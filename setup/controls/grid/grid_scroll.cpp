@@ -67,6 +67,7 @@ void CGridCtrl::ResetScrollBars() {
   si.nMax = m_nHScrollMax;
   si.nPage = m_nHScrollMax > 0 ? static_cast<UINT>(available.Width()) : 0;
   ::SetScrollInfo(m_hWnd, SB_HORZ, &si, TRUE);
+  si.fMask |= m_nVScrollInfoMask;
   si.nMax = m_nVScrollMax;
   si.nPage = m_nVScrollMax > 0 ? static_cast<UINT>(available.Height()) : 0;
   ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);

@@ -1,5 +1,8 @@
 #include "setup/controls/grid/grid_test_support.h"
 
+#include "platform/gdi/printing.h"
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -82,6 +85,37 @@ LRESULT CALLBACK Host::Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   }
   host->heard.push_back(h);
   return 0;
+}
+
+void AddImage(CImageList& list, COLORREF colour) {
+  CClientDC screen(nullptr);
+  CDC dc;
+  dc.CreateCompatibleDC(&screen);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.FillSolidRect(0, 0, 16, 16, colour);
+  dc.SelectObject(old);
+  ASSERT_GE(list.Add(&bitmap, static_cast<CBitmap*>(nullptr)), 0);
+}
+
+std::vector<std::vector<std::string>> PrintJob(CGridCtrl& grid, const std::string& file, UINT* pMaxPage) {
+  CDC printer;
+  EXPECT_TRUE(printer.CreateDC("WINSPOOL", "PDF", (std::string(std::getenv("DVR_ROOT")) + "/" + file).c_str(),
+                               nullptr));
+  CPrintInfo info;
+  grid.OnBeginPrinting(&printer, &info);
+  *pMaxPage = info.GetMaxPage();
+  EXPECT_GT(printer.StartDoc("grid"), 0);
+  for (UINT page = 1; page <= info.GetMaxPage() && page < 20; ++page) {
+    printer.StartPage();
+    info.m_nCurPage = page;
+    grid.OnPrint(&printer, &info);
+    printer.EndPage();
+  }
+  printer.EndDoc();
+  grid.OnEndPrinting(&printer, &info);
+  return dvr::PrintedTexts(printer.m_hDC);
 }
 
 LOGFONT TestFont(int height, int escapement) {

@@ -48,6 +48,12 @@ class Host {
   HWND hwnd_;
 };
 
+// A 16 x 16 image of one colour added to a list the caller keeps.
+void AddImage(CImageList& list, COLORREF colour);
+// Runs a whole print job on a PDF printer DC writing <DVR_ROOT>/<file>, as
+// the print loop of a view does (at most 19 pages); answers the texts of
+// each page and sets *pMaxPage to the page count the grid gave.
+std::vector<std::vector<std::string>> PrintJob(CGridCtrl& grid, const std::string& file, UINT* pMaxPage);
 // A fixed font for measurements and pictures.
 LOGFONT TestFont(int height = -12, int escapement = 0);
 // Attaches the grid to a custom control of the host at (10, 10) with the
