@@ -14,12 +14,6 @@
 namespace dvr::serial::testing {
 namespace {
 
-HANDLE OpenCom(int number) {
-  const std::string name = "\\\\.\\COM" + std::to_string(number);
-  return CreateFile(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
-                    nullptr);
-}
-
 TEST(BuildCommDcb, ModeTextsTheGrammarTakes) {
   struct Case {
     const char* text;
@@ -98,18 +92,7 @@ TEST(CommPort, OpensThroughThePortTableAndRefusesWhatItCannotOpen) {
   }
 }
 
-DVR_TEST_CHILD(HoldPort) {
-  HANDLE port = OpenCom(std::stoi(args.at(0)));
-  if (port == INVALID_HANDLE_VALUE) return 1;
-  std::printf("held\n");
-  std::fflush(stdout);
-  // Holds the port until the parent closes our standard input.
-  char c;
-  while (::read(0, &c, 1) > 0) {
-  }
-  CloseHandle(port);
-  return 0;
-}
+DVR_TEST_CHILD(HoldPort) { return HoldPortChild(args); }
 
 TEST(CommPort, ParityReachesTheLine) {
   Pty pty;
@@ -159,29 +142,12 @@ TEST(CommPort, APortHeldByAnotherProcessIsRefused) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
   ASSERT_TRUE(MapPort(6, pty.path()));
-  int toChild[2], fromChild[2];
-  ASSERT_EQ(::pipe2(toChild, O_CLOEXEC), 0);
-  ASSERT_EQ(::pipe2(fromChild, O_CLOEXEC), 0);
-  const int savedIn = ::dup(0), savedOut = ::dup(1);
-  ::dup2(toChild[0], 0);
-  ::dup2(fromChild[1], 1);
-  const pid_t child = dvr::testing::SpawnChild("HoldPort", {"6"});
-  ::dup2(savedIn, 0);
-  ::dup2(savedOut, 1);
-  ::close(savedIn);
-  ::close(savedOut);
-  ::close(toChild[0]);
-  ::close(fromChild[1]);
-  ASSERT_GT(child, 0);
-  char held[6] = {};
-  ASSERT_EQ(::read(fromChild[0], held, 5), 5);
-  EXPECT_STREQ(held, "held\n");
+  PortHeldElsewhere holder(6);
+  ASSERT_TRUE(holder.held());
   SetLastError(0);
   EXPECT_EQ(OpenCom(6), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  ::close(toChild[1]);
-  EXPECT_EQ(dvr::testing::WaitChild(child), 0);
-  ::close(fromChild[0]);
+  EXPECT_EQ(holder.Release(), 0);
   HANDLE port = OpenCom(6);
   EXPECT_NE(port, INVALID_HANDLE_VALUE) << "free once the other process let go";
   CloseHandle(port);

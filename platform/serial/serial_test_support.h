@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/files/file_api.h"
 #include "platform/registry/registry.h"
+#include "platform/serial/comm_api.h"
 #include "platform/serial/port_table.h"
+#include "platform/testing/child_process.h"
 
 namespace dvr::serial::testing {
 
@@ -26,6 +30,67 @@ inline bool MapPort(int number, const std::string& hostPath) {
   RegCloseKey(key);
   return ok;
 }
+
+// CreateFile of \\.\COM<number> as a port is opened.
+inline HANDLE OpenCom(int number) {
+  const std::string name = "\\\\.\\COM" + std::to_string(number);
+  return CreateFile(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
+                    nullptr);
+}
+
+// The body of a child that holds COM<args[0]> until its standard input
+// closes; it writes "held\n" once it has the port. A test binary defines
+// it once: DVR_TEST_CHILD(HoldPort) { return HoldPortChild(args); }
+inline int HoldPortChild(const std::vector<std::string>& args) {
+  HANDLE port = OpenCom(std::stoi(args.at(0)));
+  if (port == INVALID_HANDLE_VALUE) return 1;
+  if (::write(1, "held\n", 5) != 5) return 2;
+  char c;
+  while (::read(0, &c, 1) > 0) {
+  }
+  CloseHandle(port);
+  return 0;
+}
+
+// A second process that holds COM<number> while this object lives.
+class PortHeldElsewhere {
+ public:
+  explicit PortHeldElsewhere(int number) {
+    int toChild[2], fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0) return;
+    if (::pipe2(fromChild, O_CLOEXEC) != 0) return;
+    const int savedIn = ::dup(0), savedOut = ::dup(1);
+    ::dup2(toChild[0], 0);
+    ::dup2(fromChild[1], 1);
+    pid_ = dvr::testing::SpawnChild("HoldPort", {std::to_string(number)});
+    ::dup2(savedIn, 0);
+    ::dup2(savedOut, 1);
+    ::close(savedIn);
+    ::close(savedOut);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    release_ = toChild[1];
+    char held[5] = {};
+    held_ = pid_ > 0 && ::read(fromChild[0], held, 5) == 5 && std::string(held, 5) == "held\n";
+    ::close(fromChild[0]);
+  }
+  ~PortHeldElsewhere() { Release(); }
+  bool held() const { return held_; }
+  // Lets the child close the port and end; its exit code.
+  int Release() {
+    if (release_ >= 0) ::close(release_);
+    release_ = -1;
+    if (pid_ <= 0) return -1;
+    const int code = dvr::testing::WaitChild(pid_);
+    pid_ = -1;
+    return code;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool held_ = false;
+};
 
 class Pty {
  public:
