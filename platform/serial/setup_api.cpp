@@ -21,13 +21,17 @@ BOOL Fail(DWORD error) {
   return FALSE;
 }
 
+bool IsComPortClass(const GUID* guid) {
+  return guid && std::memcmp(guid, &GUID_DEVINTERFACE_COMPORT, sizeof(GUID)) == 0;
+}
+
 std::shared_ptr<DeviceList> ListOf(HDEVINFO list) { return dvr::LookupHandleAs<DeviceList>(list); }
 
 }  // namespace
 
 HDEVINFO SetupDiGetClassDevs(const GUID* classGuid, LPCSTR, HWND, DWORD flags) {
   auto list = std::make_shared<DeviceList>();
-  if (classGuid && *classGuid == GUID_DEVINTERFACE_COMPORT && (flags & DIGCF_DEVICEINTERFACE)) {
+  if (IsComPortClass(classGuid) && (flags & DIGCF_DEVICEINTERFACE)) {
     list->ports = dvr::serial::ScanSysfsPorts();
   }
   HDEVINFO handle = dvr::RegisterHandle(std::move(list));
@@ -42,7 +46,7 @@ BOOL SetupDiEnumDeviceInterfaces(HDEVINFO handle, PSP_DEVINFO_DATA, const GUID* 
   if (!interfaceClass || !data || data->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }
-  if (!(*interfaceClass == GUID_DEVINTERFACE_COMPORT) || index >= list->ports.size()) {
+  if (!IsComPortClass(interfaceClass) || index >= list->ports.size()) {
     return Fail(ERROR_NO_MORE_ITEMS);
   }
   data->InterfaceClassGuid = *interfaceClass;
