@@ -13,6 +13,7 @@
 #include "platform/net/winsock.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
+#include "platform/serial/serial.h"
 #include "platform/shell/shell.h"
 #include "platform/sound/mmsystem.h"
 #include "platform/ui/clipboard/clipboard.h"

@@ -177,8 +177,9 @@ struct SECURITY_ATTRIBUTES {
 using LPSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 using PSECURITY_ATTRIBUTES = SECURITY_ATTRIBUTES*;
 
-// Overlapped I/O is refused (ERROR_NOT_SUPPORTED); the record exists so that
-// calls keep their Windows shape.
+// Overlapped I/O exists for serial port handles only (platform/serial);
+// elsewhere it is refused (ERROR_NOT_SUPPORTED) and the record only keeps
+// the calls' Windows shape.
 struct OVERLAPPED {
   ULONG_PTR Internal;
   ULONG_PTR InternalHigh;

@@ -8,8 +8,9 @@
 // two threads moving one file pointer race.
 //
 // Not emulated: share modes (POSIX has no mandatory sharing; the suite
-// coordinates shared files with dvr::FileLock), overlapped I/O (refused with
-// ERROR_NOT_SUPPORTED), short 8.3 names, creation times (the last write
+// coordinates shared files with dvr::FileLock), overlapped I/O on files
+// (refused with ERROR_NOT_SUPPORTED; device handles such as serial ports,
+// see device_object.h, do their own), short 8.3 names, creation times (the last write
 // time stands in for them).
 #pragma once
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/base/errors.h"
+#include "platform/files/device_object.h"
 #include "platform/files/file_api.h"
 #include "platform/files/files_changed.h"
 #include "platform/files/host_path.h"
@@ -78,6 +79,13 @@ int OpenWithDisposition(const std::filesystem::path& host, int flags, DWORD disp
   }
 }
 
+std::atomic<dvr::DeviceOpener>& Opener() {
+  static std::atomic<dvr::DeviceOpener> opener{nullptr};
+  return opener;
+}
+
+bool IsDeviceName(LPCSTR name) { return name && name[0] == '\\' && name[1] == '\\' && name[2] == '.' && name[3] == '\\'; }
+
 template <typename F>
 BOOL WithFile(HANDLE handle, F&& body) {
   auto file = dvr::LookupHandleAs<FileObject>(handle);
@@ -87,8 +95,15 @@ BOOL WithFile(HANDLE handle, F&& body) {
 
 }  // namespace
 
+void dvr::RegisterDeviceOpener(DeviceOpener opener) { Opener().store(opener); }
+
 HANDLE CreateFile(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
                   DWORD flagsAndAttributes, HANDLE) {
+  if (IsDeviceName(name)) {
+    if (auto opener = Opener().load()) return opener(name + 4, access, flagsAndAttributes);
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
   std::filesystem::path host;
   if (!dvr::HostPath(name, &host)) return INVALID_HANDLE_VALUE;
   if (disposition == TRUNCATE_EXISTING && !(access & GENERIC_WRITE)) {
@@ -119,6 +134,9 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
   if (read) *read = 0;
+  if (auto device = std::dynamic_pointer_cast<dvr::DeviceObject>(dvr::LookupHandle(handle))) {
+    return device->Read(buffer, toRead, read, overlapped);
+  }
   if (overlapped) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
@@ -142,6 +160,9 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLA
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
   if (written) *written = 0;
+  if (auto device = std::dynamic_pointer_cast<dvr::DeviceObject>(dvr::LookupHandle(handle))) {
+    return device->Write(buffer, toWrite, written, overlapped);
+  }
   if (overlapped) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
