@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +13,6 @@
 
 #include "platform/files/host_path.h"
 #include "platform/testing/child_process.h"
-#include "platform/testing/eventually.h"
 #include "viewer/app/lyskor_app.h"
 
 namespace {
@@ -39,50 +37,23 @@ DVR_TEST_CHILD(FaultBeforeTheReportIsSet) {
   Fault();
 }
 
-// The child's exit status (128 + signal when a signal ended it); -1 when it
-// had not ended within the bound (it is then killed).
-int WaitBounded(pid_t pid) {
-  int status = 0;
-  const bool ended = dvr::testing::Eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30);
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-  }
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class CrashHandlerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // The sanitizer's own fault handling would run instead of the viewer's.
-    const char* options = std::getenv("ASAN_OPTIONS");
-    saved_ = options ? options : "";
-    hadOptions_ = options != nullptr;
-    setenv("ASAN_OPTIONS", (saved_ + (saved_.empty() ? "" : ":") + "handle_segv=0").c_str(), 1);
-    ASSERT_TRUE(dvr::HostPath("c:\\err_net.log", &log_));
-  }
-  void TearDown() override {
-    if (hadOptions_)
-      setenv("ASAN_OPTIONS", saved_.c_str(), 1);
-    else
-      unsetenv("ASAN_OPTIONS");
-  }
+  void SetUp() override { ASSERT_TRUE(dvr::HostPath("c:\\err_net.log", &log_)); }
   std::string Log() const {
     std::ifstream in(log_, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
 
+  // The viewer's filter must be the one that runs in the children.
+  dvr::testing::ChildFaultsUnhandledBySanitizer sanitizerOff_;
   fs::path log_;
-  std::string saved_;
-  bool hadOptions_ = false;
 };
 
 TEST_F(CrashHandlerTest, AFaultWritesReasonAndRegistersAndEndsTheProcess) {
   const pid_t child = dvr::testing::SpawnChild("FaultAfterTheReportIsSet");
   ASSERT_GT(child, 0);
-  EXPECT_EQ(WaitBounded(child), 128 + SIGSEGV);
+  EXPECT_EQ(dvr::testing::WaitChildFor(child, 30), 128 + SIGSEGV);
   const std::string log = Log();
   EXPECT_EQ(log.rfind("\n[", 0), 0u) << log;
   EXPECT_NE(log.find("] SIGSEGV"), std::string::npos) << log;
@@ -98,7 +69,7 @@ TEST_F(CrashHandlerTest, AFaultWritesReasonAndRegistersAndEndsTheProcess) {
 TEST_F(CrashHandlerTest, AFaultBeforeTheReportIsSetWritesNothing) {
   const pid_t child = dvr::testing::SpawnChild("FaultBeforeTheReportIsSet");
   ASSERT_GT(child, 0);
-  EXPECT_EQ(WaitBounded(child), 128 + SIGSEGV);
+  EXPECT_EQ(dvr::testing::WaitChildFor(child, 30), 128 + SIGSEGV);
   EXPECT_FALSE(fs::exists(log_));
 }
 
