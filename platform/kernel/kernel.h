@@ -13,6 +13,7 @@
 #include "platform/kernel/module.h"
 #include "platform/kernel/mutex.h"
 #include "platform/kernel/net_users.h"
+#include "platform/kernel/os_version.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/process_affinity.h"
 #include "platform/kernel/process_list.h"
