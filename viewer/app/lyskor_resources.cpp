@@ -33,11 +33,22 @@ dvr::DialogTemplate AboutBox() {
   return about;
 }
 
+// The snapshot window: a caption and a close box; SetFrame sizes it.
+dvr::DialogTemplate SnapshotWindow() {
+  dvr::DialogTemplate snapshot;
+  snapshot.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  snapshot.cx = 120;
+  snapshot.cy = 90;
+  snapshot.title = "Snapshot";
+  return snapshot;
+}
+
 }  // namespace
 
 void RegisterLyskorResources() {
   dvr::ResourceTable table;
   table.dialogs.emplace_back(kAboutTemplate, AboutBox());
+  table.dialogs.emplace_back(kSnapshotTemplate, SnapshotWindow());
   table.strings.emplace_back(kStringAbout, "&About Lyskor...");
   table.strings.emplace_back(kStringSocketsFailed, "Windows sockets initialization failed.");
   dvr::RegisterResources(table);

@@ -4,6 +4,7 @@
 #pragma once
 
 inline constexpr int kAboutTemplate = 100;  // the About box: name and version, OK
+inline constexpr int kSnapshotTemplate = 155;  // the snapshot window
 inline constexpr unsigned kStringAbout = 101;           // "&About Lyskor..."
 inline constexpr unsigned kStringSocketsFailed = 103;   // "Windows sockets initialization failed."
 
