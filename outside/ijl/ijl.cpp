@@ -21,12 +21,17 @@ struct ErrorJump {
 void OnError(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->target, 1); }
 void OnMessage(j_common_ptr) {}
 
+jpeg_error_mgr* JumpingErrors(ErrorJump& error) {
+  jpeg_std_error(&error.manager);
+  error.manager.error_exit = OnError;
+  error.manager.output_message = OnMessage;
+  return &error.manager;
+}
+
 int Read(JPEG_CORE_PROPERTIES* p, bool whole) {
   jpeg_decompress_struct info;
   ErrorJump error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = OnError;
-  error.manager.output_message = OnMessage;
+  info.err = JumpingErrors(error);
   jpeg_create_decompress(&info);
   if (setjmp(error.target)) {
     jpeg_destroy_decompress(&info);
@@ -78,9 +83,7 @@ bool Supported(const JPEG_CORE_PROPERTIES* p) {
 int Compress(const JPEG_CORE_PROPERTIES* p, unsigned char** out, unsigned long* size) {
   jpeg_compress_struct info;
   ErrorJump error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = OnError;
-  error.manager.output_message = OnMessage;
+  info.err = JumpingErrors(error);
   jpeg_create_compress(&info);
   if (setjmp(error.target)) {
     jpeg_destroy_compress(&info);

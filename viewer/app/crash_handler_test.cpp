@@ -14,6 +14,7 @@
 #include "platform/files/host_path.h"
 #include "platform/testing/child_process.h"
 #include "viewer/app/lyskor_app.h"
+#include "viewer/app/test_support.h"
 
 namespace {
 
@@ -39,11 +40,8 @@ DVR_TEST_CHILD(FaultBeforeTheReportIsSet) {
 
 class CrashHandlerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(dvr::HostPath("c:\\err_net.log", &log_)); }
-  std::string Log() const {
-    std::ifstream in(log_, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  void SetUp() override { log_ = lyskor::testing::Host("c:\\err_net.log"); }
+  std::string Log() const { return lyskor::testing::ReadRootFile("c:\\err_net.log"); }
 
   // The viewer's filter must be the one that runs in the children.
   dvr::testing::ChildFaultsUnhandledBySanitizer sanitizerOff_;

@@ -14,26 +14,19 @@
 #include "platform/files/host_path.h"
 #include "platform/ui/answer_script.h"
 #include "viewer/app/snapshot_file.h"
+#include "viewer/app/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using dvr::script::Kind;
+using lyskor::testing::DecodeJpeg;
+using lyskor::testing::Host;
+using lyskor::testing::ReadRootFile;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr BYTE kGrey = 128;
-
-fs::path Host(const char* windowsPath) {
-  fs::path host;
-  EXPECT_TRUE(dvr::HostPath(windowsPath, &host));
-  return host;
-}
-
-std::string Read(const char* windowsPath) {
-  std::ifstream in(Host(windowsPath), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 class SnapshotWindowTest : public ::testing::Test {
  protected:
@@ -96,7 +89,7 @@ TEST_F(SnapshotWindowTest, TheSavedPictureCarriesTheOutlinedCaptionAndTheTrailer
   EXPECT_EQ(dvr::script::Asked()[0].text, "*.JPG");
   EXPECT_TRUE(dvr::script::Asked()[0].flags & OFN_OVERWRITEPROMPT);
 
-  const std::string file = Read("c:\\snap.JPG");
+  const std::string file = ReadRootFile("c:\\snap.JPG");
   const std::size_t end = file.rfind("\xFF\xD9");
   ASSERT_NE(end, std::string::npos);
   ASSERT_EQ(file.size(), end + 2 + kSnapshotTrailerSize);
@@ -104,16 +97,7 @@ TEST_F(SnapshotWindowTest, TheSavedPictureCarriesTheOutlinedCaptionAndTheTrailer
   const int key = file[end + 2 + 6];
   EXPECT_EQ(static_cast<unsigned char>(file[end + 2 + 6 + 52]), 5 + 11 * key);  // camera 4 + 1, spread
 
-  std::vector<BYTE> picture(kWidth * kHeight * 3);
-  JPEG_CORE_PROPERTIES props;
-  ijlInit(&props);
-  props.JPGBytes = reinterpret_cast<const std::uint8_t*>(file.data());
-  props.JPGSizeBytes = static_cast<int>(end + 2);
-  props.DIBBytes = picture.data();
-  props.DIBCapacity = picture.size();
-  props.DIBWidth = kWidth;
-  props.DIBHeight = -kHeight;  // top row first
-  ASSERT_EQ(ijlRead(&props, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
+  const std::vector<BYTE> picture = DecodeJpeg(file, end + 2, kWidth, kHeight);
   auto luminance = [&](int x, int y) {
     const BYTE* p = &picture[(static_cast<std::size_t>(y) * kWidth + x) * 3];
     return (p[0] + p[1] + p[2]) / 3;
@@ -154,13 +138,13 @@ TEST_F(SnapshotWindowTest, AnExistingFileIsReplacedOnlyAfterAYes) {
   dvr::script::AnswerMessageBox(IDNO);
   dvr::script::CancelNext(Kind::kSaveFile);
   ::SendMessage(window, WM_LBUTTONDBLCLK, 0, 0);
-  EXPECT_EQ(Read("c:\\old.jpg"), "keep me");
+  EXPECT_EQ(ReadRootFile("c:\\old.jpg"), "keep me");
   EXPECT_TRUE(::IsWindow(window));
 
   dvr::script::AnswerFile(Kind::kSaveFile, "c:\\old.jpg");
   dvr::script::AnswerMessageBox(IDYES);
   ::SendMessage(window, WM_LBUTTONDBLCLK, 0, 0);
-  EXPECT_EQ(Read("c:\\old.jpg").substr(0, 2), "\xFF\xD8");
+  EXPECT_EQ(ReadRootFile("c:\\old.jpg").substr(0, 2), "\xFF\xD8");
   EXPECT_FALSE(::IsWindow(window));
 }
 

@@ -13,33 +13,27 @@
 #include "platform/base/clock.h"
 #include "platform/files/host_path.h"
 #include "platform/files/system_root.h"
+#include "platform/profile/profile.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "viewer/app/about_box.h"
 #include "viewer/app/lyskor_resources.h"
 #include "viewer/app/profile_store.h"
 #include "viewer/app/skin_text.h"
+#include "viewer/app/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-fs::path Host(const char* windowsPath) {
-  fs::path host;
-  EXPECT_TRUE(dvr::HostPath(windowsPath, &host));
-  return host;
-}
+using lyskor::testing::Host;
+using lyskor::testing::ReadRootFile;
 
 class StartChoiceTest : public ::testing::Test {
  protected:
+  // Written as the viewer writes them (the profile layer caches what it read).
   void Settings(const std::string& autoLogin, const std::string& name) {
-    std::ofstream(Host(kIni)) << "[Skin]\nName=DezAded\n[SYSTEM]\nAUTOLOGIN=" << autoLogin
-                              << "\nPROFILEINDEX=" << name << "\n";
+    ASSERT_TRUE(WritePrivateProfileString("SYSTEM", "AUTOLOGIN", autoLogin.c_str(), kIni));
+    ASSERT_TRUE(WritePrivateProfileString("SYSTEM", "PROFILEINDEX", name.c_str(), kIni));
   }
   static constexpr char kIni[] = "c:\\DezAded.ini";
   CProfileStore store;
@@ -96,7 +90,7 @@ TEST(LyskorErrorReport, AppendsTheReportAndTellsTheUser) {
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDOK);
   app.ReportError("boom");
-  EXPECT_EQ(ReadAll(log), "old bytes\n" + std::string(stamp) + " boom\n" + std::string(60, '=') + "\n");
+  EXPECT_EQ(ReadRootFile("c:\\err_net.log"), "old bytes\n" + std::string(stamp) + " boom\n" + std::string(60, '=') + "\n");
   ASSERT_EQ(dvr::script::Asked().size(), 1u);
   EXPECT_EQ(dvr::script::Asked()[0].text, "Unknown Error Happen!\nApplication will be closed.");
   EXPECT_EQ(dvr::script::Asked()[0].flags & MB_ICONMASK, MB_ICONERROR);

@@ -16,25 +16,15 @@
 #include "platform/base/clock.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/guard_page.h"
+#include "viewer/app/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Host(const char* windowsPath) {
-  fs::path host;
-  EXPECT_TRUE(dvr::HostPath(windowsPath, &host));
-  return host;
-}
-
-std::string Read(const char* windowsPath) {
-  std::ifstream in(Host(windowsPath), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Write(const char* windowsPath, const std::string& bytes) {
-  std::ofstream(Host(windowsPath), std::ios::binary | std::ios::trunc) << bytes;
-}
+using lyskor::testing::DecodeJpeg;
+using lyskor::testing::Host;
+using lyskor::testing::ReadRootFile;
+using lyskor::testing::WriteRootFile;
 
 int IntAt(const std::string& bytes, std::size_t at) {
   unsigned v = 0;
@@ -44,19 +34,8 @@ int IntAt(const std::string& bytes, std::size_t at) {
 
 // Decodes a JPEG file to B, G, R rows, top row first.
 std::vector<BYTE> Decode(const char* windowsPath, int width, int height) {
-  const std::string jpeg = Read(windowsPath);
-  std::vector<BYTE> out(static_cast<std::size_t>(width) * height * 3);
-  JPEG_CORE_PROPERTIES props;
-  ijlInit(&props);
-  props.JPGBytes = reinterpret_cast<const std::uint8_t*>(jpeg.data());
-  props.JPGSizeBytes = static_cast<int>(jpeg.size());
-  props.DIBBytes = out.data();
-  props.DIBCapacity = out.size();
-  props.DIBWidth = width;
-  props.DIBHeight = -height;
-  EXPECT_EQ(ijlRead(&props, IJL_JBUFF_READWHOLEIMAGE), IJL_OK) << windowsPath;
-  ijlFree(&props);
-  return out;
+  const std::string jpeg = ReadRootFile(windowsPath);
+  return DecodeJpeg(jpeg, jpeg.size(), width, height);
 }
 
 void ExpectNear(const std::vector<BYTE>& picture, int width, int x, int y, std::array<int, 3> bgr, int tolerance) {
@@ -129,10 +108,10 @@ TEST(SnapshotTrailer, GoldenBytesBehindTheLastEndMarker) {
   const std::size_t firstEnd = data.size() - 2;
   data += "tail\xFF\xD9" "old";
   const std::size_t lastEnd = data.size() - 5;
-  Write("c:\\golden.jpg", data);
+  WriteRootFile("c:\\golden.jpg", data);
   ASSERT_EQ(AppendSnapshotInfo("c:\\golden.jpg", 5, "A", "2024,7,1,12,30,0", ""), 1);
 
-  const std::string file = Read("c:\\golden.jpg");
+  const std::string file = ReadRootFile("c:\\golden.jpg");
   ASSERT_EQ(file.size(), lastEnd + 2 + kSnapshotTrailerSize);
   EXPECT_EQ(file.substr(0, lastEnd + 2), data.substr(0, lastEnd + 2));
   const std::string t = file.substr(lastEnd + 2);
@@ -167,28 +146,28 @@ TEST(SnapshotTrailer, GoldenBytesBehindTheLastEndMarker) {
 
 TEST(SnapshotTrailer, FilesThatGetNoTrailerAndOneWithoutMarker) {
   const std::string carrying = std::string("\xFF\xD9") + "XX" + std::string(20, 'z');
-  Write("c:\\carrying.jpg", carrying);
+  WriteRootFile("c:\\carrying.jpg", carrying);
   AppendSnapshotInfo("c:\\carrying.jpg", 1, "", "2024,1,1,1,1,1", "");
-  EXPECT_EQ(Read("c:\\carrying.jpg"), carrying);
+  EXPECT_EQ(ReadRootFile("c:\\carrying.jpg"), carrying);
 
-  Write("c:\\empty.jpg", "");
+  WriteRootFile("c:\\empty.jpg", "");
   AppendSnapshotInfo("c:\\empty.jpg", 1, "", "2024,1,1,1,1,1", "");
-  EXPECT_EQ(Read("c:\\empty.jpg"), "");
+  EXPECT_EQ(ReadRootFile("c:\\empty.jpg"), "");
   AppendSnapshotInfo("c:\\missing.jpg", 1, "", "2024,1,1,1,1,1", "");
   EXPECT_FALSE(fs::exists(Host("c:\\missing.jpg")));
 
-  Write("c:\\bare.jpg", "abcdef");  // no end marker: the trailer goes at length + 2
+  WriteRootFile("c:\\bare.jpg", "abcdef");  // no end marker: the trailer goes at length + 2
   AppendSnapshotInfo("c:\\bare.jpg", 1, "", "2024,1,1,1,1,1", "");
-  const std::string bare = Read("c:\\bare.jpg");
+  const std::string bare = ReadRootFile("c:\\bare.jpg");
   ASSERT_EQ(bare.size(), 8u + kSnapshotTrailerSize);
   EXPECT_EQ(bare.substr(0, 8), std::string("abcdef\0\0", 8));
   EXPECT_EQ(bare.substr(8, 2), "XX");
 
   // Eight bytes behind the marker are not yet a trailer.
   const std::string short8 = std::string("\xFF\xD9") + "XXXXXXXX";
-  Write("c:\\short.jpg", short8);
+  WriteRootFile("c:\\short.jpg", short8);
   AppendSnapshotInfo("c:\\short.jpg", 1, "", "2024,1,1,1,1,1", "");
-  EXPECT_EQ(Read("c:\\short.jpg").size(), 2u + kSnapshotTrailerSize);
+  EXPECT_EQ(ReadRootFile("c:\\short.jpg").size(), 2u + kSnapshotTrailerSize);
 }
 
 }  // namespace
