@@ -116,6 +116,28 @@ TEST_F(SnapshotWindowTest, TheSavedPictureCarriesTheOutlinedCaptionAndTheTrailer
     for (int x = 0; x < kWidth; ++x) ASSERT_NEAR(luminance(x, y), kGrey, 12) << x << "," << y;
 }
 
+TEST_F(SnapshotWindowTest, AWidthOfUnalignedRowsSavesUnskewed) {
+  // 10 x 8 (30-byte rows, DIB rows of 32): left half white, right half black,
+  // bottom row first as the tiles hand pictures over.
+  constexpr int kW = 10, kH = 8;
+  pixels.assign(kW * kH * 3, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW / 2; ++x)
+      for (int c = 0; c < 3; ++c) pixels[(y * kW + x) * 3 + c] = 255;
+  frame.width = kW;
+  frame.height = kH;
+  frame.caption[0] = '\0';
+  const HWND window = Open();
+  dvr::script::AnswerFile(Kind::kSaveFile, "c:\\odd.jpg");
+  ::SendMessage(window, WM_LBUTTONDBLCLK, 0, 0);
+  const std::string file = ReadRootFile("c:\\odd.jpg");
+  const std::vector<BYTE> picture = DecodeJpeg(file, file.rfind("\xFF\xD9") + 2, kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    EXPECT_GT(picture[(y * kW + 0) * 3], 200) << y;
+    EXPECT_LT(picture[(y * kW + kW - 1) * 3], 55) << y;
+  }
+}
+
 TEST_F(SnapshotWindowTest, ACancelledChooserWritesNothingAndKeepsTheWindow) {
   const HWND window = Open();
   auto files = [] {
