@@ -247,6 +247,8 @@ void ReadSection(Reader& reader, const std::string& name, SkinData& skin) {
   if (EqualNoCase(name, "Skin")) return ReadHeader(reader, SectionLines(name, reader.File()), skin);
   if (EqualNoCase(name, "Modules")) return ReadModules(reader, SectionLines(name, reader.File()), skin);
   if (EqualNoCase(name, "Strings")) return ReadStrings(reader, SectionLines(name, reader.File()), skin);
+  // The viewer keeps its own settings in its skin file; they are not the skin's.
+  if (EqualNoCase(name, "SYSTEM")) return;
   if (const auto element = SplitSectionName(name, "Set"); element && element->first >= 0) {
     return ReadElement(reader, name, element->first, element->second, skin);
   }

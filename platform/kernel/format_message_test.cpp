@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/base/errors.h"
-#include "platform/kernel/os_version.h"
 
 namespace dvr::kernel::testing {
 namespace {
@@ -32,16 +31,6 @@ TEST(FormatMessage, SystemTextsOfTheCodesThePlatformSets) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
   EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_ACCESS_DENIED, language, text, 19, nullptr), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-}
-
-TEST(GetVersionEx, AnswersWindowsXpOnTheNtPlatform) {
-  OSVERSIONINFO info{};
-  EXPECT_FALSE(GetVersionEx(&info)) << "size not filled in";
-  info.dwOSVersionInfoSize = sizeof info;
-  ASSERT_TRUE(GetVersionEx(&info));
-  EXPECT_EQ(info.dwMajorVersion, 5u);
-  EXPECT_EQ(info.dwMinorVersion, 1u);
-  EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_NT);
 }
 
 }  // namespace

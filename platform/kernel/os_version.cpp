@@ -5,18 +5,15 @@
 #include "platform/base/errors.h"
 
 BOOL GetVersionEx(LPOSVERSIONINFO info) {
-  if (!info) {
+  if (!info || info->dwOSVersionInfoSize < sizeof(OSVERSIONINFO)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (info->dwOSVersionInfoSize != sizeof(OSVERSIONINFO)) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  info->dwMajorVersion = 5;
+  info->dwMajorVersion = 6;
   info->dwMinorVersion = 1;
-  info->dwBuildNumber = 2600;
+  info->dwBuildNumber = 7601;
   info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-  std::strcpy(info->szCSDVersion, "Service Pack 3");
+  std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
+  std::strcpy(info->szCSDVersion, "Service Pack 1");
   return TRUE;
 }

@@ -1,16 +1,14 @@
-// GetVersionEx: the Windows version the suite's code sees.
-//
-// The platform answers Windows XP (5.1, build 2600, the NT platform), so
-// code that picks a way of working by version takes the one of Windows
-// 2000 and later. dwOSVersionInfoSize must be sizeof(OSVERSIONINFO), else
-// FALSE with ERROR_INSUFFICIENT_BUFFER.
+// GetVersionEx: the Windows version the suite runs as. The answer is fixed:
+// Windows 7 (6.1, build 7601, the NT platform), so code that chooses
+// between the older and the newer Windows family takes the newer one.
+// FALSE with ERROR_INVALID_PARAMETER when the record is null or its
+// dwOSVersionInfoSize is smaller than the record.
 #pragma once
 
 #include "platform/base/wintypes.h"
 
-#define VER_PLATFORM_WIN32s 0u
-#define VER_PLATFORM_WIN32_WINDOWS 1u
-#define VER_PLATFORM_WIN32_NT 2u
+#define VER_PLATFORM_WIN32_WINDOWS 1
+#define VER_PLATFORM_WIN32_NT 2
 
 struct OSVERSIONINFO {
   DWORD dwOSVersionInfoSize;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/base/errors.h"
+#include "platform/kernel/os_version.h"
 #include "platform/kernel/system_info.h"
 
 namespace {
@@ -38,6 +39,18 @@ TEST(SystemInfo, ComputerNameIsUpperCaseHostName) {
   EXPECT_FALSE(GetComputerName(name, &tiny));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BUFFER_OVERFLOW));
   EXPECT_EQ(tiny, size + 1);
+}
+
+TEST(SystemInfo, VersionIsTheNewerFamily) {
+  OSVERSIONINFO info{};
+  info.dwOSVersionInfoSize = sizeof info;
+  ASSERT_TRUE(GetVersionEx(&info));
+  EXPECT_EQ(info.dwMajorVersion, 6u);
+  EXPECT_EQ(info.dwPlatformId, static_cast<DWORD>(VER_PLATFORM_WIN32_NT));
+  info.dwOSVersionInfoSize = 4;
+  EXPECT_FALSE(GetVersionEx(&info));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(GetVersionEx(nullptr));
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/files/host_path.h"
 #include "platform/mfc/common_dialog.h"
 #include "platform/ui/answer_script.h"
 
@@ -54,6 +57,33 @@ TEST_F(CommonDialogs, SaveDialogAndCancel) {
   dvr::script::CancelNext(Kind::kOpenFile);
   EXPECT_EQ(open.DoModal(), IDCANCEL);
   EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(CommonDialogs, SavingOverAnExistingFileAsksFirst) {
+  std::filesystem::path host;
+  ASSERT_TRUE(dvr::HostPath("c:\\kept.jpg", &host));
+  std::ofstream(host) << "old";
+  CFileDialog save(FALSE, "*.JPG", "*.JPG", OFN_OVERWRITEPROMPT, "JPG files(*.jpg)|*.jpg||");
+  dvr::script::AnswerFile(Kind::kSaveFile, "c:\\kept.jpg");
+  dvr::script::AnswerMessageBox(IDNO);
+  dvr::script::AnswerFile(Kind::kSaveFile, "c:\\new");
+  ASSERT_EQ(save.DoModal(), IDOK);
+  EXPECT_STREQ(save.GetPathName(), "c:\\new.JPG");
+  const auto asked = dvr::script::Asked();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[1].kind, Kind::kMessageBox);
+  EXPECT_EQ(asked[1].text, "c:\\kept.jpg already exists.\nDo you want to replace it?");
+  EXPECT_EQ(asked[2].text, "c:\\kept.jpg");
+
+  CFileDialog replace(FALSE, "*.JPG", "*.JPG", OFN_OVERWRITEPROMPT, "JPG files(*.jpg)|*.jpg||");
+  dvr::script::AnswerFile(Kind::kSaveFile, "c:\\kept.jpg");
+  dvr::script::AnswerMessageBox(IDYES);
+  ASSERT_EQ(replace.DoModal(), IDOK);
+  EXPECT_STREQ(replace.GetPathName(), "c:\\kept.jpg");
+
+  CFileDialog plain(FALSE, "*.JPG", "*.JPG", 0, "JPG files(*.jpg)|*.jpg||");
+  dvr::script::AnswerFile(Kind::kSaveFile, "c:\\kept.jpg");
+  ASSERT_EQ(plain.DoModal(), IDOK);  // no flag, no question
 }
 
 TEST_F(CommonDialogs, ColourAndFontDialogs) {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "platform/base/errors.h"
+#include "platform/shell/tray_window.h"
 
 namespace dvr::shell {
 namespace {
@@ -49,28 +50,30 @@ bool ClickTrayIcon(HWND window, UINT id, UINT mouseMessage) {
 
 }  // namespace dvr::shell
 
-BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData) {
+namespace {
+
+// The table change under the tray's lock; on success, the tip to show
+// (for NIM_ADD and NIM_MODIFY) in `tip`.
+BOOL ChangeTable(DWORD dwMessage, const NOTIFYICONDATA& data, std::string* tip) {
   using namespace dvr::shell;
-  if (!lpData || (dwMessage == NIM_ADD && !IsWindow(lpData->hWnd))) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
   Tray& t = T();
   std::lock_guard guard(t.lock);
   auto it = std::find_if(t.icons.begin(), t.icons.end(),
-                         [&](const TrayIcon& i) { return i.window == lpData->hWnd && i.id == lpData->uID; });
+                         [&](const TrayIcon& i) { return i.window == data.hWnd && i.id == data.uID; });
   const bool found = it != t.icons.end();
   switch (dwMessage) {
     case NIM_ADD: {
       if (found) break;
-      TrayIcon icon{lpData->hWnd, lpData->uID, 0, nullptr, {}};
-      Take(icon, *lpData);
+      TrayIcon icon{data.hWnd, data.uID, 0, nullptr, {}};
+      Take(icon, data);
+      *tip = icon.tip;
       t.icons.push_back(std::move(icon));
       return TRUE;
     }
     case NIM_MODIFY:
       if (!found) break;
-      Take(*it, *lpData);
+      Take(*it, data);
+      *tip = it->tip;
       return TRUE;
     case NIM_DELETE:
       if (!found) break;
@@ -78,8 +81,28 @@ BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData) {
       return TRUE;
     default: break;
   }
-  SetLastError(ERROR_INVALID_PARAMETER);
   return FALSE;
+}
+
+}  // namespace
+
+BOOL Shell_NotifyIcon(DWORD dwMessage, PNOTIFYICONDATA lpData) {
+  if (!lpData || (dwMessage == NIM_ADD && !IsWindow(lpData->hWnd))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string tip;
+  if (!ChangeTable(dwMessage, *lpData, &tip)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  // The shown window is made outside the table's lock: making it sends
+  // messages, and its clicks read the table.
+  if (dwMessage == NIM_DELETE)
+    dvr::shell::HideTrayWindow(lpData->hWnd, lpData->uID);
+  else
+    dvr::shell::ShowTrayWindow(lpData->hWnd, lpData->uID, tip);
+  return TRUE;
 }
 
 UINT_PTR SHAppBarMessage(DWORD dwMessage, PAPPBARDATA pData) {

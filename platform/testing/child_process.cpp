@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <thread>
 
 extern char** environ;
 
@@ -58,6 +62,40 @@ int WaitChild(pid_t pid) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+int WaitChildFor(pid_t pid, int seconds) {
+  int status = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) break;
+    if (ended < 0) return -1;
+    if (std::chrono::steady_clock::now() > until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+ChildFaultsUnhandledBySanitizer::ChildFaultsUnhandledBySanitizer() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  had_ = options != nullptr;
+  saved_ = options ? options : "";
+  const std::string changed = saved_ + (saved_.empty() ? "" : ":") + "handle_segv=0:handle_sigbus=0";
+  setenv("ASAN_OPTIONS", changed.c_str(), 1);
+}
+
+ChildFaultsUnhandledBySanitizer::~ChildFaultsUnhandledBySanitizer() {
+  if (had_)
+    setenv("ASAN_OPTIONS", saved_.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
 }
 
 bool RunChildIfAsked(int* exitCode) {

@@ -24,6 +24,25 @@ pid_t SpawnChild(const std::string& name, const std::vector<std::string>& args =
 // Waits for the child; its exit code, or 128 + signal when a signal ended it.
 int WaitChild(pid_t pid);
 
+// WaitChild with a bound: the exit code as WaitChild gives it, or -1 when
+// the child had not ended after `seconds` (it is then killed).
+int WaitChildFor(pid_t pid, int seconds);
+
+// While one lives, children spawned meet their own fault handlers:
+// AddressSanitizer's handling of SIGSEGV and SIGBUS is switched off in them
+// (through ASAN_OPTIONS, put back afterwards). One test thread at a time.
+class ChildFaultsUnhandledBySanitizer {
+ public:
+  ChildFaultsUnhandledBySanitizer();
+  ~ChildFaultsUnhandledBySanitizer();
+  ChildFaultsUnhandledBySanitizer(const ChildFaultsUnhandledBySanitizer&) = delete;
+  ChildFaultsUnhandledBySanitizer& operator=(const ChildFaultsUnhandledBySanitizer&) = delete;
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
 // Called by the test main: when this process was started as a child, runs
 // the body, stores its result and returns true.
 bool RunChildIfAsked(int* exitCode);

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files/file_api.h"
 #include "platform/ui/answer_script.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/question_dialogs.h"
 #include "platform/ui/window_class.h"
@@ -49,6 +51,16 @@ std::string DefaultExtension(LPCSTR given) {
   return ext;
 }
 
+// A save chooser with OFN_OVERWRITEPROMPT asks before an existing file is
+// replaced; true when the operator said no.
+bool ReplaceRefused(dvr::script::Kind kind, LPOPENFILENAME ofn, const std::string& title, const std::string& path) {
+  if (kind != dvr::script::Kind::kSaveFile || !(ofn->Flags & OFN_OVERWRITEPROMPT)) return false;
+  const DWORD attributes = GetFileAttributes(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  const std::string question = path + " already exists.\nDo you want to replace it?";
+  return MessageBox(ofn->hwndOwner, question.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES;
+}
+
 BOOL FileDialog(LPOPENFILENAME ofn, dvr::script::Kind kind) {
   t_lastError = 0;
   if (!ofn) return Fail(CDERR_INITIALIZATION);
@@ -57,14 +69,20 @@ BOOL FileDialog(LPOPENFILENAME ofn, dvr::script::Kind kind) {
   if (initial.empty() && ofn->lpstrInitialDir) initial = ofn->lpstrInitialDir;
   const std::string title =
       ofn->lpstrTitle ? ofn->lpstrTitle : (kind == dvr::script::Kind::kOpenFile ? "Open" : "Save As");
-  dvr::script::Answer answer;
-  if (!Ask(kind, ofn->hwndOwner, title, initial, ofn->Flags, &answer)) return FALSE;
-  std::string path = answer.text;
-  const size_t slash = path.find_last_of("\\/");
-  const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  if (const std::string ext = DefaultExtension(ofn->lpstrDefExt);
-      !ext.empty() && path.find('.', nameAt) == std::string::npos) {
-    path += "." + ext;
+  std::string path;
+  size_t nameAt = 0;
+  for (;;) {
+    dvr::script::Answer answer;
+    if (!Ask(kind, ofn->hwndOwner, title, initial, ofn->Flags, &answer)) return FALSE;
+    path = answer.text;
+    const size_t slash = path.find_last_of("\\/");
+    nameAt = slash == std::string::npos ? 0 : slash + 1;
+    if (const std::string ext = DefaultExtension(ofn->lpstrDefExt);
+        !ext.empty() && path.find('.', nameAt) == std::string::npos) {
+      path += "." + ext;
+    }
+    if (!ReplaceRefused(kind, ofn, title, path)) break;
+    initial = path;  // "No" goes back to the chooser, as on Windows
   }
   if (!ofn->lpstrFile || path.size() + 1 > ofn->nMaxFile) {
     if (ofn->lpstrFile && ofn->nMaxFile >= 2) {

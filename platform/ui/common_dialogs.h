@@ -8,6 +8,9 @@
 // initial file or folder. An unanswered chooser gives FALSE / NULL as a
 // cancelled one does.
 //
+// A save chooser with OFN_OVERWRITEPROMPT asks (a message box, Yes/No)
+// before it names an existing file; No goes back to the chooser.
+//
 // SHBrowseForFolder calls the callback with BFFM_INITIALIZED (the window it
 // gets takes BFFM_SETSELECTION, whose folder becomes the question's text,
 // and BFFM_SETSTATUSTEXT), and with BFFM_SELCHANGED for the folder chosen.

@@ -1,0 +1,74 @@
+// The crash handler in child processes that really fault.
+#include "viewer/app/crash_handler.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/files/host_path.h"
+#include "platform/testing/child_process.h"
+#include "viewer/app/lyskor_app.h"
+#include "viewer/app/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes to a page that allows no access: a fault no sanitizer steps in for.
+[[noreturn]] void Fault() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
+  std::abort();  // not reached
+}
+
+DVR_TEST_CHILD(FaultAfterTheReportIsSet) {
+  CLyskorApp app;
+  SetErrorReport(&app);
+  Fault();
+}
+
+DVR_TEST_CHILD(FaultBeforeTheReportIsSet) {
+  CLyskorApp app;
+  Fault();
+}
+
+class CrashHandlerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { log_ = lyskor::testing::Host("c:\\err_net.log"); }
+  std::string Log() const { return lyskor::testing::ReadRootFile("c:\\err_net.log"); }
+
+  // The viewer's filter must be the one that runs in the children.
+  dvr::testing::ChildFaultsUnhandledBySanitizer sanitizerOff_;
+  fs::path log_;
+};
+
+TEST_F(CrashHandlerTest, AFaultWritesReasonAndRegistersAndEndsTheProcess) {
+  const pid_t child = dvr::testing::SpawnChild("FaultAfterTheReportIsSet");
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(dvr::testing::WaitChildFor(child, 30), 128 + SIGSEGV);
+  const std::string log = Log();
+  EXPECT_EQ(log.rfind("\n[", 0), 0u) << log;
+  EXPECT_NE(log.find("] SIGSEGV"), std::string::npos) << log;
+  EXPECT_NE(log.find("\n\n - Registers\n\nRAX=0x"), std::string::npos) << log;
+  EXPECT_NE(log.find("RIP=0x"), std::string::npos) << log;
+  // The faulting module (the test binary, started as /proc/self/exe) and the offset in it.
+  EXPECT_NE(log.find(" in /proc/self/exe+0x"), std::string::npos) << log;
+  const std::string rule = "\n" + std::string(60, '=') + "\n";
+  ASSERT_GE(log.size(), rule.size());
+  EXPECT_EQ(log.substr(log.size() - rule.size()), rule);
+}
+
+TEST_F(CrashHandlerTest, AFaultBeforeTheReportIsSetWritesNothing) {
+  const pid_t child = dvr::testing::SpawnChild("FaultBeforeTheReportIsSet");
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(dvr::testing::WaitChildFor(child, 30), 128 + SIGSEGV);
+  EXPECT_FALSE(fs::exists(log_));
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// CLyskorApp: the start-up and the error report.
+#include "viewer/app/lyskor_app.h"
+
+#include <cstring>
+#include <string>
+
+#include "outside/vizedod/ordinals.h"
+#include "platform/kernel/debug_output.h"
+#include "platform/kernel/module.h"
+#include "platform/net/winsock.h"
+#include "platform/profile/profile.h"
+#include "viewer/app/error_log.h"
+#include "viewer/app/lyskor_resources.h"
+#include "viewer/app/profile_records.h"
+#include "viewer/app/profile_store.h"
+#include "viewer/app/skin_text.h"
+
+const UINT g_uTaskbarCreatedMessage = RegisterWindowMessage("TaskbarCreated");
+
+namespace {
+
+constexpr char kSettingsSection[] = "SYSTEM";
+constexpr char kSkinMissingText[] = "Resource file not found";
+constexpr char kFaultText[] = "Unknown Error Happen!\nApplication will be closed.";
+
+// The folder of the program file, without its last backslash.
+std::string ProgramFolder() {
+  char module[MAX_PATH] = {};
+  GetModuleFileName(nullptr, module, MAX_PATH);
+  std::string folder = module;
+  const std::size_t slash = folder.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
+}
+
+void ShowProgramString(UINT id) {
+  char text[256] = {};
+  LoadString(AfxGetInstanceHandle(), id, text, sizeof text);
+  AfxMessageBox(text);
+}
+
+void Trace(const std::string& text) { OutputDebugString(("Lyskor: " + text + "\n").c_str()); }
+
+}  // namespace
+
+CLyskorApp::CLyskorApp() : CWinApp("Lyskor") {}
+
+CLyskorApp::~CLyskorApp() {
+  IErrorReport* self = this;
+  g_pErrorReport.compare_exchange_strong(self, nullptr);
+}
+
+int CLyskorApp::LoadSkin() {
+  SetCurrentDirectory(ProgramFolder().c_str());
+  char folder[MAX_PATH] = {};
+  GetCurrentDirectory(MAX_PATH, folder);
+  const std::string ini = std::string(folder) + "\\skin\\DezAded.ini";
+  const std::string bmp = std::string(folder) + "\\skin\\DezAded.bmp";
+  m_bPtServerUse = GetPrivateProfileInt(kSettingsSection, "PTSVRUSE", 0, ini.c_str()) != 0 ? 1 : 0;
+  if (Vizedod_1(ini.c_str(), bmp.c_str(), kViewerSkinSet) < 1) return 0;
+  Vizedod_15(ini.c_str(), kViewerSkinSet);
+  Vizedod_32(ini.c_str(), kViewerSkinSet);
+  return 1;
+}
+
+START_CHOICE CLyskorApp::ChooseStartProfile(const char* iniPath) {
+  const int autoLogin = static_cast<int>(GetPrivateProfileInt(kSettingsSection, "AUTOLOGIN", 0, iniPath));
+  char name[256] = {};
+  GetPrivateProfileString(kSettingsSection, "PROFILEINDEX", "", name, sizeof name, iniPath);
+  if (!name[0] || autoLogin == 0) return {TRUE, -1};
+  if (autoLogin != 1) return {FALSE, -1};
+  // Every live profile up to the highest index ever given out: a profile
+  // above a freed slot logs in automatically as well.
+  CProfileStore store;
+  const int highest = store.GetProfileMax();
+  for (int index = 0; index <= highest; ++index) {
+    char user[20] = {}, password[20] = {};
+    if (store.GetProfileInfo(index, user, password) && std::strcmp(user, name) == 0) return {FALSE, index};
+  }
+  return {TRUE, -1};
+}
+
+void CLyskorApp::ReportError(const char* text) {
+  if (CCrashHandler::IsHandlingFault()) {
+    lyskor::crash::AppendErrorLogInFault(text);
+    return;
+  }
+  lyskor::crash::AppendErrorLog(text);
+  AfxMessageBox(kFaultText, MB_ICONERROR);
+}
+
+BOOL CLyskorApp::InitInstance() {
+  RegisterLyskorResources();
+  WSADATA sockets{};
+  if (WSAStartup(MAKEWORD(2, 2), &sockets) != 0) {
+    ShowProgramString(kStringSocketsFailed);
+    return FALSE;
+  }
+  SetErrorReport(this);
+  if (!LoadSkin()) {
+    AfxMessageBox(kSkinMissingText);
+    return FALSE;
+  }
+  char profile[kCmdProfileSize], address[kCmdAddressSize], user[kCmdUserSize], password[kCmdPasswordSize];
+  int ports[kCmdPortCount];
+  if (ParseCommandLine(m_lpCmdLine, profile, address, user, password, ports)) {
+    PROFILE_INFO direct;
+    CProfileStore().MakeDirectProfile(direct, profile, address, user, password, ports[0], ports[1], ports[2],
+                                      ports[3], ports[4]);
+    Trace(std::string("open the site ") + address + " given on the command line");
+    CProfileStore().FreeSites(direct);
+    return FALSE;
+  }
+  const std::string ini = ProgramFolder() + "\\skin\\DezAded.ini";
+  const START_CHOICE choice = ChooseStartProfile(ini.c_str());
+  // The login dialog and the main window take the choice from here once
+  // they exist; until then the start-up says what it decided and ends.
+  if (choice.needLogin)
+    Trace("the login dialog chooses the profile");
+  else
+    Trace("open profile " + std::to_string(choice.profileIndex) + " without the login");
+  return FALSE;
+}

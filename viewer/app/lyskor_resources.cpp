@@ -1,0 +1,55 @@
+#include "viewer/app/lyskor_resources.h"
+
+#include "platform/mfc.h"
+#include "platform/ui/resources.h"
+
+namespace {
+
+constexpr int kNoId = -1;  // statics nobody addresses
+
+dvr::DialogItem Item(const char* className, int id, const char* text, DWORD style, short x, short y, short cx,
+                     short cy) {
+  dvr::DialogItem item;
+  item.className = className;
+  item.id = id;
+  item.text = text;
+  item.style = WS_CHILD | WS_VISIBLE | style;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  return item;
+}
+
+dvr::DialogTemplate AboutBox() {
+  dvr::DialogTemplate about;
+  about.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  about.cx = 235;
+  about.cy = 55;
+  about.title = "About Lyskor";
+  about.items.push_back(Item("STATIC", kNoId, "Lyskor Version 1.0", SS_LEFT | SS_NOPREFIX, 40, 10, 119, 8));
+  about.items.push_back(Item("STATIC", kNoId, "Multi-site viewer", SS_LEFT, 40, 25, 119, 8));
+  about.items.push_back(Item("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 178, 7, 50, 14));
+  return about;
+}
+
+// The snapshot window: a caption and a close box; SetFrame sizes it.
+dvr::DialogTemplate SnapshotWindow() {
+  dvr::DialogTemplate snapshot;
+  snapshot.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  snapshot.cx = 120;
+  snapshot.cy = 90;
+  snapshot.title = "Snapshot";
+  return snapshot;
+}
+
+}  // namespace
+
+void RegisterLyskorResources() {
+  dvr::ResourceTable table;
+  table.dialogs.emplace_back(kAboutTemplate, AboutBox());
+  table.dialogs.emplace_back(kSnapshotTemplate, SnapshotWindow());
+  table.strings.emplace_back(kStringAbout, "&About Lyskor...");
+  table.strings.emplace_back(kStringSocketsFailed, "Windows sockets initialization failed.");
+  dvr::RegisterResources(table);
+}
