@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kLoginRight = 4;
-constexpr int kTextNoLoginRight = 578;
 constexpr int kLoginChannelCount = 32;
 
 // "<drive><folder of the program>skin\<name>.ini".
@@ -49,7 +48,7 @@ BOOL CCorvaneApp::LoadLoginSkin() {
 BOOL CCorvaneApp::LoadMainSkin() { return LoadSkin("Corvane", "Resource Error - 1", "Resource Error - 2"); }
 
 int CCorvaneApp::RunLogin() {
-  if (m_nProgramMode != 0) return 1;
+  if (m_nProgramMode != kModeLoginSetup) return 1;
   CConfigData config;
   config.Init("Tobrin.dat", FALSE);
   config.LoadAll();

@@ -6,6 +6,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/remote/remote_setup_client.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ constexpr int kSilentPollLimit = 30;
 // file alone: the client tells nothing when the recorder closes a setup
 // session, so the wait is bounded (about the launcher's 8 s).
 constexpr int kAfterSettingsPollLimit = 6;
-
-constexpr int kTextNoSite = 581;
-constexpr int kTextReceiving = 583;
-constexpr int kTextFailed = 584;
-constexpr int kTextSending = 585;
 
 enum RequestKind { kReceiveSettings = 0, kReceiveUsers = 1, kSendSettings = 2, kSendUsers = 3 };
 enum class Outcome { kGoOn, kSuccess, kFailure };

@@ -11,8 +11,6 @@
 #include "setup/core/skin_ids.h"
 
 namespace {
-constexpr int kTextFailed = 584;
-constexpr UINT kExitButtonId = 2010;
 // The wait is cut in steps only so that a WM_QUIT left in the queue (which
 // ends each step at once) cannot stop the join.
 constexpr DWORD kJoinStepMs = 3000;
@@ -77,7 +75,7 @@ BOOL RemoteWorkerEventDone(WPARAM event, LPARAM text, const CSetupButtons& butto
     case kRemoteMessageBox: AfxMessageBox(Vizedod_54(static_cast<int>(text), kSkinSet)); break;
     case kRemotePassDone: return TRUE;
     case kRemotePassFailed:
-      status.SetText(Vizedod_54(kTextFailed, kSkinSet));
+      status.SetText(Vizedod_54(kTextRemoteFailed, kSkinSet));
       buttons.Enable(kExitButtonId, TRUE);
       break;
     default: break;

@@ -25,6 +25,7 @@
 #include "setup/core/remote/remote_setup_state.h"
 #include "setup/core/remote/remote_setup_worker.h"
 #include "setup/core/windows/setup_buttons.h"
+#include "setup/core/skin_ids.h"
 
 class CDlgPage;
 class CSkinButton;
@@ -32,13 +33,6 @@ class CSkinStatic;
 
 // Sent by the camera page's remote progress: wParam channel, lParam value.
 inline constexpr UINT kRemoteProgressMessage = 0xFBE;
-
-inline constexpr UINT kSectionButtonIds[7] = {2002, 2003, 2004, 2005, 2006, 2007, 2011};
-inline constexpr UINT kExitButtonId = 2010;
-inline constexpr UINT kAuthorityButtonId = 2008;
-inline constexpr UINT kBackupButtonId = 2009;
-inline constexpr UINT kLogViewerButtonId = 2019;
-inline constexpr UINT kBackupViewerButtonId = 2020;
 
 class CDlgSetupMain : public CDialog {
  public:
