@@ -66,7 +66,7 @@ void ZOziRORWnd::Shutdown() {
   m_siteCount.store(0);
   m_audioChannel = -1;
   m_setupLoginSite = -1;
-  dvr::PumpFor(kShutdownPauseMs);
+  dvr::PumpFor(ZOziROR::kUninitializePauseMs);
 }
 
 void ZOziRORWnd::StopSessionSet(int site) {
