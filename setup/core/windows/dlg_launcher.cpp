@@ -22,11 +22,10 @@ using corvane::DeleteControl;
 
 namespace {
 
-constexpr DWORD kRestartPauseMs = 2500;
-// Buttons switched by the remote-setup states; 2011 and 2019 stay off for
-// the whole remote run.
 // The platform's key table stops at F1.
 constexpr WPARAM kKeyF4 = 0x73;
+// Buttons switched by the remote-setup states; 2011 and 2019 stay off for
+// the whole remote run (switched off once at the start).
 constexpr UINT kRemoteButtons[] = {kSectionButton1, kSectionButton2, kSectionButton3, kSectionButton4, kSectionButton5,
                                    kSectionButton6, kAuthorityButtonId, kBackupButtonId, kBackupViewerButtonId};
 
@@ -49,7 +48,13 @@ BEGIN_MESSAGE_MAP(CDlgLauncher, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDlgLauncher::CDlgLauncher(CWnd* pParent) : CDialog(kLauncherTemplate, pParent) { RegisterCorvaneDialogs(); }
+CDlgLauncher::CDlgLauncher(CWnd* pParent)
+    : CDialog(kLauncherTemplate, pParent),
+      m_RemoteSetup(*this, m_Buttons, {kRemoteButtons, {}}, RemoteOwnerKind::kLauncher,
+                    [this] { return StartRemoteWorker(); }),
+      m_Remote(m_RemoteSetup.State()) {
+  RegisterCorvaneDialogs();
+}
 
 CDlgLauncher::~CDlgLauncher() {
   DeleteControl(m_pPage);
@@ -66,7 +71,7 @@ BOOL CDlgLauncher::OnInitDialog() {
   const int mode = theApp.m_nProgramMode;
   if (mode == kModeRemoteSetup || mode == kModeCalledSetup) theApp.NotifyCallerMainWindow(m_hWnd);
   if (mode == kModeRemoteSetup) {
-    ShowStatus(TRUE, Text(kTextConnecting));
+    m_RemoteSetup.ShowConnecting();
     m_Buttons.Enable(kSectionButton7, FALSE);
     m_Buttons.Enable(kLogViewerButtonId, FALSE);
     StartRemoteWorker();
@@ -176,61 +181,29 @@ LRESULT CDlgLauncher::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void CDlgLauncher::ShowStatus(BOOL bShow, const char* text) {
-  m_Status.ShowStatus(bShow, text);
-  EnableSections(2);
-}
-
-void CDlgLauncher::CloseStatus() {
-  m_Status.EndStatus();
-  EnableSections(1);
-}
-
-void CDlgLauncher::EnableSections(int nState) {
-  if (theApp.m_nProgramMode != kModeRemoteSetup || (nState != 1 && nState != 2)) return;
-  for (UINT id : kRemoteButtons) m_Buttons.Enable(id, nState == 1);
-  m_Buttons.Enable(kExitButtonId, TRUE);
-}
+void CDlgLauncher::ShowStatus(BOOL bShow, const char* text) { m_RemoteSetup.ShowStatus(bShow, text); }
+void CDlgLauncher::CloseStatus() { m_RemoteSetup.CloseStatus(); }
+void CDlgLauncher::EnableSections(int nState) { m_RemoteSetup.EnableSections(nState); }
 
 void CDlgLauncher::OnExit() {
   corvane::WaitCursor wait;
-  const int mode = theApp.m_nProgramMode;
-  switch (mode) {
-    case kModeCalledSetup:
-      EndCallerSession();
-      break;
-    case kModeLocalSetup:
-      PumpMessagesFor(kRestartPauseMs);
-      RestartProgram();
-      break;
-    case kModeRemoteSetup:
-      if (!ExitRemote()) return;
-      break;
-    default:
-      break;
-  }
-  if (mode != kModeRemoteSetup && m_ConfigData.GetBackupCount() > 0 && !FindWindowByTitle("Zulm Backup")) StartBackupProgram();
+  if (!m_RemoteSetup.EndRun([this] { RestartProgram(); })) return;
+  if (theApp.m_nProgramMode != kModeRemoteSetup && m_ConfigData.GetBackupCount() > 0 && !FindWindowByTitle("Zulm Backup")) StartBackupProgram();
   SendMessage(WM_CLOSE);
 }
 
-BOOL CDlgLauncher::ExitRemote() {
-  return EndRemoteSession(
-      m_Remote, m_Worker, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
-}
-
-BOOL CDlgLauncher::StartRemoteWorker() { return m_Worker.Start(this, &CDlgLauncher::OnSetupProc); }
+BOOL CDlgLauncher::StartRemoteWorker() { return m_RemoteSetup.StartWorker(&CDlgLauncher::OnSetupProc); }
 
 void CDlgLauncher::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
   static_cast<CDlgLauncher*>(owner)->m_Remote.Report(code, static_cast<int>(site));
 }
 
 LRESULT CDlgLauncher::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
-  if (RemoteWorkerEventDone(wParam, lParam, m_Buttons, m_Status)) CloseStatus();
-  return 0;
+  return m_RemoteSetup.OnWorkerMessage(wParam, lParam);
 }
 
 BOOL CDlgLauncher::DestroyWindow() {
-  m_Worker.Stop();
+  m_RemoteSetup.Stop();
   return CDialog::DestroyWindow();
 }
 

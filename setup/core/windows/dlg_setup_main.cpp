@@ -25,7 +25,6 @@ namespace {
 // Timer 1: this platform's SetTimer refuses id 0 for a window.
 constexpr UINT_PTR kDownloadTimer = 1;
 constexpr UINT kDownloadPollMs = 100;
-constexpr DWORD kRestartPauseMs = 2500;
 constexpr int kCameraSection = 3;
 
 // The recorder, the authority tool and the backup program, with the text
@@ -59,7 +58,21 @@ BEGIN_MESSAGE_MAP(CDlgSetupMain, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDlgSetupMain::CDlgSetupMain(CWnd* pParent) : CDialog(kSetupMainTemplate, pParent) { RegisterCorvaneDialogs(); }
+namespace {
+// Section 1 stays off for the whole remote run; the others open once the
+// download is done.
+constexpr UINT kRemoteSwitched[] = {kSectionButton2, kSectionButton3, kSectionButton4,
+                                    kSectionButton5, kSectionButton6, kSectionButton7};
+constexpr UINT kRemoteKeptOff[] = {kSectionButton1};
+}  // namespace
+
+CDlgSetupMain::CDlgSetupMain(CWnd* pParent)
+    : CDialog(kSetupMainTemplate, pParent),
+      m_RemoteSetup(*this, m_Buttons, {kRemoteSwitched, kRemoteKeptOff}, RemoteOwnerKind::kFrame,
+                    [this] { return StartRemoteWorker(); }),
+      m_Remote(m_RemoteSetup.State()) {
+  RegisterCorvaneDialogs();
+}
 
 CDlgSetupMain::~CDlgSetupMain() {
   DeletePage(m_pPreviousPage);
@@ -89,7 +102,7 @@ BOOL CDlgSetupMain::OnInitDialog() {
     if (CSkinButton* first = GetButton(kSectionButtonIds[0])) first->EnableWindow(FALSE);
   }
   if (mode == kModeRemoteSetup) {
-    ShowStatus(TRUE, Text(kTextConnecting));
+    m_RemoteSetup.ShowConnecting();
     StartRemoteWorker();
   } else if (mode == kModeCalledSetup) {
     OpenSection(m_nCurrentSection);
@@ -199,63 +212,30 @@ LRESULT CDlgSetupMain::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void CDlgSetupMain::ShowStatus(BOOL bShow, const char* text) {
-  m_Status.ShowStatus(bShow, text);
-  EnableSections(2);
-}
-
-void CDlgSetupMain::CloseStatus() {
-  m_Status.EndStatus();
-  EnableSections(1);
-}
-
-void CDlgSetupMain::EnableSections(int nState) {
-  if (theApp.m_nProgramMode != kModeRemoteSetup) return;
-  if (nState != 1 && nState != 2) return;
-  for (int i = 0; i < 7; ++i) m_Buttons.Enable(kSectionButtonIds[i], nState == 1 && i > 0);
-  m_Buttons.Enable(kExitButtonId, TRUE);
-  if (nState == 1) m_Remote.bDownloadDone = 1;
-}
+void CDlgSetupMain::ShowStatus(BOOL bShow, const char* text) { m_RemoteSetup.ShowStatus(bShow, text); }
+void CDlgSetupMain::CloseStatus() { m_RemoteSetup.CloseStatus(); }
+void CDlgSetupMain::EnableSections(int nState) { m_RemoteSetup.EnableSections(nState); }
 
 void CDlgSetupMain::OnExit() {
   DeletePage(m_pPage);
   corvane::WaitCursor wait;
-  switch (theApp.m_nProgramMode) {
-    case kModeCalledSetup:
-      EndCallerSession();
-      break;
-    case kModeLocalSetup:
-      PumpMessagesFor(kRestartPauseMs);
-      RestartProgram(0);
-      break;
-    case kModeRemoteSetup:
-      if (!ExitRemote()) return;
-      break;
-    default:
-      break;
-  }
+  if (!m_RemoteSetup.EndRun([this] { RestartProgram(0); })) return;
   // The dialog answers WM_CLOSE with Cancel, which ends the modal loop.
   SendMessage(WM_CLOSE);
 }
 
-BOOL CDlgSetupMain::ExitRemote() {
-  return EndRemoteSession(
-      m_Remote, m_Worker, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
-}
-
-BOOL CDlgSetupMain::StartRemoteWorker() { return m_Worker.Start(this, &CDlgSetupMain::OnSetupProc); }
+BOOL CDlgSetupMain::StartRemoteWorker() { return m_RemoteSetup.StartWorker(&CDlgSetupMain::OnSetupProc); }
 
 void CDlgSetupMain::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
   static_cast<CDlgSetupMain*>(owner)->m_Remote.Report(code, static_cast<int>(site));
 }
 
 LRESULT CDlgSetupMain::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
-  if (RemoteWorkerEventDone(wParam, lParam, m_Buttons, m_Status)) CloseStatus();
-  return 0;
+  return m_RemoteSetup.OnWorkerMessage(wParam, lParam);
 }
 
 BOOL CDlgSetupMain::DestroyWindow() {
-  m_Worker.Stop();
+  m_RemoteSetup.Stop();
   return CDialog::DestroyWindow();
 }
 

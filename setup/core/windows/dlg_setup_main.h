@@ -22,8 +22,7 @@
 #include "platform/mfc.h"
 #include "setup/controls/tool_tip_wnd.h"
 #include "setup/core/windows/dlg_notice.h"
-#include "setup/core/remote/remote_setup_state.h"
-#include "setup/core/remote/remote_setup_worker.h"
+#include "setup/core/remote/remote_setup_owner.h"
 #include "setup/core/windows/setup_buttons.h"
 #include "setup/core/skin_ids.h"
 
@@ -63,8 +62,16 @@ class CDlgSetupMain : public CDialog {
   CDlgPage* GetPage() const { return m_pPage; }
   CSkinButton* GetButton(UINT nId) const { return m_Buttons.Get(nId); }
   CToolTipWnd& GetHintTip() { return m_HintTip; }
-  CDlgNotice& GetStatusPopup() { return m_Status; }
-  RemoteSetupState m_Remote;
+  CDlgNotice& GetStatusPopup() { return m_RemoteSetup.Status(); }
+
+ private:
+  CSetupButtons m_Buttons;
+  // Status popup, worker and exit by mode in remote setup.
+  CRemoteSetupOwner m_RemoteSetup;
+
+ public:
+  // The state the remote-setup worker shares, owned by m_RemoteSetup.
+  RemoteSetupState& m_Remote;
 
   // The setup callback of the remote-setup worker's client: stores the
   // code and its site in the owner's state (the library's threads).
@@ -98,14 +105,10 @@ class CDlgSetupMain : public CDialog {
  private:
   void CreateHintTip();
   void DeletePage(CDlgPage*& page);
-  BOOL ExitRemote();
 
   CSkinStatic* m_pStatusText = nullptr;
-  CSetupButtons m_Buttons;
   CToolTipWnd m_HintTip;
   int m_nCurrentSection = 0;
   CDlgPage* m_pPage = nullptr;
   CDlgPage* m_pPreviousPage = nullptr;
-  CDlgNotice m_Status;
-  CRemoteSetupWorker m_Worker{m_Remote, RemoteOwnerKind::kFrame};
 };
