@@ -25,10 +25,12 @@ std::string SkinPath(const char* name) {
   return std::string(drive) + folder + "skin\\" + name + ".ini";
 }
 
-// A skin whose file cannot be loaded is told as the skin's error, one
-// without its string table as the strings' error.
+// A skin that could not be loaded is told as the skin's error only while
+// the skin library answers that a launcher skin is loaded; otherwise the
+// string table's check decides, and a skin without its string table is told
+// as the strings' error.
 BOOL LoadSkin(const char* name, const char* skinError, const char* stringError) {
-  if (Vizedod_1(SkinPath(name).c_str(), nullptr, kSkinSet) < 1) {
+  if (Vizedod_1(SkinPath(name).c_str(), nullptr, kSkinSet) < 1 && Vizedod_41() != 0) {
     AfxMessageBox(skinError, MB_ICONEXCLAMATION);
     return FALSE;
   }
