@@ -22,6 +22,7 @@
 #include "platform/ui/pump.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
+#include "platform/testing/eventually.h"
 
 extern char** environ;
 
@@ -94,7 +95,16 @@ class ProgramTest : public ::testing::Test {
     Outcome out;
     if (spawned != 0) return out;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) dvr::PumpFor(10);
+    // Its own run deadline ends the program; a hung one is ended here so the
+    // test fails instead of hanging.
+    if (!dvr::testing::Eventually([&] {
+          dvr::PumpFor(10);
+          return waitpid(pid, &status, WNOHANG) != 0;
+        }, 120)) {
+      ADD_FAILURE() << "the program did not end";
+      ::kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
     out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     out.errors = ReadAll(errors);
     for (const auto& entry : fs::directory_iterator(snapshots)) out.windows.push_back(entry.path().filename());
