@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "netclient/include/ZOziROR.h"
 #include "netclient/session/net_session.h"
 #include "netclient/session/register_link.h"
 #include "platform/base/clock.h"

@@ -34,7 +34,6 @@
 #include "netclient/assembly/frame_assembly.h"
 #include "netclient/bank/decoder_bank.h"
 #include "netclient/client/site_info.h"
-#include "netclient/include/ZOziROR.h"
 #include "netclient/include/quorvel_callbacks.h"
 #include "netclient/include/quorvel_types.h"
 #include "netclient/notify/event_dispatch.h"
