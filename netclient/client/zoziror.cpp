@@ -1,16 +1,38 @@
-// Every operation forwards to the client object; without one it returns the
-// value of the uninitialised case.
+// Every operation forwards to the client object through Forward; without
+// one it answers from the list below.
 #include "netclient/include/ZOziROR.h"
 
 #include "netclient/client/zoziror_wnd.h"
-#include "platform/ui/pump.h"
+
+namespace {
+
+// The answers without a client object (before Initialize, after
+// Uninitialize); void operations do nothing.
+constexpr int kNoClientIndex = -1;  // AddSiteInfo, AddSiteInfoEx, FindChannelIndex, GetChannel{State,Site,Camera}
+constexpr int kNoClientResult = 0;  // every other int operation
+constexpr const char* kNoClientName = nullptr;  // GetCameraName(int)
+
+template <typename R, typename... P, typename... A>
+R Forward(ZOziRORWnd* client, R noClient, R (ZOziRORWnd::*member)(P...), A... args) {
+  return client ? (client->*member)(args...) : noClient;
+}
+
+template <typename R, typename... P, typename... A>
+R Forward(ZOziRORWnd* client, R noClient, R (ZOziRORWnd::*member)(P...) const, A... args) {
+  return client ? (client->*member)(args...) : noClient;
+}
+
+template <typename... P, typename... A>
+void Forward(ZOziRORWnd* client, void (ZOziRORWnd::*member)(P...), A... args) {
+  if (client) (client->*member)(args...);
+}
+
+}  // namespace
 
 ZOziROR::ZOziROR() : m_client(nullptr) {}
 
-ZOziROR::~ZOziROR() {
-  Uninitialize();
-  dvr::PumpFor(1000);
-}
+// The one pause is Uninitialize's.
+ZOziROR::~ZOziROR() { Uninitialize(); }
 
 void ZOziROR::Initialize(CWnd* owner) {
   if (m_client) return;
@@ -20,341 +42,331 @@ void ZOziROR::Initialize(CWnd* owner) {
 
 void ZOziROR::Uninitialize() {
   if (!m_client) return;
-  m_client->Shutdown();
+  m_client->Shutdown();  // ends with the kUninitializePauseMs pause
   delete m_client;
   m_client = nullptr;
 }
 
-int ZOziROR::AddSiteInfo(const char* name, const char* address, const char* user, const char* password, int connectType, unsigned port1, unsigned port2, unsigned port3, unsigned port4) {
-  return m_client ? m_client->AddSiteInfo(name, address, user, password, connectType, port1, port2, port3, port4) : -1;
+int ZOziROR::AddSiteInfo(const char* name, const char* address, const char* user, const char* password, int connectType, unsigned livePort, unsigned toolsPort, unsigned soundPort, unsigned setupPort) {
+  return Forward(m_client, kNoClientIndex, &ZOziRORWnd::AddSiteInfo, name, address, user, password, connectType, livePort, toolsPort, soundPort, setupPort);
 }
 
-int ZOziROR::AddSiteInfoEx(const char* name, const char* address, const char* user, const char* password, int connectType, unsigned port1, unsigned port2, unsigned port3, unsigned port4, unsigned port5) {
-  return m_client ? m_client->AddSiteInfoEx(name, address, user, password, connectType, port1, port2, port3, port4, port5) : -1;
+int ZOziROR::AddSiteInfoEx(const char* name, const char* address, const char* user, const char* password, int connectType, unsigned livePort, unsigned toolsPort, unsigned soundPort, unsigned setupPort, unsigned secondLivePort) {
+  return Forward(m_client, kNoClientIndex, &ZOziRORWnd::AddSiteInfoEx, name, address, user, password, connectType, livePort, toolsPort, soundPort, setupPort, secondLivePort);
 }
 
 int ZOziROR::GetUserAuthority(unsigned site, unsigned right) {
-  return m_client ? m_client->GetUserAuthority(site, right) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::GetUserAuthority, site, right);
 }
 
 int ZOziROR::GetBoardType(unsigned site) {
-  return m_client ? m_client->GetBoardType(site) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::GetBoardType, site);
 }
 
 int ZOziROR::GetMainNetworkVersion(unsigned site) {
-  return m_client ? m_client->GetMainNetworkVersion(site) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::GetMainNetworkVersion, site);
 }
 
 int ZOziROR::GetPosConfig() {
-  return m_client ? m_client->GetPosConfig() : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::GetPosConfig);
 }
 
 int ZOziROR::SetSecurity(int number) {
-  return m_client ? m_client->SetSecurity(number) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetSecurity, number);
 }
 
 int ZOziROR::RequestConnectIpFromServer(int site, char* address) {
-  return m_client ? m_client->RequestConnectIpFromServer(site, address) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestConnectIpFromServer, site, address);
 }
 
 int ZOziROR::SetRegisterServer(const char* server, const char* name, int interval) {
-  return m_client ? m_client->SetRegisterServer(server, name, interval) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetRegisterServer, server, name, interval);
 }
 
 void ZOziROR::SetGeneralProc(GENERALPROC proc) {
-  if (m_client) m_client->SetGeneralProc(proc);
+  Forward(m_client, &ZOziRORWnd::SetGeneralProc, proc);
 }
 
 void ZOziROR::SetGeneralProcEx(GENERALPROCEX proc) {
-  if (m_client) m_client->SetGeneralProcEx(proc);
+  Forward(m_client, &ZOziRORWnd::SetGeneralProcEx, proc);
 }
 
 void ZOziROR::SetGeneralProcEx2(GENERALPROCEX2 proc) {
-  if (m_client) m_client->SetGeneralProcEx2(proc);
+  Forward(m_client, &ZOziRORWnd::SetGeneralProcEx2, proc);
 }
 
 void ZOziROR::SetSearchProc(SEARCHPROC proc) {
-  if (m_client) m_client->SetSearchProc(proc);
+  Forward(m_client, &ZOziRORWnd::SetSearchProc, proc);
 }
 
 void ZOziROR::SetSearchProc2(SEARCHPROC2 proc) {
-  if (m_client) m_client->SetSearchProc2(proc);
+  Forward(m_client, &ZOziRORWnd::SetSearchProc2, proc);
 }
 
 void ZOziROR::SetToolsProc(TOOLSPROC proc) {
-  if (m_client) m_client->SetToolsProc(proc);
+  Forward(m_client, &ZOziRORWnd::SetToolsProc, proc);
 }
 
 void ZOziROR::SetSoundProc(SOUNDPROC proc) {
-  if (m_client) m_client->SetSoundProc(proc);
+  Forward(m_client, &ZOziRORWnd::SetSoundProc, proc);
 }
 
 void ZOziROR::SetSetupProc(SETUPPROC proc) {
-  if (m_client) m_client->SetSetupProc(proc);
+  Forward(m_client, &ZOziRORWnd::SetSetupProc, proc);
 }
 
 void ZOziROR::SetBackupProc(BACKUPPROC proc) {
-  if (m_client) m_client->SetBackupProc(proc);
+  Forward(m_client, &ZOziRORWnd::SetBackupProc, proc);
 }
 
 void ZOziROR::SetEventProc(EVENTPROC proc) {
-  if (m_client) m_client->SetEventProc(proc);
+  Forward(m_client, &ZOziRORWnd::SetEventProc, proc);
 }
 
 void ZOziROR::SetEventProc2(EVENTPROC2 proc) {
-  if (m_client) m_client->SetEventProc2(proc);
+  Forward(m_client, &ZOziRORWnd::SetEventProc2, proc);
 }
 
 void ZOziROR::SetEventProc3(EVENTPROC3 proc) {
-  if (m_client) m_client->SetEventProc3(proc);
+  Forward(m_client, &ZOziRORWnd::SetEventProc3, proc);
 }
 
 int ZOziROR::SetChannelInfo(unsigned channel, unsigned site, int camera) {
-  return m_client ? m_client->SetChannelInfo(channel, site, camera) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetChannelInfo, channel, site, camera);
 }
 
 int ZOziROR::StartChannel(int channel, const char* user, const char* password, int stream) {
-  return m_client ? m_client->StartChannel(channel, user, password, stream) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::StartChannel, channel, user, password, stream);
 }
 
 void ZOziROR::StopChannel(int channel, int closeSite) {
-  if (m_client) m_client->StopChannel(channel, closeSite);
+  Forward(m_client, &ZOziRORWnd::StopChannel, channel, closeSite);
 }
 
 int ZOziROR::GetChannelState(unsigned channel) {
-  return m_client ? m_client->GetChannelState(channel) : -1;
+  return Forward(m_client, kNoClientIndex, &ZOziRORWnd::GetChannelState, channel);
 }
 
 int ZOziROR::GetChannelSite(unsigned channel) {
-  return m_client ? m_client->GetChannelSite(channel) : -1;
+  return Forward(m_client, kNoClientIndex, &ZOziRORWnd::GetChannelSite, channel);
 }
 
 int ZOziROR::GetChannelCamera(unsigned channel) {
-  return m_client ? m_client->GetChannelCamera(channel) : -1;
+  return Forward(m_client, kNoClientIndex, &ZOziRORWnd::GetChannelCamera, channel);
 }
 
 int ZOziROR::FindChannelIndex(unsigned site, unsigned camera, unsigned from, int any) {
-  return m_client ? m_client->FindChannelIndex(site, camera, from, any) : -1;
+  return Forward(m_client, kNoClientIndex, &ZOziRORWnd::FindChannelIndex, site, camera, from, any);
 }
 
 const char* ZOziROR::GetCameraName(int channel) {
-  return m_client ? m_client->GetCameraName(channel) : nullptr;
+  return Forward(m_client, kNoClientName, &ZOziRORWnd::GetCameraName, channel);
 }
 
 int ZOziROR::GetCameraName(int channel, char* buffer, unsigned long size) {
-  return m_client ? m_client->GetCameraName(channel, buffer, size) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::GetCameraName, channel, buffer, size);
 }
 
 void ZOziROR::SetTextOverlayMode(int channel, int on) {
-  if (m_client) m_client->SetTextOverlayMode(channel, on);
+  Forward(m_client, &ZOziRORWnd::SetTextOverlayMode, channel, on);
 }
 
 int ZOziROR::GetTextOverlayMode(int channel) {
-  return m_client ? m_client->GetTextOverlayMode(channel) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::GetTextOverlayMode, channel);
 }
 
-int ZOziROR::RequestNextImageEx(unsigned site, int value1, int value2) {
-  return m_client ? m_client->RequestNextImageEx(site, value1, value2) : 0;
+int ZOziROR::RequestNextImageEx(unsigned site, int pacing1, int pacing2) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestNextImageEx, site, pacing1, pacing2);
 }
 
 int ZOziROR::RequestChangeFastOnOffCamera(unsigned site, unsigned char* mask) {
-  return m_client ? m_client->RequestChangeFastOnOffCamera(site, mask) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestChangeFastOnOffCamera, site, mask);
 }
 
 int ZOziROR::SetLiveQuality(unsigned site, int quality) {
-  return m_client ? m_client->SetLiveQuality(site, quality) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetLiveQuality, site, quality);
 }
 
-int ZOziROR::SetLiveBandWidth(int value) {
-  if (!m_client) return 0;
-  m_client->SetLiveBandWidth(value);
-  return 1;
+int ZOziROR::SetLiveBandWidth(int bandwidth) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetLiveBandWidth, bandwidth);
 }
 
-int ZOziROR::SetLiveNetworkCapacity(int value) {
-  if (!m_client) return 0;
-  m_client->SetLiveNetworkCapacity(value);
-  return 1;
+int ZOziROR::SetLiveNetworkCapacity(int capacity) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetLiveNetworkCapacity, capacity);
 }
 
 int ZOziROR::SetLiveTimeOut(unsigned site, int on, int minutes, int seconds) {
-  if (!m_client) return 0;
-  m_client->SetLiveTimeOut(site, on, minutes, seconds);
-  return 1;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetLiveTimeOut, site, on, minutes, seconds);
 }
 
 int ZOziROR::SetNetOption(unsigned site, int option, int value) {
-  if (!m_client) return 0;
-  m_client->SetNetOption(site, option, value);
-  return 1;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetNetOption, site, option, value);
 }
 
 int ZOziROR::SetDivisionMultiCodec(unsigned site, int division) {
-  if (!m_client) return 0;
-  m_client->SetDivisionMultiCodec(site, division);
-  return 1;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetDivisionMultiCodec, site, division);
 }
 
 int ZOziROR::SetSlowLiveOption(unsigned site, int option) {
-  return m_client ? m_client->SetSlowLiveOption(site, option) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetSlowLiveOption, site, option);
 }
 
 int ZOziROR::RequestDVRInfo(unsigned site) {
-  return m_client ? m_client->RequestDVRInfo(site) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestDVRInfo, site);
 }
 
 int ZOziROR::StartSearch(unsigned site, const char* user, const char* password) {
-  return m_client ? m_client->StartSearch(site, user, password) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::StartSearch, site, user, password);
 }
 
 void ZOziROR::StopSearch(unsigned site) {
-  if (m_client) m_client->StopSearch(site);
+  Forward(m_client, &ZOziRORWnd::StopSearch, site);
 }
 
 int ZOziROR::RequestDateTable(unsigned site, int year, int month) {
-  return m_client ? m_client->RequestDateTable(site, year, month) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestDateTable, site, year, month);
 }
 
 int ZOziROR::RequestTimeTable(unsigned site, int year, int month, int day) {
-  return m_client ? m_client->RequestTimeTable(site, year, month, day) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestTimeTable, site, year, month, day);
 }
 
-int ZOziROR::RequestMinuteTable(unsigned site, int value1, int value2, int value3, int value4, int value5) {
-  return m_client ? m_client->RequestMinuteTable(site, value1, value2, value3, value4, value5) : 0;
+int ZOziROR::RequestMinuteTable(unsigned site, int year, int month, int day, int hour, int camera) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestMinuteTable, site, year, month, day, hour, camera);
 }
 
-int ZOziROR::RequestSecondTable(unsigned site, int value1, int value2, int value3, int value4, int value5, int value6) {
-  return m_client ? m_client->RequestSecondTable(site, value1, value2, value3, value4, value5, value6) : 0;
+int ZOziROR::RequestSecondTable(unsigned site, int year, int month, int day, int hour, int minute, int camera) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestSecondTable, site, year, month, day, hour, minute, camera);
 }
 
-int ZOziROR::RequestMoveMinute(unsigned site, int value1, int value2, int value3, int value4, int value5, int value6) {
-  return m_client ? m_client->RequestMoveMinute(site, value1, value2, value3, value4, value5, value6) : 0;
+int ZOziROR::RequestMoveMinute(unsigned site, int year, int month, int day, int hour, int camera, int minute) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestMoveMinute, site, year, month, day, hour, camera, minute);
 }
 
-int ZOziROR::RequestMoveSecond(unsigned site, int value1, int value2, int value3, int value4, int value5, int value6, int value7) {
-  return m_client ? m_client->RequestMoveSecond(site, value1, value2, value3, value4, value5, value6, value7) : 0;
+int ZOziROR::RequestMoveSecond(unsigned site, int year, int month, int day, int hour, int camera, int minute, int second) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestMoveSecond, site, year, month, day, hour, camera, minute, second);
 }
 
-int ZOziROR::RequestMoveMilliSecond(unsigned site, int value1, int value2, int value3, int value4, int value5, int value6, int value7, int value8) {
-  return m_client ? m_client->RequestMoveMilliSecond(site, value1, value2, value3, value4, value5, value6, value7, value8) : 0;
+int ZOziROR::RequestMoveMilliSecond(unsigned site, int year, int month, int day, int hour, int camera, int minute, int second, int millisecond) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestMoveMilliSecond, site, year, month, day, hour, camera, minute, second, millisecond);
 }
 
-int ZOziROR::RequestMovePos(unsigned site, char* position, int value, char* text1, char* text2) {
-  return m_client ? m_client->RequestMovePos(site, position, value, text1, text2) : 0;
+int ZOziROR::RequestMovePos(unsigned site, char* position, int camera, char* text1, char* text2) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestMovePos, site, position, camera, text1, text2);
 }
 
-int ZOziROR::RequestGetCurrentPosPointer(unsigned site, int* value, char* text) {
-  return m_client ? m_client->RequestGetCurrentPosPointer(site, value, text) : 0;
+int ZOziROR::RequestGetCurrentPosPointer(unsigned site, int* position, char* text) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestGetCurrentPosPointer, site, position, text);
 }
 
-int ZOziROR::RequestSearchImage(unsigned site, int value1, int value2) {
-  return m_client ? m_client->RequestSearchImage(site, value1, value2) : 0;
+int ZOziROR::RequestSearchImage(unsigned site, int mode, int direction) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestSearchImage, site, mode, direction);
 }
 
 int ZOziROR::RequestSearchMode(unsigned site, int mode) {
-  return m_client ? m_client->RequestSearchMode(site, mode) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestSearchMode, site, mode);
 }
 
 int ZOziROR::RequestSearch(unsigned site, int year, int month, int day, int hour, int minute, int second, int* cameras1, int* cameras2, int count, int skip, int mode, int speed, int option) {
-  return m_client ? m_client->RequestSearch(site, year, month, day, hour, minute, second, cameras1, cameras2, count, skip, mode, speed, option) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestSearch, site, year, month, day, hour, minute, second, cameras1, cameras2, count, skip, mode, speed, option);
 }
 
-int ZOziROR::RequestSearchText(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int value1, int value2, int value3, unsigned char* text, int length) {
-  return m_client ? m_client->RequestSearchText(site, from, to, value1, value2, value3, text, length) : 0;
+int ZOziROR::RequestSearchText(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int option1, int option2, int option3, unsigned char* text, int length) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestSearchText, site, from, to, option1, option2, option3, text, length);
 }
 
-int ZOziROR::RequestMotionSearch(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int value1, int value2, int value3, int* area, int length) {
-  return m_client ? m_client->RequestMotionSearch(site, from, to, value1, value2, value3, area, length) : 0;
+int ZOziROR::RequestMotionSearch(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int option1, int option2, int option3, int* area, int rows) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestMotionSearch, site, from, to, option1, option2, option3, area, rows);
 }
 
 int ZOziROR::RequestPosEventList(unsigned site) {
-  return m_client ? m_client->RequestPosEventList(site) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestPosEventList, site);
 }
 
-int ZOziROR::RequestPosEventList2(unsigned site, int value) {
-  return m_client ? m_client->RequestPosEventList2(site, value) : 0;
+int ZOziROR::RequestPosEventList2(unsigned site, int selector) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestPosEventList2, site, selector);
 }
 
 void ZOziROR::SetSearchTextOverlayMode(unsigned site, int on) {
-  if (m_client) m_client->SetSearchTextOverlayMode(site, on);
+  Forward(m_client, &ZOziRORWnd::SetSearchTextOverlayMode, site, on);
 }
 
 int ZOziROR::GetSearchTextOverlayMode(unsigned site) {
-  return m_client ? m_client->GetSearchTextOverlayMode(site) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::GetSearchTextOverlayMode, site);
 }
 
 int ZOziROR::StartBackup(unsigned site, const char* user, const char* password) {
-  return m_client ? m_client->StartBackup(site, user, password) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::StartBackup, site, user, password);
 }
 
 void ZOziROR::StopBackup(unsigned site) {
-  if (m_client) m_client->StopBackup(site);
+  Forward(m_client, &ZOziRORWnd::StopBackup, site);
 }
 
-int ZOziROR::RequestBackupTable(unsigned site, int value) {
-  return m_client ? m_client->RequestBackupTable(site, value) : 0;
+int ZOziROR::RequestBackupTable(unsigned site, int selector) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestBackupTable, site, selector);
 }
 
-int ZOziROR::RequestBackupData(unsigned site, int value1, int value2, char* text, int value3) {
-  return m_client ? m_client->RequestBackupData(site, value1, value2, text, value3) : 0;
+int ZOziROR::RequestBackupData(unsigned site, int selector1, int selector2, char* data, int length) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestBackupData, site, selector1, selector2, data, length);
 }
 
 int ZOziROR::StartSetup(unsigned site, const char* user, const char* password) {
-  return m_client ? m_client->StartSetup(site, user, password) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::StartSetup, site, user, password);
 }
 
 void ZOziROR::StopSetup(unsigned site) {
-  if (m_client) m_client->StopSetup(site);
+  Forward(m_client, &ZOziRORWnd::StopSetup, site);
 }
 
 int ZOziROR::CheckSetupLogin(unsigned site, const char* user, const char* password) {
-  return m_client ? m_client->CheckSetupLogin(site, user, password) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::CheckSetupLogin, site, user, password);
 }
 
 int ZOziROR::RequestSetupData(unsigned site, int kind, const char* path) {
-  return m_client ? m_client->RequestSetupData(site, kind, path) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestSetupData, site, kind, path);
 }
 
 int ZOziROR::RequestImageInfo(int channel, _tagCOLORHEADER* colour) {
-  return m_client ? m_client->RequestImageInfo(channel, colour) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestImageInfo, channel, colour);
 }
 
 int ZOziROR::RequestRelayInfo(int channel, int relay, int value) {
-  return m_client ? m_client->RequestRelayInfo(channel, relay, value) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestRelayInfo, channel, relay, value);
 }
 
-int ZOziROR::RequestPtzCommand(int channel, unsigned command, int value1, int value2) {
-  return m_client ? m_client->RequestPtzCommand(channel, command, value1, value2) : 0;
+int ZOziROR::RequestPtzCommand(int channel, unsigned command, int value, int preset) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestPtzCommand, channel, command, value, preset);
 }
 
-int ZOziROR::RequestAudioOutInfo(unsigned site, int value1, int value2) {
-  return m_client ? m_client->RequestAudioOutInfo(site, value1, value2) : 0;
+int ZOziROR::RequestAudioOutInfo(unsigned site, int output, int state) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestAudioOutInfo, site, output, state);
 }
 
-int ZOziROR::RequestChangeSoundOutput(unsigned site, int value1, int value2) {
-  return m_client ? m_client->RequestChangeSoundOutput(site, value1, value2) : 0;
+int ZOziROR::RequestChangeSoundOutput(unsigned site, int output, int value) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestChangeSoundOutput, site, output, value);
 }
 
 int ZOziROR::RequestShutdownCmd(unsigned site, int command) {
-  return m_client ? m_client->RequestShutdownCmd(site, command) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestShutdownCmd, site, command);
 }
 
 int ZOziROR::RequestDVRTime(unsigned site) {
-  return m_client ? m_client->RequestDVRTime(site) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestDVRTime, site);
 }
 
 int ZOziROR::RequestGeneralMainControlCmd(unsigned site, int command, int value) {
-  return m_client ? m_client->RequestGeneralMainControlCmd(site, command, value) : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::RequestGeneralMainControlCmd, site, command, value);
 }
 
-int ZOziROR::SetSoundMode(int channel, int mode, unsigned value1, unsigned value2) {
-  return m_client ? m_client->SetSoundMode(channel, mode, value1, value2) : 0;
+int ZOziROR::SetSoundMode(int channel, int mode, unsigned notifyTarget, unsigned sampleBits) {
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::SetSoundMode, channel, mode, notifyTarget, sampleBits);
 }
 
 int ZOziROR::StartNotify() {
-  return m_client ? m_client->StartNotify() : 0;
+  return Forward(m_client, kNoClientResult, &ZOziRORWnd::StartNotify);
 }
 
 void ZOziROR::StopNotify() {
-  if (m_client) m_client->StopNotify();
+  Forward(m_client, &ZOziRORWnd::StopNotify);
 }

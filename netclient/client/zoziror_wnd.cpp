@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "netclient/include/ZOziROR.h"
 #include "netclient/session/net_session.h"
 #include "netclient/session/register_link.h"
 #include "platform/base/clock.h"
@@ -66,7 +67,7 @@ void ZOziRORWnd::Shutdown() {
   m_siteCount.store(0);
   m_audioChannel = -1;
   m_setupLoginSite = -1;
-  dvr::PumpFor(kShutdownPauseMs);
+  dvr::PumpFor(ZOziROR::kUninitializePauseMs);
 }
 
 void ZOziRORWnd::StopSessionSet(int site) {

@@ -20,8 +20,9 @@
 //
 // Shutdown stops every session (waiting while the caller's messages are
 // dispatched, so a session blocked in SendMessage finishes), then the
-// assemblies' decode threads; after it returns no thread of the object runs
-// and no callback is called.
+// assemblies' decode threads, then dispatches messages for
+// ZOziROR::kUninitializePauseMs; after it returns no thread of the object
+// runs and no callback is called.
 #pragma once
 
 #include <array>
@@ -58,7 +59,6 @@ class ZOziRORWnd : public CWnd,
   static constexpr UINT kControlId = 100;
   static constexpr DWORD kLookupCacheMs = 60000;
   static constexpr DWORD kLookupWaitMs = 3000;
-  static constexpr DWORD kShutdownPauseMs = 1000;
 
   ZOziRORWnd();
   ~ZOziRORWnd() override;

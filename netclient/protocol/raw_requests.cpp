@@ -1,6 +1,8 @@
 #include "netclient/protocol/raw_requests.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "netclient/protocol/byte_order.h"
 
@@ -125,6 +127,42 @@ Message BuildMotionSearch(bool extended, const SYSTEMTIME& from, const SYSTEMTIM
     else
       m[19 + i] = static_cast<BYTE>(row);
   }
+  return m;
+}
+
+Message BuildSearchText(const SYSTEMTIME& from, const SYSTEMTIME& to, const BYTE (&options)[3],
+                        std::span<const BYTE> text) {
+  if (text.size() > 9999) return {};
+  Message m = Make("ET", 23 + text.size());
+  PutMotionTime(m.data() + 2, from);
+  PutMotionTime(m.data() + 9, to);
+  m[16] = options[0];
+  m[17] = options[1];
+  m[18] = options[2];
+  PutDecimal(m.data() + 19, 4, static_cast<std::uint32_t>(text.size()));
+  std::copy(text.begin(), text.end(), m.begin() + 23);
+  return m;
+}
+
+Message BuildMoveMilliSecond(const PlaybackMove& move) {
+  Message m = Make("MM", 12);
+  PutU16HighFirst(m.data() + 2, static_cast<std::uint32_t>(move.year));
+  m[4] = static_cast<BYTE>(move.month);
+  m[5] = static_cast<BYTE>(move.day);
+  m[6] = static_cast<BYTE>(move.hour);
+  m[7] = static_cast<BYTE>(move.minute);
+  m[8] = static_cast<BYTE>(move.second);
+  PutU16HighFirst(m.data() + 9, static_cast<std::uint32_t>(move.millisecond));
+  m[11] = static_cast<BYTE>(move.camera);
+  return m;
+}
+
+Message BuildMovePos(bool extended, const char* position, int camera, const char* text1, const char* text2) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%s%s%02d%10.10s%30.30s", extended ? "ER" : "ES", position ? position : "",
+                camera, text1 ? text1 : "", text2 ? text2 : "");
+  Message m(61, 0);
+  std::memcpy(m.data(), text, std::min(std::strlen(text), m.size()));
   return m;
 }
 

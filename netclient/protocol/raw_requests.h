@@ -61,6 +61,25 @@ Message BuildSoundOutput(int value1, int value2);
 Message BuildMotionSearch(bool extended, const SYSTEMTIME& from, const SYSTEMTIME& to, const BYTE (&options)[3],
                           std::span<const int> area_rows);
 
+// Text search: "ET", the start and end in the motion search's 7-byte time
+// form (bytes 2-8 and 9-15), three option bytes (16-18), the text length as
+// "%04d" (19-22), then the text: 23 bytes plus the text. An empty result for
+// a text longer than 9,999 bytes.
+Message BuildSearchText(const SYSTEMTIME& from, const SYSTEMTIME& to, const BYTE (&options)[3],
+                        std::span<const BYTE> text);
+
+// Playback move to a millisecond, networks below 1011: "MM", year (16-bit,
+// high byte first), month, day, hour, minute, second (one byte each),
+// millisecond (16-bit, high byte first), camera (one byte): 12 bytes.
+Message BuildMoveMilliSecond(const PlaybackMove& m);
+
+// Move to a POS position: "ES" (networks below 1011) or "ER" (extended), then
+// the position text, the camera "%02d", text1 right-aligned in 10
+// characters and text2 in 30 (each cut to its width), zeros to 61 bytes; a
+// position text too long for the 61 bytes is cut there. Null texts count
+// as empty.
+Message BuildMovePos(bool extended, const char* position, int camera, const char* text1, const char* text2);
+
 // "NC" and the caller's 32-byte camera mask (34 bytes).
 Message BuildFastOnOff(const BYTE (&mask)[32]);
 

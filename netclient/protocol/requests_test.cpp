@@ -159,6 +159,11 @@ TEST(RawRequests, LayoutsMatchTheirBytes) {
   mask[0] = 0xAA;
   mask[31] = 0x55;
 
+  const BYTE text[] = {'a', 'b', 'c'};
+  const std::vector<BYTE> long_text(10000, 'x');
+  std::string es = "ES20240517123456  03" + std::string(5, ' ') + "pos-1" + std::string(24, ' ') + "text-2";
+  es.resize(61, '\0');
+
   std::string md(50, '\0');
   md.replace(0, 2, "MD");
   md[6] = static_cast<char>(0xE8), md[7] = 0x07, md[8] = 1;  // year 2024, month 1
@@ -201,6 +206,19 @@ TEST(RawRequests, LayoutsMatchTheirBytes) {
       {"NS", Str(BuildSlowLiveOption(42)), "NS00042" + std::string(27, '\0')},
       {"UD", Str(BuildDivision(DivisionCode(16))), Lit("UD\0\x01") + std::string(38, '\0')},
       {"DC", Str(BuildRemoveCamera(7)), "DC07"},
+      {"ET", Str(BuildSearchText(from, to, opts, std::span<const BYTE>(text, 3))),
+       Lit("ET\x07\xE8\x01\x1F\x0C\x05\x1E\x07\xE8\x02\x01\x17\x3B\x3A\x07\x08\x09" "0003abc")},
+      {"ET empty text", Str(BuildSearchText(from, to, opts, {})),
+       Lit("ET\x07\xE8\x01\x1F\x0C\x05\x1E\x07\xE8\x02\x01\x17\x3B\x3A\x07\x08\x09" "0000")},
+      {"ET text too long", Str(BuildSearchText(from, to, opts, long_text)), ""},
+      {"MM", Str(BuildMoveMilliSecond({2024, 1, 31, 12, 5, 30, 999, 13})),
+       Lit("MM\x07\xE8\x01\x1F\x0C\x05\x1E\x03\xE7\x0D")},
+      {"ES", Str(BuildMovePos(false, "20240517123456  ", 3, "pos-1", "text-2")), es},
+      {"ER", Str(BuildMovePos(true, "20240517123456  ", 3, "pos-1", "text-2")), "ER" + es.substr(2)},
+      {"ES null texts", Str(BuildMovePos(false, nullptr, 7, nullptr, nullptr)),
+       "ES07" + std::string(40, ' ') + std::string(17, '\0')},
+      {"ES cut at 61 bytes", Str(BuildMovePos(false, std::string(70, 'p').c_str(), 1, "", "")),
+       "ES" + std::string(59, 'p')},
   };
   for (const Case& k : cases) EXPECT_EQ(k.actual, k.expected) << k.name;
 }

@@ -1,8 +1,6 @@
 #include "netclient/session/request_encoders.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 #include "netclient/protocol/byte_order.h"
 #include "netclient/protocol/frame_layouts.h"
@@ -32,15 +30,6 @@ int MoveWithMd(ByteSink* sink, SearchState* state, int year, int month, int day,
                int minute, int second, int millisecond) {
   *state = {year, month, day, hour, camera, minute, state->search_option, state->last_direction};
   return Raw(sink, BuildPlaybackMove({year, month, day, hour, minute, second, millisecond, camera}));
-}
-
-void PutTime(BYTE* p, const SYSTEMTIME& t) {
-  PutU16HighFirst(p, t.wYear);
-  p[2] = static_cast<BYTE>(t.wMonth);
-  p[3] = static_cast<BYTE>(t.wDay);
-  p[4] = static_cast<BYTE>(t.wHour);
-  p[5] = static_cast<BYTE>(t.wMinute);
-  p[6] = static_cast<BYTE>(t.wSecond);
 }
 
 }  // namespace
@@ -96,17 +85,7 @@ int EncodeMoveMilliSecond(ByteSink* sink, int version, SearchState* state, int y
                           int hour, int value5, int value6, int value7, int value8) {
   if (version >= 1011) return MoveWithMd(sink, state, year, month, day, hour, value5, value6, value7, value8);
   *state = {year, month, day, hour, value5, value6, state->search_option, state->last_direction};
-  BYTE m[12];
-  PutCode(m, "MM");
-  PutU16HighFirst(m + 2, static_cast<std::uint32_t>(year));
-  m[4] = static_cast<BYTE>(month);
-  m[5] = static_cast<BYTE>(day);
-  m[6] = static_cast<BYTE>(hour);
-  m[7] = static_cast<BYTE>(value6);
-  m[8] = static_cast<BYTE>(value7);
-  PutU16HighFirst(m + 9, static_cast<std::uint32_t>(value8));
-  m[11] = static_cast<BYTE>(value5);
-  return Sent(SendRaw(sink, m, sizeof m));
+  return Raw(sink, BuildMoveMilliSecond({year, month, day, hour, value6, value7, value8, value5}));
 }
 
 int EncodeSearchImage(ByteSink* sink, int version, SearchState* state, int mode, int direction, bool* refused) {
@@ -131,17 +110,9 @@ int EncodeSearchImage(ByteSink* sink, int version, SearchState* state, int mode,
 
 int EncodeSearchText(ByteSink* sink, const SYSTEMTIME& from, const SYSTEMTIME& to, int option1, int option2,
                      int option3, const BYTE* text, int length) {
-  if (length < 0 || length > 9999 || (length > 0 && !text)) return 0;
-  Message m(23 + static_cast<std::size_t>(length), 0);
-  PutCode(m.data(), "ET");
-  PutTime(m.data() + 2, from);
-  PutTime(m.data() + 9, to);
-  m[16] = static_cast<BYTE>(option1);
-  m[17] = static_cast<BYTE>(option2);
-  m[18] = static_cast<BYTE>(option3);
-  PutDecimal(m.data() + 19, 4, length);
-  if (length > 0) std::memcpy(m.data() + 23, text, static_cast<std::size_t>(length));
-  return Raw(sink, m);
+  if (length < 0 || (length > 0 && !text)) return 0;
+  const BYTE options[3] = {static_cast<BYTE>(option1), static_cast<BYTE>(option2), static_cast<BYTE>(option3)};
+  return Raw(sink, BuildSearchText(from, to, options, {text, static_cast<std::size_t>(length)}));
 }
 
 int EncodePosEventList(ByteSink* sink) { return Raw(sink, BuildPosEventList()); }
@@ -149,12 +120,7 @@ int EncodePosEventList2(ByteSink* sink, int value) { return Raw(sink, BuildPosEv
 
 int EncodeMovePos(ByteSink* sink, int version, const char* position, int camera, const char* text1,
                   const char* text2) {
-  char text[256];
-  std::snprintf(text, sizeof text, "%s%s%02d%10.10s%30.30s", version < 1011 ? "ES" : "ER", position ? position : "",
-                camera, text1 ? text1 : "", text2 ? text2 : "");
-  BYTE m[61] = {};
-  std::memcpy(m, text, std::min(std::strlen(text), sizeof m));
-  return Sent(SendRaw(sink, m, sizeof m));
+  return Raw(sink, BuildMovePos(version >= 1011, position, camera, text1, text2));
 }
 
 int EncodeMotionSearch(ByteSink* sink, int version, const SYSTEMTIME& from, const SYSTEMTIME& to, int option1,
@@ -181,10 +147,10 @@ int EncodeBackupData(ByteSink* sink, int value1, int value2, const BYTE* data, i
   if (length < 0 || (length > 0 && !data)) return 0;
   int result = Raw(sink, BuildBackupHead(static_cast<BYTE>(value1), static_cast<BYTE>(value2),
                                          static_cast<std::uint32_t>(length)));
-  for (int at = 0; result && at < length; at += 1024) {
-    int piece = std::min(1024, length - at);
+  for (int at = 0; result && at < length; at += kBackupPieceBytes) {
+    int piece = std::min(kBackupPieceBytes, length - at);
     result = Sent(SendRaw(sink, data + at, piece));
-    Sleep(2);  // the recorder takes the data at its own pace
+    Sleep(kBackupPiecePauseMs);  // the recorder takes the data at its own pace
   }
   return result;
 }

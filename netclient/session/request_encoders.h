@@ -69,7 +69,12 @@ int EncodeSlowLiveOption(ByteSink* sink, int option);
 // others send nothing.
 int EncodeSoundMode(ByteSink* sink, int version, int camera, int mode);
 int EncodeBackupTable(ByteSink* sink, int value);
-// "BK" head then the data in pieces of at most 1,024 bytes, 2 ms apart.
+// The backup data's pacing: pieces of at most kBackupPieceBytes, each
+// followed by a pause of kBackupPiecePauseMs on the sending (caller's)
+// thread, so a send of n bytes blocks for about 2 ms per started KiB.
+inline constexpr int kBackupPieceBytes = 1024;
+inline constexpr DWORD kBackupPiecePauseMs = 2;
+// "BK" head then the data in paced pieces.
 int EncodeBackupData(ByteSink* sink, int value1, int value2, const BYTE* data, int length);
 // "IR": the second live session's request (frame_layouts.h).
 struct IrRequest;

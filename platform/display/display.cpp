@@ -73,6 +73,7 @@ class Hub : public ui::DisplayPort {
   explicit Hub(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
   Backend& backend() { return *backend_; }
   void TopLevelChanged(HWND top) override { backend_->TopLevelChanged(top); }
+  bool ShowsOnScreen() const override { return backend_->Kind() == DisplayKind::kSdl; }
   void SurfacePainted(HWND top, cairo_surface_t* s, const RECT& area) override {
     backend_->SurfacePainted(top, s, area);
   }

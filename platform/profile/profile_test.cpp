@@ -16,6 +16,7 @@
 #include "platform/files/host_path.h"
 #include "platform/files/system_root.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/eventually.h"
 
 namespace {
 
@@ -352,12 +353,7 @@ DVR_TEST_CHILD(WriteOneKey) { return WritePrivateProfileString("S", "k", args.at
 
 // Polls for up to one second: the promise made to readers.
 bool SeenWithinASecond(const char* section, const char* key, const std::string& expected) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  do {
-    if (Read(section, key, "<missing>") == expected) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  } while (std::chrono::steady_clock::now() < end);
-  return false;
+  return dvr::testing::Eventually([&] { return Read(section, key, "<missing>") == expected; }, 1);
 }
 
 TEST(Profile, ACachedReaderSeesOtherWritersWithinASecond) {

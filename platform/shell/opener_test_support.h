@@ -17,6 +17,7 @@
 
 #include "platform/files/system_root.h"
 #include "platform/shell/shell_open.h"
+#include "platform/testing/eventually.h"
 
 namespace dvr::testing {
 
@@ -37,9 +38,7 @@ class RecordingOpener {
   // Every run recorded so far, after waiting until there are at least
   // `atLeast` of them (or the wait gives up).
   std::vector<std::vector<std::string>> Runs(size_t atLeast = 1) {
-    for (int i = 0; i < 1000 && Records().size() < atLeast; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    dvr::testing::Eventually([&] { return Records().size() >= atLeast; });
     std::vector<std::vector<std::string>> runs;
     for (const auto& record : Records()) {
       std::ifstream in(record);

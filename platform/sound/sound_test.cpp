@@ -14,6 +14,7 @@
 #include "platform/sound/sound_device.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/pump.h"
+#include "platform/testing/eventually.h"
 
 namespace {
 
@@ -178,14 +179,7 @@ TEST(NullDevice, PlaysAtTheRateOfTheFormat) {
   waveOutPrepareHeader(out, &h, sizeof h);
   waveOutWrite(out, &h, sizeof h);
   // Waits here run on real time: the virtual clock stands still.
-  auto real_wait = [](const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-      if (done()) return true;
-      std::this_thread::yield();
-    }
-    return false;
-  };
+  auto real_wait = [](const std::function<bool()>& done) { return dvr::testing::Eventually(done); };
   // The device thread sleeps on its deadline 100 ms ahead.
   std::uint64_t start = dvr::clock::MonotonicMs();
   ASSERT_TRUE(real_wait([&] { return dvr::clock::NextDeadline() == start + 100; }));

@@ -4,8 +4,8 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/display/display.h"
 #include "platform/testing/test_hooks.h"
+#include "platform/ui/display_port.h"
 
 namespace dvr::script {
 namespace {
@@ -37,7 +37,7 @@ const char* KindName(Kind kind) {
 bool InTest() { return &DvrReportTestFailure != nullptr; }
 
 // Someone can answer on screen only where the display shows windows.
-bool ScreenPresent() { return CurrentDisplayKind() == DisplayKind::kSdl; }
+bool ScreenPresent() { return ui::Display().ShowsOnScreen(); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/testing/child_process.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
+#include "platform/testing/eventually.h"
 
 namespace {
 
@@ -122,12 +123,8 @@ TEST(OtherProcesses, SilentProcessTimesOutAndKilledProcessVanishes) {
   std::string title = UniqueTitle("Viewer");
   pid_t child = dvr::testing::SpawnChild("HoldWindowSilently", {title});
   ASSERT_GT(child, 0);
-  HWND hwnd;
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!(hwnd = FindWindow(nullptr, title.c_str())) && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(hwnd);
+  HWND hwnd{};
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return (hwnd = FindWindow(nullptr, title.c_str())) != HWND(); }, 20));
   EXPECT_TRUE(IsWindow(hwnd));
   DWORD pid = 0;
   EXPECT_NE(GetWindowThreadProcessId(hwnd, &pid), 0u);

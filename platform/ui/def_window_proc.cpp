@@ -15,7 +15,7 @@
 #include "platform/ui/window_scroll_bars.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/menu.h"
-#include "platform/display/input.h"
+#include "platform/ui/input_port.h"
 
 namespace dvr::ui {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/ui/dialog_manager.h"
 
-#include "platform/display/input.h"
+#include "platform/ui/input_port.h"
 #include "platform/ui/dialog_mnemonic.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/message_queue.h"

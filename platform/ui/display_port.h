@@ -24,6 +24,9 @@ class DisplayPort {
   // Pixels of `area` (surface coordinates) of the top-level window's
   // backing surface were drawn.
   virtual void SurfacePainted(HWND top, cairo_surface_t* surface, const RECT& area) = 0;
+  // True when the top-level windows are shown on a screen someone can see
+  // (not kept in memory only).
+  virtual bool ShowsOnScreen() const { return false; }
 };
 
 // The display of this process, chosen and started on first use.

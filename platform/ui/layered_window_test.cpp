@@ -13,6 +13,7 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
+#include "platform/testing/eventually.h"
 
 using dvr::testing::RegisterTestClass;
 
@@ -43,12 +44,7 @@ int Alpha(HWND hwnd) {
 
 // Waits (real time) until the window's opacity reads `alpha`.
 bool OpacityBecomes(HWND hwnd, int alpha) {
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (Alpha(hwnd) != alpha) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return dvr::testing::Eventually([&] { return Alpha(hwnd) == alpha; });
 }
 
 DWORD ExStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE)); }

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "platform/base/clock.h"
-#include "platform/display/input.h"
+#include "platform/ui/input_port.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/endpoint.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/pointer_loop.h"
 
-#include "platform/display/input.h"
+#include "platform/ui/input_port.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/pump.h"

@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
+#include "platform/testing/eventually.h"
 
 using dvr::testing::PumpPending;
 using dvr::testing::RegisterTestClass;
@@ -95,10 +96,11 @@ TEST(Timers, GetMessageSleepsUntilTheTimerFallsDue) {
     EXPECT_EQ(msg.wParam, id);
     firedAt = static_cast<DWORD>(dvr::clock::MonotonicMs() - start);
   });
-  while (!ready || dvr::clock::WaiterCount() == 0) std::this_thread::yield();
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return ready && dvr::clock::WaiterCount() != 0; }));
   EXPECT_EQ(dvr::clock::NextDeadline(), start + 700);
   dvr::clock::Advance(699);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Not due yet: the loop's wait still stands on the clock.
+  EXPECT_EQ(dvr::clock::NextDeadline(), start + 700);
   EXPECT_EQ(firedAt.load(), 0u);
   dvr::clock::Advance(1);
   loop.join();
@@ -108,13 +110,15 @@ TEST(Timers, GetMessageSleepsUntilTheTimerFallsDue) {
 TEST(Timers, PumpForFollowsVirtualTime) {
   dvr::testing::VirtualClock virtualClock;
   std::atomic<bool> returned{false};
+  const std::uint64_t start = dvr::clock::MonotonicMs();
   std::thread pumping([&] {
     EXPECT_EQ(dvr::PumpFor(500), dvr::PumpResult::kTimedOut);
     returned = true;
   });
-  while (dvr::clock::WaiterCount() == 0) std::this_thread::yield();
+  ASSERT_TRUE(dvr::testing::Eventually([] { return dvr::clock::WaiterCount() != 0; }));
   dvr::clock::Advance(499);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Not due yet: the pump's wait still stands on the clock.
+  EXPECT_EQ(dvr::clock::NextDeadline(), start + 500);
   EXPECT_FALSE(returned.load());
   dvr::clock::Advance(1);
   pumping.join();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/rect_functions.h"
-#include "platform/display/input.h"
+#include "platform/ui/input_port.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/system_metrics.h"

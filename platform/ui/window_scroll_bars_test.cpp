@@ -16,6 +16,7 @@
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
+#include "platform/testing/eventually.h"
 
 namespace {
 
@@ -148,7 +149,10 @@ TEST_F(ScrollBars, AHeldArrowRepeatsOnTheClock) {
     heard_.changed.wait(guard, [&] { return heard_.scrolls.size() >= 1; });
     guard.unlock();
     // The bar's loop waits for its first repeat: let that time come.
-    while (dvr::clock::NextDeadline() == dvr::clock::kNever) std::this_thread::yield();
+    if (!dvr::testing::Eventually([] { return dvr::clock::NextDeadline() != dvr::clock::kNever; })) {
+      ADD_FAILURE() << "the bar's loop never waited for its repeat";
+      return;
+    }
     dvr::clock::Advance(dvr::clock::NextDeadline() - dvr::clock::MonotonicMs());
     guard.lock();
     heard_.changed.wait(guard, [&] { return heard_.scrolls.size() >= 2; });

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/input.h"
+#include "platform/ui/input_port.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/caret.h"
 #include "platform/ui/dialog_codes.h"

@@ -3,7 +3,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/rect_functions.h"
-#include "platform/display/input.h"
+#include "platform/ui/input_port.h"
 #include "platform/ui/dragdrop/drag_drop.h"
 #include "platform/ui/pump.h"
 

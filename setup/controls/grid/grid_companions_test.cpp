@@ -200,6 +200,25 @@ TEST_F(GridTitleTip, AppearsOnlyForClippedTextAndNotTwice) {
   EXPECT_FALSE(tip.IsWindowVisible()) << "no tips while the program has no focus";
 }
 
+// The hover area is worked out where the tip stands after it moved to its
+// cell, so the mouse over that cell keeps it, wherever it stood before.
+TEST_F(GridTitleTip, StaysWhileTheMouseIsOverItsCellAndHidesWhenItLeaves) {
+  const char* wide = "a text much too wide for a sixty pixel cell";
+  for (const CRect& at : {CRect(10, 10, 70, 30), CRect(110, 50, 170, 70)}) {
+    cell = at;
+    Show(wide);
+    ASSERT_TRUE(tip.IsWindowVisible());
+    CRect rect;
+    tip.GetWindowRect(rect);
+    dvr::inject::MoveTo(rect.left + 5, rect.top + 5);
+    PumpThrough(tip);
+    EXPECT_TRUE(tip.IsWindowVisible()) << "the mouse over the tip's own cell";
+    dvr::inject::MoveTo(rect.left + 5, rect.bottom + 15);
+    PumpThrough(tip);
+    EXPECT_FALSE(tip.IsWindowVisible()) << "the mouse left the cell";
+  }
+}
+
 TEST_F(GridTitleTip, PassesClicksAndKeysToTheWindowBelow) {
   const char* wide = "a text much too wide for a sixty pixel cell";
   Show(wide);

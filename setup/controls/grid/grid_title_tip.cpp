@@ -53,11 +53,12 @@ void CGridTitleTip::Show(CRect rectTitle, LPCSTR lpszTitleText, int xoffset, LPR
   if (!m_pParentWnd || (!::IsWindow(m_hWnd) && !Create(m_pParentWnd))) return;
   if (rectTitle.IsRectEmpty() || IsWindowVisible()) return;
 
-  m_rectHover = lpHoverRect ? CRect(*lpHoverRect) : rectTitle;
-  m_rectHover.right++;
-  m_rectHover.bottom++;
-  m_pParentWnd->ClientToScreen(m_rectHover);
-  ScreenToClient(m_rectHover);
+  // Kept on the screen until the tip stands on its cell: in the tip's own
+  // coordinates the area depends on where the tip is.
+  CRect hoverOnScreen = lpHoverRect ? CRect(*lpHoverRect) : rectTitle;
+  hoverOnScreen.right++;
+  hoverOnScreen.bottom++;
+  m_pParentWnd->ClientToScreen(hoverOnScreen);
 
   // A program in the background shows no tips.
   if (!::GetFocus()) return;
@@ -87,6 +88,8 @@ void CGridTitleTip::Show(CRect rectTitle, LPCSTR lpszTitleText, int xoffset, LPR
   if (rectDisplay.right > rectTitle.right - xoffset) {
     SetWindowPos(&wndTop, rectDisplay.left, rectDisplay.top, rectDisplay.Width(), rectDisplay.Height(),
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    m_rectHover = hoverOnScreen;
+    ScreenToClient(m_rectHover);
     if (crBackClr != CLR_DEFAULT) {
       CBrush backBrush(crBackClr);
       CBrush* pOldBrush = dc.SelectObject(&backBrush);

@@ -24,6 +24,7 @@
 #include "platform/ui/ui_test_support.h"
 #include "setup/core/app/app_services.h"
 #include "setup/core/app/wide_to_ansi.h"
+#include "platform/testing/eventually.h"
 
 extern char** environ;
 
@@ -81,10 +82,7 @@ class AdvanceWhenBlocked {
  public:
   explicit AdvanceWhenBlocked(std::uint64_t ms)
       : thread_([this, ms] {
-          for (int i = 0; i < 20000 && dvr::clock::NextDeadline() == dvr::clock::kNever; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          }
-          sawBlocked = dvr::clock::NextDeadline() != dvr::clock::kNever;
+          sawBlocked = dvr::testing::Eventually([] { return dvr::clock::NextDeadline() != dvr::clock::kNever; }, 20);
           dvr::clock::Advance(ms);
         }) {}
   ~AdvanceWhenBlocked() { Join(); }
@@ -250,7 +248,7 @@ TEST(AppServices, WaitThreadWithMessagesEndsWithTheThreadOrTheTimeOut) {
   // Once the thread's message is waiting, the wait runs out (the thread
   // waits for the release) having handled it.
   MSG waiting{};
-  while (!PeekMessage(&waiting, hwnd, WM_USER + 2, WM_USER + 2, PM_NOREMOVE)) std::this_thread::yield();
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return PeekMessage(&waiting, hwnd, WM_USER + 2, WM_USER + 2, PM_NOREMOVE); }));
   {
     AdvanceWhenBlocked driver(100);
     EXPECT_FALSE(WaitThreadWithMessages(thread, 100));

@@ -59,15 +59,15 @@ std::string WindowsDirectory() {
 }  // namespace
 
 BOOL CCorvaneApp::ParseCommandLine(const char* commandLine) {
-  m_nProgramMode = 0;
+  m_nProgramMode = kModeLoginSetup;
   if (!commandLine || !*commandLine) return TRUE;
   const std::string line = commandLine;
   if (line == "1") {
-    m_nProgramMode = 1;
+    m_nProgramMode = kModeLocalSetup;
     return TRUE;
   }
   auto selectRemote = [this] {
-    if (m_nProgramMode != 3) m_nProgramMode = 2;
+    if (m_nProgramMode != kModeCalledSetup) m_nProgramMode = kModeRemoteSetup;
   };
   std::size_t pos = 0;
   while (pos < line.size()) {
@@ -87,11 +87,11 @@ BOOL CCorvaneApp::ParseCommandLine(const char* commandLine) {
         m_hCallerWnd = HWND(static_cast<std::uint32_t>(ReadNumber(TakeValue(line, pos, kMaxNumberValue))));
         selectRemote();
         break;
-      case 'M': m_nProgramMode = 3; break;
+      case 'M': m_nProgramMode = kModeCalledSetup; break;
       default: break;  // a letter that is no switch
     }
   }
-  if (m_nProgramMode == 2) {
+  if (m_nProgramMode == kModeRemoteSetup) {
     if (m_nPortP == 0) m_nPortP = kDefaultPortP;
     m_strConfigFileName = "tobrin.tmp";
     m_strUserTmpPath = (WindowsDirectory() + "\\user.tmp").c_str();

@@ -43,9 +43,9 @@ BOOL CCorvaneApp::NotifyCallerAlreadyOpen() {
 }
 
 BOOL CCorvaneApp::NotifyCallerMainWindow(HWND mainWindow) {
-  if (!m_hCallerWnd || (m_nProgramMode != 2 && m_nProgramMode != 3)) return FALSE;
+  if (!m_hCallerWnd || (m_nProgramMode != kModeRemoteSetup && m_nProgramMode != kModeCalledSetup)) return FALSE;
   BOOL delivered = TRUE;
-  if (m_nProgramMode == 3) {
+  if (m_nProgramMode == kModeCalledSetup) {
     SetLastError(ERROR_SUCCESS);
     ::SendMessage(m_hCallerWnd, kCallerMsgSetupOpen, 1, 0);
     delivered = GetLastError() == ERROR_SUCCESS;
@@ -54,12 +54,12 @@ BOOL CCorvaneApp::NotifyCallerMainWindow(HWND mainWindow) {
 }
 
 BOOL CCorvaneApp::NotifyCallerSettingsSent() {
-  if (!m_hCallerWnd || m_nProgramMode != 2) return FALSE;
+  if (!m_hCallerWnd || m_nProgramMode != kModeRemoteSetup) return FALSE;
   return ::PostMessage(m_hCallerWnd, kCallerMsgSettingsSent, 0, 0);
 }
 
 BOOL CCorvaneApp::NotifyCallerClosing() {
-  if (!m_hCallerWnd || m_nProgramMode != 3) return FALSE;
+  if (!m_hCallerWnd || m_nProgramMode != kModeCalledSetup) return FALSE;
   const WPARAM changes = (m_bSettingsChanged ? 1 : 0) + (m_bUsersChanged ? 2 : 0);
   return ::PostMessage(m_hCallerWnd, kCallerMsgSetupClosed, changes, 0);
 }

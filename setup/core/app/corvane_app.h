@@ -28,6 +28,14 @@ inline constexpr UINT kCallerMsgMainWindow = 0x600;        // lParam: the main w
 inline constexpr UINT kCallerMsgSettingsSent = 0x406;      // settings sent back to the recorder
 inline constexpr UINT kCallerMsgSetupClosed = 0x7FE;       // wParam: 1 settings changed + 2 users changed
 
+// The program modes m_nProgramMode holds (an int, as pages read it).
+enum ProgramMode : int {
+  kModeLoginSetup = 0,   // local setup with login
+  kModeLocalSetup = 1,   // local setup without login (the line is exactly "1")
+  kModeRemoteSetup = 2,  // remote setup of a recorder over the network
+  kModeCalledSetup = 3,  // setup opened by another program (switch /M)
+};
+
 inline constexpr int kSessionStart = 0;
 inline constexpr int kSessionEnd = 1;
 
@@ -86,7 +94,7 @@ class CCorvaneApp : public CWinApp {
   BOOL NotifyCallerClosing();
 
   // --- command line ---
-  int m_nProgramMode = 0;
+  int m_nProgramMode = kModeLoginSetup;
   CString m_strRemoteAddress;
   CString m_strRemoteUser;
   CString m_strRemotePassword;

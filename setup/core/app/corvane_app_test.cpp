@@ -15,6 +15,7 @@
 #include "setup/core/settings/config_data.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
+#include "platform/testing/eventually.h"
 
 namespace {
 
@@ -34,11 +35,9 @@ LRESULT RecordPrivateMessages(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 // Waits (real time) for a top-level window of that title.
 HWND WaitForWindow(const char* title) {
-  for (int i = 0; i < 2000; ++i) {
-    if (HWND hwnd = FindWindowByTitle(title)) return hwnd;
-    Sleep(5);
-  }
-  return HWND();
+  HWND hwnd{};
+  dvr::testing::Eventually([&] { return (hwnd = FindWindowByTitle(title)) != HWND(); });
+  return hwnd;
 }
 
 }  // namespace

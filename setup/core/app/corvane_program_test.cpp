@@ -22,6 +22,7 @@
 #include "platform/ui/pump.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
+#include "platform/testing/eventually.h"
 
 extern char** environ;
 
@@ -94,7 +95,16 @@ class ProgramTest : public ::testing::Test {
     Outcome out;
     if (spawned != 0) return out;
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) dvr::PumpFor(10);
+    // Its own run deadline ends the program; a hung one is ended here so the
+    // test fails instead of hanging.
+    if (!dvr::testing::Eventually([&] {
+          dvr::PumpFor(10);
+          return waitpid(pid, &status, WNOHANG) != 0;
+        }, 120)) {
+      ADD_FAILURE() << "the program did not end";
+      ::kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
     out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     out.errors = ReadAll(errors);
     for (const auto& entry : fs::directory_iterator(snapshots)) out.windows.push_back(entry.path().filename());
@@ -154,16 +164,23 @@ TEST_F(ProgramTest, WithoutLoginTheMainSkinsWindowRunsUntilTheRunEnds) {
   EXPECT_EQ(out.errors, "");
 }
 
+// A skin that cannot be loaded is told as the skin's error only when the
+// skin library still answers that a launcher skin is loaded (ordinal 41);
+// otherwise the strings' check follows and tells its own error. The skin
+// library unloads the old skin before it loads, so a missing file ends in
+// the strings' error.
 TEST_F(ProgramTest, EachResourceErrorOnlyUnderItsCondition) {
+  const std::string messages[] = {"Resource Error - LoginSkin", "Resource Error - LoginString",
+                                  "Resource Error - 1", "Resource Error - 2"};
   const struct {
     const char* what;
     const char* skin;
     bool dropStrings;
-    const char* message;
+    std::string message;
   } cases[] = {
-      {"login skin missing", "LoginMSkin", false, "Resource Error - LoginSkin"},
+      {"login skin missing", "LoginMSkin", false, "Resource Error - LoginString"},
       {"login skin without texts", "LoginMSkin", true, "Resource Error - LoginString"},
-      {"main skin missing", "Corvane", false, "Resource Error - 1"},
+      {"main skin missing", "Corvane", false, "Resource Error - 2"},
       {"main skin without texts", "Corvane", true, "Resource Error - 2"},
   };
   for (const auto& c : cases) {
@@ -179,9 +196,9 @@ TEST_F(ProgramTest, EachResourceErrorOnlyUnderItsCondition) {
     const Outcome out = Run({"/R127.0.0.1"});
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(Told(out, c.message)) << out.errors;
-    for (const auto& other : cases) {
-      if (other.message != c.message) {
-        EXPECT_FALSE(Told(out, other.message)) << other.message;
+    for (const std::string& other : messages) {
+      if (other != c.message) {
+        EXPECT_FALSE(Told(out, other)) << other;
       }
     }
     EXPECT_FALSE(Shown(out, "DVR_Setting"));

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kLoginRight = 4;
-constexpr int kTextNoLoginRight = 578;
 constexpr int kLoginChannelCount = 32;
 
 // "<drive><folder of the program>skin\<name>.ini".
@@ -26,10 +25,12 @@ std::string SkinPath(const char* name) {
   return std::string(drive) + folder + "skin\\" + name + ".ini";
 }
 
-// A skin whose file cannot be loaded is told as the skin's error, one
-// without its string table as the strings' error.
+// A skin that could not be loaded is told as the skin's error only while
+// the skin library answers that a launcher skin is loaded; otherwise the
+// string table's check decides, and a skin without its string table is told
+// as the strings' error.
 BOOL LoadSkin(const char* name, const char* skinError, const char* stringError) {
-  if (Vizedod_1(SkinPath(name).c_str(), nullptr, kSkinSet) < 1) {
+  if (Vizedod_1(SkinPath(name).c_str(), nullptr, kSkinSet) < 1 && Vizedod_41() != 0) {
     AfxMessageBox(skinError, MB_ICONEXCLAMATION);
     return FALSE;
   }
@@ -49,7 +50,7 @@ BOOL CCorvaneApp::LoadLoginSkin() {
 BOOL CCorvaneApp::LoadMainSkin() { return LoadSkin("Corvane", "Resource Error - 1", "Resource Error - 2"); }
 
 int CCorvaneApp::RunLogin() {
-  if (m_nProgramMode != 0) return 1;
+  if (m_nProgramMode != kModeLoginSetup) return 1;
   CConfigData config;
   config.Init("Tobrin.dat", FALSE);
   config.LoadAll();

@@ -46,14 +46,14 @@ BOOL CCorvaneApp::InitInstance() {
     return FALSE;
   }
   // The recorder's own program owns the machine while it runs.
-  if (m_nProgramMode == 0 && IsProcessRunning("Halbrek.exe")) return FALSE;
+  if (m_nProgramMode == kModeLoginSetup && IsProcessRunning("Halbrek.exe")) return FALSE;
   RegisterCorvaneDialogs();
   WSADATA sockets{};
   if (WSAStartup(MAKEWORD(2, 2), &sockets) != 0) {
     ShowResourceString(kTextSocketsFailed);
     return FALSE;
   }
-  if (m_nProgramMode == 3) {
+  if (m_nProgramMode == kModeCalledSetup) {
     CConfigData config;
     config.Init(m_strConfigFileName.GetString(), FALSE);
     if (config.GetChannelCount() == kChannelsOfBusyRecorder) SetWindowProcessAffinity(HWND(), kSecondProcessor);
@@ -63,13 +63,13 @@ BOOL CCorvaneApp::InitInstance() {
   OPENSSL_init_ssl(OPENSSL_INIT_LOAD_SSL_STRINGS | OPENSSL_INIT_LOAD_CRYPTO_STRINGS, nullptr);
   CloseSplashScreen();
   // No skin is loaded yet, so the text is the built-in one.
-  if (m_nProgramMode != 2 && !IsCurrentUserAdministrator()) {
+  if (m_nProgramMode != kModeRemoteSetup && !IsCurrentUserAdministrator()) {
     AfxMessageBox(NotAdministratorText());
     return FALSE;
   }
   if (!LoadLoginSkin() || !RunLogin() || !LoadMainSkin()) return FALSE;
   // Mode 3 runs inside another program, which logs its own start.
-  if (m_nProgramMode != 3) WriteSessionLog(kSessionStart);
+  if (m_nProgramMode != kModeCalledSetup) WriteSessionLog(kSessionStart);
   m_nStartSection = Vizedod_57();
   RunMainWindow();
   WriteSessionLog(kSessionEnd);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kStartEntry = -1;
-constexpr int kTextModuleRefused = 589;
 
 bool StartsAsPage(int type) { return type >= kPageTypeDisk && type <= kPageTypeUser; }
 
@@ -28,7 +27,7 @@ std::unique_ptr<CDialog> StartEntryWindow() {
   }
   const int module = Vizedod_49(kStartEntry, kSkinSet);
   if (Vizedod_48(module, kSkinSet) < 1) {
-    AfxMessageBox(Vizedod_54(kTextModuleRefused, kSkinSet), MB_ICONEXCLAMATION);
+    AfxMessageBox(Vizedod_54(kTextStartPageRefused, kSkinSet), MB_ICONEXCLAMATION);
     return nullptr;
   }
   const int type = Vizedod_46(kStartEntry, kSkinSet);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kTextProgramStarted = 868;
-constexpr int kTextProgramEnded = 869;
 constexpr int kProgramLogLimitMB = 5;
 constexpr const char* kProgramLogPath = "c:\\HalbrekLog.dat";
 

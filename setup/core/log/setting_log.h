@@ -1,5 +1,6 @@
 // CSettingLog: the writer of the binary logs (records in
-// setting_log_record.h). A writer makes one on the stack or as a member:
+// setting_log_record.h), over the file side in common/binary_log_file.h. A
+// writer makes one on the stack or as a member:
 //
 //   CSettingLog log;
 //   log.SetMode(1, header, nullptr, 0);
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
+#include "common/binary_log_file.h"
 #include "platform/kernel/critical_section.h"
 #include "setup/core/log/setting_log_record.h"
 
@@ -37,7 +39,7 @@ class CSettingLog {
  public:
   // Free bytes of the drive of `directory` ("C:\"); FALSE when unknown. The
   // default asks GetDiskFreeSpaceEx; tests give their own answer.
-  using FreeSpaceProbe = BOOL (*)(LPCSTR directory, ULONGLONG* freeBytes);
+  using FreeSpaceProbe = dvr::BinaryLogFile::FreeSpaceProbe;
 
   CSettingLog();
   ~CSettingLog();
@@ -64,7 +66,7 @@ class CSettingLog {
   // 1 closed in write mode, 2 in read mode; 0 when no file is open.
   int Close();
 
-  void SetFreeSpaceProbe(FreeSpaceProbe probe) { m_pProbe = probe; }
+  void SetFreeSpaceProbe(FreeSpaceProbe probe) { m_File.SetFreeSpaceProbe(probe); }
 
  private:
   struct KeyGroup {
@@ -73,23 +75,12 @@ class CSettingLog {
   };
 
   void ClearRecords();
-  BOOL HasRoomOnDrive() const;
-  void FollowPath();
-  BOOL RotateIfLong();
-  void RemoveOlderBackups(const char* keep) const;
-  BOOL AppendRecord(const BYTE* bytes);
 
-  char m_szPath[255];
-  char m_szFolder[255];
-  char m_szFileName[255];
   int m_nMode;
-  int m_nLimitMB;
   int m_bBusy;
-  int m_bOpen;
   std::vector<KeyGroup> m_groups;
   int m_nRecordCount;
   std::array<BYTE, kSettingLogRecordSize> m_header;
   CRITICAL_SECTION m_lock;
-  HANDLE m_hFile;
-  FreeSpaceProbe m_pProbe;
+  dvr::BinaryLogFile m_File;
 };

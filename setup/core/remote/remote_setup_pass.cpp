@@ -6,6 +6,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/remote/remote_setup_client.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/skin_ids.h"
 
 namespace {
 
@@ -20,13 +21,27 @@ constexpr int kSilentPollLimit = 30;
 // session, so the wait is bounded (about the launcher's 8 s).
 constexpr int kAfterSettingsPollLimit = 6;
 
-constexpr int kTextNoSite = 581;
-constexpr int kTextReceiving = 583;
-constexpr int kTextFailed = 584;
-constexpr int kTextSending = 585;
-
 enum RequestKind { kReceiveSettings = 0, kReceiveUsers = 1, kSendSettings = 2, kSendUsers = 3 };
-enum class Outcome { kGoOn, kSuccess, kFailure };
+
+// The steps of a pass. A download goes connecting, receiving settings,
+// receiving users; a send-back goes connecting, sending and, for the frame
+// after a settings file alone, awaiting the recorder's close.
+enum class Step {
+  kConnecting,
+  kReceivingSettings,
+  kReceivingUsers,
+  kSending,
+  kAwaitingClose,
+  kSucceeded,
+  kFailed,
+  kAny,  // in the transition table only: a row for every step
+};
+
+// Codes of the transition table beside the QST_* codes: nothing reported
+// yet, and any other session code from QST_CONNECTED up (the session closed,
+// failed, or the login or right was refused).
+constexpr int kNoReport = -1;
+constexpr int kSessionEnded = -2;
 
 class CRemoteSetupPass {
  public:
@@ -39,17 +54,38 @@ class CRemoteSetupPass {
         m_bSendBack(state.bSendBackPass != 0) {}
 
   void Run() {
-    Outcome outcome = Begin() ? Loop() : Outcome::kFailure;
-    End(outcome);
+    m_Step = Begin() ? Loop() : Step::kFailed;
+    End(m_Step);
   }
 
  private:
+  using Action = Step (CRemoteSetupPass::*)();
+  struct Transition {
+    Step step;
+    int code;   // a QST_* code, kNoReport or kSessionEnded
+    Action action;
+  };
+  static const Transition kTransitions[];
+
   BOOL Begin();
-  Outcome Loop();
-  Outcome OnSessionCode(int code, int site);
-  Outcome OnDataCode(int code);
-  Outcome SendBack();
-  void End(Outcome outcome);
+  Step Loop();
+  // The step after the report `code` in the current step; the step stays
+  // when the table has no row for it.
+  Step Dispatch(int code);
+
+  Step Stay() { return m_Step; }
+  Step Fail() { return Step::kFailed; }
+  Step Succeed() { return Step::kSucceeded; }
+  Step CountSilentPoll() { return ++m_nSilentPolls >= kSilentPollLimit ? Step::kFailed : m_Step; }
+  Step Connected();
+  Step RestartSetup();
+  Step RequestUsers();
+  Step Users16() { return UsersReceived(16); }
+  Step Users32() { return UsersReceived(32); }
+  Step UsersReceived(int channels);
+  Step SendBack();
+  void End(Step outcome);
+
   BOOL Request(int kind, const CString& path) { return m_pClient->RequestSetupData(m_nSite, kind, path.GetString()); }
   void Post(RemoteWorkerEvent event, int text = 0) {
     ::PostMessage(m_hOwner, kRemoteWorkerMessage, event, text);
@@ -63,14 +99,32 @@ class CRemoteSetupPass {
   const bool m_bSendBack;
   std::unique_ptr<CRemoteSetupClient> m_pClient;
   int m_nSite = -1;
+  int m_nReportSite = -1;
+  Step m_Step = Step::kConnecting;
   int m_nSilentPolls = 0;
-  int m_nAfterSettingsPolls = -1;  // counting once the frame waits after a settings file
-  bool m_bLoginChecked = false;
+  int m_nAwaitPolls = 0;
+  // The recorder confirms a setup login once; a repeated report of it must
+  // not start a second setup session.
   bool m_bSetupRestarted = false;
-  bool m_bSettingsRequested = false;
-  bool m_bUsersRequested = false;
-  bool m_bSendStarted = false;
-  bool m_bEverySendAccepted = false;
+};
+
+const CRemoteSetupPass::Transition CRemoteSetupPass::kTransitions[] = {
+    {Step::kConnecting, kNoReport, &CRemoteSetupPass::CountSilentPoll},
+    {Step::kConnecting, QST_CONNECTED, &CRemoteSetupPass::Connected},
+    {Step::kConnecting, QST_LOGIN_ACCEPTED, &CRemoteSetupPass::Stay},
+    {Step::kConnecting, kSessionEnded, &CRemoteSetupPass::Fail},
+    {Step::kReceivingSettings, QST_SETUP_SETTINGS, &CRemoteSetupPass::RequestUsers},
+    // The file of a pending receive could not be made: no answer follows.
+    {Step::kReceivingSettings, QST_DECODE_FAILED, &CRemoteSetupPass::Fail},
+    {Step::kReceivingSettings, kSessionEnded, &CRemoteSetupPass::Fail},
+    {Step::kReceivingUsers, QST_DECODE_FAILED, &CRemoteSetupPass::Fail},
+    {Step::kReceivingUsers, kSessionEnded, &CRemoteSetupPass::Fail},
+    // Once every send went out, the recorder ending the session is the
+    // success the frame waits for.
+    {Step::kAwaitingClose, kSessionEnded, &CRemoteSetupPass::Succeed},
+    {Step::kAny, QST_SETUP_LOGIN_OK, &CRemoteSetupPass::RestartSetup},
+    {Step::kAny, QST_SETUP_USERS16, &CRemoteSetupPass::Users16},
+    {Step::kAny, QST_SETUP_USERS32, &CRemoteSetupPass::Users32},
 };
 
 BOOL CRemoteSetupPass::Begin() {
@@ -98,117 +152,101 @@ BOOL CRemoteSetupPass::Begin() {
   return started != 0;
 }
 
-Outcome CRemoteSetupPass::Loop() {
+Step CRemoteSetupPass::Loop() {
   const DWORD poll = m_Kind == RemoteOwnerKind::kFrame ? kFramePollMs : kLauncherPollMs;
   while (m_State.bKeepRunning) {
     WaitWithMessages(poll);
-    int code = -1;
-    int site = -1;
-    m_State.LastReport(code, site);
-    Outcome outcome = code >= 110 ? OnSessionCode(code, site) : Outcome::kGoOn;
-    if (outcome == Outcome::kGoOn && code != 114) outcome = OnDataCode(code);
-    if (outcome != Outcome::kGoOn) return outcome;
-    if (m_nAfterSettingsPolls >= 0 && ++m_nAfterSettingsPolls >= kAfterSettingsPollLimit) return Outcome::kSuccess;
+    int code = kNoReport;
+    m_State.LastReport(code, m_nReportSite);
+    // Any word from the session means the operator may leave.
+    if (code >= QST_CONNECTED) Post(kRemoteExitOn);
+    m_Step = Dispatch(code);
+    if (m_Step == Step::kAwaitingClose && ++m_nAwaitPolls >= kAfterSettingsPollLimit) m_Step = Step::kSucceeded;
+    if (m_Step == Step::kSucceeded || m_Step == Step::kFailed) return m_Step;
   }
   // Told to stop by the exit: nothing was completed.
-  return Outcome::kFailure;
+  return Step::kFailed;
 }
 
-Outcome CRemoteSetupPass::OnSessionCode(int code, int site) {
-  Post(kRemoteExitOn);
-  switch (code) {
-    case 116:
-      if (!m_bLoginChecked) m_pClient->CheckSetupLogin(site, nullptr, nullptr);
-      m_bLoginChecked = true;
-      return Outcome::kGoOn;
-    case 115:
-      if (!m_bSetupRestarted) {
-        m_pClient->StartSetup(site, theApp.m_strRemoteUser.GetString(), theApp.m_strRemotePassword.GetString());
-      }
-      m_bSetupRestarted = true;
-      return Outcome::kGoOn;
-    case 110:
-      if (m_bSendBack) {
-        if (m_bSendStarted) return Outcome::kGoOn;
-        m_bSendStarted = true;
-        return SendBack();
-      }
-      if (m_bSettingsRequested) return Outcome::kGoOn;
-      m_bSettingsRequested = true;
-      // A request that cannot go out would leave the pass waiting for an
-      // answer that never comes.
-      if (!Request(kReceiveSettings, theApp.m_strConfigPath)) return Outcome::kFailure;
-      Post(kRemoteStatusText, kTextReceiving);
-      return Outcome::kGoOn;
-    case 114:
-      return Outcome::kGoOn;
-    default:
-      // The session is over: it closed, failed, or the login or right was
-      // refused. Only a send-back whose every send went out has succeeded.
-      return m_bSendBack && m_bEverySendAccepted ? Outcome::kSuccess : Outcome::kFailure;
+Step CRemoteSetupPass::Dispatch(int code) {
+  const bool sessionCode = code >= QST_CONNECTED;
+  for (const Transition& t : kTransitions) {
+    if (t.step != m_Step && t.step != Step::kAny) continue;
+    if (t.code == code) return (this->*t.action)();
   }
-}
-
-Outcome CRemoteSetupPass::OnDataCode(int code) {
-  switch (code) {
-    case 40:
-      if (m_bSendBack || m_bUsersRequested) return Outcome::kGoOn;
-      m_bUsersRequested = true;
-      return Request(kReceiveUsers, theApp.m_strUserTmpPath) ? Outcome::kGoOn : Outcome::kFailure;
-    case 41:
-      theApp.m_nRemoteChannelMode = 16;
-      return Outcome::kSuccess;
-    case 42:
-      theApp.m_nRemoteChannelMode = 32;
-      return Outcome::kSuccess;
-    case 98:
-      // The file of a pending receive could not be made: no answer follows.
-      return m_bSettingsRequested && !m_bSendBack ? Outcome::kFailure : Outcome::kGoOn;
-    case -1:
-      return ++m_nSilentPolls >= kSilentPollLimit ? Outcome::kFailure : Outcome::kGoOn;
-    default:
-      return Outcome::kGoOn;
+  if (!sessionCode) return m_Step;
+  for (const Transition& t : kTransitions) {
+    if (t.step == m_Step && t.code == kSessionEnded) return (this->*t.action)();
   }
+  return m_Step;
 }
 
-Outcome CRemoteSetupPass::SendBack() {
+Step CRemoteSetupPass::Connected() {
+  if (m_bSendBack) {
+    m_Step = Step::kSending;
+    return SendBack();
+  }
+  // A request that cannot go out would leave the pass waiting for an
+  // answer that never comes.
+  if (!Request(kReceiveSettings, theApp.m_strConfigPath)) return Step::kFailed;
+  Post(kRemoteStatusText, kTextReceiving);
+  return Step::kReceivingSettings;
+}
+
+Step CRemoteSetupPass::RestartSetup() {
+  if (!m_bSetupRestarted) {
+    m_pClient->StartSetup(static_cast<unsigned>(m_nReportSite), theApp.m_strRemoteUser.GetString(),
+                          theApp.m_strRemotePassword.GetString());
+  }
+  m_bSetupRestarted = true;
+  return m_Step;
+}
+
+Step CRemoteSetupPass::RequestUsers() {
+  return Request(kReceiveUsers, theApp.m_strUserTmpPath) ? Step::kReceivingUsers : Step::kFailed;
+}
+
+Step CRemoteSetupPass::UsersReceived(int channels) {
+  theApp.m_nRemoteChannelMode = channels;
+  return Step::kSucceeded;
+}
+
+Step CRemoteSetupPass::SendBack() {
   bool usersSent = false;
   bool settingsSent = false;
   if (theApp.m_bUsersChanged) {
     Post(kRemoteStatusText, kTextSending);
-    if (!Request(kSendUsers, theApp.m_strUserTmpPath)) return Outcome::kFailure;
+    if (!Request(kSendUsers, theApp.m_strUserTmpPath)) return Step::kFailed;
     WaitWithMessages(kAfterUsersSentMs);
     usersSent = true;
   }
   if (theApp.m_bSettingsChanged) {
     Post(kRemoteStatusText, kTextSending);
-    if (!Request(kSendSettings, theApp.m_strConfigPath)) return Outcome::kFailure;
+    if (!Request(kSendSettings, theApp.m_strConfigPath)) return Step::kFailed;
     theApp.NotifyCallerSettingsSent();
     settingsSent = true;
   }
-  m_bEverySendAccepted = true;
   if (m_Kind == RemoteOwnerKind::kLauncher) {
     if (settingsSent) WaitWithMessages(kLauncherAfterSettingsMs);
-    return Outcome::kSuccess;
+    return Step::kSucceeded;
   }
-  if (usersSent || !settingsSent) return Outcome::kSuccess;
+  if (usersSent || !settingsSent) return Step::kSucceeded;
   // The frame lets the recorder end the session after a settings file
   // alone (it closes it once the file is taken).
-  m_nAfterSettingsPolls = 0;
-  return Outcome::kGoOn;
+  return Step::kAwaitingClose;
 }
 
-void CRemoteSetupPass::End(Outcome outcome) {
+void CRemoteSetupPass::End(Step outcome) {
   if (m_pClient) {
     if (m_nSite >= 0) m_pClient->StopSetup(m_nSite);
     m_pClient->Uninitialize();
     m_pClient.reset();
   }
-  m_State.bSuccess = outcome == Outcome::kSuccess ? 1 : 0;
+  m_State.bSuccess = outcome == Step::kSucceeded ? 1 : 0;
   // The state is left alone from here on; the owner learns the outcome
   // from the post, by which time busy is clear.
   m_State.bBusy = 0;
-  Post(outcome == Outcome::kSuccess ? kRemotePassDone : kRemotePassFailed);
+  Post(outcome == Step::kSucceeded ? kRemotePassDone : kRemotePassFailed);
 }
 
 }  // namespace

@@ -18,6 +18,10 @@
 // 30 polls without any report end the pass as a failure, as does the
 // owner clearing keep-running (an exit during the pass).
 //
+// The pass runs as named steps (connecting, receiving settings, receiving
+// users, sending, awaiting close) over one transition table keyed by step
+// and QST_* code (remote_setup_pass.cpp).
+//
 // The pass writes the state's busy, success and site fields and the
 // application's channel mode, and tells the owner everything else by
 // posting kRemoteWorkerMessage.

@@ -12,7 +12,6 @@
 namespace {
 constexpr int kFlushes = 5;
 constexpr DWORD kCallerReadMs = 3000;
-constexpr int kTextFailed = 584;
 }  // namespace
 
 void EndCallerSession() {
@@ -35,7 +34,7 @@ BOOL EndRemoteSessionOnce(RemoteSetupState& state, CRemoteSetupWorker& worker,
   }
   if (!theApp.m_bSettingsChanged && !theApp.m_bUsersChanged) return TRUE;
   if (state.bSendBackFailed &&
-      AfxMessageBox(Vizedod_54(kTextFailed, kSkinSet), MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
+      AfxMessageBox(Vizedod_54(kTextRemoteFailed, kSkinSet), MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
     return TRUE;
   }
   state.bSendBackPass = 1;

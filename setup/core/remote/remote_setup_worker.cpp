@@ -2,17 +2,11 @@
 
 #include <memory>
 
-#include "outside/vizedod/ordinals.h"
 #include "platform/kernel/kernel.h"
 #include "setup/core/app/app_services.h"
-#include "setup/core/windows/dlg_notice.h"
 #include "setup/core/remote/remote_setup_pass.h"
-#include "setup/core/windows/setup_buttons.h"
-#include "setup/core/skin_ids.h"
 
 namespace {
-constexpr int kTextFailed = 584;
-constexpr UINT kExitButtonId = 2010;
 // The wait is cut in steps only so that a WM_QUIT left in the queue (which
 // ends each step at once) cannot stop the join.
 constexpr DWORD kJoinStepMs = 3000;
@@ -67,20 +61,4 @@ void CRemoteSetupWorker::Join() {
 void CRemoteSetupWorker::Stop() {
   m_State.bKeepRunning = 0;
   Join();
-}
-
-BOOL RemoteWorkerEventDone(WPARAM event, LPARAM text, const CSetupButtons& buttons, CDlgNotice& status) {
-  switch (event) {
-    case kRemoteExitOff: buttons.Enable(kExitButtonId, FALSE); break;
-    case kRemoteExitOn: buttons.Enable(kExitButtonId, TRUE); break;
-    case kRemoteStatusText: status.SetText(Vizedod_54(static_cast<int>(text), kSkinSet)); break;
-    case kRemoteMessageBox: AfxMessageBox(Vizedod_54(static_cast<int>(text), kSkinSet)); break;
-    case kRemotePassDone: return TRUE;
-    case kRemotePassFailed:
-      status.SetText(Vizedod_54(kTextFailed, kSkinSet));
-      buttons.Enable(kExitButtonId, TRUE);
-      break;
-    default: break;
-  }
-  return FALSE;
 }

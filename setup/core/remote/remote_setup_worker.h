@@ -8,7 +8,7 @@
 // The worker never touches the owner's windows: it posts
 // kRemoteWorkerMessage to the owner (wParam a RemoteWorkerEvent, lParam a
 // skin text number where the event has one), and the owner acts on its own
-// thread (RemoteWorkerEventDone).
+// thread (CRemoteSetupOwner::OnWorkerMessage).
 //
 // Ownership: embedded in its owner window, which must stop it before its
 // window is destroyed (Stop). Threads: every member runs on the owner's
@@ -18,9 +18,6 @@
 #include "netclient/include/quorvel_callbacks.h"
 #include "platform/mfc.h"
 #include "setup/core/remote/remote_setup_state.h"
-
-class CDlgNotice;
-class CSetupButtons;
 
 inline constexpr UINT kRemoteWorkerMessage = WM_APP + 0x106;
 
@@ -62,8 +59,3 @@ class CRemoteSetupWorker {
   RemoteSetupState& m_State;
   RemoteOwnerKind m_Kind;
 };
-
-// The owner's side of kRemoteWorkerMessage: acts on the event with the
-// owner's buttons and status popup. TRUE for kRemotePassDone, after which
-// the owner closes its status popup and opens its sections.
-BOOL RemoteWorkerEventDone(WPARAM event, LPARAM text, const CSetupButtons& buttons, CDlgNotice& status);

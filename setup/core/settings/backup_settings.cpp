@@ -58,8 +58,8 @@ void SaveEntry(const Profile& f, int k, int channels, const BACKUPREC& b) {
 }  // namespace
 
 int CConfigData::LoadBackup(int channels) {
-  if (!m_pBackup) m_pBackup = new BACKUPREC[kMaxBackups]();
-  std::memset(static_cast<void*>(m_pBackup), 0, sizeof(BACKUPREC) * kMaxBackups);
+  if (!m_pBackup) m_pBackup = std::make_unique<BACKUPREC[]>(kMaxBackups);
+  std::memset(static_cast<void*>(m_pBackup.get()), 0, sizeof(BACKUPREC) * kMaxBackups);
   Profile f(m_strPath);
   const int count = std::clamp(f.Int(kBackup, "LEN", 0), 0, kMaxBackups);
   for (int k = 0; k < count; ++k) LoadEntry(f, k, channels, m_pBackup[k]);
@@ -77,7 +77,7 @@ BOOL CConfigData::SaveBackup(int count, int channels) {
 }
 
 void CConfigData::LoadStartup() {
-  if (!m_pStartup) m_pStartup = new STARTUPREC{};
+  if (!m_pStartup) m_pStartup = std::make_unique<STARTUPREC>();
   STARTUPREC& s = *m_pStartup;
   Profile f(m_strPath);
   s.STARTUP = f.Int(kGeneral, "STARTUP", 0);

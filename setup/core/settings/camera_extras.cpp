@@ -149,7 +149,7 @@ void CConfigData::ResetCameraTypes(int flag) {
 }
 
 void CConfigData::LoadNetResolutions(int channels) {
-  if (!m_pNetTable) m_pNetTable = new NETTABLE{};
+  if (!m_pNetTable) m_pNetTable = std::make_unique<NETTABLE>();
   NETTABLE& t = *m_pNetTable;
   const int n = std::clamp(channels, 0, kMaxChannels);
   Profile f(m_strPath);

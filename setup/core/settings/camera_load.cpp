@@ -36,8 +36,8 @@ void LoadHours(const Profile& f, const char* section, const char* pattern, const
 
 void CConfigData::LoadCamera(int index, int overlay, int /*videoSort*/) {
   if (index < 0 || index >= kMaxChannels) return;
-  if (!m_pCameras) m_pCameras = new CAMERAREC[kMaxChannels]();
-  if (!m_pPtz) m_pPtz = new PTZREC[kMaxChannels]();
+  if (!m_pCameras) m_pCameras.reset(new CAMERAREC[kMaxChannels]());
+  if (!m_pPtz) m_pPtz = std::make_unique<PTZREC[]>(kMaxChannels);
   LoadCameraRecording(index);
   LoadCameraPtz(index);
   LoadCameraAreas(index);

@@ -5,6 +5,7 @@
 
 #include "platform/files/file_api.h"
 #include "platform/registry/registry.h"
+#include "setup/core/users/user_record.h"
 
 namespace {
 
@@ -14,48 +15,23 @@ static_assert(sizeof(kKeyText) - 1 == 39);
 
 }  // namespace
 
-CConfigData::CConfigData()
-    : m_nOverlayCache(-1),
-      m_pSystem(nullptr),
-      m_pCameras(nullptr),
-      m_pSensors(nullptr),
-      m_pPtz(nullptr),
-      m_pSound(nullptr),
-      m_pUsers(nullptr),
-      m_pCurrentUser(nullptr),
-      m_pBackup(nullptr),
-      m_pStartup(nullptr),
-      m_pRelays(nullptr),
-      m_pNetTable(nullptr),
-      m_nRelayRoom(0),
-      m_hUserRoot(nullptr),
-      m_szKeyText{} {
+CConfigData::CConfigData() : m_nOverlayCache(-1), m_nRelayRoom(0), m_hUserRoot(nullptr), m_szKeyText{} {
   std::memcpy(m_szKeyText, kKeyText, sizeof(kKeyText));
 }
 
-CConfigData::~CConfigData() {
-  if (m_pSystem) {
-    FreeEventAction(m_pSystem->pDateWarningAction);
-    FreeEventAction(m_pSystem->pDiskWarningAction);
-    FreeEventAction(m_pSystem->pStartupAction);
-    delete[] m_pSystem->pCmsServers;
-    delete m_pSystem;
-  }
-  FreeCameras();
-  FreeSensors();
-  delete[] m_pPtz;
-  delete m_pSound;
-  delete[] m_pBackup;
-  delete m_pStartup;
-  delete[] m_pRelays;
-  delete m_pNetTable;
-  FreeUsers();
+CConfigData::~CConfigData() = default;
+
+void CConfigData::SystemRecordDelete::operator()(SYSTEMREC* record) const {
+  FreeEventAction(record->pDateWarningAction);
+  FreeEventAction(record->pDiskWarningAction);
+  FreeEventAction(record->pStartupAction);
+  delete[] record->pCmsServers;
+  delete record;
 }
 
-void CConfigData::FreeCameras() {
-  if (!m_pCameras) return;
+void CConfigData::CameraTableDelete::operator()(CAMERAREC* table) const {
   for (int i = 0; i < kMaxChannels; ++i) {
-    CAMERAREC& c = m_pCameras[i];
+    CAMERAREC& c = table[i];
     FreeEventAction(c.pMotionAction);
     FreeEventAction(c.pLossAction);
     FreeEventAction(c.pCameraMoveAction);
@@ -63,15 +39,12 @@ void CConfigData::FreeCameras() {
     delete c.pCameraEx;
     delete[] c.pHolidays;
   }
-  delete[] m_pCameras;
-  m_pCameras = nullptr;
+  delete[] table;
 }
 
-void CConfigData::FreeSensors() {
-  if (!m_pSensors) return;
-  for (int i = 0; i < kMaxChannels; ++i) FreeEventAction(m_pSensors[i].pAction);
-  delete[] m_pSensors;
-  m_pSensors = nullptr;
+void CConfigData::SensorTableDelete::operator()(SENSORREC* table) const {
+  for (int i = 0; i < kMaxChannels; ++i) FreeEventAction(table[i].pAction);
+  delete[] table;
 }
 
 void CConfigData::Init(const char* fileName, BOOL useLocalMachine) {

@@ -18,6 +18,7 @@
 // Threads: one holder is used by one thread at a time; there are no locks.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/base/string_class.h"
@@ -52,16 +53,16 @@ class CConfigData {
   HKEY GetUserRoot() const { return m_hUserRoot; }
 
   // Loaded records (null while not loaded) ----------------------------------
-  SYSTEMREC* GetSystemData() const { return m_pSystem; }
-  CAMERAREC* GetCameraData() const { return m_pCameras; }
-  SENSORREC* GetSensorData() const { return m_pSensors; }
-  PTZREC* GetPtzData() const { return m_pPtz; }
-  SOUNDREC* GetSoundData() const { return m_pSound; }
-  RELAYREC* GetRelayData() const { return m_pRelays; }
-  USERREC* GetUserList() const { return m_pUsers; }
-  BACKUPREC* GetBackupData() const { return m_pBackup; }
-  STARTUPREC* GetStartupData() const { return m_pStartup; }
-  NETTABLE* GetNetResolutionTable() const { return m_pNetTable; }
+  SYSTEMREC* GetSystemData() const { return m_pSystem.get(); }
+  CAMERAREC* GetCameraData() const { return m_pCameras.get(); }
+  SENSORREC* GetSensorData() const { return m_pSensors.get(); }
+  PTZREC* GetPtzData() const { return m_pPtz.get(); }
+  SOUNDREC* GetSoundData() const { return m_pSound.get(); }
+  RELAYREC* GetRelayData() const { return m_pRelays.get(); }
+  USERREC* GetUserList() const { return m_pUsers.get(); }
+  BACKUPREC* GetBackupData() const { return m_pBackup.get(); }
+  STARTUPREC* GetStartupData() const { return m_pStartup.get(); }
+  NETTABLE* GetNetResolutionTable() const { return m_pNetTable.get(); }
 
   // SYSTEM section ----------------------------------------------------------
   // Fills the SYSTEM record (allocated zero-filled on first use, else
@@ -205,7 +206,7 @@ class CConfigData {
   // bits are never held): all of them when requireAll, else any. FALSE
   // without a current user.
   BOOL HasRights(int mask, BOOL requireAll);
-  USERREC* GetCurrentUser() const { return m_pCurrentUser; }
+  USERREC* GetCurrentUser() const { return m_pCurrentUser.get(); }
 
   // Text scramble of the service account fields --------------------------
   // Three decimal digits per byte (bytes 0..255), keyed by m_szKeyText.
@@ -239,7 +240,6 @@ class CConfigData {
   void SaveCmsServers();
   void SaveSystemTail();
   EVENTACTION* EnsureAction(EVENTACTION*& slot);
-  void FreeUsers();
   void LoadCameraRecording(int index);
   void LoadCameraPtz(int index);
   void LoadCameraAreas(int index);
@@ -249,21 +249,33 @@ class CConfigData {
   void SaveCameraAreas(int index);
   void SaveCameraTail(int index);
   void LoadSensorSection(const char* section, int channels, int kind, int index, SENSORREC* record);
-  void FreeCameras();
-  void FreeSensors();
+
+  // A record goes with the parts it points at (its actions, the camera's
+  // extension and holidays, the CMS server list).
+  struct SystemRecordDelete {
+    void operator()(SYSTEMREC* record) const;
+  };
+  struct CameraTableDelete {  // kMaxChannels records
+    void operator()(CAMERAREC* table) const;
+  };
+  struct SensorTableDelete {  // kMaxChannels records
+    void operator()(SENSORREC* table) const;
+  };
 
   int m_nOverlayCache;
-  SYSTEMREC* m_pSystem;
-  CAMERAREC* m_pCameras;
-  SENSORREC* m_pSensors;
-  PTZREC* m_pPtz;
-  SOUNDREC* m_pSound;
-  USERREC* m_pUsers;
-  USERREC* m_pCurrentUser;
-  BACKUPREC* m_pBackup;
-  STARTUPREC* m_pStartup;
-  RELAYREC* m_pRelays;
-  NETTABLE* m_pNetTable;
+  // Made on first load and kept until the model goes; the Get…Data()
+  // accessors hand out the raw pointers.
+  std::unique_ptr<SYSTEMREC, SystemRecordDelete> m_pSystem;
+  std::unique_ptr<CAMERAREC[], CameraTableDelete> m_pCameras;
+  std::unique_ptr<SENSORREC[], SensorTableDelete> m_pSensors;
+  std::unique_ptr<PTZREC[]> m_pPtz;
+  std::unique_ptr<SOUNDREC> m_pSound;
+  std::unique_ptr<USERREC[]> m_pUsers;
+  std::unique_ptr<USERREC> m_pCurrentUser;
+  std::unique_ptr<BACKUPREC[]> m_pBackup;
+  std::unique_ptr<STARTUPREC> m_pStartup;
+  std::unique_ptr<RELAYREC[]> m_pRelays;
+  std::unique_ptr<NETTABLE> m_pNetTable;
   int m_nRelayRoom;  // records m_pRelays has room for
   HKEY m_hUserRoot;
   char m_szKeyText[100];

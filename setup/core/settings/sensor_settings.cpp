@@ -50,7 +50,7 @@ void CConfigData::LoadSensorSection(const char* s, int channels, int kind, int i
 
 void CConfigData::LoadSensor(int channels, int index) {
   if (index < 0 || index >= kMaxChannels) return;
-  if (!m_pSensors) m_pSensors = new SENSORREC[kMaxChannels]();
+  if (!m_pSensors) m_pSensors.reset(new SENSORREC[kMaxChannels]());
   LoadSensorSection(SensorSection(index).c_str(), channels, kEventSensor, index, &m_pSensors[index]);
 }
 
@@ -90,11 +90,10 @@ void CConfigData::LoadRelays() {
   // file's RELAYCOUNT says.
   const int room = std::max(count, kMaxRelays);
   if (m_nRelayRoom < room) {
-    delete[] m_pRelays;
-    m_pRelays = new RELAYREC[room];
+    m_pRelays.reset(new RELAYREC[room]);
     m_nRelayRoom = room;
   }
-  std::memset(static_cast<void*>(m_pRelays), 0, sizeof(RELAYREC) * static_cast<size_t>(m_nRelayRoom));
+  std::memset(static_cast<void*>(m_pRelays.get()), 0, sizeof(RELAYREC) * static_cast<size_t>(m_nRelayRoom));
   for (int r = 0; r < count; ++r) {
     const std::string section = "RELAY" + std::to_string(r + 1);
     RELAYREC& relay = m_pRelays[r];
@@ -119,7 +118,7 @@ BOOL CConfigData::SaveRelays() {
 }
 
 void CConfigData::LoadSound(int /*channels*/) {
-  if (!m_pSound) m_pSound = new SOUNDREC{};
+  if (!m_pSound) m_pSound = std::make_unique<SOUNDREC>();
   Profile f(m_strPath);
   m_pSound->SoundUse = f.Int("System", "SoundUse", 0);
   m_pSound->SoundChannel = f.Int("System", "SoundChannel", 1);

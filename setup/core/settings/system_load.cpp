@@ -183,7 +183,7 @@ EVENTACTION* CConfigData::EnsureAction(EVENTACTION*& slot) {
 }
 
 void CConfigData::LoadSystem() {
-  if (!m_pSystem) m_pSystem = new SYSTEMREC{};
+  if (!m_pSystem) m_pSystem.reset(new SYSTEMREC{});
   SYSTEMREC& s = *m_pSystem;
   Profile file(m_strPath);
   LoadBoard(file, s);

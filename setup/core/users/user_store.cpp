@@ -14,20 +14,13 @@ bool IsIndexText(const CString& text) {
 
 }  // namespace
 
-void CConfigData::FreeUsers() {
-  delete[] m_pUsers;
-  delete m_pCurrentUser;
-  m_pUsers = nullptr;
-  m_pCurrentUser = nullptr;
-}
-
 int CConfigData::LoadUserList(int channelCount) {
-  if (!m_pUsers) m_pUsers = new USERREC[kMaxUsers]();
-  return LoadUserValues(m_hUserRoot, m_pUsers, channelCount, LevelRule::kAnyLevel);
+  if (!m_pUsers) m_pUsers = std::make_unique<USERREC[]>(kMaxUsers);
+  return LoadUserValues(m_hUserRoot, m_pUsers.get(), channelCount, LevelRule::kAnyLevel);
 }
 
 BOOL CConfigData::SaveUserList(int count, int channelCount) {
-  return SaveUserValues(m_hUserRoot, m_pUsers, count, channelCount);
+  return SaveUserValues(m_hUserRoot, m_pUsers.get(), count, channelCount);
 }
 
 CString CConfigData::GetDefaultUserRecord() {
@@ -38,10 +31,10 @@ CString CConfigData::GetDefaultUserRecord() {
 }
 
 void CConfigData::SetCurrentUser(BOOL useGiven, const CString& record, int channelCount) {
-  if (!m_pCurrentUser) m_pCurrentUser = new USERREC();
+  if (!m_pCurrentUser) m_pCurrentUser = std::make_unique<USERREC>();
   const CString text = useGiven ? record : GetDefaultUserRecord();
   if (text.IsEmpty()) return;
-  ParseCurrentUser(text.GetString(), channelCount, m_pCurrentUser);
+  ParseCurrentUser(text.GetString(), channelCount, m_pCurrentUser.get());
 }
 
 BOOL CConfigData::HasRights(int mask, BOOL requireAll) {

@@ -22,29 +22,23 @@ using corvane::DeleteControl;
 
 namespace {
 
-constexpr int kWindowPicture = 1101;
-constexpr UINT kPanelId = 2018;
-constexpr int kFirstDescriptionArea = 2011;
-constexpr int kTextRemoteOnly = 580;
-constexpr int kTextModuleRefused = 588;
-constexpr int kTextConnecting = 582;
-constexpr DWORD kRestartPauseMs = 2500;
-// Buttons switched by the remote-setup states; 2011 and 2019 stay off for
-// the whole remote run.
 // The platform's key table stops at F1.
 constexpr WPARAM kKeyF4 = 0x73;
-constexpr UINT kRemoteButtons[] = {2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2020};
+// Buttons switched by the remote-setup states; 2011 and 2019 stay off for
+// the whole remote run (switched off once at the start).
+constexpr UINT kRemoteButtons[] = {kSectionButton1, kSectionButton2, kSectionButton3, kSectionButton4, kSectionButton5,
+                                   kSectionButton6, kAuthorityButtonId, kBackupButtonId, kBackupViewerButtonId};
 
 const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgLauncher, CDialog)
-  ON_BN_CLICKED(2002, &CDlgLauncher::OnFirstSection)
-  ON_CONTROL_RANGE(BN_CLICKED, 2003, 2004, &CDlgLauncher::OnModuleButton)
-  ON_BN_CLICKED(2005, &CDlgLauncher::OnSensors)
-  ON_CONTROL_RANGE(BN_CLICKED, 2006, 2009, &CDlgLauncher::OnModuleButton)
-  ON_CONTROL_RANGE(BN_CLICKED, 2011, 2011, &CDlgLauncher::OnModuleButton)
+  ON_BN_CLICKED(kSectionButton1, &CDlgLauncher::OnFirstSection)
+  ON_CONTROL_RANGE(BN_CLICKED, kSectionButton2, kSectionButton3, &CDlgLauncher::OnModuleButton)
+  ON_BN_CLICKED(kSectionButton4, &CDlgLauncher::OnSensors)
+  ON_CONTROL_RANGE(BN_CLICKED, kSectionButton5, kBackupButtonId, &CDlgLauncher::OnModuleButton)
+  ON_CONTROL_RANGE(BN_CLICKED, kSectionButton7, kSectionButton7, &CDlgLauncher::OnModuleButton)
   ON_BN_CLICKED(kLogViewerButtonId, &CDlgLauncher::OnLogViewer)
   ON_BN_CLICKED(kBackupViewerButtonId, &CDlgLauncher::OnBackupViewer)
   ON_BN_CLICKED(kExitButtonId, &CDlgLauncher::OnExit)
@@ -54,7 +48,13 @@ BEGIN_MESSAGE_MAP(CDlgLauncher, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDlgLauncher::CDlgLauncher(CWnd* pParent) : CDialog(kLauncherTemplate, pParent) { RegisterCorvaneDialogs(); }
+CDlgLauncher::CDlgLauncher(CWnd* pParent)
+    : CDialog(kLauncherTemplate, pParent),
+      m_RemoteSetup(*this, m_Buttons, {kRemoteButtons, {}}, RemoteOwnerKind::kLauncher,
+                    [this] { return StartRemoteWorker(); }),
+      m_Remote(m_RemoteSetup.State()) {
+  RegisterCorvaneDialogs();
+}
 
 CDlgLauncher::~CDlgLauncher() {
   DeleteControl(m_pPage);
@@ -64,15 +64,15 @@ CDlgLauncher::~CDlgLauncher() {
 BOOL CDlgLauncher::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText("DVR Setting");
-  Vizedod_14(kWindowPicture, m_hWnd, kSkinSet);
+  Vizedod_14(kMainPicture, m_hWnd, kSkinSet);
   m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), 0);
   theApp.CopySettings(&m_ConfigData);
   CreateControls();
   const int mode = theApp.m_nProgramMode;
-  if (mode == 2 || mode == 3) theApp.NotifyCallerMainWindow(m_hWnd);
-  if (mode == 2) {
-    ShowStatus(TRUE, Text(kTextConnecting));
-    m_Buttons.Enable(2011, FALSE);
+  if (mode == kModeRemoteSetup || mode == kModeCalledSetup) theApp.NotifyCallerMainWindow(m_hWnd);
+  if (mode == kModeRemoteSetup) {
+    m_RemoteSetup.ShowConnecting();
+    m_Buttons.Enable(kSectionButton7, FALSE);
     m_Buttons.Enable(kLogViewerButtonId, FALSE);
     StartRemoteWorker();
   }
@@ -82,7 +82,7 @@ BOOL CDlgLauncher::OnInitDialog() {
 void CDlgLauncher::CreateControls() {
   CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
   m_Buttons.Create(this);
-  holder.CreateSkinPanel(m_pPanel, kPanelId, 0, this);
+  holder.CreateSkinPanel(m_pPanel, kLauncherPanelId, 0, this);
 }
 
 void CDlgLauncher::DestroyControls() {
@@ -98,17 +98,17 @@ BOOL CDlgLauncher::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CDlgLauncher::OnFirstSection() {
-  if (theApp.m_nProgramMode == 2 || theApp.m_nProgramMode == 3) {
+  if (theApp.m_nProgramMode == kModeRemoteSetup || theApp.m_nProgramMode == kModeCalledSetup) {
     AfxMessageBox(Text(kTextRemoteOnly));
     return;
   }
-  OpenButtonModule(2002);
+  OpenButtonModule(kSectionButton1);
 }
 
 void CDlgLauncher::OnModuleButton(UINT nId) { OpenButtonModule(nId); }
 
 void CDlgLauncher::OnSensors() {
-  if (m_ConfigData.GetSensorCount() >= 1) OpenButtonModule(2005);
+  if (m_ConfigData.GetSensorCount() >= 1) OpenButtonModule(kSectionButton4);
 }
 
 void CDlgLauncher::OpenButtonModule(UINT nId) {
@@ -128,7 +128,7 @@ void CDlgLauncher::OpenModule(int nModuleId) {
     return;
   }
   if (Vizedod_48(nModuleId, kSkinSet) < 1) {
-    AfxMessageBox(Text(kTextModuleRefused));
+    AfxMessageBox(Text(kTextSectionRefused));
     return;
   }
   const int type = Vizedod_43(nModuleId);
@@ -148,7 +148,7 @@ void CDlgLauncher::OnBackupViewer() { RunProgramFromAppFolder("Pendrex.exe"); }
 
 void CDlgLauncher::OnPaint() {
   CPaintDC dc(this);
-  Vizedod_58(kWindowPicture, dc.GetSafeHdc(), 0, kSkinSet);
+  Vizedod_58(kMainPicture, dc.GetSafeHdc(), 0, kSkinSet);
   for (int i = 0; i < kDescriptionLines; ++i) {
     Vizedod_6(kFirstDescriptionArea + i, dc.GetSafeHdc(), m_strDescription[i].GetString(), kSkinSet);
   }
@@ -157,7 +157,7 @@ void CDlgLauncher::OnPaint() {
 BOOL CDlgLauncher::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   const UINT id = static_cast<UINT>(wParam);
-  if (header && header->code == corvane::controls::kSkinNotifyCode && id >= 2002 && id <= 2007 &&
+  if (header && header->code == corvane::controls::kSkinNotifyCode && id >= kSectionButton1 && id <= kSectionButton6 &&
       reinterpret_cast<const NMSKINBUTTON*>(lParam)->nEvent == CSkinButton::kMouseMoved &&
       m_nHoveredSection != static_cast<int>(id)) {
     m_nHoveredSection = static_cast<int>(id);
@@ -170,7 +170,7 @@ BOOL CDlgLauncher::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 void CDlgLauncher::LoadDescriptions(UINT nButtonId) {
-  const int first = static_cast<int>(nButtonId - 2002) * kDescriptionLines + 1;
+  const int first = static_cast<int>(nButtonId - kSectionButton1) * kDescriptionLines + kTextFirstDescription;
   for (int i = 0; i < kDescriptionLines; ++i) m_strDescription[i] = Text(first + i);
 }
 
@@ -181,61 +181,29 @@ LRESULT CDlgLauncher::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void CDlgLauncher::ShowStatus(BOOL bShow, const char* text) {
-  m_Status.ShowStatus(bShow, text);
-  EnableSections(2);
-}
-
-void CDlgLauncher::CloseStatus() {
-  m_Status.EndStatus();
-  EnableSections(1);
-}
-
-void CDlgLauncher::EnableSections(int nState) {
-  if (theApp.m_nProgramMode != 2 || (nState != 1 && nState != 2)) return;
-  for (UINT id : kRemoteButtons) m_Buttons.Enable(id, nState == 1);
-  m_Buttons.Enable(kExitButtonId, TRUE);
-}
+void CDlgLauncher::ShowStatus(BOOL bShow, const char* text) { m_RemoteSetup.ShowStatus(bShow, text); }
+void CDlgLauncher::CloseStatus() { m_RemoteSetup.CloseStatus(); }
+void CDlgLauncher::EnableSections(int nState) { m_RemoteSetup.EnableSections(nState); }
 
 void CDlgLauncher::OnExit() {
   corvane::WaitCursor wait;
-  const int mode = theApp.m_nProgramMode;
-  switch (mode) {
-    case 3:
-      EndCallerSession();
-      break;
-    case 1:
-      PumpMessagesFor(kRestartPauseMs);
-      RestartProgram();
-      break;
-    case 2:
-      if (!ExitRemote()) return;
-      break;
-    default:
-      break;
-  }
-  if (mode != 2 && m_ConfigData.GetBackupCount() > 0 && !FindWindowByTitle("Zulm Backup")) StartBackupProgram();
+  if (!m_RemoteSetup.EndRun([this] { RestartProgram(); })) return;
+  if (theApp.m_nProgramMode != kModeRemoteSetup && m_ConfigData.GetBackupCount() > 0 && !FindWindowByTitle("Zulm Backup")) StartBackupProgram();
   SendMessage(WM_CLOSE);
 }
 
-BOOL CDlgLauncher::ExitRemote() {
-  return EndRemoteSession(
-      m_Remote, m_Worker, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
-}
-
-BOOL CDlgLauncher::StartRemoteWorker() { return m_Worker.Start(this, &CDlgLauncher::OnSetupProc); }
+BOOL CDlgLauncher::StartRemoteWorker() { return m_RemoteSetup.StartWorker(&CDlgLauncher::OnSetupProc); }
 
 void CDlgLauncher::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
   static_cast<CDlgLauncher*>(owner)->m_Remote.Report(code, static_cast<int>(site));
 }
 
 LRESULT CDlgLauncher::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
-  if (RemoteWorkerEventDone(wParam, lParam, m_Buttons, m_Status)) CloseStatus();
-  return 0;
+  return m_RemoteSetup.OnWorkerMessage(wParam, lParam);
 }
 
 BOOL CDlgLauncher::DestroyWindow() {
-  m_Worker.Stop();
+  m_RemoteSetup.Stop();
   return CDialog::DestroyWindow();
 }
 
@@ -249,7 +217,7 @@ void CDlgLauncher::RestartProgram() {
   GetProgramFolder(folder);
   const CString path = folder + "\\Halbrek.exe";
   if (IsProgramMissing(StartProgramWithArgs(path.GetString(), ""))) {
-    ::MessageBox(m_hWnd, Text(306), "DVR Setup", MB_OK);
+    ::MessageBox(m_hWnd, Text(kTextRecorderMissing), "DVR Setup", MB_OK);
   }
 }
 

@@ -17,8 +17,7 @@
 #include "platform/mfc.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/windows/dlg_notice.h"
-#include "setup/core/remote/remote_setup_state.h"
-#include "setup/core/remote/remote_setup_worker.h"
+#include "setup/core/remote/remote_setup_owner.h"
 #include "setup/core/windows/setup_buttons.h"
 
 class CDlgPage;
@@ -52,8 +51,16 @@ class CDlgLauncher : public CDialog {
   int GetHoveredSection() const { return m_nHoveredSection; }
   const CString& GetDescription(int nLine) const { return m_strDescription[nLine]; }
   CDlgPage* GetPage() const { return m_pPage; }
-  CDlgNotice& GetStatusPopup() { return m_Status; }
-  RemoteSetupState m_Remote;
+  CDlgNotice& GetStatusPopup() { return m_RemoteSetup.Status(); }
+
+ private:
+  CSetupButtons m_Buttons;
+  // Status popup, worker and exit by mode in remote setup.
+  CRemoteSetupOwner m_RemoteSetup;
+
+ public:
+  // The state the remote-setup worker shares, owned by m_RemoteSetup.
+  RemoteSetupState& m_Remote;
 
   // The setup callback of the remote-setup worker's client: stores the
   // code and its site in the owner's state (the library's threads).
@@ -87,15 +94,11 @@ class CDlgLauncher : public CDialog {
 
  private:
   void OpenButtonModule(UINT nId);
-  BOOL ExitRemote();
 
-  CSetupButtons m_Buttons;
   CSkinPanel* m_pPanel = nullptr;
   CString m_strDescription[kDescriptionLines];
   int m_nHoveredSection = 0;
   CConfigData m_ConfigData;
-  CDlgNotice m_Status;
-  CRemoteSetupWorker m_Worker{m_Remote, RemoteOwnerKind::kLauncher};
   CDlgPage* m_pPage = nullptr;
   int m_nPageType = 0;
 };

@@ -15,26 +15,10 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/core/skin_ids.h"
 
 inline constexpr UINT kKeypadMessage = 0x720;  // wParam: a virtual-key code
 inline constexpr UINT kLoginSkinTimer = 2222;
-
-// Skin elements of the login window (set 1).
-inline constexpr int kLoginWindow = 11301;
-inline constexpr int kLoginIdField = 11302;
-inline constexpr int kLoginPasswordField = 11303;
-inline constexpr int kLoginButton = 11304;
-inline constexpr int kLoginCancelButton = 11305;
-inline constexpr int kLoginKeyboardButton = 11306;
-
-// Skin texts of the login.
-inline constexpr int kTextEnterId = 17;
-inline constexpr int kTextEnterPassword = 18;
-inline constexpr int kTextIdTooLong = 19;
-inline constexpr int kTextPasswordTooLong = 20;
-inline constexpr int kTextWrongPassword = 21;
-inline constexpr int kTextNoSuchUser = 27;
-inline constexpr int kTextNotStorable = 29;
 
 inline constexpr char kRegisterFailedText[] = "Fail to Register!";
 inline constexpr int kMaxLoginLength = 10;

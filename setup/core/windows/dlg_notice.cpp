@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kFrameArea = 1101;
-constexpr int kPanel = 1102;
 constexpr int kTextRectValues = 4;
 constexpr DWORD kEndPauseMs = 100;
 
@@ -28,15 +26,15 @@ BOOL CDlgNotice::OnInitDialog() {
   CDlgPopup::OnInitDialog();
   CRect area;
   CRect panel;
-  Vizedod_9(kFrameArea, &area, kSkinSet);
-  Vizedod_9(kPanel, &panel, kSkinSet);
-  if (Vizedod_56(kPanel, kSkinSet) == kTextRectValues) {
-    m_rcText.SetRect(Vizedod_55(kPanel, 0, kSkinSet), Vizedod_55(kPanel, 1, kSkinSet),
-                     Vizedod_55(kPanel, 2, kSkinSet), Vizedod_55(kPanel, 3, kSkinSet));
+  Vizedod_9(kMainPicture, &area, kSkinSet);
+  Vizedod_9(kNoticePanel, &panel, kSkinSet);
+  if (Vizedod_56(kNoticePanel, kSkinSet) == kTextRectValues) {
+    m_rcText.SetRect(Vizedod_55(kNoticePanel, 0, kSkinSet), Vizedod_55(kNoticePanel, 1, kSkinSet),
+                     Vizedod_55(kNoticePanel, 2, kSkinSet), Vizedod_55(kNoticePanel, 3, kSkinSet));
   }
-  Vizedod_16(kPanel, &m_crText, &m_crSecond, kSkinSet);
+  Vizedod_16(kNoticePanel, &m_crText, &m_crSecond, kSkinSet);
   LOGFONT font{};
-  if (Vizedod_39(kPanel, &font, kSkinSet) && m_Font.CreateFontIndirect(&font)) m_pFont = &m_Font;
+  if (Vizedod_39(kNoticePanel, &font, kSkinSet) && m_Font.CreateFontIndirect(&font)) m_pFont = &m_Font;
   SetWindowPos(&CWnd::wndTopMost, area.Width() / 2 - panel.Width() / 2, area.Height() / 2 - panel.Height() / 2,
                panel.Width(), panel.Height(), SWP_SHOWWINDOW);
   return TRUE;
@@ -83,7 +81,7 @@ void CDlgNotice::EndStatus() {
 
 void CDlgNotice::OnPaint() {
   CPaintDC dc(this);
-  Vizedod_5(kPanel, dc.GetSafeHdc(), 1, kSkinSet);
+  Vizedod_5(kNoticePanel, dc.GetSafeHdc(), 1, kSkinSet);
   CFont* oldFont = m_pFont ? dc.SelectObject(m_pFont) : nullptr;
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(m_crText);

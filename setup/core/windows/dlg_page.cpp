@@ -43,14 +43,14 @@ BOOL CDlgPage::OnInitDialog() {
 }
 
 void CDlgPage::CreateControls() {
-  HBITMAP picture = SkinSequence(EngineSkin(0)).PagePicture();
+  HBITMAP picture = SkinSequence(EngineSkin(kPageSkinSet)).PagePicture();
   CreateCloseButton(picture);
   // Inside the main setup frame the frame carries the title.
   if (theApp.m_nStartSection == 0) CreateTitle();
 }
 
 void CDlgPage::CreateCloseButton(HBITMAP picture) {
-  SkinSequence sequence(EngineSkin(0));
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
   if (m_pCloseButton || !sequence.Defines(kPageCloseButtonId)) return;
   auto* button = new CSkinButton;
   button->Create("", sequence.Rect(kPageCloseButtonId), this, kPageCloseButtonId);
@@ -61,7 +61,7 @@ void CDlgPage::CreateCloseButton(HBITMAP picture) {
 }
 
 void CDlgPage::CreateTitle() {
-  SkinSequence sequence(EngineSkin(0));
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
   if (m_pTitle || !sequence.Defines(kPageTitleId)) return;
   auto* title = new CSkinStatic;
   COLORREF text = 0;

@@ -19,12 +19,10 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/config_data.h"
+#include "setup/core/skin_ids.h"
 
 class CSkinButton;
 class CSkinStatic;
-
-inline constexpr UINT kPageCloseButtonId = 1201;
-inline constexpr UINT kPageTitleId = 1205;
 
 class CDlgPage : public CDialog {
  public:

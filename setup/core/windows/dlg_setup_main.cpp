@@ -22,15 +22,9 @@ using corvane::DeleteControl;
 
 namespace {
 
-constexpr int kFramePicture = 1101;
-constexpr int kFrameArea = 1501;
-constexpr UINT kStatusTextId = 1503;
 // Timer 1: this platform's SetTimer refuses id 0 for a window.
 constexpr UINT_PTR kDownloadTimer = 1;
 constexpr UINT kDownloadPollMs = 100;
-constexpr int kTextModuleRefused = 588;
-constexpr int kTextConnecting = 582;
-constexpr DWORD kRestartPauseMs = 2500;
 constexpr int kCameraSection = 3;
 
 // The recorder, the authority tool and the backup program, with the text
@@ -39,15 +33,17 @@ struct Program {
   const char* file;
   int missingText;
 };
-constexpr Program kPrograms[] = {{"Halbrek.exe", 306}, {"Vornic.exe", 307}, {"backup.exe", 308}};
+constexpr Program kPrograms[] = {{"Halbrek.exe", kTextRecorderMissing},
+                               {"Vornic.exe", kTextAuthorityMissing},
+                               {"backup.exe", kTextBackupMissing}};
 
 const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSetupMain, CDialog)
-  ON_CONTROL_RANGE(BN_CLICKED, 2002, 2007, &CDlgSetupMain::OnSection)
-  ON_CONTROL_RANGE(BN_CLICKED, 2011, 2011, &CDlgSetupMain::OnSection)
+  ON_CONTROL_RANGE(BN_CLICKED, kSectionButton1, kSectionButton6, &CDlgSetupMain::OnSection)
+  ON_CONTROL_RANGE(BN_CLICKED, kSectionButton7, kSectionButton7, &CDlgSetupMain::OnSection)
   ON_BN_CLICKED(kAuthorityButtonId, &CDlgSetupMain::OnAuthority)
   ON_BN_CLICKED(kBackupButtonId, &CDlgSetupMain::OnBackup)
   ON_BN_CLICKED(kLogViewerButtonId, &CDlgSetupMain::OnLogViewer)
@@ -62,7 +58,21 @@ BEGIN_MESSAGE_MAP(CDlgSetupMain, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CDlgSetupMain::CDlgSetupMain(CWnd* pParent) : CDialog(kSetupMainTemplate, pParent) { RegisterCorvaneDialogs(); }
+namespace {
+// Section 1 stays off for the whole remote run; the others open once the
+// download is done.
+constexpr UINT kRemoteSwitched[] = {kSectionButton2, kSectionButton3, kSectionButton4,
+                                    kSectionButton5, kSectionButton6, kSectionButton7};
+constexpr UINT kRemoteKeptOff[] = {kSectionButton1};
+}  // namespace
+
+CDlgSetupMain::CDlgSetupMain(CWnd* pParent)
+    : CDialog(kSetupMainTemplate, pParent),
+      m_RemoteSetup(*this, m_Buttons, {kRemoteSwitched, kRemoteKeptOff}, RemoteOwnerKind::kFrame,
+                    [this] { return StartRemoteWorker(); }),
+      m_Remote(m_RemoteSetup.State()) {
+  RegisterCorvaneDialogs();
+}
 
 CDlgSetupMain::~CDlgSetupMain() {
   DeletePage(m_pPreviousPage);
@@ -87,14 +97,14 @@ BOOL CDlgSetupMain::OnInitDialog() {
   HighlightSection(m_nCurrentSection);
 
   const int mode = theApp.m_nProgramMode;
-  if ((mode == 2 || mode == 3) && theApp.m_hCallerWnd) {
+  if ((mode == kModeRemoteSetup || mode == kModeCalledSetup) && theApp.m_hCallerWnd) {
     theApp.NotifyCallerMainWindow(m_hWnd);
     if (CSkinButton* first = GetButton(kSectionButtonIds[0])) first->EnableWindow(FALSE);
   }
-  if (mode == 2) {
-    ShowStatus(TRUE, Text(kTextConnecting));
+  if (mode == kModeRemoteSetup) {
+    m_RemoteSetup.ShowConnecting();
     StartRemoteWorker();
-  } else if (mode == 3) {
+  } else if (mode == kModeCalledSetup) {
     OpenSection(m_nCurrentSection);
   }
   CreateHintTip();
@@ -112,7 +122,7 @@ void CDlgSetupMain::CreateHintTip() {
 void CDlgSetupMain::CreateControls() {
   CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
   m_Buttons.Create(this);
-  holder.CreateSkinStatic(m_pStatusText, kStatusTextId, 0, this);
+  holder.CreateSkinStatic(m_pStatusText, kFrameStatusTextId, 0, this);
 }
 
 void CDlgSetupMain::DestroyControls() {
@@ -135,7 +145,7 @@ void CDlgSetupMain::OnSection(UINT nId) {
   if (section == 0 || section == m_nCurrentSection) return;
   m_nCurrentSection = section;
   // Called by another program, section 1 is only remembered.
-  if (theApp.m_nProgramMode == 3 && section == 1) return;
+  if (theApp.m_nProgramMode == kModeCalledSetup && section == 1) return;
   CSkinButton* button = GetButton(nId);
   if (!button) return;
   button->EnableWindow(FALSE);
@@ -146,7 +156,7 @@ void CDlgSetupMain::OnSection(UINT nId) {
 
 void CDlgSetupMain::OpenSection(int nModuleId) {
   if (Vizedod_48(nModuleId, kSkinSet) < 1) {
-    AfxMessageBox(Text(kTextModuleRefused));
+    AfxMessageBox(Text(kTextSectionRefused));
     return;
   }
   CDlgPage* page = CreatePage(Vizedod_43(nModuleId));
@@ -170,13 +180,13 @@ void CDlgSetupMain::OnBackupViewer() { RunProgramFromAppFolder("Pendrex.exe"); }
 
 void CDlgSetupMain::OnPaint() {
   CPaintDC dc(this);
-  Vizedod_58(kFramePicture, dc.GetSafeHdc(), 0, kSkinSet);
+  Vizedod_58(kMainPicture, dc.GetSafeHdc(), 0, kSkinSet);
 }
 
 void CDlgSetupMain::OnShowWindow(BOOL bShow, UINT nStatus) {
   CDialog::OnShowWindow(bShow, nStatus);
   if (!bShow) return;
-  if (theApp.m_nProgramMode == 2) {
+  if (theApp.m_nProgramMode == kModeRemoteSetup) {
     SetTimer(kDownloadTimer, kDownloadPollMs, nullptr);
   } else if (!m_pPage) {
     // Mode 3 opened the page already in OnInitDialog.
@@ -196,69 +206,36 @@ void CDlgSetupMain::OnMouseMove(UINT nFlags, CPoint point) {
 }
 
 LRESULT CDlgSetupMain::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
-  if (m_nCurrentSection == kCameraSection && theApp.m_nProgramMode == 3 && m_pPage && m_pPage->GetSafeHwnd()) {
+  if (m_nCurrentSection == kCameraSection && theApp.m_nProgramMode == kModeCalledSetup && m_pPage && m_pPage->GetSafeHwnd()) {
     m_pPage->SendMessage(kRemoteProgressMessage, wParam, lParam);
   }
   return 0;
 }
 
-void CDlgSetupMain::ShowStatus(BOOL bShow, const char* text) {
-  m_Status.ShowStatus(bShow, text);
-  EnableSections(2);
-}
-
-void CDlgSetupMain::CloseStatus() {
-  m_Status.EndStatus();
-  EnableSections(1);
-}
-
-void CDlgSetupMain::EnableSections(int nState) {
-  if (theApp.m_nProgramMode != 2) return;
-  if (nState != 1 && nState != 2) return;
-  for (int i = 0; i < 7; ++i) m_Buttons.Enable(kSectionButtonIds[i], nState == 1 && i > 0);
-  m_Buttons.Enable(kExitButtonId, TRUE);
-  if (nState == 1) m_Remote.bDownloadDone = 1;
-}
+void CDlgSetupMain::ShowStatus(BOOL bShow, const char* text) { m_RemoteSetup.ShowStatus(bShow, text); }
+void CDlgSetupMain::CloseStatus() { m_RemoteSetup.CloseStatus(); }
+void CDlgSetupMain::EnableSections(int nState) { m_RemoteSetup.EnableSections(nState); }
 
 void CDlgSetupMain::OnExit() {
   DeletePage(m_pPage);
   corvane::WaitCursor wait;
-  switch (theApp.m_nProgramMode) {
-    case 3:
-      EndCallerSession();
-      break;
-    case 1:
-      PumpMessagesFor(kRestartPauseMs);
-      RestartProgram(0);
-      break;
-    case 2:
-      if (!ExitRemote()) return;
-      break;
-    default:
-      break;
-  }
+  if (!m_RemoteSetup.EndRun([this] { RestartProgram(0); })) return;
   // The dialog answers WM_CLOSE with Cancel, which ends the modal loop.
   SendMessage(WM_CLOSE);
 }
 
-BOOL CDlgSetupMain::ExitRemote() {
-  return EndRemoteSession(
-      m_Remote, m_Worker, [this] { ShowStatus(TRUE, Text(kTextConnecting)); }, [this] { return StartRemoteWorker(); });
-}
-
-BOOL CDlgSetupMain::StartRemoteWorker() { return m_Worker.Start(this, &CDlgSetupMain::OnSetupProc); }
+BOOL CDlgSetupMain::StartRemoteWorker() { return m_RemoteSetup.StartWorker(&CDlgSetupMain::OnSetupProc); }
 
 void CDlgSetupMain::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
   static_cast<CDlgSetupMain*>(owner)->m_Remote.Report(code, static_cast<int>(site));
 }
 
 LRESULT CDlgSetupMain::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
-  if (RemoteWorkerEventDone(wParam, lParam, m_Buttons, m_Status)) CloseStatus();
-  return 0;
+  return m_RemoteSetup.OnWorkerMessage(wParam, lParam);
 }
 
 BOOL CDlgSetupMain::DestroyWindow() {
-  m_Worker.Stop();
+  m_RemoteSetup.Stop();
   return CDialog::DestroyWindow();
 }
 

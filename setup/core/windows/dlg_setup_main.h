@@ -22,9 +22,9 @@
 #include "platform/mfc.h"
 #include "setup/controls/tool_tip_wnd.h"
 #include "setup/core/windows/dlg_notice.h"
-#include "setup/core/remote/remote_setup_state.h"
-#include "setup/core/remote/remote_setup_worker.h"
+#include "setup/core/remote/remote_setup_owner.h"
 #include "setup/core/windows/setup_buttons.h"
+#include "setup/core/skin_ids.h"
 
 class CDlgPage;
 class CSkinButton;
@@ -32,13 +32,6 @@ class CSkinStatic;
 
 // Sent by the camera page's remote progress: wParam channel, lParam value.
 inline constexpr UINT kRemoteProgressMessage = 0xFBE;
-
-inline constexpr UINT kSectionButtonIds[7] = {2002, 2003, 2004, 2005, 2006, 2007, 2011};
-inline constexpr UINT kExitButtonId = 2010;
-inline constexpr UINT kAuthorityButtonId = 2008;
-inline constexpr UINT kBackupButtonId = 2009;
-inline constexpr UINT kLogViewerButtonId = 2019;
-inline constexpr UINT kBackupViewerButtonId = 2020;
 
 class CDlgSetupMain : public CDialog {
  public:
@@ -69,8 +62,16 @@ class CDlgSetupMain : public CDialog {
   CDlgPage* GetPage() const { return m_pPage; }
   CSkinButton* GetButton(UINT nId) const { return m_Buttons.Get(nId); }
   CToolTipWnd& GetHintTip() { return m_HintTip; }
-  CDlgNotice& GetStatusPopup() { return m_Status; }
-  RemoteSetupState m_Remote;
+  CDlgNotice& GetStatusPopup() { return m_RemoteSetup.Status(); }
+
+ private:
+  CSetupButtons m_Buttons;
+  // Status popup, worker and exit by mode in remote setup.
+  CRemoteSetupOwner m_RemoteSetup;
+
+ public:
+  // The state the remote-setup worker shares, owned by m_RemoteSetup.
+  RemoteSetupState& m_Remote;
 
   // The setup callback of the remote-setup worker's client: stores the
   // code and its site in the owner's state (the library's threads).
@@ -104,14 +105,10 @@ class CDlgSetupMain : public CDialog {
  private:
   void CreateHintTip();
   void DeletePage(CDlgPage*& page);
-  BOOL ExitRemote();
 
   CSkinStatic* m_pStatusText = nullptr;
-  CSetupButtons m_Buttons;
   CToolTipWnd m_HintTip;
   int m_nCurrentSection = 0;
   CDlgPage* m_pPage = nullptr;
   CDlgPage* m_pPreviousPage = nullptr;
-  CDlgNotice m_Status;
-  CRemoteSetupWorker m_Worker{m_Remote, RemoteOwnerKind::kFrame};
 };

@@ -3,7 +3,7 @@
 // built-in English text.
 #pragma once
 
-inline constexpr int kTextNotAdministrator = 828;
+#include "setup/core/skin_ids.h"
 
 // "Only an administrator ..." for a Windows user without that privilege.
 const char* NotAdministratorText();

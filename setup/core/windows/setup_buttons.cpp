@@ -6,16 +6,11 @@
 #include "setup/core/windows/delete_control.h"
 #include "setup/core/skin_ids.h"
 
-namespace {
-constexpr UINT kLogViewerId = 2019;
-constexpr UINT kBackupViewerId = 2020;
-}  // namespace
-
 void CSetupButtons::Create(CWnd* parent) {
   CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
   for (UINT id = kFirst; id <= kLast; ++id) holder.CreateSkinImageButton(m_pRow[id - kFirst], id, parent);
-  holder.CreateSkinImageButton(m_pLogViewer, kLogViewerId, parent);
-  holder.CreateSkinImageButton(m_pBackupViewer, kBackupViewerId, parent);
+  holder.CreateSkinImageButton(m_pLogViewer, kLogViewerButtonId, parent);
+  holder.CreateSkinImageButton(m_pBackupViewer, kBackupViewerButtonId, parent);
 }
 
 void CSetupButtons::Destroy() {
@@ -26,8 +21,8 @@ void CSetupButtons::Destroy() {
 
 CSkinButton* CSetupButtons::Get(UINT nId) const {
   if (nId >= kFirst && nId <= kLast) return m_pRow[nId - kFirst];
-  if (nId == kLogViewerId) return m_pLogViewer;
-  if (nId == kBackupViewerId) return m_pBackupViewer;
+  if (nId == kLogViewerButtonId) return m_pLogViewer;
+  if (nId == kBackupViewerButtonId) return m_pBackupViewer;
   return nullptr;
 }
 

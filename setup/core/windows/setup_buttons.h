@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/core/skin_ids.h"
 
 class CSkinButton;
 
@@ -28,8 +29,8 @@ class CSetupButtons {
   void Enable(UINT nId, BOOL bEnable) const;
 
  private:
-  static constexpr UINT kFirst = 2002;
-  static constexpr UINT kLast = 2011;
+  static constexpr UINT kFirst = kSectionButton1;
+  static constexpr UINT kLast = kSectionButton7;
   CSkinButton* m_pRow[kLast - kFirst + 1] = {};
   CSkinButton* m_pLogViewer = nullptr;
   CSkinButton* m_pBackupViewer = nullptr;

@@ -1,0 +1,80 @@
+// BinaryLogFile: the file side of the suite's binary logs, whatever their
+// records hold. A log is one header block of zeros followed by fixed-size
+// records; the owner encodes each record and hands its bytes here.
+//
+//   dvr::BinaryLogFile file(404);
+//   file.Open("c:\\SettingLog.dat", 5);     // limit in megabytes
+//   if (file.HasRoomOnDrive()) file.Append(bytes);
+//   file.Close();
+//
+// Open creates the file or opens it without truncating, and rewrites the
+// header block as zeros. Append, under a dvr::FileLock on the file: follows
+// the path (a log another writer rotated is continued in the fresh file,
+// which gets its zero header), rotates a log longer than limit × 1 MB to
+// "<folder><name up to its first dot><yyyymmdd hhmmss>.bak" (local time) and
+// removes that log's older .bak files, then writes the record at the end.
+// A refused rotation leaves the log where it is, and it takes the record.
+// Every writer of a file (thread, object or process) goes through the lock,
+// so records never interleave and a log is rotated once per crossing of its
+// limit.
+//
+// Disk guard: HasRoomOnDrive is FALSE while the drive of the last opened
+// path has 100 MB or less free, or its free space cannot be read.
+//
+// Threads: one thread at a time per object (the owner serialises); any
+// number of objects and processes per file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/base/wintypes.h"
+
+namespace dvr {
+
+class BinaryLogFile {
+ public:
+  // Free bytes of the drive of `directory` ("C:\", or null for the current
+  // drive); FALSE when unknown. The default asks GetDiskFreeSpaceEx.
+  using FreeSpaceProbe = BOOL (*)(LPCSTR directory, ULONGLONG* freeBytes);
+
+  // `recordSize` bytes per record; the header block has the same size.
+  explicit BinaryLogFile(std::size_t recordSize);
+  ~BinaryLogFile();
+  BinaryLogFile(const BinaryLogFile&) = delete;
+  BinaryLogFile& operator=(const BinaryLogFile&) = delete;
+
+  // Opens `path` for appending as described above; `limitMB` below 0 counts
+  // as 0. FALSE when the file cannot be opened or its header not written.
+  // The path is kept for the disk guard and rotation even on failure.
+  BOOL Open(const char* path, int limitMB);
+  // Opens an existing `path` for reading only (Append then fails); FALSE
+  // when it cannot be opened. The path is kept as Open keeps it.
+  BOOL OpenForReading(const char* path);
+  // Appends one record of recordSize bytes; FALSE when it was not written.
+  BOOL Append(const BYTE* record);
+  // Closes the file; FALSE when none was open.
+  BOOL Close();
+  BOOL IsOpen() const;
+  BOOL HasRoomOnDrive() const;
+
+  void SetFreeSpaceProbe(FreeSpaceProbe probe) { probe_ = probe; }
+
+ private:
+  void TakePath(const char* path);
+  BOOL WriteZeroHeader(HANDLE file) const;
+  void FollowPath();
+  BOOL RotateIfLong();
+  void RemoveOlderBackups(const std::string& keep) const;
+
+  const std::size_t recordSize_;
+  std::string path_;
+  std::string folder_;    // the path up to its file name
+  std::string fileName_;  // name and extension
+  int limitMB_ = 0;
+  bool writing_ = false;
+  HANDLE file_;
+  FreeSpaceProbe probe_;
+};
+
+}  // namespace dvr

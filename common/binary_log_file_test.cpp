@@ -1,0 +1,103 @@
+// The file side of the binary logs with records of a size of their own:
+// the zero header, appending without truncating, refusals, and rotation.
+#include "common/binary_log_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/atomic_file.h"
+#include "platform/files/host_path.h"
+
+namespace {
+
+constexpr char kPath[] = "c:\\logs\\Viewer.log.dat";
+constexpr std::size_t kRecord = 16;
+
+std::filesystem::path Host(const char* windowsPath) {
+  std::filesystem::path host;
+  EXPECT_TRUE(dvr::HostPath(windowsPath, &host));
+  return host;
+}
+
+std::string Bytes(const std::filesystem::path& host) {
+  std::string bytes;
+  dvr::ReadWholeFile(host, &bytes);
+  return bytes;
+}
+
+std::vector<BYTE> Record(char fill) { return std::vector<BYTE>(kRecord, static_cast<BYTE>(fill)); }
+
+std::vector<std::filesystem::path> Backups() {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(Host(kPath).parent_path())) {
+    if (entry.path().extension() == ".bak") found.push_back(entry.path());
+  }
+  return found;
+}
+
+BOOL PlentyOfRoom(LPCSTR, ULONGLONG* freeBytes) {
+  *freeBytes = 1000ULL * 1048576;
+  return TRUE;
+}
+
+class BinaryLogFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(Host(kPath).parent_path()); }
+};
+
+TEST_F(BinaryLogFileTest, AppendsAfterAZeroHeaderOfOneRecordAndNeverTruncates) {
+  {
+    dvr::BinaryLogFile log(kRecord);
+    ASSERT_TRUE(log.Open(kPath, 5));
+    EXPECT_TRUE(log.Append(Record('a').data()));
+    EXPECT_TRUE(log.Close());
+    EXPECT_FALSE(log.Close()) << "nothing open any more";
+  }
+  // Another writer's header bytes are zeroed again; its records stay.
+  std::string bytes = Bytes(Host(kPath));
+  bytes[0] = 'X';
+  dvr::ReplaceFileContents(Host(kPath), bytes);
+  dvr::BinaryLogFile log(kRecord);
+  ASSERT_TRUE(log.Open(kPath, 5));
+  EXPECT_FALSE(log.Open(kPath, 5)) << "already open";
+  EXPECT_TRUE(log.Append(Record('b').data()));
+  log.Close();
+  EXPECT_EQ(Bytes(Host(kPath)), std::string(kRecord, '\0') + std::string(kRecord, 'a') + std::string(kRecord, 'b'));
+}
+
+TEST_F(BinaryLogFileTest, RefusesToAppendWithoutAFileOpenForWriting) {
+  dvr::BinaryLogFile log(kRecord);
+  EXPECT_FALSE(log.Append(Record('a').data())) << "never opened";
+  ASSERT_TRUE(dvr::ReplaceFileContents(Host(kPath), std::string(kRecord, '\0')));
+  ASSERT_TRUE(log.OpenForReading(kPath));
+  EXPECT_FALSE(log.Append(Record('a').data())) << "opened for reading";
+  log.Close();
+  EXPECT_EQ(Bytes(Host(kPath)).size(), kRecord);
+  EXPECT_FALSE(log.OpenForReading("c:\\logs\\missing.dat"));
+}
+
+// A limit of 0 MB makes every append find the log too long: each rotates
+// it, and only the newest backup of the log remains.
+TEST_F(BinaryLogFileTest, RotatesALongLogToOneDatedBackup) {
+  dvr::BinaryLogFile log(kRecord);
+  log.SetFreeSpaceProbe(&PlentyOfRoom);
+  ASSERT_TRUE(log.HasRoomOnDrive());
+  ASSERT_TRUE(log.Open(kPath, 0));
+  ASSERT_TRUE(log.Append(Record('a').data()));
+  ASSERT_EQ(Backups().size(), 1u);
+  EXPECT_EQ(Bytes(Backups()[0]), std::string(kRecord, '\0')) << "the log as it was";
+  EXPECT_EQ(Bytes(Host(kPath)), std::string(kRecord, '\0') + std::string(kRecord, 'a'));
+  const std::string name = Backups()[0].filename().string();
+  EXPECT_EQ(name.rfind("Viewer", 0), 0u) << name;  // the name up to its first dot, then the time
+  EXPECT_EQ(name.size(), std::string("Viewer").size() + std::string("yyyymmdd hhmmss.bak").size()) << name;
+
+  ASSERT_TRUE(log.Append(Record('b').data()));
+  ASSERT_EQ(Backups().size(), 1u);
+  EXPECT_EQ(Bytes(Backups()[0]), std::string(kRecord, '\0') + std::string(kRecord, 'a'));
+  EXPECT_EQ(Bytes(Host(kPath)), std::string(kRecord, '\0') + std::string(kRecord, 'b'));
+}
+
+}  // namespace
