@@ -45,6 +45,25 @@ function(dvr_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY DVR_TEST_LABELS ${T_LABEL})
+  set_property(GLOBAL APPEND PROPERTY DVR_TESTS_OF_${T_LABEL} ${name})
+endfunction()
+
+# Called once after every folder: one target per label, tests_<label>,
+# builds that label's test binaries (and, through their dependencies, the
+# libraries they load), so a build can run one label's tests without
+# building the whole tree.
+function(dvr_finish_tests)
+  get_property(labels GLOBAL PROPERTY DVR_TEST_LABELS)
+  if(NOT labels)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(binaries GLOBAL PROPERTY DVR_TESTS_OF_${label})
+    add_custom_target(tests_${label})
+    add_dependencies(tests_${label} ${binaries})
+  endforeach()
 endfunction()
 
 # dvr_library(<name> SOURCES <files...> [DEPS <targets...>])
