@@ -66,6 +66,36 @@ function(dvr_finish_tests)
   endforeach()
 endfunction()
 
+# dvr_fuzz(<name> LABEL <label> SOURCES <files...> LIBS <targets...> [SEEDS <files...>])
+# A libFuzzer target of the sanitizer build, run by CTest for a bounded time
+# (cmake/run_fuzz_target.sh): first the crash inputs kept in the folder's
+# fuzz/regressions/<name>/, then fuzzing from the SEEDS files and the seeds
+# the target writes itself. The build's compiler instruments only
+# comparisons for the fuzzer (-fsanitize-coverage=trace-cmp), so the
+# parsers a target exercises are listed in its SOURCES. Skipped where
+# clang's libFuzzer library is missing.
+if(DVR_SANITIZE AND DVR_BUILD_TESTS)
+  execute_process(COMMAND clang++ --print-runtime-dir OUTPUT_VARIABLE dvr_clang_runtime
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  find_file(DVR_LIBFUZZER libclang_rt.fuzzer-${CMAKE_SYSTEM_PROCESSOR}.a PATHS "${dvr_clang_runtime}" NO_DEFAULT_PATH)
+  if(NOT DVR_LIBFUZZER)
+    message(STATUS "libFuzzer not found: the fuzz targets are not built")
+  endif()
+endif()
+function(dvr_fuzz name)
+  if(NOT DVR_BUILD_TESTS OR NOT DVR_SANITIZE OR NOT DVR_LIBFUZZER)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "LABEL" "SOURCES;LIBS;SEEDS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize-coverage=trace-cmp)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} ${DVR_LIBFUZZER})
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_fuzz_target.sh $<TARGET_FILE:${name}>
+            ${CMAKE_CURRENT_BINARY_DIR}/fuzz/${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions/${name} ${F_SEEDS})
+  set_tests_properties(${name} PROPERTIES LABELS ${F_LABEL} TIMEOUT 600)
+endfunction()
+
 # dvr_library(<name> SOURCES <files...> [DEPS <targets...>])
 # A static library of the suite, reachable by includes rooted at the
 # repository top ("platform/base/wintypes.h").
