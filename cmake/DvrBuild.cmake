@@ -1,9 +1,13 @@
 # Compiler settings, sanitizers, ccache and the helpers every folder uses.
 
+option(DVR_PCH "Precompile the umbrella headers once and reuse them (dvr_use_pch)" ON)
+
 find_program(DVR_CCACHE ccache)
 if(DVR_CCACHE)
+  # ccache caches compilations that use a precompiled header only when told
+  # that the header's macros and time stamps may be trusted.
   set(CMAKE_C_COMPILER_LAUNCHER ${DVR_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${DVR_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
 endif()
 
 add_compile_options(-Wall -Wextra)
@@ -32,6 +36,20 @@ if(DVR_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# dvr_use_pch(<target>): the target's sources are compiled with the one
+# shared set of precompiled headers, the umbrella headers platform/win32.h
+# and platform/mfc.h (made once per build by dvr_umbrella_check in
+# platform/testing). Each of a program's translation units would otherwise
+# parse them, some hundred thousand lines, again. dvr_library and dvr_test
+# call it for every target that uses the MFC-style classes, once the set
+# exists (the platform's own targets come before it and include only what
+# they need).
+function(dvr_use_pch name)
+  if(DVR_PCH AND TARGET dvr_umbrella_check)
+    target_precompile_headers(${name} REUSE_FROM dvr_umbrella_check)
+  endif()
+endfunction()
+
 # dvr_test(<name> LABEL <deliverable> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary per folder; each case runs in its own temporary
 # system root (see platform/testing).
@@ -42,6 +60,13 @@ function(dvr_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} dvr_test_main GTest::gtest GTest::gmock)
+  if("dvr_platform_mfc" IN_LIST T_LIBS)
+    # The shared set is compiled as position-independent library code; GCC
+    # takes it only into translation units compiled the same way.
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${name} PRIVATE -fPIC)
+    dvr_use_pch(${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 300)
@@ -114,6 +139,9 @@ function(dvr_library name)
     add_library(${name} STATIC ${L_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
+    if("dvr_platform_mfc" IN_LIST L_DEPS)
+      dvr_use_pch(${name})
+    endif()
     return()
   endif()
   set(usage_deps)
