@@ -6,7 +6,6 @@
 #include <string>
 
 #include "netclient/client/client_test_support.h"
-#include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/recorder_sim.h"
 
 using namespace quorvel::testing;
@@ -16,17 +15,9 @@ namespace {
 class ClientSites : public ClientTest {};
 
 TEST_F(ClientSites, SitesAddedWhileAnotherSiteStreams) {
-  auto coded = recorder_sim::EncodeH264(176, 120, 12);
-  ASSERT_EQ(coded.size(), 12u);
   recorder_sim::Options options;
-  for (std::size_t i = 0; i < coded.size(); ++i) {
-    recorder_sim::ScriptFrame f;
-    f.codec = 10;
-    f.kind = i == 0 ? 'I' : 'P';
-    f.resolution = '7';
-    f.body = coded[i];
-    options.pictures[0].push_back(f);
-  }
+  options.pictures[0] = H264Pictures(12);
+  ASSERT_EQ(options.pictures[0].size(), 12u);
   ASSERT_TRUE(StartSim(options));
   ASSERT_EQ(AddSim(), 0);
   ASSERT_EQ(client.SetChannelInfo(0, 0, 0), 1);
