@@ -4,6 +4,7 @@
 #include <libyuv.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -175,9 +176,15 @@ void DecodeAvcodecSwscale(benchmark::State& state, Size s) {
   SwsContext* sws = sws_getContext(s.width, s.height, AV_PIX_FMT_YUV420P, s.width, s.height,
                                    AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
   Bytes out(size_t(s.width) * s.height * 3);
-  // Bottom-up: start at the last row and step backwards.
-  uint8_t* dst[4] = {out.data() + size_t(s.width) * 3 * (s.height - 1), nullptr, nullptr, nullptr};
-  int dstStride[4] = {-s.width * 3, 0, 0, 0};
+  // libswscale's writers run past the end of a row, so it scales into a
+  // picture of libavutil's padded rows; the rows are then copied out
+  // bottom-up, as the suite's decoder does (outside/yarvik/av_video.cpp).
+  AVFrame* bgr = av_frame_alloc();
+  bgr->format = AV_PIX_FMT_BGR24;
+  bgr->width = s.width;
+  bgr->height = s.height;
+  av_frame_get_buffer(bgr, 0);
+  const size_t row = size_t(s.width) * 3;
   size_t i = 0;
   for (auto _ : state) {
     Bytes& f = const_cast<Bytes&>(frames[i++ % frames.size()]);
@@ -188,9 +195,12 @@ void DecodeAvcodecSwscale(benchmark::State& state, Size s) {
       state.SkipWithError("no picture");
       break;
     }
-    sws_scale(sws, frame->data, frame->linesize, 0, s.height, dst, dstStride);
+    sws_scale(sws, frame->data, frame->linesize, 0, s.height, bgr->data, bgr->linesize);
+    for (int y = 0; y < s.height; ++y)
+      std::memcpy(out.data() + row * size_t(s.height - 1 - y), bgr->data[0] + ptrdiff_t(y) * bgr->linesize[0], row);
     av_frame_unref(frame);
   }
+  av_frame_free(&bgr);
   sws_freeContext(sws);
   av_frame_free(&frame);
   av_packet_free(&pkt);

@@ -1,9 +1,13 @@
 # Compiler settings, sanitizers, ccache and the helpers every folder uses.
 
+option(DVR_PCH "Precompile the umbrella headers once and reuse them (dvr_use_pch)" ON)
+
 find_program(DVR_CCACHE ccache)
 if(DVR_CCACHE)
+  # ccache caches compilations that use a precompiled header only when told
+  # that the header's macros and time stamps may be trusted.
   set(CMAKE_C_COMPILER_LAUNCHER ${DVR_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${DVR_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
 endif()
 
 add_compile_options(-Wall -Wextra)
@@ -32,6 +36,20 @@ if(DVR_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# dvr_use_pch(<target>): the target's sources are compiled with the one
+# shared set of precompiled headers, the umbrella headers platform/win32.h
+# and platform/mfc.h (made once per build by dvr_umbrella_check in
+# platform/testing). Each of a program's translation units would otherwise
+# parse them, some hundred thousand lines, again. dvr_library and dvr_test
+# call it for every target that uses the MFC-style classes, once the set
+# exists (the platform's own targets come before it and include only what
+# they need).
+function(dvr_use_pch name)
+  if(DVR_PCH AND TARGET dvr_umbrella_check)
+    target_precompile_headers(${name} REUSE_FROM dvr_umbrella_check)
+  endif()
+endfunction()
+
 # dvr_test(<name> LABEL <deliverable> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary per folder; each case runs in its own temporary
 # system root (see platform/testing).
@@ -42,9 +60,65 @@ function(dvr_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} dvr_test_main GTest::gtest GTest::gmock)
+  if("dvr_platform_mfc" IN_LIST T_LIBS)
+    # The shared set is compiled as position-independent library code; GCC
+    # takes it only into translation units compiled the same way.
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${name} PRIVATE -fPIC)
+    dvr_use_pch(${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY DVR_TEST_LABELS ${T_LABEL})
+  set_property(GLOBAL APPEND PROPERTY DVR_TESTS_OF_${T_LABEL} ${name})
+endfunction()
+
+# Called once after every folder: one target per label, tests_<label>,
+# builds that label's test binaries (and, through their dependencies, the
+# libraries they load), so a build can run one label's tests without
+# building the whole tree.
+function(dvr_finish_tests)
+  get_property(labels GLOBAL PROPERTY DVR_TEST_LABELS)
+  if(NOT labels)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(binaries GLOBAL PROPERTY DVR_TESTS_OF_${label})
+    add_custom_target(tests_${label})
+    add_dependencies(tests_${label} ${binaries})
+  endforeach()
+endfunction()
+
+# dvr_fuzz(<name> LABEL <label> SOURCES <files...> LIBS <targets...> [SEEDS <files...>])
+# A libFuzzer target of the sanitizer build, run by CTest for a bounded time
+# (cmake/run_fuzz_target.sh): first the crash inputs kept in the folder's
+# fuzz/regressions/<name>/, then fuzzing from the SEEDS files and the seeds
+# the target writes itself. The build's compiler instruments only
+# comparisons for the fuzzer (-fsanitize-coverage=trace-cmp), so the
+# parsers a target exercises are listed in its SOURCES. Skipped where
+# clang's libFuzzer library is missing.
+if(DVR_SANITIZE AND DVR_BUILD_TESTS)
+  execute_process(COMMAND clang++ --print-runtime-dir OUTPUT_VARIABLE dvr_clang_runtime
+                  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  find_file(DVR_LIBFUZZER libclang_rt.fuzzer-${CMAKE_SYSTEM_PROCESSOR}.a PATHS "${dvr_clang_runtime}" NO_DEFAULT_PATH)
+  if(NOT DVR_LIBFUZZER)
+    message(STATUS "libFuzzer not found: the fuzz targets are not built")
+  endif()
+endif()
+function(dvr_fuzz name)
+  if(NOT DVR_BUILD_TESTS OR NOT DVR_SANITIZE OR NOT DVR_LIBFUZZER)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "LABEL" "SOURCES;LIBS;SEEDS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize-coverage=trace-cmp)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} ${DVR_LIBFUZZER})
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_fuzz_target.sh $<TARGET_FILE:${name}>
+            ${CMAKE_CURRENT_BINARY_DIR}/fuzz/${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/regressions/${name} ${F_SEEDS})
+  set_tests_properties(${name} PROPERTIES LABELS ${F_LABEL} TIMEOUT 600)
 endfunction()
 
 # dvr_library(<name> SOURCES <files...> [DEPS <targets...>])
@@ -65,6 +139,9 @@ function(dvr_library name)
     add_library(${name} STATIC ${L_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
+    if("dvr_platform_mfc" IN_LIST L_DEPS)
+      dvr_use_pch(${name})
+    endif()
     return()
   endif()
   set(usage_deps)

@@ -6,45 +6,47 @@
 #include <vector>
 
 #include "h264dec/convert.h"
+#include "platform/testing/guard_page.h"
 
 namespace {
 
 using velbin::Planes;
 using Bytes = std::vector<std::uint8_t>;
 
-// A picture with its own strides (wider than the rows) and random content.
+// A picture with its own strides (wider than the rows) and random content,
+// each plane ending against an inaccessible page: a converter that reads
+// past the last row of a plane faults.
 struct Picture {
-  Bytes y, u, v;
+  dvr::testing::GuardedBuffer y, u, v;
   Planes planes;
-  Picture(int width, int height, std::mt19937& rng) {
-    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-    const int pad = static_cast<int>(rng() % 5);
-    planes = {nullptr, nullptr, nullptr, width + pad, cw + pad, cw + 2 * pad, width, height};
-    y.resize(static_cast<size_t>(planes.yStride) * height);
-    u.resize(static_cast<size_t>(planes.uStride) * ch);
-    v.resize(static_cast<size_t>(planes.vStride) * ch);
-    for (Bytes* b : {&y, &u, &v})
-      for (auto& x : *b) x = static_cast<std::uint8_t>(rng());
-    planes.y = y.data();
-    planes.u = u.data();
-    planes.v = v.data();
+  Picture(int width, int height, std::mt19937& rng)
+      : Picture(width, height, static_cast<int>(rng() % 5), rng) {}
+
+ private:
+  Picture(int width, int height, int pad, std::mt19937& rng)
+      : y(static_cast<size_t>(width + pad) * height),
+        u(static_cast<size_t>((width + 1) / 2 + pad) * ((height + 1) / 2)),
+        v(static_cast<size_t>((width + 1) / 2 + 2 * pad) * ((height + 1) / 2)) {
+    const int cw = (width + 1) / 2;
+    planes = {y.data(), u.data(), v.data(), width + pad, cw + pad, cw + 2 * pad, width, height};
+    for (dvr::testing::GuardedBuffer* b : {&y, &u, &v})
+      for (size_t i = 0; i < b->size(); ++i) b->data()[i] = static_cast<std::uint8_t>(rng());
   }
 };
 
-constexpr size_t kGuard = 64;
-constexpr std::uint8_t kGuardByte = 0xA5;
-
-// Runs a converter into a buffer with guard bytes on both sides and returns
-// the picture bytes; fails the test if a guard byte changed.
+// Runs a converter into a buffer of exactly the picture's bytes, once with
+// its end and once with its start against an inaccessible page, so a write
+// (or read) outside the picture faults; returns the picture bytes, which
+// must not depend on the placement.
 Bytes Convert(void (*convert)(const Planes&, std::uint8_t*), const Planes& p, int bytesPerPixel) {
   const size_t size = static_cast<size_t>(p.width) * p.height * bytesPerPixel;
-  Bytes buffer(size + 2 * kGuard, kGuardByte);
-  convert(p, buffer.data() + kGuard);
-  for (size_t i = 0; i < kGuard; ++i) {
-    EXPECT_EQ(buffer[i], kGuardByte) << "written before the picture";
-    EXPECT_EQ(buffer[kGuard + size + i], kGuardByte) << "written after the picture";
-  }
-  return Bytes(buffer.begin() + kGuard, buffer.end() - kGuard);
+  dvr::testing::GuardedBuffer end(size);
+  dvr::testing::GuardedBuffer front = dvr::testing::GuardedBuffer::Front(size);
+  convert(p, end.data());
+  convert(p, front.data());
+  Bytes picture(end.data(), end.data() + size);
+  EXPECT_EQ(picture, Bytes(front.data(), front.data() + size)) << "the picture depends on where it is";
+  return picture;
 }
 
 struct Pixel {

@@ -10,6 +10,7 @@
 #include "mediacodec/decode_reference.h"
 #include "mediacodec/pipeline_decode.h"
 #include "mediacodec/test_runtime.h"
+#include "platform/testing/guard_page.h"
 
 namespace tamrix {
 namespace {
@@ -49,7 +50,7 @@ class Decoder {
     args.data = data;
     args.length = static_cast<mfxU32>(size);
     args.width = width, args.height = height;
-    args.output = output_.data();
+    args.output = target ? target : output_.data();
     args.outWidth = &outWidth, args.outHeight = &outHeight;
     args.outColourType = &outColourType, args.outFrameRate = &outFrameRate;
     return pipeline_.DecodeChunk(args);
@@ -62,6 +63,7 @@ class Decoder {
   CPipeline_Decode pipeline_;
   mfxStatus status_ = MFX_ERR_NONE;
   Bytes output_;
+  mfxU8* target = nullptr;  // when set, the caller's buffer instead of output_
   mfxU16 outWidth = 0, outHeight = 0;
   mfxU32 outColourType = 99, outFrameRate = 0;
 };
@@ -119,6 +121,42 @@ TEST_F(PipelineDecode, A720WidePictureIsReadAtItsPitch) {
 // The visible 112x80 lie 16 columns right and 8 rows down in the frame.
 TEST_F(PipelineDecode, CropOffsetsSelectTheVisiblePicture) {
   for (const LayoutCase& layout : kLayouts) ExpectStreamDecodes(kAvcCrop, layout);
+}
+
+// Sides off every multiple of 16 and 32, down to two rows, in every layout,
+// into a buffer of exactly the picture's bytes whose end (then start)
+// touches an inaccessible page.
+TEST_F(PipelineDecode, SmallOddSizesFillExactlyTheirBuffer) {
+  const Stream streams[] = {{"avc_18x2.h264", MFX_CODEC_AVC, 18, 2},
+                            {"avc_102x30.h264", MFX_CODEC_AVC, 102, 30},
+                            {"mpeg2_50x2.m2v", MFX_CODEC_MPEG2, 50, 2},
+                            {"mpeg2_34x18.m2v", MFX_CODEC_MPEG2, 34, 18}};
+  for (const Stream& stream : streams) {
+    const Bytes bytes = ReadFixture(stream.file);
+    const std::vector<Bytes> chunks = SplitPictures(stream.codec, bytes);
+    const std::vector<Yuv> reference = ReferenceDecode(stream.codec, bytes);
+    ASSERT_EQ(chunks.size(), reference.size()) << stream.file;
+    for (const LayoutCase& layout : kLayouts) {
+      for (bool front : {false, true}) {
+        Decoder decoder(stream.codec, layout.fourCC);
+        ASSERT_EQ(decoder.status_, MFX_ERR_NONE);
+        for (size_t i = 0; i < chunks.size(); ++i) {
+          SCOPED_TRACE(::testing::Message() << stream.file << " colour " << layout.colourType << " picture " << i
+                                            << (front ? " front" : " end"));
+          const Yuv& picture = reference[i];
+          ASSERT_EQ(picture.width, stream.width);
+          ASSERT_EQ(picture.height, stream.height);
+          const size_t size = LayoutSize(picture.width, picture.height, layout.fourCC);
+          dvr::testing::GuardedBuffer out = front ? dvr::testing::GuardedBuffer::Front(size) : dvr::testing::GuardedBuffer(size);
+          decoder.target = out.data();
+          ASSERT_EQ(decoder.Chunk(chunks[i], stream.width, stream.height), MFX_ERR_NONE);
+          EXPECT_EQ(decoder.outWidth, picture.width);
+          EXPECT_EQ(decoder.outHeight, picture.height);
+          EXPECT_TRUE(Bytes(out.data(), out.data() + size) == Expected(picture, layout.fourCC));
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PipelineDecode, TheFrameRateIsTheStreamsInWholeFrames) {

@@ -37,3 +37,15 @@ $ff -f lavfi -i "$(printf "$src" 720x480 30)" -frames:v 3 -pix_fmt yuv420p \
 # MPEG-2, interlaced 160x72 (a height aligned to 32 gives 96).
 $ff -f lavfi -i "$(printf "$src" 160x72 25)" -frames:v 3 -pix_fmt yuv420p \
   -c:v mpeg2video -bf 0 -g 12 -q:v 8 -flags +ildct+ilme -top 1 -f mpeg2video mpeg2_interlaced_160x72.m2v
+
+# Small pictures whose sides are not multiples of 16 or 32, down to two
+# rows: the coded frame is larger and cropped, and every layout must fill
+# exactly its picture's bytes.
+for size in 18x2 102x30; do
+  $ff -f lavfi -i "$(printf "$src" $size 25)" -frames:v 3 -pix_fmt yuv420p \
+    -c:v libx264 -profile:v baseline -bf 0 -f h264 avc_$size.h264
+done
+for size in 50x2 34x18; do
+  $ff -f lavfi -i "$(printf "$src" $size 25)" -frames:v 3 -pix_fmt yuv420p \
+    -c:v mpeg2video -bf 0 -g 12 -q:v 8 -flags +low_delay -f mpeg2video mpeg2_$size.m2v
+done

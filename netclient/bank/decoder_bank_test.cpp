@@ -6,6 +6,7 @@
 
 #include "netclient/bank/overlay_record.h"
 #include "outside/yarvik/av_video.h"
+#include "platform/testing/guard_page.h"
 #include "tools/recorder-sim/media_encode.h"
 
 namespace quorvel {
@@ -213,6 +214,68 @@ TEST(DecoderBank, OverlayIsPaintedOnceIntoThePicture) {
   ASSERT_TRUE(bank.Decode(f, &p));
   unpainted.resize(p.length);
   EXPECT_EQ(unpainted, plain);
+}
+
+// Odd picture sizes into buffers of exactly width x height x 3 bytes whose
+// end (then start) touches an inaccessible page: a decoder or converter
+// that writes past its picture, inside FFmpeg or libjpeg-turbo where the
+// sanitizers see nothing, faults here. Both placements give the same bytes.
+TEST(DecoderBank, OddSizesFillExactlyTheirBuffer) {
+  struct Size {
+    int width, height;
+  };
+  // H.264 pictures are 4:2:0 of even sides; widths off every multiple of 16
+  // and 32, down to two rows.
+  const Size even[] = {{18, 2}, {50, 2}, {2, 2}, {102, 30}, {170, 98}, {360, 200}};
+  // MPEG-4 and JPEG take any size: odd widths, one row, one column.
+  const Size any[] = {{35, 17}, {33, 1}, {1, 1}, {17, 2}, {101, 31}, {1, 40}, {361, 201}};
+  struct Case {
+    int codec;
+    Size size;
+  };
+  std::vector<Case> cases;
+  for (Size s : even)
+    for (int codec : {10, 11}) cases.push_back({codec, s});
+  for (Size s : any)
+    for (int codec : {5, 9}) cases.push_back({codec, s});
+
+  OverlayRecord r;
+  r.on = 1;
+  r.colour = 0x00FF00;
+  r.font_height = 12;
+  BYTE record[kOverlayRecordLength];
+  WriteOverlayRecord(r, record);
+  for (const Case& c : cases) {
+    const int w = c.size.width, h = c.size.height;
+    std::vector<std::vector<BYTE>> frames;
+    if (c.codec == 9) frames.push_back(recorder_sim::EncodeJpeg(w, h, 0));
+    else if (c.codec == 5) frames = recorder_sim::EncodeMpeg4(w, h, 2);
+    else frames = recorder_sim::EncodeH264(w, h, 2);
+    ASSERT_FALSE(frames.empty()) << c.codec << " " << w << "x" << h;
+    const std::size_t bytes = static_cast<std::size_t>(w) * h * 3;
+    std::vector<std::vector<BYTE>> written;
+    for (bool front : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "codec " << c.codec << " " << w << "x" << h << (front ? " front" : " end"));
+      CDecoderBank bank;
+      dvr::testing::GuardedBuffer out = front ? dvr::testing::GuardedBuffer::Front(bytes) : dvr::testing::GuardedBuffer(bytes);
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        BankFrame f = Frame(0, 0, c.codec, w, h, frames[i], nullptr, i == 0);
+        f.output = out.data();
+        f.capacity = out.size();
+        f.overlay = i + 1 == frames.size();
+        f.overlay_record = record;
+        f.overlay_text = "CAM 1";
+        BankPicture p;
+        ASSERT_TRUE(bank.Decode(f, &p)) << "frame " << i;
+        EXPECT_EQ(p.width, w);
+        EXPECT_EQ(p.height, h);
+        EXPECT_EQ(p.length, bytes);
+        EXPECT_EQ(p.data, out.data());
+      }
+      written.emplace_back(out.data(), out.data() + bytes);
+    }
+    EXPECT_EQ(written[0], written[1]) << "codec " << c.codec << " " << w << "x" << h;
+  }
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 using namespace quorvel;
 
+// Only sites already counted are read: AddSite writes a record's slot (under
+// the data lock) before it counts it, so a session thread, which takes no
+// lock here, never reads a slot the caller's thread is writing.
 SiteInfo* ZOziRORWnd::Site(unsigned site) const {
-  if (site >= static_cast<unsigned>(kMaxSites)) return nullptr;
+  if (site >= static_cast<unsigned>(kMaxSites) || site >= static_cast<unsigned>(m_siteCount.load())) return nullptr;
   return m_sites[site].get();
 }
 

@@ -6,10 +6,25 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
 #include <libswscale/swscale.h>
 }
 
 namespace avvideo {
+namespace {
+
+// (Re)allocates the scaler's BGR picture when the size changes; libavutil
+// aligns and pads its rows for the widest vectors of this processor.
+bool SizeBgr(AVFrame& bgr, int width, int height) {
+  if (bgr.data[0] && bgr.width == width && bgr.height == height) return true;
+  av_frame_unref(&bgr);
+  bgr.format = AV_PIX_FMT_BGR24;
+  bgr.width = width;
+  bgr.height = height;
+  return av_frame_get_buffer(&bgr, 0) == 0;
+}
+
+}  // namespace
 
 struct Decoder::State {
   AVCodecContext* context = nullptr;
@@ -17,12 +32,18 @@ struct Decoder::State {
   AVFrame* frame = nullptr;
   AVFrame* incoming = nullptr;
   SwsContext* scaler = nullptr;
+  // libswscale's vector writers store whole vectors and so run past the end
+  // of a row; they need rows aligned and padded as libavutil allocates them.
+  // The picture is scaled here, top-down, and its rows copied out, so the
+  // caller's buffer can be exactly width x 3 x height bytes.
+  AVFrame* bgr = nullptr;
   bool have_picture = false;
   // libavcodec may read a little past the data: input is staged with padding.
   std::vector<std::uint8_t> staging;
 
   ~State() {
     sws_freeContext(scaler);
+    av_frame_free(&bgr);
     av_frame_free(&incoming);
     av_frame_free(&frame);
     av_packet_free(&packet);
@@ -45,7 +66,8 @@ bool Decoder::Open(Codec codec, int width, int height) {
   s->packet = av_packet_alloc();
   s->frame = av_frame_alloc();
   s->incoming = av_frame_alloc();
-  if (!s->context || !s->packet || !s->frame || !s->incoming) return false;
+  s->bgr = av_frame_alloc();
+  if (!s->context || !s->packet || !s->frame || !s->incoming || !s->bgr) return false;
   // Live video: a whole frame in, its picture out in the same call.
   s->context->flags |= AV_CODEC_FLAG_LOW_DELAY;
   s->context->thread_count = 1;
@@ -91,11 +113,13 @@ bool Decoder::WriteBgr(std::uint8_t* out, std::size_t capacity) {
   if (row * static_cast<std::size_t>(f.height) > capacity) return false;
   s.scaler = sws_getCachedContext(s.scaler, f.width, f.height, static_cast<AVPixelFormat>(f.format), f.width,
                                   f.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
-  if (!s.scaler) return false;
-  // Bottom-up: start at the last row and step backwards.
-  std::uint8_t* planes[4] = {out + row * static_cast<std::size_t>(f.height - 1), nullptr, nullptr, nullptr};
-  int strides[4] = {-static_cast<int>(row), 0, 0, 0};
-  return sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides) == f.height;
+  if (!s.scaler || !SizeBgr(*s.bgr, f.width, f.height)) return false;
+  if (sws_scale(s.scaler, f.data, f.linesize, 0, f.height, s.bgr->data, s.bgr->linesize) != f.height) return false;
+  // Bottom-up: picture row 0 is the buffer's last row.
+  for (int y = 0; y < f.height; ++y)
+    std::memcpy(out + row * static_cast<std::size_t>(f.height - 1 - y),
+                s.bgr->data[0] + static_cast<std::ptrdiff_t>(y) * s.bgr->linesize[0], row);
+  return true;
 }
 
 }  // namespace avvideo

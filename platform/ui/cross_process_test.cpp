@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <signal.h>
 #include <unistd.h>
 
@@ -103,14 +105,14 @@ TEST(OtherProcesses, FindPostAndCopyData) {
 
   pid_t child = dvr::testing::SpawnChild("FindAndTalk", {title});
   ASSERT_GT(child, 0);
-  int status = -1;
+  std::atomic<int> status{-1};  // written by the reaper while the pump reads it
   std::thread reaper([&] {
     status = dvr::testing::WaitChild(child);
     PostMessage(hwnd, WM_NULL, 0, 0);  // wakes the pump below
   });
-  dvr::PumpUntil([&] { return status != -1; }, dvr::clock::DeadlineAfter(30000));
+  dvr::PumpUntil([&] { return status.load() != -1; }, dvr::clock::DeadlineAfter(30000));
   reaper.join();
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status.load(), 0);
   EXPECT_TRUE(g_received.posted);
   EXPECT_EQ(g_received.wParam, 123u);
   EXPECT_EQ(g_received.lParam, 456);

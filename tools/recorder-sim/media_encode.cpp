@@ -19,16 +19,18 @@ namespace recorder_sim {
 
 std::vector<BYTE> PatternYuv(int width, int height, int index) {
   std::size_t luma = static_cast<std::size_t>(width) * height;
-  std::vector<BYTE> yuv(luma * 3 / 2);
+  const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+  const std::size_t chroma = static_cast<std::size_t>(cw) * ch;
+  std::vector<BYTE> yuv(luma + 2 * chroma);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       yuv[static_cast<std::size_t>(y) * width + x] = static_cast<BYTE>((x * 2 + y + index * 5) & 0xFF);
   BYTE* u = yuv.data() + luma;
-  BYTE* v = u + luma / 4;
-  for (int y = 0; y < height / 2; ++y)
-    for (int x = 0; x < width / 2; ++x) {
-      u[static_cast<std::size_t>(y) * (width / 2) + x] = static_cast<BYTE>(64 + ((x + index) & 127));
-      v[static_cast<std::size_t>(y) * (width / 2) + x] = static_cast<BYTE>(192 - ((y + index) & 127));
+  BYTE* v = u + chroma;
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) {
+      u[static_cast<std::size_t>(y) * cw + x] = static_cast<BYTE>(64 + ((x + index) & 127));
+      v[static_cast<std::size_t>(y) * cw + x] = static_cast<BYTE>(192 - ((y + index) & 127));
     }
   return yuv;
 }
@@ -70,9 +72,11 @@ std::vector<std::vector<BYTE>> Encode(const AVCodec* codec, int width, int heigh
     for (int i = 0; i < count; ++i) {
       av_frame_make_writable(f);
       std::vector<BYTE> yuv = PatternYuv(width, height, i);
-      const BYTE* src[3] = {yuv.data(), yuv.data() + width * height, yuv.data() + width * height * 5 / 4};
+      const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+      const std::size_t luma = static_cast<std::size_t>(width) * height, chroma = static_cast<std::size_t>(cw) * ch;
+      const BYTE* src[3] = {yuv.data(), yuv.data() + luma, yuv.data() + luma + chroma};
       for (int plane = 0; plane < 3; ++plane) {
-        int w = plane ? width / 2 : width, h = plane ? height / 2 : height;
+        int w = plane ? cw : width, h = plane ? ch : height;
         for (int y = 0; y < h; ++y) std::memcpy(f->data[plane] + y * f->linesize[plane], src[plane] + y * w, w);
       }
       f->pts = i;

@@ -11,8 +11,8 @@
 
 namespace recorder_sim {
 
-// The test pattern of frame `index` as 8-bit 4:2:0 planes (width and
-// height even), Y then U then V.
+// The test pattern of frame `index` as 8-bit 4:2:0 planes, Y then U then
+// V; the chroma planes are (width + 1) / 2 by (height + 1) / 2.
 std::vector<BYTE> PatternYuv(int width, int height, int index);
 
 // `count` frames; the first is a key frame, then one every `gop` frames.

@@ -317,13 +317,38 @@ TEST_F(EditTest, CopyAndPasteGoThroughTheSystemClipboard) {
 
 TEST_F(EditTest, PositionsAndCharactersMapBothWays) {
   HWND edit = Make(0, "abcdef");
-  for (int i = 0; i <= 6; ++i) {
+  for (int i = 0; i < 6; ++i) {
     auto pos = static_cast<std::uintptr_t>(SendMessage(edit, EM_POSFROMCHAR, static_cast<WPARAM>(i), 0));
     int x = static_cast<SHORT>(LOWORD(pos)), y = static_cast<SHORT>(HIWORD(pos));
     auto back = static_cast<std::uintptr_t>(SendMessage(edit, EM_CHARFROMPOS, 0, Pt(x + 1, y + 2)));
     EXPECT_EQ(LOWORD(back), i);
   }
+  // A single-line edit has no position past its last character.
+  EXPECT_EQ(SendMessage(edit, EM_POSFROMCHAR, 6, 0), -1);
   EXPECT_EQ(SendMessage(edit, EM_POSFROMCHAR, 7, 0), -1);
+  EXPECT_EQ(SendMessage(Make(0, ""), EM_POSFROMCHAR, 0, 0), -1);
+  // A multi-line edit answers the place after its last character.
+  HWND multi = Make(ES_MULTILINE, "abcdef");
+  auto end = static_cast<std::uintptr_t>(SendMessage(multi, EM_POSFROMCHAR, 6, 0));
+  auto last = static_cast<std::uintptr_t>(SendMessage(multi, EM_POSFROMCHAR, 5, 0));
+  EXPECT_NE(static_cast<LRESULT>(end), -1);
+  EXPECT_GT(static_cast<SHORT>(LOWORD(end)), static_cast<SHORT>(LOWORD(last)));
+  EXPECT_EQ(SendMessage(multi, EM_POSFROMCHAR, 7, 0), -1);
+}
+
+// Text the program sets notifies EN_CHANGE in a single-line edit only.
+TEST_F(EditTest, SetTextNotifiesChangeOnlyInASingleLineEdit) {
+  HWND single = Make(ES_AUTOHSCROLL);
+  SetWindowText(single, "one");
+  EXPECT_EQ(parent.Count(kEdit, EN_CHANGE), 1);
+  EXPECT_EQ(parent.Count(kEdit, EN_UPDATE), 1);
+  DestroyWindow(single);
+  HWND multi = Make(ES_MULTILINE | ES_AUTOVSCROLL);
+  SetWindowText(multi, "one\r\ntwo");
+  EXPECT_EQ(TextOf(multi), "one\r\ntwo");
+  EXPECT_EQ(parent.Count(kEdit, EN_CHANGE), 1) << "none from the multi-line edit";
+  TypeChars(multi, "x");
+  EXPECT_EQ(parent.Count(kEdit, EN_CHANGE), 2) << "typing still notifies";
 }
 
 TEST_F(EditTest, MouseClickPlacesTheCaretDragSelectsDoubleClickTakesAWord) {

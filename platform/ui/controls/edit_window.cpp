@@ -49,14 +49,16 @@ std::string FromClipboard(HWND hwnd) {
 
 // After any change of the text: view, notifications, caret. The parent
 // may change the text again or destroy the edit while it is notified.
-void AfterChange(HWND hwnd) {
+// `notifyChange` false: EN_CHANGE is not sent (a multi-line edit's text set
+// by WM_SETTEXT, as Windows does).
+void AfterChange(HWND hwnd, bool notifyChange = true) {
   if (auto* s = StateOf<EditState>(hwnd)) {
     ScrollToCaret(*s);
     Redraw(hwnd);
   }
   Command(hwnd, EN_UPDATE);
   if (!IsWindow(hwnd)) return;
-  Command(hwnd, EN_CHANGE);
+  if (notifyChange) Command(hwnd, EN_CHANGE);
   if (auto* s = StateOf<EditState>(hwnd)) PlaceCaret(*s);
 }
 
@@ -321,7 +323,7 @@ LRESULT TextMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
       s.modified = false;
       s.xOffset = 0;
       s.firstLine = 0;
-      AfterChange(hwnd);
+      AfterChange(hwnd, !Multi(hwnd));
       return TRUE;
     }
     case WM_GETTEXT: {
@@ -371,7 +373,9 @@ LRESULT ViewMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = s.hwnd;
   switch (message) {
     case EM_POSFROMCHAR: {
-      if (wParam > s.model.text().size()) return -1;
+      // Past the last character: -1. A multi-line edit still answers the
+      // place after its last character, where its caret can stand.
+      if (wParam > s.model.text().size() || (wParam == s.model.text().size() && !Multi(hwnd))) return -1;
       POINT p = PosFromChar(s, wParam);
       return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
     }

@@ -305,7 +305,8 @@ bool Expand(State& s, Id id, UINT code, UINT action) {
   code &= TVE_TOGGLE;
   if (code == 0) return false;
   bool open = code == TVE_TOGGLE ? !Expanded(*node) : code == TVE_EXPAND;
-  if (open == Expanded(*node)) return true;
+  // Already as asked: expanding answers TRUE, collapsing 0 (as Windows).
+  if (open == Expanded(*node)) return open;
   if (open && !HasChildren(s, *node)) return false;
   HWND hwnd = s.hwnd;
   UINT what = open ? TVE_EXPAND : TVE_COLLAPSE;

@@ -244,6 +244,9 @@ TEST_F(TreeTest, CollapsingMovesAHiddenSelectionUp) {
   EXPECT_TRUE(tree.GetItemState(com1, TVIS_EXPANDED)) << "selecting opens the way to the item";
   EXPECT_TRUE(tree.Expand(ports, TVE_COLLAPSE));
   EXPECT_EQ(tree.GetSelectedItem(), ports);
+  EXPECT_FALSE(tree.Expand(ports, TVE_COLLAPSE)) << "already collapsed: 0, as Windows answers";
+  EXPECT_TRUE(tree.Expand(ports, TVE_EXPAND));
+  EXPECT_TRUE(tree.Expand(ports, TVE_EXPAND)) << "already expanded";
   EXPECT_FALSE(tree.Expand(text, TVE_EXPAND)) << "nothing to open";
 }
 
