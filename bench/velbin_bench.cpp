@@ -238,9 +238,9 @@ int main(int argc, char** argv) {
   for (const Size& s : kSizes) {
     const std::string n = s.name;
     PrintPair(collector, "kind 0 vs libyuv I420ToRGB24 " + n, "Bgr/Velbin/" + n, "Bgr/Libyuv/" + n,
-              "goal >= 1.0");
+              "goal >= 2.0");
     PrintPair(collector, "kind 1 vs libyuv I420ToUYVY " + n, "Uyvy/Velbin/" + n,
-              "Uyvy/Libyuv/" + n, "goal >= 0.9");
+              "Uyvy/Libyuv/" + n, "goal >= 1.0");
     PrintPair(collector, "decode+kind 0 vs decode " + n, "Decode/VelbinBgr/" + n,
               "Decode/Alone/" + n, "goal >= 0.91, within 10%");
     PrintPair(collector, "decode+kind 0 vs avcodec+sws " + n, "Decode/VelbinBgr/" + n,
