@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -198,14 +199,24 @@ void DecodeAvcodecSwscale(benchmark::State& state, Size s) {
   Pixels(state, s);
 }
 
-// Keeps each run's time per iteration for the closing summary.
+// Keeps each run's time per iteration for the closing summary: the median
+// of the repetitions when there are several (--benchmark_repetitions; the
+// machine may be shared, so several with
+// --benchmark_enable_random_interleaving are the fair way to compare).
 class Collector : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> nsPerIteration;
+  std::set<std::string> medians;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const std::string name = r.run_name.function_name;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Iteration && medians.count(name)) continue;
+      if (r.run_type != Run::RT_Iteration && !median) continue;
+      if (median) medians.insert(name);
+      nsPerIteration[name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };

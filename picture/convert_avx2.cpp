@@ -209,39 +209,60 @@ inline void StoreBgr(const Colours& c, std::uint8_t* d) {
 }
 
 template <class Maths, bool kInterleaved>
-void Bgr(const RowPair& p) {
+void Bgr(const RowPair& pair) {
+  const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
   const int f = Maths::kFormula == RgbFormula::kSixBitFraction ? 0 : 1;
-  if (p.width < kStep) return kSse2Table.bgr[f][kInterleaved](p);
+  if (p.width < kStep) return kSse2Table.bgr[f][kInterleaved](pair);
   const int done = EachBlock(p.width, [&](int x) {
     const typename Maths::Chroma c = Maths::FromPairs(LoadPairs<kInterleaved>(p, x));
     StoreBgr(Maths::Pixels(Load32(p.y0 + x), c), p.d0 + 3 * x);
     StoreBgr(Maths::Pixels(Load32(p.y1 + x), c), p.d1 + 3 * x);
   });
-  BgrTail(Maths::kFormula, kInterleaved, p, done);
+  BgrTail(Maths::kFormula, kInterleaved, pair, done);
 }
 
 // ---- packed 4:2:2 ----
 
-// One row at a time: the chroma row is read twice (the second time from
-// the cache), but two rows written in turn make stores that straddle cache
-// lines cost twice as much.
-template <bool kInterleaved, bool kChromaFirst>
-void Packed(const RowPair& p) {
-  if (p.width < kStep) return (kChromaFirst ? kSse2Table.uyvy : kSse2Table.yuy2)[kInterleaved](p);
+// Pure data movement, bound by the memory and the caches. Both rows of the
+// pair are written in turn; stores that straddle a cache line cost up to
+// twice as much here, so the rows are written in 16-byte pieces, which
+// never straddle one in buffers aligned as malloc aligns, and in 32-byte
+// pieces when both rows start on a cache line.
+template <bool kInterleaved, bool kChromaFirst, bool kWide>
+int PackedRows(const RowPair& p) {
   auto store = [](const std::uint8_t* y, __m256i pairs, std::uint8_t* d) {
-    const __m256i luma = Load32(y);
+    __m256i luma = Load32(y);
+    asm("" : "+x"(luma));  // one load: the compiler would read the (maybe line-straddling) bytes twice
     // pixels 0..7 | 16..23, and 8..15 | 24..31
     const __m256i lo = kChromaFirst ? _mm256_unpacklo_epi8(pairs, luma) : _mm256_unpacklo_epi8(luma, pairs);
     const __m256i hi = kChromaFirst ? _mm256_unpackhi_epi8(pairs, luma) : _mm256_unpackhi_epi8(luma, pairs);
-    Store32(d, _mm256_permute2x128_si256(lo, hi, 0x20));
-    Store32(d + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+    if constexpr (kWide) {
+      Store32(d, _mm256_permute2x128_si256(lo, hi, 0x20));
+      Store32(d + 32, _mm256_permute2x128_si256(lo, hi, 0x31));
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm256_castsi256_si128(lo));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), _mm256_castsi256_si128(hi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), _mm256_extracti128_si256(lo, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 48), _mm256_extracti128_si256(hi, 1));
+    }
   };
-  EachBlock(p.width, [&](int x) { store(p.y0 + x, LoadPairs<kInterleaved>(p, x), p.d0 + 2 * x); });
-  const int done = EachBlock(p.width, [&](int x) { store(p.y1 + x, LoadPairs<kInterleaved>(p, x), p.d1 + 2 * x); });
+  return EachBlock(p.width, [&](int x) {
+    const __m256i pairs = LoadPairs<kInterleaved>(p, x);
+    store(p.y0 + x, pairs, p.d0 + 2 * x);
+    store(p.y1 + x, pairs, p.d1 + 2 * x);
+  });
+}
+
+template <bool kInterleaved, bool kChromaFirst>
+void Packed(const RowPair& pair) {
+  if (pair.width < kStep) return (kChromaFirst ? kSse2Table.uyvy : kSse2Table.yuy2)[kInterleaved](pair);
+  const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
+  const bool lines = ((reinterpret_cast<std::uintptr_t>(p.d0) | reinterpret_cast<std::uintptr_t>(p.d1)) & 63) == 0;
+  const int done = lines ? PackedRows<kInterleaved, kChromaFirst, true>(p) : PackedRows<kInterleaved, kChromaFirst, false>(p);
   if constexpr (kChromaFirst) {
-    UyvyTail(kInterleaved, p, done);
+    UyvyTail(kInterleaved, pair, done);
   } else {
-    Yuy2Tail(kInterleaved, p, done);
+    Yuy2Tail(kInterleaved, pair, done);
   }
 }
 

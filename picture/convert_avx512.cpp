@@ -194,76 +194,26 @@ inline void StoreBgr(const Colours& c, std::uint8_t* d) {
 }
 
 template <class Maths, bool kInterleaved>
-void Bgr(const RowPair& p) {
+void Bgr(const RowPair& pair) {
+  const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
   const int f = Maths::kFormula == RgbFormula::kSixBitFraction ? 0 : 1;
-  if (p.width < kStep) return kAvx2Table.bgr[f][kInterleaved](p);
+  if (p.width < kStep) return kAvx2Table.bgr[f][kInterleaved](pair);
   const int done = EachBlock(p.width, [&](int x) {
     const typename Maths::Chroma c = Maths::FromPairs(LoadPairs<kInterleaved>(p, x));
     StoreBgr(Maths::Pixels(Load64(p.y0 + x), c), p.d0 + 3 * x);
     StoreBgr(Maths::Pixels(Load64(p.y1 + x), c), p.d1 + 3 * x);
   });
-  BgrTail(Maths::kFormula, kInterleaved, p, done);
+  BgrTail(Maths::kFormula, kInterleaved, pair, done);
 }
 
 // ---- packed 4:2:2 ----
 
-// Pixels x .. x + 63 of one row as 128 bytes: U Y V Y (or Y U Y V) per pair.
+// Pure data movement, bound by the memory and the caches: wider registers
+// gain nothing, and the AVX2 code writes the rows in the pieces that suit
+// where they start.
 template <bool kInterleaved, bool kChromaFirst>
-inline void PackedBlock(const RowPair& p, const std::uint8_t* y, int x, __m512i* first, __m512i* second) {
-  const __m512i pairs = LoadPairs<kInterleaved>(p, x);
-  const __m512i luma = Load64(y + x);
-  // pixels 0..7 | 16..23 | 32..39 | 48..55, and 8..15 | 24..31 | 40..47 | 56..63
-  const __m512i lo = kChromaFirst ? _mm512_unpacklo_epi8(pairs, luma) : _mm512_unpacklo_epi8(luma, pairs);
-  const __m512i hi = kChromaFirst ? _mm512_unpackhi_epi8(pairs, luma) : _mm512_unpackhi_epi8(luma, pairs);
-  *first = _mm512_permutex2var_epi64(lo, _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0), hi);
-  *second = _mm512_permutex2var_epi64(lo, _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4), hi);
-}
-
-// One row at a time (the chroma row is read twice, from the cache): two
-// rows written in turn, whose stores straddle cache lines unless the rows
-// start on one, cost twice as much here. The row's first bytes up to a
-// 64-byte boundary are written with a masked store, so that the other
-// stores are whole lines.
-template <bool kInterleaved, bool kChromaFirst>
-int PackedRow(const RowPair& p, const std::uint8_t* y, std::uint8_t* d) {
-  __m512i first, second;
-  int x = 0;
-  const unsigned head = static_cast<unsigned>(-reinterpret_cast<std::uintptr_t>(d)) & 63;
-  if (head) {  // whole pixel pairs up to the boundary (Packed checked d % 4)
-    PackedBlock<kInterleaved, kChromaFirst>(p, y, 0, &first, &second);
-    const __mmask64 low = (head >= 64 ? ~0ull : (1ull << head) - 1);
-    _mm512_mask_storeu_epi8(d, low, first);
-    x = static_cast<int>(head / 2);
-  }
-  for (; x + kStep <= p.width; x += kStep) {
-    PackedBlock<kInterleaved, kChromaFirst>(p, y, x, &first, &second);
-    Store64(d + 2 * x, first);
-    Store64(d + 2 * x + 64, second);
-  }
-  if (x < p.width) {
-    x = (p.width - kStep) & ~1;
-    PackedBlock<kInterleaved, kChromaFirst>(p, y, x, &first, &second);
-    Store64(d + 2 * x, first);
-    Store64(d + 2 * x + 64, second);
-    x += kStep;
-  }
-  return x;
-}
-
-// Rows narrower than a step, and rows that do not start on a whole pixel
-// pair's worth of bytes (4), where no store could be whole lines, go to the
-// AVX2 code.
-template <bool kInterleaved, bool kChromaFirst>
-void Packed(const RowPair& p) {
-  const bool pairAligned = ((reinterpret_cast<std::uintptr_t>(p.d0) | reinterpret_cast<std::uintptr_t>(p.d1)) & 3) == 0;
-  if (p.width < kStep || !pairAligned) return (kChromaFirst ? kAvx2Table.uyvy : kAvx2Table.yuy2)[kInterleaved](p);
-  PackedRow<kInterleaved, kChromaFirst>(p, p.y0, p.d0);
-  const int done = PackedRow<kInterleaved, kChromaFirst>(p, p.y1, p.d1);
-  if constexpr (kChromaFirst) {
-    UyvyTail(kInterleaved, p, done);
-  } else {
-    Yuy2Tail(kInterleaved, p, done);
-  }
+void Packed(const RowPair& pair) {
+  (kChromaFirst ? kAvx2Table.uyvy : kAvx2Table.yuy2)[kInterleaved](pair);
 }
 
 // ---- chroma planes ----

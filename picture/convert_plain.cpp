@@ -10,8 +10,8 @@ std::uint8_t Saturate(int value) { return static_cast<std::uint8_t>(value < 0 ? 
 }  // namespace
 
 // The formulas exactly as their owners state them (see convert.h); the
-// vector code works from kernels::kSixBit and kSixteenBit instead, and the
-// tests hold the two to each other.
+// vector code computes the sixteen-bit one from kernels::kSixteenBit in
+// pieces, and the tests hold the two to each other for every input.
 void PixelToBgr(RgbFormula formula, int y, int u, int v, std::uint8_t* out) {
   if (formula == RgbFormula::kSixBitFraction) {
     const int luma = (y - 16) * 74, cb = u - 128, cr = v - 128;

@@ -180,19 +180,21 @@ inline void StoreBgr(const Colours& c, std::uint8_t* d) {
 }
 
 template <class Maths, bool kInterleaved>
-void Bgr(const RowPair& p) {
+void Bgr(const RowPair& pair) {
+  const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
   const int done = EachBlock(p.width, [&](int x) {
     const typename Maths::Chroma c = Maths::FromPairs(LoadPairs<kInterleaved>(p, x));
     StoreBgr(Maths::Pixels(Load16(p.y0 + x), c), p.d0 + 3 * x);
     StoreBgr(Maths::Pixels(Load16(p.y1 + x), c), p.d1 + 3 * x);
   });
-  BgrTail(Maths::kFormula, kInterleaved, p, done);
+  BgrTail(Maths::kFormula, kInterleaved, pair, done);
 }
 
 // ---- packed 4:2:2 ----
 
 template <bool kInterleaved, bool kChromaFirst>
-void Packed(const RowPair& p) {
+void Packed(const RowPair& pair) {
+  const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
   auto store = [](const std::uint8_t* y, __m128i pairs, std::uint8_t* d) {
     const __m128i luma = Load16(y);
     Store16(d, kChromaFirst ? _mm_unpacklo_epi8(pairs, luma) : _mm_unpacklo_epi8(luma, pairs));
@@ -204,9 +206,9 @@ void Packed(const RowPair& p) {
     store(p.y1 + x, pairs, p.d1 + 2 * x);
   });
   if constexpr (kChromaFirst) {
-    UyvyTail(kInterleaved, p, done);
+    UyvyTail(kInterleaved, pair, done);
   } else {
-    Yuy2Tail(kInterleaved, p, done);
+    Yuy2Tail(kInterleaved, pair, done);
   }
 }
 
