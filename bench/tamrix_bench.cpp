@@ -373,12 +373,13 @@ class Collector : public benchmark::ConsoleReporter {
       if (run.error_occurred) continue;
       if (median) medians.insert(name);
       nsPerIteration[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+      cpuNsPerIteration[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
       const auto cpu = run.counters.find("cpu_ms");
       if (cpu != run.counters.end()) cpuMs[name] = cpu->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> nsPerIteration, cpuMs;
+  std::map<std::string, double> nsPerIteration, cpuNsPerIteration, cpuMs;
   std::set<std::string> medians;
 };
 
@@ -405,7 +406,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::printf("\nratio = Tamrix / libavcodec + libswscale doing the same conversion (goal: at most 1.05)\n");
+  std::printf("\nratio = Tamrix / libavcodec + libswscale doing the same conversion (goal: at most 1.05);\n"
+              "wall time, and the CPU time of the (single-threaded) runs, which a loaded machine disturbs less\n");
   for (const Stream& stream : kStreams) {
     const std::string n = std::string("Decode/") + stream.name + "/";
     const std::pair<std::string, std::string> pairs[] = {{n + "TamrixNv12", n + "AvcodecSwscaleNv12"},
@@ -414,8 +416,9 @@ int main(int argc, char** argv) {
       const auto ours = collector.nsPerIteration.find(name);
       const auto theirs = collector.nsPerIteration.find(base);
       if (ours != collector.nsPerIteration.end() && theirs != collector.nsPerIteration.end())
-        std::printf("%-32s %8.3f ms vs %8.3f ms   ratio %5.3f\n", name.c_str(), ours->second / 1e6,
-                    theirs->second / 1e6, ours->second / theirs->second);
+        std::printf("%-32s %8.3f ms vs %8.3f ms   ratio %5.3f   CPU ratio %5.3f\n", name.c_str(), ours->second / 1e6,
+                    theirs->second / 1e6, ours->second / theirs->second,
+                    collector.cpuNsPerIteration[name] / collector.cpuNsPerIteration[base]);
     }
   }
   std::printf("\noverhead = Tamrix / libavcodec alone - 1 (goal: within 15 %%)\n");

@@ -205,7 +205,7 @@ void DecodeAvcodecSwscale(benchmark::State& state, Size s) {
 // --benchmark_enable_random_interleaving are the fair way to compare).
 class Collector : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> nsPerIteration;
+  std::map<std::string, double> nsPerIteration, cpuNsPerIteration;
   std::set<std::string> medians;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
@@ -216,6 +216,7 @@ class Collector : public benchmark::ConsoleReporter {
       if (r.run_type != Run::RT_Iteration && !median) continue;
       if (median) medians.insert(name);
       nsPerIteration[name] = r.GetAdjustedRealTime();
+      cpuNsPerIteration[name] = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -225,8 +226,9 @@ void PrintPair(const Collector& c, const std::string& label, const std::string& 
                const std::string& theirs, const char* goal) {
   auto a = c.nsPerIteration.find(ours), b = c.nsPerIteration.find(theirs);
   if (a == c.nsPerIteration.end() || b == c.nsPerIteration.end()) return;
-  std::printf("%-32s %10.1f us  vs %10.1f us   ratio %5.2f   (%s)\n", label.c_str(),
-              a->second / 1000, b->second / 1000, b->second / a->second, goal);
+  std::printf("%-32s %10.1f us  vs %10.1f us   ratio %5.2f   CPU ratio %5.2f   (%s)\n", label.c_str(),
+              a->second / 1000, b->second / 1000, b->second / a->second,
+              c.cpuNsPerIteration.at(theirs) / c.cpuNsPerIteration.at(ours), goal);
 }
 
 }  // namespace
@@ -245,7 +247,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::printf("\nratio = other / Velbin (above 1: Velbin is faster)\n");
+  std::printf("\nratio = other / Velbin (above 1: Velbin is faster), by wall time and by the CPU time of\n"
+              "the runs, which a loaded machine disturbs less\n");
   for (const Size& s : kSizes) {
     const std::string n = s.name;
     PrintPair(collector, "kind 0 vs libyuv I420ToRGB24 " + n, "Bgr/Velbin/" + n, "Bgr/Libyuv/" + n,
