@@ -1,14 +1,18 @@
-// Decoding a 1080p AVC stream through XarnDECODE_Process to NV12 and to
-// RGB3, against libavcodec decoding the same pictures alone in the same
-// run; and encoding 300 pictures of 1280 x 720 to AVC through
-// XarnENCODE_Process, against libavcodec (libx264) encoding the same
-// pictures with the same settings alone. Ends with the pipelines' overhead
-// over libavcodec (goal: within 15 %).
+// Decoding AVC streams of 1920 x 1080 and 704 x 480 through
+// XarnDECODE_Process to NV12 and to RGB3, against libavcodec decoding the
+// same pictures plus libswscale doing the same conversion (to NV12 and to
+// BGR24), one thread each, in the same run; every output picture is checked.
+// And encoding 300 pictures of 1280 x 720 to AVC through XarnENCODE_Process,
+// against libavcodec (libx264) encoding the same pictures with the same
+// settings alone. Ends with the ratios (decode goal: at most 1.05; encode
+// goal: within 15 %).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -20,6 +24,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
+#include <libswscale/swscale.h>
 }
 
 #include "mediacodec/include/Tamrix.h"
@@ -27,79 +32,211 @@ extern "C" {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-constexpr int kWidth = 1920, kHeight = 1080;
+
+struct Stream {
+  const char* name;
+  const char* file;
+  int width, height;  // what the caller announces: the visible size
+};
+const Stream kStreams[] = {{"1920x1080", "hd_1920x1080.h264", 1920, 1080}, {"704x480", "d1_704x480.h264", 704, 480}};
 
 // The stream cut into its pictures by libavcodec's parser.
-const std::vector<Bytes>& Pictures() {
-  static const std::vector<Bytes> pictures = [] {
-    std::ifstream in(TAMRIX_BENCH_STREAM, std::ios::binary);
-    Bytes all(std::istreambuf_iterator<char>(in), {});
-    const size_t size = all.size();
-    all.resize(size + AV_INPUT_BUFFER_PADDING_SIZE);
-    std::vector<Bytes> out;
-    AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
-    AVCodecContext* context = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
-    for (size_t at = 0;;) {
-      uint8_t* data = nullptr;
-      int length = 0;
-      const int left = static_cast<int>(size - at);
-      at += static_cast<size_t>(av_parser_parse2(parser, context, &data, &length, all.data() + at, left,
-                                                 AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0));
-      if (length > 0) out.emplace_back(data, data + length);
-      if (left == 0) break;
-    }
-    av_parser_close(parser);
-    avcodec_free_context(&context);
-    return out;
-  }();
-  return pictures;
-}
-
-void Pictures(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Pictures().size()));
-}
-
-// The stream starts with its key picture, so each pass decodes it anew.
-void DecodeAlone(benchmark::State& state) {
+std::vector<Bytes> CutPictures(const Stream& stream) {
+  std::ifstream in(std::string(TAMRIX_BENCH_STREAMS) + "/" + stream.file, std::ios::binary);
+  Bytes all(std::istreambuf_iterator<char>(in), {});
+  const size_t size = all.size();
+  all.resize(size + AV_INPUT_BUFFER_PADDING_SIZE);
+  std::vector<Bytes> out;
+  AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
   AVCodecContext* context = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+  for (size_t at = 0;;) {
+    uint8_t* data = nullptr;
+    int length = 0;
+    const int left = static_cast<int>(size - at);
+    at += static_cast<size_t>(av_parser_parse2(parser, context, &data, &length, all.data() + at, left,
+                                               AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0));
+    if (length > 0) out.emplace_back(data, data + length);
+    if (left == 0) break;
+  }
+  av_parser_close(parser);
+  avcodec_free_context(&context);
+  return out;
+}
+
+const std::vector<Bytes>& Pictures(const Stream& stream) {
+  static std::map<std::string, std::vector<Bytes>> cache;
+  auto it = cache.find(stream.name);
+  if (it == cache.end()) it = cache.emplace(stream.name, CutPictures(stream)).first;
+  return it->second;
+}
+
+void CountPictures(benchmark::State& state, const Stream& stream) {
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Pictures(stream).size()));
+}
+
+// libavcodec's H.264 decoder on one thread, giving the whole decoded frame
+// (the 1088 lines of a 1080-line stream), which is what Tamrix lays out.
+AVCodecContext* OpenDecoder() {
+  AVCodecContext* context = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+  context->thread_count = 1;
+  context->apply_cropping = 0;
   avcodec_open2(context, nullptr, nullptr);
+  return context;
+}
+
+// ---- the pictures every run must produce ----
+
+uint8_t Clamp(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// The last picture of the stream as a whole frame: NV12 and RGB3 (B, G, R
+// by the fixed-point formula of the decode pipeline's Part).
+struct Expected {
+  int width = 0, height = 0;
+  Bytes nv12, rgb3;
+};
+
+Expected MakeExpected(const Stream& stream) {
+  Expected e;
+  AVCodecContext* context = OpenDecoder();
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  for (const Bytes& picture : Pictures(stream)) {
+    packet->data = const_cast<uint8_t*>(picture.data());
+    packet->size = static_cast<int>(picture.size());
+    avcodec_send_packet(context, packet);
+    while (avcodec_receive_frame(context, frame) == 0) {
+      const int w = frame->width, h = frame->height;
+      e.width = w, e.height = h;
+      e.nv12.assign(size_t(w) * h * 3 / 2, 0);
+      e.rgb3.assign(size_t(w) * h * 3, 0);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const int Y = frame->data[0][y * frame->linesize[0] + x];
+          const int U = frame->data[1][y / 2 * frame->linesize[1] + x / 2];
+          const int V = frame->data[2][y / 2 * frame->linesize[2] + x / 2];
+          e.nv12[size_t(y) * w + x] = static_cast<uint8_t>(Y);
+          if (y % 2 == 0 && x % 2 == 0) {
+            e.nv12[size_t(w) * h + size_t(y / 2) * w + x] = static_cast<uint8_t>(U);
+            e.nv12[size_t(w) * h + size_t(y / 2) * w + x + 1] = static_cast<uint8_t>(V);
+          }
+          uint8_t* out = &e.rgb3[(size_t(y) * w + x) * 3];
+          out[0] = Clamp((76284 * Y + 132252 * U - 18148800) >> 16);
+          out[1] = Clamp((76284 * Y - 53281 * V - 25625 * U + 8879424) >> 16);
+          out[2] = Clamp((76284 * Y + 104595 * V - 14608704) >> 16);
+        }
+    }
+  }
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&context);
+  return e;
+}
+
+const Expected& ExpectedFor(const Stream& stream) {
+  static std::map<std::string, Expected> cache;
+  auto it = cache.find(stream.name);
+  if (it == cache.end()) it = cache.emplace(stream.name, MakeExpected(stream)).first;
+  return it->second;
+}
+
+// The largest difference of two pictures' bytes; -1 when their sizes differ.
+int LargestDifference(const uint8_t* got, size_t size, const Bytes& want) {
+  if (size != want.size()) return -1;
+  int largest = 0;
+  for (size_t i = 0; i < size; ++i) largest = std::max(largest, std::abs(int(got[i]) - int(want[i])));
+  return largest;
+}
+
+// ---- decoding ----
+
+enum class Output { kNv12, kRgb3 };
+
+// libavcodec decoding each picture, libswscale converting it: to NV12, or to
+// BGR24 (the bytes of RGB3). libswscale's colour arithmetic is its own, so
+// its BGR24 is only checked to lie near the formula's.
+void DecodeAvcodecSwscale(benchmark::State& state, Stream stream, Output output) {
+  const Expected& want = ExpectedFor(stream);
+  const int w = want.width, h = want.height;
+  AVCodecContext* context = OpenDecoder();
+  AVPacket* packet = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  const bool nv12 = output == Output::kNv12;
+  SwsContext* sws = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, nv12 ? AV_PIX_FMT_NV12 : AV_PIX_FMT_BGR24,
+                                   SWS_POINT, nullptr, nullptr, nullptr);
+  Bytes out(nv12 ? want.nv12.size() : want.rgb3.size());
+  uint8_t* dst[4] = {out.data(), nv12 ? out.data() + size_t(w) * h : nullptr, nullptr, nullptr};
+  const int dstStride[4] = {nv12 ? w : 3 * w, nv12 ? w : 0, 0, 0};
+  for (auto _ : state) {
+    for (const Bytes& picture : Pictures(stream)) {
+      packet->data = const_cast<uint8_t*>(picture.data());
+      packet->size = static_cast<int>(picture.size());
+      avcodec_send_packet(context, packet);
+      while (avcodec_receive_frame(context, frame) == 0) {
+        sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
+        av_frame_unref(frame);
+      }
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  const int difference = LargestDifference(out.data(), out.size(), nv12 ? want.nv12 : want.rgb3);
+  state.counters["max_diff"] = difference;
+  if (difference < 0 || difference > (nv12 ? 0 : 4)) state.SkipWithError("wrong picture");
+  CountPictures(state, stream);
+  sws_freeContext(sws);
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&context);
+}
+
+// For information: the decoding alone.
+void DecodeAlone(benchmark::State& state, Stream stream) {
+  AVCodecContext* context = OpenDecoder();
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   for (auto _ : state) {
-    for (const Bytes& picture : Pictures()) {
+    for (const Bytes& picture : Pictures(stream)) {
       packet->data = const_cast<uint8_t*>(picture.data());
       packet->size = static_cast<int>(picture.size());
       avcodec_send_packet(context, packet);
       while (avcodec_receive_frame(context, frame) == 0) benchmark::DoNotOptimize(frame->data[0][0]);
     }
   }
-  Pictures(state);
+  CountPictures(state, stream);
   av_frame_free(&frame);
   av_packet_free(&packet);
   avcodec_free_context(&context);
 }
 
-void DecodeTamrix(benchmark::State& state, int colourType) {
+// Tamrix's output must equal the expected picture byte for byte, laid out
+// at the frame size it reports.
+void DecodeTamrix(benchmark::State& state, Stream stream, Output output) {
+  const Expected& want = ExpectedFor(stream);
+  const Bytes& wanted = output == Output::kNv12 ? want.nv12 : want.rgb3;
   void* handle = nullptr;
-  const XarnCodecParams params{0, 0x0002 /* hardware */, colourType};
+  const XarnCodecParams params{0, 0x0002 /* hardware */, output == Output::kNv12 ? 3 : 5};
   if (XarnDECODE_Initiailize(&handle, &params) != 1) {
     state.SkipWithError("no decoder");
     return;
   }
-  Bytes output(size_t{kWidth} * kHeight * 3);
+  Bytes buffer(wanted.size());
   XarnDecodeFrame frame{};
-  frame.width = kWidth, frame.height = kHeight;
-  frame.output = output.data();
+  frame.width = static_cast<uint32_t>(stream.width), frame.height = static_cast<uint32_t>(stream.height);
+  frame.output = buffer.data();
   for (auto _ : state) {
-    for (const Bytes& picture : Pictures()) {
+    for (const Bytes& picture : Pictures(stream)) {
       frame.data = picture.data();
       frame.length = static_cast<uint32_t>(picture.size());
       XarnDECODE_Process(handle, &frame);
     }
-    benchmark::DoNotOptimize(output[0]);
+    benchmark::DoNotOptimize(buffer.data());
   }
-  if (frame.outWidth != kWidth || frame.outHeight != kHeight) state.SkipWithError("no pictures");
-  Pictures(state);
+  const int difference = LargestDifference(buffer.data(), buffer.size(), wanted);
+  state.counters["max_diff"] = difference;
+  if (frame.outWidth != uint32_t(want.width) || frame.outHeight != uint32_t(want.height))
+    state.SkipWithError("not the frame size");
+  else if (difference != 0)
+    state.SkipWithError("wrong picture");
+  CountPictures(state, stream);
   XarnDECODE_Uninit(handle);
 }
 
@@ -225,7 +362,7 @@ void EncodeTamrix(benchmark::State& state) {
 
 class Collector : public benchmark::ConsoleReporter {
  public:
-  // Per benchmark: wall time per iteration and the cpu_ms counter, from
+  // Per benchmark: wall time per iteration (ns) and the cpu_ms counter, from
   // the median of the repetitions when there are several.
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
@@ -233,45 +370,67 @@ class Collector : public benchmark::ConsoleReporter {
       const std::string& name = run.run_name.function_name;
       if (run.run_type == Run::RT_Iteration && medians.count(name)) continue;
       if (run.run_type != Run::RT_Iteration && !median) continue;
+      if (run.error_occurred) continue;
       if (median) medians.insert(name);
-      nsPerIteration[name] = run.GetAdjustedRealTime();
+      nsPerIteration[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+      cpuNsPerIteration[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
       const auto cpu = run.counters.find("cpu_ms");
       if (cpu != run.counters.end()) cpuMs[name] = cpu->second;
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> nsPerIteration, cpuMs;
+  std::map<std::string, double> nsPerIteration, cpuNsPerIteration, cpuMs;
   std::set<std::string> medians;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("Decode/AvcodecAlone", DecodeAlone)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Decode/TamrixNv12", DecodeTamrix, 3)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Decode/TamrixRgb3", DecodeTamrix, 5)->Unit(benchmark::kMillisecond);
   av_log_set_level(AV_LOG_QUIET);  // as the runtime does: no encoder statistics among the figures
+  for (const Stream& stream : kStreams) {
+    const std::string n = std::string("Decode/") + stream.name + "/";
+    ExpectedFor(stream);
+    benchmark::RegisterBenchmark((n + "AvcodecAlone").c_str(), DecodeAlone, stream)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((n + "AvcodecSwscaleNv12").c_str(), DecodeAvcodecSwscale, stream, Output::kNv12)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((n + "TamrixNv12").c_str(), DecodeTamrix, stream, Output::kNv12)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((n + "AvcodecSwscaleBgr24").c_str(), DecodeAvcodecSwscale, stream, Output::kRgb3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((n + "TamrixRgb3").c_str(), DecodeTamrix, stream, Output::kRgb3)
+        ->Unit(benchmark::kMillisecond);
+  }
   EncodeInput();
   benchmark::RegisterBenchmark("Encode/AvcodecAlone", EncodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("Encode/TamrixAvc", EncodeTamrix)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::printf("\noverhead = Tamrix / libavcodec alone - 1 (goal: within 15 %%)\n");
-  const std::pair<const char*, const char*> pairs[] = {{"Decode/TamrixNv12", "Decode/AvcodecAlone"},
-                                                       {"Decode/TamrixRgb3", "Decode/AvcodecAlone"},
-                                                       {"Encode/TamrixAvc", "Encode/AvcodecAlone"}};
-  for (const auto& [name, base] : pairs) {
-    const auto ours = collector.nsPerIteration.find(name);
-    const auto alone = collector.nsPerIteration.find(base);
-    if (ours != collector.nsPerIteration.end() && alone != collector.nsPerIteration.end())
-      std::printf("%-20s %8.2f ms vs %8.2f ms   overhead %+6.1f %%\n", name, ours->second, alone->second,
-                  (ours->second / alone->second - 1) * 100);
+  std::printf("\nratio = Tamrix / libavcodec + libswscale doing the same conversion (goal: at most 1.05);\n"
+              "wall time, and the CPU time of the (single-threaded) runs, which a loaded machine disturbs less\n");
+  for (const Stream& stream : kStreams) {
+    const std::string n = std::string("Decode/") + stream.name + "/";
+    const std::pair<std::string, std::string> pairs[] = {{n + "TamrixNv12", n + "AvcodecSwscaleNv12"},
+                                                         {n + "TamrixRgb3", n + "AvcodecSwscaleBgr24"}};
+    for (const auto& [name, base] : pairs) {
+      const auto ours = collector.nsPerIteration.find(name);
+      const auto theirs = collector.nsPerIteration.find(base);
+      if (ours != collector.nsPerIteration.end() && theirs != collector.nsPerIteration.end())
+        std::printf("%-32s %8.3f ms vs %8.3f ms   ratio %5.3f   CPU ratio %5.3f\n", name.c_str(), ours->second / 1e6,
+                    theirs->second / 1e6, ours->second / theirs->second,
+                    collector.cpuNsPerIteration[name] / collector.cpuNsPerIteration[base]);
+    }
   }
-  const auto ours = collector.cpuMs.find("Encode/TamrixAvc"), alone = collector.cpuMs.find("Encode/AvcodecAlone");
-  if (ours != collector.cpuMs.end() && alone != collector.cpuMs.end())
+  std::printf("\noverhead = Tamrix / libavcodec alone - 1 (goal: within 15 %%)\n");
+  const auto ours = collector.nsPerIteration.find("Encode/TamrixAvc");
+  const auto alone = collector.nsPerIteration.find("Encode/AvcodecAlone");
+  if (ours != collector.nsPerIteration.end() && alone != collector.nsPerIteration.end())
+    std::printf("%-20s %8.2f ms vs %8.2f ms   overhead %+6.1f %%\n", "Encode/TamrixAvc", ours->second / 1e6,
+                alone->second / 1e6, (ours->second / alone->second - 1) * 100);
+  const auto oursCpu = collector.cpuMs.find("Encode/TamrixAvc"), aloneCpu = collector.cpuMs.find("Encode/AvcodecAlone");
+  if (oursCpu != collector.cpuMs.end() && aloneCpu != collector.cpuMs.end())
     std::printf("%-20s %8.2f ms vs %8.2f ms   CPU of all threads, overhead %+6.1f %%\n", "Encode/TamrixAvc",
-                ours->second, alone->second, (ours->second / alone->second - 1) * 100);
+                oursCpu->second, aloneCpu->second, (oursCpu->second / aloneCpu->second - 1) * 100);
   benchmark::Shutdown();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,14 +209,25 @@ void DecodeAvcodecSwscale(benchmark::State& state, Size s) {
   Pixels(state, s);
 }
 
-// Keeps each run's time per iteration for the closing summary.
+// Keeps each run's time per iteration for the closing summary: the median
+// of the repetitions when there are several (--benchmark_repetitions; the
+// machine may be shared, so several with
+// --benchmark_enable_random_interleaving are the fair way to compare).
 class Collector : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> nsPerIteration;
+  std::map<std::string, double> nsPerIteration, cpuNsPerIteration;
+  std::set<std::string> medians;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const std::string name = r.run_name.function_name;
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (r.run_type == Run::RT_Iteration && medians.count(name)) continue;
+      if (r.run_type != Run::RT_Iteration && !median) continue;
+      if (median) medians.insert(name);
+      nsPerIteration[name] = r.GetAdjustedRealTime();
+      cpuNsPerIteration[name] = r.GetAdjustedCPUTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -224,8 +236,9 @@ void PrintPair(const Collector& c, const std::string& label, const std::string& 
                const std::string& theirs, const char* goal) {
   auto a = c.nsPerIteration.find(ours), b = c.nsPerIteration.find(theirs);
   if (a == c.nsPerIteration.end() || b == c.nsPerIteration.end()) return;
-  std::printf("%-32s %10.1f us  vs %10.1f us   ratio %5.2f   (%s)\n", label.c_str(),
-              a->second / 1000, b->second / 1000, b->second / a->second, goal);
+  std::printf("%-32s %10.1f us  vs %10.1f us   ratio %5.2f   CPU ratio %5.2f   (%s)\n", label.c_str(),
+              a->second / 1000, b->second / 1000, b->second / a->second,
+              c.cpuNsPerIteration.at(theirs) / c.cpuNsPerIteration.at(ours), goal);
 }
 
 }  // namespace
@@ -244,13 +257,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::printf("\nratio = other / Velbin (above 1: Velbin is faster)\n");
+  std::printf("\nratio = other / Velbin (above 1: Velbin is faster), by wall time and by the CPU time of\n"
+              "the runs, which a loaded machine disturbs less\n");
   for (const Size& s : kSizes) {
     const std::string n = s.name;
     PrintPair(collector, "kind 0 vs libyuv I420ToRGB24 " + n, "Bgr/Velbin/" + n, "Bgr/Libyuv/" + n,
-              "goal >= 1.0");
+              "goal >= 2.0");
     PrintPair(collector, "kind 1 vs libyuv I420ToUYVY " + n, "Uyvy/Velbin/" + n,
-              "Uyvy/Libyuv/" + n, "goal >= 0.9");
+              "Uyvy/Libyuv/" + n, "goal >= 1.0");
     PrintPair(collector, "decode+kind 0 vs decode " + n, "Decode/VelbinBgr/" + n,
               "Decode/Alone/" + n, "goal >= 0.91, within 10%");
     PrintPair(collector, "decode+kind 0 vs avcodec+sws " + n, "Decode/VelbinBgr/" + n,

@@ -1,77 +1,45 @@
-// Picture-level drivers over the row-pair converters, and the choice of
-// converter for this processor.
+// Velbin's layouts over the shared picture conversions.
 #include "h264dec/convert.h"
 
 #include <cstddef>
-#include <cstring>
+
+#include "picture/convert.h"
 
 namespace velbin {
 namespace {
 
-// Walks the picture two rows at a time (they share a chroma row). The
-// destination row of picture row r is r, or height - 1 - r when bottomUp.
-void ForEachRowPair(const Planes& p, std::uint8_t* dst, int bytesPerPixel, bool bottomUp,
-                    RowPairFn rows) {
-  const std::ptrdiff_t dstStride = static_cast<std::ptrdiff_t>(p.width) * bytesPerPixel;
-  auto dstRow = [&](int r) { return dst + (bottomUp ? p.height - 1 - r : r) * dstStride; };
-  for (int r = 0; r < p.height; r += 2) {
-    const int r1 = (r + 1 < p.height) ? r + 1 : r;
-    rows(p.y + static_cast<std::ptrdiff_t>(r) * p.yStride,
-         p.y + static_cast<std::ptrdiff_t>(r1) * p.yStride,
-         p.u + static_cast<std::ptrdiff_t>(r / 2) * p.uStride,
-         p.v + static_cast<std::ptrdiff_t>(r / 2) * p.vStride, dstRow(r), dstRow(r1), p.width);
-  }
+picture::Yuv420 Source(const Planes& p) {
+  return picture::Planar(p.y, p.yStride, p.u, p.uStride, p.v, p.vStride, p.width, p.height);
 }
 
 bool Usable(const Planes& p, const std::uint8_t* dst) {
   return dst && p.y && p.u && p.v && p.width > 0 && p.height > 0;
 }
 
-void CopyRows(const std::uint8_t* src, int stride, int width, int height, std::uint8_t*& dst) {
-  for (int r = 0; r < height; ++r, dst += width)
-    std::memcpy(dst, src + static_cast<std::ptrdiff_t>(r) * stride, static_cast<std::size_t>(width));
+// Bottom-up: picture row 0 is the last row of the buffer.
+void Bgr(picture::Isa isa, const Planes& p, std::uint8_t* dst) {
+  if (!Usable(p, dst)) return;
+  const std::ptrdiff_t row = std::ptrdiff_t{p.width} * 3;
+  picture::ToBgr24With(isa, Source(p), picture::RgbFormula::kSixBitFraction, dst + row * (p.height - 1), -row);
+}
+
+void Uyvy(picture::Isa isa, const Planes& p, std::uint8_t* dst) {
+  if (Usable(p, dst)) picture::ToUyvyWith(isa, Source(p), dst, std::ptrdiff_t{p.width} * 2);
 }
 
 }  // namespace
 
-bool ProcessorHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
-
-void ToBgrReference(const Planes& p, std::uint8_t* dst) {
-  if (Usable(p, dst)) ForEachRowPair(p, dst, 3, true, BgrRowPairScalar);
-}
-void ToBgrSse2(const Planes& p, std::uint8_t* dst) {
-  if (Usable(p, dst)) ForEachRowPair(p, dst, 3, true, BgrRowPairSse2);
-}
-void ToBgrAvx2(const Planes& p, std::uint8_t* dst) {
-  if (Usable(p, dst)) ForEachRowPair(p, dst, 3, true, BgrRowPairAvx2);
-}
-void ToUyvyReference(const Planes& p, std::uint8_t* dst) {
-  if (Usable(p, dst)) ForEachRowPair(p, dst, 2, false, UyvyRowPairScalar);
-}
-void ToUyvySse2(const Planes& p, std::uint8_t* dst) {
-  if (Usable(p, dst)) ForEachRowPair(p, dst, 2, false, UyvyRowPairSse2);
-}
-void ToUyvyAvx2(const Planes& p, std::uint8_t* dst) {
-  if (Usable(p, dst)) ForEachRowPair(p, dst, 2, false, UyvyRowPairAvx2);
-}
-
-void ToBgr(const Planes& p, std::uint8_t* dst) {
-  ProcessorHasAvx2() ? ToBgrAvx2(p, dst) : ToBgrSse2(p, dst);
-}
-void ToUyvy(const Planes& p, std::uint8_t* dst) {
-  ProcessorHasAvx2() ? ToUyvyAvx2(p, dst) : ToUyvySse2(p, dst);
-}
+void ToBgr(const Planes& p, std::uint8_t* dst) { Bgr(picture::ChosenIsa(), p, dst); }
+void ToUyvy(const Planes& p, std::uint8_t* dst) { Uyvy(picture::ChosenIsa(), p, dst); }
+void ToBgrReference(const Planes& p, std::uint8_t* dst) { Bgr(picture::Isa::kPlain, p, dst); }
+void ToUyvyReference(const Planes& p, std::uint8_t* dst) { Uyvy(picture::Isa::kPlain, p, dst); }
 
 void CopyPlanes(const Planes& p, bool vFirst, std::uint8_t* dst) {
   if (!Usable(p, dst)) return;
-  const int cw = (p.width + 1) / 2;
-  const int ch = (p.height + 1) / 2;
-  CopyRows(p.y, p.yStride, p.width, p.height, dst);
-  CopyRows(vFirst ? p.v : p.u, vFirst ? p.vStride : p.uStride, cw, ch, dst);
-  CopyRows(vFirst ? p.u : p.v, vFirst ? p.uStride : p.vStride, cw, ch, dst);
+  const std::ptrdiff_t cw = (p.width + 1) / 2, ch = (p.height + 1) / 2;
+  std::uint8_t* first = dst + std::ptrdiff_t{p.width} * p.height;
+  std::uint8_t* second = first + cw * ch;
+  picture::ToPlanar(Source(p), dst, p.width, vFirst ? second : first, cw, vFirst ? first : second, cw);
 }
 
 }  // namespace velbin

@@ -155,7 +155,7 @@ TEST(Velbin, BgrRowZeroIsTheBuffersLastRow) {
   ASSERT_EQ(channel.velbin.Decompress(&request), 1);
   PlaneSource().Decode(frame, [&](const velbin::Planes& p) {
     Bytes row0(352 * 3);
-    velbin::BgrRowScalar(p.y, p.u, p.v, row0.data(), 0, 352);
+    velbin::ToBgrReference(velbin::Planes{p.y, p.u, p.v, p.yStride, p.uStride, p.vStride, 352, 1}, row0.data());
     EXPECT_TRUE(std::equal(row0.begin(), row0.end(), bgr.end() - 352 * 3));
   });
 }

@@ -33,6 +33,24 @@ Yuv Visible(const AVFrame& f) {
   return out;
 }
 
+// The whole decoded picture (apply_cropping is off) in the top-left corner
+// of a zeroed frame.
+Yuv InFrame(const AVFrame& f, int frameWidth, int frameHeight) {
+  Yuv out;
+  out.width = frameWidth, out.height = frameHeight;
+  const int cw = (frameWidth + 1) / 2, ch = (frameHeight + 1) / 2;
+  out.y.assign(size_t(frameWidth) * frameHeight, 0);
+  out.u.assign(size_t(cw) * ch, 0);
+  out.v.assign(size_t(cw) * ch, 0);
+  const int w = std::min(f.width, frameWidth), h = std::min(f.height, frameHeight);
+  for (int y = 0; y < h; ++y) std::copy_n(f.data[0] + y * f.linesize[0], w, &out.y[size_t(y) * frameWidth]);
+  for (int y = 0; y < (h + 1) / 2; ++y) {
+    std::copy_n(f.data[1] + y * f.linesize[1], (w + 1) / 2, &out.u[size_t(y) * cw]);
+    std::copy_n(f.data[2] + y * f.linesize[2], (w + 1) / 2, &out.v[size_t(y) * cw]);
+  }
+  return out;
+}
+
 uint8_t Clamp(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
 }  // namespace
@@ -64,7 +82,11 @@ std::vector<Bytes> SplitPictures(mfxU32 codecId, const Bytes& stream) {
   return pictures;
 }
 
-std::vector<Yuv> ReferenceDecode(mfxU32 codecId, const Bytes& stream) {
+namespace {
+
+// Every picture of the stream, in display order, as `keep` makes it.
+template <typename Keep>
+std::vector<Yuv> Decode(mfxU32 codecId, const Bytes& stream, Keep keep) {
   std::vector<Yuv> pictures;
   AVCodecContext* context = avcodec_alloc_context3(avcodec_find_decoder(ToAv(codecId)));
   context->apply_cropping = 0;  // cropped exactly, below
@@ -72,7 +94,7 @@ std::vector<Yuv> ReferenceDecode(mfxU32 codecId, const Bytes& stream) {
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   auto drain = [&] {
-    while (avcodec_receive_frame(context, frame) == 0) pictures.push_back(Visible(*frame));
+    while (avcodec_receive_frame(context, frame) == 0) pictures.push_back(keep(*frame));
   };
   for (Bytes& picture : SplitPictures(codecId, stream)) {
     packet->data = picture.data();
@@ -88,11 +110,20 @@ std::vector<Yuv> ReferenceDecode(mfxU32 codecId, const Bytes& stream) {
   return pictures;
 }
 
+}  // namespace
+
+std::vector<Yuv> ReferenceDecode(mfxU32 codecId, const Bytes& stream) { return Decode(codecId, stream, Visible); }
+
+std::vector<Yuv> ReferenceFrames(mfxU32 codecId, const Bytes& stream, int frameWidth, int frameHeight) {
+  return Decode(codecId, stream, [&](const AVFrame& f) { return InFrame(f, frameWidth, frameHeight); });
+}
+
 size_t LayoutSize(int width, int height, mfxU32 fourCC) {
   const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  const size_t chroma = static_cast<size_t>((width + 1) / 2) * static_cast<size_t>((height + 1) / 2);
   switch (fourCC) {
     case MFX_FOURCC_NV12:
-    case MFX_FOURCC_YV12: return pixels * 3 / 2;
+    case MFX_FOURCC_YV12: return pixels + 2 * chroma;
     case MFX_FOURCC_YUY2:
     case MFX_FOURCC_UYVY: return pixels * 2;
     default: return pixels * 3;
@@ -101,14 +132,14 @@ size_t LayoutSize(int width, int height, mfxU32 fourCC) {
 
 Bytes Expected(const Yuv& p, mfxU32 fourCC) {
   Bytes out;
-  const int cw = p.width / 2;
+  const int cw = (p.width + 1) / 2;
   auto U = [&](int x, int y) { return p.u[(y / 2) * cw + x / 2]; };
   auto V = [&](int x, int y) { return p.v[(y / 2) * cw + x / 2]; };
   auto Y = [&](int x, int y) { return p.y[y * p.width + x]; };
   switch (fourCC) {
     case MFX_FOURCC_NV12:
       out = p.y;
-      for (int y = 0; y < p.height / 2; ++y)
+      for (int y = 0; y < (p.height + 1) / 2; ++y)
         for (int x = 0; x < cw; ++x) out.push_back(p.u[y * cw + x]), out.push_back(p.v[y * cw + x]);
       break;
     case MFX_FOURCC_YV12:
@@ -120,9 +151,10 @@ Bytes Expected(const Yuv& p, mfxU32 fourCC) {
     case MFX_FOURCC_UYVY:
       for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; x += 2) {
-          const uint8_t quad[2][4] = {{Y(x, y), U(x, y), Y(x + 1, y), V(x, y)}, {U(x, y), Y(x, y), V(x, y), Y(x + 1, y)}};
+          const uint8_t last = Y(x, y), next = x + 1 < p.width ? Y(x + 1, y) : 0;
+          const uint8_t quad[2][4] = {{last, U(x, y), next, V(x, y)}, {U(x, y), last, V(x, y), next}};
           const uint8_t* q = quad[fourCC == MFX_FOURCC_UYVY];
-          out.insert(out.end(), q, q + 4);
+          out.insert(out.end(), q, q + (x + 1 < p.width ? 4 : 2));
         }
       break;
     default:

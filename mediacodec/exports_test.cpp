@@ -226,6 +226,38 @@ TEST_F(DecodeStream, AnUnannouncedLargerStreamResetsOnceThenDecodes) {
   EXPECT_EQ(Process(chunks[3], 96, 64), 1);
 }
 
+// The outside component was written for Windows and opens its sessions
+// through Direct3D 9 or 11: the runtime receives the value as given and
+// decodes and encodes on its software path.
+TEST_F(Exports, SessionsOpenedWithTheWindowsDeviceInterfacesWork) {
+  const testing::Bytes stream = testing::ReadFixture("avc_96x64.h264");
+  const auto chunks = testing::SplitPictures(MFX_CODEC_AVC, stream);
+  for (int via : {MFX_IMPL_VIA_D3D9, MFX_IMPL_VIA_D3D11}) {
+    SCOPED_TRACE(via);
+    const int implementation = MFX_IMPL_HARDWARE | via;
+    void* decoder = nullptr;
+    const XarnCodecParams codec{0, implementation, 3};
+    ASSERT_EQ(XarnDECODE_Initiailize(&decoder, &codec), 1);
+    EXPECT_EQ(script_.LastImplementation(), implementation);
+    std::vector<uint8_t> picture(96 * 64 * 3 / 2);
+    XarnDecodeFrame frame{};
+    frame.data = chunks[0].data();
+    frame.length = static_cast<uint32_t>(chunks[0].size());
+    frame.width = 96, frame.height = 64;
+    frame.output = picture.data();
+    EXPECT_EQ(XarnDECODE_Process(decoder, &frame), 1);
+    EXPECT_EQ(frame.outWidth, 96u);
+    EXPECT_TRUE(picture == testing::Expected(testing::ReferenceDecode(MFX_CODEC_AVC, stream)[0], MFX_FOURCC_NV12));
+    EXPECT_EQ(XarnDECODE_Uninit(decoder), 1);
+
+    void* encoder = nullptr;
+    const XarnEncodeParams encode{0, implementation, 3, 64, 48, 5, 1, 30, 30};
+    ASSERT_EQ(XarnENCODE_Initiailize(&encoder, &encode), 1);
+    EXPECT_EQ(script_.LastImplementation(), implementation);
+    EXPECT_EQ(XarnENCODE_Uninit(encoder), 1);
+  }
+}
+
 // An encoder the script lets start.
 class EncodeStatus : public Exports {
  protected:

@@ -78,15 +78,23 @@ class CPipeline_Decode : public CPipeline {
   virtual void FreeSurfaces();
   virtual void DeleteFrameAllocator();
 
-  // Writes the visible part (crop) of a decoded NV12 surface to
-  // `args.output` in the output colour, rows and planes packed without gaps,
-  // and reports the size written (the crop size) and the colour type. -2 without surface or output, -3 for an
-  // output colour other than NV12, YV12, YUY2, UYVY and RGB3.
+  // Writes a decoded NV12 surface at its frame size (Info.Width x
+  // Info.Height from its first row and column, the crop ignored: a 1080-line
+  // stream gives 1088 lines) to `args.output` in the output colour, rows and
+  // planes packed without gaps, and reports that frame size and the colour
+  // type (Part 11.102). The caller's buffer must hold the layout at the
+  // frame size: width x height x 3 / 2 bytes for NV12 and YV12, x 2 for
+  // YUY2 and UYVY, x 3 for RGB3 (frame sizes are even; an odd one has
+  // chroma planes of (width + 1) / 2 by (height + 1) / 2 samples and NV12
+  // chroma rows of 2 * ((width + 1) / 2) bytes). -2 without surface, planes
+  // or output, -3 for an output colour other than NV12, YV12, YUY2, UYVY and
+  // RGB3.
   mfxStatus WriteOutputPicture(const mfxFrameSurface1* surface, const DecodeChunkArgs& args) const;
 
   // For tests: the state a reset must restore.
   bool IsOpen() const { return m_session != nullptr; }
   const mfxBitstream& Bitstream() const { return m_bitstream; }
+  const mfxFrameSurface1* Surface() const { return m_surfaces.empty() ? nullptr : &m_surfaces[0]; }
 
  private:
   mfxFrameSurface1* FreeSurface();

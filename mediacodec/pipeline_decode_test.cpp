@@ -1,8 +1,12 @@
 // The decode pipeline over the real dispatcher and the software runtime,
 // decoding the fixture streams; every picture is compared with libavcodec's
 // own decode of the same stream, converted by the test's reference code.
+// The caller's buffer ends at an inaccessible page, so a picture written
+// past it faults at once (the vector code that writes it is not
+// instrumented by the sanitizers).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,27 +24,37 @@ using testing::Expected;
 using testing::LayoutSize;
 using testing::ReadFixture;
 using testing::ReferenceDecode;
+using testing::ReferenceFrames;
 using testing::SplitPictures;
 using testing::Yuv;
 
-constexpr mfxU8 kUntouched = 0xA5;
+constexpr mfxU8 kUntouched = 0xA5;  // what a GuardedBuffer starts with
 
 struct Stream {
   const char* file;
   mfxU32 codec;
-  mfxU16 width, height;  // what the caller announces
+  mfxU16 width, height;            // what the caller announces
+  mfxU16 frameWidth, frameHeight;  // the decoder's frame, from the stream header
 };
 
-const Stream kAvc{"avc_96x64.h264", MFX_CODEC_AVC, 96, 64};
-const Stream kAvcLarger{"avc_160x112.h264", MFX_CODEC_AVC, 160, 112};
-const Stream kAvcCrop{"avc_crop.h264", MFX_CODEC_AVC, 112, 80};
-const Stream kMpeg2Wide{"mpeg2_720x480.m2v", MFX_CODEC_MPEG2, 720, 480};
-const Stream kMpeg2Interlaced{"mpeg2_interlaced_160x72.m2v", MFX_CODEC_MPEG2, 160, 72};
+const Stream kAvc{"avc_96x64.h264", MFX_CODEC_AVC, 96, 64, 96, 64};
+const Stream kAvcLarger{"avc_160x112.h264", MFX_CODEC_AVC, 160, 112, 160, 112};
+const Stream kAvcCrop{"avc_crop.h264", MFX_CODEC_AVC, 112, 80, 128, 96};
+const Stream kMpeg2Wide{"mpeg2_720x480.m2v", MFX_CODEC_MPEG2, 720, 480, 720, 480};
+const Stream kMpeg2Interlaced{"mpeg2_interlaced_160x72.m2v", MFX_CODEC_MPEG2, 160, 72, 160, 96};
+// Sides off every multiple of 16 and 32, down to two rows.
+const Stream kOddSizes[] = {{"avc_18x2.h264", MFX_CODEC_AVC, 18, 2, 32, 16},
+                            {"avc_102x30.h264", MFX_CODEC_AVC, 102, 30, 112, 32},
+                            {"mpeg2_50x2.m2v", MFX_CODEC_MPEG2, 50, 2, 64, 16},
+                            {"mpeg2_34x18.m2v", MFX_CODEC_MPEG2, 34, 18, 48, 32}};
 
-// One pipeline and the caller's side of XarnDecodeFrame.
+constexpr size_t kLargestPicture = 720 * 480 * 3;
+
+// One pipeline and the caller's side of XarnDecodeFrame. The caller's
+// buffer holds `size` bytes and ends at a guard page.
 class Decoder {
  public:
-  Decoder(mfxU32 codec, mfxU32 colour) : output_(720 * 480 * 3 + 64, kUntouched) {
+  Decoder(mfxU32 codec, mfxU32 colour, size_t size = kLargestPicture + 64) : output_(size) {
     DecodeSettings settings{codec, MFX_IMPL_HARDWARE, colour};
     status_ = pipeline_.Init(&settings);
   }
@@ -50,20 +64,21 @@ class Decoder {
     args.data = data;
     args.length = static_cast<mfxU32>(size);
     args.width = width, args.height = height;
-    args.output = target ? target : output_.data();
+    args.output = output_.data();
     args.outWidth = &outWidth, args.outHeight = &outHeight;
     args.outColourType = &outColourType, args.outFrameRate = &outFrameRate;
     return pipeline_.DecodeChunk(args);
   }
   // The picture written, `size` bytes, and whether nothing lies past it.
-  Bytes Written(size_t size) const { return Bytes(output_.begin(), output_.begin() + static_cast<long>(size)); }
-  bool NothingPast(size_t size) const { return output_[size] == kUntouched && output_[size + 63] == kUntouched; }
+  Bytes Written(size_t size) const { return Bytes(output_.data(), output_.data() + size); }
+  bool NothingPast(size_t size) const {
+    return std::all_of(output_.data() + size, output_.data() + output_.size(), [](mfxU8 b) { return b == kUntouched; });
+  }
   bool Untouched() const { return NothingPast(0); }
 
   CPipeline_Decode pipeline_;
   mfxStatus status_ = MFX_ERR_NONE;
-  Bytes output_;
-  mfxU8* target = nullptr;  // when set, the caller's buffer instead of output_
+  dvr::testing::GuardedBuffer output_;
   mfxU16 outWidth = 0, outHeight = 0;
   mfxU32 outColourType = 99, outFrameRate = 0;
 };
@@ -83,24 +98,25 @@ struct LayoutCase {
 const LayoutCase kLayouts[] = {{MFX_FOURCC_NV12, 3}, {MFX_FOURCC_YV12, 2}, {MFX_FOURCC_YUY2, 1},
                                {MFX_FOURCC_UYVY, 0}, {MFX_FOURCC_RGB3, 5}};
 
+// Every picture is laid out and reported at the frame size:
+// the whole frame from its top-left corner, whatever the crop, into a
+// buffer of exactly that layout's size.
 void ExpectStreamDecodes(const Stream& stream, const LayoutCase& layout) {
   const Bytes bytes = ReadFixture(stream.file);
   const std::vector<Bytes> chunks = SplitPictures(stream.codec, bytes);
-  const std::vector<Yuv> reference = ReferenceDecode(stream.codec, bytes);
+  const std::vector<Yuv> reference = ReferenceFrames(stream.codec, bytes, stream.frameWidth, stream.frameHeight);
   ASSERT_FALSE(chunks.empty());
   ASSERT_EQ(chunks.size(), reference.size()) << "one picture a chunk";
-  Decoder decoder(stream.codec, layout.fourCC);
+  const size_t size = LayoutSize(stream.frameWidth, stream.frameHeight, layout.fourCC);
+  Decoder decoder(stream.codec, layout.fourCC, size);
   ASSERT_EQ(decoder.status_, MFX_ERR_NONE);
   for (size_t i = 0; i < chunks.size(); ++i) {
     SCOPED_TRACE(std::string(stream.file) + " picture " + std::to_string(i));
     ASSERT_EQ(decoder.Chunk(chunks[i], stream.width, stream.height), MFX_ERR_NONE);
-    const Yuv& picture = reference[i];
-    const size_t size = LayoutSize(picture.width, picture.height, layout.fourCC);
-    EXPECT_EQ(decoder.outWidth, picture.width);
-    EXPECT_EQ(decoder.outHeight, picture.height);
+    EXPECT_EQ(decoder.outWidth, stream.frameWidth);
+    EXPECT_EQ(decoder.outHeight, stream.frameHeight);
     EXPECT_EQ(decoder.outColourType, layout.colourType);
-    ASSERT_TRUE(decoder.Written(size) == Expected(picture, layout.fourCC));
-    EXPECT_TRUE(decoder.NothingPast(size));
+    ASSERT_TRUE(decoder.Written(size) == Expected(reference[i], layout.fourCC));
   }
 }
 
@@ -112,51 +128,30 @@ TEST_F(PipelineDecode, Mpeg2PicturesInEveryLayoutMatchTheReference) {
   for (const LayoutCase& layout : kLayouts) ExpectStreamDecodes(kMpeg2Interlaced, layout);
 }
 
+// Small odd pictures fill exactly their frame's layout in a buffer whose
+// end touches an inaccessible page.
+TEST_F(PipelineDecode, SmallOddSizesFillExactlyTheirBuffer) {
+  for (const Stream& stream : kOddSizes)
+    for (const LayoutCase& layout : kLayouts) ExpectStreamDecodes(stream, layout);
+}
+
 // 720 columns lie in frames 736 bytes apart.
 TEST_F(PipelineDecode, A720WidePictureIsReadAtItsPitch) {
   ExpectStreamDecodes(kMpeg2Wide, {MFX_FOURCC_YUY2, 1});
   ExpectStreamDecodes(kMpeg2Wide, {MFX_FOURCC_NV12, 3});
 }
 
-// The visible 112x80 lie 16 columns right and 8 rows down in the frame.
-TEST_F(PipelineDecode, CropOffsetsSelectTheVisiblePicture) {
+// The visible 112x80 lie 16 columns right and 8 rows down in the frame of
+// 128x96; the caller gets the whole frame and is told its size.
+TEST_F(PipelineDecode, TheWholeFrameIsWrittenWhateverTheCrop) {
   for (const LayoutCase& layout : kLayouts) ExpectStreamDecodes(kAvcCrop, layout);
 }
 
-// Sides off every multiple of 16 and 32, down to two rows, in every layout,
-// into a buffer of exactly the picture's bytes whose end (then start)
-// touches an inaccessible page.
-TEST_F(PipelineDecode, SmallOddSizesFillExactlyTheirBuffer) {
-  const Stream streams[] = {{"avc_18x2.h264", MFX_CODEC_AVC, 18, 2},
-                            {"avc_102x30.h264", MFX_CODEC_AVC, 102, 30},
-                            {"mpeg2_50x2.m2v", MFX_CODEC_MPEG2, 50, 2},
-                            {"mpeg2_34x18.m2v", MFX_CODEC_MPEG2, 34, 18}};
-  for (const Stream& stream : streams) {
-    const Bytes bytes = ReadFixture(stream.file);
-    const std::vector<Bytes> chunks = SplitPictures(stream.codec, bytes);
-    const std::vector<Yuv> reference = ReferenceDecode(stream.codec, bytes);
-    ASSERT_EQ(chunks.size(), reference.size()) << stream.file;
-    for (const LayoutCase& layout : kLayouts) {
-      for (bool front : {false, true}) {
-        Decoder decoder(stream.codec, layout.fourCC);
-        ASSERT_EQ(decoder.status_, MFX_ERR_NONE);
-        for (size_t i = 0; i < chunks.size(); ++i) {
-          SCOPED_TRACE(::testing::Message() << stream.file << " colour " << layout.colourType << " picture " << i
-                                            << (front ? " front" : " end"));
-          const Yuv& picture = reference[i];
-          ASSERT_EQ(picture.width, stream.width);
-          ASSERT_EQ(picture.height, stream.height);
-          const size_t size = LayoutSize(picture.width, picture.height, layout.fourCC);
-          dvr::testing::GuardedBuffer out = front ? dvr::testing::GuardedBuffer::Front(size) : dvr::testing::GuardedBuffer(size);
-          decoder.target = out.data();
-          ASSERT_EQ(decoder.Chunk(chunks[i], stream.width, stream.height), MFX_ERR_NONE);
-          EXPECT_EQ(decoder.outWidth, picture.width);
-          EXPECT_EQ(decoder.outHeight, picture.height);
-          EXPECT_TRUE(Bytes(out.data(), out.data() + size) == Expected(picture, layout.fourCC));
-        }
-      }
-    }
-  }
+// 160x72 interlaced lies in a frame of 160x96; the rows below the picture
+// are the surface's (zero).
+TEST_F(PipelineDecode, AnInterlacedFrameIsWrittenWithItsAlignedHeight) {
+  ExpectStreamDecodes(kMpeg2Interlaced, {MFX_FOURCC_NV12, 3});
+  ExpectStreamDecodes(kMpeg2Interlaced, {MFX_FOURCC_RGB3, 5});
 }
 
 TEST_F(PipelineDecode, TheFrameRateIsTheStreamsInWholeFrames) {
@@ -296,67 +291,111 @@ TEST_F(PipelineDecode, BusyAndMoreSurfaceAreWaitedOutAndThePictureComes) {
   }
 }
 
-// A wait that fails is the chunk's result, not a chunk without a picture.
+// A wait that fails is the chunk's result, not a chunk without a picture:
+// no size or colour type is reported. A converted layout is not written;
+// NV12 is the decoder's own output, written into the caller's buffer by the
+// decoder itself, so what the buffer holds after a failure is the
+// decoder's affair.
 TEST_F(PipelineDecode, AFailedWaitEndsTheChunkWithItsStatus) {
-  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
-  script_.Next("MFXVideoCORE_SyncOperation", MFX_ERR_DEVICE_FAILED);
-  EXPECT_EQ(decoder.Chunk(SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file))[0], 96, 64), MFX_ERR_DEVICE_FAILED);
-  EXPECT_TRUE(decoder.Untouched());
+  for (mfxU32 colour : {MFX_FOURCC_YV12, MFX_FOURCC_NV12}) {
+    Decoder decoder(MFX_CODEC_AVC, colour);
+    script_.Next("MFXVideoCORE_SyncOperation", MFX_ERR_DEVICE_FAILED);
+    EXPECT_EQ(decoder.Chunk(SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file))[0], 96, 64), MFX_ERR_DEVICE_FAILED);
+    EXPECT_EQ(decoder.outWidth, 0);
+    EXPECT_EQ(decoder.outColourType, 99u);
+    if (colour != MFX_FOURCC_NV12) {
+      EXPECT_TRUE(decoder.Untouched());
+    }
+  }
 }
 
-// ---- writing a surface: pitch, crop and the fixed-point colours ----
+// NV12 takes one pass over the picture: the decoder writes it into the
+// caller's buffer, and the pipeline's own surface is never written (it
+// stays as the allocator gave it, zero). Other layouts are converted from
+// the surface.
+TEST_F(PipelineDecode, Nv12IsDecodedStraightIntoTheCallersBuffer) {
+  const Bytes bytes = ReadFixture(kAvc.file);
+  const Yuv frame = ReferenceFrames(MFX_CODEC_AVC, bytes, 96, 64)[0];
+  for (mfxU32 colour : {MFX_FOURCC_NV12, MFX_FOURCC_YV12}) {
+    Decoder decoder(MFX_CODEC_AVC, colour, LayoutSize(96, 64, colour));
+    ASSERT_EQ(decoder.Chunk(SplitPictures(MFX_CODEC_AVC, bytes)[0], 96, 64), MFX_ERR_NONE);
+    EXPECT_TRUE(decoder.Written(LayoutSize(96, 64, colour)) == Expected(frame, colour));
+    const mfxFrameSurface1* surface = decoder.pipeline_.Surface();
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(surface->Data.Y, decoder.output_.data()) << "the surface has its own planes back";
+    EXPECT_EQ(surface->Data.PitchLow, 96);
+    const Bytes luma(surface->Data.Y, surface->Data.Y + 96 * 64);
+    if (colour == MFX_FOURCC_NV12) {
+      EXPECT_EQ(luma, Bytes(96 * 64, 0));
+    } else {
+      EXPECT_EQ(luma, frame.y);
+    }
+  }
+}
 
+// ---- writing a surface: pitch, frame size and the fixed-point colours ----
+
+// An NV12 surface whose planes each end at a guard page (the last row has
+// no padding after it), so that reading past the frame faults.
 struct Surface {
-  Surface(mfxU16 width, mfxU16 height, mfxU16 pitch) : y(size_t{pitch} * height), uv(size_t{pitch} * height / 2) {
+  Surface(mfxU16 width, mfxU16 height, mfxU16 pitch)
+      : y(size_t{pitch} * (height - 1u) + width),
+        uv(size_t{pitch} * ((height + 1u) / 2 - 1) + 2 * ((width + 1u) / 2)) {
     s.Info.FourCC = MFX_FOURCC_NV12;
     s.Info.Width = width, s.Info.Height = height;
     s.Info.CropW = width, s.Info.CropH = height;
     s.Data.Y = y.data(), s.Data.UV = uv.data();
     s.Data.PitchLow = pitch;
   }
-  // The crop as a planar picture, read the plain way.
-  Yuv Visible() const {
+  // The whole frame as a planar picture, read the plain way.
+  Yuv Frame() const {
     const mfxFrameInfo& i = s.Info;
     const size_t pitch = s.Data.PitchLow;
     Yuv p;
-    p.width = i.CropW, p.height = i.CropH;
+    p.width = i.Width, p.height = i.Height;
     for (int r = 0; r < p.height; ++r)
-      for (int c = 0; c < p.width; ++c) p.y.push_back(y[(i.CropY + r) * pitch + i.CropX + c]);
-    for (int r = 0; r < p.height / 2; ++r)
-      for (int c = 0; c < p.width / 2; ++c) {
-        p.u.push_back(uv[(i.CropY / 2 + r) * pitch + i.CropX + 2 * c]);
-        p.v.push_back(uv[(i.CropY / 2 + r) * pitch + i.CropX + 2 * c + 1]);
+      for (int c = 0; c < p.width; ++c) p.y.push_back(y.data()[r * pitch + c]);
+    for (int r = 0; r < (p.height + 1) / 2; ++r)
+      for (int c = 0; c < (p.width + 1) / 2; ++c) {
+        p.u.push_back(uv.data()[r * pitch + 2 * c]);
+        p.v.push_back(uv.data()[r * pitch + 2 * c + 1]);
       }
     return p;
   }
+  void Fill(unsigned seed) {
+    for (dvr::testing::GuardedBuffer* plane : {&y, &uv})
+      for (size_t i = 0; i < plane->size(); ++i) plane->data()[i] = static_cast<mfxU8>((seed = seed * 1103515245 + 12345) >> 16);
+  }
   mfxFrameSurface1 s{};
-  Bytes y, uv;
+  dvr::testing::GuardedBuffer y, uv;
 };
 
-TEST_F(PipelineDecode, SurfacesAreReadAtTheirPitchFromTheirCrop) {
+// The crop does not move the picture: the frame is written from its
+// top-left corner, at its pitch, and its size reported. Odd frame sizes
+// (which the Media SDK does not make) follow the layouts of decode_reference.h.
+TEST_F(PipelineDecode, SurfacesAreReadAtTheirPitchAsWholeFrames) {
   struct Case {
     mfxU16 width, height, pitch, cropX, cropY, cropW, cropH;
-  } cases[] = {{720, 8, 736, 0, 0, 720, 8}, {64, 32, 64, 4, 2, 56, 28}, {48, 16, 96, 16, 4, 30, 10}};
+  } cases[] = {{720, 8, 736, 0, 0, 720, 8}, {64, 32, 64, 4, 2, 56, 28}, {48, 16, 96, 16, 4, 30, 10},
+               {1920, 4, 1920, 0, 0, 1920, 2},  {1283, 3, 1296, 0, 0, 1283, 3}, {45, 7, 46, 2, 2, 40, 4},
+               {33, 5, 64, 0, 0, 33, 5},        {1, 1, 2, 0, 0, 1, 1}};
   for (const Case& c : cases) {
     Surface surface(c.width, c.height, c.pitch);
-    unsigned seed = 7;
-    for (mfxU8& b : surface.y) b = static_cast<mfxU8>((seed = seed * 1103515245 + 12345) >> 16);
-    for (mfxU8& b : surface.uv) b = static_cast<mfxU8>((seed = seed * 1103515245 + 12345) >> 16);
+    surface.Fill(7);
     surface.s.Info.CropX = c.cropX, surface.s.Info.CropY = c.cropY;
     surface.s.Info.CropW = c.cropW, surface.s.Info.CropH = c.cropH;
     for (const LayoutCase& layout : kLayouts) {
-      Decoder decoder(MFX_CODEC_AVC, layout.fourCC);
+      const size_t size = LayoutSize(c.width, c.height, layout.fourCC);
+      Decoder decoder(MFX_CODEC_AVC, layout.fourCC, size);
       DecodeChunkArgs args;
       args.output = decoder.output_.data();
       args.outWidth = &decoder.outWidth, args.outHeight = &decoder.outHeight;
       args.outColourType = &decoder.outColourType;
       ASSERT_EQ(decoder.pipeline_.WriteOutputPicture(&surface.s, args), MFX_ERR_NONE);
-      const size_t size = LayoutSize(c.cropW, c.cropH, layout.fourCC);
-      EXPECT_TRUE(decoder.Written(size) == Expected(surface.Visible(), layout.fourCC))
-          << c.width << " pitch " << c.pitch << " layout " << layout.colourType;
-      EXPECT_TRUE(decoder.NothingPast(size));
-      EXPECT_EQ(decoder.outWidth, c.cropW);
-      EXPECT_EQ(decoder.outHeight, c.cropH);
+      EXPECT_TRUE(decoder.Written(size) == Expected(surface.Frame(), layout.fourCC))
+          << c.width << "x" << c.height << " pitch " << c.pitch << " layout " << layout.colourType;
+      EXPECT_EQ(decoder.outWidth, c.width);
+      EXPECT_EQ(decoder.outHeight, c.height);
       EXPECT_EQ(decoder.outColourType, layout.colourType);
     }
   }
@@ -369,8 +408,8 @@ TEST_F(PipelineDecode, Rgb3BlackAndWhiteAreTheFixedPointValues) {
     mfxU8 bgr;
   } cases[] = {{16, 0}, {235, 254}};
   for (const auto& c : cases) {
-    std::fill(surface.y.begin(), surface.y.end(), c.y);
-    std::fill(surface.uv.begin(), surface.uv.end(), 128);
+    std::fill(surface.y.data(), surface.y.data() + surface.y.size(), c.y);
+    std::fill(surface.uv.data(), surface.uv.data() + surface.uv.size(), 128);
     Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_RGB3);
     DecodeChunkArgs args;
     args.output = decoder.output_.data();
@@ -382,6 +421,10 @@ TEST_F(PipelineDecode, Rgb3BlackAndWhiteAreTheFixedPointValues) {
   EXPECT_EQ(decoder.pipeline_.WriteOutputPicture(&surface.s, noOutput), MFX_ERR_NULL_PTR);
   noOutput.output = decoder.output_.data();
   EXPECT_EQ(decoder.pipeline_.WriteOutputPicture(nullptr, noOutput), MFX_ERR_NULL_PTR);
+  mfxFrameSurface1 unmapped = surface.s;
+  unmapped.Data.UV = nullptr;
+  EXPECT_EQ(decoder.pipeline_.WriteOutputPicture(&unmapped, noOutput), MFX_ERR_NULL_PTR);
+  EXPECT_TRUE(decoder.Untouched());
 }
 
 }  // namespace

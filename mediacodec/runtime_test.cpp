@@ -50,10 +50,14 @@ TEST_F(Dispatcher, EveryImplementationValueOfTheCallersOpensASession) {
   const mfxIMPL values[] = {MFX_IMPL_AUTO,         MFX_IMPL_SOFTWARE,
                             MFX_IMPL_HARDWARE,     MFX_IMPL_AUTO_ANY,
                             MFX_IMPL_HARDWARE_ANY, MFX_IMPL_HARDWARE | MFX_IMPL_VIA_ANY,
-                            MFX_IMPL_HARDWARE | MFX_IMPL_VIA_VAAPI, MFX_IMPL_AUTO_ANY | MFX_IMPL_VIA_ANY};
+                            MFX_IMPL_HARDWARE | MFX_IMPL_VIA_VAAPI, MFX_IMPL_AUTO_ANY | MFX_IMPL_VIA_ANY,
+                            // what the outside component, written for Windows, passes
+                            MFX_IMPL_HARDWARE | MFX_IMPL_VIA_D3D9, MFX_IMPL_HARDWARE | MFX_IMPL_VIA_D3D11,
+                            MFX_IMPL_HARDWARE_ANY | MFX_IMPL_VIA_D3D11, MFX_IMPL_AUTO_ANY | MFX_IMPL_VIA_D3D9};
   for (mfxIMPL impl : values) {
     mfxSession session = Open(impl);
     ASSERT_NE(session, nullptr);
+    EXPECT_EQ(script_.LastImplementation(), impl) << std::hex << impl << ": the value reaches the runtime unchanged";
     mfxIMPL actual = 0;
     EXPECT_EQ(MFXQueryIMPL(session, &actual), MFX_ERR_NONE);
     EXPECT_EQ(actual, MFX_IMPL_SOFTWARE);

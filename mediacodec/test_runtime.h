@@ -31,6 +31,7 @@ class RuntimeScript {
     script_ = Symbol<mfxsw_script_status_fn>(handle_, MFXSW_SCRIPT_STATUS);
     clear_ = Symbol<mfxsw_clear_script_fn>(handle_, MFXSW_CLEAR_SCRIPT);
     count_ = Symbol<mfxsw_call_count_fn>(handle_, MFXSW_CALL_COUNT);
+    lastImplementation_ = Symbol<mfxsw_last_implementation_fn>(handle_, MFXSW_LAST_IMPLEMENTATION);
     if (clear_) clear_();
   }
   ~RuntimeScript() {
@@ -40,16 +41,19 @@ class RuntimeScript {
   RuntimeScript(const RuntimeScript&) = delete;
   RuntimeScript& operator=(const RuntimeScript&) = delete;
 
-  bool Loaded() const { return script_ && clear_ && count_; }
+  bool Loaded() const { return script_ && clear_ && count_ && lastImplementation_; }
   void At(const char* entry, unsigned nth, int status) { script_(entry, nth, status); }
   void Next(const char* entry, int status) { script_(entry, 1, status); }
   unsigned Calls(const char* entry) const { return count_(entry); }
+  // The implementation value the runtime received for its last session.
+  int LastImplementation() const { return lastImplementation_(); }
 
  private:
   void* handle_ = nullptr;
   mfxsw_script_status_fn script_ = nullptr;
   mfxsw_clear_script_fn clear_ = nullptr;
   mfxsw_call_count_fn count_ = nullptr;
+  mfxsw_last_implementation_fn lastImplementation_ = nullptr;
 };
 
 }  // namespace tamrix::testing

@@ -46,9 +46,9 @@ typedef struct XarnDecodeFrame {
   uint32_t frameType;      // in (16): frame type of the input bitstream
   uint32_t width;          // in (16): expected picture width; a change resets the decoder
   uint32_t height;         // in (16): expected picture height; likewise
-  uint8_t* output;         // in: the caller's picture buffer
-  uint32_t outWidth;       // out (16): width of the decoded picture
-  uint32_t outHeight;      // out (16): height of the decoded picture
+  uint8_t* output;         // in: the caller's picture buffer (see below)
+  uint32_t outWidth;       // out (16): width of the frame written
+  uint32_t outHeight;      // out (16): height of the frame written
   uint32_t reserved;       // not read
   uint32_t outColourType;  // out: colour type of the picture written
   uint32_t outFrameRate;   // out: whole frames per second of the stream
@@ -84,11 +84,22 @@ int XarnDECODE_Init(void** handle);
 int XarnDECODE_Initiailize(void** handle, const XarnCodecParams* params);
 // Initialises an existing (closed) pipeline.
 int XarnDECODE_Open(void* handle, const XarnCodecParams* params);
-// Decodes one chunk into frame->output. 0 only after the Media SDK reported
-// incompatible parameters (-14), a lost device (-13) or a failed device
-// (-17), each of which resets the decoder; 1 for every other outcome, other
-// errors included (they are logged), so that a caller feeding a stream chunk
-// by chunk goes on.
+// Decodes one chunk into frame->output. The picture is the decoder's whole
+// frame, laid out and reported at the frame size, which is the picture size
+// rounded up to 16 (to 32 in height for interlaced streams): a 1920 x 1080
+// stream gives 1920 x 1088, the visible picture where the stream's crop
+// puts it (here the top 1080 lines). Rows follow each other without gaps:
+// NV12 is width x height of Y, then
+// height / 2 rows of width bytes of U V pairs; YV12 the Y plane, then
+// (width / 2) x (height / 2) of U, then of V; YUY2 and UYVY 2 x width bytes
+// a row; RGB3 3 x width bytes a row (B, G, R). The buffer must hold that
+// much: width x height x 3 / 2, x 2 or x 3 bytes of the frame size. For
+// NV12 the decoder writes into the buffer itself, so after a failed chunk
+// it may hold a picture all the same (no size is reported then).
+// Result: 0 only after the Media SDK reported incompatible parameters
+// (-14), a lost device (-13) or a failed device (-17), each of which resets
+// the decoder; 1 for every other outcome, other errors included (they are
+// logged), so that a caller feeding a stream chunk by chunk goes on.
 int XarnDECODE_Process(void* handle, XarnDecodeFrame* frame);
 // Closes the pipeline's session, decoder and frames; the handle stays valid.
 int XarnDECODE_Close(void* handle);

@@ -17,6 +17,10 @@
 //       How often `entry` was called since the runtime loaded or the last
 //       clear, scripted calls included.
 //
+//   mfxsw_last_implementation()
+//       The implementation value (MFX_IMPL_*) of the last session opened,
+//       exactly as it reached the runtime; 0 before any.
+//
 // Thread-safe. The script is process-wide, shared by every session.
 #pragma once
 
@@ -27,11 +31,13 @@ extern "C" {
 typedef void (*mfxsw_script_status_fn)(const char* entry, unsigned nth_call, int status);
 typedef void (*mfxsw_clear_script_fn)(void);
 typedef unsigned (*mfxsw_call_count_fn)(const char* entry);
+typedef int (*mfxsw_last_implementation_fn)(void);
 
 #define MFXSW_RUNTIME_FILE "libmfx-gen.so.1.2"
 #define MFXSW_SCRIPT_STATUS "mfxsw_script_status"
 #define MFXSW_CLEAR_SCRIPT "mfxsw_clear_script"
 #define MFXSW_CALL_COUNT "mfxsw_call_count"
+#define MFXSW_LAST_IMPLEMENTATION "mfxsw_last_implementation"
 
 #ifdef __cplusplus
 }

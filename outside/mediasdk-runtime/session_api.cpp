@@ -1,19 +1,25 @@
 // Session and core entry points of the software runtime.
 #include <mfxvideo.h>
 
+#include <atomic>
+
+#include "runtime_script.h"
 #include "script.h"
 #include "session.h"
 
 namespace {
 
+std::atomic<mfxIMPL> g_lastImplementation{0};
+
 // A software runtime serves any request for "the" device or for whatever is
-// available; a second, third or fourth adapter, Windows device APIs and
-// audio sessions do not exist here.
+// available, through any device interface: the outside component that
+// loads Tamrix was written for Windows and asks for Direct3D 9 or 11, which
+// has no meaning here, so those requests take the software path like the
+// others. A second, third or fourth adapter and audio sessions do not exist
+// here.
 bool ImplementationServed(mfxIMPL impl) {
   const mfxIMPL base = MFX_IMPL_BASETYPE(impl);
   if (base > MFX_IMPL_HARDWARE_ANY) return false;
-  const mfxIMPL via = impl & 0x0f00;
-  if (via == MFX_IMPL_VIA_D3D9 || via == MFX_IMPL_VIA_D3D11) return false;
   return (impl & MFX_IMPL_AUDIO) == 0;
 }
 
@@ -28,6 +34,7 @@ mfxStatus MFXInitEx(mfxInitParam par, mfxSession* session) {
   if (!ImplementationServed(par.Implementation)) return MFX_ERR_UNSUPPORTED;
   mfxsw::Session* opened = mfxsw::OpenSession(par.Implementation, version);
   if (!opened) return MFX_ERR_MEMORY_ALLOC;
+  g_lastImplementation = par.Implementation;
   *session = reinterpret_cast<mfxSession>(opened);
   return MFX_ERR_NONE;
 }
@@ -150,4 +157,8 @@ mfxStatus MFXVideoCORE_SyncOperation(mfxSession handle, mfxSyncPoint syncp, mfxU
   const mfxStatus status = it->second;
   session->pending.erase(it);
   return status;
+}
+
+extern "C" __attribute__((visibility("default"))) int mfxsw_last_implementation(void) {
+  return g_lastImplementation;
 }

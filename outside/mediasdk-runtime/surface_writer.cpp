@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "picture/convert.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
@@ -10,17 +12,30 @@ extern "C" {
 namespace mfxsw {
 namespace {
 
+// As a graphics processor writes its NV12 output: at the speed of the
+// machine (the shared vector code), not of a plain loop.
 void CopyNv12(const AVFrame& picture, mfxFrameData& data) {
-  const size_t pitch = (size_t{data.PitchHigh} << 16) | data.PitchLow;
-  const int width = picture.width, height = picture.height;
-  for (int y = 0; y < height; ++y)
-    std::memcpy(data.Y + y * pitch, picture.data[0] + y * picture.linesize[0], static_cast<size_t>(width));
-  for (int y = 0; y < (height + 1) / 2; ++y) {
-    const mfxU8* u = picture.data[1] + y * picture.linesize[1];
-    const mfxU8* v = picture.data[2] + y * picture.linesize[2];
-    mfxU8* uv = data.UV + y * pitch;
-    for (int x = 0; x < (width + 1) / 2; ++x) uv[2 * x] = u[x], uv[2 * x + 1] = v[x];
-  }
+  const std::ptrdiff_t pitch = (std::ptrdiff_t{data.PitchHigh} << 16) | data.PitchLow;
+  const picture::Yuv420 source =
+      picture::Planar(picture.data[0], picture.linesize[0], picture.data[1], picture.linesize[1], picture.data[2],
+                      picture.linesize[2], picture.width, picture.height);
+  picture::ToSemiPlanar(source, data.Y, pitch, data.UV, pitch);
+}
+
+// The frame around a smaller picture (an MPEG-2 picture of 72 lines in a
+// frame of 96, say) is written too, with zeros: the whole frame is the
+// decoder's output, whatever memory the surface lies in.
+void ClearAround(const AVFrame& picture, const mfxFrameInfo& info, mfxFrameData& data) {
+  const std::size_t pitch = (std::size_t{data.PitchHigh} << 16) | data.PitchLow;
+  const auto clear = [pitch](mfxU8* plane, std::size_t usedBytes, std::size_t usedRows, std::size_t rowBytes,
+                             std::size_t rows) {
+    if (usedBytes < rowBytes)
+      for (std::size_t r = 0; r < usedRows; ++r) std::memset(plane + r * pitch + usedBytes, 0, rowBytes - usedBytes);
+    for (std::size_t r = usedRows; r < rows; ++r) std::memset(plane + r * pitch, 0, rowBytes);
+  };
+  const auto width = static_cast<std::size_t>(picture.width), height = static_cast<std::size_t>(picture.height);
+  clear(data.Y, width, height, info.Width, info.Height);
+  clear(data.UV, 2 * ((width + 1) / 2), (height + 1) / 2, 2 * ((info.Width + 1u) / 2), (info.Height + 1u) / 2);
 }
 
 }  // namespace
@@ -37,8 +52,11 @@ mfxStatus WritePicture(const AVFrame& picture, mfxFrameSurface1* surface, mfxFra
       return MFX_ERR_LOCK_MEMORY;
   }
   const size_t pitch = (size_t{data.PitchHigh} << 16) | data.PitchLow;
-  const bool fits = pitch >= static_cast<size_t>(picture.width);
-  if (fits) CopyNv12(picture, data);
+  const bool fits = pitch >= size_t{info.Width};
+  if (fits) {
+    CopyNv12(picture, data);
+    ClearAround(picture, info, data);
+  }
   if (!mapped && allocator->Unlock) allocator->Unlock(allocator->pthis, data.MemId, &data);
   if (!fits) return MFX_ERR_UNDEFINED_BEHAVIOR;
   info.CropX = static_cast<mfxU16>(picture.crop_left);

@@ -1,0 +1,279 @@
+// AVX-512 kernels (AVX512BW with AVX512VBMI's byte permutes), 64 pixels of
+// two rows a step. Built with those instructions and only called when the
+// processor has them, so this file includes nothing whose inline functions
+// another file could end up sharing. Rows narrower than a step go to the
+// AVX2 kernels.
+// GCC 12 warns inside its own AVX-512 shift intrinsics, which start from an
+// undefined register (its bug 105593, mended in GCC 13).
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#include <immintrin.h>
+
+#include "picture/kernels.h"
+
+namespace picture::kernels {
+namespace {
+
+constexpr int kStep = 64;
+
+inline __m512i Load64(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
+inline __m256i Load32(const std::uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void Store64(std::uint8_t* p, __m512i v) { _mm512_storeu_si512(p, v); }
+
+// The compiler would turn multiplications by these constants into longer
+// runs of shifts and adds; hiding the value keeps one multiply each.
+inline __m512i Opaque16(short value) {
+  __m512i v = _mm512_set1_epi16(value);
+  asm("" : "+v"(v));
+  return v;
+}
+
+// The chroma of pixels x .. x + 63: 32 samples as U V byte pairs, in order
+// across the whole register.
+template <bool kInterleaved>
+inline __m512i LoadPairs(const RowPair& p, int x) {
+  if constexpr (kInterleaved) return Load64(p.u + x);
+  const __m512i cb = _mm512_cvtepu8_epi16(Load32(p.u + x / 2));
+  const __m512i cr = _mm512_cvtepu8_epi16(Load32(p.v + x / 2));
+  return _mm512_or_si512(cb, _mm512_slli_epi16(cr, 8));
+}
+
+// Blocks start at even pixels so chroma samples stay whole. A width that is
+// not a multiple of the step ends with one block laid over the previous one
+// (the same bytes again) and, for an odd width, one plain pixel. Only
+// called for widths of a step or more.
+template <class Block>
+int EachBlock(int width, Block block) {
+  int x = 0;
+  for (; x + kStep <= width; x += kStep) block(x);
+  if (x < width) {
+    x = (width - kStep) & ~1;
+    block(x);
+    x += kStep;
+  }
+  return x;
+}
+
+// ---- colour ----
+
+// B, G and R of 64 pixels: each 128-bit quarter k holds one colour of
+// pixels 16k .. 16k + 15, bytes 0..7 for the even pixels and 8..15 for the
+// odd ones.
+struct Colours {
+  __m512i b, g, r;
+};
+
+// The six-bit formula in 16-bit lanes, as in the AVX2 version.
+struct SixBit {
+  static constexpr RgbFormula kFormula = RgbFormula::kSixBitFraction;
+  struct Chroma {
+    __m512i blue, green, red;  // 129 U' - 1184, 25 U' + 52 V' + 1184, 102 V' - 1184
+  };
+  static Chroma FromPairs(__m512i pairs) {
+    const __m512i half = _mm512_set1_epi16(128);
+    const __m512i offset = _mm512_set1_epi16(16 * 74);
+    const __m512i cb = _mm512_sub_epi16(_mm512_and_si512(pairs, _mm512_set1_epi16(0x00FF)), half);
+    const __m512i cr = _mm512_sub_epi16(_mm512_srli_epi16(pairs, 8), half);
+    return {_mm512_sub_epi16(_mm512_mullo_epi16(cb, Opaque16(129)), offset),
+            _mm512_add_epi16(
+                _mm512_add_epi16(_mm512_mullo_epi16(cb, Opaque16(25)), _mm512_mullo_epi16(cr, Opaque16(52))), offset),
+            _mm512_sub_epi16(_mm512_mullo_epi16(cr, Opaque16(102)), offset)};
+  }
+  static Colours Pixels(__m512i luma, const Chroma& c) {
+    const __m512i ye = _mm512_maddubs_epi16(luma, _mm512_set1_epi16(74));
+    const __m512i yo = _mm512_maddubs_epi16(luma, _mm512_set1_epi16(74 << 8));
+    return {_mm512_packus_epi16(_mm512_srai_epi16(_mm512_adds_epi16(ye, c.blue), 6),
+                                _mm512_srai_epi16(_mm512_adds_epi16(yo, c.blue), 6)),
+            _mm512_packus_epi16(_mm512_srai_epi16(_mm512_sub_epi16(ye, c.green), 6),
+                                _mm512_srai_epi16(_mm512_sub_epi16(yo, c.green), 6)),
+            _mm512_packus_epi16(_mm512_srai_epi16(_mm512_add_epi16(ye, c.red), 6),
+                                _mm512_srai_epi16(_mm512_add_epi16(yo, c.red), 6))};
+  }
+};
+
+template <int m>
+inline __m512i AddMultiple(__m512i sum, __m512i x) {
+  if constexpr (m == 0) return sum;
+  if constexpr (m == 1) return _mm512_add_epi16(sum, x);
+  if constexpr (m == 2) return _mm512_add_epi16(sum, _mm512_add_epi16(x, x));
+  if constexpr (m == -1) return _mm512_sub_epi16(sum, x);
+  if constexpr (m == -2) return _mm512_sub_epi16(sum, _mm512_add_epi16(x, x));
+  static_assert(m >= -2 && m <= 2, "whole multiples of one colour are small");
+  return sum;
+}
+
+// Any formula of kernels.h in 16.16 fixed point, exactly; see the SSE2
+// version for the arithmetic. Here the carry is an unsigned comparison
+// into a mask.
+template <const Formula& F, RgbFormula kTag>
+struct SixteenBit {
+  static constexpr RgbFormula kFormula = kTag;
+  struct Chroma {
+    __m512i whole[3];     // m_u U + m_v V + h
+    __m512i headroom[3];  // 65535 - l
+  };
+  template <int kU, int kV, int kConstant>
+  static void One(__m512i lo, __m512i hi, __m512i u, __m512i v, __m512i* whole, __m512i* headroom) {
+    constexpr int ru = Fraction(kU), rv = Fraction(kV);
+    const __m512i factors = _mm512_set1_epi32(static_cast<int>((static_cast<unsigned>(rv) << 16) | (ru & 0xFFFF)));
+    const __m512i constant = _mm512_set1_epi32(kConstant);
+    const __m512i a = _mm512_add_epi32(_mm512_madd_epi16(lo, factors), constant);
+    const __m512i b = _mm512_add_epi32(_mm512_madd_epi16(hi, factors), constant);
+    const __m512i mask = _mm512_set1_epi32(0xFFFF);
+    const __m512i high = _mm512_packs_epi32(_mm512_srai_epi32(a, 16), _mm512_srai_epi32(b, 16));
+    const __m512i low = _mm512_packus_epi32(_mm512_and_si512(a, mask), _mm512_and_si512(b, mask));
+    *whole = AddMultiple<Whole(kV)>(AddMultiple<Whole(kU)>(high, u), v);
+    *headroom = _mm512_xor_si512(low, _mm512_set1_epi16(-1));
+  }
+  static Chroma FromPairs(__m512i pairs) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i lo = _mm512_unpacklo_epi8(pairs, zero), hi = _mm512_unpackhi_epi8(pairs, zero);
+    const __m512i u = _mm512_and_si512(pairs, _mm512_set1_epi16(0x00FF)), v = _mm512_srli_epi16(pairs, 8);
+    Chroma c;
+    One<F.blue.u, F.blue.v, F.blue.constant>(lo, hi, u, v, &c.whole[0], &c.headroom[0]);
+    One<F.green.u, F.green.v, F.green.constant>(lo, hi, u, v, &c.whole[1], &c.headroom[1]);
+    One<F.red.u, F.red.v, F.red.constant>(lo, hi, u, v, &c.whole[2], &c.headroom[2]);
+    return c;
+  }
+  static void Lanes(__m512i y, const Chroma& c, __m512i out[3]) {
+    constexpr int f = F.luma - 65536;
+    const __m512i factor = _mm512_set1_epi16(static_cast<short>(f));
+    const __m512i low = _mm512_mullo_epi16(y, factor);
+    const __m512i base = _mm512_add_epi16(y, _mm512_mulhi_epu16(y, factor));
+    const __m512i one = _mm512_set1_epi16(1);
+    for (int i = 0; i < 3; ++i) {
+      const __m512i sum = _mm512_add_epi16(base, c.whole[i]);
+      out[i] = _mm512_mask_add_epi16(sum, _mm512_cmpgt_epu16_mask(low, c.headroom[i]), sum, one);
+    }
+  }
+  static Colours Pixels(__m512i luma, const Chroma& c) {
+    __m512i even[3], odd[3];
+    Lanes(_mm512_and_si512(luma, _mm512_set1_epi16(0x00FF)), c, even);
+    Lanes(_mm512_srli_epi16(luma, 8), c, odd);
+    return {_mm512_packus_epi16(even[0], odd[0]), _mm512_packus_epi16(even[1], odd[1]),
+            _mm512_packus_epi16(even[2], odd[2])};
+  }
+};
+
+using SixteenBitPart = SixteenBit<kSixteenBit, RgbFormula::kSixteenBitFraction>;
+
+// Where pixel p (0..63) of a colour lies in its register (see Colours).
+constexpr int PositionOf(int p) {
+  const int q = p % 16;
+  return 16 * (p / 16) + (q % 2 == 0 ? q / 2 : 8 + q / 2);
+}
+
+// For output register t (bytes 64t .. 64t + 63 of the 192): the byte
+// permute that takes B and G from (b, g), and the one, with its mask, that
+// puts R in.
+struct BgrTables {
+  alignas(64) std::uint8_t blueGreen[3][64];
+  alignas(64) std::uint8_t red[3][64];
+  unsigned long long redMask[3];
+};
+
+constexpr BgrTables MakeBgrTables() {
+  BgrTables t{};
+  for (int out = 0; out < 3; ++out)
+    for (int j = 0; j < 64; ++j) {
+      const int byte = 64 * out + j, pixel = byte / 3, colour = byte % 3;
+      const auto at = static_cast<std::uint8_t>(PositionOf(pixel));
+      t.blueGreen[out][j] = colour == 1 ? static_cast<std::uint8_t>(at + 64) : at;
+      t.red[out][j] = at;
+      if (colour == 2) t.redMask[out] |= 1ull << j;
+    }
+  return t;
+}
+
+constexpr BgrTables kBgr = MakeBgrTables();
+
+inline void StoreBgr(const Colours& c, std::uint8_t* d) {
+  for (int out = 0; out < 3; ++out) {
+    const __m512i bg = _mm512_permutex2var_epi8(c.b, Load64(kBgr.blueGreen[out]), c.g);
+    Store64(d + 64 * out, _mm512_mask_permutexvar_epi8(bg, kBgr.redMask[out], Load64(kBgr.red[out]), c.r));
+  }
+}
+
+template <class Maths, bool kInterleaved>
+void Bgr(const RowPair& pair) {
+  const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
+  const int f = Maths::kFormula == RgbFormula::kSixBitFraction ? 0 : 1;
+  if (p.width < kStep) return kAvx2Table.bgr[f][kInterleaved](pair);
+  const int done = EachBlock(p.width, [&](int x) {
+    const typename Maths::Chroma c = Maths::FromPairs(LoadPairs<kInterleaved>(p, x));
+    StoreBgr(Maths::Pixels(Load64(p.y0 + x), c), p.d0 + 3 * x);
+    StoreBgr(Maths::Pixels(Load64(p.y1 + x), c), p.d1 + 3 * x);
+  });
+  BgrTail(Maths::kFormula, kInterleaved, pair, done);
+}
+
+// ---- packed 4:2:2 ----
+
+// Pure data movement, bound by the memory and the caches: wider registers
+// gain nothing, and the AVX2 code writes the rows in the pieces that suit
+// where they start.
+template <bool kInterleaved, bool kChromaFirst>
+void Packed(const RowPair& pair) {
+  (kChromaFirst ? kAvx2Table.uyvy : kAvx2Table.yuy2)[kInterleaved](pair);
+}
+
+// ---- chroma planes ----
+
+struct SampleTables {
+  alignas(64) std::uint8_t even[64], odd[64], first[64], second[64];
+};
+
+constexpr SampleTables MakeSampleTables() {
+  SampleTables t{};
+  for (int j = 0; j < 64; ++j) {
+    t.even[j] = static_cast<std::uint8_t>(2 * j);  // of the 128 bytes of two registers
+    t.odd[j] = static_cast<std::uint8_t>(2 * j + 1);
+    t.first[j] = static_cast<std::uint8_t>(j / 2 + (j % 2 ? 64 : 0));  // U j/2 or V j/2
+    t.second[j] = static_cast<std::uint8_t>(32 + j / 2 + (j % 2 ? 64 : 0));
+  }
+  return t;
+}
+
+constexpr SampleTables kSamples = MakeSampleTables();
+
+// Sixty-four samples a step, the last step laid over the one before;
+// fewer samples go to the AVX2 code.
+template <class Block>
+int EachSampleBlock(int n, Block block) {
+  int i = 0;
+  for (; i + 64 <= n; i += 64) block(i);
+  if (i < n) {
+    block(n - 64);
+    i = n;
+  }
+  return i;
+}
+
+void Split(const std::uint8_t* uv, std::uint8_t* u, std::uint8_t* v, int n) {
+  if (n < 64) return kAvx2Table.split(uv, u, v, n);
+  EachSampleBlock(n, [&](int i) {
+    const __m512i a = Load64(uv + 2 * i), b = Load64(uv + 2 * i + 64);
+    Store64(u + i, _mm512_permutex2var_epi8(a, Load64(kSamples.even), b));
+    Store64(v + i, _mm512_permutex2var_epi8(a, Load64(kSamples.odd), b));
+  });
+}
+
+void Merge(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n) {
+  if (n < 64) return kAvx2Table.merge(u, v, uv, n);
+  EachSampleBlock(n, [&](int i) {
+    const __m512i a = Load64(u + i), b = Load64(v + i);
+    Store64(uv + 2 * i, _mm512_permutex2var_epi8(a, Load64(kSamples.first), b));
+    Store64(uv + 2 * i + 64, _mm512_permutex2var_epi8(a, Load64(kSamples.second), b));
+  });
+}
+
+}  // namespace
+
+const Table kAvx512Table = {
+    {{Bgr<SixBit, false>, Bgr<SixBit, true>}, {Bgr<SixteenBitPart, false>, Bgr<SixteenBitPart, true>}},
+    {Packed<false, true>, Packed<true, true>},
+    {Packed<false, false>, Packed<true, false>},
+    Split,
+    Merge,
+};
+
+}  // namespace picture::kernels
