@@ -82,7 +82,7 @@ class CPipeline_Decode : public CPipeline {
   // Info.Height from its first row and column, the crop ignored: a 1080-line
   // stream gives 1088 lines) to `args.output` in the output colour, rows and
   // planes packed without gaps, and reports that frame size and the colour
-  // type (Part 11.102). The caller's buffer must hold the layout at the
+  // type. The caller's buffer must hold the layout at the
   // frame size: width x height x 3 / 2 bytes for NV12 and YV12, x 2 for
   // YUY2 and UYVY, x 3 for RGB3 (frame sizes are even; an odd one has
   // chroma planes of (width + 1) / 2 by (height + 1) / 2 samples and NV12

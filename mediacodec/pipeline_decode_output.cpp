@@ -11,7 +11,7 @@ namespace tamrix {
 namespace {
 
 // The surface as one NV12 frame of its frame size, from its first row and
-// column: the caller lays out and is told the frame size (Part 11.102), so
+// column: the caller lays out and is told the frame size, so
 // the crop does not move the picture.
 struct Frame {
   picture::Yuv420 planes;

@@ -21,7 +21,7 @@
 // range):
 //   kSixBitFraction (Velbin), s = 6, Y' = 74 (Y - 16), U' = U - 128, V' = V - 128:
 //     B = (Y' + 129 U') >> 6, G = (Y' - 25 U' - 52 V') >> 6, R = (Y' + 102 V') >> 6
-//   kSixteenBitFraction (Tamrix, Part 11.102), s = 16:
+//   kSixteenBitFraction (Tamrix), s = 16:
 //     B = (76284 Y + 132252 U - 18148800) >> 16
 //     G = (76284 Y - 53281 V - 25625 U + 8879424) >> 16
 //     R = (76284 Y + 104595 V - 14608704) >> 16
