@@ -86,8 +86,8 @@ class QUORVEL_API ZOziROR {
   // From the last live login of the site: 1 held, 0 not, -1 not logged in
   // yet, -2 bad site or right.
   int GetUserAuthority(unsigned site, unsigned right);
-  // The board type of the last login; -1 until a login reported it or for a
-  // bad site.
+  // The board type of the last login (until then 0, or -1 for a site added
+  // with AddSiteInfoEx); -1 for a bad site.
   int GetBoardType(unsigned site);
   // The recorder's network version from its status reply; 0 until known.
   int GetMainNetworkVersion(unsigned site);

@@ -6,14 +6,17 @@
 // worker, and every wait passes in virtual time.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/base/clock.h"
+#include "platform/testing/eventually.h"
 #include "platform/ui/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
@@ -42,6 +45,9 @@ struct PassPlan {
   bool answers = true;      // StartSetup reports anything at all
   bool connects = true;     // 110; otherwise 111 (closed)
   bool takesSends = true;   // RequestSetupData of kinds 2 and 3 succeeds
+  // The settings file arrives this long (clock time) after its request;
+  // 0: at once.
+  std::uint64_t settingsAfterMs = 0;
 };
 
 struct Record {
@@ -61,7 +67,9 @@ class ScriptedClient : public CRemoteSetupClient {
     if (static_cast<std::size_t>(m_nPass) <= g_record.plan.size()) m_Plan = g_record.plan[m_nPass - 1];
   }
   void Initialize(CWnd* owner) override { m_pOwner = owner; }
+  ~ScriptedClient() override { EndLateAnswer(); }
   void Uninitialize() override {
+    EndLateAnswer();
     std::lock_guard lock(g_record.lock);
     g_record.endedAt = dvr::clock::MonotonicMs();
   }
@@ -81,7 +89,16 @@ class ScriptedClient : public CRemoteSetupClient {
   void StopSetup(unsigned) override {}
   int CheckSetupLogin(unsigned, const char*, const char*) override { return 1; }
   int RequestSetupData(unsigned, int kind, const char*) override {
-    if (kind == 0) Report(QST_SETUP_SETTINGS);
+    if (kind == 0 && m_Plan.settingsAfterMs > 0) {
+      // The pass's polls move the clock on; the answer comes once it is due.
+      const std::uint64_t due = dvr::clock::MonotonicMs() + m_Plan.settingsAfterMs;
+      m_Late = std::thread([this, due] {
+        dvr::testing::Eventually([&] { return m_bEnded || dvr::clock::MonotonicMs() >= due; }, 60);
+        if (!m_bEnded) Report(QST_SETUP_SETTINGS);
+      });
+    } else if (kind == 0) {
+      Report(QST_SETUP_SETTINGS);
+    }
     if (kind == 1) Report(QST_SETUP_USERS16);
     if (kind < 2) return 1;
     std::lock_guard lock(g_record.lock);
@@ -91,8 +108,15 @@ class ScriptedClient : public CRemoteSetupClient {
 
  private:
   void Report(int code) { m_pfnProc(m_pOwner, 0, code, nullptr, 0); }
+  // A pass that ended without it takes no late answer.
+  void EndLateAnswer() {
+    m_bEnded = true;
+    if (m_Late.joinable()) m_Late.join();
+  }
   int m_nPass = 0;
   PassPlan m_Plan;
+  std::thread m_Late;
+  std::atomic<bool> m_bEnded{false};
   CWnd* m_pOwner = nullptr;
   SETUPPROC m_pfnProc = nullptr;
 };
@@ -140,6 +164,7 @@ constexpr PassPlan kGood{};
 constexpr PassPlan kRefusesSends{true, true, false};
 constexpr PassPlan kClosesAtOnce{true, false, true};
 constexpr PassPlan kSilent{false, false, true};
+constexpr PassPlan kSettingsLate{true, true, true, 5000};
 
 TEST_F(RemoteSetupFaultTest, AFailedSendBackKeepsTheWindowOpenUntilTheOperatorRetriesOrQuits) {
   struct Case {
@@ -219,6 +244,47 @@ TEST_F(RemoteSetupFaultTest, ARecorderThatNeverAnswersFailsAfterThirtyPolls) {
   EXPECT_GE(elapsed, 3000u + 30u * 2000u);
   EXPECT_LT(elapsed, 3000u + 31u * 2000u);
   EXPECT_TRUE(g_record.sends.empty());
+}
+
+// The last report stands until the next one comes: polls that still see
+// the connect while the settings file is on its way go on waiting.
+TEST_F(RemoteSetupFaultTest, ADownloadWaitsForASettingsFileThatTakesSeveralPolls) {
+  Plan({kSettingsLate});
+  Launcher launcher;
+  launcher.steps = {
+      [](Launcher& l) {
+        ASSERT_TRUE(PumpUntilDone([&] { return !l.m_Remote.bBusy; }));
+        EXPECT_EQ(l.m_Remote.bSuccess, 1);
+        EXPECT_TRUE(l.GetButton(kSectionButton2)->IsWindowEnabled());
+        Press(l, kExitButtonId);
+      },
+      WaitForTheExit<Launcher>,
+  };
+  EXPECT_EQ(launcher.DoModal(), IDCANCEL);
+  EXPECT_EQ(theApp.m_nRemoteChannelMode, 16);
+}
+
+// After a settings file alone the frame waits for the recorder to end the
+// session; one that never does is given six polls after the send.
+TEST_F(RemoteSetupFaultTest, TheFrameGivesARecorderThatKeepsTheSessionSixPollsAfterASettingsFile) {
+  Plan({kGood});
+  theApp.m_bSettingsChanged = 1;
+  theApp.m_bUsersChanged = 0;
+  static RemoteSetupState state;  // the setup callback's, as a window's state is
+  state.bSendBackPass = 1;
+  CRemoteSetupWorker worker(state, RemoteOwnerKind::kFrame);
+  const auto proc = [](CWnd*, unsigned site, int code, unsigned char*, unsigned long) {
+    state.Report(code, static_cast<int>(site));
+  };
+  ASSERT_TRUE(worker.Start(&viewer, proc));
+  worker.Join();
+  EXPECT_EQ(state.bSuccess, 1);
+  EXPECT_EQ(Sends(), (std::vector<std::pair<int, int>>{{1, 2}}));
+  std::lock_guard lock(g_record.lock);
+  // The start wait, the poll that sends, five more polls.
+  const std::uint64_t elapsed = g_record.endedAt - g_record.startedAt;
+  EXPECT_GE(elapsed, 3000u + 6u * 1500u);
+  EXPECT_LT(elapsed, 3000u + 7u * 1500u);
 }
 
 TEST_F(RemoteSetupFaultTest, NoSecondPassStartsWhileAWorkerLives) {

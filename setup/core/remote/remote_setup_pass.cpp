@@ -111,7 +111,6 @@ class CRemoteSetupPass {
 const CRemoteSetupPass::Transition CRemoteSetupPass::kTransitions[] = {
     {Step::kConnecting, kNoReport, &CRemoteSetupPass::CountSilentPoll},
     {Step::kConnecting, QST_CONNECTED, &CRemoteSetupPass::Connected},
-    {Step::kConnecting, QST_LOGIN_ACCEPTED, &CRemoteSetupPass::Stay},
     {Step::kConnecting, kSessionEnded, &CRemoteSetupPass::Fail},
     {Step::kReceivingSettings, QST_SETUP_SETTINGS, &CRemoteSetupPass::RequestUsers},
     // The file of a pending receive could not be made: no answer follows.
@@ -122,6 +121,10 @@ const CRemoteSetupPass::Transition CRemoteSetupPass::kTransitions[] = {
     // Once every send went out, the recorder ending the session is the
     // success the frame waits for.
     {Step::kAwaitingClose, kSessionEnded, &CRemoteSetupPass::Succeed},
+    // The connect and the login stay the last report until the next one
+    // comes: after the connecting step they change nothing.
+    {Step::kAny, QST_CONNECTED, &CRemoteSetupPass::Stay},
+    {Step::kAny, QST_LOGIN_ACCEPTED, &CRemoteSetupPass::Stay},
     {Step::kAny, QST_SETUP_LOGIN_OK, &CRemoteSetupPass::RestartSetup},
     {Step::kAny, QST_SETUP_USERS16, &CRemoteSetupPass::Users16},
     {Step::kAny, QST_SETUP_USERS32, &CRemoteSetupPass::Users32},
