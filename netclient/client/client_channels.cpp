@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "netclient/client/zoziror_wnd.h"
+#include "netclient/protocol/raw_requests.h"
 
 using namespace quorvel;
 
@@ -241,11 +242,10 @@ int ZOziRORWnd::SetDivisionMultiCodec(unsigned site, int division) {
   SiteInfo* s = Site(site);
   if (!s || division < 1) return 1;
   s->division = division;
-  BYTE code = division >= 49 ? 5 : division >= 33 ? 2 : division >= 16 ? 1 : division >= 6 ? 3 : division <= 4 ? 4 : 0;
+  const quorvel::Message message = quorvel::BuildDivision(quorvel::DivisionCode(division));
   Sessions& ss = m_sessions[site];
-  if (code == 0 || !ss.live) return 1;
-  BYTE message[42] = {'U', 'D', 0, code};
-  ss.live->SendAll(message, sizeof message);
+  if (message.empty() || !ss.live) return 1;
+  ss.live->SendAll(message.data(), static_cast<int>(message.size()));
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/base/handle_table.h"
 #include "platform/files/file_api.h"
 #include "tools/recorder-sim/recorder_sim.h"
+#include "platform/testing/eventually.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ struct SetupRig {
     EXPECT_TRUE(sim.Start());
     CreateDirectory("C:\\setup", nullptr);
     session.Open("127.0.0.1", sim.port(Port::kSetup), FALSE);
-    for (int i = 0; i < 2000 && !session.IsConnected(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(session.IsConnected());
+    EXPECT_TRUE(dvr::testing::Eventually([&] { return session.IsConnected() != FALSE; }));
   }
   ~SetupRig() { session.Stop(); }
 

@@ -8,6 +8,7 @@
 #include "outside/audio/audio_dll.h"
 #include "platform/kernel/kernel_time.h"
 #include "tools/recorder-sim/recorder_sim.h"
+#include "platform/testing/eventually.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ struct SoundSessionFixture : ::testing::Test {
     ASSERT_TRUE(sim->WaitForAccepted(Port::kSound, 1, 10s));
     // The simulator's accept can return before the session's connect does;
     // a send in between finds no connection and fails.
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!session->IsConnected() && std::chrono::steady_clock::now() < deadline) Sleep(1);
-    ASSERT_TRUE(session->IsConnected());
+    ASSERT_TRUE(dvr::testing::Eventually([&] { return session->IsConnected() != FALSE; }));
   }
   void TearDown() override {
     if (session) session->Stop();

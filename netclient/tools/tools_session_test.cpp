@@ -9,6 +9,7 @@
 #include "netclient/include/quorvel_callbacks.h"
 #include "netclient/testing/recording_host.h"
 #include "tools/recorder-sim/recorder_sim.h"
+#include "platform/testing/eventually.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ struct ToolsRig {
     EXPECT_TRUE(sim.Start());
     session.Open("127.0.0.1", sim.port(Port::kTools), FALSE);
     // The receiver exists once the worker has run its first pass.
-    for (int i = 0; i < 2000 && session.RequestDVRTime() == 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(dvr::testing::Eventually([&] { return session.RequestDVRTime() != 0; }));
     EXPECT_TRUE(host.WaitForCount(Call::kTools, QST_TOOLS_CLOCK, 1));
   }
   ~ToolsRig() { session.Stop(); }
