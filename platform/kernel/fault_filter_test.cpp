@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "platform/files/system_root.h"
 #include "platform/testing/child_process.h"
@@ -13,10 +15,12 @@
 namespace {
 
 LONG g_answer = EXCEPTION_EXECUTE_HANDLER;
+// The mark's path, made before the fault: a fault filter may not allocate.
+char g_markPath[4096];
 
 // Leaves a mark that the filter ran, with a call a fault filter may make.
 LONG MarkingFilter(EXCEPTION_POINTERS* pointers) {
-  const int fd = open((dvr::SystemRoot() / "filter-ran").c_str(), O_WRONLY | O_CREAT, 0644);
+  const int fd = open(g_markPath, O_WRONLY | O_CREAT, 0644);
   if (fd >= 0) {
     const char signal = static_cast<char>(pointers->ExceptionRecord->si_signo);
     (void)!write(fd, &signal, 1);
@@ -28,6 +32,9 @@ LONG MarkingFilter(EXCEPTION_POINTERS* pointers) {
 DVR_TEST_CHILD(RaiseUnderFilter) {
   // args: the signal, the filter's answer, "unset" to take the filter away again.
   g_answer = std::stoi(args.at(1));
+  const std::string mark = (dvr::SystemRoot() / "filter-ran").string();
+  if (mark.size() >= sizeof g_markPath) return 5;
+  std::memcpy(g_markPath, mark.c_str(), mark.size() + 1);
   SetErrorMode(SEM_NOGPFAULTERRORBOX);
   if (SetErrorMode(SEM_NOGPFAULTERRORBOX) != SEM_NOGPFAULTERRORBOX) return 2;
   if (SetUnhandledExceptionFilter(MarkingFilter) != nullptr) return 3;

@@ -1,4 +1,4 @@
-// Tray icons as windows on the SDL display (ctest's platform_shell_sdl_tray
+// Tray icons as windows on the SDL display (ctest's platform_shell_tray_sdl_smoke
 // runs these under a virtual X server); the headless display shows none.
 #include "platform/shell/tray_window.h"
 

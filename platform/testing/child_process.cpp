@@ -84,18 +84,23 @@ int WaitChildFor(pid_t pid, int seconds) {
 }
 
 ChildFaultsUnhandledBySanitizer::ChildFaultsUnhandledBySanitizer() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  had_ = options != nullptr;
-  saved_ = options ? options : "";
-  const std::string changed = saved_ + (saved_.empty() ? "" : ":") + "handle_segv=0:handle_sigbus=0";
-  setenv("ASAN_OPTIONS", changed.c_str(), 1);
+  for (Saved& saved : saved_) {
+    const char* options = std::getenv(saved.variable);
+    saved.had = options != nullptr;
+    saved.value = options ? options : "";
+    const std::string changed = saved.value + (saved.value.empty() ? "" : ":") +
+                                "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+    setenv(saved.variable, changed.c_str(), 1);
+  }
 }
 
 ChildFaultsUnhandledBySanitizer::~ChildFaultsUnhandledBySanitizer() {
-  if (had_)
-    setenv("ASAN_OPTIONS", saved_.c_str(), 1);
-  else
-    unsetenv("ASAN_OPTIONS");
+  for (const Saved& saved : saved_) {
+    if (saved.had)
+      setenv(saved.variable, saved.value.c_str(), 1);
+    else
+      unsetenv(saved.variable);
+  }
 }
 
 bool RunChildIfAsked(int* exitCode) {

@@ -28,9 +28,10 @@ int WaitChild(pid_t pid);
 // the child had not ended after `seconds` (it is then killed).
 int WaitChildFor(pid_t pid, int seconds);
 
-// While one lives, children spawned meet their own fault handlers:
-// AddressSanitizer's handling of SIGSEGV and SIGBUS is switched off in them
-// (through ASAN_OPTIONS, put back afterwards). One test thread at a time.
+// While one lives, children spawned meet their own fault handlers: the
+// sanitizers' handling of SIGSEGV, SIGBUS, SIGFPE and SIGILL is switched off
+// in them (through ASAN_OPTIONS and TSAN_OPTIONS, put back afterwards). One
+// test thread at a time.
 class ChildFaultsUnhandledBySanitizer {
  public:
   ChildFaultsUnhandledBySanitizer();
@@ -39,8 +40,12 @@ class ChildFaultsUnhandledBySanitizer {
   ChildFaultsUnhandledBySanitizer& operator=(const ChildFaultsUnhandledBySanitizer&) = delete;
 
  private:
-  std::string saved_;
-  bool had_ = false;
+  struct Saved {
+    const char* variable;
+    std::string value;
+    bool had = false;
+  };
+  Saved saved_[2] = {{"ASAN_OPTIONS"}, {"TSAN_OPTIONS"}};
 };
 
 // Called by the test main: when this process was started as a child, runs
