@@ -1,0 +1,67 @@
+// CDlgDiskEventOption: what happens on a disk warning, opened from the
+// system page: three switches of the system record (a popup on a disk
+// warning, a restart on a disk error, the warning's event actions) and the
+// button that opens the warning's event actions, enabled while the
+// event-actions switch is ticked.
+//
+// Use: create it, SetUseEmail (only with a setting of 0 or 1),
+// SetWarningData with the system page's record, DoModal, delete. The popup
+// works on a copy of the three switches: OK (and Enter) writes them into
+// the record, Close and Escape leave the record as it was. Nothing is
+// written to the settings file; the system page does that.
+//
+// The record is taken whole, not as a pointer at its first switch, so the
+// popup reaches the switches that follow it by name.
+//
+// Skin (Corvane's set): 4057's single value is the background colour;
+// controls 4058 to 4063 and 4124 exist where the skin defines them.
+//
+// Threads: the GUI thread.
+#pragma once
+
+#include "platform/mfc.h"
+#include "setup/core/settings/system_record.h"
+#include "setup/core/windows/dlg_popup.h"
+
+class CSkinButton;
+class CSkinPanel;
+
+class CDlgDiskEventOption : public CDlgPopup {
+ public:
+  explicit CDlgDiskEventOption(CWnd* pParent = nullptr);
+  ~CDlgDiskEventOption() override;
+
+  // The record whose disk warning switches are edited; null is ignored.
+  void SetWarningData(SYSTEMREC* pSystem);
+  void SetUseEmail(int nUseEmail) { m_nUseEmail = nUseEmail; }
+
+  void CreateControls() override;
+  void DestroyControls() override;
+
+  // For tests: a control by id (null where none was built).
+  CWnd* GetControl(UINT nId) const;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  afx_msg void OnPaint();
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnDestroy();
+  afx_msg void OnEventCheck();
+  afx_msg void OnSave();
+  afx_msg void OnCloseButton4059();
+  DECLARE_MESSAGE_MAP()
+
+  COLORREF m_crBackground = RGB(255, 255, 255);
+  BOOL m_bHasBackground = FALSE;
+  CSkinButton* m_pOkButton = nullptr;
+  CSkinButton* m_pCloseButton = nullptr;
+  CSkinButton* m_pActionsButton = nullptr;
+  CSkinPanel* m_pPanel = nullptr;
+  CSkinButton* m_pPopupCheck = nullptr;
+  CSkinButton* m_pEventCheck = nullptr;
+  CSkinButton* m_pRestartCheck = nullptr;
+  SYSTEMREC* m_pSystem = nullptr;
+  int m_nUseEmail = 0;
+};
