@@ -122,9 +122,9 @@ MMRESULT mmioDescend(HMMIO h, LPMMCKINFO ck, const MMCKINFO* parent, UINT flags)
     // damage: nothing past it can be trusted, and a reader would size
     // buffers for bytes that are not there.
     if (chunkEnd > end) return MMIOERR_CHUNKNOTFOUND;
-    const bool form = found.ckid == kRiff || found.ckid == kList;
+    // A form chunk too short for its form type is skipped as a plain one.
+    const bool form = (found.ckid == kRiff || found.ckid == kList) && found.cksize >= 4;
     if (form) {
-      if (found.cksize < 4) return MMIOERR_CHUNKNOTFOUND;
       if (ReadAt(f, at + 8, head + 8, 4) != 4) return MMIOERR_CANNOTREAD;
       found.fccType = GetDword(head + 8);
     }
