@@ -14,9 +14,11 @@
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
+#include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
+#include "setup/system/dlg_event_action.h"
 #include "setup/system/popup_controls.h"
 #include "setup/system/system_ids.h"
 
@@ -71,11 +73,16 @@ END_MESSAGE_MAP()
 
 CDlgDiskDateWarning::CDlgDiskDateWarning(CWnd* pParent) : CDlgPopup(pParent) {}
 
-CDlgDiskDateWarning::~CDlgDiskDateWarning() { DestroyControls(); }
+CDlgDiskDateWarning::~CDlgDiskDateWarning() {
+  DestroyControls();
+  FreeEventAction(m_pActionCopy);
+}
 
 void CDlgDiskDateWarning::SetWarningData(SYSTEMREC* pSystem) {
   if (!pSystem) return;
   m_pSystem = pSystem;
+  FreeEventAction(m_pActionCopy);
+  m_pActionCopy = CopyEventAction(pSystem->pDateWarningAction);
   m_Edit.threshold = pSystem->DiskWarning_Value;
   m_Edit.option = pSystem->DiskWarning_Option;
   m_Edit.save = pSystem->DiskWarning_Save;
@@ -327,8 +334,13 @@ void CDlgDiskDateWarning::OnTermChange() {
 }
 
 void CDlgDiskDateWarning::OnEventAction() {
-  // The event action dialog this button opens is built with it; until then
-  // the button only follows its switch.
+  if (!m_pActionCopy) return;
+  CDlgEventAction dialog;
+  dialog.SetChannelCount(theApp.m_nRelayCount, 0);
+  if (m_nUseEmail == 0 || m_nUseEmail == 1) dialog.SetUseEmail(m_nUseEmail);
+  dialog.SetActionData(m_pActionCopy);
+  dialog.SetEventKind(1);
+  dialog.DoModal();
 }
 
 // Enter saves as the Save button does, rather than ending the popup with
@@ -382,6 +394,8 @@ void CDlgDiskDateWarning::OnSave() {
     for (int i = 0; i < 2; ++i) m_pSystem->DATEWARNING_TIME[i] = result.time[i];
     m_pSystem->DATEWARNING_TERM = result.term;
     m_pSystem->DATEWARNING_Event = result.eventUse;
+    CommitEventAction(m_pSystem->pDateWarningAction, m_pActionCopy);
+    m_pActionCopy = nullptr;
   }
   m_Edit = result;
   EndDialog(IDOK);

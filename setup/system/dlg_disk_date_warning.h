@@ -6,9 +6,11 @@
 // Use: create it without parent, SetUseEmail (only with a setting of 0 or
 // 1), SetWarningData with the system page's record, DoModal, delete.
 //
-// The popup edits a copy of the record's disk and date warning fields:
-// typing the term changes only the copy; Save (and Enter) checks the date
-// and writes the copy into the record; Close and Escape leave the record
+// The popup edits a copy of the record's disk and date warning fields and
+// of the date warning's event action record, which button 9226 opens in
+// the event action dialog (kind 1): typing the term changes only the
+// copy; Save (and Enter) checks the date and writes the copy into the
+// record; Close and Escape leave the record
 // as it was. Save refuses a start date that is no calendar date (a month
 // 13, a day 0, placeholders left in the edit) with a message and stays
 // open, storing nothing. A combo without a selection (a stored hour of 24
@@ -26,6 +28,7 @@
 #include <cstdint>
 
 #include "platform/mfc.h"
+#include "setup/core/settings/event_action.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/dlg_popup.h"
 
@@ -116,6 +119,7 @@ class CDlgDiskDateWarning : public CDlgPopup {
   COLORREF m_crBackground = RGB(255, 255, 255);
   BOOL m_bHasBackground = FALSE;
   SYSTEMREC* m_pSystem = nullptr;
+  EVENTACTION* m_pActionCopy = nullptr;
   int m_nUseEmail = -1;
   Edit m_Edit;
 };

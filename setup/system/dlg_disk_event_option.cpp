@@ -5,8 +5,10 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_source.h"
+#include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/delete_control.h"
+#include "setup/system/dlg_event_action.h"
 #include "setup/system/popup_controls.h"
 #include "setup/system/system_ids.h"
 
@@ -26,13 +28,17 @@ BEGIN_MESSAGE_MAP(CDlgDiskEventOption, CDlgPopup)
   ON_WM_LBUTTONDOWN()
   ON_WM_DESTROY()
   ON_BN_CLICKED(kDiskEventEventId, &CDlgDiskEventOption::OnEventCheck)
+  ON_BN_CLICKED(kDiskEventActionsId, &CDlgDiskEventOption::OnActions)
   ON_BN_CLICKED(kDiskEventOkId, &CDlgDiskEventOption::OnSave)
   ON_BN_CLICKED(kDiskEventCloseId, &CDlgDiskEventOption::OnCloseButton4059)
 END_MESSAGE_MAP()
 
 CDlgDiskEventOption::CDlgDiskEventOption(CWnd* pParent) : CDlgPopup(pParent) {}
 
-CDlgDiskEventOption::~CDlgDiskEventOption() { DestroyControls(); }
+CDlgDiskEventOption::~CDlgDiskEventOption() {
+  DestroyControls();
+  FreeEventAction(m_pActionCopy);
+}
 
 void CDlgDiskEventOption::SetWarningData(SYSTEMREC* pSystem) {
   if (pSystem) m_pSystem = pSystem;
@@ -61,6 +67,7 @@ BOOL CDlgDiskEventOption::OnInitDialog() {
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   if (m_pSystem) {
+    m_pActionCopy = CopyEventAction(m_pSystem->pDiskWarningAction);
     SetTicked(m_pPopupCheck, m_pSystem->DiskWarningPopup);
     SetTicked(m_pEventCheck, m_pSystem->DiskWarningEvent);
     EnableControl(m_pActionsButton, m_pSystem->DiskWarningEvent != 0);
@@ -108,6 +115,16 @@ void CDlgDiskEventOption::OnDestroy() {
 
 void CDlgDiskEventOption::OnEventCheck() { EnableControl(m_pActionsButton, IsTicked(m_pEventCheck)); }
 
+void CDlgDiskEventOption::OnActions() {
+  if (!m_pActionCopy) return;
+  CDlgEventAction dialog;
+  dialog.SetChannelCount(theApp.m_nRelayCount, 0);
+  if (m_nUseEmail == 0 || m_nUseEmail == 1) dialog.SetUseEmail(m_nUseEmail);
+  dialog.SetActionData(m_pActionCopy);
+  dialog.SetEventKind(1);
+  dialog.DoModal();
+}
+
 // Enter takes the values as the OK button does, rather than ending the
 // popup with IDOK and nothing written.
 void CDlgDiskEventOption::OnOK() { OnSave(); }
@@ -117,6 +134,8 @@ void CDlgDiskEventOption::OnSave() {
     m_pSystem->DiskWarningPopup = IsTicked(m_pPopupCheck);
     m_pSystem->DiskWarningEvent = IsTicked(m_pEventCheck);
     m_pSystem->DiskErrorRestart = IsTicked(m_pRestartCheck);
+    CommitEventAction(m_pSystem->pDiskWarningAction, m_pActionCopy);
+    m_pActionCopy = nullptr;
   }
   EndDialog(IDOK);
 }

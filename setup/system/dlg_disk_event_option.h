@@ -6,9 +6,12 @@
 //
 // Use: create it, SetUseEmail (only with a setting of 0 or 1),
 // SetWarningData with the system page's record, DoModal, delete. The popup
-// works on a copy of the three switches: OK (and Enter) writes them into
-// the record, Close and Escape leave the record as it was. Nothing is
-// written to the settings file; the system page does that.
+// works on a copy of the three switches and of the warning's event action
+// record: button 4063 opens the event action dialog (kind 1) on that copy,
+// and only this popup's OK (and Enter) writes the switches and commits
+// what the nested dialog confirmed; Close and Escape leave the record as
+// it was. Nothing is written to the settings file; the system page does
+// that.
 //
 // The record is taken whole, not as a pointer at its first switch, so the
 // popup reaches the switches that follow it by name.
@@ -20,6 +23,7 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/core/settings/event_action.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/dlg_popup.h"
 
@@ -49,6 +53,7 @@ class CDlgDiskEventOption : public CDlgPopup {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
   afx_msg void OnEventCheck();
+  afx_msg void OnActions();
   afx_msg void OnSave();
   afx_msg void OnCloseButton4059();
   DECLARE_MESSAGE_MAP()
@@ -63,5 +68,6 @@ class CDlgDiskEventOption : public CDlgPopup {
   CSkinButton* m_pEventCheck = nullptr;
   CSkinButton* m_pRestartCheck = nullptr;
   SYSTEMREC* m_pSystem = nullptr;
+  EVENTACTION* m_pActionCopy = nullptr;
   int m_nUseEmail = 0;
 };

@@ -58,9 +58,9 @@ CSkinButton* MakeRadio(controls::SkinSequence& skin, UINT id, const char* captio
   return radio.release();
 }
 
-CSkinPanel* MakePanel(controls::SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent) {
+CSkinPanel* MakePanel(controls::SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent, int kind) {
   const RECT* piece[1];
-  HBITMAP picture = skin.KindImages(kPanelKind, 1, piece);
+  HBITMAP picture = skin.KindImages(kind, 1, piece);
   if (!picture) return nullptr;
   COLORREF border = 0;
   const DWORD style = kPanelStyle | (SingleSkinValue(skin.Skin(), static_cast<int>(id), &border) && border ? WS_BORDER : 0);

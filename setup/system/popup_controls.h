@@ -37,9 +37,10 @@ CSkinButton* MakeCheckBox(controls::SkinSequence& skin, UINT id, int kind, const
 // An automatic radio button of `group` with the five images of kind 2.
 CSkinButton* MakeRadio(controls::SkinSequence& skin, UINT id, const char* caption, const CRect& rect, CWnd* parent,
                        int group, UINT fontId);
-// A panel without caption, framed when the skin gives `id` exactly one
-// value and it is not 0.
-CSkinPanel* MakePanel(controls::SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent);
+// A panel without caption with the pattern of `kind`, framed when the
+// skin gives `id` exactly one value and it is not 0.
+CSkinPanel* MakePanel(controls::SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent,
+                      int kind = kPanelKind);
 
 // The same three at the skin's rectangle of `id`, only when the skin
 // defines `id` (null otherwise).
