@@ -165,13 +165,7 @@ BOOL CDlgChannelSelect::PreTranslateMessage(MSG* pMsg) {
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
 
-void CDlgChannelSelect::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bHasBackground) return;
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgChannelSelect::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
 void CDlgChannelSelect::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 

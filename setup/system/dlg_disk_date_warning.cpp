@@ -14,7 +14,6 @@
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
-#include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -295,13 +294,7 @@ void CDlgDiskDateWarning::LoadValues() {
   EnableControl(m_pActionsButton, m_Edit.eventUse != 0);
 }
 
-void CDlgDiskDateWarning::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bHasBackground) return;
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgDiskDateWarning::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
 void CDlgDiskDateWarning::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
@@ -333,15 +326,7 @@ void CDlgDiskDateWarning::OnTermChange() {
   AfxMessageBox(FormatSkinText(Vizedod_54(kTextTooLong, kSkinSet), kTermDigits));
 }
 
-void CDlgDiskDateWarning::OnEventAction() {
-  if (!m_pActionCopy) return;
-  CDlgEventAction dialog;
-  dialog.SetChannelCount(theApp.m_nRelayCount, 0);
-  if (m_nUseEmail == 0 || m_nUseEmail == 1) dialog.SetUseEmail(m_nUseEmail);
-  dialog.SetActionData(m_pActionCopy);
-  dialog.SetEventKind(1);
-  dialog.DoModal();
-}
+void CDlgDiskDateWarning::OnEventAction() { RunWarningEventActions(m_pActionCopy, m_nUseEmail); }
 
 // Enter saves as the Save button does, rather than ending the popup with
 // IDOK and nothing written.

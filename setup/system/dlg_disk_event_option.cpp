@@ -5,7 +5,6 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_source.h"
-#include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/delete_control.h"
 #include "setup/system/dlg_event_action.h"
@@ -98,13 +97,7 @@ void CDlgDiskEventOption::DestroyControls() {
   DeleteControl(m_pRestartCheck);
 }
 
-void CDlgDiskEventOption::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bHasBackground) return;
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgDiskEventOption::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
 void CDlgDiskEventOption::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
@@ -115,15 +108,7 @@ void CDlgDiskEventOption::OnDestroy() {
 
 void CDlgDiskEventOption::OnEventCheck() { EnableControl(m_pActionsButton, IsTicked(m_pEventCheck)); }
 
-void CDlgDiskEventOption::OnActions() {
-  if (!m_pActionCopy) return;
-  CDlgEventAction dialog;
-  dialog.SetChannelCount(theApp.m_nRelayCount, 0);
-  if (m_nUseEmail == 0 || m_nUseEmail == 1) dialog.SetUseEmail(m_nUseEmail);
-  dialog.SetActionData(m_pActionCopy);
-  dialog.SetEventKind(1);
-  dialog.DoModal();
-}
+void CDlgDiskEventOption::OnActions() { RunWarningEventActions(m_pActionCopy, m_nUseEmail); }
 
 // Enter takes the values as the OK button does, rather than ending the
 // popup with IDOK and nothing written.

@@ -139,6 +139,16 @@ END_MESSAGE_MAP()
 
 CDlgEventAction::CDlgEventAction(CWnd* pParent) : CDlgPopup(pParent) {}
 
+void RunWarningEventActions(EVENTACTION* pAction, int nUseEmail) {
+  if (!pAction) return;
+  CDlgEventAction dialog;
+  dialog.SetChannelCount(theApp.m_nRelayCount, 0);
+  if (nUseEmail == 0 || nUseEmail == 1) dialog.SetUseEmail(nUseEmail);
+  dialog.SetActionData(pAction);
+  dialog.SetEventKind(1);
+  dialog.DoModal();
+}
+
 CDlgEventAction::~CDlgEventAction() {
   DestroyControls();
   FreeEventAction(m_pEdit);  // Close: the copy is dropped
@@ -371,13 +381,7 @@ BOOL CDlgEventAction::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
 
-void CDlgEventAction::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bHasBackground) return;
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgEventAction::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
 void CDlgEventAction::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 

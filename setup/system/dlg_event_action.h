@@ -52,6 +52,12 @@ inline constexpr int kMaxPtzCameras = 32;
 inline constexpr int kPresetRows = 5;
 inline constexpr int kEventTabs = 6;
 
+// Runs the dialog, as the disk warning popups do, on `pAction` (their copy
+// of a warning event's record) as kind 1 with the application's relay
+// outputs; the e-mail switch is handed on only when it is 0 or 1. Nothing
+// happens without a record.
+void RunWarningEventActions(EVENTACTION* pAction, int nUseEmail);
+
 class CDlgEventAction : public CDlgPopup {
  public:
   explicit CDlgEventAction(CWnd* pParent = nullptr);

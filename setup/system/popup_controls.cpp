@@ -88,6 +88,14 @@ void EnableControl(CWnd* control, BOOL enable) {
   if (control && control->GetSafeHwnd()) control->EnableWindow(enable);
 }
 
+void PaintBackground(CWnd* window, BOOL bHasColor, COLORREF color) {
+  CPaintDC dc(window);
+  if (!bHasColor) return;
+  CRect client;
+  window->GetClientRect(&client);
+  dc.FillSolidRect(&client, color);
+}
+
 bool SingleSkinValue(controls::SkinSource& skin, int id, COLORREF* value) {
   if (skin.ValueCount(id) != 1) return false;
   *value = static_cast<COLORREF>(skin.Value(id, 0));

@@ -50,6 +50,10 @@ BOOL IsTicked(const CWnd* button);
 void SetTicked(CWnd* button, BOOL ticked);
 void EnableControl(CWnd* control, BOOL enable);
 
+// A popup's WM_PAINT: the client area filled with the background colour,
+// or left as it is when the skin gave none.
+void PaintBackground(CWnd* window, BOOL bHasColor, COLORREF color);
+
 // The single value the skin gives `id` (a background colour), when it
 // gives exactly one.
 bool SingleSkinValue(controls::SkinSource& skin, int id, COLORREF* value);
