@@ -115,6 +115,18 @@ inline constexpr int kTextHours = 426;
 inline constexpr int kTextDelayUnit = 526;
 inline constexpr int kTextRow = 528;
 
+// Relay settings popup.
+inline constexpr int kRelayCloseId = 10319;
+inline constexpr int kRelayOkId = 10320;
+inline constexpr int kRelayCopyId = 10321;
+inline constexpr int kRelayUseId = 10322;
+inline constexpr int kRelayNameId = 10323;
+inline constexpr int kRelayListId = 10324;
+inline constexpr int kRelayTimeId = 10325;
+inline constexpr int kRelayTimeLabelId = 10329;
+inline constexpr int kRelayPanelId = 10330;
+inline constexpr int kRelayNameLength = 19;  // what the relay record holds
+
 // Texts every popup's buttons share.
 inline constexpr int kTextClose = 73;
 inline constexpr int kTextOk = 350;
