@@ -3,6 +3,8 @@
 // set 1), as every popup of Corvane does.
 #pragma once
 
+#include "platform/base/wintypes.h"
+
 namespace corvane::system {
 
 // Channel selection popup.
@@ -126,6 +128,17 @@ inline constexpr int kRelayTimeId = 10325;
 inline constexpr int kRelayTimeLabelId = 10329;
 inline constexpr int kRelayPanelId = 10330;
 inline constexpr int kRelayNameLength = 19;  // what the relay record holds
+
+// Relay hour schedule popup.
+inline constexpr int kScheduleBackgroundId = 4115;
+inline constexpr int kScheduleMatrixId = 4116;
+inline constexpr int kSchedulePanelId = 4117;
+inline constexpr int kSchedulePaintOnId = 4118;
+inline constexpr int kSchedulePaintOffId = 4119;
+inline constexpr int kScheduleCloseId = 4120;
+inline constexpr int kScheduleOkId = 4121;
+inline constexpr COLORREF kScheduleOn = 0x00FF00;
+inline constexpr COLORREF kScheduleOff = 0xDBDBDB;
 
 // Texts every popup's buttons share.
 inline constexpr int kTextClose = 73;
