@@ -140,6 +140,26 @@ inline constexpr int kScheduleOkId = 4121;
 inline constexpr COLORREF kScheduleOn = 0x00FF00;
 inline constexpr COLORREF kScheduleOff = 0xDBDBDB;
 
+// Holiday list popup.
+inline constexpr int kHolidayBackgroundId = 5150;
+inline constexpr int kHolidayCloseId = 5151;
+inline constexpr int kHolidayOkId = 5152;
+inline constexpr int kHolidayMatrixId = 5153;
+inline constexpr int kHolidayPanelId = 5154;
+inline constexpr int kHolidayYearId = 5155;
+inline constexpr int kHolidayMonthId = 5156;
+inline constexpr int kHolidayDayId = 5157;
+inline constexpr int kHolidayFirstCodeId = 5158;  // codes 1 to 6: 5158 to 5163
+inline constexpr int kHolidayAddId = 5164;
+inline constexpr int kHolidayModifyId = 5165;
+inline constexpr int kHolidayDeleteId = 5166;
+inline constexpr int kHolidayListId = 5170;
+inline constexpr int kTextEveryYear = 826;
+inline constexpr int kTextDuplicateDate = 827;
+inline constexpr int kTextNoRow = 854;
+inline constexpr int kTextNoMonthOrDay = 20602;  // Add or Modify without month or day
+inline constexpr int kTextTooManyHolidays = 20603;
+
 // Texts every popup's buttons share.
 inline constexpr int kTextClose = 73;
 inline constexpr int kTextOk = 350;
