@@ -160,6 +160,16 @@ inline constexpr int kTextNoRow = 854;
 inline constexpr int kTextNoMonthOrDay = 20602;  // Add or Modify without month or day
 inline constexpr int kTextTooManyHolidays = 20603;
 
+// Windows logon account popup.
+inline constexpr int kLogonBackgroundId = 4102;
+inline constexpr int kLogonCancelId = 4103;
+inline constexpr int kLogonOkId = 4104;
+inline constexpr int kLogonUseId = 4108;
+inline constexpr int kLogonAccountId = 4112;
+inline constexpr int kLogonPasswordId = 4113;
+inline constexpr int kLogonTimeId = 4114;
+inline constexpr int kLogonTextLength = 49;  // Service_ID and Service_PW
+
 // Texts every popup's buttons share.
 inline constexpr int kTextClose = 73;
 inline constexpr int kTextOk = 350;
