@@ -170,6 +170,18 @@ inline constexpr int kLogonPasswordId = 4113;
 inline constexpr int kLogonTimeId = 4114;
 inline constexpr int kLogonTextLength = 49;  // Service_ID and Service_PW
 
+// Sound settings popup.
+inline constexpr int kSoundCancelId = 9400;
+inline constexpr int kSoundOkId = 9401;
+inline constexpr int kSoundBackgroundId = 9405;
+inline constexpr int kSoundVolumeLabelId = 9407;
+inline constexpr int kSoundFirstModeId = 9440;  // modes 1, 2, 4, 16: 9440 to 9443
+inline constexpr int kSoundVolumeId = 9445;
+inline constexpr int kSoundToolId = 9446;
+inline constexpr int kSoundFirstDeviceId = 9447;
+inline constexpr int kSoundSecondDeviceId = 9448;
+inline constexpr int kTextSameDevice = 778;
+
 // Texts every popup's buttons share.
 inline constexpr int kTextClose = 73;
 inline constexpr int kTextOk = 350;
