@@ -216,7 +216,7 @@ TEST_F(DateWarningTest, OpeningShowsTheRecordAndSaveStoresThePopupsValues) {
        [](SYSTEMREC& r) { r.DATEWARNING_STARTDATE[0] = 0; },
        [](Popup& p) {
          const SYSTEMTIME t = Today();
-         char expected[16];
+         char expected[32];
          std::snprintf(expected, sizeof expected, "%04d-%02d-%02d", t.wYear, t.wMonth, t.wDay);
          EXPECT_EQ(TextOf(p.GetControl(kWarningDateId)), expected);
        },

@@ -33,17 +33,14 @@ CRect SkinRect(SkinSequence& skin, int id) { return skin.Rect(static_cast<UINT>(
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgChannelSelect, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgChannelSelect, CSystemPopup)
   ON_BN_CLICKED(kChannelCloseId, &CDlgChannelSelect::OnClose9002)
   ON_BN_CLICKED(kChannelOkId, &CDlgChannelSelect::OnSave)
   ON_BN_CLICKED(kChannelClearId, &CDlgChannelSelect::OnClearAll)
   ON_BN_CLICKED(kChannelTickAllId, &CDlgChannelSelect::OnSelectAll)
 END_MESSAGE_MAP()
 
-CDlgChannelSelect::CDlgChannelSelect() : CDlgPopup(nullptr) {}
+CDlgChannelSelect::CDlgChannelSelect() : CSystemPopup(nullptr) {}
 
 CDlgChannelSelect::~CDlgChannelSelect() { DestroyControls(); }
 
@@ -139,11 +136,7 @@ void CDlgChannelSelect::CreateControls() {
     right = place.left - kButtonGap;
   }
 
-  COLORREF background = 0;
-  if (SingleSkinValue(skin.Skin(), kChannelBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kChannelBackgroundId);
 }
 
 void CDlgChannelSelect::DestroyControls() {
@@ -165,14 +158,7 @@ BOOL CDlgChannelSelect::PreTranslateMessage(MSG* pMsg) {
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
 
-void CDlgChannelSelect::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgChannelSelect::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgChannelSelect::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 void CDlgChannelSelect::OnClose9002() { EndDialog(IDCANCEL); }
 

@@ -20,14 +20,14 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 
 class CSkinButton;
 class CSkinPanel;
 
 inline constexpr int kMaxSelectChannels = 32;
 
-class CDlgChannelSelect : public CDlgPopup {
+class CDlgChannelSelect : public CSystemPopup {
  public:
   CDlgChannelSelect();
   ~CDlgChannelSelect() override;
@@ -49,9 +49,6 @@ class CDlgChannelSelect : public CDlgPopup {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void ShowSelection();
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnClose9002();
   afx_msg void OnSave();
   afx_msg void OnClearAll();
@@ -68,8 +65,6 @@ class CDlgChannelSelect : public CDlgPopup {
   CSkinButton* m_pSelectAllButton = nullptr;
   CSkinButton* m_pBoxes[kMaxSelectChannels] = {};
   CSkinPanel* m_pPanel = nullptr;
-  COLORREF m_crBackground = RGB(255, 255, 255);
-  BOOL m_bHasBackground = FALSE;
   int m_nChannelCount = 0;
   int* m_pSelectedCount = nullptr;
   int* m_pFlags = nullptr;

@@ -56,10 +56,7 @@ void Select(CSkinCombo* combo, int index) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CSystemPopup)
   ON_BN_CLICKED(kWarningCloseId, &CDlgDiskDateWarning::OnCloseButton9200)
   ON_BN_CLICKED(kWarningSaveId, &CDlgDiskDateWarning::OnSave)
   ON_BN_CLICKED(kWarningActionsId, &CDlgDiskDateWarning::OnEventAction)
@@ -70,7 +67,7 @@ BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CDlgPopup)
   ON_EN_CHANGE(kWarningTermId, &CDlgDiskDateWarning::OnTermChange)
 END_MESSAGE_MAP()
 
-CDlgDiskDateWarning::CDlgDiskDateWarning(CWnd* pParent) : CDlgPopup(pParent) {}
+CDlgDiskDateWarning::CDlgDiskDateWarning(CWnd* pParent) : CSystemPopup(pParent) {}
 
 CDlgDiskDateWarning::~CDlgDiskDateWarning() {
   DestroyControls();
@@ -131,11 +128,7 @@ BOOL CDlgDiskDateWarning::IsCalendarDate(int nYear, int nMonth, int nDay) {
 
 BOOL CDlgDiskDateWarning::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  COLORREF background = 0;
-  if (SingleSkinValue(EngineSkin(kSkinSet), kWarningBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kWarningBackgroundId);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   FillCombos();
@@ -294,14 +287,7 @@ void CDlgDiskDateWarning::LoadValues() {
   EnableControl(m_pActionsButton, m_Edit.eventUse != 0);
 }
 
-void CDlgDiskDateWarning::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgDiskDateWarning::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgDiskDateWarning::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 void CDlgDiskDateWarning::OnCloseButton9200() { EndDialog(IDCANCEL); }
 

@@ -30,7 +30,7 @@
 #include "platform/mfc.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -43,7 +43,7 @@ inline constexpr int kThresholdCount = 12;
 inline constexpr int kThresholds[kThresholdCount] = {99, 98, 97, 96, 95, 90, 85, 80, 75, 70, 65, 60};
 inline constexpr int kTermDigits = 7;
 
-class CDlgDiskDateWarning : public CDlgPopup {
+class CDlgDiskDateWarning : public CSystemPopup {
  public:
   explicit CDlgDiskDateWarning(CWnd* pParent = nullptr);
   ~CDlgDiskDateWarning() override;
@@ -71,9 +71,6 @@ class CDlgDiskDateWarning : public CDlgPopup {
   void FillCombos();
   void LoadValues();
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnCloseButton9200();
   afx_msg void OnSave();
   afx_msg void OnEventAction();
@@ -116,8 +113,6 @@ class CDlgDiskDateWarning : public CDlgPopup {
   CSkinCombo* m_pThresholdCombo = nullptr;
   CSkinPanel* m_pPanels[3] = {};
   CSkinStatic* m_pLabels[6] = {};
-  COLORREF m_crBackground = RGB(255, 255, 255);
-  BOOL m_bHasBackground = FALSE;
   SYSTEMREC* m_pSystem = nullptr;
   EVENTACTION* m_pActionCopy = nullptr;
   int m_nUseEmail = -1;

@@ -22,17 +22,14 @@ constexpr int kHeight = 189;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgDiskEventOption, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgDiskEventOption, CSystemPopup)
   ON_BN_CLICKED(kDiskEventEventId, &CDlgDiskEventOption::OnEventCheck)
   ON_BN_CLICKED(kDiskEventActionsId, &CDlgDiskEventOption::OnActions)
   ON_BN_CLICKED(kDiskEventOkId, &CDlgDiskEventOption::OnSave)
   ON_BN_CLICKED(kDiskEventCloseId, &CDlgDiskEventOption::OnCloseButton4059)
 END_MESSAGE_MAP()
 
-CDlgDiskEventOption::CDlgDiskEventOption(CWnd* pParent) : CDlgPopup(pParent) {}
+CDlgDiskEventOption::CDlgDiskEventOption(CWnd* pParent) : CSystemPopup(pParent) {}
 
 CDlgDiskEventOption::~CDlgDiskEventOption() {
   DestroyControls();
@@ -58,11 +55,7 @@ CWnd* CDlgDiskEventOption::GetControl(UINT nId) const {
 
 BOOL CDlgDiskEventOption::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  COLORREF background = 0;
-  if (SingleSkinValue(EngineSkin(kSkinSet), kDiskEventBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kDiskEventBackgroundId);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   if (m_pSystem) {
@@ -97,14 +90,7 @@ void CDlgDiskEventOption::DestroyControls() {
   DeleteControl(m_pRestartCheck);
 }
 
-void CDlgDiskEventOption::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgDiskEventOption::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgDiskEventOption::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 void CDlgDiskEventOption::OnEventCheck() { EnableControl(m_pActionsButton, IsTicked(m_pEventCheck)); }
 

@@ -25,12 +25,12 @@
 #include "platform/mfc.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 
 class CSkinButton;
 class CSkinPanel;
 
-class CDlgDiskEventOption : public CDlgPopup {
+class CDlgDiskEventOption : public CSystemPopup {
  public:
   explicit CDlgDiskEventOption(CWnd* pParent = nullptr);
   ~CDlgDiskEventOption() override;
@@ -49,17 +49,12 @@ class CDlgDiskEventOption : public CDlgPopup {
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnEventCheck();
   afx_msg void OnActions();
   afx_msg void OnSave();
   afx_msg void OnCloseButton4059();
   DECLARE_MESSAGE_MAP()
 
-  COLORREF m_crBackground = RGB(255, 255, 255);
-  BOOL m_bHasBackground = FALSE;
   CSkinButton* m_pOkButton = nullptr;
   CSkinButton* m_pCloseButton = nullptr;
   CSkinButton* m_pActionsButton = nullptr;

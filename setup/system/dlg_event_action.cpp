@@ -130,14 +130,11 @@ CSkinHScrollBar* MakeSlider(SkinSequence& skin, UINT id, CWnd* parent) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgEventAction, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgEventAction, CSystemPopup)
   ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-CDlgEventAction::CDlgEventAction(CWnd* pParent) : CDlgPopup(pParent) {}
+CDlgEventAction::CDlgEventAction(CWnd* pParent) : CSystemPopup(pParent) {}
 
 void RunWarningEventActions(EVENTACTION* pAction, int nUseEmail) {
   if (!pAction) return;
@@ -164,11 +161,7 @@ BOOL CDlgEventAction::OnInitDialog() {
   CDlgPopup::OnInitDialog();
   m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), FALSE);
   m_pEdit = CopyEventAction(m_pRecord);
-  COLORREF background = 0;
-  if (SingleSkinValue(EngineSkin(kSkinSet), kActionBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kActionBackgroundId);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   m_nRowCount = (m_nRelayCount + kBoxesPerRow - 1) / kBoxesPerRow;
   CreateControls();
@@ -381,14 +374,7 @@ BOOL CDlgEventAction::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
 
-void CDlgEventAction::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgEventAction::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgEventAction::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 void CDlgEventAction::OnCloseButton9501() { EndDialog(IDCANCEL); }
 

@@ -40,7 +40,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/event_action.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 #include "setup/system/wave_device.h"
 
 class CSkinButton;
@@ -58,7 +58,7 @@ inline constexpr int kEventTabs = 6;
 // happens without a record.
 void RunWarningEventActions(EVENTACTION* pAction, int nUseEmail);
 
-class CDlgEventAction : public CDlgPopup {
+class CDlgEventAction : public CSystemPopup {
  public:
   explicit CDlgEventAction(CWnd* pParent = nullptr);
   ~CDlgEventAction() override;
@@ -88,9 +88,6 @@ class CDlgEventAction : public CDlgPopup {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   DECLARE_MESSAGE_MAP()
 
@@ -154,8 +151,6 @@ class CDlgEventAction : public CDlgPopup {
   bool Kind(std::initializer_list<int> kinds) const;
   int CameraCount() const;
 
-  COLORREF m_crBackground = RGB(255, 255, 255);
-  BOOL m_bHasBackground = FALSE;
   std::map<UINT, CWnd*> m_Controls;  // every control but the relay and extra boxes
   CSkinButton* m_pRelayBoxes[kMaxEventRelays] = {};
   CSkinButton* m_pExtraBoxes[kMaxEventExtras] = {};

@@ -67,10 +67,7 @@ int FindEntry(CSkinCombo* combo, int number, int from) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgHoliday, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgHoliday, CSystemPopup)
   ON_BN_CLICKED(kHolidayCloseId, &CDlgHoliday::OnCloseButton5151)
   ON_BN_CLICKED(kHolidayOkId, &CDlgHoliday::OnSave)
   ON_BN_CLICKED(kHolidayAddId, &CDlgHoliday::OnAdd)
@@ -79,7 +76,7 @@ BEGIN_MESSAGE_MAP(CDlgHoliday, CDlgPopup)
   ON_CONTROL_RANGE(BN_CLICKED, kHolidayFirstCodeId, kHolidayFirstCodeId + 5, &CDlgHoliday::OnCodeRadio)
 END_MESSAGE_MAP()
 
-CDlgHoliday::CDlgHoliday() : CDlgPopup(nullptr) {}
+CDlgHoliday::CDlgHoliday() : CSystemPopup(nullptr) {}
 
 CDlgHoliday::~CDlgHoliday() { DestroyControls(); }
 
@@ -116,11 +113,7 @@ CString CDlgHoliday::ComposeDate(const char* pszYear, const char* pszMonth, cons
 
 BOOL CDlgHoliday::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  COLORREF background = 0;
-  if (SingleSkinValue(EngineSkin(kSkinSet), kHolidayBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kHolidayBackgroundId);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   InitEditor();
@@ -405,14 +398,8 @@ BOOL CDlgHoliday::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
 
-void CDlgHoliday::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgHoliday::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
-void CDlgHoliday::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 void CDlgHoliday::OnCloseButton5151() { EndDialog(IDCANCEL); }
 

@@ -25,7 +25,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/camera_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 
 class CScheduleCtrl;
 class CSkinButton;
@@ -34,7 +34,7 @@ class CSkinList;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgHoliday : public CDlgPopup {
+class CDlgHoliday : public CSystemPopup {
  public:
   CDlgHoliday();
   ~CDlgHoliday() override;
@@ -56,9 +56,6 @@ class CDlgHoliday : public CDlgPopup {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnOK() override;
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnCloseButton5151();
   afx_msg void OnSave();
   afx_msg void OnAdd();
@@ -99,6 +96,4 @@ class CDlgHoliday : public CDlgPopup {
   int m_nSensorCount = 0;
   CAMERAREC* m_pCamera = nullptr;
   int m_nCurrentRow = 0;
-  COLORREF m_crBackground = 0;
-  BOOL m_bHasBackground = FALSE;
 };

@@ -46,16 +46,13 @@ void SetTextOf(CWnd* control, const char* text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgLogonAccount, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgLogonAccount, CSystemPopup)
   ON_BN_CLICKED(kLogonUseId, &CDlgLogonAccount::OnLogonClicked)
   ON_BN_CLICKED(kLogonOkId, &CDlgLogonAccount::OnOkButton)
   ON_BN_CLICKED(kLogonCancelId, &CDlgLogonAccount::OnCancelButton)
 END_MESSAGE_MAP()
 
-CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CDlgPopup(pParent) {}
+CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CSystemPopup(pParent) {}
 
 CDlgLogonAccount::~CDlgLogonAccount() { DestroyControls(); }
 
@@ -75,11 +72,7 @@ bool CDlgLogonAccount::Locked() const { return theApp.m_nAllUser != 0 && m_pSyst
 
 BOOL CDlgLogonAccount::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  COLORREF background = 0;
-  if (SingleSkinValue(EngineSkin(kSkinSet), kLogonBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kLogonBackgroundId);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   ShowAccountValues();
@@ -199,14 +192,8 @@ void CDlgLogonAccount::OnLogonClicked() {
   EnableControl(m_pPassword, on);
 }
 
-void CDlgLogonAccount::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgLogonAccount::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
-void CDlgLogonAccount::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 void CDlgLogonAccount::OnCancelButton() { OnCancel(); }
 

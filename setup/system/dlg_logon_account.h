@@ -24,7 +24,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -32,7 +32,7 @@ class CSkinEdit;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgLogonAccount : public CDlgPopup {
+class CDlgLogonAccount : public CSystemPopup {
  public:
   explicit CDlgLogonAccount(CWnd* pParent = nullptr);
   ~CDlgLogonAccount() override;
@@ -49,9 +49,6 @@ class CDlgLogonAccount : public CDlgPopup {
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnLogonClicked();
   afx_msg void OnOkButton();
   afx_msg void OnCancelButton();
@@ -63,8 +60,6 @@ class CDlgLogonAccount : public CDlgPopup {
   void ApplyServiceUse();
   bool Locked() const;
 
-  COLORREF m_crBackground = RGB(255, 255, 255);
-  BOOL m_bHasBackground = FALSE;
   CSkinButton* m_pCancelButton = nullptr;
   CSkinButton* m_pOkButton = nullptr;
   CSkinPanel* m_pPanels[2] = {};

@@ -41,10 +41,7 @@ constexpr LabelSpec kLabels[] = {{10326, 877}, {10327, 876}, {10328, 165}, {kRel
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgRelay, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgRelay, CSystemPopup)
   ON_WM_HSCROLL()
   ON_BN_CLICKED(kRelayCloseId, &CDlgRelay::OnCloseButton10319)
   ON_BN_CLICKED(kRelayOkId, &CDlgRelay::OnSave)
@@ -53,7 +50,7 @@ BEGIN_MESSAGE_MAP(CDlgRelay, CDlgPopup)
   ON_CBN_SELCHANGE(kRelayListId, &CDlgRelay::OnSelectRelay)
 END_MESSAGE_MAP()
 
-CDlgRelay::CDlgRelay(CWnd* pParent) : CDlgPopup(pParent) {}
+CDlgRelay::CDlgRelay(CWnd* pParent) : CSystemPopup(pParent) {}
 
 CDlgRelay::~CDlgRelay() { DestroyControls(); }
 
@@ -78,11 +75,7 @@ CWnd* CDlgRelay::GetControl(UINT nId) const {
 BOOL CDlgRelay::OnInitDialog() {
   CDlgPopup::OnInitDialog();
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  COLORREF background = 0;
-  if (SingleSkinValue(EngineSkin(kSkinSet), kChannelBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kChannelBackgroundId);
   // The records hold the stored RELAYCOUNT relays, not the total with the
   // extra outputs: only those can be edited and saved.
   m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), FALSE);
@@ -209,14 +202,7 @@ void CDlgRelay::OnCopyToAll() {
   }
 }
 
-void CDlgRelay::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgRelay::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgRelay::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 void CDlgRelay::OnCloseButton10319() { EndDialog(IDCANCEL); }
 

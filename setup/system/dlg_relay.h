@@ -24,7 +24,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/sensor_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -35,7 +35,7 @@ class CSkinStatic;
 
 inline constexpr int kMaxPopupRelays = 16;
 
-class CDlgRelay : public CDlgPopup {
+class CDlgRelay : public CSystemPopup {
  public:
   explicit CDlgRelay(CWnd* pParent = nullptr);
   ~CDlgRelay() override;
@@ -55,9 +55,6 @@ class CDlgRelay : public CDlgPopup {
   BOOL OnInitDialog() override;
   void OnOK() override;
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnCloseButton10319();
   afx_msg void OnSave();
@@ -85,6 +82,4 @@ class CDlgRelay : public CDlgPopup {
   int m_nCount = 0;
   RELAYREC* m_pRelays = nullptr;
   RELAYREC m_Work[kMaxPopupRelays] = {};
-  COLORREF m_crBackground = RGB(255, 255, 255);
-  BOOL m_bHasBackground = FALSE;
 };

@@ -47,17 +47,14 @@ const Size& SizeFor(int relays) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgRelaySchedule, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgRelaySchedule, CSystemPopup)
   ON_BN_CLICKED(kSchedulePaintOnId, &CDlgRelaySchedule::OnPaintOn)
   ON_BN_CLICKED(kSchedulePaintOffId, &CDlgRelaySchedule::OnPaintOff)
   ON_BN_CLICKED(kScheduleCloseId, &CDlgRelaySchedule::OnCloseButton4120)
   ON_BN_CLICKED(kScheduleOkId, &CDlgRelaySchedule::OnSave)
 END_MESSAGE_MAP()
 
-CDlgRelaySchedule::CDlgRelaySchedule(CWnd* pParent) : CDlgPopup(pParent) {}
+CDlgRelaySchedule::CDlgRelaySchedule(CWnd* pParent) : CSystemPopup(pParent) {}
 
 CDlgRelaySchedule::~CDlgRelaySchedule() { DestroyControls(); }
 
@@ -75,11 +72,7 @@ CWnd* CDlgRelaySchedule::GetControl(UINT nId) const {
 
 BOOL CDlgRelaySchedule::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  COLORREF background = 0;
-  if (SingleSkinValue(EngineSkin(kSkinSet), kScheduleBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kScheduleBackgroundId);
   // The record holds the rows of its own relays: the rows never go beyond
   // them, whatever the application's count says now.
   if (m_pSystem) {
@@ -170,14 +163,8 @@ BOOL CDlgRelaySchedule::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
 
-void CDlgRelaySchedule::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgRelaySchedule::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
-void CDlgRelaySchedule::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 void CDlgRelaySchedule::OnCloseButton4120() { EndDialog(IDCANCEL); }
 

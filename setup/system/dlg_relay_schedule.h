@@ -24,7 +24,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 
 class CScheduleCtrl;
 class CSkinButton;
@@ -32,7 +32,7 @@ class CSkinPanel;
 
 inline constexpr int kScheduleHours = 24;
 
-class CDlgRelaySchedule : public CDlgPopup {
+class CDlgRelaySchedule : public CSystemPopup {
  public:
   explicit CDlgRelaySchedule(CWnd* pParent = nullptr);
   ~CDlgRelaySchedule() override;
@@ -51,9 +51,6 @@ class CDlgRelaySchedule : public CDlgPopup {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnOK() override;
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnPaintOn();
   afx_msg void OnPaintOff();
   afx_msg void OnCloseButton4120();
@@ -72,6 +69,4 @@ class CDlgRelaySchedule : public CDlgPopup {
   int32_t m_Work[kMaxRelaySchedules][kScheduleHours] = {};
   int m_nRows = 0;
   SYSTEMREC* m_pSystem = nullptr;
-  COLORREF m_crBackground = RGB(255, 255, 255);
-  BOOL m_bHasBackground = FALSE;
 };

@@ -39,10 +39,7 @@ constexpr UINT kPanelTexts[2] = {347, 348};
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgSound, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgSound, CSystemPopup)
   ON_WM_HSCROLL()
   ON_CONTROL_RANGE(BN_CLICKED, kSoundFirstModeId, kSoundFirstModeId + 3, &CDlgSound::OnChannelRadio)
   ON_BN_CLICKED(kSoundOkId, &CDlgSound::OnOkButton)
@@ -50,7 +47,7 @@ BEGIN_MESSAGE_MAP(CDlgSound, CDlgPopup)
   ON_BN_CLICKED(kSoundToolId, &CDlgSound::OnStartTool)
 END_MESSAGE_MAP()
 
-CDlgSound::CDlgSound(CWnd* pParent) : CDlgPopup(pParent) {}
+CDlgSound::CDlgSound(CWnd* pParent) : CSystemPopup(pParent) {}
 
 CDlgSound::~CDlgSound() { DestroyControls(); }
 
@@ -85,11 +82,7 @@ CWnd* CDlgSound::GetControl(UINT nId) const {
 
 BOOL CDlgSound::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  COLORREF background = 0;
-  if (SingleSkinValue(EngineSkin(kSkinSet), kSoundBackgroundId, &background)) {
-    m_crBackground = background;
-    m_bHasBackground = TRUE;
-  }
+  TakeBackground(kSoundBackgroundId);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   FillDevices();
@@ -257,11 +250,5 @@ void CDlgSound::OnCancelButton() { OnCancel(); }
 
 void CDlgSound::OnStartTool() { RunProgramFromAppFolder("Nimbrel.exe"); }
 
-void CDlgSound::OnPaint() { PaintBackground(this, m_bHasBackground, m_crBackground); }
 
-void CDlgSound::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
-void CDlgSound::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}

@@ -20,7 +20,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/sensor_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/system/system_popup.h"
 #include "setup/system/audio_capture_devices.h"
 
 class CSkinButton;
@@ -29,7 +29,7 @@ class CSkinHScrollBar;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgSound : public CDlgPopup {
+class CDlgSound : public CSystemPopup {
  public:
   explicit CDlgSound(CWnd* pParent = nullptr);
   ~CDlgSound() override;
@@ -47,9 +47,6 @@ class CDlgSound : public CDlgPopup {
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnChannelRadio(UINT nId);
   afx_msg void OnOkButton();
@@ -80,7 +77,5 @@ class CDlgSound : public CDlgPopup {
   int* m_pFirstDevice = nullptr;
   int* m_pSecondDevice = nullptr;
   int m_nDeviceCount = 0;  // the copy of *m_pDeviceCount
-  COLORREF m_crBackground = RGB(255, 255, 255);
-  BOOL m_bHasBackground = FALSE;
   AUDIOCAPDEVICE m_Devices[kMaxAudioCaptureDevices] = {};
 };
