@@ -58,6 +58,9 @@
 #define DRIVE_NO_ROOT_DIR 1u
 #define DRIVE_REMOVABLE 2u
 #define DRIVE_FIXED 3u
+#define DRIVE_REMOTE 4u
+#define DRIVE_CDROM 5u
+#define DRIVE_RAMDISK 6u
 
 #define _MAX_DRIVE 3
 #define _MAX_DIR 256
@@ -123,7 +126,11 @@ BOOL FindClose(HANDLE find);
 
 // Drives are the folders <root>/drives/<letter>; C: always exists.
 DWORD GetLogicalDrives();
-UINT GetDriveType(LPCSTR rootPath);                            // DRIVE_FIXED or DRIVE_NO_ROOT_DIR
+// DRIVE_NO_ROOT_DIR for a drive that does not exist; else the type the
+// table <root>/drive_types.ini gives the letter, one line per drive
+// ("D=cdrom"; types removable, fixed, remote, cdrom, ramdisk; letters and
+// types without regard to case), DRIVE_FIXED when the table is silent.
+UINT GetDriveType(LPCSTR rootPath);
 namespace dvr {
 BOOL DiskFreeSpace(LPCSTR directory, ULONGLONG* freeToCaller, ULONGLONG* total, ULONGLONG* totalFree);
 }  // namespace dvr

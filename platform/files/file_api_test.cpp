@@ -294,4 +294,15 @@ TEST(FileApi, WellKnownFoldersAndDrives) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
+TEST(FileApi, TheDriveTableGivesDrivesTheirTypes) {
+  for (const char* letter : {"d", "e", "f", "g", "h", "i"}) fs::create_directories(dvr::SystemRoot() / "drives" / letter);
+  std::ofstream(dvr::SystemRoot() / "drive_types.ini") << "D=cdrom\ne=Removable \nF=remote\ng=ramdisk\nH=fixed\n"
+                                                        << "I=floppy\nQ=cdrom\n";
+  const std::pair<const char*, UINT> cases[] = {{"C:\\", DRIVE_FIXED},     {"D:\\", DRIVE_CDROM},
+                                                {"E:", DRIVE_REMOVABLE},     {"F:\\", DRIVE_REMOTE},
+                                                {"g:/", DRIVE_RAMDISK},      {"H:\\", DRIVE_FIXED},
+                                                {"I:\\", DRIVE_FIXED},      {"Q:\\", DRIVE_NO_ROOT_DIR}};
+  for (const auto& [root, type] : cases) EXPECT_EQ(GetDriveType(root), type) << root;
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <cctype>
 #include <cerrno>
+#include <fstream>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -10,6 +12,7 @@
 #include "platform/base/errors.h"
 #include "platform/files/file_api.h"
 #include "platform/files/host_path.h"
+#include "platform/files/system_root.h"
 #include "platform/files/win_errno.h"
 
 namespace {
@@ -96,10 +99,33 @@ DWORD GetLogicalDrives() {
   return mask;
 }
 
+namespace {
+
+// The type the drive table gives `letter`, DRIVE_FIXED when it is silent.
+UINT TableDriveType(char letter) {
+  std::ifstream table(dvr::SystemRoot() / "drive_types.ini");
+  static const std::pair<const char*, UINT> kTypes[] = {{"removable", DRIVE_REMOVABLE}, {"fixed", DRIVE_FIXED},
+                                                        {"remote", DRIVE_REMOTE},       {"cdrom", DRIVE_CDROM},
+                                                        {"ramdisk", DRIVE_RAMDISK}};
+  std::string line;
+  while (std::getline(table, line)) {
+    if (line.size() < 3 || line[1] != '=' || std::tolower(static_cast<unsigned char>(line[0])) != letter) continue;
+    std::string type = line.substr(2);
+    while (!type.empty() && std::isspace(static_cast<unsigned char>(type.back()))) type.pop_back();
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [name, value] : kTypes) {
+      if (type == name) return value;
+    }
+  }
+  return DRIVE_FIXED;
+}
+
+}  // namespace
+
 UINT GetDriveType(LPCSTR rootPath) {
   char letter = 0;
   if (!DriveOfRoot(rootPath, &letter) || !DriveExists(letter)) return DRIVE_NO_ROOT_DIR;
-  return DRIVE_FIXED;
+  return TableDriveType(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
 }
 
 BOOL dvr::DiskFreeSpace(LPCSTR directory, ULONGLONG* freeToCaller, ULONGLONG* total, ULONGLONG* totalFree) {

@@ -1,7 +1,7 @@
 // The wave-audio and RIFF-file calls of the Windows multimedia API that the
 // suite makes: wave-in and wave-out on the wave mapper with a thread (or
-// window) to notify, the device list, and the mmio calls that write a WAVE
-// file chunk by chunk.
+// window) to notify, the device list, and the mmio calls that read and
+// write a WAVE file chunk by chunk.
 //
 // Behind the wave calls stands the selected sound device (sound_device.h):
 // ALSA when the machine has a sound card, otherwise a null device that
@@ -16,6 +16,8 @@
 // the header is done. Each done header is announced to the callback thread
 // (PostThreadMessage) or window (PostMessage) as MM_WIM_DATA / MM_WOM_DONE
 // with the handle in wParam and the header in lParam, in queue order.
+// waveInReset / waveOutReset announce every header they return before
+// they return.
 //
 // Threads: each open handle has a thread of its own that moves the data;
 // every call may be made from any thread. Results are MMRESULT codes
@@ -48,6 +50,7 @@ using HMMIO = struct HMMIO__*;
 #define WAVERR_STILLPLAYING 33u
 #define WAVERR_UNPREPARED 34u
 #define MMIOERR_CANNOTOPEN 257u
+#define MMIOERR_CANNOTREAD 259u
 #define MMIOERR_CANNOTWRITE 260u
 #define MMIOERR_CANNOTSEEK 261u
 #define MMIOERR_CHUNKNOTFOUND 265u
@@ -158,7 +161,7 @@ MMRESULT waveOutReset(HWAVEOUT handle);
 MMRESULT waveOutClose(HWAVEOUT handle);
 MMRESULT waveOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 
-// ---- RIFF files (writing) ---------------------------------------------------------
+// ---- RIFF files ---------------------------------------------------------------------
 #define MMIO_READ 0x00000000u
 #define MMIO_WRITE 0x00000001u
 #define MMIO_READWRITE 0x00000002u
@@ -166,6 +169,9 @@ MMRESULT waveOutGetErrorText(MMRESULT error, LPSTR text, UINT size);
 #define MMIO_ALLOCBUF 0x00010000u
 #define MMIO_CREATERIFF 0x0020u
 #define MMIO_CREATELIST 0x0040u
+#define MMIO_FINDCHUNK 0x0010u
+#define MMIO_FINDRIFF 0x0020u
+#define MMIO_FINDLIST 0x0040u
 
 constexpr FOURCC mmioFOURCC(char a, char b, char c, char d) {
   return static_cast<FOURCC>(static_cast<BYTE>(a)) | (static_cast<FOURCC>(static_cast<BYTE>(b)) << 8) |
@@ -182,17 +188,35 @@ struct MMCKINFO {
 using LPMMCKINFO = MMCKINFO*;
 struct MMIOINFO;  // not used here: pass null
 using LPMMIOINFO = MMIOINFO*;
+using HPSTR = char*;
 
 // Opens a file for writing (MMIO_CREATE | MMIO_WRITE, optionally
-// MMIO_ALLOCBUF); reading is not offered. Null on failure (the last error
-// tells why).
+// MMIO_ALLOCBUF) or an existing one for reading (MMIO_READ, which is 0).
+// Null on failure (the last error tells why). A handle is for reading or
+// for writing, never both.
 HMMIO mmioOpen(LPSTR path, LPMMIOINFO info, DWORD flags);
+
+// Reading. Descends into the next chunk, from the current position, that
+// fits the search: MMIO_FINDRIFF a "RIFF" chunk of form ckinfo->fccType,
+// MMIO_FINDLIST a "LIST" chunk of that form, MMIO_FINDCHUNK a chunk of id
+// ckinfo->ckid, no flag the next chunk whatever it is. Chunks that do not
+// fit are skipped with their pad byte (chunks are padded to even lengths).
+// The search stays inside `parent` when one is given. On success ckinfo
+// holds the chunk's id, size, form type (RIFF and LIST) and data offset,
+// and the position is at its data (after the form type). A chunk whose
+// stated size runs past its parent or the end of the file ends the search:
+// MMIOERR_CHUNKNOTFOUND, as when nothing fits.
+MMRESULT mmioDescend(HMMIO handle, LPMMCKINFO ckinfo, const MMCKINFO* parent, UINT flags);
+// Bytes read into `data` from the current position (fewer at the end of
+// the file, 0 there), or -1.
+LONG mmioRead(HMMIO handle, HPSTR data, LONG length);
 // Starts a chunk at the current position: writes its id (and for
 // MMIO_CREATERIFF / MMIO_CREATELIST the form type) and a size that
 // mmioAscend fills in. Sets ckinfo->dwDataOffset.
 MMRESULT mmioCreateChunk(HMMIO handle, LPMMCKINFO ckinfo, UINT flags);
 // Bytes written, or -1.
 LONG mmioWrite(HMMIO handle, const char* data, LONG length);
-// Ends the chunk: writes its true size, pads it to an even length.
+// Writing: ends the chunk, writes its true size, pads it to an even
+// length. Reading: moves past the chunk and its pad byte.
 MMRESULT mmioAscend(HMMIO handle, LPMMCKINFO ckinfo, UINT flags);
 MMRESULT mmioClose(HMMIO handle, UINT flags);

@@ -244,11 +244,62 @@ TEST(Mmio, WritesAWaveFileWhoseChunkSizesAddUp) {
   EXPECT_EQ(std::memcmp(b.data() + 44, samples.data(), 101), 0);
 }
 
-TEST(Mmio, RefusesReadingAndMissingFolders) {
+TEST(Mmio, RefusesMissingFilesAndFolders) {
   char path[] = "C:\\no such folder\\x.wav";
   EXPECT_EQ(mmioOpen(path, nullptr, MMIO_CREATE | MMIO_WRITE), nullptr);
   char other[] = "C:\\x.wav";
   EXPECT_EQ(mmioOpen(other, nullptr, MMIO_READ), nullptr);
+}
+
+void WriteBytes(const char* path, const std::string& bytes) {
+  HANDLE f = CreateFile(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_TRUE(WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+  CloseHandle(f);
+}
+
+std::string Le32(DWORD v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));
+  return s;
+}
+
+TEST(Mmio, ReadingFindsChunksPastOddOnesAndStaysInsideTheParent) {
+  char path[MAX_PATH];
+  GetTempPath(MAX_PATH, path);
+  std::strcat(path, "read.wav");
+  // RIFF WAVE: "odd " of 3 bytes and its pad, "data" of 4, then a chunk
+  // beyond the RIFF chunk's end.
+  const std::string inner = "WAVE" + std::string("odd ") + Le32(3) + "abc" + '\0' + "data" + Le32(4) + "wxyz";
+  WriteBytes(path, "RIFF" + Le32(static_cast<DWORD>(inner.size())) + inner + "tail" + Le32(0));
+  HMMIO h = mmioOpen(path, nullptr, MMIO_READ);
+  ASSERT_NE(h, nullptr);
+  MMCKINFO riff{}, chunk{};
+  riff.fccType = mmioFOURCC('W', 'A', 'V', 'E');
+  ASSERT_EQ(mmioDescend(h, &riff, nullptr, MMIO_FINDRIFF), MMSYSERR_NOERROR);
+  EXPECT_EQ(riff.cksize, inner.size());
+  EXPECT_EQ(riff.dwDataOffset, 8u);
+  chunk.ckid = mmioFOURCC('d', 'a', 't', 'a');
+  ASSERT_EQ(mmioDescend(h, &chunk, &riff, MMIO_FINDCHUNK), MMSYSERR_NOERROR);
+  EXPECT_EQ(chunk.cksize, 4u);
+  char got[8] = {};
+  EXPECT_EQ(mmioRead(h, got, 8), 8);  // reads on past the chunk: the file decides
+  EXPECT_EQ(std::string(got, 4), "wxyz");
+  ASSERT_EQ(mmioAscend(h, &chunk, 0), MMSYSERR_NOERROR);
+  chunk.ckid = mmioFOURCC('t', 'a', 'i', 'l');
+  EXPECT_EQ(mmioDescend(h, &chunk, &riff, MMIO_FINDCHUNK), MMIOERR_CHUNKNOTFOUND);
+  EXPECT_EQ(mmioDescend(h, &chunk, nullptr, MMIO_FINDCHUNK), MMSYSERR_NOERROR);  // outside it, found
+  EXPECT_EQ(mmioRead(h, got, 4), 0);
+  EXPECT_EQ(mmioCreateChunk(h, &chunk, 0), MMIOERR_CANNOTWRITE);
+  ASSERT_EQ(mmioClose(h, 0), MMSYSERR_NOERROR);
+
+  // A chunk claiming more than the file holds is not descended into.
+  WriteBytes(path, "RIFF" + Le32(1000) + "WAVE");
+  h = mmioOpen(path, nullptr, MMIO_READ);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(mmioDescend(h, &riff, nullptr, MMIO_FINDRIFF), MMIOERR_CHUNKNOTFOUND);
+  EXPECT_EQ(mmioClose(h, 0), MMSYSERR_NOERROR);
 }
 
 }  // namespace

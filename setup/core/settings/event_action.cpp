@@ -152,6 +152,50 @@ void FreeEventAction(EVENTACTION* action) {
   delete action;
 }
 
+namespace {
+
+template <typename Part>
+Part* Clone(const Part* part) {
+  return part ? new Part(*part) : nullptr;
+}
+
+template <typename Part>
+void MoveInto(Part*& target, Part*& source) {
+  if (target == source) return;
+  delete target;
+  target = source;
+  source = nullptr;
+}
+
+}  // namespace
+
+EVENTACTION* CopyEventAction(const EVENTACTION* source) {
+  if (!source) return nullptr;
+  auto* copy = new EVENTACTION(*source);
+  copy->pAlarm = Clone(source->pAlarm);
+  copy->pRelay = Clone(source->pRelay);
+  copy->pMail = Clone(source->pMail);
+  copy->pPhone = Clone(source->pPhone);
+  copy->pPreset = Clone(source->pPreset);
+  copy->pFtp = Clone(source->pFtp);
+  return copy;
+}
+
+void CommitEventAction(EVENTACTION* target, EVENTACTION* copy) {
+  if (!copy || target == copy) return;
+  if (!target) return FreeEventAction(copy);
+  MoveInto(target->pAlarm, copy->pAlarm);
+  MoveInto(target->pRelay, copy->pRelay);
+  MoveInto(target->pMail, copy->pMail);
+  MoveInto(target->pPhone, copy->pPhone);
+  MoveInto(target->pPreset, copy->pPreset);
+  MoveInto(target->pFtp, copy->pFtp);
+  target->UseSchedule = copy->UseSchedule;
+  target->bMailNotRead = copy->bMailNotRead;
+  target->bFtpNotRead = copy->bFtpNotRead;
+  delete copy;
+}
+
 bool EventSectionName(int kind, int index, char* out, int size) {
   if (!out || size <= 0) return false;
   const char* numbered = nullptr;

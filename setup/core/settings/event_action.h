@@ -82,6 +82,15 @@ struct EVENTACTION {
   int32_t bFtpNotRead;
 };
 
+// A popup edits a copy of its opener's record: CopyEventAction makes the
+// record with copies of its parts (null for null); CommitEventAction moves
+// the copy's parts and fields into `target`, freeing the parts they
+// replace, and frees the emptied copy, so the opener's record keeps its
+// address. Discarding a copy is FreeEventAction. A null target frees the
+// copy without committing.
+EVENTACTION* CopyEventAction(const EVENTACTION* source);
+void CommitEventAction(EVENTACTION* target, EVENTACTION* copy);
+
 // Frees the parts of `action` and sets their pointers to null.
 void FreeEventActionParts(EVENTACTION* action);
 // Frees the parts and the record itself; null is allowed.

@@ -2,6 +2,7 @@
 // the mail/FTP parts while those are off system-wide.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -198,6 +199,49 @@ TEST_F(EventActions, FullSectionRoundTrips) {
   IniMap expected = IniAsMap(section);
   IniMap written = IniAsMap(FileText());
   EXPECT_EQ(written["event_vs_sensor2"], expected["event_vs_sensor2"]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventActionCopies, ACopyIsDeepAndACommitKeepsTheTargetsAddress) {
+  Action target = NewAction();
+  target->UseSchedule = 1;
+  target->pRelay = new RELAYACTION{3, 5000};
+  target->pMail = new MAILACTION{};
+  std::snprintf(target->pMail->Subject, sizeof target->pMail->Subject, "%s", "disk");
+  EVENTACTION* address = target.get();
+  RELAYACTION* oldRelay = target->pRelay;
+
+  EVENTACTION* copy = CopyEventAction(target.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->pRelay, target->pRelay);
+  EXPECT_NE(copy->pMail, target->pMail);
+  EXPECT_EQ(copy->pAlarm, nullptr);
+  EXPECT_STREQ(copy->pMail->Subject, "disk");
+  copy->pRelay->RelayValue = 9;     // the copy changes alone
+  EXPECT_EQ(target->pRelay->RelayValue, 3);
+  delete copy->pMail;               // a part switched off in the copy
+  copy->pMail = nullptr;
+  copy->pFtp = new FTPACTION{1, 12};  // and one switched on
+  copy->UseSchedule = 0;
+
+  CommitEventAction(target.get(), copy);  // frees the copy and what it replaced
+  EXPECT_EQ(target.get(), address);
+  EXPECT_EQ(target->UseSchedule, 0);
+  ASSERT_NE(target->pRelay, nullptr);
+  EXPECT_NE(target->pRelay, oldRelay);
+  EXPECT_EQ(target->pRelay->RelayValue, 9);
+  EXPECT_EQ(target->pMail, nullptr);
+  ASSERT_NE(target->pFtp, nullptr);
+  EXPECT_EQ(target->pFtp->FTP_DURATION, 12);
+
+  FreeEventAction(CopyEventAction(target.get()));  // a discarded copy leaves nothing behind
+  EXPECT_EQ(CopyEventAction(nullptr), nullptr);
+  CommitEventAction(nullptr, CopyEventAction(target.get()));
+  CommitEventAction(target.get(), nullptr);
+  EXPECT_EQ(target->pRelay->RelayValue, 9);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/corvane_dialogs.h"
 #include "setup/core/windows/delete_control.h"
+#include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
@@ -92,7 +93,7 @@ void CDlgLauncher::DestroyControls() {
 
 BOOL CDlgLauncher::PreTranslateMessage(MSG* pMsg) {
   // Only the exit button ends the launcher.
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
+  if (IsDialogEndKey(pMsg)) return TRUE;
   if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == kKeyF4) return TRUE;
   return CDialog::PreTranslateMessage(pMsg);
 }

@@ -1,0 +1,220 @@
+#include "setup/system/dlg_logon_account.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/kernel/net_users.h"
+#include "platform/kernel/system_info.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/app/wide_to_ansi.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/delete_control.h"
+#include "setup/system/popup_controls.h"
+#include "setup/system/system_ids.h"
+
+using corvane::DeleteControl;
+using corvane::controls::EngineSkin;
+using namespace corvane::system;
+
+namespace {
+
+constexpr int kWidth = 410;
+constexpr int kHeight = 240;
+constexpr UINT kPanelIds[2] = {4105, 4106};
+constexpr UINT kPanelTexts[2] = {808, 809};
+constexpr UINT kLabelIds[3] = {4109, 4110, 4111};
+constexpr UINT kLabelTexts[3] = {811, 812, 813};
+constexpr const char* kAdministrator = "Administrator";
+
+CString TextOf(CWnd* control) {
+  CString text;
+  if (control && control->GetSafeHwnd()) control->GetWindowText(text);
+  return text;
+}
+
+void SetTextOf(CWnd* control, const char* text) {
+  if (control && control->GetSafeHwnd()) control->SetWindowText(text);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgLogonAccount, CSystemPopup)
+  ON_BN_CLICKED(kLogonUseId, &CDlgLogonAccount::OnLogonClicked)
+  ON_BN_CLICKED(kLogonOkId, &CDlgLogonAccount::OnOkButton)
+  ON_BN_CLICKED(kLogonCancelId, &CDlgLogonAccount::OnCancelButton)
+END_MESSAGE_MAP()
+
+CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CSystemPopup(pParent) {}
+
+CDlgLogonAccount::~CDlgLogonAccount() { DestroyControls(); }
+
+CWnd* CDlgLogonAccount::GetControl(UINT nId) const {
+  switch (nId) {
+    case kLogonCancelId: return m_pCancelButton;
+    case kLogonOkId: return m_pOkButton;
+    case kLogonUseId: return m_pLogonCheck;
+    case kLogonAccountId: return m_pAccounts;
+    case kLogonPasswordId: return m_pPassword;
+    case kLogonTimeId: return m_pTime;
+    default: return nullptr;
+  }
+}
+
+bool CDlgLogonAccount::Locked() const { return theApp.m_nAllUser != 0 && m_pSystem && m_pSystem->Service_Use != 0; }
+
+BOOL CDlgLogonAccount::OnInitDialog() {
+  CDlgPopup::OnInitDialog();
+  TakeBackground(kLogonBackgroundId);
+  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  CreateControls();
+  ShowAccountValues();
+  if (theApp.m_nAllUser == 1) ApplyServiceUse();
+  return TRUE;
+}
+
+void CDlgLogonAccount::CreateControls() {
+  CGdiHolder holder(&EngineSkin(kSkinSet));
+  holder.CreateSkinButton(m_pCancelButton, kLogonCancelId, kTextCloseNoSave, this);
+  holder.CreateSkinButton(m_pOkButton, kLogonOkId, kTextOk, this);
+  holder.CreateSkinCheckBox(m_pLogonCheck, kLogonUseId, kCheckKind, 819, this);
+  for (int i = 0; i < 3; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
+  if (!m_pAccounts) {
+    holder.CreateSkinCombo(m_pAccounts, kLogonAccountId, kComboKind, this);
+    if (m_pAccounts && m_pAccounts->GetSafeHwnd()) {
+      m_pAccounts->ModifyStyle(0, WS_VSCROLL);
+      FillAccounts();
+    }
+  }
+  holder.CreateSkinEdit(m_pPassword, kLogonPasswordId, this);
+  if (m_pPassword && m_pPassword->GetSafeHwnd()) m_pPassword->ModifyStyle(0, ES_PASSWORD);
+  holder.CreateSkinEdit(m_pTime, kLogonTimeId, this);
+  // Last, so that they lie beneath the controls they frame.
+  for (int i = 0; i < 2; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
+}
+
+void CDlgLogonAccount::DestroyControls() {
+  DeleteControl(m_pCancelButton);
+  DeleteControl(m_pOkButton);
+  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
+  DeleteControl(m_pLogonCheck);
+  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
+  DeleteControl(m_pAccounts);
+  DeleteControl(m_pPassword);
+  DeleteControl(m_pTime);
+}
+
+void CDlgLogonAccount::FillAccounts() {
+  DWORD resume = 0;
+  NET_API_STATUS status;
+  do {
+    LPBYTE buffer = nullptr;
+    DWORD read = 0;
+    DWORD total = 0;
+    status = NetUserEnum(nullptr, 1, FILTER_NORMAL_ACCOUNT, &buffer, MAX_PREFERRED_LENGTH, &read, &total, &resume);
+    const auto* accounts = reinterpret_cast<const USER_INFO_1*>(buffer);
+    for (DWORD i = 0; buffer && i < read && (status == NERR_Success || status == ERROR_MORE_DATA); ++i) {
+      char name[256] = {};
+      // A name without an ANSI form is left out.
+      if (WideToAnsi(name, accounts[i].usri1_name, -1, sizeof name) < 0) continue;
+      char user[129] = {};
+      DWORD size = sizeof user;
+      if (!GetUserName(user, &size)) continue;
+      const bool admin = accounts[i].usri1_priv == USER_PRIV_ADMIN;
+      bool add;
+      if (theApp.m_nAllUser == 1) {
+        add = admin && (std::strcmp(user, kAdministrator) == 0 || std::strcmp(name, kAdministrator) != 0);
+      } else {
+        add = admin && std::strcmp(name, user) == 0;
+      }
+      if (add) m_pAccounts->AddString(name);
+    }
+    if (buffer) NetApiBufferFree(buffer);
+  } while (status == ERROR_MORE_DATA);
+  m_pAccounts->SetCurSel(0);
+}
+
+void CDlgLogonAccount::ShowAccountValues() {
+  if (!m_pSystem) return;
+  if (Locked()) {
+    SetTicked(m_pLogonCheck, FALSE);
+    EnableControl(m_pAccounts, FALSE);
+    EnableControl(m_pPassword, FALSE);
+  } else {
+    const BOOL logon = m_pSystem->Service_Logon == 1;
+    SetTicked(m_pLogonCheck, logon);
+    EnableControl(m_pAccounts, logon);
+    EnableControl(m_pPassword, logon);
+    if (m_pAccounts && m_pAccounts->GetSafeHwnd()) {
+      int found = -1;
+      for (int i = 0; i < m_pAccounts->GetCount() && found < 0; ++i) {
+        CString item;
+        m_pAccounts->GetLBText(i, item);
+        if (std::strcmp(item.GetString(), m_pSystem->Service_ID) == 0) found = i;
+      }
+      m_pAccounts->SetCurSel(found);
+    }
+    SetTextOf(m_pPassword, m_pSystem->Service_PW);
+  }
+  CString time;
+  time.Format("%d", m_pSystem->Auto_DTime);
+  SetTextOf(m_pTime, time);
+}
+
+void CDlgLogonAccount::ApplyServiceUse() {
+  if (!m_pSystem) return;
+  if (m_pSystem->Service_Use == 1) {
+    SetTicked(m_pLogonCheck, FALSE);
+    EnableControl(m_pLogonCheck, FALSE);
+    if (m_pAccounts && m_pAccounts->GetSafeHwnd()) m_pAccounts->SetCurSel(0);
+    EnableControl(m_pAccounts, FALSE);
+    SetTextOf(m_pPassword, "");
+    EnableControl(m_pPassword, FALSE);
+    return;
+  }
+  EnableControl(m_pLogonCheck, TRUE);
+  const BOOL logon = m_pSystem->Service_Logon == 1;
+  EnableControl(m_pAccounts, logon);
+  EnableControl(m_pPassword, logon);
+}
+
+void CDlgLogonAccount::OnLogonClicked() {
+  const BOOL on = IsTicked(m_pLogonCheck);
+  EnableControl(m_pAccounts, on);
+  if (!on) SetTextOf(m_pPassword, "");
+  EnableControl(m_pPassword, on);
+}
+
+
+
+
+void CDlgLogonAccount::OnCancelButton() { OnCancel(); }
+
+// Enter takes the values as the OK button does.
+void CDlgLogonAccount::OnOK() { OnOkButton(); }
+
+void CDlgLogonAccount::OnOkButton() {
+  if (m_pSystem) {
+    // A locked logon part keeps what is stored.
+    if (!Locked()) {
+      if (m_pLogonCheck && m_pLogonCheck->GetSafeHwnd()) m_pSystem->Service_Logon = IsTicked(m_pLogonCheck) ? 1 : 0;
+      if (m_pAccounts && m_pAccounts->GetSafeHwnd() && m_pAccounts->GetCurSel() >= 0) {
+        CString name;
+        m_pAccounts->GetLBText(m_pAccounts->GetCurSel(), name);
+        std::snprintf(m_pSystem->Service_ID, kLogonTextLength + 1, "%s", name.GetString());
+      }
+      if (m_pPassword && m_pPassword->GetSafeHwnd()) {
+        std::snprintf(m_pSystem->Service_PW, kLogonTextLength + 1, "%s", TextOf(m_pPassword).GetString());
+      }
+    }
+    if (m_pTime && m_pTime->GetSafeHwnd()) m_pSystem->Auto_DTime = std::atoi(TextOf(m_pTime).GetString());
+  }
+  EndDialog(IDOK);
+}

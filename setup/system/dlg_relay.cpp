@@ -1,0 +1,216 @@
+#include "setup/system/dlg_relay.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "outside/vizedod/ordinals.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_h_scroll_bar.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_sequence.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/delete_control.h"
+#include "setup/system/popup_controls.h"
+#include "setup/system/system_ids.h"
+
+using corvane::DeleteControl;
+using corvane::controls::EngineSkin;
+using corvane::controls::SkinSequence;
+using namespace corvane::system;
+
+namespace {
+
+constexpr int kWidth = 335;
+constexpr int kHeight = 220;
+constexpr int kSliderKind = 4;
+constexpr int kMaxSeconds = 60;
+constexpr int kStartSeconds = 5;
+constexpr int kMsPerSecond = 1000;
+struct LabelSpec {
+  UINT id;
+  UINT text;
+};
+constexpr LabelSpec kLabels[] = {{10326, 877}, {10327, 876}, {10328, 165}, {kRelayTimeLabelId, kTextDelayUnit}};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgRelay, CSystemPopup)
+  ON_WM_HSCROLL()
+  ON_BN_CLICKED(kRelayCloseId, &CDlgRelay::OnCloseButton10319)
+  ON_BN_CLICKED(kRelayOkId, &CDlgRelay::OnSave)
+  ON_BN_CLICKED(kRelayCopyId, &CDlgRelay::OnCopyToAll)
+  ON_BN_CLICKED(kRelayUseId, &CDlgRelay::OnUseCheck)
+  ON_CBN_SELCHANGE(kRelayListId, &CDlgRelay::OnSelectRelay)
+END_MESSAGE_MAP()
+
+CDlgRelay::CDlgRelay(CWnd* pParent) : CSystemPopup(pParent) {}
+
+CDlgRelay::~CDlgRelay() { DestroyControls(); }
+
+CWnd* CDlgRelay::GetControl(UINT nId) const {
+  switch (nId) {
+    case kRelayCloseId: return m_pCloseButton;
+    case kRelayOkId: return m_pOkButton;
+    case kRelayCopyId: return m_pCopyButton;
+    case kRelayUseId: return m_pUseCheck;
+    case kRelayNameId: return m_pNameEdit;
+    case kRelayListId: return m_pList;
+    case kRelayTimeId: return m_pTime;
+    case kRelayPanelId: return m_pPanel;
+    default: break;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (nId == kLabels[i].id) return m_pLabels[i];
+  }
+  return nullptr;
+}
+
+BOOL CDlgRelay::OnInitDialog() {
+  CDlgPopup::OnInitDialog();
+  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  TakeBackground(kChannelBackgroundId);
+  // The records hold the stored RELAYCOUNT relays, not the total with the
+  // extra outputs: only those can be edited and saved.
+  m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), FALSE);
+  m_nCount = m_pRelays ? std::clamp(m_ConfigData.GetRelayCount(1), 0, kMaxPopupRelays) : 0;
+  std::copy(m_pRelays, m_pRelays + m_nCount, m_Work);
+  CreateControls();
+  FillList();
+  ShowRelay();
+  return TRUE;
+}
+
+void CDlgRelay::CreateControls() {
+  SkinSequence skin(EngineSkin(kSkinSet));
+  skin.PagePicture();
+  CGdiHolder holder(&EngineSkin(kSkinSet));
+  holder.CreateSkinButton(m_pCloseButton, kRelayCloseId, kTextCloseNoSave, this);
+  holder.CreateSkinButton(m_pOkButton, kRelayOkId, kTextOk, this);
+  holder.CreateSkinButton(m_pCopyButton, kRelayCopyId, kTextTickAll, this);
+  holder.CreateSkinCheckBox(m_pUseCheck, kRelayUseId, kCheckKind, 878, this);
+  holder.CreateSkinEdit(m_pNameEdit, kRelayNameId, this);
+  if (m_pNameEdit && m_pNameEdit->GetSafeHwnd()) m_pNameEdit->LimitText(kRelayNameLength);
+  holder.CreateSkinCombo(m_pList, kRelayListId, kComboKind, this);
+  if (!m_pTime && skin.Defines(kRelayTimeId)) {
+    const RECT* states[4];
+    HBITMAP picture = skin.KindImages(kSliderKind, 4, states);
+    auto slider = std::make_unique<CSkinHScrollBar>();
+    if (slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(kRelayTimeId), this, kRelayTimeId, picture, states[0],
+                       states[1], states[2], states[3])) {
+      m_pTime = slider.release();
+    }
+  }
+  for (int i = 0; i < 4; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabels[i].id, kLabels[i].text, this);
+  // Last, so that it lies beneath the controls it frames.
+  holder.CreateSkinPanel(m_pPanel, kRelayPanelId, 879, this);
+}
+
+void CDlgRelay::DestroyControls() {
+  DeleteControl(m_pCloseButton);
+  DeleteControl(m_pOkButton);
+  DeleteControl(m_pCopyButton);
+  DeleteControl(m_pUseCheck);
+  DeleteControl(m_pNameEdit);
+  DeleteControl(m_pList);
+  DeleteControl(m_pTime);
+  DeleteControl(m_pPanel);
+  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
+}
+
+void CDlgRelay::ShowTime(int nSeconds) {
+  if (!m_pLabels[3] || !m_pLabels[3]->GetSafeHwnd()) return;
+  CString text;
+  text.Format("%d %s", nSeconds, Vizedod_54(kTextDelayUnit, kSkinSet));
+  m_pLabels[3]->SetText(text);
+}
+
+void CDlgRelay::FillList() {
+  if (m_pList && m_pList->GetSafeHwnd()) {
+    for (int n = 1; n <= m_nCount; ++n) {
+      CString item;
+      item.Format("RELAY%d", n);
+      m_pList->AddString(item);
+    }
+    m_pList->SetCurSel(m_nCount > 0 ? m_nShown : -1);
+  }
+  if (m_pTime) {
+    m_pTime->SetRange(0, kMaxSeconds);
+    m_pTime->SetPos(kStartSeconds);
+  }
+  ShowTime(kStartSeconds);
+  if (m_nCount == 0) {
+    for (CWnd* control : {static_cast<CWnd*>(m_pList), static_cast<CWnd*>(m_pNameEdit),
+                          static_cast<CWnd*>(m_pUseCheck), static_cast<CWnd*>(m_pTime),
+                          static_cast<CWnd*>(m_pCopyButton)}) {
+      EnableControl(control, FALSE);
+    }
+  }
+}
+
+void CDlgRelay::ShowRelay() {
+  if (m_nCount == 0) return;
+  if (m_pList && m_pList->GetSafeHwnd() && m_pList->GetCurSel() >= 0) m_nShown = m_pList->GetCurSel();
+  const RELAYREC& relay = m_Work[m_nShown];
+  if (m_pNameEdit && m_pNameEdit->GetSafeHwnd()) m_pNameEdit->SetWindowText(relay.RELAY_NAME);
+  SetTicked(m_pUseCheck, relay.TRIGGER_USE != 0);
+  const int seconds = relay.TRIGGER_VAL / kMsPerSecond;
+  if (m_pTime) m_pTime->SetPos(seconds);
+  ShowTime(seconds);
+  EnableControl(m_pTime, relay.TRIGGER_USE != 0);
+}
+
+void CDlgRelay::StoreName() {
+  if (m_nCount == 0 || !m_pNameEdit || !m_pNameEdit->GetSafeHwnd()) return;
+  CString name;
+  m_pNameEdit->GetWindowText(name);
+  std::snprintf(m_Work[m_nShown].RELAY_NAME, sizeof m_Work[m_nShown].RELAY_NAME, "%s", name.GetString());
+}
+
+void CDlgRelay::OnSelectRelay() {
+  StoreName();
+  ShowRelay();
+}
+
+void CDlgRelay::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+  // The bar's message names the bar's window object itself.
+  const void* from = pScrollBar;
+  if (m_pTime && from == static_cast<const void*>(m_pTime) && m_nCount > 0) {
+    if (m_Work[m_nShown].TRIGGER_USE) m_Work[m_nShown].TRIGGER_VAL = m_pTime->GetPos() * kMsPerSecond;
+    ShowTime(m_pTime->GetPos());
+  }
+  CDlgPopup::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CDlgRelay::OnUseCheck() {
+  if (m_nCount == 0) return;
+  m_Work[m_nShown].TRIGGER_USE = IsTicked(m_pUseCheck) ? 1 : 0;
+  EnableControl(m_pTime, m_Work[m_nShown].TRIGGER_USE);
+}
+
+void CDlgRelay::OnCopyToAll() {
+  if (m_nCount == 0) return;
+  for (int i = 0; i < m_nCount; ++i) {
+    m_Work[i].TRIGGER_USE = m_Work[m_nShown].TRIGGER_USE;
+    m_Work[i].TRIGGER_VAL = m_Work[m_nShown].TRIGGER_VAL;
+  }
+}
+
+
+
+void CDlgRelay::OnCloseButton10319() { EndDialog(IDCANCEL); }
+
+// Enter takes the values as the OK button does (the name typed included).
+void CDlgRelay::OnOK() { OnSave(); }
+
+void CDlgRelay::OnSave() {
+  StoreName();
+  std::copy(m_Work, m_Work + m_nCount, m_pRelays);
+  EndDialog(IDOK);
+}

@@ -1,0 +1,105 @@
+#include "setup/system/popup_controls.h"
+
+#include <memory>
+
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_panel.h"
+
+namespace corvane::system {
+namespace {
+
+constexpr int kPushStates = 4;
+constexpr int kCheckStates = 5;
+constexpr short kStretched = 1;
+constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
+
+template <class Control>
+void ApplyFont(controls::SkinSequence& skin, Control& control, UINT fontId, CWnd* parent) {
+  skin.ApplyFont(control, fontId, parent);
+}
+
+}  // namespace
+
+CSkinButton* MakePushButton(controls::SkinSequence& skin, UINT id, const char* caption, const CRect& rect,
+                            CWnd* parent, UINT fontId) {
+  const RECT* states[kPushStates];
+  HBITMAP picture = skin.KindImages(kPushKind, kPushStates, states);
+  if (!picture) return nullptr;
+  auto button = std::make_unique<CSkinButton>();
+  if (!button->Create(caption, rect, parent, id)) return nullptr;
+  button->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, kStretched);
+  ApplyFont(skin, *button, fontId, parent);
+  return button.release();
+}
+
+CSkinButton* MakeCheckBox(controls::SkinSequence& skin, UINT id, int kind, const char* caption, const CRect& rect,
+                          CWnd* parent, UINT fontId) {
+  const RECT* states[kCheckStates];
+  HBITMAP picture = skin.KindImages(kind, kCheckStates, states);
+  if (!picture) return nullptr;
+  auto check = std::make_unique<CSkinButton>();
+  if (!check->CreateCheck(caption, rect, parent, id, 0)) return nullptr;
+  check->SetCheckBitmaps(picture, states[0], states[1], states[2], states[3], states[4], CSkinButton::kImageLeft,
+                         nullptr);
+  ApplyFont(skin, *check, fontId, parent);
+  return check.release();
+}
+
+CSkinButton* MakeRadio(controls::SkinSequence& skin, UINT id, const char* caption, const CRect& rect, CWnd* parent,
+                       int group, UINT fontId) {
+  const RECT* states[kCheckStates];
+  HBITMAP picture = skin.KindImages(kRadioKind, kCheckStates, states);
+  if (!picture) return nullptr;
+  auto radio = std::make_unique<CSkinButton>();
+  if (!radio->CreateRadio(caption, rect, parent, id, group)) return nullptr;
+  radio->SetCheckBitmaps(picture, states[0], states[1], states[2], states[3], states[4], CSkinButton::kImageLeft,
+                         nullptr);
+  ApplyFont(skin, *radio, fontId, parent);
+  return radio.release();
+}
+
+CSkinPanel* MakePanel(controls::SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent, int kind) {
+  const RECT* piece[1];
+  HBITMAP picture = skin.KindImages(kind, 1, piece);
+  if (!picture) return nullptr;
+  COLORREF border = 0;
+  const DWORD style = kPanelStyle | (SingleSkinValue(skin.Skin(), static_cast<int>(id), &border) && border ? WS_BORDER : 0);
+  auto panel = std::make_unique<CSkinPanel>();
+  if (!panel->Create(nullptr, "", style, rect, parent, id)) return nullptr;
+  panel->SetBitmap(picture, piece[0]);
+  return panel.release();
+}
+
+CSkinButton* MakeSkinRadio(controls::SkinSequence& skin, UINT id, UINT textId, CWnd* parent, int group) {
+  if (!skin.Defines(id)) return nullptr;
+  return MakeRadio(skin, id, skin.Text(textId), skin.Rect(id), parent, group, id);
+}
+
+BOOL IsTicked(const CWnd* button) {
+  if (!button || !button->GetSafeHwnd()) return FALSE;
+  return const_cast<CWnd*>(button)->SendMessage(BM_GETCHECK) == BST_CHECKED;
+}
+
+void SetTicked(CWnd* button, BOOL ticked) {
+  if (button && button->GetSafeHwnd()) button->SendMessage(BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void EnableControl(CWnd* control, BOOL enable) {
+  if (control && control->GetSafeHwnd()) control->EnableWindow(enable);
+}
+
+void PaintBackground(CWnd* window, BOOL bHasColor, COLORREF color) {
+  CPaintDC dc(window);
+  if (!bHasColor) return;
+  CRect client;
+  window->GetClientRect(&client);
+  dc.FillSolidRect(&client, color);
+}
+
+bool SingleSkinValue(controls::SkinSource& skin, int id, COLORREF* value) {
+  if (skin.ValueCount(id) != 1) return false;
+  *value = static_cast<COLORREF>(skin.Value(id, 0));
+  return true;
+}
+
+}  // namespace corvane::system

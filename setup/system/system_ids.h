@@ -1,0 +1,195 @@
+// The skin ids and text numbers of subsystem 6's popups and pages. The
+// popups ask the skin in Corvane's skin set (kSkinSet, the default skin's
+// set 1), as every popup of Corvane does.
+#pragma once
+
+#include "platform/base/wintypes.h"
+
+namespace corvane::system {
+
+// Channel selection popup.
+inline constexpr int kChannelCellId = 9001;  // one check-box cell: its size, its font
+inline constexpr int kChannelCloseId = 9002;
+inline constexpr int kChannelOkId = 9003;
+inline constexpr int kChannelClearId = 9004;
+inline constexpr int kChannelTickAllId = 9005;
+inline constexpr int kChannelFirstBoxId = 9006;  // channel n: 9005 + n
+inline constexpr int kChannelPanelId = 9038;
+inline constexpr int kChannelBackgroundId = 9039;
+inline constexpr int kTextChannel = 850;
+
+// Disk event option popup.
+inline constexpr int kDiskEventBackgroundId = 4057;
+inline constexpr int kDiskEventOkId = 4058;
+inline constexpr int kDiskEventCloseId = 4059;
+inline constexpr int kDiskEventPanelId = 4060;
+inline constexpr int kDiskEventPopupId = 4061;
+inline constexpr int kDiskEventEventId = 4062;
+inline constexpr int kDiskEventActionsId = 4063;
+inline constexpr int kDiskEventRestartId = 4124;
+inline constexpr int kTextDiskEventPanel = 781;
+inline constexpr int kTextDiskEventPopup = 782;
+inline constexpr int kTextDiskEventEvent = 783;
+inline constexpr int kTextDiskEventRestart = 871;
+inline constexpr int kTextActions = 433;
+
+// Disk and date warning popup.
+inline constexpr int kWarningCloseId = 9200;
+inline constexpr int kWarningSaveId = 9201;
+inline constexpr int kWarningBackgroundId = 9203;
+inline constexpr int kWarningPanelDiskId = 9204;
+inline constexpr int kWarningPanelOptionId = 9205;
+inline constexpr int kWarningPanelDateId = 9206;
+inline constexpr int kWarningNoDiskId = 9207;
+inline constexpr int kWarningAtThresholdId = 9208;
+inline constexpr int kWarningOption0Id = 9209;
+inline constexpr int kWarningOption1Id = 9210;
+inline constexpr int kWarningSave1Id = 9211;
+inline constexpr int kWarningSave0Id = 9212;
+inline constexpr int kWarningLabel1Id = 9213;
+inline constexpr int kWarningLabel2Id = 9214;
+inline constexpr int kWarningLabel3Id = 9215;
+inline constexpr int kWarningLabel4Id = 9216;
+inline constexpr int kWarningDateId = 9217;
+inline constexpr int kWarningTermId = 9218;
+inline constexpr int kWarningHourId = 9219;
+inline constexpr int kWarningMinuteId = 9220;
+inline constexpr int kWarningThresholdId = 9221;
+inline constexpr int kWarningDateUseId = 9222;
+inline constexpr int kWarningLabel5Id = 9223;
+inline constexpr int kWarningLabel6Id = 9224;
+inline constexpr int kWarningEventUseId = 9225;
+inline constexpr int kWarningActionsId = 9226;
+inline constexpr int kTextTooLong = 767;        // "%d": the longest allowed
+inline constexpr int kTextBadDate = 20601;      // the start date is no calendar date
+
+// Event action dialog.
+inline constexpr int kActionBackgroundId = 9500;
+inline constexpr int kActionCloseId = 9501;
+inline constexpr int kActionOkId = 9502;
+inline constexpr int kActionTab0Id = 9503;  // tabs 0 to 4: 9503 to 9507
+inline constexpr int kActionTab1Id = 9504;
+inline constexpr int kActionTab2Id = 9505;
+inline constexpr int kActionTab3Id = 9506;
+inline constexpr int kActionTab4Id = 9507;
+inline constexpr int kActionTab5Id = 9584;
+inline constexpr int kActionPanelId = 9508;
+inline constexpr int kActionBit0Id = 9512;
+inline constexpr int kActionSpeakerId = 9513;
+inline constexpr int kActionBit1Id = 9514;
+inline constexpr int kActionBit2Id = 9515;
+inline constexpr int kActionBit3Id = 9516;
+inline constexpr int kActionBit4Id = 9517;
+inline constexpr int kActionBit5Id = 9518;
+inline constexpr int kActionScheduleId = 9519;
+inline constexpr int kActionPopupXId = 9520;
+inline constexpr int kActionPopupYId = 9521;
+inline constexpr int kActionDwellId = 9581;
+inline constexpr int kActionRelayUseId = 9580;
+inline constexpr int kActionFirstRelayBoxId = 9564;
+inline constexpr int kActionDelayId = 9563;
+inline constexpr int kActionDelayLabelId = 9562;
+inline constexpr int kActionMailUseId = 9538;
+inline constexpr int kActionSubjectId = 9540;
+inline constexpr int kActionBodyId = 9541;
+inline constexpr int kActionAttachId = 9539;
+inline constexpr int kActionIntervalId = 9542;
+inline constexpr int kActionPresetUseId = 9560;
+inline constexpr int kActionFirstCameraId = 9543;  // rows 1 to 5: 9543 to 9547
+inline constexpr int kActionFirstPresetId = 9548;  // rows 1 to 5: 9548 to 9552
+inline constexpr int kActionFirstRowLabelId = 9555;
+inline constexpr int kActionPhoneUseId = 9522;
+inline constexpr int kActionPhone1Id = 9531;
+inline constexpr int kActionPhone2Id = 9528;
+inline constexpr int kActionPhone3Id = 9529;
+inline constexpr int kActionWaveFileId = 9530;
+inline constexpr int kActionChooseWaveId = 9533;
+inline constexpr int kActionPlayWaveId = 9534;
+inline constexpr int kActionPlayTimeId = 9532;
+inline constexpr int kActionDialIntervalId = 9582;
+inline constexpr int kActionFtpUseId = 9585;
+inline constexpr int kActionFtpDurationId = 9588;
+inline constexpr int kTextNone = 169;
+inline constexpr int kTextCamera = 170;
+inline constexpr int kTextSeconds = 63;
+inline constexpr int kTextMinutes = 373;
+inline constexpr int kTextHours = 426;
+inline constexpr int kTextDelayUnit = 526;
+inline constexpr int kTextRow = 528;
+
+// Relay settings popup.
+inline constexpr int kRelayCloseId = 10319;
+inline constexpr int kRelayOkId = 10320;
+inline constexpr int kRelayCopyId = 10321;
+inline constexpr int kRelayUseId = 10322;
+inline constexpr int kRelayNameId = 10323;
+inline constexpr int kRelayListId = 10324;
+inline constexpr int kRelayTimeId = 10325;
+inline constexpr int kRelayTimeLabelId = 10329;
+inline constexpr int kRelayPanelId = 10330;
+inline constexpr int kRelayNameLength = 19;  // what the relay record holds
+
+// Relay hour schedule popup.
+inline constexpr int kScheduleBackgroundId = 4115;
+inline constexpr int kScheduleMatrixId = 4116;
+inline constexpr int kSchedulePanelId = 4117;
+inline constexpr int kSchedulePaintOnId = 4118;
+inline constexpr int kSchedulePaintOffId = 4119;
+inline constexpr int kScheduleCloseId = 4120;
+inline constexpr int kScheduleOkId = 4121;
+inline constexpr COLORREF kScheduleOn = 0x00FF00;
+inline constexpr COLORREF kScheduleOff = 0xDBDBDB;
+
+// Holiday list popup.
+inline constexpr int kHolidayBackgroundId = 5150;
+inline constexpr int kHolidayCloseId = 5151;
+inline constexpr int kHolidayOkId = 5152;
+inline constexpr int kHolidayMatrixId = 5153;
+inline constexpr int kHolidayPanelId = 5154;
+inline constexpr int kHolidayYearId = 5155;
+inline constexpr int kHolidayMonthId = 5156;
+inline constexpr int kHolidayDayId = 5157;
+inline constexpr int kHolidayFirstCodeId = 5158;  // codes 1 to 6: 5158 to 5163
+inline constexpr int kHolidayAddId = 5164;
+inline constexpr int kHolidayModifyId = 5165;
+inline constexpr int kHolidayDeleteId = 5166;
+inline constexpr int kHolidayListId = 5170;
+inline constexpr int kTextEveryYear = 826;
+inline constexpr int kTextDuplicateDate = 827;
+inline constexpr int kTextNoRow = 854;
+inline constexpr int kTextNoMonthOrDay = 20602;  // Add or Modify without month or day
+inline constexpr int kTextTooManyHolidays = 20603;
+
+// Windows logon account popup.
+inline constexpr int kLogonBackgroundId = 4102;
+inline constexpr int kLogonCancelId = 4103;
+inline constexpr int kLogonOkId = 4104;
+inline constexpr int kLogonUseId = 4108;
+inline constexpr int kLogonAccountId = 4112;
+inline constexpr int kLogonPasswordId = 4113;
+inline constexpr int kLogonTimeId = 4114;
+inline constexpr int kLogonTextLength = 49;  // Service_ID and Service_PW
+
+// Sound settings popup.
+inline constexpr int kSoundCancelId = 9400;
+inline constexpr int kSoundOkId = 9401;
+inline constexpr int kSoundBackgroundId = 9405;
+inline constexpr int kSoundVolumeLabelId = 9407;
+inline constexpr int kSoundFirstModeId = 9440;  // modes 1, 2, 4, 16: 9440 to 9443
+inline constexpr int kSoundVolumeId = 9445;
+inline constexpr int kSoundToolId = 9446;
+inline constexpr int kSoundFirstDeviceId = 9447;
+inline constexpr int kSoundSecondDeviceId = 9448;
+inline constexpr int kTextSameDevice = 778;
+
+// Texts every popup's buttons share.
+inline constexpr int kTextClose = 73;
+inline constexpr int kTextOk = 350;
+inline constexpr int kTextCloseNoSave = 351;
+inline constexpr int kTextClearAll = 435;
+inline constexpr int kTextTickAll = 436;
+
+// Event action notifications of the wave device.
+inline constexpr int kWaveNotifyId = 10000;
+
+}  // namespace corvane::system

@@ -1,0 +1,31 @@
+// CSystemPopup: what the popups of the system, recording and event setup
+// share beyond the popup base: a background colour from the skin that fills
+// the client area, dragging the borderless window by its body, and
+// DestroyControls when the window goes.
+//
+// A derived popup calls TakeBackground with its skin id in OnInitDialog
+// and chains its message map to this class.
+//
+// Threads: the GUI thread.
+#pragma once
+
+#include "platform/mfc.h"
+#include "setup/core/windows/dlg_popup.h"
+
+class CSystemPopup : public CDlgPopup {
+ public:
+  explicit CSystemPopup(CWnd* pParent = nullptr) : CDlgPopup(pParent) {}
+
+ protected:
+  // The skin's value for `id` (Corvane's set) becomes the background
+  // colour when the skin gives exactly one; else nothing is painted.
+  void TakeBackground(int id);
+
+  afx_msg void OnPaint();
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnDestroy();
+  DECLARE_MESSAGE_MAP()
+
+  COLORREF m_crBackground = RGB(255, 255, 255);
+  BOOL m_bHasBackground = FALSE;
+};
