@@ -31,6 +31,8 @@ class CAreaGrid {
   // bottom-right corner goes to `out`, which is left alone otherwise.
   int HitTest(int x, int y, POINT* out, BOOL topLeft) const;
 
+  // The cell table, row by row (null without one).
+  const RECT* CellTable() const { return m_cells.empty() ? nullptr : m_cells.data(); }
   int GetCellCount() const { return static_cast<int>(m_cells.size()); }
   int GetCellsAcross() const { return m_nAcross; }
   int GetCellsDown() const { return m_nDown; }

@@ -4,6 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define MOTION_HAVE_SSSE3_PATH 1
+#endif
+
 #include "platform/kernel/debug_output.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/message_box.h"
@@ -18,6 +23,85 @@ constexpr int kNeighbourChange = 8;
 constexpr LONG kMaxReportedCoordinate = 1000;
 
 int Trunc(double v) { return static_cast<int>(v); }
+
+// Adds the grey sums of `cells` 4-pixel cells of one three-byte row to
+// sums[0..cells-1]; each pixel's grey is (B + G + R) / 3, truncated.
+void AddGreyCells(const BYTE* line, int cells, unsigned* sums) {
+  for (int col = 0; col < cells; ++col) {
+    const BYTE* p = line + static_cast<size_t>(col) * 12;
+    unsigned sum = 0;
+    for (int x = 0; x < 4; ++x) sum += (p[3 * x] + p[3 * x + 1] + p[3 * x + 2]) / 3u;
+    sums[col] += sum;
+  }
+}
+
+#ifdef MOTION_HAVE_SSSE3_PATH
+// Four cells (16 pixels, 48 bytes) at a time; reads 4 bytes beyond them,
+// so the caller keeps the last group of the picture for the scalar rule.
+// The division by 3 is exact for sums up to 765 as (s * 43691) >> 17.
+// Returns the cells done.
+__attribute__((target("ssse3"))) int AddGreyCellsSsse3(const BYTE* line, int cells, unsigned* sums,
+                                                       const BYTE* end) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i ones8 = _mm_set1_epi8(1);
+  const __m128i ones16 = _mm_set1_epi16(1);
+  const __m128i third = _mm_set1_epi16(static_cast<short>(0xAAAB));
+  int col = 0;
+  for (; col + 4 <= cells && line + static_cast<size_t>(col) * 12 + 52 <= end; col += 4) {
+    const BYTE* p = line + static_cast<size_t>(col) * 12;
+    __m128i pixelSums[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m128i bytes = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * k)), spread);
+      pixelSums[k] = _mm_madd_epi16(_mm_maddubs_epi16(bytes, ones8), ones16);  // B+G+R of 4 pixels
+    }
+    const __m128i s01 = _mm_packs_epi32(pixelSums[0], pixelSums[1]);
+    const __m128i s23 = _mm_packs_epi32(pixelSums[2], pixelSums[3]);
+    const __m128i g01 = _mm_srli_epi16(_mm_mulhi_epu16(s01, third), 1);
+    const __m128i g23 = _mm_srli_epi16(_mm_mulhi_epu16(s23, third), 1);
+    const __m128i cellSums = _mm_hadd_epi32(_mm_madd_epi16(g01, ones16), _mm_madd_epi16(g23, ones16));
+    __m128i* out = reinterpret_cast<__m128i*>(sums + col);
+    _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), cellSums));
+  }
+  return col;
+}
+
+// The same with eight cells (32 pixels) at a time: lane 0 of each register
+// carries cells 0-3, lane 1 cells 4-7. Reads 4 bytes beyond the cells.
+__attribute__((target("avx2"))) int AddGreyCellsAvx2(const BYTE* line, int cells, unsigned* sums, const BYTE* end) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2, -1, 3, 4, 5,
+                                          -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m256i ones8 = _mm256_set1_epi8(1);
+  const __m256i ones16 = _mm256_set1_epi16(1);
+  const __m256i third = _mm256_set1_epi16(static_cast<short>(0xAAAB));
+  int col = 0;
+  for (; col + 8 <= cells && line + static_cast<size_t>(col) * 12 + 100 <= end; col += 8) {
+    const BYTE* p = line + static_cast<size_t>(col) * 12;
+    __m256i pixelSums[4];
+    for (int k = 0; k < 4; ++k) {
+      const __m256i raw = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * k))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12 * (k + 4))), 1);
+      pixelSums[k] = _mm256_madd_epi16(_mm256_maddubs_epi16(_mm256_shuffle_epi8(raw, spread), ones8), ones16);
+    }
+    const __m256i g01 = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_packs_epi32(pixelSums[0], pixelSums[1]), third), 1);
+    const __m256i g23 = _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_packs_epi32(pixelSums[2], pixelSums[3]), third), 1);
+    const __m256i cellSums = _mm256_hadd_epi32(_mm256_madd_epi16(g01, ones16), _mm256_madd_epi16(g23, ones16));
+    __m256i* out = reinterpret_cast<__m256i*>(sums + col);
+    _mm256_storeu_si256(out, _mm256_add_epi32(_mm256_loadu_si256(out), cellSums));
+  }
+  return col;
+}
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+
+bool HaveSsse3() {
+  static const bool have = __builtin_cpu_supports("ssse3");
+  return have;
+}
+#endif
 
 }  // namespace
 
@@ -61,6 +145,16 @@ void CMotionDetector::Configure(int gridMode, int format, int width, int height,
   if (gridMode == 1 || m_bCollect) {
     m_pGrid = std::make_unique<CAreaGrid>();
     m_pGrid->Build(m_rcWindow, width, height, m_nAcross, m_nDown);
+  }
+  // Which window cells may be reported: only those a window can show.
+  m_reportable.assign(static_cast<size_t>(cells), 0);
+  if (const RECT* table = m_pGrid ? m_pGrid->CellTable() : nullptr) {
+    for (int i = 0; i < cells; ++i) {
+      const RECT& r = table[i];
+      m_reportable[static_cast<size_t>(i)] =
+          r.left >= 0 && r.top >= 0 && r.right >= 0 && r.bottom >= 0 && r.left <= kMaxReportedCoordinate &&
+          r.top <= kMaxReportedCoordinate && r.right <= kMaxReportedCoordinate && r.bottom <= kMaxReportedCoordinate;
+    }
   }
   BuildMask(m_pSettings->MD_Compare, m_pSettings->MD_Count, m_pSettings->MD_POS);
 }
@@ -116,12 +210,24 @@ void CMotionDetector::ComputeCells(const BYTE* picture, std::vector<BYTE>& out) 
   const int c = m_nCellSize;
   const int bytesPerPixel = m_nFormat == 1 ? 2 : 3;
   const size_t stride = static_cast<size_t>(m_nWidth) * bytesPerPixel;
-  const unsigned area = static_cast<unsigned>(c * c);
+  const unsigned areaShift = c == 16 ? 8 : 4;  // cells of 16 x 16 or 4 x 4 pixels
+  const BYTE* end = picture + stride * static_cast<size_t>(m_nHeight);
   out.resize(static_cast<size_t>(m_nAcross) * m_nDown);
   for (int row = 0; row < m_nDown; ++row) {
     std::fill(m_rowSums.begin(), m_rowSums.end(), 0u);
     for (int y = row * c; y < row * c + c; ++y) {
       const BYTE* line = picture + static_cast<size_t>(y) * stride;
+      if (bytesPerPixel == 3 && c == 4) {
+        int done = 0;
+#ifdef MOTION_HAVE_SSSE3_PATH
+        if (HaveAvx2()) done = AddGreyCellsAvx2(line, m_nAcross, m_rowSums.data(), end);
+        if (HaveSsse3()) {
+          done += AddGreyCellsSsse3(line + static_cast<size_t>(done) * 12, m_nAcross - done, m_rowSums.data() + done, end);
+        }
+#endif
+        AddGreyCells(line + static_cast<size_t>(done) * 12, m_nAcross - done, m_rowSums.data() + done);
+        continue;
+      }
       for (int col = 0; col < m_nAcross; ++col) {
         const BYTE* p = line + static_cast<size_t>(col) * c * bytesPerPixel;
         unsigned sum = 0;
@@ -134,7 +240,7 @@ void CMotionDetector::ComputeCells(const BYTE* picture, std::vector<BYTE>& out) 
       }
     }
     BYTE* cells = out.data() + static_cast<size_t>(row) * m_nAcross;
-    for (int col = 0; col < m_nAcross; ++col) cells[col] = static_cast<BYTE>(m_rowSums[static_cast<size_t>(col)] / area);
+    for (int col = 0; col < m_nAcross; ++col) cells[col] = static_cast<BYTE>(m_rowSums[static_cast<size_t>(col)] >> areaShift);
   }
 }
 
@@ -151,31 +257,45 @@ int CMotionDetector::Detect(int /*camera*/, const BYTE* picture, size_t length, 
   const int limit = 2 * m_pSettings->MD_Percent;
   const int threshold = m_pSettings->MD_Value;
   const bool collect = m_bCollect && changedCells;
-  auto change = [&](int i) { return std::abs(int{m_previous[static_cast<size_t>(i)]} - int{m_current[static_cast<size_t>(i)]}); };
+  m_change.resize(static_cast<size_t>(cells));
+  {
+    // Local pointers: byte stores through the vectors' own would make the
+    // compiler reload them each time (a byte may alias anything).
+    const BYTE* prev = m_previous.data();
+    const BYTE* cur = m_current.data();
+    BYTE* out = m_change.data();
+    for (int i = 0; i < cells; ++i) {
+      const int d = int{prev[i]} - int{cur[i]};
+      out[i] = static_cast<BYTE>(d < 0 ? -d : d);
+    }
+  }
+  const BYTE* change = m_change.data();
+  const RECT* table = collect && m_pGrid ? m_pGrid->CellTable() : nullptr;
+  const BYTE* reportable = m_reportable.data();
   int counted = 0;
   int motion = 0;
-  for (int i = 0; i < cells; ++i) {
-    if (m_mask[static_cast<size_t>(i)] != 1) continue;
-    const int d = change(i);
-    if (d < kNeighbourChange &&
-        ((i > 0 && change(i - 1) >= kNeighbourChange) || (i + 1 < cells && change(i + 1) >= kNeighbourChange))) {
-      continue;
-    }
-    if (d <= threshold) continue;
-    ++counted;
-    if (collect && m_pGrid) {
-      const int col = i % m_nAcross;
-      const int row = i / m_nAcross;
-      RECT r;
-      if (m_pGrid->CellRect(col, m_nFormat == 1 ? row : m_nDown - 1 - row, &r) && r.left >= 0 && r.top >= 0 &&
-          r.right >= 0 && r.bottom >= 0 && r.left <= kMaxReportedCoordinate && r.top <= kMaxReportedCoordinate &&
-          r.right <= kMaxReportedCoordinate && r.bottom <= kMaxReportedCoordinate) {
-        changedCells->push_back(r);
+  const BYTE* mask = m_mask.data();
+  for (int row = 0, i = 0; row < m_nDown; ++row) {
+    // The window row of this stored row: three-byte pictures are bottom-up.
+    const size_t windowRowStart = static_cast<size_t>(m_nFormat == 1 ? row : m_nDown - 1 - row) * m_nAcross;
+    const RECT* windowRow = table ? table + windowRowStart : nullptr;
+    for (int col = 0; col < m_nAcross; ++col, ++i) {
+      if (mask[i] != 1) continue;
+      const int d = change[i];
+      if (d < kNeighbourChange &&
+          ((i > 0 && change[i - 1] >= kNeighbourChange) || (i + 1 < cells && change[i + 1] >= kNeighbourChange))) {
+        continue;
       }
-    }
-    if (counted > limit) {
-      motion = 1;
-      if (!changedCells) break;
+      if (d <= threshold) continue;
+      ++counted;
+      if (windowRow && reportable[windowRowStart + col]) changedCells->push_back(windowRow[col]);
+      if (counted > limit) {
+        motion = 1;
+        if (!changedCells) {
+          row = m_nDown;  // ends the scan
+          break;
+        }
+      }
     }
   }
   m_previous.swap(m_current);

@@ -84,6 +84,8 @@ class CMotionDetector {
   const CAMERAREC* m_pSettings;
   std::vector<BYTE> m_previous;  // empty until the first picture
   std::vector<BYTE> m_current;
+  std::vector<BYTE> m_change;  // |previous - current| per cell
+  std::vector<BYTE> m_reportable;  // per window cell: within 0..1000
   std::vector<BYTE> m_mask;
   std::vector<unsigned> m_rowSums;  // per cell column while a cell row is summed
   int m_nWidth = 0;

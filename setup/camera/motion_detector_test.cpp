@@ -238,6 +238,45 @@ TEST_F(Motion, ASizeOfZeroIsToldOnlyOnTheDetectorsThread) {
   EXPECT_EQ(detector_.GetCellsAcross(), kAcross);  // unchanged
 }
 
+TEST_F(Motion, CellValuesAreTheMeanOfEachPixelsGrey) {
+  // Any pixel data, any width: a cell changes when its mean of per-pixel
+  // (B+G+R)/3 values changes, and only then. Two pictures whose cells have
+  // equal means but different pixels (a grey moved within the cell, or a
+  // remainder of the division that truncates away) show no motion.
+  struct Case {
+    int width, height;
+  };
+  for (const Case& c : {Case{352, 240}, Case{100, 12}, Case{36, 8}}) {
+    SCOPED_TRACE(c.width);
+    CMotionDetector d(TRUE, &cam_, nullptr);
+    d.Configure(0, 0, c.width, c.height, nullptr);
+    std::vector<BYTE> a(static_cast<size_t>(c.width) * c.height * 3);
+    unsigned seed = 99;
+    for (BYTE& b : a) b = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16);
+    // Same per-pixel greys: swap the colours inside each pixel.
+    std::vector<BYTE> b = a;
+    for (size_t i = 0; i + 2 < b.size(); i += 3) std::swap(b[i], b[i + 2]);
+    // +1 on one colour where the pixel sum is 0 mod 3 keeps (B+G+R)/3.
+    std::vector<BYTE> e = a;
+    for (size_t i = 0; i + 2 < e.size(); i += 3) {
+      if ((e[i] + e[i + 1] + e[i + 2]) % 3 == 0 && e[i] < 255) ++e[i];
+    }
+    ASSERT_EQ(d.Detect(0, a.data(), a.size(), nullptr), 0);
+    EXPECT_EQ(d.Detect(0, b.data(), b.size(), nullptr), 0);
+    EXPECT_EQ(d.Detect(0, e.data(), e.size(), nullptr), 0);
+    // One pixel of the last cell of the last stored row made brighter by
+    // enough to move its cell's mean past MD_Value.
+    std::vector<BYTE> f = e;
+    const size_t last = (static_cast<size_t>(c.height - 1) * c.width + (c.width / 4) * 4 - 1) * 3;
+    f[last] = f[last + 1] = f[last + 2] = f[last] < 128 ? 255 : 0;
+    cam_.MD_Value = 0;
+    std::vector<RECT> cells;
+    const int movedBy = std::abs(int{f[last]} - (e[last] + e[last + 1] + e[last + 2]) / 3) / 16;
+    EXPECT_EQ(d.Detect(0, f.data(), f.size(), &cells), movedBy > 0 ? 1 : 0);
+    cam_.MD_Value = 10;
+  }
+}
+
 TEST(AreaGrid, CellsSnapAndTheGridHasALimit) {
   CAreaGrid grid;
   ASSERT_TRUE(grid.Build(kWindow, kWidth, kHeight, kAcross, kDown));

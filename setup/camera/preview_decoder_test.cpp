@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "outside/ijl/ijl.h"
@@ -76,6 +77,39 @@ TEST(I420ToBgr24, OddSizesConvertEveryPixelWithinThePlanes) {
   BYTE untouched = 7;
   EXPECT_EQ(ConvertI420ToBgr24(&untouched, &untouched, 4, 0), 1);
   EXPECT_EQ(untouched, 7);
+}
+
+TEST(I420ToBgr24, WidePicturesGiveThePixelRuleEverywhere) {
+  // Wide rows go sixteen pixels at a time: every pixel must still be the
+  // per-pixel rule, at any width and on any data.
+  auto rule = [](int y, int u, int v, int* bgr) {
+    const int terms[3] = {76284 * y + 132252 * u - 18148800, 76284 * y - 53281 * v - 25625 * u + 8879424,
+                          76284 * y + 104595 * v - 14608704};
+    for (int i = 0; i < 3; ++i) bgr[i] = std::clamp(terms[i] >> 16, 0, 255);
+  };
+  unsigned seed = 12345;
+  auto next = [&] { return static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 16); };
+  for (auto [w, h] : {std::pair{48, 4}, std::pair{37, 3}, std::pair{704, 2}, std::pair{33, 5}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    const int cw = (w + 1) / 2;
+    const size_t chroma = static_cast<size_t>(cw) * ((h + 1) / 2);
+    std::vector<BYTE> src(static_cast<size_t>(w) * h + 2 * chroma);
+    for (BYTE& b : src) b = next();
+    GuardedBuffer dst(static_cast<size_t>(w) * h * 3);
+    ConvertI420ToBgr24(src.data(), dst.data(), w, h);
+    for (int row = 0; row < h; ++row) {
+      for (int x = 0; x < w; ++x) {
+        int bgr[3];
+        const size_t c = static_cast<size_t>(row / 2) * cw + x / 2;
+        rule(src[static_cast<size_t>(row) * w + x], src[static_cast<size_t>(w) * h + c],
+             src[static_cast<size_t>(w) * h + chroma + c], bgr);
+        const BYTE* out = dst.data() + (static_cast<size_t>(h - 1 - row) * w + x) * 3;
+        ASSERT_EQ(out[0], bgr[0]) << x << "," << row;
+        ASSERT_EQ(out[1], bgr[1]) << x << "," << row;
+        ASSERT_EQ(out[2], bgr[2]) << x << "," << row;
+      }
+    }
+  }
 }
 
 // The frame in memory that ends where the caller's length ends.
