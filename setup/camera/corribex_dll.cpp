@@ -56,6 +56,7 @@ void CorribexChannelInfo::SetThird(DWORD value, BYTE second, BYTE third) {
 bool CorribexPictureInfo::Read(const BYTE* record, CorribexPictureInfo* out) {
   if (!record || !out) return false;
   using corvane::camera::GetU32;
+  if (!corvane::camera::IsCameraChannel(static_cast<int>(GetU32(record)))) return false;
   out->channel = static_cast<int>(GetU32(record));
   out->width = static_cast<int>(GetU32(record + 4));
   out->height = static_cast<int>(GetU32(record + 8));

@@ -54,7 +54,8 @@ struct CorribexPictureInfo {
   int height = 0;
   DWORD size = 0;
   BYTE motion = 0;
-  // Reads the record's fields; false for a null record.
+  // Reads the record's fields; false (a call to ignore) for a null record
+  // or a channel outside 0..31.
   static bool Read(const BYTE* record, CorribexPictureInfo* out);
 };
 

@@ -24,6 +24,10 @@ int CallEntry(FARPROC entry, Args... args) {
   return reinterpret_cast<Fn>(entry)(args...);
 }
 
+// Callbacks of the libraries name a camera channel 0..31; a call for any
+// other channel (or without its record or context) is ignored.
+inline bool IsCameraChannel(int channel) { return channel >= 0 && channel < 32; }
+
 // Little-endian fields of records that cross into a library.
 void PutU32(BYTE* at, DWORD value);
 DWORD GetU32(const BYTE* at);

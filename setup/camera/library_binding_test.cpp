@@ -58,6 +58,8 @@ TEST(CrossingRecords, BoardChannelRecordDefaultsAndSetters) {
   EXPECT_EQ(p.size, 704u * 480 * 3);
   EXPECT_EQ(p.motion, 1);
   EXPECT_FALSE(CorribexPictureInfo::Read(nullptr, &p));
+  picture[0] = 32;
+  EXPECT_FALSE(CorribexPictureInfo::Read(picture, &p));
 }
 
 TEST(CrossingRecords, IpChannelAndDisplayRecords) {

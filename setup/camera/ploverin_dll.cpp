@@ -76,7 +76,7 @@ bool IpDisplayInfo::Read(const BYTE* record, IpDisplayInfo* out) {
   if (!record || !out) return false;
   using corvane::camera::GetU32;
   const int channel = static_cast<int>(GetU32(record + 24));
-  if (channel < 0 || channel >= 32) return false;
+  if (!corvane::camera::IsCameraChannel(channel)) return false;
   out->channel = channel;
   out->width = static_cast<int>(GetU32(record + 28));
   out->height = static_cast<int>(GetU32(record + 32));
