@@ -14,7 +14,10 @@
 #include "platform/base/errors.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/message_box.h"
+#include "platform/mfc.h"
+#include "platform/ui/ui_test_support.h"
 #include "setup/camera/corribex_dll.h"
+#include "setup/camera/preview_wnd.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/sirrahn_dll.h"
 
@@ -90,6 +93,33 @@ TEST(RefusedLibraries, TheDiscoveryLibraryIsRefusedWithItsMessage) {
   EXPECT_EQ(onvif.m_hModule, nullptr);
 }
 
+#endif
+
+#ifdef CAMERA_LIBRARIES_MISSING
+TEST(RefusedLibraries, WithoutTheDisplayLibraryThePreviewShowsColoursButNoPictures) {
+  CWnd parent;
+  parent.CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr), "page", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND(),
+                  nullptr);
+  CPreviewWnd preview;
+  EXPECT_FALSE(preview.Create(RECT{10, 10, 110, 110}, &parent, 1242, 16, 1, 0, 0, nullptr, RGB(0, 0, 255)));
+  preview.ShowWindow(SW_SHOW);
+  preview.ShowColour(RGB(0, 255, 0));
+  dvr::testing::PumpPending();
+  auto pixel = [&] {
+    HDC dc = ::GetDC(preview.m_hWnd);
+    const COLORREF c = ::GetPixel(dc, 50, 50);
+    ::ReleaseDC(preview.m_hWnd, dc);
+    return c;
+  };
+  EXPECT_EQ(pixel(), RGB(0, 255, 0));
+  std::vector<BYTE> picture(8 * 8 * 2, 0);
+  preview.ShowFrame(8, 8, picture.data(), static_cast<DWORD>(picture.size()), 1);
+  dvr::testing::PumpPending();
+  EXPECT_EQ(preview.GetPaintState(), 2);
+  EXPECT_EQ(pixel(), RGB(0, 255, 0));
+  preview.DestroyWindow();
+  parent.DestroyWindow();
+}
 #endif
 
 #ifdef CAMERA_LIBRARIES_NO_NETWORK_PROC
