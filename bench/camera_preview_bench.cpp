@@ -1,6 +1,9 @@
 // The camera preview's ConvertI420ToBgr24 against libswscale's I420 to
 // BGR24 (same picture, same bottom-up output) at 704 x 576 and 1920 x 1080,
-// and the motion test (grid mode 0) against the conversion at 704 x 576.
+// the motion test (grid mode 0) against the conversion at 704 x 576, and
+// the preview window's ShowFrame of a 704 x 576 picture into a 352 x 288
+// preview (through to the window's pixels) against one StretchDIBits of
+// the same picture onto a memory bitmap of that size.
 // Ends with each pair's ratio.
 #include <benchmark/benchmark.h>
 
@@ -14,7 +17,9 @@ extern "C" {
 }
 
 #include "setup/camera/i420_to_bgr24.h"
+#include "platform/mfc.h"
 #include "setup/camera/motion_detector.h"
+#include "setup/camera/preview_wnd.h"
 #include "tools/recorder-sim/media_encode.h"
 
 namespace {
@@ -89,6 +94,50 @@ void DetectFine(benchmark::State& state, Size s) {
   Pixels(state, s);
 }
 
+Bytes BgrPicture(int width, int height) {
+  const Bytes yuv = recorder_sim::PatternYuv(width, height, 3);
+  Bytes bgr(size_t(width) * height * 3);
+  ConvertI420ToBgr24(yuv.data(), bgr.data(), width, height);
+  return bgr;
+}
+
+void ShowFrame(benchmark::State& state) {
+  const Bytes picture = BgrPicture(704, 576);
+  CWnd parent;
+  parent.CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr), "page", WS_POPUP | WS_VISIBLE, 0, 0, 400, 320, HWND(),
+                  nullptr);
+  CPreviewWnd preview;
+  // The border takes a pixel on each side: a client of 352 x 288.
+  preview.Create(RECT{10, 10, 10 + 354, 10 + 290}, &parent, 1242, 16, 0, 1, 0, nullptr, RGB(0, 0, 255));
+  preview.ShowWindow(SW_SHOW);
+  for (auto _ : state) preview.ShowFrame(704, 576, picture.data(), static_cast<DWORD>(picture.size()), 0);
+  preview.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+void StretchOnce(benchmark::State& state) {
+  const Bytes picture = BgrPicture(704, 576);
+  HDC screen = GetDC(HWND());
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 352, 288);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 704;
+  info.bmiHeader.biHeight = 576;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetStretchBltMode(memory, COLORONCOLOR);
+  for (auto _ : state) {
+    StretchDIBits(memory, 0, 0, 352, 288, 0, 0, 704, 576, picture.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  }
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(HWND(), screen);
+}
+
 class Collector : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> nsPerIteration;
@@ -116,6 +165,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("I420ToBgr24/Swscale/" + n).c_str(), ConvertSwscale, s);
   }
   benchmark::RegisterBenchmark("Detect/Fine/704x576", DetectFine, kSizes[0]);
+  benchmark::RegisterBenchmark("Preview/ShowFrame/704x576to352x288", ShowFrame);
+  benchmark::RegisterBenchmark("Preview/StretchDIBits/704x576to352x288", StretchOnce);
   benchmark::Initialize(&argc, argv);
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
@@ -127,6 +178,8 @@ int main(int argc, char** argv) {
   }
   PrintPair(collector, "Detect (grid 0) vs the conversion 704x576", "Detect/Fine/704x576", "I420ToBgr24/Ours/704x576",
             "goal < 1.0");
+  PrintPair(collector, "ShowFrame vs one StretchDIBits", "Preview/ShowFrame/704x576to352x288",
+            "Preview/StretchDIBits/704x576to352x288", "goal <= 1.3");
   benchmark::Shutdown();
   return 0;
 }

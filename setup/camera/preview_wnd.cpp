@@ -52,6 +52,7 @@ CPreviewWnd::CPreviewWnd() {
 }
 
 CPreviewWnd::~CPreviewWnd() {
+  ReleaseSurfaces();
   delete m_pDisplay;  // closes the display library
   if (m_hBackground) DeleteObject(m_hBackground);
   for (HRGN r : m_hMotion) DeleteObject(r);
@@ -124,6 +125,27 @@ void CPreviewWnd::ShowFrame(int width, int height, const BYTE* pixels, DWORD siz
   if (width <= 0 || height == 0 || !pixels) return;  // no picture
   const size_t needed = static_cast<size_t>(width) * static_cast<size_t>(std::abs(height)) * (format == 0 ? 3 : 2);
   if (size < needed) return;  // drawing would read past the caller's picture
+  const bool ownThread = ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId();
+  if (ownThread && format == 0) {
+    // Scaled straight from the caller's picture: the picture surface keeps
+    // it for later paints, so no copy is needed.
+    {
+      std::lock_guard lock(m_lock);
+      m_nPictureWidth = width;
+      m_nPictureHeight = height;
+      m_nPictureFormat = format;
+      m_nPaintState = 1;
+      m_bPicturePending = false;
+    }
+    HDC dc = ::GetDC(m_hWnd);
+    RECT client;
+    ::GetClientRect(m_hWnd, &client);
+    EnsureSurfaces(dc, client);
+    StretchPicture(pixels, width, height);
+    Draw(dc);
+    ::ReleaseDC(m_hWnd, dc);
+    return;
+  }
   {
     std::lock_guard lock(m_lock);
     if (m_picture.size() != size) m_picture.assign(size, 0);
@@ -132,8 +154,9 @@ void CPreviewWnd::ShowFrame(int width, int height, const BYTE* pixels, DWORD siz
     m_nPictureHeight = height;
     m_nPictureFormat = format;
     m_nPaintState = 1;
+    m_bPicturePending = format == 0;
   }
-  if (::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) {
+  if (ownThread) {
     DrawNow();
   } else {
     // Device contexts belong to the window's thread: it draws the copy.
@@ -191,74 +214,115 @@ void CPreviewWnd::DrawNow() {
   ::ReleaseDC(m_hWnd, dc);
 }
 
+void CPreviewWnd::EnsureSurfaces(HDC target, const RECT& client) {
+  if (m_hPictureDC && m_nSurfaceWidth == client.right && m_nSurfaceHeight == client.bottom) return;
+  ReleaseSurfaces();
+  m_nSurfaceWidth = client.right;
+  m_nSurfaceHeight = client.bottom;
+  m_hPictureDC = CreateCompatibleDC(target);
+  m_hPictureBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+  m_hPictureOld = SelectObject(m_hPictureDC, m_hPictureBitmap);
+  m_hComposeDC = CreateCompatibleDC(target);
+  m_hComposeBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+  m_hComposeOld = SelectObject(m_hComposeDC, m_hComposeBitmap);
+  std::lock_guard lock(m_lock);
+  // A new picture surface holds no picture: draw the kept one again.
+  m_bPicturePending = !m_picture.empty();
+}
+
+void CPreviewWnd::ReleaseSurfaces() {
+  if (m_hPictureDC) {
+    SelectObject(m_hPictureDC, m_hPictureOld);
+    DeleteObject(m_hPictureBitmap);
+    DeleteDC(m_hPictureDC);
+  }
+  if (m_hComposeDC) {
+    SelectObject(m_hComposeDC, m_hComposeOld);
+    DeleteObject(m_hComposeBitmap);
+    DeleteDC(m_hComposeDC);
+  }
+  m_hPictureDC = m_hComposeDC = nullptr;
+  m_hPictureBitmap = m_hComposeBitmap = nullptr;
+  m_nSurfaceWidth = m_nSurfaceHeight = 0;
+}
+
+void CPreviewWnd::StretchPicture(const BYTE* pixels, int w, int h) {
+  // Device-independent rows are padded to four bytes; the suite's
+  // pictures are packed.
+  const size_t packed = static_cast<size_t>(w) * 3;
+  const size_t stride = (packed + 3) & ~size_t{3};
+  const BYTE* bits = pixels;
+  std::vector<BYTE> padded;
+  if (stride != packed) {
+    const int rows = std::abs(h);
+    padded.assign(stride * rows, 0);
+    for (int r = 0; r < rows; ++r) std::memcpy(&padded[stride * r], &pixels[packed * r], packed);
+    bits = padded.data();
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;  // its sign says which row is on top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(std::abs(h) * w * 3);
+  SetStretchBltMode(m_hPictureDC, COLORONCOLOR);
+  StretchDIBits(m_hPictureDC, 0, 0, m_nSurfaceWidth, m_nSurfaceHeight, 0, 0, w, std::abs(h), bits, &info,
+                DIB_RGB_COLORS, SRCCOPY);
+}
+
 void CPreviewWnd::Draw(HDC target) {
   RECT client;
   ::GetClientRect(m_hWnd, &client);
   int state;
+  int format;
   {
     std::lock_guard lock(m_lock);
     state = m_nPaintState;
+    format = m_nPictureFormat;
   }
   if (state == 1 && !m_bCreated) return;
-  HDC memory = CreateCompatibleDC(target);
-  HBITMAP surface = CreateCompatibleBitmap(target, client.right, client.bottom);
-  HGDIOBJ old = SelectObject(memory, surface);
-  if (state == 1) {
-    DrawPicture(memory, client);
+  if (state == 0 && !m_hBackground) return;
+  EnsureSurfaces(target, client);
+  HDC memory = m_hComposeDC;
+  if (state == 1 && format == 0) {
+    {
+      std::lock_guard lock(m_lock);
+      m_nImageFormat = 0;
+      if (m_bPicturePending) StretchPicture(m_picture.data(), m_nPictureWidth, m_nPictureHeight);
+      m_bPicturePending = false;
+    }
+    if (!(m_dwFlags & (kPreviewMotionRegions | kPreviewMotionTest | kPreviewMaskRegion))) {
+      BitBlt(target, 0, 0, client.right, client.bottom, m_hPictureDC, 0, 0, SRCCOPY);
+      return;
+    }
+    BitBlt(memory, 0, 0, client.right, client.bottom, m_hPictureDC, 0, 0, SRCCOPY);
+    DrawOverlays(memory, client);
+  } else if (state == 1) {
+    DrawKeyedPicture(memory, client);
     DrawOverlays(memory, client);
   } else if (state == 2) {
     HBRUSH fill = CreateSolidBrush(m_crFill);
     FillRect(memory, &client, fill);
     DeleteObject(fill);
-  } else if (m_hBackground) {
+  } else {
     HDC picture = CreateCompatibleDC(target);
     HGDIOBJ was = SelectObject(picture, m_hBackground);
     StretchBlt(memory, 0, 0, client.right, client.bottom, picture, 0, 0, m_nBitmapWidth, m_nBitmapHeight, SRCCOPY);
     SelectObject(picture, was);
     DeleteDC(picture);
   }
-  if (state != 0 || m_hBackground) BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(surface);
-  DeleteDC(memory);
+  BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
 }
 
-void CPreviewWnd::DrawPicture(HDC memory, const RECT& client) {
+void CPreviewWnd::DrawKeyedPicture(HDC memory, const RECT& client) {
   std::lock_guard lock(m_lock);
   m_nImageFormat = m_nPictureFormat;
-  const int w = m_nPictureWidth;
-  const int h = m_nPictureHeight;
-  if (m_nPictureFormat == 0) {
-    if (m_picture.empty()) return;
-    // Device-independent rows are padded to four bytes; the suite's
-    // pictures are packed.
-    const size_t packed = static_cast<size_t>(w) * 3;
-    const size_t stride = (packed + 3) & ~size_t{3};
-    const BYTE* bits = m_picture.data();
-    std::vector<BYTE> padded;
-    if (stride != packed) {
-      const int rows = std::abs(h);
-      padded.assign(stride * rows, 0);
-      for (int r = 0; r < rows; ++r) std::memcpy(&padded[stride * r], &m_picture[packed * r], packed);
-      bits = padded.data();
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(std::abs(h) * w * 3);
-    SetStretchBltMode(memory, COLORONCOLOR);
-    StretchDIBits(memory, 0, 0, client.right, client.bottom, 0, 0, w, std::abs(h), bits, &info, DIB_RGB_COLORS,
-                  SRCCOPY);
-    return;
-  }
   HBRUSH key = CreateSolidBrush(CDunmorelDll::kColourKey);
   FillRect(memory, &client, key);
   DeleteObject(key);
-  if (m_pDisplay && !m_picture.empty()) m_pDisplay->Render(0, w, std::abs(h), m_picture.data());
+  if (m_pDisplay && !m_picture.empty()) m_pDisplay->Render(0, m_nPictureWidth, std::abs(m_nPictureHeight), m_picture.data());
   if (m_pDisplay) {
     RECT screen;
     ScreenClient(&screen);

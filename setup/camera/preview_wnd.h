@@ -94,7 +94,13 @@ class CPreviewWnd : public CWnd {
 
  private:
   void Draw(HDC target);
-  void DrawPicture(HDC memory, const RECT& client);
+  // The window's two drawing surfaces of the client size: the scaled
+  // picture, kept between paints, and the one the overlays are drawn on.
+  void EnsureSurfaces(HDC target, const RECT& client);
+  void ReleaseSurfaces();
+  // Scales a 24-bit picture onto the picture surface.
+  void StretchPicture(const BYTE* pixels, int width, int height);
+  void DrawKeyedPicture(HDC memory, const RECT& client);
   void DrawOverlays(HDC memory, const RECT& client);
   void DrawNow();
   void Snap(POINT* p, BOOL topLeft) const;
@@ -122,6 +128,7 @@ class CPreviewWnd : public CWnd {
   int m_nPictureWidth = 0;
   int m_nPictureHeight = 0;
   int m_nPictureFormat = 0;
+  bool m_bPicturePending = false;  // m_picture not yet on the picture surface
   std::vector<RECT> m_changedCells;
   BOOL m_bChangedValid = FALSE;
   CDunmorelDll* m_pDisplay = nullptr;
@@ -146,4 +153,13 @@ class CPreviewWnd : public CWnd {
   int m_nMotionRectCount = 0;
   int m_nEditMode = 0;
   int m_nMaskRectCount = 0;
+  // Surfaces of the window's thread (see EnsureSurfaces).
+  HDC m_hPictureDC = nullptr;
+  HBITMAP m_hPictureBitmap = nullptr;
+  HGDIOBJ m_hPictureOld = nullptr;
+  HDC m_hComposeDC = nullptr;
+  HBITMAP m_hComposeBitmap = nullptr;
+  HGDIOBJ m_hComposeOld = nullptr;
+  int m_nSurfaceWidth = 0;
+  int m_nSurfaceHeight = 0;
 };
