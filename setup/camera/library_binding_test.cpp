@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "outside/ijl/ijl.h"
+#include "setup/camera/jpeg_test_support.h"
 #include "platform/kernel/module.h"
 #include "platform/testing/eventually.h"
 #include "setup/camera/corribex_dll.h"
@@ -356,19 +356,8 @@ TEST_F(IpCamera, AnMjpegStreamArrivesAsBottomUpBgrAndItsEndIsTold) {
   }
   // The same JPEG read bottom-up by the JPEG library: the pictures agree
   // (up to the two decoders' rounding), and not when one is flipped.
-  std::vector<BYTE> upward(64 * 48 * 3);
-  JPEG_CORE_PROPERTIES p;
-  ijlInit(&p);
-  p.JPGBytes = jpeg.data();
-  p.JPGSizeBytes = static_cast<int>(jpeg.size());
-  ijlRead(&p, IJL_JBUFF_READPARAMS);
-  p.DIBBytes = upward.data();
-  p.DIBCapacity = upward.size();
-  p.DIBWidth = 64;
-  p.DIBHeight = 48;
-  p.DIBChannels = 3;
-  ASSERT_EQ(ijlRead(&p, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
-  ijlFree(&p);
+  const std::vector<BYTE> upward = corvane::camera::testing::JpegBottomUp(jpeg, 64, 48);
+  ASSERT_EQ(upward.size(), 64u * 48 * 3);
   auto difference = [&](bool flipped) {
     long total = 0;
     for (int row = 0; row < 48; ++row) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "outside/ijl/ijl.h"
+#include "setup/camera/jpeg_test_support.h"
 #include "platform/testing/guard_page.h"
 #include "setup/camera/i420_to_bgr24.h"
 #include "tools/recorder-sim/media_encode.h"
@@ -132,19 +132,8 @@ TEST(PreviewDecoder, AJpegDecodesToItsSizeWithRowsTopDown) {
   EXPECT_EQ(size, 64u * 48 * 3);
 
   // The same JPEG asked for bottom-up rows: our first row is its last.
-  std::vector<BYTE> upward(64 * 48 * 3);
-  JPEG_CORE_PROPERTIES p;
-  ijlInit(&p);
-  p.JPGBytes = jpeg.data();
-  p.JPGSizeBytes = static_cast<int>(jpeg.size());
-  ASSERT_EQ(ijlRead(&p, IJL_JBUFF_READPARAMS), IJL_OK);
-  p.DIBBytes = upward.data();
-  p.DIBCapacity = upward.size();
-  p.DIBWidth = 64;
-  p.DIBHeight = 48;
-  p.DIBChannels = 3;
-  ASSERT_EQ(ijlRead(&p, IJL_JBUFF_READWHOLEIMAGE), IJL_OK);
-  ijlFree(&p);
+  const std::vector<BYTE> upward = corvane::camera::testing::JpegBottomUp(jpeg, 64, 48);
+  ASSERT_EQ(upward.size(), 64u * 48 * 3);
   const size_t row = 64 * 3;
   EXPECT_EQ(std::memcmp(dec.GetPicture(), &upward[47 * row], row), 0);
   EXPECT_NE(std::memcmp(dec.GetPicture(), &upward[0], row), 0);
