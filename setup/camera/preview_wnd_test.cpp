@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/display/input_injection.h"
+#include "platform/files/host_path.h"
 #include "platform/kernel/module.h"
 #include "platform/testing/guard_page.h"
 #include "platform/ui/answer_script.h"
@@ -155,6 +158,62 @@ TEST_F(Preview, ChangedCellsOnlyWithTheMotionTestAndSmallOnesAsAPixel) {
     EXPECT_EQ(PixelAt(Hwnd(), 30, 6), RGB(0, 0, 0));
     EXPECT_EQ(PixelAt(Hwnd(), 0, 0), RGB(0, 0, 0));       // a cell left of 0 is not drawn
   }
+}
+
+// A 2 x 2 24-bit BMP file of one colour at a Windows path.
+void WriteBmp(const char* windowsPath, COLORREF colour) {
+  std::filesystem::path host;
+  ASSERT_TRUE(dvr::HostPath(windowsPath, &host));
+  std::filesystem::create_directories(host.parent_path());
+  std::vector<BYTE> file(54 + 2 * 8, 0);
+  auto put = [&](size_t at, DWORD v, int bytes) {
+    for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<BYTE>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put(2, static_cast<DWORD>(file.size()), 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, 2, 4);
+  put(22, 2, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  for (int row = 0; row < 2; ++row) {
+    for (int x = 0; x < 2; ++x) {
+      BYTE* p = &file[54 + row * 8 + x * 3];
+      p[0] = GetBValue(colour);
+      p[1] = GetGValue(colour);
+      p[2] = GetRValue(colour);
+    }
+  }
+  std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
+TEST_F(Preview, TheBackgroundBitmapAndMessages) {
+  WriteBmp("C:\Program Files\DVR\logo_test.bmp", RGB(0, 128, 255));
+  for (const char* path : {"C:\Program Files\DVR\logo_test.bmp", "C:\Program Files\DVR\missing.bmp"}) {
+    SCOPED_TRACE(path);
+    wnd_ = std::make_unique<CPreviewWnd>();
+    ASSERT_TRUE(wnd_->Create(RECT{20, 20, 120, 120}, &parent_, 1242, 16, 0, 0, 0, path, kBlue));
+    wnd_->ShowWindow(SW_SHOW);
+    wnd_->ShowColour(RGB(0, 255, 0));
+    wnd_->ShowBackground();
+    Pump();
+    EXPECT_EQ(wnd_->GetPaintState(), 0);
+    // Without a bitmap nothing is drawn: the colour stays.
+    const bool loaded = std::string(path).find("missing") == std::string::npos;
+    EXPECT_EQ(PixelAt(Hwnd(), 50, 50), loaded ? RGB(0, 128, 255) : RGB(0, 255, 0));
+  }
+  wnd_->ShowColour(RGB(0, 0, 0));
+  wnd_->DrawMessage("NO VIDEO", "Arial", 20);
+  int red = 0;
+  for (int x = 0; x < 98; ++x) {
+    for (int y = 30; y < 70; ++y) {
+      const COLORREF c = PixelAt(Hwnd(), x, y);
+      red += GetRValue(c) > 150 && GetGValue(c) < 60 && GetBValue(c) < 60;
+    }
+  }
+  EXPECT_GT(red, 10);  // red text across the middle
 }
 
 // Editing over a detector whose fine grid (4-pixel cells) covers the
