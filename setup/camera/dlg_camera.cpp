@@ -21,6 +21,7 @@ const bool registered = RegisterPageMaker<CDlgCamera>(kPageTypeCamera);
 
 constexpr int kPageSkinId = 1101;
 constexpr int kMaxCameras = 32;
+constexpr UINT kResolutionList = 5062;
 
 // Controls that the camera kind enables or disables in view 3.
 constexpr UINT kKindControls[] = {5099, 5100, 5101, 5102, 5103, 5104, 5105, 5106, 5107,
@@ -242,6 +243,11 @@ void CDlgCamera::RefreshView(int /*view*/, int index) {
   // camera, unless the recorder is set up for IP cameras (the records are
   // then kept as they are, see OnInitDialog).
   if (theApp.m_nProgramMode == 1 && !m_bIpLibrary && !m_bHybridUse) m_pCameras[index].TYPE = 0;
+  // The resolution list waits for the preview to say what the camera can.
+  if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) {
+    resolution->SetCurSel(-1);
+    resolution->EnableWindow(FALSE);
+  }
 }
 
 void CDlgCamera::EnableControl(UINT id, BOOL enable) {

@@ -81,6 +81,9 @@ class CDlgCamera : public CDlgPage {
 
  private:
   int BuildControl(const Control& c, CWnd*& slot);
+  // The fixed items of the page's lists (save frames, pre- and post-save,
+  // sound channels, camera-move levels), once per list.
+  void FillLists();
   void ApplyProgramMode();
   void EnableControl(UINT id, BOOL enable);
   void SetTitleText();

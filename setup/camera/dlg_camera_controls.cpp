@@ -1,4 +1,5 @@
 // The camera page's control table: what it builds from the skin, in order.
+#include <algorithm>
 #include <cstdio>
 
 #include "outside/vizedod/ordinals.h"
@@ -180,6 +181,49 @@ int CDlgCamera::BuildControl(const Control& c, CWnd*& slot) {
   return 1;
 }
 
+void CDlgCamera::FillLists() {
+  auto add = [](CComboBox* combo, const char* text, int data) {
+    const int item = combo->AddString(text);
+    combo->SetItemData(item, static_cast<DWORD_PTR>(data));
+  };
+  char text[16];
+  for (UINT id : {5063u, 5064u}) {  // save frames: 1 .. 30 a second, and MAX
+    auto* combo = static_cast<CComboBox*>(GetControl(id));
+    if (!combo || combo->GetCount() > 0) continue;
+    for (int i = 1; i <= 30; ++i) {
+      std::snprintf(text, sizeof text, "%d", i);
+      add(combo, text, i * 10);
+    }
+    add(combo, "MAX", 990);
+  }
+  if (auto* pre = static_cast<CComboBox*>(GetControl(5065)); pre && pre->GetCount() == 0) {
+    for (int i = 0; i <= 9; ++i) {
+      std::snprintf(text, sizeof text, "%d", i);
+      add(pre, text, i);
+    }
+  }
+  if (auto* post = static_cast<CComboBox*>(GetControl(5066)); post && post->GetCount() == 0) {
+    for (int i = 0; i < 200; ++i) {
+      std::snprintf(text, sizeof text, "%d", i);
+      add(post, text, i);
+    }
+  }
+  if (auto* sound = static_cast<CComboBox*>(GetControl(5061)); sound && sound->GetCount() == 0) {
+    add(sound, SkinText(698), -1);
+    const int channels = static_cast<int>(GetPrivateProfileInt("System", "SoundChannel", 0, m_ConfigData.GetPath().c_str()));
+    for (int i = 1; i <= std::min(channels, 32); ++i) {
+      std::snprintf(text, sizeof text, "%d", i);
+      add(sound, text, i - 1);
+    }
+  }
+  if (auto* level = static_cast<CComboBox*>(GetControl(5135)); level && level->GetCount() == 0) {
+    for (int i = 1; i <= 10; ++i) {
+      std::snprintf(text, sizeof text, "%d", i);
+      add(level, text, i);
+    }
+  }
+}
+
 void CDlgCamera::CreateControls() {
   CDlgPage::CreateControls();
   Vizedod_52(0);
@@ -208,6 +252,7 @@ void CDlgCamera::CreateControls() {
     }
     m_CameraButtons[static_cast<size_t>(i)] = button;
   }
+  FillLists();
   SetTitleText();
 }
 

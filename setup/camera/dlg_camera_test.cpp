@@ -14,6 +14,7 @@
 #include "platform/testing/dialog_test_support.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/windows/page_factory.h"
@@ -78,6 +79,13 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
         EXPECT_EQ(p.GetControl(camera_ids::kInputSource), nullptr);
         EXPECT_NE(p.GetControl(5059), nullptr);
         EXPECT_NE(p.GetPreview(), nullptr);
+        // The fixed lists: save frames 1..30 and MAX, post-save 0..199.
+        auto* frames = static_cast<CComboBox*>(p.GetControl(5063));
+        ASSERT_EQ(frames->GetCount(), 31);
+        EXPECT_EQ(frames->GetItemData(29), 300u);
+        EXPECT_EQ(frames->GetItemData(30), 990u);
+        EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5066))->GetCount(), 200);
+        EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5061))->GetItemData(0), static_cast<DWORD_PTR>(-1));
         Click(p.GetCameraButton(7));
       },
       [&](Page& p) {
@@ -94,6 +102,18 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
   EXPECT_EQ(changes, 1);
+}
+
+TEST_F(CameraPage, EnterAndEscapeDoNotEndThePageButItsCloseButtonDoes) {
+  PutCameras();
+  Page kept;
+  kept.steps = {[](Page& p) { p.GetControl(5059)->SetFocus(); dvr::inject::PressKey(VK_ESCAPE); },
+                [](Page&) { dvr::inject::PressKey(VK_RETURN); },
+                [](Page&) {}};
+  EXPECT_EQ(kept.DoModal(), kStayedOpen);
+  Page closed;
+  closed.steps = {[](Page& p) { Click(p.GetCloseButton()); }, [](Page&) {}};
+  EXPECT_EQ(closed.DoModal(), IDCANCEL);
 }
 
 TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
