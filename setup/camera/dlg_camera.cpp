@@ -22,6 +22,7 @@ const bool registered = RegisterPageMaker<CDlgCamera>(kPageTypeCamera);
 constexpr int kPageSkinId = 1101;
 constexpr int kMaxCameras = 32;
 constexpr UINT kResolutionList = 5062;
+constexpr size_t kFrameBufferSize = 1244260;
 
 // Controls that the camera kind enables or disables in view 3.
 constexpr UINT kKindControls[] = {5099, 5100, 5101, 5102, 5103, 5104, 5105, 5106, 5107,
@@ -68,6 +69,10 @@ BOOL CDlgCamera::OnInitDialog() {
   // 2. Every camera; the tables hold 32 whatever the count says.
   m_nCameraCount = std::clamp(m_ConfigData.GetChannelCount(), 0, kMaxCameras);
   for (int i = 0; i < m_nCameraCount; ++i) m_ConfigData.LoadCamera(i, 0, theApp.m_nVideoSort);
+  // 3.
+  if (theApp.m_nProgramMode == 3) {
+    for (auto& buffer : m_FrameBuffers) buffer.assign(kFrameBufferSize, 0);
+  }
   // 4. The IP camera library is bound by the IP camera preview; until it
   // is, the page runs as with a library that could not be loaded.
   m_ConfigData.ReadBoardOverlay();
@@ -89,6 +94,8 @@ BOOL CDlgCamera::OnInitDialog() {
   m_pCameras = m_ConfigData.GetCameraData();
   m_pPtz = m_ConfigData.GetPtzData();
   CreateControls();
+  // 8.
+  PreviewInit();
   // 9.
   m_nView = 1;
   RefreshView(1, 0);
@@ -116,6 +123,7 @@ void CDlgCamera::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags,
 
 void CDlgCamera::OnDestroy() {
   OutputDebugString(" CDlgCamera::OnDestroy 2 ");
+  PreviewClose();
   DestroyControls();
   delete m_pDetector;
   m_pDetector = nullptr;
@@ -129,15 +137,19 @@ void CDlgCamera::OnViewButtonRange(UINT nID) { OnViewButton(static_cast<int>(nID
 
 void CDlgCamera::OnCameraButton(int index) {
   if (index == m_nCamera || index < 0 || index >= m_nCameraCount) return;
+  PreviewStop();
   SelectCamera(index, 0);
+  PreviewStart();
 }
 
 void CDlgCamera::OnViewButton(int view) {
   if (view < 1 || view > 3 || view == m_nView) return;
   m_nPrevView = m_nView;
   m_nView = view;
+  PreviewStop();
   CreateControls();
   SelectCamera(m_nCamera, 1);
+  PreviewStart();
 }
 
 int CDlgCamera::TypeClass(int type) const { return m_WebcamFile.GetTypeClass(type); }
@@ -188,6 +200,7 @@ void CDlgCamera::SelectCamera(int index, int initial) {
     m_nCamera = index;
     m_bCameraChanged = TRUE;
     CPreviewWnd* preview = GetPreview();
+    PreviewSelectCamera(index);
     if (preview) preview->SetCameraType(m_pCameras[index].TYPE);
     if (auto* slider = static_cast<CSkinSlider*>(GetControl(camera_ids::kCompressSlider))) {
       if (IsBoardCameraType(m_pCameras[index].TYPE) != IsBoardCameraType(m_pCameras[m_nPrevCamera].TYPE) ||
@@ -228,10 +241,13 @@ void CDlgCamera::SelectCamera(int index, int initial) {
     std::snprintf(text, sizeof text, "Camera %d", index + 1);
     title->SetWindowText(text);
   }
+  PreviewUpdateState();
   RefreshView(m_nView, index);
+  if (m_nView == 3) PreviewShowCamera(index);
   if (!m_pCameras[index].USE) {
     if (CPreviewWnd* preview = GetPreview()) preview->ShowColour(RGB(255, 255, 255));
   }
+  PreviewSetQualitySlider(index);
   ApplyProgramMode();
   if (m_nView == 3) EnableByCameraType();
 }

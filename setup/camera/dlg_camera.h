@@ -81,6 +81,18 @@ class CDlgCamera : public CDlgPage {
 
  private:
   int BuildControl(const Control& c, CWnd*& slot);
+  // The preview back ends' steps, at the places the page takes them; they
+  // do nothing until the preview back ends (capture board, IP camera,
+  // network channel, the recorder's own stream) are built.
+  void PreviewInit() {}
+  void PreviewStop() {}
+  void PreviewStart() {}
+  void PreviewSelectCamera(int /*index*/) {}
+  void PreviewUpdateState() {}
+  void PreviewShowCamera(int /*index*/) {}
+  void PreviewSetQualitySlider(int /*index*/) {}
+  void PreviewClose() {}
+
   // The fixed items of the page's lists (save frames, pre- and post-save,
   // sound channels, camera-move levels), once per list.
   void FillLists();
@@ -109,4 +121,7 @@ class CDlgCamera : public CDlgPage {
   BOOL m_bSoundUse = TRUE;
   int m_nImageFormat = 0;
   std::mutex m_Lock;  // the current camera, against the preview callbacks
+  // Program mode 3: the recorder's encoded frames, read from its shared
+  // memory by the preview thread.
+  std::vector<BYTE> m_FrameBuffers[2];
 };

@@ -276,4 +276,5 @@ void CDlgCamera::DestroyControls() {
     delete b;
     b = nullptr;
   }
+  for (auto& buffer : m_FrameBuffers) std::vector<BYTE>().swap(buffer);
 }
