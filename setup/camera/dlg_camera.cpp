@@ -9,6 +9,7 @@
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/motion_detector.h"
+#include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
@@ -35,6 +36,7 @@ BEGIN_MESSAGE_MAP(CDlgCamera, CDlgPage)
   ON_WM_ERASEBKGND()
   ON_WM_LBUTTONDOWN()
   ON_WM_DESTROY()
+  ON_WM_HSCROLL()
   ON_BN_CLICKED(kPageCloseButtonId, &CDlgCamera::OnCloseButton)
   ON_COMMAND_RANGE(camera_ids::kFirstCameraButton, camera_ids::kLastCameraButton, &CDlgCamera::OnCameraButtonRange)
   ON_COMMAND_RANGE(camera_ids::kView1, camera_ids::kView3, &CDlgCamera::OnViewButtonRange)
@@ -45,6 +47,7 @@ CDlgCamera::CDlgCamera() = default;
 CDlgCamera::~CDlgCamera() {
   DestroyControls();
   delete m_pDetector;
+  AttachIpCameraLibrary(nullptr);
 }
 
 CWnd* CDlgCamera::GetControl(UINT id) const {
@@ -259,6 +262,7 @@ void CDlgCamera::RefreshView(int /*view*/, int index) {
   // camera, unless the recorder is set up for IP cameras (the records are
   // then kept as they are, see OnInitDialog).
   if (theApp.m_nProgramMode == 1 && !m_bIpLibrary && !m_bHybridUse) m_pCameras[index].TYPE = 0;
+  FillView(m_nView);
   // The resolution list waits for the preview to say what the camera can.
   if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) {
     resolution->SetCurSel(-1);

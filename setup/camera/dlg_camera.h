@@ -24,6 +24,7 @@
 #include "setup/core/windows/dlg_page.h"
 
 class CMotionDetector;
+class CPloverinDll;
 class CPreviewWnd;
 
 class CDlgCamera : public CDlgPage {
@@ -55,6 +56,20 @@ class CDlgCamera : public CDlgPage {
   // The preview's motion areas and masks into the shown camera's record.
   void TakeBackAreas();
   void WriteChangeLog();
+  // Fills the controls of a view from the shown camera's record.
+  void FillView(int view);
+  // Copies the shown view's settings to every camera (after a Yes).
+  void CopyToAll();
+  // Saves every camera; FALSE (with a message) when the settings model
+  // refused one: then nothing counts as applied.
+  void Apply();
+  // The IP camera library the preview bound (owned; null: none).
+  void AttachIpCameraLibrary(CPloverinDll* library);
+  CPloverinDll* GetIpCameraLibrary() const { return m_pIpLibrary; }
+  BOOL IsCopiedToAll() const { return m_bCopiedToAll; }
+  BOOL IsApplied() const { return m_bApplied; }
+  // The item of a save-frame list that shows a stored value (-1: none).
+  static int SaveFrameItem(int value);
 
   int GetCurrentCamera() const { return m_nCamera; }
   int GetView() const { return m_nView; }
@@ -71,6 +86,11 @@ class CDlgCamera : public CDlgPage {
  protected:
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -97,6 +117,19 @@ class CDlgCamera : public CDlgPage {
   // sound channels, camera-move levels), once per list.
   void FillLists();
   void ApplyProgramMode();
+  BOOL SaveAll();
+  void FillPtz();
+  int GetIpPtzType() const;
+  void SetCompareMode(int mode);
+  void OnNameChange();
+  void OnCompressRateChange();
+  void OnResolution(int value);
+  BOOL IsIpCamera() const;
+  CAMERAREC* Current() const;
+  void SetCheck(UINT id, BOOL on);
+  BOOL IsChecked(UINT id) const;
+  void SelectItem(UINT id, int item);
+  void SetSlider(UINT id, int pos);
   void EnableControl(UINT id, BOOL enable);
   void SetTitleText();
   int TypeClass(int type) const;
@@ -105,6 +138,8 @@ class CDlgCamera : public CDlgPage {
   CAMERAREC* m_pCameras = nullptr;
   PTZREC* m_pPtz = nullptr;
   BOOL m_bIpLibrary = FALSE;
+  CPloverinDll* m_pIpLibrary = nullptr;
+  BOOL m_bFilling = FALSE;  // the fills set controls; their handlers wait
   BOOL m_bHybridUse = FALSE;
   std::vector<CWnd*> m_Controls;  // one slot per ControlTable() entry
   std::array<CWnd*, 32> m_CameraButtons{};

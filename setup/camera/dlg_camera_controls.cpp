@@ -144,7 +144,11 @@ int CDlgCamera::BuildControl(const Control& c, CWnd*& slot) {
     case Kind::kSchedule:
       return typed(static_cast<CScheduleCtrl*>(nullptr), [&](CScheduleCtrl*& p) {
         return FillSkinSlot(sequence, p, c.id, [&](CScheduleCtrl& grid) {
-          grid.Create(sequence.Rect(c.id), this, c.id, 60, 20, nullptr, nullptr, nullptr, RGB(255, 255, 255), 7, 24);
+          // The heading images: states 1 (column) and 2 (row) of kind 12.
+          const RECT* headings[2] = {};
+          HBITMAP picture = sequence.KindImages(12, 2, headings);
+          grid.Create(sequence.Rect(c.id), this, c.id, 40, 18, picture, headings[0], headings[1], RGB(255, 255, 255), 7,
+                      24);
         });
       });
     case Kind::kPanel:

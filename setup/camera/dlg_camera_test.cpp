@@ -113,7 +113,7 @@ TEST_F(CameraPage, EnterAndEscapeDoNotEndThePageButItsCloseButtonDoes) {
   EXPECT_EQ(kept.DoModal(), kStayedOpen);
   Page closed;
   closed.steps = {[](Page& p) { Click(p.GetCloseButton()); }, [](Page&) {}};
-  EXPECT_EQ(closed.DoModal(), IDCANCEL);
+  EXPECT_EQ(closed.DoModal(), 2);
 }
 
 TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
