@@ -292,10 +292,16 @@ void CDlgCamera::EnableByCameraType() {
     motion->SetCheck(m_pCameras[m_nCamera].Motion_Event ? BST_CHECKED : BST_UNCHECKED);
     EnableControl(camera_ids::kMotionActions, m_pCameras[m_nCamera].Motion_Event != 0 && motion->IsWindowEnabled());
   }
-  if (auto* ptz = static_cast<CButton*>(GetControl(camera_ids::kPtzUse))) {
-    const int use = m_pPtz ? m_pPtz[m_nCamera].PT_USE : 0;
-    ptz->SetCheck(use ? BST_CHECKED : BST_UNCHECKED);
-    if (theApp.m_nProgramMode != 2) EnableControl(camera_ids::kPtzSettings, use != 0);
+  if (kind == CameraKind::kBoard) {
+    if (auto* ptz = static_cast<CButton*>(GetControl(camera_ids::kPtzUse))) {
+      const int use = m_pPtz ? m_pPtz[m_nCamera].PT_USE : 0;
+      ptz->SetCheck(use ? BST_CHECKED : BST_UNCHECKED);
+      if (theApp.m_nProgramMode != 2) EnableControl(camera_ids::kPtzSettings, use != 0);
+    }
+  } else {
+    // An IP camera's PTZ is what its library says.
+    FillPtz();
+    if (kind == CameraKind::kMega || kind == CameraKind::kPanorama) EnableControl(camera_ids::kPtzSettings, FALSE);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,7 +15,10 @@
 #include "platform/files/host_path.h"
 #include "platform/testing/dialog_test_support.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_slider.h"
+#include "platform/ui/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
@@ -231,6 +236,256 @@ TEST_F(CameraPage, ARelayoutDropsWhatTheSkinNoLongerHasAndKeepsTheRest) {
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+}  // namespace
+
+namespace {
+
+using corvane::testing::FileText;
+using corvane::testing::IniAsMap;
+using corvane::testing::PutFile;
+using dvr::testing::kStayedOpen;
+using Page = dvr::testing::Scripted<CDlgCamera>;
+
+void Select(Page& p, UINT id, int item) {
+  auto* combo = static_cast<CComboBox*>(p.GetControl(id));
+  ASSERT_NE(combo, nullptr);
+  combo->SetCurSel(item);
+  p.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), static_cast<LPARAM>(static_cast<std::uint32_t>(combo->m_hWnd)));
+}
+
+void Type(Page& p, UINT id, const char* text) { p.GetControl(id)->SetWindowText(text); }
+
+class CameraHandlers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
+    theApp.m_nProgramMode = 0;
+    theApp.m_nStartSection = 0;
+  }
+  void TearDown() override { theApp.m_nProgramMode = 0; }
+  static void Put(const std::string& system = "") {
+    PutFile("[SYSTEM]\nBD_CHANNEL=8\nHybrid_use=1\n" + system +
+            "[Camera1]\nUSE=1\nCAMERA_NAME=Gate\nMD_Value=150\nNormalSaveFrame=150\nSaveSpeedCtrl=1\n"
+            "[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=10.0.0.4\n");
+  }
+};
+
+TEST(CameraSaveFrames, StoredValuesSelectTheirItems) {
+  const std::pair<int, int> cases[] = {{150, 14}, {990, 30}, {5, 4}, {10, 0}, {300, 29}, {0, -1}, {-3, -1}};
+  for (auto [value, item] : cases) EXPECT_EQ(CDlgCamera::SaveFrameItem(value), item) << value;
+}
+
+TEST_F(CameraHandlers, QualityNameAndFills) {
+  Put();
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5063))->GetCurSel(), 14);  // 150: 15 a second
+        Type(p, 5060, "15");
+        EXPECT_EQ(p.GetCameras()[0].COMPRESS_RATE, 10);
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(5069))->GetPos(), 9);  // the tenth step
+        dvr::script::AnswerMessageBox(IDOK);
+        Type(p, 5059, std::string(49, 'n').c_str());
+        EXPECT_STREQ(p.GetCameras()[0].CAMERA_NAME, "Gate");
+        const auto asked = dvr::script::Asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, "The length of camera name is limited to 49 characters");
+        Type(p, 5059, "Yard");
+        EXPECT_STREQ(p.GetCameras()[0].CAMERA_NAME, "Yard");
+        Click(p.GetCameraButton(3));
+      },
+      [](Page& p) {
+        Type(p, 5060, "120");
+        EXPECT_EQ(p.GetCameras()[3].WEB_COMPRESS_RATE, 90);
+        Click(p.GetCameraButton(0));
+      },
+      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) {
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(5103))->GetPos(), 90);
+        EXPECT_EQ(p.GetCameras()[0].MD_Value, 10);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraHandlers, ResolutionGoesToTheBoardsGroup) {
+  struct Case {
+    const char* board;
+    std::vector<int> changed;  // camera indexes given resolution 1
+  };
+  const Case cases[] = {
+      {"BD_TYPE=2\n", {1, 5}},
+      {"BD_TYPE=5\n", {}},
+      {"BD_TYPE=4\nBD_TYPE_SUB=1\n", {1, 3, 5, 7}},
+      {"BD_TYPE=4\nBD_TYPE_SUB=0\n", {0, 1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.board);
+    Put(c.board);
+    Page page;
+    page.steps = {
+        [](Page& p) { Click(p.GetCameraButton(5)); },
+        [&](Page& p) {
+          auto* combo = static_cast<CComboBox*>(p.GetControl(5062));
+          combo->SetItemData(combo->AddString("704 x 240"), 1);
+          Select(p, 5062, 0);
+          for (int i = 0; i < 8; ++i) {
+            const bool expected = std::find(c.changed.begin(), c.changed.end(), i) != c.changed.end();
+            EXPECT_EQ(p.GetCameras()[i].Image_Resolution, expected ? 1 : 0) << i;
+          }
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+  }
+}
+
+TEST_F(CameraHandlers, PaintedScheduleBlocksReachTheFile) {
+  Put();
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(5002)); },
+      [](Page& p) {
+        Click(p.GetControl(5083));  // paint kind 3
+      },
+      [](Page& p) {
+        CWnd* grid = p.GetControl(5079);
+        ASSERT_NE(grid->m_hWnd, HWND());
+        CRect r;
+        grid->GetClientRect(&r);
+        // 40 x 18 pixels of headings, then 24 columns and 7 rows of cells.
+        const double cw = (r.Width() - 40) / 24.0, ch = (r.Height() - 18) / 7.0;
+        POINT from{static_cast<LONG>(40 + 2.5 * cw), static_cast<LONG>(18 + 1.5 * ch)};
+        POINT to{static_cast<LONG>(40 + 4.5 * cw), static_cast<LONG>(18 + 2.5 * ch)};
+        grid->ClientToScreen(&from);
+        grid->ClientToScreen(&to);
+        dvr::inject::Drag(from, to);
+      },
+      [](Page& p) {
+        for (int day : {1, 2}) {
+          for (int hour = 0; hour < 24; ++hour) {
+            EXPECT_EQ(p.GetCameras()[0].ScheduleDay[day][hour], hour >= 2 && hour <= 4 ? 3 : 1) << day << " " << hour;
+          }
+        }
+        Click(p.GetControl(1204));  // Apply
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  auto ini = IniAsMap(FileText());
+  EXPECT_EQ(ini["camera1"]["scheduleday1"], "1,1,3,3,3,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+}
+
+TEST_F(CameraHandlers, CopyToAllByViewAndAnswer) {
+  Put();
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        p.GetCameras()[0].ScheduleDay[3][3] = 5;
+        Click(p.GetControl(5002));
+      },
+      [](Page& p) {
+        dvr::script::AnswerMessageBox(IDNO);
+        Click(p.GetControl(5004));
+      },
+      [](Page& p) {
+        EXPECT_FALSE(p.IsCopiedToAll());
+        EXPECT_EQ(p.GetCameras()[4].ScheduleDay[3][3], 1);
+        dvr::script::AnswerMessageBox(IDYES);
+        Click(p.GetControl(5004));
+      },
+      [](Page& p) {
+        EXPECT_TRUE(p.IsCopiedToAll());
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(p.GetCameras()[i].ScheduleDay[3][3], 5) << i;
+        // View 1: the loss action record is copied deeply.
+        CAMERAREC& first = p.GetCameras()[0];
+        first.Loss_Event = 1;
+        if (!first.pLossAction->pRelay) first.pLossAction->pRelay = new RELAYACTION{};
+        first.pLossAction->pRelay->RelayValue = 5;
+        Click(p.GetControl(5001));
+      },
+      [](Page& p) {
+        dvr::script::AnswerMessageBox(IDYES);
+        Click(p.GetControl(5004));
+      },
+      [](Page& p) {
+        CAMERAREC* cams = p.GetCameras();
+        ASSERT_NE(cams[2].pLossAction->pRelay, nullptr);
+        EXPECT_NE(cams[2].pLossAction->pRelay, cams[0].pLossAction->pRelay);
+        cams[2].pLossAction->pRelay->RelayValue = 9;
+        EXPECT_EQ(cams[0].pLossAction->pRelay->RelayValue, 5);
+        EXPECT_EQ(cams[5].pLossAction->pRelay->RelayValue, 5);
+        EXPECT_EQ(cams[5].Loss_Event, 1);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+size_t LogRecords() {
+  std::filesystem::path host;
+  if (!dvr::HostPath("c:\\SettingLog.dat", &host) || !std::filesystem::exists(host)) return 0;
+  return (std::filesystem::file_size(host) - 404) / 404;
+}
+
+TEST_F(CameraHandlers, TheChangeLogIsWrittenByOkAlwaysAndByCancelAfterApply) {
+  struct Case {
+    const char* what;
+    std::vector<UINT> clicks;
+    int end;
+    size_t records;  // one camera was looked at
+  };
+  const Case cases[] = {
+      {"Cancel alone", {1201}, 2, 0},
+      {"Apply, Apply, Cancel", {1204, 1204, 1201}, 2, 1},
+      {"OK", {1202}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put();
+    const size_t before = LogRecords();
+    Page page;
+    for (UINT id : c.clicks) {
+      page.steps.push_back([id](Page& p) { Click(id == 1201 ? static_cast<CWnd*>(p.GetCloseButton()) : p.GetControl(id)); });
+    }
+    page.steps.push_back([](Page&) {});
+    EXPECT_EQ(page.DoModal(), c.end);
+    EXPECT_EQ(LogRecords() - before, c.records);
+  }
+}
+
+TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
+  struct Case {
+    int type;  // the stand-in's kinds: 4 -> -2, 1 -> -1, 8 -> 0
+    int use;
+    bool settings;
+  };
+  for (const Case& c : {Case{4, 0, false}, Case{1, 1, true}, Case{8, 1, false}}) {
+    SCOPED_TRACE(c.type);
+    Put();
+    Page page;
+    page.steps = {
+        [&](Page& p) {
+          auto* library = new CPloverinDll();
+          ASSERT_EQ(library->Bind(), 1);
+          IpChannelRecord record;
+          record.SetType(c.type);
+          record.SetCamera(3);
+          record.SetAddress("unused");
+          library->InitializeChannel(&record);
+          p.AttachIpCameraLibrary(library);
+          Click(p.GetControl(camera_ids::kView3));
+        },
+        [](Page& p) { Click(p.GetCameraButton(3)); },
+        [&](Page& p) {
+          EXPECT_EQ(p.m_ConfigData.GetPtzData()[3].PT_USE, c.use);
+          EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kPtzUse))->GetCheck() == BST_CHECKED, c.use == 1);
+          EXPECT_FALSE(p.GetControl(camera_ids::kPtzUse)->IsWindowEnabled());
+          EXPECT_EQ(p.GetControl(camera_ids::kPtzSettings)->IsWindowEnabled() != 0, c.settings);
+          p.GetIpCameraLibrary()->Uninitialize();
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+  }
 }
 
 }  // namespace
