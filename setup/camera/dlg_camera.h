@@ -116,6 +116,7 @@ class CDlgCamera : public CDlgPage {
   // The fixed items of the page's lists (save frames, pre- and post-save,
   // sound channels, camera-move levels), once per list.
   void FillLists();
+  void SetSliderRanges();
   void ApplyProgramMode();
   BOOL SaveAll();
   void FillPtz();

@@ -228,6 +228,15 @@ void CDlgCamera::FillLists() {
   }
 }
 
+void CDlgCamera::SetSliderRanges() {
+  for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) {
+    if (auto* slider = static_cast<CSkinSlider*>(GetControl(id))) slider->SetRange(0, 255);
+  }
+  for (UINT id : {camera_ids::kSensitivity, camera_ids::kPercent}) {
+    if (auto* slider = static_cast<CSkinSlider*>(GetControl(id))) slider->SetRange(0, 99);
+  }
+}
+
 void CDlgCamera::CreateControls() {
   CDlgPage::CreateControls();
   Vizedod_52(0);
@@ -257,6 +266,7 @@ void CDlgCamera::CreateControls() {
     m_CameraButtons[static_cast<size_t>(i)] = button;
   }
   FillLists();
+  SetSliderRanges();
   SetTitleText();
 }
 

@@ -8,6 +8,7 @@
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera.h"
+#include "setup/camera/motion_detector.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_slider.h"
@@ -216,6 +217,37 @@ BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
       case 5097:
         if (m_pPtz) m_pPtz[m_nCamera].PT_USE = IsChecked(id);
         EnableControl(camera_ids::kPtzSettings, IsChecked(id));
+        return TRUE;
+      case camera_ids::kShowMasks:
+        if (CPreviewWnd* preview = GetPreview()) {
+          preview->SetDisplayFlag(kPreviewMaskRegion, IsChecked(id));
+          preview->Invalidate(FALSE);
+        }
+        return TRUE;
+      case camera_ids::kEditAreas:
+        if (CPreviewWnd* preview = GetPreview()) {
+          const BOOL on = IsChecked(id);
+          if (on && m_pDetector) {
+            CRect client;
+            preview->GetClientRect(&client);
+            m_pDetector->Configure(0, m_nImageFormat, client.Width(), client.Height(), &client);
+            SetCheck(camera_ids::kMaskEditing, FALSE);
+          }
+          preview->SetEditMode(on ? 1 : 0);
+          preview->SetDisplayFlag(kPreviewEditing, on);
+        }
+        return TRUE;
+      case camera_ids::kDefaultColours:
+        if (!IsIpCamera()) {
+          cam->Bright = cam->DBright;
+          cam->Contrast = cam->DContrast;
+          cam->SaturationU = cam->SaturationV = cam->DSaturation;
+          cam->Hue = cam->DHue;
+          SetSlider(camera_ids::kBright, cam->Bright);
+          SetSlider(camera_ids::kContrast, cam->Contrast);
+          SetSlider(camera_ids::kSaturation, cam->SaturationU);
+          SetSlider(camera_ids::kHue, cam->Hue);
+        }
         return TRUE;
       case 5105: SetCompareMode(1); return TRUE;
       case 5106: SetCompareMode(0); return TRUE;

@@ -305,6 +305,20 @@ TEST_F(CameraHandlers, QualityNameAndFills) {
       [](Page& p) {
         EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(5103))->GetPos(), 90);
         EXPECT_EQ(p.GetCameras()[0].MD_Value, 10);
+        // A colour slider moved, then the default colours restored.
+        auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
+        bright->SetFocus();
+        dvr::inject::PressKey(VK_HOME);
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetCameras()[0].Bright, 0);
+        EXPECT_STREQ(TextOf(p.GetControl(5115)).c_str(), "0");
+        Click(p.GetControl(camera_ids::kDefaultColours));
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetCameras()[0].Bright, 110);
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright))->GetPos(), 110);
+        EXPECT_EQ(TextOf(p.GetControl(5115)), "110");
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
