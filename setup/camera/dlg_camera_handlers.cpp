@@ -9,6 +9,7 @@
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/motion_detector.h"
+#include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_slider.h"
@@ -132,6 +133,15 @@ void CDlgCamera::FillView(int view) {
       SetSlider(camera_ids::kContrast, cam->Contrast);
       SetSlider(camera_ids::kSaturation, cam->SaturationU);
       SetSlider(camera_ids::kHue, cam->Hue);
+    } else if (m_pIpLibrary && mode == 1) {
+      // The camera's own colours, where the camera lets them be set.
+      const BOOL colour = m_pIpLibrary->IsEnableColorControl(m_nCamera) != 0;
+      SetSlider(camera_ids::kBright, m_pIpLibrary->GetBright(m_nCamera));
+      SetSlider(camera_ids::kContrast, m_pIpLibrary->GetContrast(m_nCamera));
+      SetSlider(camera_ids::kSaturation, m_pIpLibrary->GetSaturation(m_nCamera));
+      SetSlider(camera_ids::kHue, m_pIpLibrary->GetHue(m_nCamera));
+      for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) EnableControl(id, colour);
+      EnableControl(camera_ids::kDefaultColours, colour);
     }
     SetCheck(camera_ids::kCompareWhole, cam->MD_Compare == 1);
     SetCheck(camera_ids::kCompareAreas, cam->MD_Compare != 1);
@@ -417,14 +427,27 @@ void CDlgCamera::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
         OnCompressRateChange();
       }
       break;
-    case camera_ids::kBright: cam->Bright = pos; SetSlider(camera_ids::kBright, pos); break;
-    case camera_ids::kContrast: cam->Contrast = pos; SetSlider(camera_ids::kContrast, pos); break;
+    case camera_ids::kBright:
+      cam->Bright = pos;
+      SetSlider(camera_ids::kBright, pos);
+      if (IsIpCamera() && m_pIpLibrary) m_pIpLibrary->SetBright(m_nCamera, pos);
+      break;
+    case camera_ids::kContrast:
+      cam->Contrast = pos;
+      SetSlider(camera_ids::kContrast, pos);
+      if (IsIpCamera() && m_pIpLibrary) m_pIpLibrary->SetContrast(m_nCamera, pos);
+      break;
     case camera_ids::kSaturation:
       cam->SaturationU = pos;
       cam->SaturationV = pos;
       SetSlider(camera_ids::kSaturation, pos);
+      if (IsIpCamera() && m_pIpLibrary) m_pIpLibrary->SetSaturation(m_nCamera, pos);
       break;
-    case camera_ids::kHue: cam->Hue = pos; SetSlider(camera_ids::kHue, pos); break;
+    case camera_ids::kHue:
+      cam->Hue = pos;
+      SetSlider(camera_ids::kHue, pos);
+      if (IsIpCamera() && m_pIpLibrary) m_pIpLibrary->SetHue(m_nCamera, pos);
+      break;
     case camera_ids::kSensitivity: cam->MD_Value = 100 - pos; SetSlider(camera_ids::kSensitivity, pos); break;
     case camera_ids::kPercent: cam->MD_Percent = 100 - pos; SetSlider(camera_ids::kPercent, pos); break;
     default: break;

@@ -495,6 +495,26 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
           EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kPtzUse))->GetCheck() == BST_CHECKED, c.use == 1);
           EXPECT_FALSE(p.GetControl(camera_ids::kPtzUse)->IsWindowEnabled());
           EXPECT_EQ(p.GetControl(camera_ids::kPtzSettings)->IsWindowEnabled() != 0, c.settings);
+          if (c.type == 1) {
+            // In mode 1 the sliders show the camera's colours; a move goes to it.
+            theApp.m_nProgramMode = 1;
+            Click(p.GetCameraButton(0));
+          }
+        },
+        [&](Page& p) {
+          if (c.type == 1) Click(p.GetCameraButton(3));
+        },
+        [&](Page& p) {
+          if (c.type == 1) {
+            auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
+            EXPECT_EQ(bright->GetPos(), 128);
+            EXPECT_TRUE(bright->IsWindowEnabled());
+            bright->SetFocus();
+            dvr::inject::PressKey(VK_RIGHT);
+          }
+        },
+        [&](Page& p) {
+          if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 129);
           p.GetIpCameraLibrary()->Uninitialize();
         },
     };
