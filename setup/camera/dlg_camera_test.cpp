@@ -238,16 +238,6 @@ TEST_F(CameraPage, ARelayoutDropsWhatTheSkinNoLongerHasAndKeepsTheRest) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
-}  // namespace
-
-namespace {
-
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
-using dvr::testing::kStayedOpen;
-using Page = dvr::testing::Scripted<CDlgCamera>;
-
 void Select(Page& p, UINT id, int item) {
   auto* combo = static_cast<CComboBox*>(p.GetControl(id));
   ASSERT_NE(combo, nullptr);
