@@ -173,3 +173,44 @@ function(dvr_finish_platform)
     target_link_libraries(dvr_platform PUBLIC ${facility}_usage)
   endforeach()
 endfunction()
+
+# dvr_module(<target> NAME <FileName> SOURCES <files...> [DEPS <targets...>]
+#            [OMIT <exported names...>])
+# A library that the programs load by name at run time (LoadLibrary): a
+# shared object <FileName>.so, placed beside the programs and tests that
+# load it with dvr_module_beside. OMIT builds a variant that lacks those
+# exported names (they stay in the code, hidden from the dynamic symbol
+# table), for tests of a library that is refused.
+function(dvr_module target)
+  cmake_parse_arguments(M "" "NAME" "SOURCES;DEPS;OMIT" ${ARGN})
+  add_library(${target} MODULE ${M_SOURCES})
+  set_target_properties(${target} PROPERTIES PREFIX "" SUFFIX ".so" OUTPUT_NAME ${M_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${target})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${M_DEPS})
+  if(M_OMIT)
+    set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
+    list(JOIN M_OMIT "; " hidden)
+    file(WRITE ${map} "{ global: *; local: ${hidden}; };\n")
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${map}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  endif()
+endfunction()
+
+# dvr_module_beside(<executable target> <module targets...>)
+# Keeps a copy of each module beside the executable (its program folder),
+# refreshed whenever the module changes.
+function(dvr_module_beside target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  foreach(module IN LISTS ARGN)
+    set(copy ${target}_has_${module})
+    add_custom_target(${copy}
+      COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}>
+              $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:${module}>
+      DEPENDS ${module} VERBATIM)
+    add_dependencies(${target} ${copy})
+  endforeach()
+endfunction()

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/test_canvas.h"
 
 namespace {
 
@@ -122,3 +123,31 @@ TEST(RegionHandles, StaleAndForeignHandlesAreRefused) {
 }
 
 }  // namespace
+
+TEST(RegionPainting, FillAndFrameFollowTheRegionsEdge) {
+  // An L of two rectangles: the fill covers both, the frame only the
+  // pixels next to the outside, the inner corner included.
+  HRGN l = CreateRectRgn(1, 1, 7, 4);
+  HRGN foot = CreateRectRgn(1, 4, 4, 8);
+  CombineRgn(l, l, foot, RGN_OR);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  dvr::testing::Canvas filled(9, 9);
+  EXPECT_TRUE(FillRgn(filled.dc, l, red));
+  dvr::testing::Canvas framed(9, 9);
+  EXPECT_TRUE(FrameRgn(framed.dc, l, red, 1, 1));
+  const COLORREF R = RGB(255, 0, 0), W = RGB(255, 255, 255);
+  const char* fill[9] = {".........", ".######..", ".######..", ".######..", ".###.....",
+                         ".###.....", ".###.....", ".###.....", "........."};
+  const char* frame[9] = {".........", ".######..", ".#....#..", ".#..###..", ".#.#.....",
+                          ".#.#.....", ".#.#.....", ".###.....", "........."};
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      EXPECT_EQ(filled.At(x, y), fill[y][x] == '#' ? R : W) << x << "," << y;
+      EXPECT_EQ(framed.At(x, y), frame[y][x] == '#' ? R : W) << x << "," << y;
+    }
+  }
+  EXPECT_FALSE(FrameRgn(framed.dc, l, red, 0, 1));
+  DeleteObject(red);
+  DeleteObject(foot);
+  DeleteObject(l);
+}

@@ -28,6 +28,13 @@ int GetRgnBox(HRGN region, LPRECT box);
 // copied, 0 on failure.
 DWORD GetRegionData(HRGN region, DWORD size, LPRGNDATA data);
 
+// Fills the region with the brush (its rectangles, in logical units).
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+// Paints a border `width` by `height` wide just inside the region's edge
+// with the brush: the region less the region shrunk by that much on
+// every side.
+BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
+
 // Copies the region (in device units) as the DC's clip region; NULL
 // removes it.
 int SelectClipRgn(HDC dc, HRGN region);

@@ -1,7 +1,10 @@
 #include <cstring>
+#include <vector>
 
 #include "platform/base/errors.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/drawing.h"
+#include "platform/gdi/objects.h"
 #include "platform/gdi/regions.h"
 
 using namespace dvr;
@@ -185,4 +188,39 @@ int GetClipRgn(HDC dcHandle, HRGN region) {
   if (!dc->state.clip) return 0;
   r->region = *dc->state.clip;
   return 1;
+}
+
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
+  const DWORD size = GetRegionData(region, 0, nullptr);
+  if (size == 0) return FALSE;
+  std::vector<BYTE> data(size);
+  auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
+  if (GetRegionData(region, size, rgn) == 0) return FALSE;
+  const RECT* rects = reinterpret_cast<const RECT*>(rgn->Buffer);
+  for (DWORD i = 0; i < rgn->rdh.nCount; ++i) {
+    if (!FillRect(dc, &rects[i], brush)) return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
+  if (!Rgn(region) || width < 1 || height < 1) return FALSE;
+  // The inside: the points whose neighbours `width` across and `height`
+  // down, both ways, are in the region too.
+  HRGN inside = CreateRectRgn(0, 0, 0, 0);
+  HRGN moved = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(inside, region, nullptr, RGN_COPY);
+  const int shifts[4][2] = {{width, 0}, {-width, 0}, {0, height}, {0, -height}};
+  for (const auto& s : shifts) {
+    CombineRgn(moved, region, nullptr, RGN_COPY);
+    OffsetRgn(moved, s[0], s[1]);
+    CombineRgn(inside, inside, moved, RGN_AND);
+  }
+  HRGN frame = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(frame, region, inside, RGN_DIFF);
+  const BOOL ok = FillRgn(dc, frame, brush);
+  DeleteObject(frame);
+  DeleteObject(moved);
+  DeleteObject(inside);
+  return ok;
 }

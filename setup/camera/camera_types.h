@@ -1,0 +1,24 @@
+// What a camera's TYPE makes of it: type 0 is a camera of the capture
+// board; types 1 and more are the IP camera types of the layout file, each
+// of a class that decides which of the camera page's controls it may use.
+// The page, the preview and the PTZ popup ask here rather than comparing
+// numbers themselves.
+#pragma once
+
+#include "setup/camera/webcam_string_file.h"
+
+inline constexpr int kBoardCameraType = 0;
+
+enum class CameraKind {
+  kBoard,      // type 0 (or below)
+  kOrdinary,   // class 0: an ordinary IP camera
+  kMega,       // class 1
+  kRemote,     // class 2: a channel of another recorder over the network
+  kPanorama,   // class 3
+};
+
+inline bool IsBoardCameraType(int type) { return type <= kBoardCameraType; }
+
+// The kind of `type` by the layout file's classes (the fixed table in
+// program mode 2); a class the file gives beyond 3 counts as ordinary.
+CameraKind CameraKindOf(const CWebcamStringFile& types, int type);

@@ -1,0 +1,163 @@
+// CDlgCamera: the camera section page. It shows one camera at a time,
+// chosen with up to 32 camera buttons, in one of three views (general
+// settings, schedules, picture and motion), with a live preview window in
+// which the motion and mask areas are drawn. The settings are the records
+// of the page's own settings holder, edited in place.
+//
+// Built here: the frame, the control table, camera selection, the view
+// change, the take-back of the preview's areas, the enabling by camera
+// type and program mode, and the change log. The value handlers, copy to
+// all, Apply and OK, and the preview back ends (capture board, IP camera,
+// network channel) are operations of their own that this frame calls at
+// the places they belong; until they are filled they do nothing.
+//
+// Threads: the GUI thread; the preview callbacks change nothing of the
+// selection and take the page's lock around the current camera.
+#pragma once
+
+#include <array>
+#include <mutex>
+#include <vector>
+
+#include "platform/mfc.h"
+#include "setup/camera/webcam_string_file.h"
+#include "setup/core/windows/dlg_page.h"
+
+class CMotionDetector;
+class CPloverinDll;
+class CPreviewWnd;
+
+class CDlgCamera : public CDlgPage {
+ public:
+  // Control kinds of the table.
+  enum class Kind {
+    kImageRadio, kImageButton, kButton, kCheck, kRadio, kCombo, kEdit, kSlider, kSchedule, kPanel, kStatic,
+    kCentredStatic, kPreview,
+  };
+  struct Control {
+    UINT id;
+    Kind kind;
+    UINT textId;  // 0: none
+  };
+
+  CDlgCamera();
+  ~CDlgCamera() override;
+
+  void CreateControls() override;
+  void DestroyControls() override;
+
+  // Shows camera `index` (0 .. count - 1); `initial` is 1 after a view
+  // change, 0 for a camera button.
+  void SelectCamera(int index, int initial);
+  void OnCameraButton(int index);
+  void OnViewButton(int view);
+  void RefreshView(int view, int index);
+  void EnableByCameraType();
+  // The preview's motion areas and masks into the shown camera's record.
+  void TakeBackAreas();
+  void WriteChangeLog();
+  // Fills the controls of a view from the shown camera's record.
+  void FillView(int view);
+  // Copies the shown view's settings to every camera (after a Yes).
+  void CopyToAll();
+  // Saves every camera; FALSE (with a message) when the settings model
+  // refused one: then nothing counts as applied.
+  void Apply();
+  // The IP camera library the preview bound (owned; null: none).
+  void AttachIpCameraLibrary(CPloverinDll* library);
+  CPloverinDll* GetIpCameraLibrary() const { return m_pIpLibrary; }
+  BOOL IsCopiedToAll() const { return m_bCopiedToAll; }
+  BOOL IsApplied() const { return m_bApplied; }
+  // The item of a save-frame list that shows a stored value (-1: none).
+  static int SaveFrameItem(int value);
+
+  int GetCurrentCamera() const { return m_nCamera; }
+  int GetView() const { return m_nView; }
+  int GetCameraCount() const { return m_nCameraCount; }
+  BOOL IsVisited(int index) const { return index >= 0 && index < 32 && m_bVisited[index]; }
+  CWnd* GetControl(UINT id) const;
+  CWnd* GetCameraButton(int index) const;
+  CPreviewWnd* GetPreview() const;
+  CAMERAREC* GetCameras() const { return m_pCameras; }
+  BOOL HasIpCameraLibrary() const { return m_bIpLibrary; }
+
+  static const std::vector<Control>& ControlTable();
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnPaint();
+  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnDestroy();
+  afx_msg void OnCameraButtonRange(UINT nID);
+  afx_msg void OnViewButtonRange(UINT nID);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int BuildControl(const Control& c, CWnd*& slot);
+  // The preview back ends' steps, at the places the page takes them; they
+  // do nothing until the preview back ends (capture board, IP camera,
+  // network channel, the recorder's own stream) are built.
+  void PreviewInit() {}
+  void PreviewStop() {}
+  void PreviewStart() {}
+  void PreviewSelectCamera(int /*index*/) {}
+  void PreviewUpdateState() {}
+  void PreviewShowCamera(int /*index*/) {}
+  void PreviewSetQualitySlider(int /*index*/) {}
+  void PreviewClose() {}
+
+  // The fixed items of the page's lists (save frames, pre- and post-save,
+  // sound channels, camera-move levels), once per list.
+  void FillLists();
+  void SetSliderRanges();
+  void ApplyProgramMode();
+  BOOL SaveAll();
+  void FillPtz();
+  int GetIpPtzType() const;
+  void SetCompareMode(int mode);
+  void OnNameChange();
+  void OnCompressRateChange();
+  void OnResolution(int value);
+  BOOL IsIpCamera() const;
+  CAMERAREC* Current() const;
+  void SetCheck(UINT id, BOOL on);
+  BOOL IsChecked(UINT id) const;
+  void SelectItem(UINT id, int item);
+  void SetSlider(UINT id, int pos);
+  void EnableControl(UINT id, BOOL enable);
+  void SetTitleText();
+  int TypeClass(int type) const;
+
+  CWebcamStringFile m_WebcamFile;
+  CAMERAREC* m_pCameras = nullptr;
+  PTZREC* m_pPtz = nullptr;
+  BOOL m_bIpLibrary = FALSE;
+  CPloverinDll* m_pIpLibrary = nullptr;
+  BOOL m_bFilling = FALSE;  // the fills set controls; their handlers wait
+  BOOL m_bHybridUse = FALSE;
+  std::vector<CWnd*> m_Controls;  // one slot per ControlTable() entry
+  std::array<CWnd*, 32> m_CameraButtons{};
+  CMotionDetector* m_pDetector = nullptr;
+  int m_nCameraCount = 0;
+  int m_nCamera = 0;
+  int m_nPrevCamera = 0;
+  int m_nView = 1;
+  int m_nPrevView = 0;
+  BOOL m_bVisited[32] = {};
+  BOOL m_bCopiedToAll = FALSE;
+  BOOL m_bApplied = FALSE;
+  BOOL m_bCameraChanged = TRUE;
+  BOOL m_bSoundUse = TRUE;
+  int m_nImageFormat = 0;
+  std::mutex m_Lock;  // the current camera, against the preview callbacks
+  // Program mode 3: the recorder's encoded frames, read from its shared
+  // memory by the preview thread.
+  std::vector<BYTE> m_FrameBuffers[2];
+};

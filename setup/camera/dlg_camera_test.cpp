@@ -1,0 +1,515 @@
+// The camera page opened as the launcher opens it, driven by clicks.
+#include "setup/camera/dlg_camera.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "outside/vizedod/ordinals.h"
+#include "outside/vizedod/vizedod.h"
+#include "platform/display/input_injection.h"
+#include "platform/files/host_path.h"
+#include "platform/testing/dialog_test_support.h"
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/ploverin_dll.h"
+#include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_slider.h"
+#include "platform/ui/answer_script.h"
+#include "setup/controls/skin_button.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/test_file.h"
+#include "setup/core/windows/page_factory.h"
+
+namespace {
+
+using corvane::testing::FileText;
+using corvane::testing::IniAsMap;
+using corvane::testing::PutFile;
+using dvr::testing::kStayedOpen;
+using Page = dvr::testing::Scripted<CDlgCamera>;
+
+constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
+
+void Click(CWnd* w) {
+  ASSERT_NE(w, nullptr);
+  CRect r;
+  w->GetWindowRect(&r);
+  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
+}
+
+std::string TextOf(CWnd* w) {
+  CString s;
+  if (w) w->GetWindowText(s);
+  return s.GetString();
+}
+
+class CameraPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 0), 1) << vizedod::LastLoadError();
+    theApp.m_nProgramMode = 0;
+    theApp.m_nStartSection = 0;
+  }
+  void TearDown() override { theApp.m_nProgramMode = 0; }
+  // Eight cameras: 0 a board camera, 1 a mega camera, 2 a remote one, 3 an
+  // ordinary IP camera (classes of the shipped layout file).
+  static void PutCameras(const char* system = "Hybrid_use=1\n") {
+    PutFile(std::string("[SYSTEM]\nBD_CHANNEL=8\n") + system +
+            "[Camera1]\nUSE=1\n[Camera2]\nUSE=1\nTYPE=8\n[CameraEx2]\nKEY1=10.0.0.2\n"
+            "[Camera3]\nUSE=1\nTYPE=14\n[CameraEx3]\nKEY1=10.0.0.3\n[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=10.0.0.4\n");
+  }
+};
+
+TEST(CameraPageFactory, TheLauncherMakesTheCameraPage) {
+  CDlgPage* page = CreatePage(kPageTypeCamera);
+  EXPECT_NE(dynamic_cast<CDlgCamera*>(page), nullptr);
+  delete page;
+}
+
+TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
+  PutCameras();
+  Page page;
+  int changes = 0;
+  page.steps = {
+      [](Page& p) {
+        for (int i = 0; i < 32; ++i) EXPECT_EQ(p.GetCameraButton(i) != nullptr, i < 8) << i;
+        EXPECT_EQ(TextOf(p.GetControl(camera_ids::kTitle)), "Camera 1");
+        EXPECT_TRUE(p.IsVisited(0));
+        EXPECT_FALSE(p.IsVisited(7));
+        // No IP camera library: no camera type list.
+        EXPECT_EQ(p.GetControl(camera_ids::kInputSource), nullptr);
+        EXPECT_NE(p.GetControl(5059), nullptr);
+        EXPECT_NE(p.GetPreview(), nullptr);
+        // The fixed lists: save frames 1..30 and MAX, post-save 0..199.
+        auto* frames = static_cast<CComboBox*>(p.GetControl(5063));
+        ASSERT_EQ(frames->GetCount(), 31);
+        EXPECT_EQ(frames->GetItemData(29), 300u);
+        EXPECT_EQ(frames->GetItemData(30), 990u);
+        EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5066))->GetCount(), 200);
+        EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5061))->GetItemData(0), static_cast<DWORD_PTR>(-1));
+        Click(p.GetCameraButton(7));
+      },
+      [&](Page& p) {
+        EXPECT_EQ(p.GetCurrentCamera(), 7);
+        EXPECT_EQ(TextOf(p.GetControl(camera_ids::kTitle)), "Camera 8");
+        EXPECT_TRUE(p.IsVisited(7));
+        p.GetControl(camera_ids::kTitle)->SetWindowText("marked");
+        Click(p.GetCameraButton(7));  // the camera shown: nothing happens
+      },
+      [&](Page& p) {
+        EXPECT_EQ(TextOf(p.GetControl(camera_ids::kTitle)), "marked");
+        ++changes;
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(CameraPage, EnterAndEscapeDoNotEndThePageButItsCloseButtonDoes) {
+  PutCameras();
+  Page kept;
+  kept.steps = {[](Page& p) { p.GetControl(5059)->SetFocus(); dvr::inject::PressKey(VK_ESCAPE); },
+                [](Page&) { dvr::inject::PressKey(VK_RETURN); },
+                [](Page&) {}};
+  EXPECT_EQ(kept.DoModal(), kStayedOpen);
+  Page closed;
+  closed.steps = {[](Page& p) { Click(p.GetCloseButton()); }, [](Page&) {}};
+  EXPECT_EQ(closed.DoModal(), 2);
+}
+
+TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
+  struct Case {
+    int mode;
+    int camera;
+    bool colours;  // sliders 5099..5104 enabled
+    bool masks;    // 5098
+  };
+  // A remote camera after a mega one keeps the mega camera's disabling.
+  const Case cases[] = {{0, 0, true, true}, {0, 1, false, false}, {0, 2, false, false}, {2, 0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " camera " << c.camera);
+    PutCameras();
+    theApp.m_nProgramMode = c.mode;
+    Page page;
+    page.steps = {
+        [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+        [&](Page& p) {
+          EXPECT_EQ(p.GetView(), 3);
+          if (c.camera == 2) Click(p.GetCameraButton(1));
+        },
+        [&](Page& p) {
+          if (c.camera != 0) Click(p.GetCameraButton(c.camera));
+        },
+        [&](Page& p) {
+          EXPECT_EQ(p.GetCurrentCamera(), c.camera);
+          for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) {
+            EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.colours) << id;
+          }
+          EXPECT_EQ(p.GetControl(camera_ids::kShowMasks)->IsWindowEnabled() != 0, c.masks);
+          EXPECT_EQ(p.GetControl(camera_ids::kUse)->IsWindowEnabled() != 0, c.mode != 2);
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+  }
+}
+
+TEST_F(CameraPage, DrawnAreasGoToTheCameraTheyWereDrawnOn) {
+  PutCameras();
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) {
+        const RECT areas[2] = {{8, 8, 40, 40}, {60, 60, 80, 90}};
+        p.GetPreview()->SetMotionRegions(FALSE, 2, areas, TRUE);
+        Click(p.GetCameraButton(3));  // a camera click in view 3
+      },
+      [](Page& p) {
+        const CAMERAREC& first = p.GetCameras()[0];
+        EXPECT_EQ(first.MD_Count, 2);
+        EXPECT_EQ(first.MD_POS[0].right, 40);
+        EXPECT_EQ(first.MD_POS[1].bottom, 90);
+        EXPECT_EQ(p.GetCameras()[3].MD_Count, 0);
+        const RECT one = {4, 4, 20, 20};
+        p.GetPreview()->SetMotionRegions(FALSE, 1, &one, TRUE);
+        Click(p.GetControl(camera_ids::kView1));  // leaving view 3
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetCameras()[3].MD_Count, 1);
+        EXPECT_EQ(p.GetCameras()[3].MD_POS[0].right, 20);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraPage, IpCamerasKeepTheirRecordsWhenTheLibraryIsMissing) {
+  struct Case {
+    const char* system;
+    int type;
+  };
+  for (const Case& c : {Case{"Hybrid_use=1\n", 8}, Case{"Hybrid_use=0\n", 0}}) {
+    SCOPED_TRACE(c.system);
+    PutCameras(c.system);
+    theApp.m_nProgramMode = 1;
+    Page page;
+    page.steps = {
+        [](Page& p) { Click(p.GetCameraButton(1)); },
+        [&](Page& p) {
+          EXPECT_EQ(p.GetCameras()[1].TYPE, c.type);
+          // What Apply writes: every camera as the page holds it.
+          for (int i = 0; i < p.GetCameraCount(); ++i) p.m_ConfigData.SaveCamera(i);
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+    auto ini = IniAsMap(FileText());
+    EXPECT_EQ(ini["camera2"]["type"], std::to_string(c.type));
+    if (c.type != 0) EXPECT_EQ(ini["cameraex2"]["key1"], "10.0.0.2");
+  }
+}
+
+TEST_F(CameraPage, ARelayoutDropsWhatTheSkinNoLongerHasAndKeepsTheRest) {
+  PutCameras();
+  // The default skin without the camera name edit.
+  std::filesystem::path host;
+  ASSERT_TRUE(dvr::HostPath(kSkin, &host));
+  std::ifstream in(host);
+  std::string skin((std::istreambuf_iterator<char>(in)), {});
+  const size_t at = skin.find("[Set0.5059]");
+  ASSERT_NE(at, std::string::npos);
+  skin.replace(at, std::string("[Set0.5059]").size(), "[Set0.9059]");
+  PutFile(skin, "stripped.ini");
+  Page page;
+  CWnd* kept = nullptr;
+  page.steps = {
+      [&](Page& p) {
+        ASSERT_NE(p.GetControl(5059), nullptr);
+        kept = p.GetControl(5060);
+        ASSERT_EQ(Vizedod_1("C:\\Windows\\stripped.ini", nullptr, 0), 1) << vizedod::LastLoadError();
+        p.OnViewButton(2);
+      },
+      [&](Page& p) {
+        EXPECT_EQ(p.GetControl(5059), nullptr);
+        EXPECT_EQ(p.GetControl(5060), kept);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+void Select(Page& p, UINT id, int item) {
+  auto* combo = static_cast<CComboBox*>(p.GetControl(id));
+  ASSERT_NE(combo, nullptr);
+  combo->SetCurSel(item);
+  p.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), static_cast<LPARAM>(static_cast<std::uint32_t>(combo->m_hWnd)));
+}
+
+void Type(Page& p, UINT id, const char* text) { p.GetControl(id)->SetWindowText(text); }
+
+class CameraHandlers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
+    theApp.m_nProgramMode = 0;
+    theApp.m_nStartSection = 0;
+  }
+  void TearDown() override { theApp.m_nProgramMode = 0; }
+  static void Put(const std::string& system = "") {
+    PutFile("[SYSTEM]\nBD_CHANNEL=8\nHybrid_use=1\n" + system +
+            "[Camera1]\nUSE=1\nCAMERA_NAME=Gate\nMD_Value=150\nNormalSaveFrame=150\nSaveSpeedCtrl=1\n"
+            "[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=10.0.0.4\n");
+  }
+};
+
+TEST(CameraSaveFrames, StoredValuesSelectTheirItems) {
+  const std::pair<int, int> cases[] = {{150, 14}, {990, 30}, {5, 4}, {10, 0}, {300, 29}, {0, -1}, {-3, -1}};
+  for (auto [value, item] : cases) EXPECT_EQ(CDlgCamera::SaveFrameItem(value), item) << value;
+}
+
+TEST_F(CameraHandlers, QualityNameAndFills) {
+  Put();
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5063))->GetCurSel(), 14);  // 150: 15 a second
+        Type(p, 5060, "15");
+        EXPECT_EQ(p.GetCameras()[0].COMPRESS_RATE, 10);
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(5069))->GetPos(), 9);  // the tenth step
+        dvr::script::AnswerMessageBox(IDOK);
+        Type(p, 5059, std::string(49, 'n').c_str());
+        EXPECT_STREQ(p.GetCameras()[0].CAMERA_NAME, "Gate");
+        const auto asked = dvr::script::Asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, "The length of camera name is limited to 49 characters");
+        Type(p, 5059, "Yard");
+        EXPECT_STREQ(p.GetCameras()[0].CAMERA_NAME, "Yard");
+        Click(p.GetCameraButton(3));
+      },
+      [](Page& p) {
+        Type(p, 5060, "120");
+        EXPECT_EQ(p.GetCameras()[3].WEB_COMPRESS_RATE, 90);
+        Click(p.GetCameraButton(0));
+      },
+      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) {
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(5103))->GetPos(), 90);
+        EXPECT_EQ(p.GetCameras()[0].MD_Value, 10);
+        // A colour slider moved, then the default colours restored.
+        auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
+        bright->SetFocus();
+        dvr::inject::PressKey(VK_HOME);
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetCameras()[0].Bright, 0);
+        EXPECT_STREQ(TextOf(p.GetControl(5115)).c_str(), "0");
+        Click(p.GetControl(camera_ids::kDefaultColours));
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetCameras()[0].Bright, 110);
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright))->GetPos(), 110);
+        EXPECT_EQ(TextOf(p.GetControl(5115)), "110");
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraHandlers, ResolutionGoesToTheBoardsGroup) {
+  struct Case {
+    const char* board;
+    std::vector<int> changed;  // camera indexes given resolution 1
+  };
+  const Case cases[] = {
+      {"BD_TYPE=2\n", {1, 5}},
+      {"BD_TYPE=5\n", {}},
+      {"BD_TYPE=4\nBD_TYPE_SUB=1\n", {1, 3, 5, 7}},
+      {"BD_TYPE=4\nBD_TYPE_SUB=0\n", {0, 1, 2, 3, 4, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.board);
+    Put(c.board);
+    Page page;
+    page.steps = {
+        [](Page& p) { Click(p.GetCameraButton(5)); },
+        [&](Page& p) {
+          auto* combo = static_cast<CComboBox*>(p.GetControl(5062));
+          combo->SetItemData(combo->AddString("704 x 240"), 1);
+          Select(p, 5062, 0);
+          for (int i = 0; i < 8; ++i) {
+            const bool expected = std::find(c.changed.begin(), c.changed.end(), i) != c.changed.end();
+            EXPECT_EQ(p.GetCameras()[i].Image_Resolution, expected ? 1 : 0) << i;
+          }
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+  }
+}
+
+TEST_F(CameraHandlers, PaintedScheduleBlocksReachTheFile) {
+  Put();
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(5002)); },
+      [](Page& p) {
+        Click(p.GetControl(5083));  // paint kind 3
+      },
+      [](Page& p) {
+        CWnd* grid = p.GetControl(5079);
+        ASSERT_NE(grid->m_hWnd, HWND());
+        CRect r;
+        grid->GetClientRect(&r);
+        // 40 x 18 pixels of headings, then 24 columns and 7 rows of cells.
+        const double cw = (r.Width() - 40) / 24.0, ch = (r.Height() - 18) / 7.0;
+        POINT from{static_cast<LONG>(40 + 2.5 * cw), static_cast<LONG>(18 + 1.5 * ch)};
+        POINT to{static_cast<LONG>(40 + 4.5 * cw), static_cast<LONG>(18 + 2.5 * ch)};
+        grid->ClientToScreen(&from);
+        grid->ClientToScreen(&to);
+        dvr::inject::Drag(from, to);
+      },
+      [](Page& p) {
+        for (int day : {1, 2}) {
+          for (int hour = 0; hour < 24; ++hour) {
+            EXPECT_EQ(p.GetCameras()[0].ScheduleDay[day][hour], hour >= 2 && hour <= 4 ? 3 : 1) << day << " " << hour;
+          }
+        }
+        Click(p.GetControl(1204));  // Apply
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  auto ini = IniAsMap(FileText());
+  EXPECT_EQ(ini["camera1"]["scheduleday1"], "1,1,3,3,3,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1");
+}
+
+TEST_F(CameraHandlers, CopyToAllByViewAndAnswer) {
+  Put();
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        p.GetCameras()[0].ScheduleDay[3][3] = 5;
+        Click(p.GetControl(5002));
+      },
+      [](Page& p) {
+        dvr::script::AnswerMessageBox(IDNO);
+        Click(p.GetControl(5004));
+      },
+      [](Page& p) {
+        EXPECT_FALSE(p.IsCopiedToAll());
+        EXPECT_EQ(p.GetCameras()[4].ScheduleDay[3][3], 1);
+        dvr::script::AnswerMessageBox(IDYES);
+        Click(p.GetControl(5004));
+      },
+      [](Page& p) {
+        EXPECT_TRUE(p.IsCopiedToAll());
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(p.GetCameras()[i].ScheduleDay[3][3], 5) << i;
+        // View 1: the loss action record is copied deeply.
+        CAMERAREC& first = p.GetCameras()[0];
+        first.Loss_Event = 1;
+        if (!first.pLossAction->pRelay) first.pLossAction->pRelay = new RELAYACTION{};
+        first.pLossAction->pRelay->RelayValue = 5;
+        Click(p.GetControl(5001));
+      },
+      [](Page& p) {
+        dvr::script::AnswerMessageBox(IDYES);
+        Click(p.GetControl(5004));
+      },
+      [](Page& p) {
+        CAMERAREC* cams = p.GetCameras();
+        ASSERT_NE(cams[2].pLossAction->pRelay, nullptr);
+        EXPECT_NE(cams[2].pLossAction->pRelay, cams[0].pLossAction->pRelay);
+        cams[2].pLossAction->pRelay->RelayValue = 9;
+        EXPECT_EQ(cams[0].pLossAction->pRelay->RelayValue, 5);
+        EXPECT_EQ(cams[5].pLossAction->pRelay->RelayValue, 5);
+        EXPECT_EQ(cams[5].Loss_Event, 1);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+size_t LogRecords() {
+  std::filesystem::path host;
+  if (!dvr::HostPath("c:\\SettingLog.dat", &host) || !std::filesystem::exists(host)) return 0;
+  return (std::filesystem::file_size(host) - 404) / 404;
+}
+
+TEST_F(CameraHandlers, TheChangeLogIsWrittenByOkAlwaysAndByCancelAfterApply) {
+  struct Case {
+    const char* what;
+    std::vector<UINT> clicks;
+    int end;
+    size_t records;  // one camera was looked at
+  };
+  const Case cases[] = {
+      {"Cancel alone", {1201}, 2, 0},
+      {"Apply, Apply, Cancel", {1204, 1204, 1201}, 2, 1},
+      {"OK", {1202}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put();
+    const size_t before = LogRecords();
+    Page page;
+    for (UINT id : c.clicks) {
+      page.steps.push_back([id](Page& p) { Click(id == 1201 ? static_cast<CWnd*>(p.GetCloseButton()) : p.GetControl(id)); });
+    }
+    page.steps.push_back([](Page&) {});
+    EXPECT_EQ(page.DoModal(), c.end);
+    EXPECT_EQ(LogRecords() - before, c.records);
+  }
+}
+
+TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
+  struct Case {
+    int type;  // the stand-in's kinds: 4 -> -2, 1 -> -1, 8 -> 0
+    int use;
+    bool settings;
+  };
+  for (const Case& c : {Case{4, 0, false}, Case{1, 1, true}, Case{8, 1, false}}) {
+    SCOPED_TRACE(c.type);
+    Put();
+    Page page;
+    page.steps = {
+        [&](Page& p) {
+          auto* library = new CPloverinDll();
+          ASSERT_EQ(library->Bind(), 1);
+          IpChannelRecord record;
+          record.SetType(c.type);
+          record.SetCamera(3);
+          record.SetAddress("unused");
+          library->InitializeChannel(&record);
+          p.AttachIpCameraLibrary(library);
+          Click(p.GetControl(camera_ids::kView3));
+        },
+        [](Page& p) { Click(p.GetCameraButton(3)); },
+        [&](Page& p) {
+          EXPECT_EQ(p.m_ConfigData.GetPtzData()[3].PT_USE, c.use);
+          EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kPtzUse))->GetCheck() == BST_CHECKED, c.use == 1);
+          EXPECT_FALSE(p.GetControl(camera_ids::kPtzUse)->IsWindowEnabled());
+          EXPECT_EQ(p.GetControl(camera_ids::kPtzSettings)->IsWindowEnabled() != 0, c.settings);
+          if (c.type == 1) {
+            // In mode 1 the sliders show the camera's colours; a move goes to it.
+            theApp.m_nProgramMode = 1;
+            Click(p.GetCameraButton(0));
+          }
+        },
+        [&](Page& p) {
+          if (c.type == 1) Click(p.GetCameraButton(3));
+        },
+        [&](Page& p) {
+          if (c.type == 1) {
+            auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
+            EXPECT_EQ(bright->GetPos(), 128);
+            EXPECT_TRUE(bright->IsWindowEnabled());
+            bright->SetFocus();
+            dvr::inject::PressKey(VK_RIGHT);
+          }
+        },
+        [&](Page& p) {
+          if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 129);
+          p.GetIpCameraLibrary()->Uninitialize();
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+  }
+}
+
+}  // namespace

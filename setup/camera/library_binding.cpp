@@ -1,0 +1,34 @@
+#include "setup/camera/library_binding.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace corvane::camera {
+
+int ResolveEntries(HMODULE module, const char* const* names, FARPROC* entries, std::size_t count) {
+  int missing = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    entries[i] = module ? GetProcAddress(module, names[i]) : nullptr;
+    if (!entries[i]) ++missing;
+  }
+  return missing;
+}
+
+void PutU32(BYTE* at, DWORD value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+DWORD GetU32(const BYTE* at) {
+  return DWORD{at[0]} | DWORD{at[1]} << 8 | DWORD{at[2]} << 16 | DWORD{at[3]} << 24;
+}
+
+void CopyFieldText(const BYTE* field, std::size_t size, char* out, std::size_t outSize) {
+  if (!out || outSize == 0) return;
+  const void* end = field ? std::memchr(field, 0, size) : nullptr;
+  std::size_t n = field ? (end ? static_cast<std::size_t>(static_cast<const BYTE*>(end) - field) : size) : 0;
+  n = std::min(n, outSize - 1);
+  if (n) std::memcpy(out, field, n);
+  out[n] = '\0';
+}
+
+}  // namespace corvane::camera
