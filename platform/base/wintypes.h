@@ -189,6 +189,17 @@ struct OVERLAPPED {
 };
 using LPOVERLAPPED = OVERLAPPED*;
 
+// A class or interface identifier (SetupAPI's device classes, DirectSound's
+// devices), laid out as Windows lays it out.
+struct GUID {
+  DWORD Data1;
+  WORD Data2;
+  WORD Data3;
+  BYTE Data4[8];
+};
+static_assert(sizeof(GUID) == 16);
+using LPGUID = GUID*;
+
 // A resource, class or procedure named by a number instead of a text: the
 // number travels in the pointer's low word.
 #define MAKEINTRESOURCE(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))

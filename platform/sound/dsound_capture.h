@@ -20,14 +20,6 @@
 #include "platform/base/wintypes.h"
 #include "platform/shell/hresult.h"
 
-struct GUID {
-  DWORD Data1;
-  WORD Data2;
-  WORD Data3;
-  BYTE Data4[8];
-};
-static_assert(sizeof(GUID) == 16);
-using LPGUID = GUID*;
 
 #define DS_OK S_OK
 #define DSERR_INVALIDPARAM E_INVALIDARG
