@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "platform/base/clock.h"
+#include "platform/testing/eventually.h"
+#include "platform/mfc/dialog.h"
+#include "platform/ui/answer_script.h"
 #include "platform/ui/ui.h"
 #include "setup/network/tb_server.h"
 
@@ -161,6 +164,21 @@ TEST_F(SocketServer, DestroyingTheServerClosesEveryClient) {
   EXPECT_TRUE(AtEndOfFile(second));
   closesocket(first);
   closesocket(second);
+}
+
+TEST_F(SocketServer, AFailedAcceptIsShownAndLeavesTheListAsItWas) {
+  auto server = Listening(0, 0);
+  SOCKET peer = Peer(PortOf(*server));
+  // The accept notification is queued; the listening socket then stops
+  // listening, so the accept it leads to fails.
+  MSG msg;
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return PeekMessage(&msg, HWND(), 0, 0, PM_NOREMOVE) != FALSE; }));
+  ASSERT_EQ(shutdown(server->m_hSocket, SD_BOTH), 0);
+  dvr::script::AnswerMessageBox(IDOK);
+  ASSERT_TRUE(Pump([] { return !dvr::script::Asked().empty(); }));
+  EXPECT_EQ(dvr::script::Asked()[0].text, "TbServer accept error!");
+  EXPECT_EQ(server->GetClientCount(), 0);
+  closesocket(peer);
 }
 
 }  // namespace
