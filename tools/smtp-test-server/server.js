@@ -4,7 +4,7 @@
 //
 //   node server.js --host 127.0.0.1 --port 0 [--tls --cert FILE --key FILE]
 //                  [--methods PLAIN,LOGIN,CRAM-MD5] [--user U --password P]
-//                  [--auth-optional] --log FILE
+//                  [--auth-optional] [--banner TEXT] --log FILE
 //
 // Prints "listening <port>" once it accepts connections. Appends one JSON
 // line per event to the log file:
@@ -36,6 +36,7 @@ function parseArguments(argv) {
       case '--user': options.user = value(); break;
       case '--password': options.password = value(); break;
       case '--auth-optional': options.authOptional = true; break;
+      case '--banner': options.banner = value(); break;
       case '--log': options.log = value(); break;
       default: throw new Error(`unknown argument ${name}`);
     }
@@ -54,6 +55,7 @@ const server = new SMTPServer({
   cert: options.tls ? fs.readFileSync(options.cert) : undefined,
   authMethods: options.methods.split(',').filter(Boolean),
   authOptional: options.authOptional,
+  banner: options.banner,
   allowInsecureAuth: true,
   disabledCommands: ['STARTTLS'],
   disableReverseLookup: true,

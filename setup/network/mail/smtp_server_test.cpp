@@ -105,6 +105,17 @@ TEST(RealServer, NoSniForADottedAddress) {
   EXPECT_EQ(server.TlsNames(), (std::vector<std::optional<std::string>>{std::nullopt}));
 }
 
+TEST(RealServer, DecryptedBytesTheLibraryHoldsCountAsReadable) {
+  // A greeting longer than the reader's first buffer comes in one TLS
+  // record: what the first read leaves is held by the library, not the
+  // socket, and must still be read at once.
+  SmtpTestServer server({.tls = true, .authOptional = true, .banner = std::string(600, 'g')});
+  ASSERT_NE(server.Port(), 0);
+  CSMTPConnection smtp;
+  ASSERT_TRUE(smtp.Connect("127.0.0.1", CSMTPConnection::kAuthNone, "", "", 1, server.Port())) << GetLastError();
+  EXPECT_TRUE(smtp.Disconnect());
+}
+
 TEST(RealServer, ATlsPeerThatNeverAnswersTimesOut) {
   // A peer that accepts the connection, reads the client's hello and never
   // answers: the handshake runs into the socket's time-out.

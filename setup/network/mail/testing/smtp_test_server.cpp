@@ -104,6 +104,7 @@ SmtpTestServer::SmtpTestServer(const Options& options) {
     argv.insert(argv.end(), {"--tls", "--key", key, "--cert", cert});
   }
   if (options.authOptional) argv.push_back("--auth-optional");
+  if (!options.banner.empty()) argv.insert(argv.end(), {"--banner", options.banner});
   if (!process_.Start("smtp-server", argv)) {
     ADD_FAILURE() << "node could not be started (is Node.js 20 or later installed? see scripts/setup)";
     return;

@@ -27,6 +27,7 @@ class SmtpTestServer {
     std::string user = "dvr";
     std::string password = "secret";
     bool authOptional = false;
+    std::string banner;  // the greeting's text after the host name
   };
   struct Login {
     std::string method, user;
