@@ -10,6 +10,7 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/popup_text.h"
 
 using namespace corvane::network;
 
@@ -22,21 +23,6 @@ constexpr int kUserLimit = 40;
 constexpr int kPasswordLimit = 20;
 
 corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kFtpSkinSet); }
-
-// The longest start of `text` of at most `limit` bytes that ends on a
-// whole UTF-8 character.
-int CutLength(const CString& text, int limit) {
-  if (text.GetLength() <= limit) return text.GetLength();
-  int length = limit;
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return length;
-}
-
-template <std::size_t N>
-void Store(char (&field)[N], const CString& text) {
-  std::memset(field, 0, N);
-  std::snprintf(field, N, "%s", text.GetString());
-}
 
 }  // namespace
 
@@ -128,7 +114,7 @@ void CDlgFtp::OnDestroy() {
 
 BOOL CDlgFtp::PreTranslateMessage(MSG* pMsg) {
   // Only the popup's own buttons close it.
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
+  if (IsEnterOrEscape(pMsg)) return TRUE;
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
 
@@ -172,12 +158,12 @@ void CDlgFtp::OnOkButton() {
     AfxMessageBox(Skin().Text(kTextTextTooLong), MB_OK);
     address = address.Left(CutLength(address, kAddressLimit));
   }
-  Store(m_Copy.address, address);
+  StoreText(m_Copy.address, address);
   CString port;
   if (m_pPort) m_pPort->GetWindowText(port);
   m_Copy.port = std::atoi(port);
-  Store(m_Copy.user, TakeText(m_pUser, kUserLimit, kTextTextTooLong));
-  Store(m_Copy.password, TakeText(m_pPassword, kPasswordLimit, kTextPasswordTooLong));
+  StoreText(m_Copy.user, TakeText(m_pUser, kUserLimit, kTextTextTooLong));
+  StoreText(m_Copy.password, TakeText(m_pPassword, kPasswordLimit, kTextPasswordTooLong));
   if (m_pPassive) m_Copy.passive = m_pPassive->GetCheck() == BST_CHECKED ? 1 : 0;
   if (m_pSystem) {
     std::memcpy(m_pSystem->FTP_ADDERESS, m_Copy.address, sizeof m_Copy.address);

@@ -25,6 +25,7 @@ inline constexpr int kFtpPassive = 9742;
 inline constexpr int kTextOk = 350;
 inline constexpr int kTextClose = 351;
 inline constexpr int kTextFtpTitle = 530;
+inline constexpr int kTextMailTitle = 530;  // both popups carry the same title text
 inline constexpr int kTextServerAddress = 604;
 inline constexpr int kTextPassiveMode = 888;
 inline constexpr int kTextPort = 890;
@@ -32,5 +33,42 @@ inline constexpr int kTextUserName = 891;
 inline constexpr int kTextPassword = 892;
 inline constexpr int kTextPasswordTooLong = 763;
 inline constexpr int kTextTextTooLong = 764;
+
+}  // namespace corvane::network
+
+namespace corvane::network {
+
+// E-mail settings popup (skin set 0).
+inline constexpr int kMailSkinSet = 0;
+inline constexpr int kMailCancel = 9701;
+inline constexpr int kMailOk = 9702;
+inline constexpr int kMailTest = 9703;
+inline constexpr int kMailTitle = 9704;
+inline constexpr int kMailFirstLabel = 9705;  // 9705 to 9710
+inline constexpr int kMailServer = 9711;
+inline constexpr int kMailUser = 9712;
+inline constexpr int kMailPassword = 9713;
+inline constexpr int kMailSender = 9714;
+inline constexpr int kMailRecipients = 9715;
+inline constexpr int kMailMode = 9716;
+inline constexpr int kMailTls = 9717;
+inline constexpr int kMailPortLabel = 9718;
+inline constexpr int kMailPort = 9719;
+inline constexpr int kMailUnsettled = 9720;
+
+inline constexpr int kTextSendTest = 529;
+inline constexpr int kTextMailLabels[6] = {531, 334, 532, 188, 533, 534};  // 9705 to 9710
+inline constexpr int kTextFirstMode = 557;  // 557 to 561: send modes 0 to 4
+inline constexpr int kTextTestSubject = 570;
+inline constexpr int kTextTestBody = 571;
+inline constexpr int kTextTestSenderName = 573;
+inline constexpr int kTextTestFailed = 574;
+inline constexpr int kTextTestSent = 575;
+inline constexpr int kTextPortLabel = 605;
+inline constexpr int kTextServerTooLong = 762;
+inline constexpr int kTextSenderTooLong = 765;
+inline constexpr int kTextRecipientsTooLong = 766;
+inline constexpr int kTextTls = 866;
+inline constexpr int kTextUnsettled = 870;
 
 }  // namespace corvane::network

@@ -89,8 +89,8 @@ SmtpTestServer::SmtpTestServer(const Options& options) {
   std::string root = TestRoot();
   logPath_ = root + "/smtp-server.log";
   std::vector<std::string> argv = {"node",      SMTP_TEST_SERVER_DIR "/server.js",
-                                   "--host",    "127.0.0.1",
-                                   "--port",    "0",
+                                   "--host",    options.host,
+                                   "--port",    std::to_string(options.port),
                                    "--methods", options.methods,
                                    "--user",    options.user,
                                    "--password", options.password,

@@ -1,6 +1,6 @@
 // The real SMTP server of the mail tests: npm's smtp-server under Node.js
 // (tools/smtp-test-server, installed by scripts/setup), on 127.0.0.1 at a
-// free port. For TLS it gets a throwaway self-signed key and certificate
+// free port (or the address and port a test names). For TLS it gets a throwaway self-signed key and certificate
 // made with OpenSSL in the test's own temporary root.
 //
 // The constructor waits at most 10 s for the server's "listening <port>"
@@ -22,6 +22,8 @@ namespace dvr::mail::testing {
 class SmtpTestServer {
  public:
   struct Options {
+    std::string host = "127.0.0.1";
+    int port = 0;  // 0: a free one
     bool tls = false;
     std::string methods = "PLAIN,LOGIN,CRAM-MD5";
     std::string user = "dvr";
