@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,63 @@ TEST_F(MailPopup, EnterAndEscapeLeaveItOpen) {
              },
              [](Mail& p) { EXPECT_TRUE(p.IsWindowVisible()); }};
   EXPECT_EQ(d.DoModal(), dvr::testing::kStayedOpen);
+}
+
+TEST_F(MailPopup, TheTestMailReachesTheRealServerInEveryMode) {
+  struct Case {
+    const char* what;
+    int mode;
+    SmtpTestServer::Options server;
+    bool useDns;
+  } cases[] = {
+      {"LOGIN over TLS", 3, {.tls = true}, false},
+      {"PLAIN over TLS", 2, {.tls = true}, false},
+      {"CRAM-MD5 without TLS", 4, {}, false},
+      {"a server without login on port 25", 1, {.host = "127.0.0.2", .port = 25, .authOptional = true}, false},
+      {"direct delivery to the exchanger on port 25", 0,
+       {.host = "127.0.0.1", .port = 25, .authOptional = true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<dvr::mail::testing::DnsTestServer> dns;
+    if (c.useDns) dns = std::make_unique<dvr::mail::testing::DnsTestServer>(std::vector<std::string>{"--mx-host=x.test,localhost,10"});
+    SmtpTestServer server(c.server);
+    ASSERT_NE(server.Port(), 0) << "port " << c.server.port << " of " << c.server.host << " taken?";
+    Fill(c.mode, c.server.host.c_str(), c.server.tls ? 1 : 0, server.Port());
+    std::snprintf(r_->ToAddressEx, sizeof r_->ToAddressEx, "a@x.test;;b@y.test; ");
+    dvr::script::Reset();
+    dvr::script::AnswerMessageBox(IDOK);
+    Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail was sent."});
+    auto messages = server.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].from, "dvr@site.test");
+    EXPECT_EQ(messages[0].to, (std::vector<std::string>{"a@x.test", "b@y.test"}));
+    EXPECT_NE(messages[0].data.find("From: DVR <dvr@site.test>\r\n"), std::string::npos) << messages[0].data;
+    EXPECT_NE(messages[0].data.find("Subject: DVR test mail\r\n"), std::string::npos);
+    EXPECT_NE(messages[0].data.find("\r\n\r\nThis is a test mail from the DVR."), std::string::npos);
+  }
+}
+
+TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
+  SmtpTestServer server({});
+  ASSERT_NE(server.Port(), 0);
+  Fill(3, "127.0.0.1", 0, server.Port());
+  std::snprintf(r_->Set2, sizeof r_->Set2, "wrong");
+  dvr::script::AnswerMessageBox(IDOK);
+  Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail could not be sent."});
+  EXPECT_TRUE(server.Messages().empty());
+
+  Fill(3, "127.0.0.1", 0, server.Port());
+  r_->ToAddressEx[0] = '\0';
+  dvr::script::Reset();
+  dvr::script::AnswerMessageBox(IDOK);
+  Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail was sent."});
+  auto messages = server.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].to, std::vector<std::string>{"dvr@site.test"});
 }
 
 }  // namespace

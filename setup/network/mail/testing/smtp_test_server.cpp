@@ -87,7 +87,8 @@ std::vector<std::string> StringArrayField(const std::string& line, const std::st
 
 SmtpTestServer::SmtpTestServer(const Options& options) {
   std::string root = TestRoot();
-  logPath_ = root + "/smtp-server.log";
+  static int serial = 0;  // several servers in one test keep their own logs
+  logPath_ = root + "/smtp-server-" + std::to_string(++serial) + ".log";
   std::vector<std::string> argv = {"node",      SMTP_TEST_SERVER_DIR "/server.js",
                                    "--host",    options.host,
                                    "--port",    std::to_string(options.port),
