@@ -86,7 +86,7 @@ void CDlgFtp::CreateControls() {
     *e.slot = edit;
   }
   if (Skin().Defines(kFtpPassive))
-    m_Gdi.CreateSkinCheckBox(m_pPassive, kFtpPassive, CSkinButton::kCheckBox, kTextPassiveMode, this);
+    m_Gdi.CreateSkinCheckBox(m_pPassive, kFtpPassive, 1, kTextPassiveMode, this);  // the square check images
   m_Gdi.CreateSkinButton(m_pClose, kFtpClose, kTextClose, this);
   m_Gdi.CreateSkinButton(m_pOk, kFtpOk, kTextOk, this);
 }

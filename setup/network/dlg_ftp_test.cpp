@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "outside/vizedod/ordinals.h"
+#include "platform/display/display.h"
 #include "platform/display/input_injection.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
@@ -89,6 +91,10 @@ TEST_F(FtpPopup, EveryControlStandsAtItsSkinRectangleAndShowsTheRecord) {
     EXPECT_TRUE(p.GetDlgItem(kFtpPassword)->GetStyle() & ES_PASSWORD);
     EXPECT_TRUE(p.GetDlgItem(kFtpPort)->GetStyle() & ES_NUMBER);
     EXPECT_FALSE(p.GetDlgItem(kFtpAddress)->GetStyle() & ES_AUTOHSCROLL);
+    // The picture of the popup (DVR_PICTURES_DIR: where to keep it).
+    const char* dir = std::getenv("DVR_PICTURES_DIR");
+    std::string path = std::string(dir ? dir : std::getenv("DVR_ROOT")) + "/ftp_popup.png";
+    EXPECT_TRUE(dvr::SaveWindowPng(p.GetSafeHwnd(), path.c_str()));
     ClickOn(p, kFtpClose);
   }};
   EXPECT_EQ(d.DoModal(), IDCANCEL);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "common/password_scramble.h"
 #include "outside/vizedod/ordinals.h"
+#include "platform/display/display.h"
 #include "platform/display/input_injection.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
@@ -138,6 +140,38 @@ TEST_F(MailPopup, SendModesAtOpeningAndWhenChosen) {
     EXPECT_EQ(r_->MAILSSL, 0);
     EXPECT_EQ(r_->MAILSSLPORT, mode < 2 ? 0 : 25);
   }
+}
+
+TEST_F(MailPopup, EveryControlStandsAtItsSkinRectangle) {
+  Fill(3);
+  Run({[](Mail& p) {
+        CRect window;
+        p.GetWindowRect(&window);
+        EXPECT_EQ(window.Size(), CSize(413, 345));
+        for (int id = kMailCancel; id <= kMailUnsettled; ++id) {
+          SCOPED_TRACE(id);
+          CWnd* control = p.GetDlgItem(id);
+          ASSERT_NE(control, nullptr);
+          RECT expected;
+          ASSERT_TRUE(Vizedod_9(id, &expected, kMailSkinSet));
+          CRect at;
+          control->GetWindowRect(&at);
+          p.ScreenToClient(&at);
+          if (id == kMailMode) {
+            EXPECT_EQ(at.TopLeft(), CRect(expected).TopLeft());  // a combo sizes its own height
+          } else {
+            EXPECT_EQ(at, CRect(expected));
+          }
+        }
+        EXPECT_EQ(p.SendDlgItemMessage(kMailMode, CB_GETCOUNT, 0, 0), 5);
+        EXPECT_TRUE(p.GetDlgItem(kMailPassword)->GetStyle() & ES_PASSWORD);
+        EXPECT_TRUE(p.GetDlgItem(kMailPort)->GetStyle() & ES_NUMBER);
+        // The picture of the popup (DVR_PICTURES_DIR: where to keep it).
+        const char* dir = std::getenv("DVR_PICTURES_DIR");
+        std::string path = std::string(dir ? dir : dvr::mail::testing::TestRoot().c_str()) + "/mail_popup.png";
+        EXPECT_TRUE(dvr::SaveWindowPng(p.GetSafeHwnd(), path.c_str()));
+      }},
+      kMailCancel);
 }
 
 TEST_F(MailPopup, CancelDropsWhatModeZeroCleared) {
@@ -309,6 +343,16 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
   dvr::script::AnswerMessageBox(IDOK);
   Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
   EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail could not be sent."});
+  EXPECT_TRUE(server.Messages().empty());
+
+  // A port no server can have fails like any other road.
+  for (int port : {0, 65536 + server.Port()}) {
+    Fill(3, "127.0.0.1", 0, port);
+    dvr::script::Reset();
+    dvr::script::AnswerMessageBox(IDOK);
+    Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail could not be sent."}) << port;
+  }
   EXPECT_TRUE(server.Messages().empty());
 
   Fill(3, "127.0.0.1", 0, server.Port());
