@@ -72,3 +72,49 @@ inline constexpr int kTextTls = 866;
 inline constexpr int kTextUnsettled = 870;
 
 }  // namespace corvane::network
+
+namespace corvane::network {
+
+// CMS server list popup (skin set 0).
+inline constexpr int kCmsSkinSet = 0;
+inline constexpr int kCmsBackground = 4064;
+inline constexpr int kCmsTitle = 4065;
+inline constexpr int kCmsList = 4066;
+inline constexpr int kCmsClose = 4067;
+inline constexpr int kCmsOk = 4068;
+inline constexpr int kCmsAddressLabel = 4069;
+inline constexpr int kCmsPortLabel = 4070;
+inline constexpr int kCmsAdd = 4071;
+inline constexpr int kCmsReplace = 4073;
+inline constexpr int kCmsDelete = 4074;
+inline constexpr int kCmsAddress = 4075;
+inline constexpr int kCmsPort = 4076;
+
+// Network stream popup (skin set 0).
+inline constexpr int kStreamSkinSet = 0;
+inline constexpr int kStreamOk = 4141;
+inline constexpr int kStreamClose = 4142;
+inline constexpr int kStreamApply = 4145;
+inline constexpr int kStreamApplyAll = 4146;
+inline constexpr int kStreamBackground = 4147;
+inline constexpr int kStreamList = 4148;
+inline constexpr int kStreamTitle = 4149;
+inline constexpr int kStreamChannelLabel = 4150;
+inline constexpr int kStreamStreamLabel = 4151;
+inline constexpr int kStreamCombo = 4152;
+inline constexpr int kStreamChannel = 4153;
+
+inline constexpr int kTextAdd = 136;
+inline constexpr int kTextDelete = 138;
+inline constexpr int kTextSet = 320;
+inline constexpr int kTextSetAll = 428;
+inline constexpr int kTextCmsTitle = 789;
+inline constexpr int kTextCmsAddress = 791;
+inline constexpr int kTextCmsPort = 792;
+inline constexpr int kTextChannel = 850;
+inline constexpr int kTextAddressColumn = 855;
+inline constexpr int kTextPortColumn = 856;
+inline constexpr int kTextStreamTitle = 903;
+inline constexpr int kTextStream = 904;
+
+}  // namespace corvane::network
