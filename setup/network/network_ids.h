@@ -118,3 +118,45 @@ inline constexpr int kTextStreamTitle = 903;
 inline constexpr int kTextStream = 904;
 
 }  // namespace corvane::network
+
+namespace corvane::network {
+
+// Network transfer popup (skin set 1).
+inline constexpr int kRemoteSkinSet = 1;
+inline constexpr int kRemoteBackground = 9900;
+inline constexpr int kRemoteClose = 9901;
+inline constexpr int kRemoteOk = 9902;
+inline constexpr int kRemoteTitle = 9903;
+inline constexpr int kRemoteLabels[11] = {9904, 9907, 9914, 9915, 9916, 9917, 9921, 9923, 9926, 9932, 9934};
+inline constexpr int kTextRemoteLabels[11] = {531, 539, 424, 425, 426, 427, 423, 701, 787, 788, 903};
+inline constexpr int kRemoteMethod = 9908;
+inline constexpr int kRemoteNotifyIp = 9911;
+inline constexpr int kRemoteNotify = 9912;
+inline constexpr int kRemoteServer = 9913;
+inline constexpr int kRemoteServerIp = 9918;
+inline constexpr int kRemoteHour = 9919;
+inline constexpr int kRemoteMinute = 9920;
+inline constexpr int kRemoteMainCode = 9922;
+inline constexpr int kRemoteSpeed = 9924;
+inline constexpr int kRemoteBlocking = 9925;
+inline constexpr int kRemoteEntry = 9927;
+inline constexpr int kRemoteAdd = 9928;
+inline constexpr int kRemoteDelete = 9929;
+inline constexpr int kRemoteReplace = 9930;
+inline constexpr int kRemoteListPlace = 9931;  // the list stands at this id's rectangle
+inline constexpr int kRemoteCms = 9933;
+inline constexpr int kRemoteStreams = 9935;
+inline constexpr int kRemoteList = 9936;
+
+inline constexpr int kTextRemoteTitle = 47;
+inline constexpr int kTextNotify = 49;
+inline constexpr int kTextServerUse = 376;
+inline constexpr int kTextFirstMethod = 553;
+inline constexpr int kTextSecondMethod = 555;
+inline constexpr int kTextOpen = 569;
+inline constexpr int kTextNotifyTooLong = 761;
+inline constexpr int kTextAtMostCharacters = 767;  // one %d: the limit
+inline constexpr int kTextBlocking = 786;
+inline constexpr int kTextBlockedColumn = 539;
+
+}  // namespace corvane::network

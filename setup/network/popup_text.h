@@ -31,3 +31,20 @@ inline bool IsEnterOrEscape(const MSG* msg) {
 }
 
 }  // namespace corvane::network
+
+namespace corvane::network {
+
+// A skin text with its one "%d" replaced by `value`; every other "%" stays
+// as it is, so a text never acts as a format of its own.
+inline CString FormatSkinNumber(const char* text, int value) {
+  CString out(text);
+  int at = out.Find("%d");
+  if (at >= 0) {
+    CString number;
+    number.Format("%d", value);
+    out = out.Left(at) + number + out.Mid(at + 2);
+  }
+  return out;
+}
+
+}  // namespace corvane::network
