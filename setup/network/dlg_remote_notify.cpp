@@ -76,6 +76,7 @@ void CDlgRemoteNotify::SetSettingsData(SYSTEMREC* pSystem) {
   // The copy's own CMS list, so the list popup edits it and not the page's.
   const int count = pSystem->pCmsServers ? std::max(pSystem->COUNTCMSEX, 0) : 0;
   m_pCopy->pCmsServers = count ? new CMSSERVER[count]() : nullptr;
+  m_pCopy->COUNTCMSEX = count;  // a count without an array is no list
   if (count) std::copy(pSystem->pCmsServers, pSystem->pCmsServers + count, m_pCopy->pCmsServers);
 }
 
