@@ -9,6 +9,7 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/popup_parts.h"
 #include "setup/network/popup_text.h"
 
 using namespace corvane::network;
@@ -41,7 +42,7 @@ CDlgCmsList::~CDlgCmsList() { DestroyControls(); }
 
 BOOL CDlgCmsList::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  if (Skin().ValueCount(kCmsBackground) == 1) m_crBackground = static_cast<COLORREF>(Skin().Value(kCmsBackground, 0));
+  m_crBackground = BackgroundColour(Skin(), kCmsBackground, m_crBackground);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   LoadList();
@@ -67,21 +68,17 @@ void CDlgCmsList::CreateControls() {
 }
 
 void CDlgCmsList::DestroyControls() {
-  auto drop = [](auto*& control) {
-    delete control;
-    control = nullptr;
-  };
-  drop(m_pTitle);
-  drop(m_pAddressLabel);
-  drop(m_pPortLabel);
-  drop(m_pList);
-  drop(m_pAddress);
-  drop(m_pPort);
-  drop(m_pAdd);
-  drop(m_pReplace);
-  drop(m_pDelete);
-  drop(m_pClose);
-  drop(m_pOk);
+  DeleteControl(m_pTitle);
+  DeleteControl(m_pAddressLabel);
+  DeleteControl(m_pPortLabel);
+  DeleteControl(m_pList);
+  DeleteControl(m_pAddress);
+  DeleteControl(m_pPort);
+  DeleteControl(m_pAdd);
+  DeleteControl(m_pReplace);
+  DeleteControl(m_pDelete);
+  DeleteControl(m_pClose);
+  DeleteControl(m_pOk);
 }
 
 void CDlgCmsList::OnDestroy() {
@@ -89,12 +86,7 @@ void CDlgCmsList::OnDestroy() {
   DestroyControls();
 }
 
-void CDlgCmsList::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgCmsList::OnPaint() { PaintBackground(*this, m_crBackground); }
 
 void CDlgCmsList::LoadList() {
   if (!m_pList) return;

@@ -15,25 +15,22 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/testing/popup_test_support.h"
 
 namespace {
 
 using namespace corvane::network;
+using namespace corvane::network::testing;
 using Cms = dvr::testing::Scripted<CDlgCmsList>;
 
-class CmsListPopup : public ::testing::Test {
+class CmsListPopup : public corvane::network::testing::PopupTest {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1) << vizedod::LastLoadError();
+    LoadSkin(0);
     model_.Init("Tobrin.dat", FALSE);
     model_.LoadSystem();
     r_ = model_.GetSystemData();
     ASSERT_NE(r_, nullptr);
-  }
-  void TearDown() override {
-    vizedod::UnloadSkin();
-    CWnd::DeleteTempMap();
   }
   void Servers(int count) {
     delete[] r_->pCmsServers;
@@ -51,18 +48,7 @@ class CmsListPopup : public ::testing::Test {
     if (button) d.steps.push_back([button](Cms& p) { Click(p, button); });
     return static_cast<int>(d.DoModal());
   }
-  static void Click(Cms& d, int id) {
-    CRect r;
-    d.GetDlgItem(id)->GetWindowRect(&r);
-    dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-  }
   static CListCtrl& List(Cms& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(kCmsList)); }
-  static std::string Text(Cms& d, int id) {
-    CString text;
-    d.GetDlgItem(id)->GetWindowText(text);
-    return std::string(text);
-  }
-  static void SetText(Cms& d, int id, const std::string& text) { d.GetDlgItem(id)->SetWindowText(text.c_str()); }
   static bool Enabled(Cms& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
   CConfigData model_;
@@ -168,21 +154,11 @@ TEST_F(CmsListPopup, ControlsStandAtTheirSkinRectangles) {
         CRect window;
         p.GetWindowRect(&window);
         EXPECT_EQ(window.Size(), CSize(340, 389));
-        for (int id : {kCmsTitle, kCmsList, kCmsClose, kCmsOk, kCmsAddressLabel, kCmsPortLabel, kCmsAdd, kCmsReplace,
-                       kCmsDelete, kCmsAddress, kCmsPort}) {
-          SCOPED_TRACE(id);
-          CWnd* control = p.GetDlgItem(id);
-          ASSERT_NE(control, nullptr);
-          RECT expected;
-          ASSERT_TRUE(Vizedod_9(id, &expected, kCmsSkinSet));
-          CRect at;
-          control->GetWindowRect(&at);
-          p.ScreenToClient(&at);
-          EXPECT_TRUE(CRect(expected).PtInRect(at.TopLeft()));
-        }
-        const char* dir = std::getenv("DVR_PICTURES_DIR");
-        std::string path = std::string(dir ? dir : std::getenv("DVR_ROOT")) + "/cms_list_popup.png";
-        EXPECT_TRUE(dvr::SaveWindowPng(p.GetSafeHwnd(), path.c_str()));
+        ExpectAtSkinRectangles(p,
+                               {kCmsTitle, kCmsList, kCmsClose, kCmsOk, kCmsAddressLabel, kCmsPortLabel, kCmsAdd,
+                                kCmsReplace, kCmsDelete, kCmsAddress, kCmsPort},
+                               kCmsSkinSet);
+        SavePicture(p, "cms_list_popup.png");
       }},
       kCmsClose);
 }

@@ -10,6 +10,7 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/popup_parts.h"
 #include "setup/network/popup_text.h"
 
 using namespace corvane::network;
@@ -51,7 +52,7 @@ void CDlgFtp::SetDataPtr(SYSTEMREC* pSystem) {
 
 BOOL CDlgFtp::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  if (Skin().ValueCount(kPopupBackground) == 1) m_crBackground = static_cast<COLORREF>(Skin().Value(kPopupBackground, 0));
+  m_crBackground = BackgroundColour(Skin(), kPopupBackground, m_crBackground);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   if (m_pSystem) LoadSettings();
@@ -75,16 +76,7 @@ void CDlgFtp::CreateControls() {
                {&m_pPort, kFtpPort, ES_NUMBER},
                {&m_pUser, kFtpUser, 0},
                {&m_pPassword, kFtpPassword, ES_PASSWORD}};
-  for (const auto& e : edits) {
-    if (*e.slot) continue;
-    CRect rect;
-    Skin().GetRect(e.id, &rect);
-    auto* edit = new CSkinEdit;
-    edit->Create(ES_LEFT | e.style, rect, this, e.id, 0);
-    LOGFONT font{};
-    if (Skin().HasFont(e.id) && Skin().GetFont(e.id, &font)) edit->SetFontIndirect(&font, FALSE);
-    *e.slot = edit;
-  }
+  for (const auto& e : edits) CreatePopupEdit(Skin(), *e.slot, e.id, e.style, this);
   if (Skin().Defines(kFtpPassive))
     m_Gdi.CreateSkinCheckBox(m_pPassive, kFtpPassive, 1, kTextPassiveMode, this);  // the square check images
   m_Gdi.CreateSkinButton(m_pClose, kFtpClose, kTextClose, this);
@@ -92,19 +84,15 @@ void CDlgFtp::CreateControls() {
 }
 
 void CDlgFtp::DestroyControls() {
-  auto drop = [](auto*& control) {
-    delete control;
-    control = nullptr;
-  };
-  drop(m_pTitle);
-  for (auto*& label : m_pLabels) drop(label);
-  drop(m_pAddress);
-  drop(m_pPort);
-  drop(m_pUser);
-  drop(m_pPassword);
-  drop(m_pPassive);
-  drop(m_pClose);
-  drop(m_pOk);
+  DeleteControl(m_pTitle);
+  for (auto*& label : m_pLabels) DeleteControl(label);
+  DeleteControl(m_pAddress);
+  DeleteControl(m_pPort);
+  DeleteControl(m_pUser);
+  DeleteControl(m_pPassword);
+  DeleteControl(m_pPassive);
+  DeleteControl(m_pClose);
+  DeleteControl(m_pOk);
 }
 
 void CDlgFtp::OnDestroy() {
@@ -130,12 +118,7 @@ void CDlgFtp::LoadSettings() {
 
 void CDlgFtp::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
-void CDlgFtp::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgFtp::OnPaint() { PaintBackground(*this, m_crBackground); }
 
 void CDlgFtp::OnPassive() {
   if (m_pPassive) m_Copy.passive = m_pPassive->GetCheck() == BST_CHECKED ? 1 : 0;

@@ -15,44 +15,24 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/testing/popup_test_support.h"
 
 namespace {
 
 using namespace corvane::network;
+using namespace corvane::network::testing;
 using Ftp = dvr::testing::Scripted<CDlgFtp>;
 
-class FtpPopup : public ::testing::Test {
+class FtpPopup : public corvane::network::testing::PopupTest {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 1), 1) << vizedod::LastLoadError();
+    LoadSkin(1);
     model_.Init("Tobrin.dat", FALSE);
     model_.LoadSystem();  // no file: the defaults
     record_ = model_.GetSystemData();
     ASSERT_NE(record_, nullptr);
   }
-  void TearDown() override {
-    vizedod::UnloadSkin();
-    CWnd::DeleteTempMap();
-  }
 
-  static std::string Text(Ftp& d, int id) {
-    CString text;
-    d.GetDlgItem(id)->GetWindowText(text);
-    return std::string(text);
-  }
-  static void SetText(Ftp& d, int id, const std::string& text) { d.GetDlgItem(id)->SetWindowText(text.c_str()); }
-  static void ClickOn(Ftp& d, int id) {
-    CRect r;
-    d.GetDlgItem(id)->GetWindowRect(&r);
-    dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-  }
-  // The texts of the message boxes shown, in order.
-  static std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
-    return texts;
-  }
 
   CConfigData model_;
   SYSTEMREC* record_ = nullptr;
@@ -91,11 +71,8 @@ TEST_F(FtpPopup, EveryControlStandsAtItsSkinRectangleAndShowsTheRecord) {
     EXPECT_TRUE(p.GetDlgItem(kFtpPassword)->GetStyle() & ES_PASSWORD);
     EXPECT_TRUE(p.GetDlgItem(kFtpPort)->GetStyle() & ES_NUMBER);
     EXPECT_FALSE(p.GetDlgItem(kFtpAddress)->GetStyle() & ES_AUTOHSCROLL);
-    // The picture of the popup (DVR_PICTURES_DIR: where to keep it).
-    const char* dir = std::getenv("DVR_PICTURES_DIR");
-    std::string path = std::string(dir ? dir : std::getenv("DVR_ROOT")) + "/ftp_popup.png";
-    EXPECT_TRUE(dvr::SaveWindowPng(p.GetSafeHwnd(), path.c_str()));
-    ClickOn(p, kFtpClose);
+    SavePicture(p, "ftp_popup.png");
+    Click(p, kFtpClose);
   }};
   EXPECT_EQ(d.DoModal(), IDCANCEL);
 }
@@ -133,7 +110,7 @@ TEST_F(FtpPopup, OkCutsOverLongTextsWithTheirMessagesAndCloses) {
       SetText(p, kFtpPort, c.port);
       SetText(p, kFtpUser, c.user);
       SetText(p, kFtpPassword, c.password);
-      ClickOn(p, kFtpOk);
+      Click(p, kFtpOk);
     }};
     EXPECT_EQ(d.DoModal(), IDOK);
     EXPECT_EQ(Messages(), c.messages);
@@ -150,10 +127,10 @@ TEST_F(FtpPopup, ThePassiveBoxChangesTheRecordOnlyThroughOk) {
     record_->FTP_PASSIVE = 0;
     Ftp d;
     d.SetDataPtr(record_);
-    d.steps = {[](Ftp& p) { ClickOn(p, kFtpPassive); },
+    d.steps = {[](Ftp& p) { Click(p, kFtpPassive); },
                [&](Ftp& p) {
                  EXPECT_EQ(p.IsDlgButtonChecked(kFtpPassive), BST_CHECKED);
-                 ClickOn(p, button);
+                 Click(p, button);
                }};
     d.DoModal();
     EXPECT_EQ(record_->FTP_PASSIVE, button == kFtpOk ? 1 : 0);
@@ -164,11 +141,7 @@ TEST_F(FtpPopup, EnterAndEscapeLeaveItOpen) {
   Ftp d;
   d.SetDataPtr(record_);
   d.steps = {[](Ftp& p) {
-               p.GetDlgItem(kFtpAddress)->SetFocus();
-               dvr::inject::KeyDown(VK_RETURN);
-               dvr::inject::KeyUp(VK_RETURN);
-               dvr::inject::KeyDown(VK_ESCAPE);
-               dvr::inject::KeyUp(VK_ESCAPE);
+               PressEnterAndEscape(p, kFtpAddress);
              },
              [](Ftp& p) { EXPECT_TRUE(p.IsWindowVisible()); }};
   EXPECT_EQ(d.DoModal(), dvr::testing::kStayedOpen);

@@ -12,6 +12,7 @@
 #include "setup/controls/skin_static.h"
 #include "setup/network/mail/smtp_connection.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/popup_parts.h"
 #include "setup/network/popup_text.h"
 
 using namespace corvane::network;
@@ -86,7 +87,7 @@ void CDlgMail::SetMailData(SYSTEMREC* pSystem) {
 
 BOOL CDlgMail::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  if (Skin().ValueCount(kPopupBackground) == 1) m_crBackground = static_cast<COLORREF>(Skin().Value(kPopupBackground, 0));
+  m_crBackground = BackgroundColour(Skin(), kPopupBackground, m_crBackground);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   if (m_pMode)
@@ -111,16 +112,7 @@ void CDlgMail::CreateControls() {
                {&m_pSender, kMailSender, ES_AUTOHSCROLL},
                {&m_pRecipients, kMailRecipients, ES_AUTOHSCROLL},
                {&m_pPort, kMailPort, ES_NUMBER | ES_AUTOHSCROLL}};
-  for (const auto& e : edits) {
-    if (*e.slot || !Skin().Defines(e.id)) continue;
-    CRect rect;
-    Skin().GetRect(e.id, &rect);
-    auto* edit = new CSkinEdit;
-    edit->Create(ES_LEFT | e.style, rect, this, e.id, 0);
-    LOGFONT font{};
-    if (Skin().HasFont(e.id) && Skin().GetFont(e.id, &font)) edit->SetFontIndirect(&font, FALSE);
-    *e.slot = edit;
-  }
+  for (const auto& e : edits) CreatePopupEdit(Skin(), *e.slot, e.id, e.style, this);
   m_Gdi.CreateSkinCombo(m_pMode, kMailMode, 6, this);
   m_Gdi.CreateSkinCheckBox(m_pTls, kMailTls, 1, kTextTls, this);
   m_Gdi.CreateSkinStatic(m_pPortLabel, kMailPortLabel, kTextPortLabel, this);
@@ -128,25 +120,21 @@ void CDlgMail::CreateControls() {
 }
 
 void CDlgMail::DestroyControls() {
-  auto drop = [](auto*& control) {
-    delete control;
-    control = nullptr;
-  };
-  drop(m_pCancel);
-  drop(m_pOk);
-  drop(m_pTest);
-  drop(m_pTitle);
-  for (auto*& label : m_pLabels) drop(label);
-  drop(m_pServer);
-  drop(m_pUser);
-  drop(m_pPassword);
-  drop(m_pSender);
-  drop(m_pRecipients);
-  drop(m_pMode);
-  drop(m_pTls);
-  drop(m_pPortLabel);
-  drop(m_pPort);
-  drop(m_pUnsettled);
+  DeleteControl(m_pCancel);
+  DeleteControl(m_pOk);
+  DeleteControl(m_pTest);
+  DeleteControl(m_pTitle);
+  for (auto*& label : m_pLabels) DeleteControl(label);
+  DeleteControl(m_pServer);
+  DeleteControl(m_pUser);
+  DeleteControl(m_pPassword);
+  DeleteControl(m_pSender);
+  DeleteControl(m_pRecipients);
+  DeleteControl(m_pMode);
+  DeleteControl(m_pTls);
+  DeleteControl(m_pPortLabel);
+  DeleteControl(m_pPort);
+  DeleteControl(m_pUnsettled);
 }
 
 void CDlgMail::OnDestroy() {
@@ -161,12 +149,7 @@ BOOL CDlgMail::PreTranslateMessage(MSG* pMsg) {
 
 void CDlgMail::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
-void CDlgMail::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgMail::OnPaint() { PaintBackground(*this, m_crBackground); }
 
 void CDlgMail::Show(int textId) { AfxMessageBox(Skin().Text(textId), MB_OK); }
 

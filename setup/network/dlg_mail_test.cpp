@@ -19,27 +19,24 @@
 #include "setup/network/mail/testing/dns_test_server.h"
 #include "setup/network/mail/testing/smtp_test_server.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/testing/popup_test_support.h"
 
 namespace {
 
 using namespace corvane::network;
+using namespace corvane::network::testing;
 using Mail = dvr::testing::Scripted<CDlgMail>;
 using dvr::mail::testing::SmtpTestServer;
 
-class MailPopup : public ::testing::Test {
+class MailPopup : public corvane::network::testing::PopupTest {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1) << vizedod::LastLoadError();
+    LoadSkin(0);
     model_.Init("Tobrin.dat", FALSE);
     model_.LoadSystem();
     r_ = model_.GetSystemData();
     ASSERT_NE(r_, nullptr);
     r_->UseEmail = 1;
-  }
-  void TearDown() override {
-    vizedod::UnloadSkin();
-    CWnd::DeleteTempMap();
   }
 
   void Fill(int mode, const char* server = "smtp.test", int tls = 1, int port = 465) {
@@ -61,26 +58,10 @@ class MailPopup : public ::testing::Test {
     return static_cast<int>(d.DoModal());
   }
 
-  static std::string Text(Mail& d, int id) {
-    CString text;
-    d.GetDlgItem(id)->GetWindowText(text);
-    return std::string(text);
-  }
-  static void SetText(Mail& d, int id, const std::string& text) { d.GetDlgItem(id)->SetWindowText(text.c_str()); }
-  static void Click(Mail& d, int id) {
-    CRect r;
-    d.GetDlgItem(id)->GetWindowRect(&r);
-    dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-  }
   static void Choose(Mail& d, int mode) {
     d.SendDlgItemMessage(kMailMode, CB_SETCURSEL, mode, 0);
     d.SendMessage(WM_COMMAND, MAKEWPARAM(kMailMode, CBN_SELCHANGE),
                   static_cast<LPARAM>(d.GetDlgItem(kMailMode)->GetSafeHwnd().value));
-  }
-  static std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
-    return texts;
   }
 
   CConfigData model_;
@@ -166,10 +147,7 @@ TEST_F(MailPopup, EveryControlStandsAtItsSkinRectangle) {
         EXPECT_EQ(p.SendDlgItemMessage(kMailMode, CB_GETCOUNT, 0, 0), 5);
         EXPECT_TRUE(p.GetDlgItem(kMailPassword)->GetStyle() & ES_PASSWORD);
         EXPECT_TRUE(p.GetDlgItem(kMailPort)->GetStyle() & ES_NUMBER);
-        // The picture of the popup (DVR_PICTURES_DIR: where to keep it).
-        const char* dir = std::getenv("DVR_PICTURES_DIR");
-        std::string path = std::string(dir ? dir : dvr::mail::testing::TestRoot().c_str()) + "/mail_popup.png";
-        EXPECT_TRUE(dvr::SaveWindowPng(p.GetSafeHwnd(), path.c_str()));
+        SavePicture(p, "mail_popup.png");
       }},
       kMailCancel);
 }
@@ -289,11 +267,7 @@ TEST_F(MailPopup, EnterAndEscapeLeaveItOpen) {
   Mail d;
   d.SetMailData(r_);
   d.steps = {[](Mail& p) {
-               p.GetDlgItem(kMailServer)->SetFocus();
-               for (BYTE key : {VK_RETURN, VK_ESCAPE}) {
-                 dvr::inject::KeyDown(key);
-                 dvr::inject::KeyUp(key);
-               }
+               PressEnterAndEscape(p, kMailServer);
              },
              [](Mail& p) { EXPECT_TRUE(p.IsWindowVisible()); }};
   EXPECT_EQ(d.DoModal(), dvr::testing::kStayedOpen);

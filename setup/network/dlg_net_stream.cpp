@@ -10,6 +10,7 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/popup_parts.h"
 #include "setup/network/popup_text.h"
 
 using namespace corvane::network;
@@ -48,8 +49,7 @@ CDlgNetStream::~CDlgNetStream() { DestroyControls(); }
 
 BOOL CDlgNetStream::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  if (Skin().ValueCount(kStreamBackground) == 1)
-    m_crBackground = static_cast<COLORREF>(Skin().Value(kStreamBackground, 0));
+  m_crBackground = BackgroundColour(Skin(), kStreamBackground, m_crBackground);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   FillList();
@@ -75,20 +75,16 @@ void CDlgNetStream::CreateControls() {
 }
 
 void CDlgNetStream::DestroyControls() {
-  auto drop = [](auto*& control) {
-    delete control;
-    control = nullptr;
-  };
-  drop(m_pTitle);
-  drop(m_pChannelLabel);
-  drop(m_pStreamLabel);
-  drop(m_pChannel);
-  drop(m_pStream);
-  drop(m_pList);
-  drop(m_pApply);
-  drop(m_pApplyAll);
-  drop(m_pOk);
-  drop(m_pClose);
+  DeleteControl(m_pTitle);
+  DeleteControl(m_pChannelLabel);
+  DeleteControl(m_pStreamLabel);
+  DeleteControl(m_pChannel);
+  DeleteControl(m_pStream);
+  DeleteControl(m_pList);
+  DeleteControl(m_pApply);
+  DeleteControl(m_pApplyAll);
+  DeleteControl(m_pOk);
+  DeleteControl(m_pClose);
 }
 
 void CDlgNetStream::OnDestroy() {
@@ -101,12 +97,7 @@ BOOL CDlgNetStream::PreTranslateMessage(MSG* pMsg) {
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
 
-void CDlgNetStream::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgNetStream::OnPaint() { PaintBackground(*this, m_crBackground); }
 
 void CDlgNetStream::FillList() {
   if (m_pStream)

@@ -14,23 +14,20 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/testing/popup_test_support.h"
 
 namespace {
 
 using namespace corvane::network;
+using namespace corvane::network::testing;
 using Stream = dvr::testing::Scripted<CDlgNetStream>;
 
-class NetStreamPopup : public ::testing::Test {
+class NetStreamPopup : public corvane::network::testing::PopupTest {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1) << vizedod::LastLoadError();
+    LoadSkin(0);
     std::memset(&table_, 0, sizeof table_);
     for (int i = 0; i < 32; ++i) table_.NetResolution[i] = 1;
-  }
-  void TearDown() override {
-    vizedod::UnloadSkin();
-    CWnd::DeleteTempMap();
   }
   int Run(std::vector<std::function<void(Stream&)>> steps, int button) {
     Stream d;
@@ -39,18 +36,8 @@ class NetStreamPopup : public ::testing::Test {
     d.steps.push_back([button](Stream& p) { Click(p, button); });
     return static_cast<int>(d.DoModal());
   }
-  static void Click(Stream& d, int id) {
-    CRect r;
-    d.GetDlgItem(id)->GetWindowRect(&r);
-    dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-  }
   static CListCtrl& List(Stream& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(kStreamList)); }
   static std::string Row(Stream& d, int row) { return std::string(List(d).GetItemText(row, 1)); }
-  static std::string Text(Stream& d, int id) {
-    CString text;
-    d.GetDlgItem(id)->GetWindowText(text);
-    return std::string(text);
-  }
   static void ChooseStream(Stream& d, int code) { d.SendDlgItemMessage(kStreamCombo, CB_SETCURSEL, code, 0); }
 
   NETTABLE table_;
@@ -137,30 +124,12 @@ TEST_F(NetStreamPopup, ControlsStandAtTheirSkinRectanglesAndKeysLeaveItOpen) {
                CRect window;
                p.GetWindowRect(&window);
                EXPECT_EQ(window.Size(), CSize(340, 450));
-               for (int id : {kStreamOk, kStreamClose, kStreamApply, kStreamApplyAll, kStreamList, kStreamTitle,
-                              kStreamChannelLabel, kStreamStreamLabel, kStreamCombo, kStreamChannel}) {
-                 SCOPED_TRACE(id);
-                 CWnd* control = p.GetDlgItem(id);
-                 ASSERT_NE(control, nullptr);
-                 RECT expected;
-                 ASSERT_TRUE(Vizedod_9(id, &expected, kStreamSkinSet));
-                 CRect at;
-                 control->GetWindowRect(&at);
-                 p.ScreenToClient(&at);
-                 if (id == kStreamList) {
-                   EXPECT_TRUE(CRect(expected).PtInRect(at.TopLeft()));  // inside its skinned frame
-                 } else {
-                   EXPECT_EQ(at.TopLeft(), CRect(expected).TopLeft());
-                 }
-               }
-               const char* dir = std::getenv("DVR_PICTURES_DIR");
-               std::string path = std::string(dir ? dir : std::getenv("DVR_ROOT")) + "/net_stream_popup.png";
-               EXPECT_TRUE(dvr::SaveWindowPng(p.GetSafeHwnd(), path.c_str()));
-               p.GetDlgItem(kStreamChannel)->SetFocus();
-               for (BYTE key : {VK_RETURN, VK_ESCAPE}) {
-                 dvr::inject::KeyDown(key);
-                 dvr::inject::KeyUp(key);
-               }
+               ExpectAtSkinRectangles(p,
+                                      {kStreamOk, kStreamClose, kStreamApply, kStreamApplyAll, kStreamList, kStreamTitle,
+                                       kStreamChannelLabel, kStreamStreamLabel, kStreamCombo, kStreamChannel},
+                                      kStreamSkinSet);
+               SavePicture(p, "net_stream_popup.png");
+               PressEnterAndEscape(p, kStreamChannel);
              },
              [](Stream& p) { EXPECT_TRUE(p.IsWindowVisible()); }};
   EXPECT_EQ(d.DoModal(), dvr::testing::kStayedOpen);

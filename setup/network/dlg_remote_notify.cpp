@@ -13,6 +13,7 @@
 #include "setup/network/dlg_cms_list.h"
 #include "setup/network/dlg_net_stream.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/popup_parts.h"
 #include "setup/network/popup_text.h"
 
 using namespace corvane::network;
@@ -87,8 +88,7 @@ void CDlgRemoteNotify::SetOwnerData(NETTABLE* pTable) {
 
 BOOL CDlgRemoteNotify::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  if (Skin().ValueCount(kRemoteBackground) == 1)
-    m_crBackground = static_cast<COLORREF>(Skin().Value(kRemoteBackground, 0));
+  m_crBackground = BackgroundColour(Skin(), kRemoteBackground, m_crBackground);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   if (m_pMethod) {
@@ -116,16 +116,7 @@ void CDlgRemoteNotify::CreateControls() {
                {&m_pNotifyIp, kRemoteNotifyIp, ES_AUTOHSCROLL},
                {&m_pServerIp, kRemoteServerIp, ES_AUTOHSCROLL},
                {&m_pEntry, kRemoteEntry, 0}};
-  for (const auto& e : edits) {
-    if (*e.slot || !Skin().Defines(e.id)) continue;
-    CRect rect;
-    Skin().GetRect(e.id, &rect);
-    auto* edit = new CSkinEdit;
-    edit->Create(ES_LEFT | e.style, rect, this, e.id, 0);
-    LOGFONT font{};
-    if (Skin().HasFont(e.id) && Skin().GetFont(e.id, &font)) edit->SetFontIndirect(&font, FALSE);
-    *e.slot = edit;
-  }
+  for (const auto& e : edits) CreatePopupEdit(Skin(), *e.slot, e.id, e.style, this);
   m_Gdi.CreateSkinCombo(m_pSpeed, kRemoteSpeed, 6, this);
   m_Gdi.CreateSkinCheckBox(m_pNotify, kRemoteNotify, 1, kTextNotify, this);
   m_Gdi.CreateSkinCombo(m_pMethod, kRemoteMethod, 6, this);
@@ -148,31 +139,27 @@ void CDlgRemoteNotify::CreateControls() {
 }
 
 void CDlgRemoteNotify::DestroyControls() {
-  auto drop = [](auto*& control) {
-    delete control;
-    control = nullptr;
-  };
-  drop(m_pClose);
-  drop(m_pOk);
-  drop(m_pTitle);
-  for (auto*& label : m_pLabels) drop(label);
-  drop(m_pMainCode);
-  drop(m_pSpeed);
-  drop(m_pNotify);
-  drop(m_pMethod);
-  drop(m_pNotifyIp);
-  drop(m_pServer);
-  drop(m_pServerIp);
-  drop(m_pHour);
-  drop(m_pMinute);
-  drop(m_pBlocking);
-  drop(m_pEntry);
-  drop(m_pAdd);
-  drop(m_pReplace);
-  drop(m_pDelete);
-  drop(m_pList);
-  drop(m_pCms);
-  drop(m_pStreams);
+  DeleteControl(m_pClose);
+  DeleteControl(m_pOk);
+  DeleteControl(m_pTitle);
+  for (auto*& label : m_pLabels) DeleteControl(label);
+  DeleteControl(m_pMainCode);
+  DeleteControl(m_pSpeed);
+  DeleteControl(m_pNotify);
+  DeleteControl(m_pMethod);
+  DeleteControl(m_pNotifyIp);
+  DeleteControl(m_pServer);
+  DeleteControl(m_pServerIp);
+  DeleteControl(m_pHour);
+  DeleteControl(m_pMinute);
+  DeleteControl(m_pBlocking);
+  DeleteControl(m_pEntry);
+  DeleteControl(m_pAdd);
+  DeleteControl(m_pReplace);
+  DeleteControl(m_pDelete);
+  DeleteControl(m_pList);
+  DeleteControl(m_pCms);
+  DeleteControl(m_pStreams);
 }
 
 void CDlgRemoteNotify::OnDestroy() {
@@ -187,12 +174,7 @@ BOOL CDlgRemoteNotify::PreTranslateMessage(MSG* pMsg) {
 
 void CDlgRemoteNotify::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
-void CDlgRemoteNotify::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
+void CDlgRemoteNotify::OnPaint() { PaintBackground(*this, m_crBackground); }
 
 void CDlgRemoteNotify::EnableServer(BOOL enable) {
   for (CWnd* control : {static_cast<CWnd*>(m_pServerIp), static_cast<CWnd*>(m_pHour), static_cast<CWnd*>(m_pMinute)})

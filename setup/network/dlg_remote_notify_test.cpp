@@ -16,38 +16,23 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/network/network_ids.h"
+#include "setup/network/testing/popup_test_support.h"
 
 namespace {
 
 using namespace corvane::network;
+using namespace corvane::network::testing;
 using Remote = dvr::testing::Scripted<CDlgRemoteNotify>;
 
-void Click(CWnd& d, int id) {
-  CRect r;
-  d.GetDlgItem(id)->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
-std::string Text(CWnd& d, int id) {
-  CString text;
-  d.GetDlgItem(id)->GetWindowText(text);
-  return std::string(text);
-}
-void SetText(CWnd& d, int id, const std::string& text) { d.GetDlgItem(id)->SetWindowText(text.c_str()); }
 int Selection(CWnd& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(CB_GETCURSEL, 0, 0)); }
 void Choose(CWnd& d, int id, int index) { d.GetDlgItem(id)->SendMessage(CB_SETCURSEL, index, 0); }
 CListCtrl& List(CWnd& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(kRemoteList)); }
-std::vector<std::string> Messages() {
-  std::vector<std::string> texts;
-  for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
-  return texts;
-}
 
 
-class RemotePopup : public ::testing::Test {
+class RemotePopup : public corvane::network::testing::PopupTest {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 1), 1) << vizedod::LastLoadError();
+    LoadSkin(1);
     model_.Init("Tobrin.dat", FALSE);
     model_.LoadSystem();
     r_ = model_.GetSystemData();
@@ -55,10 +40,6 @@ class RemotePopup : public ::testing::Test {
     std::memset(&table_, 0, sizeof table_);
     table_.ChannelCount = 4;
     for (int i = 0; i < 32; ++i) table_.NetResolution[i] = 1;
-  }
-  void TearDown() override {
-    vizedod::UnloadSkin();
-    CWnd::DeleteTempMap();
   }
   int Run(std::vector<std::function<void(Remote&)>> steps, int button) {
     Remote d;
@@ -293,14 +274,8 @@ TEST_F(RemotePopup, ControlsStandAtTheirSkinRectanglesAndKeysLeaveItOpen) {
                  p.ScreenToClient(&at);
                  EXPECT_TRUE(CRect(expected).PtInRect(at.TopLeft()));
                }
-               const char* dir = std::getenv("DVR_PICTURES_DIR");
-               std::string path = std::string(dir ? dir : std::getenv("DVR_ROOT")) + "/network_transfer_popup.png";
-               EXPECT_TRUE(dvr::SaveWindowPng(p.GetSafeHwnd(), path.c_str()));
-               p.GetDlgItem(kRemoteMainCode)->SetFocus();
-               for (BYTE key : {VK_RETURN, VK_ESCAPE}) {
-                 dvr::inject::KeyDown(key);
-                 dvr::inject::KeyUp(key);
-               }
+               SavePicture(p, "network_transfer_popup.png");
+               PressEnterAndEscape(p, kRemoteMainCode);
              },
              [](Remote& p) { EXPECT_TRUE(p.IsWindowVisible()); }};
   EXPECT_EQ(d.DoModal(), dvr::testing::kStayedOpen);

@@ -109,7 +109,7 @@ TEST(RealServer, DecryptedBytesTheLibraryHoldsCountAsReadable) {
   // A greeting longer than the reader's first buffer comes in one TLS
   // record: what the first read leaves is held by the library, not the
   // socket, and must still be read at once.
-  SmtpTestServer server({.tls = true, .authOptional = true, .banner = std::string(600, 'g')});
+  SmtpTestServer server({.tls = true, .authOptional = true}, std::string(600, 'g'));
   ASSERT_NE(server.Port(), 0);
   CSMTPConnection smtp;
   ASSERT_TRUE(smtp.Connect("127.0.0.1", CSMTPConnection::kAuthNone, "", "", 1, server.Port())) << GetLastError();

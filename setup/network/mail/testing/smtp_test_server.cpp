@@ -85,7 +85,7 @@ std::vector<std::string> StringArrayField(const std::string& line, const std::st
 
 }  // namespace
 
-SmtpTestServer::SmtpTestServer(const Options& options) {
+SmtpTestServer::SmtpTestServer(const Options& options, const std::string& banner) {
   std::string root = TestRoot();
   static int serial = 0;  // several servers in one test keep their own logs
   logPath_ = root + "/smtp-server-" + std::to_string(++serial) + ".log";
@@ -105,7 +105,7 @@ SmtpTestServer::SmtpTestServer(const Options& options) {
     argv.insert(argv.end(), {"--tls", "--key", key, "--cert", cert});
   }
   if (options.authOptional) argv.push_back("--auth-optional");
-  if (!options.banner.empty()) argv.insert(argv.end(), {"--banner", options.banner});
+  if (!banner.empty()) argv.insert(argv.end(), {"--banner", banner});
   if (!process_.Start("smtp-server", argv)) {
     ADD_FAILURE() << "node could not be started (is Node.js 20 or later installed? see scripts/setup)";
     return;

@@ -29,7 +29,6 @@ class SmtpTestServer {
     std::string user = "dvr";
     std::string password = "secret";
     bool authOptional = false;
-    std::string banner;  // the greeting's text after the host name
   };
   struct Login {
     std::string method, user;
@@ -41,7 +40,8 @@ class SmtpTestServer {
     std::string data;  // as received, dot-stuffing undone
   };
 
-  explicit SmtpTestServer(const Options& options);
+  // `banner`: the greeting's text after the host name (the server's own when empty).
+  explicit SmtpTestServer(const Options& options, const std::string& banner = {});
   int Port() const { return port_; }
 
   std::vector<Login> Logins() const;
