@@ -22,5 +22,6 @@
 #include "platform/kernel/sync_objects.h"
 #include "platform/kernel/system_info.h"
 #include "platform/kernel/thread.h"
+#include "platform/kernel/time_zone.h"
 #include "platform/kernel/waitable.h"
 #include "platform/kernel/wide_text.h"

@@ -208,6 +208,12 @@ int HostSetIntOption(int fd, Option option, int value) {
   return Done(::setsockopt(fd, level, name, &value, sizeof value));
 }
 
+bool HostIsListening(int fd) {
+  int value = 0;
+  socklen_t len = sizeof value;
+  return ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &value, &len) == 0 && value != 0;
+}
+
 int HostGetIntOption(int fd, Option option, int* value) {
   int level, name;
   if (!OptionName(option, &level, &name)) return Fail(kNoProtoOpt);

@@ -40,6 +40,8 @@ int HostGetTimeout(int fd, bool receive, std::uint32_t* milliseconds);
 int HostSetLinger(int fd, bool on, int seconds);
 int HostSetNonBlocking(int fd, bool on);
 int HostBytesReadable(int fd, int* count);
+// Whether the socket listens (SO_ACCEPTCONN); false for anything else.
+bool HostIsListening(int fd);
 
 // Readiness wait. Each entry asks for reading, writing and/or exceptions;
 // the answer says which of them hold. -1 on failure (WSAENOTSOCK for a

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/net/async_select.h"
 #include "platform/net/host_socket.h"
 #include "platform/net/winsock.h"
 
@@ -54,7 +55,12 @@ SOCKET socket(int family, int type, int protocol) {
   return fd < 0 ? INVALID_SOCKET : static_cast<SOCKET>(fd);
 }
 
-int closesocket(SOCKET s) { return Fd(s) < 0 ? Fail(WSAENOTSOCK) : dvr::net::HostClose(Fd(s)); }
+int closesocket(SOCKET s) {
+  if (Fd(s) < 0) return Fail(WSAENOTSOCK);
+  // Before the descriptor goes: its number may be the next socket's at once.
+  dvr::net::CancelAsyncSelect(s);
+  return dvr::net::HostClose(Fd(s));
+}
 
 int bind(SOCKET s, const sockaddr* name, int length) {
   std::uint32_t address;
@@ -69,6 +75,7 @@ SOCKET accept(SOCKET s, sockaddr* address, int* length) {
   std::uint32_t a = 0;
   std::uint16_t port = 0;
   int fd = dvr::net::HostAccept(Fd(s), &a, &port);
+  dvr::net::RearmAsyncEvents(s, FD_ACCEPT);
   if (fd < 0) return INVALID_SOCKET;
   WriteAddress(a, port, address, length);
   return static_cast<SOCKET>(fd);
@@ -78,7 +85,9 @@ int connect(SOCKET s, const sockaddr* name, int length) {
   std::uint32_t address;
   std::uint16_t port;
   if (!ReadAddress(name, length, &address, &port)) return SOCKET_ERROR;
-  return dvr::net::HostConnect(Fd(s), address, port) < 0 ? SOCKET_ERROR : 0;
+  if (dvr::net::HostConnect(Fd(s), address, port) == 0) return 0;
+  if (WSAGetLastError() == WSAEWOULDBLOCK) dvr::net::RearmAsyncEvents(s, FD_CONNECT);
+  return SOCKET_ERROR;
 }
 
 int getsockname(SOCKET s, sockaddr* name, int* length) {
@@ -99,12 +108,17 @@ int getpeername(SOCKET s, sockaddr* name, int* length) {
 
 int send(SOCKET s, const char* buffer, int length, int flags) {
   if (!CheckBuffer(buffer, length)) return SOCKET_ERROR;
-  return dvr::net::HostSend(Fd(s), buffer, length, flags);
+  int sent = dvr::net::HostSend(Fd(s), buffer, length, flags);
+  if (sent < 0 && WSAGetLastError() == WSAEWOULDBLOCK) dvr::net::RearmAsyncEvents(s, FD_WRITE);
+  return sent;
 }
 
 int recv(SOCKET s, char* buffer, int length, int flags) {
   if (!CheckBuffer(buffer, length)) return SOCKET_ERROR;
-  return dvr::net::HostReceive(Fd(s), buffer, length, flags);
+  int n = dvr::net::HostReceive(Fd(s), buffer, length, flags);
+  // After the read: what is left then (or a close) is worth a new notification.
+  dvr::net::RearmAsyncEvents(s, FD_READ | FD_OOB);
+  return n;
 }
 
 int sendto(SOCKET s, const char* buffer, int length, int flags, const sockaddr* to, int toLength) {
@@ -119,6 +133,7 @@ int recvfrom(SOCKET s, char* buffer, int length, int flags, sockaddr* from, int*
   std::uint32_t address = 0;
   std::uint16_t port = 0;
   int n = dvr::net::HostReceiveFrom(Fd(s), buffer, length, flags, &address, &port);
+  dvr::net::RearmAsyncEvents(s, FD_READ | FD_OOB);
   if (n >= 0) WriteAddress(address, port, from, fromLength);
   return n;
 }

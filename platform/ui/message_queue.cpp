@@ -214,3 +214,14 @@ LONG GetMessageTime() {
   std::lock_guard lock(UiLock());
   return static_cast<LONG>(q->last.time);
 }
+
+int dvr::RemovePostedMessages(HWND hwnd, UINT message, WPARAM wParam) {
+  std::lock_guard lock(UiLock());
+  Window* w = FindLocked(hwnd);
+  ThreadQueue* q = w ? QueueOfLocked(w->threadId) : nullptr;
+  if (!q) return 0;
+  auto before = q->posted.size();
+  std::erase_if(q->posted,
+                [&](const MSG& m) { return m.hwnd == hwnd && m.message == message && m.wParam == wParam; });
+  return static_cast<int>(before - q->posted.size());
+}

@@ -109,3 +109,13 @@ UINT RegisterWindowMessage(LPCSTR name);
 #define SendMessageTimeoutA SendMessageTimeout
 #define SendNotifyMessageA SendNotifyMessage
 #define RegisterWindowMessageA RegisterWindowMessage
+
+namespace dvr {
+
+// Takes out of the queue of `hwnd`'s thread every posted `message` for
+// `hwnd` whose wParam is `wParam`; returns how many. For notifications
+// that must not outlive what they are about (a closed socket's, whose
+// number the host hands to the next socket at once).
+int RemovePostedMessages(HWND hwnd, UINT message, WPARAM wParam);
+
+}  // namespace dvr

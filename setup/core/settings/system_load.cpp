@@ -162,7 +162,7 @@ void LoadFtpAndTail(const Profile& f, SYSTEMREC& s) {
   f.Field(kSystem, "FTP_ADDERESS", "", s.FTP_ADDERESS);
   s.FTP_PORT = f.Int(kSystem, "FTP_PORT", 21);
   std::memset(s.FTP_USER, 0, sizeof s.FTP_USER);
-  f.Text(kSystem, "FTP_USER", "", s.FTP_USER, 40);
+  f.Text(kSystem, "FTP_USER", "", s.FTP_USER, 41);  // the 40 characters the FTP popup takes
   f.Field(kSystem, "FTP_PASSWORD", "", s.FTP_PASSWORD);
   s.FTP_PASSIVE = f.Int(kSystem, "FTP_PASSIVE", 0);
   s.IVA_USEMAP = f.Int(kSystem, "IVA_USEMAP", 0);

@@ -143,7 +143,7 @@ struct SYSTEMREC {
   char FTP_ADDERESS[256];
   int32_t FTP_PORT;
   char FTP_USER[50];
-  char FTP_PASSWORD[20];
+  char FTP_PASSWORD[21];  // 20 characters, as the FTP popup takes them
   int32_t FTP_PASSIVE;
   int32_t IVA_USEMAP;
   int32_t Vbn_USE;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,6 +128,20 @@ TEST_F(SystemSettings, SaveWritesTheFixedKeyOrder) {
       "IVA_USEMAP"};
   EXPECT_EQ(KeysOf(FileText(), "SYSTEM"), order);
   EXPECT_EQ(KeysOf(FileText(), "PREVENTIP"), (std::vector<std::string>{"USE", "COUNT", "DATA_1", "DATA_2", "DATA_3"}));
+}
+
+TEST_F(SystemSettings, FtpTextsOfTheirFullLengthsComeBackWhole) {
+  SYSTEMREC& s = Load("");
+  const std::string address(255, 'a'), user(40, 'u'), password(20, 'p');
+  std::snprintf(s.FTP_ADDERESS, sizeof s.FTP_ADDERESS, "%s", address.c_str());
+  std::snprintf(s.FTP_USER, sizeof s.FTP_USER, "%s", user.c_str());
+  std::snprintf(s.FTP_PASSWORD, sizeof s.FTP_PASSWORD, "%s", password.c_str());
+  ASSERT_TRUE(model.SaveSystem());
+  model.Init("Tobrin.dat", FALSE);
+  model.LoadSystem();
+  EXPECT_EQ(std::string(model.GetSystemData()->FTP_ADDERESS), address);
+  EXPECT_EQ(std::string(model.GetSystemData()->FTP_USER), user);
+  EXPECT_EQ(std::string(model.GetSystemData()->FTP_PASSWORD), password);
 }
 
 TEST_F(SystemSettings, SaveWithoutARecordWritesNothing) {

@@ -1,0 +1,150 @@
+// The FTP settings popup with the default skin, driven as an operator
+// would: texts in its edits, clicks on its buttons, message boxes answered.
+#include "setup/network/dlg_ftp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "outside/vizedod/ordinals.h"
+#include "platform/display/display.h"
+#include "platform/display/input_injection.h"
+#include "platform/testing/dialog_test_support.h"
+#include "platform/ui/answer_script.h"
+#include "setup/network/network_ids.h"
+#include "setup/network/testing/popup_test_support.h"
+
+namespace {
+
+using namespace corvane::network;
+using namespace corvane::network::testing;
+using Ftp = dvr::testing::Scripted<CDlgFtp>;
+
+class FtpPopup : public corvane::network::testing::PopupTest {
+ protected:
+  void SetUp() override {
+    LoadSkin(1);
+    model_.Init("Tobrin.dat", FALSE);
+    model_.LoadSystem();  // no file: the defaults
+    record_ = model_.GetSystemData();
+    ASSERT_NE(record_, nullptr);
+  }
+
+
+  CConfigData model_;
+  SYSTEMREC* record_ = nullptr;
+};
+
+TEST_F(FtpPopup, EveryControlStandsAtItsSkinRectangleAndShowsTheRecord) {
+  std::snprintf(record_->FTP_ADDERESS, sizeof record_->FTP_ADDERESS, "ftp.site.test");
+  std::snprintf(record_->FTP_USER, sizeof record_->FTP_USER, "uploader");
+  std::snprintf(record_->FTP_PASSWORD, sizeof record_->FTP_PASSWORD, "s3cret");
+  record_->FTP_PASSIVE = 1;
+  Ftp d;
+  d.SetDataPtr(record_);
+  d.steps = {[&](Ftp& p) {
+    CRect client;
+    p.GetClientRect(&client);
+    CRect window;
+    p.GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 335);
+    EXPECT_EQ(window.Height(), 250);
+    for (int id = kFtpClose; id <= kFtpPassive; ++id) {
+      SCOPED_TRACE(id);
+      CWnd* control = p.GetDlgItem(id);
+      ASSERT_NE(control, nullptr);
+      RECT expected;
+      ASSERT_TRUE(Vizedod_9(id, &expected, kFtpSkinSet));
+      CRect at;
+      control->GetWindowRect(&at);
+      p.ScreenToClient(&at);
+      EXPECT_EQ(at, CRect(expected));
+    }
+    EXPECT_EQ(Text(p, kFtpAddress), "ftp.site.test");
+    EXPECT_EQ(Text(p, kFtpPort), "21");  // the key is missing
+    EXPECT_EQ(Text(p, kFtpUser), "uploader");
+    EXPECT_EQ(Text(p, kFtpPassword), "s3cret");
+    EXPECT_EQ(p.IsDlgButtonChecked(kFtpPassive), BST_CHECKED);
+    EXPECT_TRUE(p.GetDlgItem(kFtpPassword)->GetStyle() & ES_PASSWORD);
+    EXPECT_TRUE(p.GetDlgItem(kFtpPort)->GetStyle() & ES_NUMBER);
+    EXPECT_FALSE(p.GetDlgItem(kFtpAddress)->GetStyle() & ES_AUTOHSCROLL);
+    SavePicture(p, "ftp_popup.png");
+    Click(p, kFtpClose);
+  }};
+  EXPECT_EQ(d.DoModal(), IDCANCEL);
+}
+
+TEST_F(FtpPopup, OkCutsOverLongTextsWithTheirMessagesAndCloses) {
+  struct Case {
+    const char* what;
+    std::string address, port, user, password;
+    std::string storedAddress;
+    int storedPort;
+    std::string storedUser, storedPassword;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"fits", std::string(254, 'a'), "2121", std::string(40, 'u'), std::string(20, 'p'), std::string(254, 'a'), 2121,
+       std::string(40, 'u'), std::string(20, 'p'), {}},
+      {"password one too long", "h", "21", "u", std::string(21, 'p'), "h", 21, "u", std::string(20, 'p'),
+       {"The password is too long: 20 characters at most."}},
+      {"all three too long", std::string(300, 'a'), "21", std::string(41, 'u'), std::string(25, 'p'),
+       std::string(255, 'a'), 21, std::string(40, 'u'), std::string(20, 'p'),
+       {"The text is too long and was cut.", "The text is too long and was cut.",
+        "The password is too long: 20 characters at most."}},
+      {"empty port", "h", "", "u", "p", "h", 0, "u", "p", {}},
+      // A cut never splits a character: "é" is two bytes.
+      {"cut at a whole character", "h", "21", std::string(39, 'u') + "\xC3\xA9", "p", "h", 21, std::string(39, 'u'),
+       "p", {"The text is too long and was cut."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dvr::script::Reset();
+    for (std::size_t i = 0; i < c.messages.size(); ++i) dvr::script::AnswerMessageBox(IDOK);
+    Ftp d;
+    d.SetDataPtr(record_);
+    d.steps = {[&](Ftp& p) {
+      SetText(p, kFtpAddress, c.address);
+      SetText(p, kFtpPort, c.port);
+      SetText(p, kFtpUser, c.user);
+      SetText(p, kFtpPassword, c.password);
+      Click(p, kFtpOk);
+    }};
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(std::string(record_->FTP_ADDERESS), c.storedAddress);
+    EXPECT_EQ(record_->FTP_PORT, c.storedPort);
+    EXPECT_EQ(std::string(record_->FTP_USER), c.storedUser);
+    EXPECT_EQ(std::string(record_->FTP_PASSWORD), c.storedPassword);
+  }
+}
+
+TEST_F(FtpPopup, ThePassiveBoxChangesTheRecordOnlyThroughOk) {
+  for (int button : {kFtpClose, kFtpOk}) {
+    SCOPED_TRACE(button);
+    record_->FTP_PASSIVE = 0;
+    Ftp d;
+    d.SetDataPtr(record_);
+    d.steps = {[](Ftp& p) { Click(p, kFtpPassive); },
+               [&](Ftp& p) {
+                 EXPECT_EQ(p.IsDlgButtonChecked(kFtpPassive), BST_CHECKED);
+                 Click(p, button);
+               }};
+    d.DoModal();
+    EXPECT_EQ(record_->FTP_PASSIVE, button == kFtpOk ? 1 : 0);
+  }
+}
+
+TEST_F(FtpPopup, EnterAndEscapeLeaveItOpen) {
+  Ftp d;
+  d.SetDataPtr(record_);
+  d.steps = {[](Ftp& p) {
+               PressEnterAndEscape(p, kFtpAddress);
+             },
+             [](Ftp& p) { EXPECT_TRUE(p.IsWindowVisible()); }};
+  EXPECT_EQ(d.DoModal(), dvr::testing::kStayedOpen);
+}
+
+}  // namespace

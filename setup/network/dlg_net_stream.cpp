@@ -1,0 +1,162 @@
+#include "setup/network/dlg_net_stream.h"
+
+#include <algorithm>
+
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_list.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/network/network_ids.h"
+#include "setup/network/popup_parts.h"
+#include "setup/network/popup_text.h"
+
+using namespace corvane::network;
+
+namespace {
+
+constexpr int kWidth = 340;
+constexpr int kHeight = 450;
+constexpr const char* kStreams[3] = {"QCIF", "CIF", "Main Stream"};
+
+corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kStreamSkinSet); }
+
+// The code of a stream text; 0 ("QCIF") for anything else.
+int CodeOf(const CString& text) {
+  for (int code = 0; code < 3; ++code)
+    if (text == kStreams[code]) return code;
+  return 0;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgNetStream, CDlgPopup)
+  ON_WM_PAINT()
+  ON_WM_DESTROY()
+  ON_NOTIFY(NM_CLICK, kStreamList, &CDlgNetStream::OnListClick)
+  ON_BN_CLICKED(kStreamApply, &CDlgNetStream::OnApply)
+  ON_BN_CLICKED(kStreamApplyAll, &CDlgNetStream::OnApplyAll)
+  ON_BN_CLICKED(kStreamOk, &CDlgNetStream::OnOkButton)
+  ON_BN_CLICKED(kStreamClose, &CDlgNetStream::OnCloseButton)
+END_MESSAGE_MAP()
+
+CDlgNetStream::CDlgNetStream(CWnd* pParent)
+    : CDlgPopup(pParent), m_crBackground(::GetSysColor(COLOR_BTNFACE)), m_Gdi(&Skin()) {}
+
+CDlgNetStream::~CDlgNetStream() { DestroyControls(); }
+
+BOOL CDlgNetStream::OnInitDialog() {
+  CDlgPopup::OnInitDialog();
+  m_crBackground = BackgroundColour(Skin(), kStreamBackground, m_crBackground);
+  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  CreateControls();
+  FillList();
+  return TRUE;
+}
+
+void CDlgNetStream::CreateControls() {
+  m_Gdi.CreateSkinPanel(m_pTitle, kStreamTitle, kTextStreamTitle, this);
+  m_Gdi.CreateSkinStatic(m_pChannelLabel, kStreamChannelLabel, kTextChannel, this);
+  m_Gdi.CreateSkinStatic(m_pStreamLabel, kStreamStreamLabel, kTextStream, this);
+  m_Gdi.CreateSkinEdit(m_pChannel, kStreamChannel, this);
+  m_Gdi.CreateSkinCombo(m_pStream, kStreamCombo, 6, this);
+  m_Gdi.CreateSkinList(m_pList, kStreamList, this);
+  m_Gdi.CreateSkinButton(m_pApply, kStreamApply, kTextSet, this);
+  m_Gdi.CreateSkinButton(m_pApplyAll, kStreamApplyAll, kTextSetAll, this);
+  m_Gdi.CreateSkinButton(m_pOk, kStreamOk, kTextOk, this);
+  m_Gdi.CreateSkinButton(m_pClose, kStreamClose, kTextClose, this);
+  if (m_pList) {
+    m_pList->InsertColumn(0, Skin().Text(kTextChannel), LVCFMT_CENTER, 100);
+    m_pList->InsertColumn(1, Skin().Text(kTextStream), LVCFMT_CENTER, 200);
+    m_pList->SendMessage(WM_SETREDRAW, TRUE, 0);
+  }
+}
+
+void CDlgNetStream::DestroyControls() {
+  DeleteControl(m_pTitle);
+  DeleteControl(m_pChannelLabel);
+  DeleteControl(m_pStreamLabel);
+  DeleteControl(m_pChannel);
+  DeleteControl(m_pStream);
+  DeleteControl(m_pList);
+  DeleteControl(m_pApply);
+  DeleteControl(m_pApplyAll);
+  DeleteControl(m_pOk);
+  DeleteControl(m_pClose);
+}
+
+void CDlgNetStream::OnDestroy() {
+  DestroyControls();
+  CDlgPopup::OnDestroy();
+}
+
+BOOL CDlgNetStream::PreTranslateMessage(MSG* pMsg) {
+  if (IsEnterOrEscape(pMsg)) return TRUE;
+  return CDlgPopup::PreTranslateMessage(pMsg);
+}
+
+void CDlgNetStream::OnPaint() { PaintBackground(*this, m_crBackground); }
+
+void CDlgNetStream::FillList() {
+  if (m_pStream)
+    for (int code = 0; code < 3; ++code) m_pStream->SetItemData(m_pStream->AddString(kStreams[code]), code);
+  if (m_pChannel) m_pChannel->EnableWindow(FALSE);
+  if (!m_pList) return;
+  const int count = m_pTable ? std::min<int>(m_pTable->ChannelCount, kMaxChannels) : 0;
+  for (int row = 0; row < count; ++row) {
+    CString channel;
+    channel.Format("%d", row + 1);
+    const int code = m_pTable->NetResolution[row];
+    m_pList->InsertItem(row, channel);
+    m_pList->SetItemText(row, 1, kStreams[code <= 2 ? code : 0]);
+  }
+  if (count > 0) m_pList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ShowRow(count > 0 ? 0 : -1);
+  m_pList->EnableWindow(TRUE);
+}
+
+void CDlgNetStream::ShowRow(int row) {
+  if (row < 0) {
+    if (m_pChannel) m_pChannel->SetWindowText("");
+    if (m_pStream) m_pStream->SetCurSel(0);
+    return;
+  }
+  if (m_pChannel) m_pChannel->SetWindowText(m_pList->GetItemText(row, 0));
+  if (m_pStream) m_pStream->SelectString(-1, m_pList->GetItemText(row, 1));
+}
+
+void CDlgNetStream::OnListClick(NMHDR* /*pNotify*/, LRESULT* pResult) {
+  const int row = m_pList ? m_pList->GetNextItem(-1, LVNI_SELECTED) : -1;
+  if (row >= 0) ShowRow(row);
+  if (pResult) *pResult = 0;
+}
+
+void CDlgNetStream::SetRow(int row) {
+  const int choice = m_pStream ? m_pStream->GetCurSel() : CB_ERR;
+  if (choice == CB_ERR || !m_pList) return;
+  CString channel;
+  channel.Format("%d", row + 1);
+  CString stream;
+  m_pStream->GetLBText(choice, stream);
+  m_pList->SetItemText(row, 0, channel);
+  m_pList->SetItemText(row, 1, stream);
+}
+
+void CDlgNetStream::OnApply() {
+  const int row = m_pList ? m_pList->GetNextItem(-1, LVNI_SELECTED) : -1;
+  if (row >= 0) SetRow(row);
+}
+
+void CDlgNetStream::OnApplyAll() {
+  if (!m_pList) return;
+  for (int row = 0; row < m_pList->GetItemCount(); ++row) SetRow(row);
+}
+
+void CDlgNetStream::OnOkButton() {
+  if (m_pTable && m_pList)
+    for (int row = 0; row < m_pList->GetItemCount() && row < kMaxChannels; ++row)
+      m_pTable->NetResolution[row] = static_cast<uint8_t>(CodeOf(m_pList->GetItemText(row, 1)));
+  EndDialog(IDOK);
+}

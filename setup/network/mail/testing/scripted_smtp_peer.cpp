@@ -1,0 +1,149 @@
+#include "setup/network/mail/testing/scripted_smtp_peer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/base/clock.h"
+
+namespace dvr::mail::testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kStepLimit = std::chrono::seconds(10);
+
+}  // namespace
+
+ScriptedSmtpPeer::ScriptedSmtpPeer(std::vector<Step> script) : script_(std::move(script)) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener_, 4) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ADD_FAILURE() << "scripted peer: no loopback listener";
+    return;
+  }
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { Run(); });
+}
+
+ScriptedSmtpPeer::~ScriptedSmtpPeer() { Finish(); }
+
+std::string ScriptedSmtpPeer::Finish() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (connection_ >= 0) ::close(connection_);
+  if (listener_ >= 0) ::close(listener_);
+  connection_ = listener_ = -1;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return received_;
+}
+
+bool ScriptedSmtpPeer::AwaitClientAsleep() {
+  auto until = Clock::now() + kStepLimit;
+  while (dvr::clock::WaiterCount() == 0) {
+    if (stop_ || Clock::now() > until) return false;
+    ReadSome(false);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+void ScriptedSmtpPeer::WakeClient() {
+  std::uint64_t next = dvr::clock::NextDeadline();
+  if (next == dvr::clock::kNever) return;
+  std::uint64_t now = dvr::clock::MonotonicMs();
+  dvr::clock::Advance(next > now ? next - now : 0);
+  // Until the client has left that sleep, it would still count as asleep
+  // and the next chunk could join this one in a single read.
+  auto until = Clock::now() + kStepLimit;
+  while (dvr::clock::NextDeadline() == next && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+bool ScriptedSmtpPeer::ReadSome(bool wait) {
+  if (connection_ < 0 || peerClosed_) return false;
+  pollfd entry{connection_, POLLIN, 0};
+  if (::poll(&entry, 1, wait ? 1 : 0) <= 0) return false;
+  char buffer[65536];
+  ssize_t got = ::recv(connection_, buffer, sizeof buffer, 0);
+  if (got <= 0) {
+    peerClosed_ = true;
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  received_.append(buffer, static_cast<std::size_t>(got));
+  return true;
+}
+
+bool ScriptedSmtpPeer::ReadUntil(const std::string& end) {
+  auto until = Clock::now() + kStepLimit;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto found = received_.find(end, consumed_);
+      if (found != std::string::npos) {
+        consumed_ = found + end.size();
+        return true;
+      }
+    }
+    if (peerClosed_ || stop_ || Clock::now() > until) return false;
+    // The clock stays put meanwhile: the client's bytes may still be on
+    // their way (its own small writes wait for acknowledgements in real
+    // time), and advancing would run its reply time-out out under it.
+    ReadSome(true);
+  }
+}
+
+void ScriptedSmtpPeer::Run() {
+  pollfd entry{listener_, POLLIN, 0};
+  if (::poll(&entry, 1, 10'000) <= 0) {
+    ADD_FAILURE() << "scripted peer: the client never connected";
+    return;
+  }
+  connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  // Each reply chunk must leave at once: Nagle's algorithm would hold a
+  // chunk back until the client's delayed acknowledgement, real time the
+  // virtual clock does not wait for.
+  int on = 1;
+  ::setsockopt(connection_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  for (const Step& step : script_) {
+    bool done = false;
+    switch (step.kind) {
+      case Step::kReply:
+        done = AwaitClientAsleep() && ::send(connection_, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) ==
+                                          static_cast<ssize_t>(step.bytes.size());
+        if (done) WakeClient();
+        break;
+      case Step::kClose:
+        done = AwaitClientAsleep();
+        ::shutdown(connection_, SHUT_RDWR);
+        if (done) WakeClient();
+        break;
+      case Step::kReadLine: done = ReadUntil("\r\n"); break;
+      case Step::kReadData: done = ReadUntil("\r\n.\r\n"); break;
+    }
+    if (!done) {
+      ADD_FAILURE() << "scripted peer: step " << (&step - script_.data()) << " did not complete";
+      break;
+    }
+  }
+  // Script played: whatever the client still waits for runs into its time-out.
+  while (!stop_) {
+    ReadSome(false);
+    if (dvr::clock::WaiterCount() > 0) WakeClient();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+
+}  // namespace dvr::mail::testing

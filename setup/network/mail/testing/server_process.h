@@ -1,0 +1,41 @@
+// A server program a test starts and stops: started with an argument
+// vector (never through a shell), its standard output and error going to
+// files in the test's temporary root, stopped by its process id (SIGTERM,
+// at most 5 s, then SIGKILL) and reaped.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace dvr::mail::testing {
+
+class ServerProcess {
+ public:
+  ServerProcess() = default;
+  ~ServerProcess() { Stop(); }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // argv[0] is looked up in PATH. `name` names the output files. False when
+  // the program could not be started.
+  bool Start(const std::string& name, const std::vector<std::string>& argv);
+  void Stop();
+  bool Running() const { return pid_ > 0; }
+
+  std::string Output() const;  // standard output so far
+  std::string Errors() const;  // standard error so far
+
+ private:
+  pid_t pid_ = -1;
+  std::string outPath_, errPath_;
+};
+
+// The test's temporary system root (every test has its own).
+std::string TestRoot();
+
+// A port that was free a moment ago on 127.0.0.1 (TCP or UDP).
+int FreePort(bool udp);
+
+}  // namespace dvr::mail::testing

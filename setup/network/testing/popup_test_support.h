@@ -1,0 +1,91 @@
+// Test support for the network popups: the default skin loaded for a test,
+// and the operator's hands on a popup's controls by id.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "outside/vizedod/ordinals.h"
+#include "platform/display/display.h"
+#include "platform/display/input_injection.h"
+#include "platform/mfc.h"
+#include "platform/ui/answer_script.h"
+
+namespace corvane::network::testing {
+
+// Loads the default skin (Corvane.ini beside the test) and forgets the
+// scripted answers; unloads it after the test.
+class PopupTest : public ::testing::Test {
+ protected:
+  void LoadSkin(int set) {
+    dvr::script::Reset();
+    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, set), 1) << vizedod::LastLoadError();
+  }
+  void TearDown() override {
+    vizedod::UnloadSkin();
+    CWnd::DeleteTempMap();
+  }
+};
+
+// A click in the middle of the control.
+inline void Click(CWnd& dialog, int id) {
+  CRect r;
+  dialog.GetDlgItem(id)->GetWindowRect(&r);
+  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
+}
+
+inline std::string Text(CWnd& dialog, int id) {
+  CString text;
+  dialog.GetDlgItem(id)->GetWindowText(text);
+  return std::string(text);
+}
+
+// Sets the control's text (its change notification follows, as typing gives).
+inline void SetText(CWnd& dialog, int id, const std::string& text) {
+  dialog.GetDlgItem(id)->SetWindowText(text.c_str());
+}
+
+// The texts of the message boxes shown since the script was reset, in order.
+inline std::vector<std::string> Messages() {
+  std::vector<std::string> texts;
+  for (const auto& question : dvr::script::Asked()) texts.push_back(question.text);
+  return texts;
+}
+
+// Enter and Escape pressed in the control `id`.
+inline void PressEnterAndEscape(CWnd& dialog, int id) {
+  dialog.GetDlgItem(id)->SetFocus();
+  for (BYTE key : {VK_RETURN, VK_ESCAPE}) {
+    dvr::inject::KeyDown(key);
+    dvr::inject::KeyUp(key);
+  }
+}
+
+// Every listed control stands in the skin's rectangle of its id (its top
+// left corner: lists and combos size parts of themselves).
+inline void ExpectAtSkinRectangles(CWnd& dialog, const std::vector<int>& ids, int set) {
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    CWnd* control = dialog.GetDlgItem(id);
+    ASSERT_NE(control, nullptr);
+    RECT expected;
+    ASSERT_TRUE(Vizedod_9(id, &expected, set));
+    CRect at;
+    control->GetWindowRect(&at);
+    dialog.ScreenToClient(&at);
+    EXPECT_TRUE(CRect(expected).PtInRect(at.TopLeft()));
+  }
+}
+
+// Saves the popup's picture as `name` in DVR_PICTURES_DIR (the README's
+// pictures are made so), else in the test's root.
+inline void SavePicture(CWnd& dialog, const char* name) {
+  const char* dir = std::getenv("DVR_PICTURES_DIR");
+  const std::string path = std::string(dir ? dir : std::getenv("DVR_ROOT")) + "/" + name;
+  EXPECT_TRUE(dvr::SaveWindowPng(dialog.GetSafeHwnd(), path.c_str()));
+}
+
+}  // namespace corvane::network::testing
