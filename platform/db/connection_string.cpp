@@ -121,6 +121,11 @@ const DriverLibraries& InstalledDrivers() {
   return drivers;
 }
 
+Backend SqlServerBackend() {
+  const char* route = std::getenv("DVR_DB_SQLOLEDB");
+  return route && Lower(route) == "mariadb" ? Backend::kMariaDb : Backend::kFreeTds;
+}
+
 bool TranslateConnectionString(const std::string& adoString, const DriverLibraries& drivers, OdbcTarget* target,
                                std::string* reason) {
   const auto pairs = Pairs(adoString);
@@ -144,8 +149,7 @@ bool TranslateConnectionString(const std::string& adoString, const DriverLibrari
   const bool mySql = provider.empty() && driverName.rfind("mysql odbc ", 0) == 0 &&
                      driverName.size() > 18 && driverName.compare(driverName.size() - 7, 7, " driver") == 0;
   if (sqlServer) {
-    const char* route = std::getenv("DVR_DB_SQLOLEDB");
-    const bool toMariaDb = route && Lower(route) == "mariadb";
+    const bool toMariaDb = SqlServerBackend() == Backend::kMariaDb;
     const std::string& driver = toMariaDb ? drivers.mariaDb : drivers.freeTds;
     if (driver.empty()) return Refuse(reason, "The driver for SQL Server strings is not installed.");
     target->backend = toMariaDb ? Backend::kMariaDb : Backend::kFreeTds;

@@ -41,6 +41,10 @@ struct OdbcTarget {
   std::string connectionString;
 };
 
+// The backend SQL Server strings reach: FreeTDS, or MariaDB when
+// DVR_DB_SQLOLEDB=mariadb is set.
+Backend SqlServerBackend();
+
 // False with the reason when the string names none of the shapes above or
 // its driver is not installed (an empty path in `drivers`).
 bool TranslateConnectionString(const std::string& adoString, const DriverLibraries& drivers, OdbcTarget* target,
