@@ -107,6 +107,10 @@ TEST(Dialect, QuotesNamesAndTextsPerBackend) {
   EXPECT_EQ(QuoteIdentifier(Backend::kMariaDb, name), "`a\"b]c``x`");
   EXPECT_EQ(QuoteLiteral(Backend::kFreeTds, "x'; DROP TABLE keep; --\\"), "'x''; DROP TABLE keep; --\\'");
   EXPECT_EQ(QuoteLiteral(Backend::kMariaDb, "x'; --\\"), "'x''; --\\\\'");
+  // What the SQL Server road would run (no SQL Server can run here).
+  EXPECT_EQ(DatabaseExistsQuery(Backend::kFreeTds, "o'k"), "SELECT name FROM master.dbo.sysdatabases WHERE name = 'o''k'");
+  EXPECT_EQ(CreateDatabaseStatement(Backend::kFreeTds, "a]b"), "CREATE DATABASE [a]]b]");
+  EXPECT_EQ(DropTableStatement(Backend::kFreeTds, "t"), "DROP TABLE [t]");
 }
 
 std::string SqliteString(const char* windowsPath) {
