@@ -33,7 +33,8 @@ class Connection {
   // and not used, as the suite always passes "" for them.
   void Open(const std::string& connectionString, const std::string& user, const std::string& password, long options);
   // Runs a statement, or several in one text where the backend allows it;
-  // the rows of a query are thrown away.
+  // the rows of a query are thrown away. `recordsAffected` is not filled
+  // (the suite passes null) and `options` is not used.
   void Execute(const std::string& sql, long* recordsAffected, long options);
   void Close();
   long State() const;
