@@ -4,6 +4,7 @@
 
 #include "platform/base/base.h"
 #include "platform/crypto/wincrypt.h"
+#include "platform/db/db.h"
 #include "platform/display/display.h"
 #include "platform/display/input.h"
 #include "platform/files/file_api.h"

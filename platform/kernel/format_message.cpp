@@ -37,6 +37,7 @@ const char* SystemText(DWORD code) {
     case ERROR_IO_PENDING: return "Overlapped I/O operation is in progress.";
     case ERROR_DEVICE_NOT_CONNECTED: return "The device is not connected.";
     case ERROR_TIMEOUT: return "This operation returned because the timeout period expired.";
+    case 0x80004005u: return "Unspecified error";  // E_FAIL, raised by the database objects
     default: return nullptr;
   }
 }

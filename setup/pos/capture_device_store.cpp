@@ -1,0 +1,247 @@
+#include "setup/pos/capture_device_store.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/registry/registry.h"
+
+namespace {
+
+constexpr const char* kComKey = "SOFTWARE\\ULVANE\\COM";
+constexpr const char* kCamKey = "SOFTWARE\\ULVANE\\CAM";
+constexpr const char* kLanKey = "SOFTWARE\\ULVANE\\LAN";
+
+// One open key, closed on every path.
+class Key {
+ public:
+  ~Key() {
+    if (key_) RegCloseKey(key_);
+  }
+  bool Create(const char* path) {
+    return RegCreateKeyEx(HKEY_LOCAL_MACHINE, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                          &key_, nullptr) == ERROR_SUCCESS;
+  }
+  bool Open(const char* path) { return RegOpenKeyEx(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key_) == ERROR_SUCCESS; }
+
+  void PutDword(const char* name, DWORD value) {
+    RegSetValueEx(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  }
+  void PutString(const char* name, const char* bytes, DWORD size) {
+    RegSetValueEx(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes), size);
+  }
+  // True with the value when it is a 4-byte DWORD.
+  bool GetDword(const char* name, DWORD* value) {
+    DWORD type = 0;
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    if (RegQueryValueEx(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof data) {
+      return false;
+    }
+    *value = data;
+    return true;
+  }
+  // Reads a REG_SZ of at most `capacity` bytes and copies it into `out`
+  // zero-terminated within `capacity` (a value that fills the field loses
+  // its last byte to the zero). Returns the length of the copied text, or
+  // -1 when the value is missing, of another type or too long.
+  int GetString(const char* name, char* out, DWORD capacity) {
+    char data[128] = {};
+    DWORD type = 0;
+    DWORD size = capacity;
+    if (capacity > sizeof data - 1) return -1;
+    if (RegQueryValueEx(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS ||
+        type != REG_SZ || size > capacity) {
+      return -1;
+    }
+    data[capacity - 1] = '\0';
+    const size_t length = strnlen(data, capacity);
+    std::memcpy(out, data, length + 1);
+    return static_cast<int>(length);
+  }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+void RecordKeyPath(const char* base, int number, char* out, size_t size) {
+  std::snprintf(out, size, "%s\\%d", base, number);
+}
+
+void WriteCount(const char* base, int count) {
+  Key key;
+  if (key.Create(base)) key.PutDword("Count", static_cast<DWORD>(count));
+}
+
+template <typename Field>
+void ReadInto(Key& key, const char* name, Field* field) {
+  DWORD value = 0;
+  if (key.GetDword(name, &value)) *field = static_cast<Field>(value);
+}
+
+}  // namespace
+
+DWORD CaptureDeviceStore::PackSerialSettings(const ComDeviceRecord& record) {
+  return (record.parity & 0xFu) | (record.baud & 0xFu) << 4 | (record.stopBits & 0xFu) << 8 |
+         (record.flowControl & 0xFu) << 12 | (record.dataBits & 0xFu) << 16;
+}
+
+void CaptureDeviceStore::UnpackSerialSettings(DWORD value, ComDeviceRecord* record) {
+  record->parity = static_cast<std::uint8_t>(value & 0xF);
+  record->baud = static_cast<std::uint8_t>(value >> 4 & 0xF);
+  record->stopBits = static_cast<std::uint8_t>(value >> 8 & 0xF);
+  record->flowControl = static_cast<std::uint8_t>(value >> 12 & 0xF);
+  record->dataBits = static_cast<std::uint8_t>(value >> 16 & 0xF);
+}
+
+void CaptureDeviceStore::SaveComDevices(int count, const ComDeviceRecord* records) {
+  WriteCount(kComKey, count);
+  for (int n = 1; n <= count; ++n) {
+    const ComDeviceRecord& r = records[n - 1];
+    char path[64];
+    RecordKeyPath(kComKey, n, path, sizeof path);
+    Key key;
+    if (!key.Create(path)) continue;
+    key.PutDword("SetupUlvane", PackSerialSettings(r));
+    key.PutDword("DeviceType", static_cast<DWORD>(r.DeviceType));
+    key.PutDword("Port", static_cast<DWORD>(r.Port));
+    key.PutDword("StartPollingID", static_cast<DWORD>(r.StartPollingID));
+    key.PutDword("EndPollingID", static_cast<DWORD>(r.EndPollingID));
+  }
+}
+
+void CaptureDeviceStore::LoadComDevices(int count, ComDeviceRecord* records) {
+  for (int n = 1; n <= count; ++n) {
+    ComDeviceRecord& r = records[n - 1];
+    r.parity = r.baud = r.stopBits = r.flowControl = r.dataBits = 0;
+    r.DeviceType = 0;
+    r.Port = 0;
+    char path[64];
+    RecordKeyPath(kComKey, n, path, sizeof path);
+    Key key;
+    if (!key.Open(path)) continue;
+    if (DWORD packed = 0; key.GetDword("SetupUlvane", &packed)) UnpackSerialSettings(packed, &r);
+    ReadInto(key, "DeviceType", &r.DeviceType);
+    ReadInto(key, "Port", &r.Port);
+    ReadInto(key, "StartPollingID", &r.StartPollingID);
+    ReadInto(key, "EndPollingID", &r.EndPollingID);
+  }
+}
+
+void CaptureDeviceStore::SaveCameraTextSettings(int count, const CameraTextRecord* records) {
+  WriteCount(kCamKey, count);
+  for (int n = 1; n <= count; ++n) {
+    const CameraTextRecord& r = records[n - 1];
+    const LOGFONT& f = r.font;
+    char path[64];
+    RecordKeyPath(kCamKey, n, path, sizeof path);
+    Key key;
+    if (!key.Create(path)) continue;
+    key.PutDword("lfHeight", static_cast<DWORD>(f.lfHeight));
+    key.PutDword("lfWidth", static_cast<DWORD>(f.lfWidth));
+    key.PutDword("lfEscapement", static_cast<DWORD>(f.lfEscapement));
+    key.PutDword("lfOrientation", static_cast<DWORD>(f.lfOrientation));
+    key.PutDword("lfWeight", static_cast<DWORD>(f.lfWeight));
+    key.PutDword("lfItalic", f.lfItalic);
+    key.PutDword("lfUnderline", f.lfUnderline);
+    key.PutDword("lfStrikeOut", f.lfStrikeOut);
+    key.PutDword("lfCharSet", f.lfCharSet);
+    key.PutDword("lfOutPrecision", f.lfOutPrecision);
+    key.PutDword("lfClipPrecision", f.lfClipPrecision);
+    key.PutDword("lfQuality", f.lfQuality);
+    key.PutDword("lfPitchAndFamily", f.lfPitchAndFamily);
+    // Ulvane reads the whole field: the name, its zero and the rest.
+    key.PutString("lfFaceName", f.lfFaceName, LF_FACESIZE);
+    key.PutDword("Color", r.Color);
+    key.PutDword("YPos", r.YPos);
+    key.PutDword("XPos", r.XPos);
+    key.PutDword("Lines", r.Lines);
+    key.PutDword("DwellTime", static_cast<DWORD>(r.DwellTime));
+    key.PutDword("UseOverlay", static_cast<DWORD>(r.UseOverlay));
+    key.PutDword("ConnectType", r.ConnectType);
+    key.PutDword("ConnectIndex", r.ConnectIndex);
+    key.PutDword("DeviceID", static_cast<DWORD>(r.DeviceID));
+    key.PutDword("SubDeviceID", static_cast<DWORD>(r.SubDeviceID));
+    key.PutDword("SaveTime", static_cast<DWORD>(r.SaveTime));
+  }
+}
+
+void CaptureDeviceStore::LoadCameraTextSettings(int count, CameraTextRecord* records) {
+  for (int n = 1; n <= count; ++n) {
+    CameraTextRecord& r = records[n - 1];
+    LOGFONT& f = r.font;
+    r.UseOverlay = 0;
+    f = LOGFONT{};
+    r.Color = 0;
+    r.YPos = r.XPos = r.Lines = 0;
+    r.DwellTime = 0;
+    char path[64];
+    RecordKeyPath(kCamKey, n, path, sizeof path);
+    Key key;
+    if (!key.Open(path)) continue;
+    ReadInto(key, "lfHeight", &f.lfHeight);
+    ReadInto(key, "lfWidth", &f.lfWidth);
+    ReadInto(key, "lfEscapement", &f.lfEscapement);
+    ReadInto(key, "lfOrientation", &f.lfOrientation);
+    ReadInto(key, "lfWeight", &f.lfWeight);
+    ReadInto(key, "lfItalic", &f.lfItalic);
+    ReadInto(key, "lfUnderline", &f.lfUnderline);
+    ReadInto(key, "lfStrikeOut", &f.lfStrikeOut);
+    ReadInto(key, "lfCharSet", &f.lfCharSet);
+    ReadInto(key, "lfOutPrecision", &f.lfOutPrecision);
+    ReadInto(key, "lfClipPrecision", &f.lfClipPrecision);
+    ReadInto(key, "lfQuality", &f.lfQuality);
+    ReadInto(key, "lfPitchAndFamily", &f.lfPitchAndFamily);
+    key.GetString("lfFaceName", f.lfFaceName, LF_FACESIZE);
+    ReadInto(key, "Color", &r.Color);
+    ReadInto(key, "YPos", &r.YPos);
+    ReadInto(key, "XPos", &r.XPos);
+    ReadInto(key, "Lines", &r.Lines);
+    ReadInto(key, "DwellTime", &r.DwellTime);
+    ReadInto(key, "UseOverlay", &r.UseOverlay);
+    ReadInto(key, "ConnectType", &r.ConnectType);
+    ReadInto(key, "ConnectIndex", &r.ConnectIndex);
+    ReadInto(key, "DeviceID", &r.DeviceID);
+    ReadInto(key, "SubDeviceID", &r.SubDeviceID);
+    ReadInto(key, "SaveTime", &r.SaveTime);
+  }
+}
+
+void CaptureDeviceStore::SaveLanDevices(int count, const LanDeviceRecord* records) {
+  WriteCount(kLanKey, count);
+  for (int n = 1; n <= count; ++n) {
+    const LanDeviceRecord& r = records[n - 1];
+    char path[64];
+    RecordKeyPath(kLanKey, n, path, sizeof path);
+    Key key;
+    if (!key.Create(path)) continue;
+    key.PutDword("ProtocolType", r.ProtocolType);
+    key.PutDword("Port", static_cast<DWORD>(r.Port));
+    key.PutDword("DeviceType", static_cast<DWORD>(r.DeviceType));
+    key.PutDword("StartPollingID", static_cast<DWORD>(r.StartPollingID));
+    key.PutDword("EndPollingID", static_cast<DWORD>(r.EndPollingID));
+    key.PutString("Address", r.Address, static_cast<DWORD>(strnlen(r.Address, sizeof r.Address - 1)));
+  }
+}
+
+void CaptureDeviceStore::LoadLanDevices(int count, LanDeviceRecord* records) {
+  for (int n = 1; n <= count; ++n) {
+    LanDeviceRecord& r = records[n - 1];
+    r.ProtocolType = 0;
+    r.Port = 0;
+    r.DeviceType = 0;
+    char path[64];
+    RecordKeyPath(kLanKey, n, path, sizeof path);
+    Key key;
+    if (!key.Open(path)) continue;
+    ReadInto(key, "ProtocolType", &r.ProtocolType);
+    ReadInto(key, "Port", &r.Port);
+    ReadInto(key, "DeviceType", &r.DeviceType);
+    ReadInto(key, "StartPollingID", &r.StartPollingID);
+    ReadInto(key, "EndPollingID", &r.EndPollingID);
+    char address[sizeof r.Address];
+    if (const int length = key.GetString("Address", address, sizeof address); length > 0) {
+      std::memcpy(r.Address, address, static_cast<size_t>(length) + 1);
+    }
+  }
+}
