@@ -1,0 +1,134 @@
+#include "viewer/app/site_setup_resources.h"
+
+#include "platform/mfc.h"
+#include "platform/ui/resources.h"
+#include "viewer/app/site_setup_ids.h"
+
+namespace {
+
+constexpr int kNoId = -1;  // statics nobody addresses
+
+dvr::DialogItem Item(const char* className, int id, const char* text, DWORD style, short x, short y, short cx,
+                     short cy) {
+  dvr::DialogItem item;
+  item.className = className;
+  item.id = id;
+  item.text = text;
+  item.style = WS_CHILD | WS_VISIBLE | style;
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  return item;
+}
+
+dvr::DialogItem Label(int id, short x, short y, short cx) { return Item("STATIC", id, "", SS_LEFT, x, y, cx, 8); }
+dvr::DialogItem Edit(int id, short x, short y, short cx, DWORD extra = 0) {
+  return Item("EDIT", id, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | extra, x, y, cx, 12);
+}
+dvr::DialogItem Button(int id, const char* text, short x, short y, DWORD extra = 0) {
+  return Item("BUTTON", id, text, BS_PUSHBUTTON | WS_TABSTOP | extra, x, y, 50, 14);
+}
+
+// Pages are children of the site setup dialog's page area.
+dvr::DialogTemplate Page() {
+  dvr::DialogTemplate page;
+  page.style = WS_CHILD | DS_CONTROL;
+  page.cx = 300;
+  page.cy = 230;
+  return page;
+}
+
+dvr::DialogTemplate Popup(const char* title, short cx, short cy) {
+  dvr::DialogTemplate popup;
+  popup.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  popup.cx = cx;
+  popup.cy = cy;
+  popup.title = title;
+  return popup;
+}
+
+dvr::DialogTemplate ConnectionPage() {
+  dvr::DialogTemplate page = Page();
+  page.items.push_back(Item("BUTTON", IDC_CONN_SINGLE, "", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 7, 110, 10));
+  page.items.push_back(Item("BUTTON", IDC_CONN_MULTI, "", BS_AUTORADIOBUTTON, 7, 20, 110, 10));
+  page.items.push_back(
+      Item("COMBOBOX", IDC_CONN_SITE_COMBO, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 125, 5, 168, 100));
+  page.items.push_back(Item("MFCGridCtrl", IDC_CONN_GRID, "", WS_BORDER | WS_TABSTOP, 7, 34, 286, 160));
+  page.items.push_back(Item("BUTTON", IDC_CONN_AUTOLOGIN, "Auto login", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 200, 150, 10));
+  page.items.push_back(
+      Item("BUTTON", IDC_CONN_CONNECTTYPE, "Connect type", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 213, 150, 10));
+  page.items.push_back(Button(IDC_CONN_SAVE, "", 243, 209));
+  return page;
+}
+
+dvr::DialogTemplate SiteListPage() {
+  dvr::DialogTemplate page = Page();
+  page.items.push_back(Item("SysListView32", IDC_SITES_LIST, "",
+                            LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 7, 270, 190));
+  page.items.push_back(Item("msctls_updown32", IDC_SITES_SPIN, "", 0, 281, 90, 12, 24));
+  page.items.push_back(Button(IDC_SITES_NEW, "", 7, 209));
+  page.items.push_back(Button(IDC_SITES_EDIT, "Edit", 61, 209));
+  page.items.push_back(Button(IDC_SITES_DELETE, "", 115, 209));
+  page.items.push_back(Button(IDC_SITES_SAVE, "", 243, 209));
+  return page;
+}
+
+dvr::DialogTemplate SiteProperty() {
+  dvr::DialogTemplate dialog = Popup("Site", 220, 150);
+  dialog.items.push_back(Label(IDC_PROP_KEY_LABEL, 7, 9, 60));
+  dialog.items.push_back(Edit(IDC_PROP_KEY, 75, 7, 138));
+  dialog.items.push_back(Label(IDC_PROP_ADDRESS_LABEL, 7, 25, 60));
+  dialog.items.push_back(Edit(IDC_PROP_ADDRESS, 75, 23, 138));
+  dialog.items.push_back(Label(IDC_PROP_METHOD_LABEL, 7, 41, 60));
+  dialog.items.push_back(
+      Item("COMBOBOX", IDC_PROP_METHOD, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 75, 39, 80, 60));
+  dialog.items.push_back(Button(IDC_PROP_DIALUP, "", 163, 39));
+  dialog.items.push_back(Label(IDC_PROP_LOGIN_LABEL, 7, 60, 60));
+  dialog.items.push_back(Label(IDC_PROP_USER_LABEL, 15, 75, 52));
+  dialog.items.push_back(Edit(IDC_PROP_USER, 75, 73, 138));
+  dialog.items.push_back(Label(IDC_PROP_PASSWORD_LABEL, 15, 91, 52));
+  dialog.items.push_back(Edit(IDC_PROP_PASSWORD, 75, 89, 138, ES_PASSWORD));
+  dialog.items.push_back(Button(IDC_PROP_PORTS, "", 7, 129));
+  dialog.items.push_back(Button(IDOK, "", 107, 129, BS_DEFPUSHBUTTON));
+  dialog.items.push_back(Button(IDCANCEL, "", 163, 129));
+  return dialog;
+}
+
+dvr::DialogTemplate SitePorts() {
+  dvr::DialogTemplate dialog = Popup("Ports", 160, 125);
+  const int edits[] = {IDC_PORTS_PORT1, IDC_PORTS_PORT2, IDC_PORTS_PORT4, IDC_PORTS_PORT3, IDC_PORTS_PORT7};
+  short y = 7;
+  for (int edit : edits) {
+    dialog.items.push_back(Label(edit - 1, 7, static_cast<short>(y + 2), 70));
+    dialog.items.push_back(Edit(edit, 85, y, 68));
+    y = static_cast<short>(y + 16);
+  }
+  dialog.items.push_back(Item("STATIC", kNoId, "* (1024  ~  65535)", SS_LEFT, 7, 88, 140, 8));
+  dialog.items.push_back(Button(IDOK, "", 47, 104, BS_DEFPUSHBUTTON));
+  dialog.items.push_back(Button(IDCANCEL, "", 103, 104));
+  return dialog;
+}
+
+dvr::DialogTemplate DialUp() {
+  dvr::DialogTemplate dialog = Popup("Dial-up", 160, 62);
+  dialog.items.push_back(Label(IDC_DIALUP_USER_LABEL, 7, 9, 60));
+  dialog.items.push_back(Edit(IDC_DIALUP_USER, 75, 7, 78));
+  dialog.items.push_back(Label(IDC_DIALUP_PASSWORD_LABEL, 7, 25, 60));
+  dialog.items.push_back(Edit(IDC_DIALUP_PASSWORD, 75, 23, 78, ES_PASSWORD));
+  dialog.items.push_back(Button(IDOK, "", 47, 41, BS_DEFPUSHBUTTON));
+  dialog.items.push_back(Button(IDCANCEL, "", 103, 41));
+  return dialog;
+}
+
+}  // namespace
+
+void RegisterSiteSetupResources() {
+  dvr::ResourceTable table;
+  table.dialogs.emplace_back(kConnectionPageTemplate, ConnectionPage());
+  table.dialogs.emplace_back(kSiteListPageTemplate, SiteListPage());
+  table.dialogs.emplace_back(kSitePropertyTemplate, SiteProperty());
+  table.dialogs.emplace_back(kSitePortsTemplate, SitePorts());
+  table.dialogs.emplace_back(kDialUpTemplate, DialUp());
+  dvr::RegisterResources(table);
+}
