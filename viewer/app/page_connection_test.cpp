@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
+#include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/answer_script.h"
@@ -210,6 +213,22 @@ TEST_F(ConnectionPageTest, TheTwoSwitchesAreWrittenEvenWithoutSites) {
   host->Click(IDC_CONN_CONNECTTYPE);
   Save();
   EXPECT_EQ(Setting("CONNECTTYPE"), "0");
+}
+
+TEST_F(ConnectionPageTest, Picture) {
+  index = MakeProfile({"alpha", "beta"});
+  profile.connection = 1;
+  std::strcpy(profile.positions[0].siteKey, "alpha");
+  profile.positions[0].cameraCount = 3;
+  profile.positions[0].cameras[1] = 2;
+  profile.positions[0].cameras[2] = 4;
+  std::strcpy(profile.positions[1].siteKey, "beta");
+  profile.positions[1].cameraCount = 32;
+  host = std::make_unique<PageHost<CPageConnection>>(index, &profile);
+  ASSERT_TRUE(host->Open());
+  Pump();
+  host->UpdateWindow();
+  EXPECT_EQ(dvr::testing::CompareWindowWithPicture(host->m_hWnd, LYSKOR_SITE_SETUP_TESTDATA "/connection_page.png"), "");
 }
 
 }  // namespace

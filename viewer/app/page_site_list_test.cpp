@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
 #include "platform/ui/answer_script.h"
 #include "viewer/app/profile_store.h"
@@ -240,6 +241,17 @@ TEST_F(SiteListTest, DeletingEveryLineSavesAnEmptyListAndLeavesTheOldKeys) {
   EXPECT_EQ(RegText(ProfileKey(index, "Site1"), "Key"), "b");
   EXPECT_EQ(profile.siteCount, 0);
   EXPECT_EQ(profile.sites, nullptr);
+}
+
+TEST_F(SiteListTest, Picture) {
+  const int index = MakeProfile({"alpha", "beta"});
+  profile.sites[1].method = 1;
+  PageHost<CPageSiteList> host(index, &profile);
+  ASSERT_TRUE(host.Open());
+  Select(host.page, 0);
+  Pump();
+  host.UpdateWindow();
+  EXPECT_EQ(dvr::testing::CompareWindowWithPicture(host.m_hWnd, LYSKOR_SITE_SETUP_TESTDATA "/site_list_page.png"), "");
 }
 
 }  // namespace
