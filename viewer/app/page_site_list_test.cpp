@@ -99,8 +99,11 @@ TEST_F(SiteListTest, EditingKeepsItsOwnKeyAndRefusesAnother) {
       [&](Host& h) {
         EXPECT_EQ(std::string(h.page.GetList().GetItemText(0, 2)), Text(kTextMethodDialUp));
         EXPECT_EQ(std::string(h.page.GetList().GetItemText(1, 2)), Text(kTextMethodLan));
-        Select(h.page, 1);
-        Post(h.page.m_hWnd, IDC_SITES_EDIT);
+        // A double click on a line edits it.
+        CRect line;
+        h.page.GetList().GetItemRect(1, &line, LVIR_LABEL);
+        h.page.GetList().ClientToScreen(&line);
+        dvr::inject::DoubleClick(line.CenterPoint().x, line.CenterPoint().y);
       },
       FillSite("beta", "192.168.0.7"),
       [&](Host& h) {
