@@ -86,3 +86,74 @@ inline constexpr unsigned kTextOk = 1324;
 inline constexpr unsigned kTextCancel = 1325;
 // A login user with a comma could not be read back from the registry.
 inline constexpr unsigned kTextCommaInUser = 1410;
+
+// The site setup dialog and its small pages.
+inline constexpr int kPasswordPageTemplate = 130;
+inline constexpr int kSiteSetupTemplate = 131;
+inline constexpr int kFoldersPageTemplate = 133;
+inline constexpr int kIPServerPageTemplate = 134;
+inline constexpr int kSiteSetupTreeBitmap = 131;
+
+inline constexpr int IDC_SETUP_TREE = 1001;
+inline constexpr int IDC_SETUP_PAGE_AREA = 1002;
+inline constexpr int IDC_SETUP_CAPTION = 1004;
+inline constexpr int IDC_SETUP_DELETE = 1014;
+inline constexpr int IDC_SETUP_BACKUP = 4;
+inline constexpr int IDC_SETUP_RESTORE = 5;
+
+inline constexpr int IDC_PAGE_SAVE = 1013;  // every page's save button
+
+inline constexpr int IDC_PW_OLD_LABEL = 1004;
+inline constexpr int IDC_PW_NEW_LABEL = 1005;
+inline constexpr int IDC_PW_CONFIRM_LABEL = 1006;
+inline constexpr int IDC_PW_OLD = 1007;
+inline constexpr int IDC_PW_NEW = 1008;
+inline constexpr int IDC_PW_CONFIRM = 1009;
+
+inline constexpr int IDC_FOLDERS_AVI_LABEL = 1007;
+inline constexpr int IDC_FOLDERS_LOG_LABEL = 1008;
+inline constexpr int IDC_FOLDERS_SIZE_LABEL = 1010;
+inline constexpr int IDC_FOLDERS_SIZE_UNIT = 1016;
+inline constexpr int IDC_FOLDERS_AVI_BROWSE = 1014;
+inline constexpr int IDC_FOLDERS_LOG_BROWSE = 1015;
+inline constexpr int IDC_FOLDERS_AUTOHIDE = 1018;
+inline constexpr int IDC_FOLDERS_SIZE = 1025;
+inline constexpr int IDC_FOLDERS_AVI = 1026;
+inline constexpr int IDC_FOLDERS_LOG = 1027;
+
+inline constexpr int IDC_IPS_ADDRESS_LABEL = 1004;
+inline constexpr int IDC_IPS_CODE_LABEL = 1005;
+inline constexpr int IDC_IPS_INTERVAL_LABEL = 1006;
+inline constexpr int IDC_IPS_INTERVAL = 1016;
+inline constexpr int IDC_IPS_USE = 1018;
+inline constexpr int IDC_IPS_ADDRESS = 1022;
+inline constexpr int IDC_IPS_CODE = 1023;
+
+inline constexpr unsigned kTextOkButton = 18;
+inline constexpr unsigned kTextSaved = 20;
+inline constexpr unsigned kTextAviFolder = 64;
+inline constexpr unsigned kTextLogFolder = 65;
+inline constexpr unsigned kTextLogSize = 66;
+inline constexpr unsigned kTextBrowse = 67;
+inline constexpr unsigned kTextMegabytes = 91;
+inline constexpr unsigned kTextSetupTitle = 131;
+inline constexpr unsigned kTextIPServerItem = 499;
+inline constexpr unsigned kTextPasswordItem = 500;
+inline constexpr unsigned kTextSiteListItem = 501;
+inline constexpr unsigned kTextConnectionItem = 502;
+inline constexpr unsigned kTextFoldersItem = 503;
+inline constexpr unsigned kTextOldPassword = 519;
+inline constexpr unsigned kTextNewPassword = 520;
+inline constexpr unsigned kTextConfirmPassword = 521;
+inline constexpr unsigned kTextDeleteProfile = 527;
+inline constexpr unsigned kTextPasswordRefused = 1003;
+inline constexpr unsigned kTextDeleteQuestion = 1207;
+inline constexpr unsigned kTextClose = 1216;
+inline constexpr unsigned kTextUseIPServer = 1366;
+inline constexpr unsigned kTextServerCode = 1367;
+inline constexpr unsigned kTextServerAddress = 1368;
+inline constexpr unsigned kTextInterval = 1376;
+inline constexpr unsigned kTextMinutes = 1377;
+inline constexpr unsigned kTextHours = 1378;
+inline constexpr unsigned kTextBadLogSize = 1396;
+inline constexpr unsigned kTextLoadFailed = 1398;

@@ -110,6 +110,64 @@ dvr::DialogTemplate DialUp() {
   return dialog;
 }
 
+dvr::DialogTemplate PasswordPage() {
+  dvr::DialogTemplate page = Page();
+  const int labels[] = {IDC_PW_OLD_LABEL, IDC_PW_NEW_LABEL, IDC_PW_CONFIRM_LABEL};
+  const int edits[] = {IDC_PW_OLD, IDC_PW_NEW, IDC_PW_CONFIRM};
+  for (int i = 0; i < 3; ++i) {
+    page.items.push_back(Label(labels[i], 7, static_cast<short>(11 + 18 * i), 90));
+    page.items.push_back(Edit(edits[i], 100, static_cast<short>(9 + 18 * i), 120, ES_PASSWORD));
+  }
+  page.items.push_back(Button(IDC_PAGE_SAVE, "", 243, 209));
+  return page;
+}
+
+dvr::DialogTemplate FoldersPage() {
+  dvr::DialogTemplate page = Page();
+  page.items.push_back(Label(IDC_FOLDERS_AVI_LABEL, 7, 9, 200));
+  page.items.push_back(Edit(IDC_FOLDERS_AVI, 7, 20, 230));
+  page.items.push_back(Button(IDC_FOLDERS_AVI_BROWSE, "", 243, 19));
+  page.items.push_back(Label(IDC_FOLDERS_LOG_LABEL, 7, 41, 200));
+  page.items.push_back(Edit(IDC_FOLDERS_LOG, 7, 52, 230));
+  page.items.push_back(Button(IDC_FOLDERS_LOG_BROWSE, "", 243, 51));
+  page.items.push_back(Label(IDC_FOLDERS_SIZE_LABEL, 7, 75, 60));
+  page.items.push_back(Edit(IDC_FOLDERS_SIZE, 70, 73, 30));
+  page.items.push_back(Label(IDC_FOLDERS_SIZE_UNIT, 105, 75, 30));
+  page.items.push_back(
+      Item("BUTTON", IDC_FOLDERS_AUTOHIDE, "Hide the task bar", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 95, 200, 10));
+  page.items.push_back(Button(IDC_PAGE_SAVE, "", 243, 209));
+  return page;
+}
+
+dvr::DialogTemplate IPServerPage() {
+  dvr::DialogTemplate page = Page();
+  page.items.push_back(Item("BUTTON", IDC_IPS_USE, "", BS_AUTOCHECKBOX | WS_TABSTOP, 7, 7, 200, 10));
+  page.items.push_back(Label(IDC_IPS_ADDRESS_LABEL, 7, 27, 80));
+  page.items.push_back(Edit(IDC_IPS_ADDRESS, 90, 25, 150));
+  page.items.push_back(Label(IDC_IPS_CODE_LABEL, 7, 45, 80));
+  page.items.push_back(Edit(IDC_IPS_CODE, 90, 43, 150));
+  page.items.push_back(Label(IDC_IPS_INTERVAL_LABEL, 7, 63, 80));
+  page.items.push_back(
+      Item("COMBOBOX", IDC_IPS_INTERVAL, "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 90, 61, 80, 90));
+  page.items.push_back(Button(IDC_PAGE_SAVE, "", 243, 209));
+  return page;
+}
+
+// The tree of pages on the left, the caption and the page area on the right.
+dvr::DialogTemplate SiteSetup() {
+  dvr::DialogTemplate dialog = Popup("", 420, 285);
+  dialog.items.push_back(Item("SysTreeView32", IDC_SETUP_TREE, "",
+                              TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 7, 100, 246));
+  dialog.items.push_back(Item("STATIC", IDC_SETUP_CAPTION, "", SS_LEFT, 113, 7, 300, 14));
+  dialog.items.push_back(Item("STATIC", IDC_SETUP_PAGE_AREA, "", SS_LEFT, 113, 23, 300, 230));
+  dialog.items.push_back(Button(IDC_SETUP_DELETE, "", 7, 262));
+  dialog.items.push_back(Button(IDC_SETUP_BACKUP, "Backup", 113, 262));
+  dialog.items.push_back(Button(IDC_SETUP_RESTORE, "Restore", 167, 262));
+  dialog.items.push_back(Button(IDOK, "", 307, 262, BS_DEFPUSHBUTTON));
+  dialog.items.push_back(Button(IDCANCEL, "", 363, 262));
+  return dialog;
+}
+
 }  // namespace
 
 void RegisterSiteSetupResources() {
@@ -119,5 +177,10 @@ void RegisterSiteSetupResources() {
   table.dialogs.emplace_back(kSitePropertyTemplate, SiteProperty());
   table.dialogs.emplace_back(kSitePortsTemplate, SitePorts());
   table.dialogs.emplace_back(kDialUpTemplate, DialUp());
+  table.dialogs.emplace_back(kPasswordPageTemplate, PasswordPage());
+  table.dialogs.emplace_back(kFoldersPageTemplate, FoldersPage());
+  table.dialogs.emplace_back(kIPServerPageTemplate, IPServerPage());
+  table.dialogs.emplace_back(kSiteSetupTemplate, SiteSetup());
+  table.bitmaps.emplace_back(kSiteSetupTreeBitmap, "site_setup_tree.bmp");
   dvr::RegisterResources(table);
 }
