@@ -37,12 +37,20 @@ TEST_F(SiteSetupDialogTest, WithoutAProfileOnlyTheDefaultFoldersAreEdited) {
     EXPECT_FALSE(h.GetDlgItem(IDC_SETUP_DELETE)->IsWindowEnabled());
     EXPECT_EQ(std::string(h.Caption()), Text(kTextFoldersItem));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(PageOf(h), IDC_FOLDERS_LOG)));
-    Set(h, IDC_FOLDERS_AVI, "d:\\video");
+    // The folder comes from the chooser; one longer than the field is refused.
+    dvr::script::AnswerFile(dvr::script::Kind::kFolder, "d:\\video");
+    Press(h, IDC_FOLDERS_AVI_BROWSE);
+    dvr::script::AnswerFile(dvr::script::Kind::kFolder, "d:\\" + std::string(200, 'a') + "\\" + std::string(60, 'b'));
+    Press(h, IDC_FOLDERS_AVI_BROWSE);
+    const auto asked = dvr::script::Asked();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].title, "Save Directory of  Getting Folder.");
     Press(h, IDC_PAGE_SAVE);
     h.EndDialog(IDCANCEL);
   }};
   EXPECT_EQ(dialog.DoModal(-1), IDCANCEL);
   EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(dvr::script::Pending(), 0u);
   EXPECT_EQ(RegText(kRoot, "AviPath"), "d:\\video");
   EXPECT_EQ(RegText(kRoot, "LogPath"), "c:\\");
   EXPECT_EQ(RegNumber(kRoot, "LogSize"), 5u);
