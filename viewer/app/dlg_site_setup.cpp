@@ -1,5 +1,8 @@
 #include "viewer/app/dlg_site_setup.h"
 
+#include <cstring>
+
+#include "viewer/app/dlg_backup_file.h"
 #include "viewer/app/profile_store.h"
 #include "viewer/app/site_setup_ids.h"
 #include "viewer/app/site_setup_resources.h"
@@ -33,6 +36,8 @@ BEGIN_MESSAGE_MAP(CDlgSiteSetup, CDialog)
   ON_WM_DESTROY()
   ON_NOTIFY(TVN_SELCHANGED, IDC_SETUP_TREE, &CDlgSiteSetup::OnSelChanged)
   ON_BN_CLICKED(IDC_SETUP_DELETE, &CDlgSiteSetup::OnDeleteProfile)
+  ON_BN_CLICKED(IDC_SETUP_BACKUP, &CDlgSiteSetup::OnBackup)
+  ON_BN_CLICKED(IDC_SETUP_RESTORE, &CDlgSiteSetup::OnRestore)
 END_MESSAGE_MAP()
 
 CDlgSiteSetup::CDlgSiteSetup(CWnd* parent)
@@ -98,9 +103,6 @@ BOOL CDlgSiteSetup::OnInitDialog() {
   SetDlgItemText(IDOK, GetSkinText(kTextOkButton));
   SetDlgItemText(IDCANCEL, GetSkinText(kTextClose));
   SetWindowText(GetSkinText(kTextSetupTitle));
-  // The backup and restore launchers are not part of this program yet.
-  GetDlgItem(IDC_SETUP_BACKUP)->EnableWindow(FALSE);
-  GetDlgItem(IDC_SETUP_RESTORE)->EnableWindow(FALSE);
   m_tree.SelectItem(select);
   ShowPage(m_tree.GetItemData(select));
   // Saving a page over a profile that did not load would write empty
@@ -167,4 +169,20 @@ void CDlgSiteSetup::OnDeleteProfile() {
 void CDlgSiteSetup::OnDestroy() {
   CDialog::OnDestroy();
   CProfileStore().FreeSites(m_profile);
+}
+
+void CDlgSiteSetup::OnBackup() {
+  CDlgBackupFile backup(this);
+  std::memcpy(backup.m_szUser, m_szUser, sizeof m_szUser);
+  std::memcpy(backup.m_szPassword, m_szPassword, sizeof m_szPassword);
+  backup.DoModal();
+}
+
+void CDlgSiteSetup::OnRestore() {
+  if (AfxMessageBox(GetSkinText(kTextRestoreQuestion), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  CDlgRestoreFile restore(this);
+  std::memcpy(restore.m_szUser, m_szUser, sizeof m_szUser);
+  std::memcpy(restore.m_szPassword, m_szPassword, sizeof m_szPassword);
+  restore.DoModal();
+  EndDialog(IDOK);
 }

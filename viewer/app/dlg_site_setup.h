@@ -46,6 +46,8 @@ class CDlgSiteSetup : public CDialog {
   void OnPaint();
   void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
   void OnDeleteProfile();
+  void OnBackup();
+  void OnRestore();
   void OnDestroy();
   DECLARE_MESSAGE_MAP()
 

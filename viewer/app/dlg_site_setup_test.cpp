@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,32 @@ TEST_F(SiteSetupDialogTest, AProfileThatDoesNotLoadIsTold) {
   dialog.steps = {[](SetupDlg& h) { h.EndDialog(IDCANCEL); }};
   EXPECT_EQ(dialog.DoModal(index), IDCANCEL);
   EXPECT_EQ(Messages(), std::vector<std::string>{Text(kTextLoadFailed)});
+}
+
+TEST_F(SiteSetupDialogTest, RestoreAsksFirstAndEndsTheDialog) {
+  const int index = MakeProfile({"alpha"});
+  SetupDlg dialog;
+  std::strcpy(dialog.m_szUser, "admin");
+  std::strcpy(dialog.m_szPassword, "1234");
+  HWND restore = nullptr;
+  dialog.steps = {
+      [](SetupDlg& h) {
+        dvr::script::AnswerMessageBox(IDNO);
+        h.GetDlgItem(IDC_SETUP_RESTORE)->SendMessage(BM_CLICK);
+        dvr::script::AnswerMessageBox(IDYES);
+        h.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_SETUP_RESTORE, BN_CLICKED),
+                      static_cast<LPARAM>(h.GetDlgItem(IDC_SETUP_RESTORE)->GetSafeHwnd().value));
+      },
+      [&](SetupDlg& h) {
+        restore = ::GetActiveWindow();
+        if (restore == h.m_hWnd) return h.RunAgainLater();
+        EXPECT_TRUE(::GetDlgItem(restore, IDC_RESTORE_START));
+        ::PostMessage(restore, WM_COMMAND, IDOK, 0);
+      },
+  };
+  EXPECT_EQ(dialog.DoModal(index), IDOK);
+  EXPECT_NE(restore, nullptr);
+  EXPECT_EQ(Messages(), (std::vector<std::string>{Text(kTextRestoreQuestion), Text(kTextRestoreQuestion)}));
 }
 
 TEST_F(SiteSetupDialogTest, PictureOfEachPage) {

@@ -157,3 +157,27 @@ inline constexpr unsigned kTextMinutes = 1377;
 inline constexpr unsigned kTextHours = 1378;
 inline constexpr unsigned kTextBadLogSize = 1396;
 inline constexpr unsigned kTextLoadFailed = 1398;
+
+// The configuration backup and restore launch dialogs.
+inline constexpr int kBackupFileTemplate = 156;
+inline constexpr int kRestoreFileTemplate = 157;
+inline constexpr int IDC_BACKUP_START = 1000;
+inline constexpr int IDC_BACKUP_BROWSE = 1001;
+inline constexpr int IDC_BACKUP_FILE = 1022;
+inline constexpr int IDC_BACKUP_FOLDER = 1023;
+inline constexpr int IDC_BACKUP_FOLDER_LABEL = 1031;
+inline constexpr int IDC_BACKUP_FILE_LABEL = 1032;
+inline constexpr int IDC_RESTORE_CHOOSE = 1000;
+inline constexpr int IDC_RESTORE_START = 1001;
+inline constexpr int IDC_RESTORE_FILE = 1022;
+inline constexpr int IDC_RESTORE_FILE_LABEL = 1032;
+
+inline constexpr unsigned kTextExit = 1382;
+inline constexpr unsigned kTextRestoreButton = 1383;
+inline constexpr unsigned kTextRestoreStarted = 1384;
+inline constexpr unsigned kTextLaunchFailed = 1385;
+inline constexpr unsigned kTextBackupStarted = 1386;
+inline constexpr unsigned kTextSetDirectory = 1387;
+inline constexpr unsigned kTextFileName = 1388;
+inline constexpr unsigned kTextBackupButton = 1389;
+inline constexpr unsigned kTextRestoreQuestion = 1390;

@@ -168,6 +168,32 @@ dvr::DialogTemplate SiteSetup() {
   return dialog;
 }
 
+dvr::DialogTemplate BackupFile() {
+  dvr::DialogTemplate dialog = Popup("Configuration Backup", 260, 90);
+  dialog.items.push_back(Item("STATIC", IDC_BACKUP_FOLDER_LABEL, "Set Directory : ", SS_LEFT, 7, 9, 60, 8));
+  dialog.items.push_back(Edit(IDC_BACKUP_FOLDER, 70, 7, 160));
+  dialog.items.push_back(Item("BUTTON", IDC_BACKUP_BROWSE, "...", BS_PUSHBUTTON | WS_TABSTOP, 234, 7, 19, 12));
+  dialog.items.push_back(Item("STATIC", IDC_BACKUP_FILE_LABEL, "File Name : ", SS_LEFT, 7, 27, 60, 8));
+  dialog.items.push_back(Edit(IDC_BACKUP_FILE, 70, 25, 183));
+  dialog.items.push_back(Item("BUTTON", IDC_BACKUP_START, "Make Configuration Backup File",
+                              BS_PUSHBUTTON | WS_TABSTOP, 7, 47, 246, 14));
+  dialog.items.push_back(Item("BUTTON", IDOK, "Exit", BS_DEFPUSHBUTTON | WS_TABSTOP, 147, 69, 50, 14));
+  dialog.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 203, 69, 50, 14));
+  return dialog;
+}
+
+dvr::DialogTemplate RestoreFile() {
+  dvr::DialogTemplate dialog = Popup("Configuration Restore", 260, 72);
+  dialog.items.push_back(Item("STATIC", IDC_RESTORE_FILE_LABEL, "File Name :", SS_LEFT, 7, 9, 60, 8));
+  dialog.items.push_back(Edit(IDC_RESTORE_FILE, 70, 7, 160));
+  dialog.items.push_back(Item("BUTTON", IDC_RESTORE_CHOOSE, "...", BS_PUSHBUTTON | WS_TABSTOP, 234, 7, 19, 12));
+  dialog.items.push_back(Item("BUTTON", IDC_RESTORE_START, "Restore Configuration Backup File",
+                              BS_PUSHBUTTON | WS_TABSTOP, 7, 29, 246, 14));
+  dialog.items.push_back(Item("BUTTON", IDOK, "Exit", BS_DEFPUSHBUTTON | WS_TABSTOP, 147, 51, 50, 14));
+  dialog.items.push_back(Item("BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 203, 51, 50, 14));
+  return dialog;
+}
+
 }  // namespace
 
 void RegisterSiteSetupResources() {
@@ -181,6 +207,8 @@ void RegisterSiteSetupResources() {
   table.dialogs.emplace_back(kFoldersPageTemplate, FoldersPage());
   table.dialogs.emplace_back(kIPServerPageTemplate, IPServerPage());
   table.dialogs.emplace_back(kSiteSetupTemplate, SiteSetup());
+  table.dialogs.emplace_back(kBackupFileTemplate, BackupFile());
+  table.dialogs.emplace_back(kRestoreFileTemplate, RestoreFile());
   table.bitmaps.emplace_back(kSiteSetupTreeBitmap, "site_setup_tree.bmp");
   dvr::RegisterResources(table);
 }
