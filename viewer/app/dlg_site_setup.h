@@ -8,7 +8,9 @@
 // and hands every page a pointer to it. A profile that does not load is
 // told with text 1398 before anything can be saved over it. Delete (1014)
 // asks text 1207, deletes the profile and ends with IDOK; the opener then
-// reads IsProfileDeleted. Modal, window thread.
+// reads IsProfileDeleted. Backup (4) runs the backup launch dialog with
+// the opener's login; restore (5) asks text 1390, runs the restore launch
+// dialog and then ends with IDOK. Modal, window thread.
 #pragma once
 
 #include <string>

@@ -221,6 +221,25 @@ TEST_F(SiteSetupDialogTest, AProfileThatDoesNotLoadIsTold) {
   EXPECT_EQ(Messages(), std::vector<std::string>{Text(kTextLoadFailed)});
 }
 
+TEST_F(SiteSetupDialogTest, EditsHoldNoMoreThanTheirFields) {
+  const int index = MakeProfile({"alpha"});
+  SetupDlg dialog;
+  dialog.steps = {[](SetupDlg& h) {
+    const struct {
+      DWORD_PTR page;
+      int edit;
+      LRESULT limit;
+    } edits[] = {{4, IDC_PW_NEW, 19},       {4, IDC_PW_CONFIRM, 19}, {2, IDC_FOLDERS_AVI, 259},
+                 {2, IDC_FOLDERS_LOG, 259}, {3, IDC_IPS_ADDRESS, 49}, {3, IDC_IPS_CODE, 19}};
+    for (const auto& e : edits) {
+      Choose(h, e.page);
+      EXPECT_EQ(::SendMessage(::GetDlgItem(PageOf(h), e.edit), EM_GETLIMITTEXT, 0, 0), e.limit) << e.edit;
+    }
+    h.EndDialog(IDOK);
+  }};
+  EXPECT_EQ(dialog.DoModal(index), IDOK);
+}
+
 TEST_F(SiteSetupDialogTest, RestoreAsksFirstAndEndsTheDialog) {
   const int index = MakeProfile({"alpha"});
   SetupDlg dialog;
