@@ -69,7 +69,10 @@ BOOL CDlgSiteSetup::OnInitDialog() {
   GetDlgItem(IDC_SETUP_PAGE_AREA)->ShowWindow(SW_HIDE);
 
   BOOL loaded = TRUE;
-  if (m_nIndex >= 0) loaded = CProfileStore().LoadProfile(m_nIndex, m_profile, TRUE);
+  if (m_nIndex >= 0)
+    loaded = CProfileStore().LoadProfile(m_nIndex, m_profile, TRUE);
+  else
+    CProfileStore().LoadDefaultGeneral(m_profile.general);  // what the folders page edits then
 
   CDialog* pages[] = {&m_pagePassword, &m_pageSiteList, &m_pageConnection, &m_pageFolders, &m_pageIPServer};
   m_pagePassword.SetProfile(m_nIndex, &m_profile);

@@ -7,7 +7,6 @@
 #include "viewer/app/profile_store.h"
 #include "viewer/app/program_folder.h"
 #include "viewer/app/site_setup_ids.h"
-#include "viewer/app/site_setup_resources.h"
 #include "viewer/app/skin_text.h"
 #include "viewer/grid/grid_cell_combo.h"
 
@@ -48,7 +47,7 @@ CRuntimeClass* ComboCellClass() { return RUNTIME_CLASS(CGridCellCombo); }
 }  // namespace
 }  // namespace lyskor
 
-BEGIN_MESSAGE_MAP(CPageConnection, CDialog)
+BEGIN_MESSAGE_MAP(CPageConnection, CSetupPage)
   ON_BN_CLICKED(IDC_CONN_SINGLE, &CPageConnection::OnSingleSite)
   ON_BN_CLICKED(IDC_CONN_MULTI, &CPageConnection::OnMultiSite)
   ON_BN_CLICKED(IDC_CONN_SAVE, &CPageConnection::OnSave)
@@ -57,23 +56,16 @@ BEGIN_MESSAGE_MAP(CPageConnection, CDialog)
 END_MESSAGE_MAP()
 
 CPageConnection::CPageConnection()
-    : CDialog(kConnectionPageTemplate),
-      m_pProfile(nullptr),
-      m_nIndex(-1),
+    : CSetupPage(kConnectionPageTemplate),
       m_grid(kGridRows, kGridColumns, 1, 1),
       m_bAutoLogin(0),
       m_bConnectType(0),
       m_strSettingsFile(LyskorSettingsFile()) {}
 
-void CPageConnection::SetProfile(int index, PROFILE_INFO* profile) {
-  m_nIndex = index;
-  m_pProfile = profile;
-}
 
 BOOL CPageConnection::Create(CWnd* parent) {
-  RegisterSiteSetupResources();
   lyskor::CGridCtrl::RegisterWindowClass();
-  return CDialog::Create(kConnectionPageTemplate, parent);
+  return CSetupPage::Create(parent);
 }
 
 void CPageConnection::Show(int nCmdShow) {

@@ -18,17 +18,17 @@
 #include <string>
 
 #include "platform/mfc.h"
+#include "viewer/app/setup_page.h"
 #include "viewer/app/profile_records.h"
 #include "viewer/grid/grid_ctrl.h"
 
-class CPageConnection : public CDialog {
+class CPageConnection : public CSetupPage {
  public:
   CPageConnection();
 
-  void SetProfile(int index, PROFILE_INFO* profile);
   // The page as a child of `parent`, hidden until Show.
   BOOL Create(CWnd* parent);
-  void Show(int nCmdShow);
+  void Show(int nCmdShow) override;
   // The settings file written on save; the program's own by default.
   void SetSettingsFile(const std::string& path) { m_strSettingsFile = path; }
 
@@ -36,8 +36,6 @@ class CPageConnection : public CDialog {
 
  protected:
   BOOL OnInitDialog() override;
-  void OnOK() override {}      // Enter in a page ends nothing
-  void OnCancel() override {}  // nor does Escape
   void OnSingleSite();
   void OnMultiSite();
   void OnSave();
@@ -54,8 +52,6 @@ class CPageConnection : public CDialog {
   BOOL ReadPositions();
   void WriteSettings();
 
-  PROFILE_INFO* m_pProfile;
-  int m_nIndex;
   lyskor::CGridCtrl m_grid;
   CComboBox m_comboSite;
   int m_bAutoLogin;

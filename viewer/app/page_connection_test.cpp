@@ -75,7 +75,9 @@ TEST_F(ConnectionPageTest, SavesEachKindOfCameraChoice) {
     EXPECT_EQ(RegText(Position(p), "SiteKey"), "alpha");
     EXPECT_EQ(RegNumber(Position(p), "CameraCount"), cases[i].count);
     EXPECT_EQ(RegHas(Position(p), "Cameras"), cases[i].cameras != nullptr);
-    if (cases[i].cameras) EXPECT_EQ(RegText(Position(p), "Cameras"), cases[i].cameras);
+    if (cases[i].cameras) {
+      EXPECT_EQ(RegText(Position(p), "Cameras"), cases[i].cameras);
+    }
   }
   // The rows left at "no site" are stored with an empty key only.
   EXPECT_EQ(RegText(Position(35), "SiteKey"), "");

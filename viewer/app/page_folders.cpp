@@ -5,7 +5,6 @@
 #include "viewer/app/folder_browser.h"
 #include "viewer/app/profile_store.h"
 #include "viewer/app/site_setup_ids.h"
-#include "viewer/app/site_setup_resources.h"
 #include "viewer/app/skin_text.h"
 
 namespace {
@@ -24,24 +23,15 @@ int ReadLogSize(const CString& text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CPageFolders, CDialog)
+BEGIN_MESSAGE_MAP(CPageFolders, CSetupPage)
   ON_BN_CLICKED(IDC_FOLDERS_AVI_BROWSE, &CPageFolders::OnBrowseAvi)
   ON_BN_CLICKED(IDC_FOLDERS_LOG_BROWSE, &CPageFolders::OnBrowseLog)
   ON_BN_CLICKED(IDC_PAGE_SAVE, &CPageFolders::OnSave)
 END_MESSAGE_MAP()
 
-CPageFolders::CPageFolders() : CDialog(kFoldersPageTemplate), m_pProfile(nullptr), m_nIndex(-1) {}
+CPageFolders::CPageFolders() : CSetupPage(kFoldersPageTemplate) {}
 
-void CPageFolders::SetProfile(int index, PROFILE_INFO* profile) {
-  m_nIndex = index;
-  m_pProfile = profile;
-  if (index < 0 && profile) CProfileStore().LoadDefaultGeneral(profile->general);
-}
 
-BOOL CPageFolders::Create(CWnd* parent) {
-  RegisterSiteSetupResources();
-  return CDialog::Create(kFoldersPageTemplate, parent);
-}
 
 BOOL CPageFolders::OnInitDialog() {
   CDialog::OnInitDialog();

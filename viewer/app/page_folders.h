@@ -7,20 +7,17 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "viewer/app/setup_page.h"
 #include "viewer/app/profile_records.h"
 
-class CPageFolders : public CDialog {
+class CPageFolders : public CSetupPage {
  public:
   CPageFolders();
 
-  void SetProfile(int index, PROFILE_INFO* profile);
-  BOOL Create(CWnd* parent);
-  void Show(int nCmdShow);
+  void Show(int nCmdShow) override;
 
  protected:
   BOOL OnInitDialog() override;
-  void OnOK() override {}
-  void OnCancel() override {}
   void OnBrowseAvi();
   void OnBrowseLog();
   void OnSave();
@@ -29,6 +26,4 @@ class CPageFolders : public CDialog {
  private:
   void Browse(int edit);
 
-  PROFILE_INFO* m_pProfile;
-  int m_nIndex;
 };

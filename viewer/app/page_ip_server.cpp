@@ -2,7 +2,6 @@
 
 #include "viewer/app/profile_store.h"
 #include "viewer/app/site_setup_ids.h"
-#include "viewer/app/site_setup_resources.h"
 #include "viewer/app/skin_text.h"
 
 namespace {
@@ -20,22 +19,14 @@ constexpr IntervalLine kIntervals[] = {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CPageIPServer, CDialog)
+BEGIN_MESSAGE_MAP(CPageIPServer, CSetupPage)
   ON_BN_CLICKED(IDC_IPS_USE, &CPageIPServer::OnUse)
   ON_BN_CLICKED(IDC_PAGE_SAVE, &CPageIPServer::OnSave)
 END_MESSAGE_MAP()
 
-CPageIPServer::CPageIPServer() : CDialog(kIPServerPageTemplate), m_pProfile(nullptr), m_nIndex(-1) {}
+CPageIPServer::CPageIPServer() : CSetupPage(kIPServerPageTemplate) {}
 
-void CPageIPServer::SetProfile(int index, PROFILE_INFO* profile) {
-  m_nIndex = index;
-  m_pProfile = profile;
-}
 
-BOOL CPageIPServer::Create(CWnd* parent) {
-  RegisterSiteSetupResources();
-  return CDialog::Create(kIPServerPageTemplate, parent);
-}
 
 BOOL CPageIPServer::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -7,26 +7,21 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "viewer/app/setup_page.h"
 #include "viewer/app/profile_records.h"
 
-class CPageIPServer : public CDialog {
+class CPageIPServer : public CSetupPage {
  public:
   CPageIPServer();
 
-  void SetProfile(int index, PROFILE_INFO* profile);
-  BOOL Create(CWnd* parent);
-  void Show(int nCmdShow);
+  void Show(int nCmdShow) override;
 
  protected:
   BOOL OnInitDialog() override;
-  void OnOK() override {}
-  void OnCancel() override {}
   void OnUse();
   void OnSave();
   DECLARE_MESSAGE_MAP()
 
  private:
-  PROFILE_INFO* m_pProfile;
-  int m_nIndex;
   CComboBox m_comboInterval;
 };

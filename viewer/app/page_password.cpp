@@ -4,28 +4,19 @@
 
 #include "viewer/app/profile_store.h"
 #include "viewer/app/site_setup_ids.h"
-#include "viewer/app/site_setup_resources.h"
 #include "viewer/app/skin_text.h"
 
 namespace {
 constexpr int kPasswordLimit = sizeof PROFILE_INFO{}.password - 1;
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CPagePassword, CDialog)
+BEGIN_MESSAGE_MAP(CPagePassword, CSetupPage)
   ON_BN_CLICKED(IDC_PAGE_SAVE, &CPagePassword::OnSave)
 END_MESSAGE_MAP()
 
-CPagePassword::CPagePassword() : CDialog(kPasswordPageTemplate), m_pProfile(nullptr), m_nIndex(-1) {}
+CPagePassword::CPagePassword() : CSetupPage(kPasswordPageTemplate) {}
 
-void CPagePassword::SetProfile(int index, PROFILE_INFO* profile) {
-  m_nIndex = index;
-  m_pProfile = profile;
-}
 
-BOOL CPagePassword::Create(CWnd* parent) {
-  RegisterSiteSetupResources();
-  return CDialog::Create(kPasswordPageTemplate, parent);
-}
 
 BOOL CPagePassword::OnInitDialog() {
   CDialog::OnInitDialog();

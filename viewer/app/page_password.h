@@ -8,24 +8,18 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "viewer/app/setup_page.h"
 #include "viewer/app/profile_records.h"
 
-class CPagePassword : public CDialog {
+class CPagePassword : public CSetupPage {
  public:
   CPagePassword();
 
-  void SetProfile(int index, PROFILE_INFO* profile);
-  BOOL Create(CWnd* parent);
-  void Show(int nCmdShow) { ShowWindow(nCmdShow); }
 
  protected:
   BOOL OnInitDialog() override;
-  void OnOK() override {}
-  void OnCancel() override {}
   void OnSave();
   DECLARE_MESSAGE_MAP()
 
  private:
-  PROFILE_INFO* m_pProfile;
-  int m_nIndex;
 };

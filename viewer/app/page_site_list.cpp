@@ -5,7 +5,6 @@
 #include "viewer/app/dlg_site_property.h"
 #include "viewer/app/profile_store.h"
 #include "viewer/app/site_setup_ids.h"
-#include "viewer/app/site_setup_resources.h"
 #include "viewer/app/skin_text.h"
 
 namespace {
@@ -22,7 +21,7 @@ CString MethodText(uint8_t method) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CPageSiteList, CDialog)
+BEGIN_MESSAGE_MAP(CPageSiteList, CSetupPage)
   ON_BN_CLICKED(IDC_SITES_NEW, &CPageSiteList::OnNew)
   ON_BN_CLICKED(IDC_SITES_DELETE, &CPageSiteList::OnDelete)
   ON_BN_CLICKED(IDC_SITES_EDIT, &CPageSiteList::OnEdit)
@@ -32,17 +31,9 @@ BEGIN_MESSAGE_MAP(CPageSiteList, CDialog)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CPageSiteList::CPageSiteList() : CDialog(kSiteListPageTemplate), m_pProfile(nullptr), m_nIndex(-1) {}
+CPageSiteList::CPageSiteList() : CSetupPage(kSiteListPageTemplate) {}
 
-void CPageSiteList::SetProfile(int index, PROFILE_INFO* profile) {
-  m_nIndex = index;
-  m_pProfile = profile;
-}
 
-BOOL CPageSiteList::Create(CWnd* parent) {
-  RegisterSiteSetupResources();
-  return CDialog::Create(kSiteListPageTemplate, parent);
-}
 
 void CPageSiteList::Show(int nCmdShow) {
   ShowWindow(nCmdShow);

@@ -15,23 +15,19 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "viewer/app/setup_page.h"
 #include "viewer/app/profile_records.h"
 
-class CPageSiteList : public CDialog {
+class CPageSiteList : public CSetupPage {
  public:
   CPageSiteList();
 
-  void SetProfile(int index, PROFILE_INFO* profile);
-  // The page as a child of `parent`, hidden until Show.
-  BOOL Create(CWnd* parent);
-  void Show(int nCmdShow);
+  void Show(int nCmdShow) override;
 
   CListCtrl& GetList() { return m_list; }
 
  protected:
   BOOL OnInitDialog() override;
-  void OnOK() override {}
-  void OnCancel() override {}
   void OnNew();
   void OnDelete();
   void OnEdit();
@@ -52,7 +48,5 @@ class CPageSiteList : public CDialog {
   // TRUE when a line other than `except` holds `key`.
   BOOL KeyTaken(const char* key, int except) const;
 
-  PROFILE_INFO* m_pProfile;
-  int m_nIndex;
   CListCtrl m_list;
 };
