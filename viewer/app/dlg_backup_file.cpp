@@ -58,7 +58,9 @@ void CDlgBackupFile::OnBrowse() {
   if (browser.DoModal() != 1) return;
   UpdateData(TRUE);
   m_strFolder = browser.GetPath();
-  if (m_strFolder.IsEmpty() || m_strFolder[m_strFolder.GetLength() - 1] != '\\') m_strFolder += "\\";
+  // Either separator already ends a folder (a drive root, "/data/").
+  const char last = m_strFolder.IsEmpty() ? '\0' : m_strFolder[m_strFolder.GetLength() - 1];
+  if (last != '\\' && last != '/') m_strFolder += "\\";
   UpdateData(FALSE);
 }
 

@@ -60,6 +60,11 @@ TEST_F(LaunchTest, BackupStartsFennickWithTheFolderAndFileAndStaysOpen) {
                     h.GetDlgItemText(IDC_BACKUP_FOLDER, folder);
                     EXPECT_EQ(std::string(folder), "d:\\backup\\");
                     EXPECT_EQ(dvr::script::Asked()[0].title, "Select Directory.");
+                    dvr::script::AnswerFile(dvr::script::Kind::kFolder, "d:/data/");
+                    Click(h, IDC_BACKUP_BROWSE);
+                    h.GetDlgItemText(IDC_BACKUP_FOLDER, folder);
+                    EXPECT_EQ(std::string(folder), "d:/data/");
+                    h.SetDlgItemText(IDC_BACKUP_FOLDER, "d:\\backup\\");
                     h.SetDlgItemText(IDC_BACKUP_FILE, "cfg.bin");
                     dvr::script::AnswerMessageBox(IDOK);
                     Click(h, IDC_BACKUP_START);
