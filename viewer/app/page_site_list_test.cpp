@@ -125,6 +125,13 @@ TEST_F(SiteListTest, EditingKeepsItsOwnKeyAndRefusesAnother) {
         HWND dialog = Popup(h);
         if (!dialog) return;
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDC_PROP_DIALUP)));
+      },
+      [](Host& h) {
+        HWND dialog = Popup(h);
+        if (!dialog) return;
+        if (!::IsWindowVisible(dialog)) return h.RunAgainLater();  // shown once its loop idles
+        ::UpdateWindow(dialog);
+        EXPECT_EQ(dvr::testing::CompareWindowWithPicture(dialog, LYSKOR_SITE_SETUP_TESTDATA "/site_property.png"), "");
         Post(dialog, IDOK);
       },
       [&](Host& h) {
