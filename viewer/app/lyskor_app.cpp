@@ -13,6 +13,7 @@
 #include "viewer/app/lyskor_resources.h"
 #include "viewer/app/profile_records.h"
 #include "viewer/app/profile_store.h"
+#include "viewer/app/program_folder.h"
 #include "viewer/app/skin_text.h"
 
 const UINT g_uTaskbarCreatedMessage = RegisterWindowMessage("TaskbarCreated");
@@ -22,15 +23,6 @@ namespace {
 constexpr char kSettingsSection[] = "SYSTEM";
 constexpr char kSkinMissingText[] = "Resource file not found";
 constexpr char kFaultText[] = "Unknown Error Happen!\nApplication will be closed.";
-
-// The folder of the program file, without its last backslash.
-std::string ProgramFolder() {
-  char module[MAX_PATH] = {};
-  GetModuleFileName(nullptr, module, MAX_PATH);
-  std::string folder = module;
-  const std::size_t slash = folder.find_last_of('\\');
-  return slash == std::string::npos ? std::string() : folder.substr(0, slash);
-}
 
 void ShowProgramString(UINT id) {
   char text[256] = {};
@@ -50,7 +42,7 @@ CLyskorApp::~CLyskorApp() {
 }
 
 int CLyskorApp::LoadSkin() {
-  SetCurrentDirectory(ProgramFolder().c_str());
+  SetCurrentDirectory(LyskorProgramFolder().c_str());
   char folder[MAX_PATH] = {};
   GetCurrentDirectory(MAX_PATH, folder);
   const std::string ini = std::string(folder) + "\\skin\\DezAded.ini";
@@ -110,7 +102,7 @@ BOOL CLyskorApp::InitInstance() {
     CProfileStore().FreeSites(direct);
     return FALSE;
   }
-  const std::string ini = ProgramFolder() + "\\skin\\DezAded.ini";
+  const std::string ini = LyskorSettingsFile();
   const START_CHOICE choice = ChooseStartProfile(ini.c_str());
   // The login dialog and the main window take the choice from here once
   // they exist; until then the start-up says what it decided and ends.

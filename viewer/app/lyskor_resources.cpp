@@ -2,24 +2,13 @@
 
 #include "platform/mfc.h"
 #include "platform/ui/resources.h"
+#include "viewer/app/dialog_items.h"
 
 namespace {
 
 constexpr int kNoId = -1;  // statics nobody addresses
 
-dvr::DialogItem Item(const char* className, int id, const char* text, DWORD style, short x, short y, short cx,
-                     short cy) {
-  dvr::DialogItem item;
-  item.className = className;
-  item.id = id;
-  item.text = text;
-  item.style = WS_CHILD | WS_VISIBLE | style;
-  item.x = x;
-  item.y = y;
-  item.cx = cx;
-  item.cy = cy;
-  return item;
-}
+using lyskor::Item;
 
 dvr::DialogTemplate AboutBox() {
   dvr::DialogTemplate about;
