@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,7 @@ extern "C" {
 #include "platform/display/input_injection.h"
 #include "platform/testing/eventually.h"
 #include "platform/testing/guard_page.h"
+#include "platform/ui/pump.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "tools/recorder-sim/media_encode.h"
@@ -264,6 +267,30 @@ TEST_F(TileTest, PictureShorterThanItsSizeIsNoPicture) {
     EXPECT_EQ(tile->GetCaptionState(), kCaptionNoPicture) << b.width << "x" << b.height << " " << b.length;
     EXPECT_EQ(Pixel(tile, 5, 5), kBlue);
   }
+}
+
+// The network client's threads hand pictures over; the paint happens on
+// the tile's thread while the caller waits for it.
+TEST_F(TileTest, PictureFromAnotherThreadIsPaintedByTheWindowThread) {
+  CVideoTileWnd* tile = Tile(0, CRect(0, 0, 120, 90));
+  const auto pixels = HalfPicture(8, 8);
+  std::atomic<int> done{0};
+  std::thread callback([&] {
+    for (int i = 0; i < 20; ++i)
+      tile->UpdateCaption(i % 2 ? 2 : 1, "S1", &time, "", 0, pixels.data(), pixels.size(), 8, 8);
+    tile->UpdateCaption(1, "S1", &time, "", 0, pixels.data(), pixels.size(), 8, 8);
+    done = 1;
+  });
+  // Bounded: if the two threads wait on each other, the watchdog moves the
+  // virtual time past the pump's deadline and the test fails instead of hanging.
+  std::thread watchdog([&] {
+    if (!dvr::testing::Eventually([&] { return done.load() == 1; })) dvr::clock::Advance(10);
+  });
+  EXPECT_EQ(dvr::PumpUntil([&] { return done.load() == 1; }, dvr::clock::MonotonicMs() + 1),
+            dvr::PumpResult::kDone);
+  watchdog.join();
+  callback.join();
+  EXPECT_EQ(Pixel(tile, 60, 80), kGreen);
 }
 
 // ---------------------------------------------------------------------------
