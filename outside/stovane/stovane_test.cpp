@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
+#include "outside/stovane/read_back_test_support.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/child_process.h"
 #include "tools/recorder-sim/media_encode.h"
@@ -22,39 +19,10 @@ extern "C" {
 namespace {
 
 namespace fs = std::filesystem;
+using stovane::testing::Read;
+using stovane::testing::ReadBack;
 
 constexpr int kWidth = 176, kHeight = 144;
-
-struct ReadBack {
-  bool opened = false;
-  int streams = 0;
-  AVCodecID codec = AV_CODEC_ID_NONE;
-  int width = 0, height = 0;
-  int packets = 0;
-  std::vector<std::int64_t> pts;
-};
-
-ReadBack Read(const fs::path& file) {
-  ReadBack r;
-  AVFormatContext* input = nullptr;
-  if (avformat_open_input(&input, file.c_str(), nullptr, nullptr) < 0) return r;
-  r.opened = avformat_find_stream_info(input, nullptr) >= 0;
-  r.streams = static_cast<int>(input->nb_streams);
-  if (r.streams > 0) {
-    r.codec = input->streams[0]->codecpar->codec_id;
-    r.width = input->streams[0]->codecpar->width;
-    r.height = input->streams[0]->codecpar->height;
-  }
-  AVPacket* packet = av_packet_alloc();
-  while (av_read_frame(input, packet) >= 0) {
-    ++r.packets;
-    r.pts.push_back(av_rescale_q(packet->pts, input->streams[0]->time_base, AVRational{1, 1000}));
-    av_packet_unref(packet);
-  }
-  av_packet_free(&packet);
-  avformat_close_input(&input);
-  return r;
-}
 
 fs::path Host(const char* windowsPath) {
   fs::path host;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "viewer/app/dib24.h"
 #include "viewer/app/lyskor_resources.h"
 
 namespace {
@@ -15,8 +16,6 @@ constexpr COLORREF kRecordMark = RGB(255, 0, 0);
 constexpr char kVideoLoss[] = "VIDEO LOSS";
 constexpr int kMarkMargin = 2;
 
-std::size_t StrideOf(int width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3}; }
-
 void CopyCut(char* field, std::size_t size, const char* text) {
   std::snprintf(field, size, "%s", text ? text : "");
 }
@@ -27,17 +26,6 @@ HBITMAP SwitchMark(int switchState) {
   RegisterLyskorResources();
   return ::LoadBitmap(nullptr, MAKEINTRESOURCE(switchState == 1 ? kBitmapSwitchOn : kBitmapSwitchOff));
 }
-
-class Lock {
- public:
-  explicit Lock(CRITICAL_SECTION* section) : section_(section) { EnterCriticalSection(section_); }
-  ~Lock() { LeaveCriticalSection(section_); }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-
- private:
-  CRITICAL_SECTION* section_;
-};
 
 }  // namespace
 
@@ -53,33 +41,28 @@ CTileOverlay::CTileOverlay()
       m_nPictureSize(0),
       m_header(),
       m_hLogo(nullptr),
-      m_hDrawDib(DrawDibOpen()) {
-  InitializeCriticalSection(&m_csPicture);
-  InitializeCriticalSection(&m_csCaption);
-}
+      m_hDrawDib(DrawDibOpen()) {}
 
 CTileOverlay::~CTileOverlay() {
   std::free(m_pPicture);
   if (m_hLogo) ::DeleteObject(m_hLogo);
   DrawDibClose(m_hDrawDib);
-  DeleteCriticalSection(&m_csCaption);
-  DeleteCriticalSection(&m_csPicture);
 }
 
 void CTileOverlay::SetFlags(WORD flags) {
-  Lock hold(&m_csCaption);
+  CSingleLock hold(&m_csCaption, TRUE);
   m_wFlags = flags;
 }
 
 WORD CTileOverlay::GetFlags() const {
-  Lock hold(&m_csCaption);
+  CSingleLock hold(&m_csCaption, TRUE);
   return m_wFlags;
 }
 
 BOOL CTileOverlay::SetLogo(const char* path) {
   HBITMAP logo = path ? static_cast<HBITMAP>(::LoadImage(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)) : nullptr;
   if (!logo) return FALSE;
-  Lock hold(&m_csPicture);
+  CSingleLock hold(&m_csPicture, TRUE);
   if (m_hLogo) ::DeleteObject(m_hLogo);
   m_hLogo = logo;
   return TRUE;
@@ -92,9 +75,9 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
   bool picture = mode == 1 && data && width > 0 && rows > 0 && width <= kLargestPictureSide &&
                  rows <= kLargestPictureSide &&
                  length / 3 / static_cast<unsigned long>(rows) >= static_cast<unsigned long>(width);
-  Lock holdPicture(&m_csPicture);
+  CSingleLock holdPicture(&m_csPicture, TRUE);
   if (picture) {
-    const std::size_t stride = StrideOf(width), size = stride * static_cast<std::size_t>(rows);
+    const std::size_t stride = Dib24Stride(width), size = stride * static_cast<std::size_t>(rows);
     if (size != m_nPictureSize || !m_pPicture) {
       std::free(m_pPicture);
       m_pPicture = static_cast<BYTE*>(std::calloc(1, size));
@@ -103,19 +86,12 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
     if (m_pPicture) {
       const std::size_t packed = static_cast<std::size_t>(width) * 3;
       for (long r = 0; r < rows; ++r) std::memcpy(m_pPicture + r * stride, data + r * packed, packed);
-      m_header = BITMAPINFOHEADER{};
-      m_header.biSize = sizeof m_header;
-      m_header.biWidth = width;
-      m_header.biHeight = height;
-      m_header.biPlanes = 1;
-      m_header.biBitCount = 24;
-      m_header.biCompression = BI_RGB;
-      m_header.biSizeImage = static_cast<DWORD>(size);
+      m_header = Dib24Header(width, height);
     } else {
       picture = false;
     }
   }
-  Lock holdCaption(&m_csCaption);
+  CSingleLock holdCaption(&m_csCaption, TRUE);
   CopyCut(m_szSiteName, sizeof m_szSiteName, siteName);
   CopyCut(m_szTitle, sizeof m_szTitle, title);
   if (time) m_timeRecord = *time;
@@ -129,17 +105,17 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
 }
 
 int CTileOverlay::GetState() const {
-  Lock hold(&m_csCaption);
+  CSingleLock hold(&m_csCaption, TRUE);
   return m_nState;
 }
 
 int CTileOverlay::GetCamera() const {
-  Lock hold(&m_csCaption);
+  CSingleLock hold(&m_csCaption, TRUE);
   return m_nCamera;
 }
 
 std::vector<CTileOverlay::Part> CTileOverlay::CaptionParts(int tile) const {
-  Lock hold(&m_csCaption);
+  CSingleLock hold(&m_csCaption, TRUE);
   std::vector<Part> parts;
   char text[96];
   const bool camera = m_nState == kCaptionPicture || m_nState == kCaptionNoPicture;
@@ -174,11 +150,11 @@ BOOL CTileOverlay::TakeSnapshot(int tile, SnapshotFrame* frame, std::vector<BYTE
   if (!frame || !packed) return FALSE;
   std::string caption;
   for (const Part& part : CaptionParts(tile)) caption += part.ownLine ? part.text + " " : part.text;
-  Lock holdPicture(&m_csPicture);
-  Lock holdCaption(&m_csCaption);
+  CSingleLock holdPicture(&m_csPicture, TRUE);
+  CSingleLock holdCaption(&m_csCaption, TRUE);
   if (m_nState != kCaptionPicture || !m_pPicture) return FALSE;
   const int width = m_header.biWidth, rows = m_header.biHeight < 0 ? -m_header.biHeight : m_header.biHeight;
-  const std::size_t row = static_cast<std::size_t>(width) * 3, stride = StrideOf(width);
+  const std::size_t row = static_cast<std::size_t>(width) * 3, stride = Dib24Stride(width);
   packed->resize(row * static_cast<std::size_t>(rows));
   for (int r = 0; r < rows; ++r) std::memcpy(packed->data() + r * row, m_pPicture + r * stride, row);
   *frame = SnapshotFrame{};
@@ -264,13 +240,7 @@ void CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& marks) {
   if (!dc || client.Width() <= 0 || client.Height() <= 0) return;
   // The surface is the tile's own size, however large the tile.
   BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = client.Width();
-  info.bmiHeader.biHeight = client.Height();
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(StrideOf(client.Width()) * client.Height());
+  info.bmiHeader = Dib24Header(client.Width(), client.Height());
   void* bits = nullptr;
   HBITMAP surface = ::CreateDIBSection(dc->GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!surface) return;
@@ -279,7 +249,7 @@ void CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& marks) {
   HGDIOBJ oldSurface = ::SelectObject(memory.GetSafeHdc(), surface);
   const CRect area(0, 0, client.Width(), client.Height());
   {
-    Lock hold(&m_csPicture);
+    CSingleLock hold(&m_csPicture, TRUE);
     PaintPicture(&memory, area);
     const bool camera = GetState() != kCaptionNoCamera;
     if (camera) {

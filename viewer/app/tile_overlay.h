@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/draw_dib.h"
+#include "platform/kernel/sync_objects.h"
 #include "platform/mfc.h"
 #include "viewer/app/dlg_snapshot.h"
 
@@ -84,8 +85,8 @@ class CTileOverlay {
   void PaintPicture(CDC* dc, const CRect& client);
   void PaintCaption(CDC* dc, const CRect& client, int tile);
 
-  mutable CRITICAL_SECTION m_csPicture;
-  mutable CRITICAL_SECTION m_csCaption;
+  mutable CCriticalSection m_csPicture;
+  mutable CCriticalSection m_csCaption;
   CBrush m_brushYellow;
   WORD m_wFlags;
   // caption (under m_csCaption)

@@ -42,17 +42,6 @@ int WheelCommand(int direction) { return direction == 1 ? kPtzZoomIn : kPtzZoomO
 // switch of its own, a blank or a quote would split or join arguments.
 bool SafeSwitchValue(const char* value) { return std::strpbrk(value, "/ \t\"'") == nullptr; }
 
-class RecordLock {
- public:
-  explicit RecordLock(CRITICAL_SECTION* section) : section_(section) { EnterCriticalSection(section_); }
-  ~RecordLock() { LeaveCriticalSection(section_); }
-  RecordLock(const RecordLock&) = delete;
-  RecordLock& operator=(const RecordLock&) = delete;
-
- private:
-  CRITICAL_SECTION* section_;
-};
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CVideoTileWnd, CWnd)
@@ -85,17 +74,14 @@ CVideoTileWnd::CVideoTileWnd()
       m_bRecord(0),
       m_bSwitchState(0),
       m_bWriteOk(0),
-      m_bFileOpen(0) {
-  InitializeCriticalSection(&m_csRecord);
-}
+      m_bFileOpen(0) {}
 
 CVideoTileWnd::~CVideoTileWnd() {
   if (GetSafeHwnd()) DestroyWindow();
   {
-    RecordLock hold(&m_csRecord);
+    CSingleLock hold(&m_csRecord, TRUE);
     CloseRecordingFile();
   }
-  DeleteCriticalSection(&m_csRecord);
 }
 
 BOOL CVideoTileWnd::Create(CWnd* parent, int index, ITileHost* host) {
@@ -119,7 +105,7 @@ void CVideoTileWnd::Place(const RECT* rect, BOOL redraw) {
 }
 
 void CVideoTileWnd::ResetPicture() {
-  RecordLock hold(&m_csRecord);
+  CSingleLock hold(&m_csRecord, TRUE);
   m_pKept.reset();
 }
 
@@ -197,7 +183,7 @@ void CVideoTileWnd::CloseRecordingFile() {
 
 void CVideoTileWnd::SetRecording(BOOL on) {
   {
-    RecordLock hold(&m_csRecord);
+    CSingleLock hold(&m_csRecord, TRUE);
     m_bKeptWritten = 0;
     if (!on) {
       if (!m_bRecord) return;
@@ -222,7 +208,7 @@ void CVideoTileWnd::SetRecording(BOOL on) {
   char folder[261] = {};
   if (!m_pHost->GetAviPath(folder, sizeof folder) || !folder[0]) return;
   {
-    RecordLock hold(&m_csRecord);
+    CSingleLock hold(&m_csRecord, TRUE);
     CloseRecordingFile();  // one stopped but not yet closed
     m_bKeyCome = 0;
     if (OpenRecordingFile(folder)) {
@@ -251,7 +237,7 @@ void CVideoTileWnd::DrawFrame(int camera, const SYSTEMTIME* time, const BYTE* fr
   if (!frame || length == 0) return;
   bool repaint = false;
   {
-    RecordLock hold(&m_csRecord);
+    CSingleLock hold(&m_csRecord, TRUE);
     if (m_bRecord && m_bSwitchState == 1) {
       CloseRecordingFile();
       m_bRecord = 0;
@@ -439,7 +425,7 @@ void CVideoTileWnd::OnTimer(UINT_PTR nIDEvent) {
     ShowCursorShape(IDC_ARROW);
   }
   {
-    RecordLock hold(&m_csRecord);
+    CSingleLock hold(&m_csRecord, TRUE);
     if (!m_bRecord && m_bFileOpen) CloseRecordingFile();
   }
   // Snapshot windows delete themselves when closed; only their handles are kept.

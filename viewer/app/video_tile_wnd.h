@@ -111,5 +111,5 @@ class CVideoTileWnd : public CWnd {
   BYTE m_bSwitchState;
   int m_bWriteOk, m_bFileOpen;
   CAVISaveDB m_saveDb;
-  CRITICAL_SECTION m_csRecord;
+  CCriticalSection m_csRecord;
 };

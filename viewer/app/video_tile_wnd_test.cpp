@@ -15,10 +15,7 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
+#include "outside/stovane/read_back_test_support.h"
 #include "outside/vizedod/ordinals.h"
 #include "platform/display/input_injection.h"
 #include "platform/testing/eventually.h"
@@ -36,6 +33,8 @@ extern "C" {
 namespace {
 
 namespace fs = std::filesystem;
+using stovane::testing::Read;
+using stovane::testing::ReadBack;
 using dvr::testing::GuardedBuffer;
 using dvr::testing::PumpPending;
 using lyskor::testing::Host;
@@ -275,11 +274,13 @@ TEST_F(TileTest, PictureFromAnotherThreadIsPaintedByTheWindowThread) {
   CVideoTileWnd* tile = Tile(0, CRect(0, 0, 120, 90));
   const auto pixels = HalfPicture(8, 8);
   std::atomic<int> done{0};
+  const DWORD windowThread = ::GetCurrentThreadId();
   std::thread callback([&] {
     for (int i = 0; i < 20; ++i)
       tile->UpdateCaption(i % 2 ? 2 : 1, "S1", &time, "", 0, pixels.data(), pixels.size(), 8, 8);
     tile->UpdateCaption(1, "S1", &time, "", 0, pixels.data(), pixels.size(), 8, 8);
     done = 1;
+    dvr::WakeMessageWait(windowThread);
   });
   // Bounded: if the two threads wait on each other, the watchdog moves the
   // virtual time past the pump's deadline and the test fails instead of hanging.
@@ -295,34 +296,6 @@ TEST_F(TileTest, PictureFromAnotherThreadIsPaintedByTheWindowThread) {
 
 // ---------------------------------------------------------------------------
 // Recording
-
-struct ReadBack {
-  bool opened = false;
-  AVCodecID codec = AV_CODEC_ID_NONE;
-  int streams = 0, width = 0, height = 0, packets = 0, keyPackets = 0;
-};
-
-ReadBack Read(const fs::path& file) {
-  ReadBack r;
-  AVFormatContext* input = nullptr;
-  if (avformat_open_input(&input, file.c_str(), nullptr, nullptr) < 0) return r;
-  r.opened = avformat_find_stream_info(input, nullptr) >= 0;
-  r.streams = static_cast<int>(input->nb_streams);
-  if (r.streams) {
-    r.codec = input->streams[0]->codecpar->codec_id;
-    r.width = input->streams[0]->codecpar->width;
-    r.height = input->streams[0]->codecpar->height;
-  }
-  AVPacket* packet = av_packet_alloc();
-  while (av_read_frame(input, packet) >= 0) {
-    ++r.packets;
-    r.keyPackets += (packet->flags & AV_PKT_FLAG_KEY) ? 1 : 0;
-    av_packet_unref(packet);
-  }
-  av_packet_free(&packet);
-  avformat_close_input(&input);
-  return r;
-}
 
 class RecordingTest : public TileTest {
  protected:
