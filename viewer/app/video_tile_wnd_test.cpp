@@ -18,6 +18,7 @@
 #include "outside/stovane/read_back_test_support.h"
 #include "outside/vizedod/ordinals.h"
 #include "platform/display/input_injection.h"
+#include "platform/files/system_root.h"
 #include "platform/testing/eventually.h"
 #include "platform/testing/guard_page.h"
 #include "platform/ui/pump.h"
@@ -203,6 +204,16 @@ TEST_F(TileTest, NoPictureIsBlueWithVideoLossAtTheBottomRight) {
   EXPECT_EQ(Pixel(tile, 5, 100), kBlue);
   EXPECT_GT(CountColour(tile, CRect(150, 170, 300, 200), kWhite), 10);  // the text
   EXPECT_EQ(CountColour(tile, CRect(0, 0, 150, 150), kWhite), 0);       // nowhere else (no caption flags)
+}
+
+TEST_F(TileTest, NoCameraShowsTheLogo) {
+  CVideoTileWnd* tile = Tile(0, CRect(0, 0, 200, 150));
+  EXPECT_EQ(Pixel(tile, 3, 3), RGB(0, 0, 0));  // no logo yet
+  tile->SetLogo((std::string(dvr::kProgramFolderWindows) + "\\logo.bmp").c_str());
+  tile->Invalidate(FALSE);
+  tile->UpdateWindow();
+  EXPECT_EQ(Pixel(tile, 3, 3), RGB(40, 40, 44));  // the logo's background, stretched over the tile
+  EXPECT_EQ(Pixel(tile, 196, 146), RGB(40, 40, 44));
 }
 
 TEST_F(TileTest, PicturesShowUprightInBothRowOrdersAndAnyWidth) {
