@@ -5,6 +5,7 @@
 #include "platform/base/errors.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/draw_dib.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/images.h"
 #include "platform/gdi/gdi_types.h"

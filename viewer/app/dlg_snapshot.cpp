@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "viewer/app/dib24.h"
 #include "viewer/app/lyskor_resources.h"
 #include "viewer/app/snapshot_file.h"
 
@@ -13,20 +14,6 @@ namespace {
 
 constexpr char kFilter[] = "JPG files(*.jpg)|*.jpg|All Files(*.*)|*.*|";
 constexpr int kOutlineOffsets[8][2] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
-
-std::size_t StrideOf(int width) { return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3}; }
-
-BITMAPINFOHEADER HeaderOf(int width, int height, std::size_t stride) {
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = width;
-  header.biHeight = height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biCompression = BI_RGB;
-  header.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(height < 0 ? -height : height));
-  return header;
-}
 
 }  // namespace
 
@@ -59,11 +46,11 @@ BOOL CDlgSnapshot::SetFrame(const SnapshotFrame* frame, std::size_t pixelBytes) 
   const std::size_t rows = static_cast<std::size_t>(frame->height < 0 ? -frame->height : frame->height);
   const std::size_t packed = static_cast<std::size_t>(frame->width) * 3;
   // Sizes beyond what a DIB can describe, or beyond the tile's pixels, are refused.
-  if (rows > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) / StrideOf(frame->width) ||
+  if (rows > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()) / Dib24Stride(frame->width) ||
       packed > pixelBytes / rows)
     return FALSE;
   FreePicture();
-  m_nStride = StrideOf(frame->width);
+  m_nStride = Dib24Stride(frame->width);
   m_pPicture = static_cast<BYTE*>(std::calloc(rows, m_nStride));
   if (!m_pPicture) return FALSE;
   for (std::size_t r = 0; r < rows; ++r) std::memcpy(m_pPicture + r * m_nStride, frame->pixels + r * packed, packed);
@@ -83,7 +70,7 @@ void CDlgSnapshot::DrawPicture(CDC* dc, const RECT* rect) {
   if (!dc || !rect || !m_pPicture) return;
   const int rows = m_frame.height < 0 ? -m_frame.height : m_frame.height;
   BITMAPINFO info{};
-  info.bmiHeader = HeaderOf(m_frame.width, m_frame.height, m_nStride);
+  info.bmiHeader = Dib24Header(m_frame.width, m_frame.height);
   dc->SetStretchBltMode(COLORONCOLOR);
   StretchDIBits(dc->GetSafeHdc(), rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, 0, 0,
                 m_frame.width, rows, m_pPicture, &info, DIB_RGB_COLORS, SRCCOPY);
@@ -128,7 +115,7 @@ void CDlgSnapshot::Save() {
   CDC memory;
   memory.CreateCompatibleDC(&windowDc);
   BITMAPINFO info{};
-  info.bmiHeader = HeaderOf(width, rows, m_nStride);
+  info.bmiHeader = Dib24Header(width, rows);
   void* bits = nullptr;
   HBITMAP section = CreateDIBSection(windowDc.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (section && bits) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Draws the viewer's two logos as 24-bit BMPs:
+"""Draws the viewer's pictures as 24-bit BMPs:
 logo.bmp, the picture an idle video tile shows (dark grey with the name in
-block letters), and slogo.bmp, the small logo (the name alone, smaller).
+block letters), slogo.bmp, the small logo (the name alone, smaller), and
+switch_on.bmp / switch_off.bmp, a tile's switching marks (a green and a
+grey round arrow-like ring on black).
 
 Run it from this folder after changing the drawing, and commit the pictures:
     python3 make_logos.py
@@ -53,3 +55,18 @@ def write_bmp(name, pixels):
 
 write_bmp("logo.bmp", draw(176, 144, 3, (40, 40, 44), (150, 150, 160)))
 write_bmp("slogo.bmp", draw(80, 24, 2, (20, 24, 40), (220, 220, 230)))
+
+
+def ring(size, colour):
+    pixels = [[(0, 0, 0) for _ in range(size)] for _ in range(size)]
+    c = (size - 1) / 2
+    for y in range(size):
+        for x in range(size):
+            d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+            if size / 2 - 4 <= d <= size / 2 - 1 and not (x > c and abs(y - c) < 2):
+                pixels[y][x] = colour
+    return pixels
+
+
+write_bmp("switch_on.bmp", ring(16, (0, 220, 0)))
+write_bmp("switch_off.bmp", ring(16, (128, 128, 128)))
