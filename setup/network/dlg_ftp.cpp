@@ -11,6 +11,7 @@
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
 #include "setup/network/popup_parts.h"
+#include "setup/core/windows/dialog_keys.h"
 #include "setup/network/popup_text.h"
 
 using namespace corvane::network;
@@ -102,7 +103,7 @@ void CDlgFtp::OnDestroy() {
 
 BOOL CDlgFtp::PreTranslateMessage(MSG* pMsg) {
   // Only the popup's own buttons close it.
-  if (IsEnterOrEscape(pMsg)) return TRUE;
+  if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
 

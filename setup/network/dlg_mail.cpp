@@ -13,6 +13,7 @@
 #include "setup/network/mail/smtp_connection.h"
 #include "setup/network/network_ids.h"
 #include "setup/network/popup_parts.h"
+#include "setup/core/windows/dialog_keys.h"
 #include "setup/network/popup_text.h"
 
 using namespace corvane::network;
@@ -143,7 +144,7 @@ void CDlgMail::OnDestroy() {
 }
 
 BOOL CDlgMail::PreTranslateMessage(MSG* pMsg) {
-  if (IsEnterOrEscape(pMsg)) return TRUE;
+  if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
 

@@ -14,6 +14,8 @@
 #include "setup/network/dlg_net_stream.h"
 #include "setup/network/network_ids.h"
 #include "setup/network/popup_parts.h"
+#include "setup/core/windows/dialog_keys.h"
+#include "setup/core/windows/skin_text_format.h"
 #include "setup/network/popup_text.h"
 
 using namespace corvane::network;
@@ -168,7 +170,7 @@ void CDlgRemoteNotify::OnDestroy() {
 }
 
 BOOL CDlgRemoteNotify::PreTranslateMessage(MSG* pMsg) {
-  if (IsEnterOrEscape(pMsg)) return TRUE;
+  if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
 
@@ -231,7 +233,7 @@ void CDlgRemoteNotify::StoreServerAddress(bool tell) {
   m_pServerIp->GetWindowText(text);
   if (text.GetLength() > kServerIpLimit) {
     text = text.Left(CutLength(text, kServerIpLimit));
-    if (tell) AfxMessageBox(FormatSkinNumber(Skin().Text(kTextAtMostCharacters), kServerIpLimit), MB_OK);
+    if (tell) AfxMessageBox(FormatSkinText(Skin().Text(kTextAtMostCharacters), kServerIpLimit), MB_OK);
   }
   StoreText(m_pCopy->ServerIP, text);
 }
@@ -266,7 +268,7 @@ CString CDlgRemoteNotify::EntryText() const {
 void CDlgRemoteNotify::OnAdd() {
   if (!m_pList) return;
   if (m_pList->GetItemCount() >= kMaxBlockedAddresses) {
-    AfxMessageBox(FormatSkinNumber(Skin().Text(kTextAtMostCharacters), kMaxBlockedAddresses), MB_OK);
+    AfxMessageBox(FormatSkinText(Skin().Text(kTextAtMostCharacters), kMaxBlockedAddresses), MB_OK);
     return;
   }
   m_pList->InsertItem(m_pList->GetItemCount(), EntryText());
