@@ -20,12 +20,16 @@
 #include "platform/base/wintypes.h"
 #include "platform/shell/hresult.h"
 
+// The same layout as the SetupAPI's; whichever header comes first defines it.
+#ifndef GUID_DEFINED
+#define GUID_DEFINED
 struct GUID {
   DWORD Data1;
   WORD Data2;
   WORD Data3;
   BYTE Data4[8];
 };
+#endif
 static_assert(sizeof(GUID) == 16);
 using LPGUID = GUID*;
 
