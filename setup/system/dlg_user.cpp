@@ -217,8 +217,9 @@ void CDlgUser::CreateControls() {
     if (m_pList && m_pList->GetSafeHwnd() && skin.SkinFont(kUserListId, &font) && m_ListFont.CreateFontIndirect(&font))
       m_pList->SetFont(&m_ListFont, TRUE);
   }
-  for (int i = 0; i < 4; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
+  // The labels stand on the panels: made first, they stay above them.
   for (int i = 0; i < 6; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
+  for (int i = 0; i < 4; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
 }
 
 void CDlgUser::DestroyControls() {

@@ -23,7 +23,10 @@
 #include "setup/controls/skin_list.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/dlg_launcher.h"
+#include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
+#include "platform/display/golden_picture.h"
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/system_ids.h"
 #include "setup/system/system_test_support.h"
@@ -574,6 +577,51 @@ TEST_F(UserPageTest, EnterAndEscapeLeaveThePageOpenAndTheFactoryMakesIt) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
   std::unique_ptr<CDlgPage> made(CreatePage(kPageTypeUser));
   EXPECT_NE(dynamic_cast<CDlgUser*>(made.get()), nullptr);
+}
+
+TEST_F(UserPageTest, TheLauncherAndTheFrameOpenThePage) {
+  dvr::testing::Scripted<CDlgLauncher> launcher;
+  bool opened = false;
+  launcher.steps = {
+      [](auto& l) { ClickOn(l.GetButton(kSectionButton6)); },
+      [&](auto& l) {
+        auto* page = dynamic_cast<CDlgUser*>(l.GetPage());
+        if (!page || !page->GetSafeHwnd()) return l.RunAgainLater();
+        opened = true;
+        EXPECT_EQ(TextOf(page->GetTitle()), SkinText(kTextUsersTitle));
+        page->SendMessage(WM_COMMAND, kPageCloseButtonId);
+      },
+  };
+  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
+  EXPECT_TRUE(opened);
+
+  theApp.m_nStartSection = 6;
+  dvr::testing::Scripted<CDlgSetupMain> frame;
+  frame.steps = {
+      [](auto& f) { f.OpenSection(6); },
+      [](auto& f) {
+        auto* page = dynamic_cast<CDlgUser*>(f.GetPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->GetStyle() & WS_CHILD);
+        EXPECT_EQ(TextOf(f.GetDlgItem(kFrameStatusTextId)), SkinText(kTextUsersTitle));
+      },
+  };
+  EXPECT_EQ(frame.DoModal(), kStayedOpen);
+}
+
+TEST_F(UserPageTest, LooksAsExpectedWithThreeUsers) {
+  PutStore({"admin,pw,11111110FFFFFFFF", "alice,pw,010110110005", "bob,pw,00000002000F"}, 1);
+  Page page;
+  std::string compared;
+  page.steps = {
+      [&](Page& p) {
+        p.UpdateWindow();
+        compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(),
+                                                          std::string(CORVANE_SYSTEM_TESTDATA) + "/user_page.png");
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  EXPECT_EQ(compared, "");
 }
 
 }  // namespace
