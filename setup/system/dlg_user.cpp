@@ -144,7 +144,6 @@ BOOL CDlgUser::OnInitDialog() {
   ShowTitle();
   InsertColumns();
   SetButtonMode(m_nUserCount > 0 ? 2 : 3);
-  if (m_nUserCount == 0 && m_nAdminPw) SetButtonMode(4);
   LoadEditRecord(m_nUserCount > 0 ? &m_pUsers[0] : nullptr);
   ShowEditRecord(0);
   FillList();

@@ -579,6 +579,56 @@ TEST_F(UserPageTest, EnterAndEscapeLeaveThePageOpenAndTheFactoryMakesIt) {
   EXPECT_NE(dynamic_cast<CDlgUser*>(made.get()), nullptr);
 }
 
+TEST_F(UserPageTest, LevelsSetTheirRightsAndTheSecondNumberKeepsSevenDigits) {
+  // alice: a User with the second number 1234.
+  PutStoreValue("0", "admin," + EncodePassword(kPasswordKey, "pw") + ",11111110FFFFFFFF,0,0");
+  PutStoreValue("1", "alice," + EncodePassword(kPasswordKey, "pw") + ",010110110005,0,1234");
+  PutStoreValue("TotalUser", "2");
+  dvr::script::AnswerMessageBox(IDOK);
+  Page page;
+  page.steps = {
+      [](Page& p) { ClickRow(p, 1); },
+      [](Page& p) {
+        EXPECT_EQ(TextOf(p.GetControl(kUserValue2Id)), "1234");
+        EXPECT_TRUE(Ticked(p.GetControl(kUserValue2SwitchId)));
+        ClickOn(p.GetControl(kUserGuestId));
+      },
+      [](Page& p) {
+        const USERREC& e = p.GetEditRecord();
+        // nRight1..7 and the level: Guest keeps only nRight4.
+        EXPECT_EQ(std::vector<int>(e.rights, e.rights + 8), (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 2}));
+        EXPECT_EQ(TextOf(p.GetControl(kUserChannelsId)), SkinText(kTextAllChannels));
+        EXPECT_FALSE(Enabled(p, kUserRight2Id));
+        EXPECT_EQ(e.carried2, 1234);
+        ClickOn(p.GetControl(kUserAdminId));
+      },
+      [](Page& p) {
+        const USERREC& e = p.GetEditRecord();
+        EXPECT_EQ(std::vector<int>(e.rights, e.rights + 8), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 0}));
+        EXPECT_EQ(e.carried2, 0);
+        EXPECT_FALSE(Enabled(p, kUserValue2SwitchId));
+        EXPECT_FALSE(Enabled(p, kUserChannelButtonId));
+        ClickOn(p.GetControl(kUserUserId));
+      },
+      [](Page& p) {
+        const USERREC& e = p.GetEditRecord();
+        EXPECT_EQ(std::vector<int>(e.rights, e.rights + 8), (std::vector<int>{0, 1, 0, 1, 1, 0, 1, 1}));
+        EXPECT_TRUE(Enabled(p, kUserValue2SwitchId));
+        ClickOn(p.GetControl(kUserValue2SwitchId));
+      },
+      [](Page& p) {
+        // The switch brings back the number the user was loaded with.
+        EXPECT_EQ(TextOf(p.GetControl(kUserValue2Id)), "1234");
+        Set(p, kUserValue2Id, "123456789");
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetEditRecord().carried2, 1234567);
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"At most 7 characters are kept."});
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
 TEST_F(UserPageTest, TheLauncherAndTheFrameOpenThePage) {
   dvr::testing::Scripted<CDlgLauncher> launcher;
   bool opened = false;
