@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "setup/controls/skin_list.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/remote/remote_setup_test_support.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
@@ -31,6 +33,7 @@
 #include "setup/system/system_ids.h"
 #include "setup/system/system_test_support.h"
 #include "setup/system/user_tmp_file.h"
+#include "tools/recorder-sim/recorder_sim.h"
 
 namespace corvane::system::testing {
 namespace {
@@ -118,9 +121,9 @@ std::string TextOf(CWnd* w) {
   return text.GetString();
 }
 
-bool Enabled(Page& p, UINT id) { return p.GetControl(id)->IsWindowEnabled() != FALSE; }
+bool Enabled(CDlgUser& p, UINT id) { return p.GetControl(id)->IsWindowEnabled() != FALSE; }
 
-void Set(Page& p, UINT id, const std::string& text) { p.GetControl(id)->SetWindowText(text.c_str()); }
+void Set(CDlgUser& p, UINT id, const std::string& text) { p.GetControl(id)->SetWindowText(text.c_str()); }
 
 // The click beside every row, when rows fill the list: no row selected,
 // then the list's click notification.
@@ -132,7 +135,7 @@ void ClickBesideFullList(Page& p) {
 }
 
 // Clicks row `row` of the list, or below the last row with -1.
-void ClickRow(Page& p, int row) {
+void ClickRow(CDlgUser& p, int row) {
   auto* list = static_cast<CSkinList*>(p.GetControl(kUserListId));
   CRect r;
   if (row >= 0) {
@@ -147,7 +150,7 @@ void ClickRow(Page& p, int row) {
 }
 
 // Fills the identity edits for Add or Modify.
-void Enter(Page& p, const std::string& id, const std::string& password, const std::string& confirm) {
+void Enter(CDlgUser& p, const std::string& id, const std::string& password, const std::string& confirm) {
   Set(p, kUserIdEditId, id);
   Set(p, kUserPasswordId, password);
   Set(p, kUserConfirmId, confirm);
@@ -563,6 +566,96 @@ TEST_F(UserPageTest, AnUnreadableUserTmpIsNeverWrittenBack) {
     EXPECT_EQ(FileBytes(kUserTmp), c.bytes);
     EXPECT_EQ(theApp.m_bUsersChanged.load(), 0);
   }
+}
+
+// Remote setup end to end against the recorder simulator: the frame
+// downloads user.tmp, opens the users page on it and sends the list back
+// at its exit. Real time: the remote-setup worker's waits are the
+// library's time to answer.
+class RemoteUserPageTest : public UserPageTest {
+ protected:
+  void TearDown() override {
+    theApp.m_strConfigFileName = "Tobrin.dat";
+    UserPageTest::TearDown();
+  }
+  // The frame on the users section; `step` runs on the page once it is
+  // open; then the frame's exit. Answers the setup codes that reached the
+  // recorder.
+  std::vector<std::string> RunFrame(const std::vector<BYTE>& userTmp, const std::function<void(CDlgUser&)>& edit) {
+    recorder_sim::Options options;
+    const std::string settings = "[SYSTEM]\r\nBD_CHANNEL=16\r\n";
+    options.setup.settings.assign(settings.begin(), settings.end());
+    options.setup.users = userTmp;
+    sim = std::make_unique<recorder_sim::RecorderSim>(options);
+    EXPECT_TRUE(sim->Start());
+    const std::string line = corvane::testing::ViewerCommandLine(
+        "admin", sim->port(recorder_sim::Port::kLive), sim->port(recorder_sim::Port::kTools),
+        sim->port(recorder_sim::Port::kSound), sim->port(recorder_sim::Port::kSetup), viewer.GetSafeHwnd());
+    theApp.ParseCommandLine(line.c_str());
+    theApp.m_nStartSection = 6;
+    dvr::testing::Scripted<CDlgSetupMain> frame;
+    CDlgUser* page = nullptr;
+    frame.steps = {
+        [&](auto& f) {
+          EXPECT_TRUE(corvane::testing::PumpUntilDone([&] { return f.GetPage() != nullptr; }));
+          page = dynamic_cast<CDlgUser*>(f.GetPage());
+          ASSERT_NE(page, nullptr);
+          ClickRow(*page, -1);
+        },
+        [&](auto&) {
+          ASSERT_NE(page, nullptr);
+          edit(*page);
+        },
+        [&](auto&) { ClickOn(page->GetControl(kPageApplyId)); },
+        [](auto& f) { ClickOn(f.GetButton(kExitButtonId)); },
+        corvane::testing::WaitForTheExit<dvr::testing::Scripted<CDlgSetupMain>>,
+    };
+    EXPECT_EQ(frame.DoModal(), IDCANCEL);
+    std::vector<std::string> codes;
+    for (const auto& m : sim->Messages())
+      if (m.port == recorder_sim::Port::kSetup) codes.push_back(m.code);
+    return codes;
+  }
+  std::vector<BYTE> Sent(const char* code) const {
+    for (const auto& m : sim->Messages())
+      if (m.port == recorder_sim::Port::kSetup && m.code == code) return m.body;
+    return {};
+  }
+  corvane::testing::ViewerWindow viewer;
+  std::unique_ptr<recorder_sim::RecorderSim> sim;
+};
+
+TEST_F(RemoteUserPageTest, AUserAddedIsSentBackWithTheOthersByteForByte) {
+  const USERREC remote[2] = {RemoteUser("admin", 0), RemoteUser("dora", 1)};
+  ASSERT_TRUE(WriteUserTmp(kUserTmp, 16, remote, 2));
+  const std::string bytes = FileBytes(kUserTmp);
+  int listed = -1;
+  const auto codes = RunFrame(std::vector<BYTE>(bytes.begin(), bytes.end()), [&](CDlgUser& p) {
+    listed = p.GetUserCount();
+    Enter(p, "eve", "pw", "pw");
+    ClickOn(p.GetControl(kUserAddId));
+  });
+  EXPECT_EQ(listed, 2);
+  EXPECT_EQ(codes, (std::vector<std::string>{"CC", "DD", "EE"}));
+  const std::vector<BYTE> sent = Sent("EE");
+  ASSERT_EQ(sent.size(), 4u + 3u * 168u);
+  EXPECT_EQ(sent[0], 3);
+  EXPECT_EQ(std::string(sent.begin() + 4, sent.begin() + 4 + 2 * 168), bytes.substr(4));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data()) + 4 + 2 * 168), "eve");
+}
+
+TEST_F(RemoteUserPageTest, ATruncatedListIsNeverSentBack) {
+  const USERREC remote[2] = {RemoteUser("admin", 0), RemoteUser("dora", 1)};
+  ASSERT_TRUE(WriteUserTmp(kUserTmp, 16, remote, 2));
+  const std::string bytes = FileBytes(kUserTmp).substr(0, 4 + 168 + 20);
+  dvr::script::AnswerMessageBox(IDOK);
+  int listed = -1;
+  const auto codes = RunFrame(std::vector<BYTE>(bytes.begin(), bytes.end()), [&](CDlgUser& p) {
+    listed = p.GetUserCount();
+  });
+  EXPECT_EQ(listed, 0);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextNoRemoteUsers)});
+  EXPECT_EQ(codes, (std::vector<std::string>{"CC", "DD"}));
 }
 
 TEST_F(UserPageTest, EnterAndEscapeLeaveThePageOpenAndTheFactoryMakesIt) {
