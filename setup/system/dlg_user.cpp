@@ -1,0 +1,454 @@
+// The users page: its controls, opening, the list and the edit record's
+// display. Add, Modify, Delete and storing are in dlg_user_actions.cpp.
+#include "setup/system/dlg_user.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "outside/vizedod/ordinals.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_list.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_sequence.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/delete_control.h"
+#include "setup/core/windows/dialog_keys.h"
+#include "setup/core/windows/page_factory.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/system/dlg_channel_select.h"
+#include "setup/system/user_page_text.h"
+#include "setup/system/popup_controls.h"
+#include "setup/system/system_ids.h"
+#include "setup/system/user_tmp_file.h"
+
+using corvane::DeleteControl;
+using corvane::controls::EngineSkin;
+using corvane::controls::FillSkinSlot;
+using corvane::controls::SkinSequence;
+using namespace corvane::system;
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterPageMaker<CDlgUser>(kPageTypeUser);
+
+constexpr int kCheckKind1 = 1;
+constexpr int kLevelGroup = 7020;
+constexpr int kColumnWidth = 100;
+constexpr POINT kKeyboardAt = {262, 568};
+// nRight1 .. nRight7.
+constexpr UINT kRightIds[7] = {kUserRight1Id, kUserRight2Id, kUserRight3Id, kUserRight4Id,
+                               kUserRight5Id, kUserRight6Id, kUserRight7Id};
+constexpr UINT kRightTexts[7] = {195, 196, 695, 197, 198, 199, 356};
+constexpr UINT kLevelIds[3] = {kUserAdminId, kUserUserId, kUserGuestId};
+constexpr UINT kLevelTexts[3] = {191, 192, 193};
+constexpr UINT kPanelIds[4] = {7001, 7002, 7003, 7004};
+constexpr UINT kPanelTexts[4] = {186, 190, 203, 194};
+constexpr UINT kLabelIds[6] = {7005, 7006, 7007, 7008, 7028, 7032};
+constexpr UINT kLabelTexts[6] = {187, 188, 189, 161, 456, 456};
+constexpr UINT kColumnTexts[kUserColumns] = {204, 205, 451, 206, 209, 357, 207, 208, 210, 595, 696};
+
+const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
+
+// An edit of the page's own kind at the skin's rectangle of `id`.
+void MakeEdit(CSkinEdit*& slot, UINT id, DWORD style, int filter, CWnd* parent) {
+  SkinSequence skin(EngineSkin(kPageSkinSet));
+  FillSkinSlot(skin, slot, id, [&](CSkinEdit& edit) {
+    if (!edit.Create(style, skin.Rect(id), parent, id, filter)) return;
+    LOGFONT font{};
+    if (skin.SkinFont(id, &font)) {
+      edit.SetFontIndirect(&font, TRUE);
+    } else if (CFont* parentFont = SkinSequence::ParentFont(parent)) {
+      edit.SetFont(parentFont, TRUE);
+    }
+  });
+}
+
+void SetText(CWnd* control, const char* text) {
+  if (control && control->GetSafeHwnd()) control->SetWindowText(text);
+}
+
+void SetNumber(CWnd* control, int value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  SetText(control, text);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgUser, CDlgPage)
+  ON_WM_PAINT()
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(kPageCloseButtonId, &CDlgUser::OnCloseButton)
+  ON_BN_CLICKED(kPageOkId, &CDlgUser::OnOK)
+  ON_BN_CLICKED(kPageKeyboardId, &CDlgUser::OnKeyboard)
+  ON_BN_CLICKED(kPageApplyId, &CDlgUser::OnApply)
+  ON_EN_CHANGE(kUserIdEditId, &CDlgUser::OnIdChange)
+  ON_EN_CHANGE(kUserValue1Id, &CDlgUser::OnValue1Change)
+  ON_EN_CHANGE(kUserValue2Id, &CDlgUser::OnValue2Change)
+  ON_BN_CLICKED(kUserValue2SwitchId, &CDlgUser::OnValue2Switch)
+  ON_CONTROL_RANGE(BN_CLICKED, kUserDefaultId, kUserRight4Id, &CDlgUser::OnRightBox)
+  ON_CONTROL_RANGE(BN_CLICKED, kUserRight3Id, kUserRight3Id, &CDlgUser::OnRightBox)
+  ON_CONTROL_RANGE(BN_CLICKED, kUserAdminId, kUserGuestId, &CDlgUser::OnLevel)
+  ON_BN_CLICKED(kUserChannelButtonId, &CDlgUser::OnSelectChannels)
+  ON_BN_CLICKED(kUserAddId, &CDlgUser::OnAdd)
+  ON_BN_CLICKED(kUserModifyId, &CDlgUser::OnModify)
+  ON_BN_CLICKED(kUserDeleteId, &CDlgUser::OnDelete)
+END_MESSAGE_MAP()
+
+CDlgUser::CDlgUser(CWnd* pParent) : CDlgPage(pParent) {}
+
+CDlgUser::~CDlgUser() { DestroyControls(); }
+
+CWnd* CDlgUser::GetControl(UINT nId) const {
+  for (int i = 0; i < 7; ++i) {
+    if (nId == kRightIds[i]) return m_pRights[i];
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (nId == kLevelIds[i]) return m_pLevels[i];
+  }
+  switch (nId) {
+    case kPageOkId: return m_pOk;
+    case kPageKeyboardId: return m_pKeyboard;
+    case kPageApplyId: return m_pApply;
+    case kPageCloseButtonId: return GetCloseButton();
+    case kUserIdEditId: return m_pIdEdit;
+    case kUserPasswordId: return m_pPassword;
+    case kUserConfirmId: return m_pConfirm;
+    case kUserChannelsId: return m_pChannels;
+    case kUserValue1Id: return m_pValue1;
+    case kUserValue2Id: return m_pValue2;
+    case kUserDefaultId: return m_pDefault;
+    case kUserValue2SwitchId: return m_pValue2Switch;
+    case kUserChannelButtonId: return m_pChannelButton;
+    case kUserAddId: return m_pAdd;
+    case kUserModifyId: return m_pModify;
+    case kUserDeleteId: return m_pDelete;
+    case kUserListId: return m_pList;
+    default: return nullptr;
+  }
+}
+
+BOOL CDlgUser::OnInitDialog() {
+  CDlgPage::OnInitDialog();
+  SetCurrentDirToProgramFolder();
+  Vizedod_14(kMainPicture, m_hWnd, kPageSkinSet);
+  LoadUsers();
+  m_nAdminPw = m_ConfigData.GetAdminPw();
+  CreateControls();
+  ShowTitle();
+  InsertColumns();
+  SetButtonMode(m_nUserCount > 0 ? 2 : 3);
+  LoadEditRecord(m_nUserCount > 0 ? &m_pUsers[0] : nullptr);
+  ShowEditRecord(0);
+  FillList();
+  return TRUE;
+}
+
+void CDlgUser::LoadUsers() {
+  if (theApp.m_nProgramMode == kModeRemoteSetup) {
+    // The list stays empty and unstorable unless the whole file was read.
+    m_pUsers = m_Remote;
+    m_nUserCount = 0;
+    int count = 0;
+    if (ReadUserTmp(theApp.m_strUserTmpPath.GetString(), theApp.m_nRemoteChannelMode.load(), m_Remote, &count)) {
+      m_nUserCount = count;
+      m_bRemoteLoaded = TRUE;
+    }
+    return;
+  }
+  m_nUserCount = m_ConfigData.LoadUserList(theApp.m_nChannelCount);
+  m_pUsers = m_ConfigData.GetUserList();
+  TakeSnapshot();
+}
+
+void CDlgUser::TakeSnapshot() {
+  std::memcpy(m_Snapshot, m_pUsers, sizeof m_Snapshot);
+  m_nSnapshotCount = m_nUserCount;
+}
+
+void CDlgUser::ShowTitle() {
+  CWnd* title = GetTitle();
+  // Inside the main setup frame the frame's text line carries the title.
+  if (theApp.m_nStartSection != 0 && GetParent()) title = GetParent()->GetDlgItem(kFrameStatusTextId);
+  SetText(title, Text(kTextUsersTitle));
+}
+
+void CDlgUser::CreateControls() {
+  CDlgPage::CreateControls();
+  SkinSequence skin(EngineSkin(kPageSkinSet));
+  skin.PagePicture();
+  CGdiHolder holder;
+  holder.CreateSkinImageButton(m_pOk, kPageOkId, this);
+  holder.CreateSkinImageButton(m_pKeyboard, kPageKeyboardId, this);
+  holder.CreateSkinImageButton(m_pApply, kPageApplyId, this);
+  MakeEdit(m_pIdEdit, kUserIdEditId, ES_AUTOHSCROLL, 1, this);
+  MakeEdit(m_pPassword, kUserPasswordId, ES_AUTOHSCROLL | ES_PASSWORD, 1, this);
+  MakeEdit(m_pConfirm, kUserConfirmId, ES_AUTOHSCROLL | ES_PASSWORD, 0, this);
+  MakeEdit(m_pChannels, kUserChannelsId, ES_READONLY, 0, this);
+  MakeEdit(m_pValue1, kUserValue1Id, ES_NUMBER, 0, this);
+  MakeEdit(m_pValue2, kUserValue2Id, ES_NUMBER, 0, this);
+  holder.CreateSkinCheckBox(m_pDefault, kUserDefaultId, kCheckKind1, 450, this);
+  holder.CreateSkinCheckBox(m_pRights[0], kUserRight1Id, kCheckKind1, kRightTexts[0], this);
+  holder.CreateSkinCheckBox(m_pRights[5], kUserRight6Id, kCheckKind1, kRightTexts[5], this);
+  holder.CreateSkinCheckBox(m_pRights[4], kUserRight5Id, kCheckKind1, kRightTexts[4], this);
+  holder.CreateSkinCheckBox(m_pRights[1], kUserRight2Id, kCheckKind1, kRightTexts[1], this);
+  holder.CreateSkinCheckBox(m_pRights[6], kUserRight7Id, kCheckKind1, kRightTexts[6], this);
+  holder.CreateSkinCheckBox(m_pRights[3], kUserRight4Id, kCheckKind1, kRightTexts[3], this);
+  holder.CreateSkinCheckBox(m_pValue2Switch, kUserValue2SwitchId, kCheckKind1, 594, this);
+  holder.CreateSkinCheckBox(m_pRights[2], kUserRight3Id, kCheckKind1, kRightTexts[2], this);
+  for (int i = 0; i < 3; ++i) {
+    if (!m_pLevels[i]) m_pLevels[i] = MakeSkinRadio(skin, kLevelIds[i], kLevelTexts[i], this, kLevelGroup);
+  }
+  holder.CreateSkinButton(m_pChannelButton, kUserChannelButtonId, 362, this);
+  holder.CreateSkinButton(m_pAdd, kUserAddId, 225, this);
+  holder.CreateSkinButton(m_pModify, kUserModifyId, 320, this);
+  holder.CreateSkinButton(m_pDelete, kUserDeleteId, 226, this);
+  if (!m_pList) {
+    holder.CreateSkinList(m_pList, kUserListId, this);
+    // The holder's font dies with it: the page keeps its own copy.
+    LOGFONT font{};
+    if (m_pList && m_pList->GetSafeHwnd() && skin.SkinFont(kUserListId, &font) && m_ListFont.CreateFontIndirect(&font))
+      m_pList->SetFont(&m_ListFont, TRUE);
+  }
+  // The labels stand on the panels: made first, they stay above them.
+  for (int i = 0; i < 6; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
+  for (int i = 0; i < 4; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
+}
+
+void CDlgUser::DestroyControls() {
+  CDlgPage::DestroyControls();
+  for (CSkinButton** button : {&m_pOk, &m_pKeyboard, &m_pApply, &m_pDefault, &m_pValue2Switch, &m_pChannelButton,
+                               &m_pAdd, &m_pModify, &m_pDelete})
+    DeleteControl(*button);
+  for (CSkinEdit** edit : {&m_pIdEdit, &m_pPassword, &m_pConfirm, &m_pChannels, &m_pValue1, &m_pValue2})
+    DeleteControl(*edit);
+  for (CSkinButton*& box : m_pRights) DeleteControl(box);
+  for (CSkinButton*& radio : m_pLevels) DeleteControl(radio);
+  DeleteControl(m_pList);
+  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
+  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
+  if (m_ListFont.GetSafeHandle()) m_ListFont.DeleteObject();
+}
+
+void CDlgUser::OnPaint() {
+  CPaintDC dc(this);
+  Vizedod_58(kMainPicture, dc.GetSafeHdc(), 0, kPageSkinSet);
+}
+
+void CDlgUser::OnDestroy() {
+  CDialog::OnDestroy();
+  DestroyControls();
+}
+
+BOOL CDlgUser::PreTranslateMessage(MSG* pMsg) {
+  if (IsDialogEndKey(pMsg)) return TRUE;
+  return CDlgPage::PreTranslateMessage(pMsg);
+}
+
+void CDlgUser::OnKeyboard() { ShowOnScreenKeyboard(kKeyboardAt.x, kKeyboardAt.y, 0); }
+
+void CDlgUser::InsertColumns() {
+  if (!m_pList || !m_pList->GetSafeHwnd()) return;
+  for (int c = 0; c < kUserColumns; ++c) m_pList->InsertColumn(c, Text(kColumnTexts[c]), LVCFMT_CENTER, kColumnWidth);
+}
+
+void CDlgUser::WriteRow(int nRow, const USERREC& user) {
+  if (!m_pList || !m_pList->GetSafeHwnd()) return;
+  for (int c = 0; c < kUserColumns; ++c) m_pList->SetItemText(nRow, c, UserColumnText(user, c).c_str());
+}
+
+void CDlgUser::FillList() {
+  if (m_pList && m_pList->GetSafeHwnd()) {
+    m_pList->DeleteAllItems();
+    for (int i = 0; i < m_nUserCount; ++i) {
+      m_pList->InsertItem(i, "");
+      WriteRow(i, m_pUsers[i]);
+    }
+    m_pList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  SetButtonMode(m_nAdminPw ? 4 : 3);
+}
+
+void CDlgUser::SetButtonMode(int nMode) {
+  EnableControl(m_pAdd, nMode == 1);
+  EnableControl(m_pModify, nMode == 2 || nMode == 4);
+  EnableControl(m_pDelete, nMode == 2);
+}
+
+int CDlgUser::SelectedRow() const {
+  if (!m_pList || !m_pList->GetSafeHwnd()) return -1;
+  return m_pList->GetNextItem(-1, LVNI_SELECTED);
+}
+
+void CDlgUser::LoadEditRecord(const USERREC* pUser) {
+  if (pUser) {
+    m_Edit = *pUser;
+    m_nRememberedValue2 = pUser->carried2;
+    return;
+  }
+  m_Edit = BlankUserRecord(theApp.m_nChannelCount);
+}
+
+void CDlgUser::ShowEditRecord(int nIndex) {
+  SetText(m_pIdEdit, m_Edit.id);
+  EnableControl(m_pIdEdit, nIndex != 0);
+  SetText(m_pPassword, m_Edit.password);
+  SetText(m_pConfirm, m_Edit.password);
+  EnableControl(m_pPassword, nIndex != 0 || m_nAdminPw);
+  EnableControl(m_pConfirm, nIndex != 0 || m_nAdminPw);
+  SetTicked(m_pDefault, m_Edit.isDefault != 0);
+  EnableControl(m_pDefault, m_Edit.isDefault == 0);
+  const int level = m_Edit.rights[kLevelSlot];
+  for (int i = 0; i < 3; ++i) SetTicked(m_pLevels[i], level == i);
+  const BOOL admin = level == 0;
+  const BOOL guest = level == 2;
+  EnableControl(m_pRights[0], admin);
+  EnableControl(m_pRights[5], admin);
+  EnableControl(m_pRights[4], !guest);
+  EnableControl(m_pRights[1], !guest);
+  EnableControl(m_pRights[6], !guest);
+  EnableControl(m_pValue2Switch, !admin);
+  for (int i = 0; i < 7; ++i) SetTicked(m_pRights[i], m_Edit.rights[i] == 1);
+  EnableControl(m_pValue1, m_Edit.rights[3] != 0);
+  SetNumber(m_pValue1, m_Edit.carried1);
+  SetTicked(m_pValue2Switch, m_Edit.carried2 != 0);
+  EnableControl(m_pValue2, m_Edit.carried2 != 0);
+  SetNumber(m_pValue2, m_Edit.carried2);
+  ShowChannels();
+  EnableControl(m_pChannelButton, !admin);
+}
+
+void CDlgUser::ShowChannels() {
+  SetText(m_pChannels, ChannelSummary(m_Edit.channels, theApp.m_nChannelCount, Text(kTextAllChannels)).c_str());
+}
+
+BOOL CDlgUser::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == static_cast<UINT_PTR>(kUserListId) && header->code == NM_CLICK) OnClickList();
+  return CDlgPage::OnNotify(wParam, lParam, pResult);
+}
+
+void CDlgUser::OnClickList() {
+  const int row = SelectedRow();
+  if (row < 0 || row >= m_nUserCount) {
+    LoadEditRecord(nullptr);
+    SetButtonMode(1);
+    ShowEditRecord(1);
+    return;
+  }
+  LoadEditRecord(&m_pUsers[row]);
+  if (row == 0 && m_pUsers[0].rights[kLevelSlot] == 0) {
+    SetButtonMode(m_nAdminPw ? 4 : 3);
+    ShowEditRecord(0);
+    return;
+  }
+  SetButtonMode(2);
+  ShowEditRecord(row);
+}
+
+void CDlgUser::OnIdChange() {
+  if (!m_pIdEdit) return;
+  CString text;
+  m_pIdEdit->GetWindowText(text);
+  // Zeroed whole: Modify compares records byte for byte.
+  std::memset(m_Edit.id, 0, sizeof m_Edit.id);
+  std::snprintf(m_Edit.id, sizeof m_Edit.id, "%.29s", text.GetString());
+}
+
+void CDlgUser::OnValue1Change() {
+  if (!m_pValue1) return;
+  CString text;
+  m_pValue1->GetWindowText(text);
+  m_Edit.carried1 = std::atoi(text.GetString());
+}
+
+void CDlgUser::OnValue2Change() {
+  if (!m_pValue2) return;
+  CString text;
+  m_pValue2->GetWindowText(text);
+  if (text.GetLength() >= kValue2Digits + 1) {
+    AfxMessageBox(FormatSkinText(Text(kTextTooLong), kValue2Digits).GetString(), MB_OK);
+    text = text.Left(kValue2Digits);
+  }
+  m_Edit.carried2 = std::atoi(text.GetString());
+}
+
+void CDlgUser::OnValue2Switch() {
+  if (IsTicked(m_pValue2Switch)) {
+    EnableControl(m_pValue2, TRUE);
+    SetNumber(m_pValue2, m_nRememberedValue2);
+  } else {
+    EnableControl(m_pValue2, FALSE);
+    SetText(m_pValue2, "0");
+  }
+}
+
+void CDlgUser::OnRightBox(UINT nId) {
+  CWnd* box = GetControl(nId);
+  const int ticked = IsTicked(box) ? 1 : 0;
+  if (nId == kUserDefaultId) {
+    m_Edit.isDefault = ticked;
+    return;
+  }
+  for (int i = 0; i < 7; ++i) {
+    if (nId == kRightIds[i]) m_Edit.rights[i] = ticked;
+  }
+  if (nId == kUserRight4Id) EnableControl(m_pValue1, ticked);
+}
+
+void CDlgUser::OnLevel(UINT nId) {
+  const int level = static_cast<int>(nId - kUserAdminId);
+  if (level < 0 || level > 2 || !IsTicked(m_pLevels[level])) return;
+  const int admin = level == 0 ? 1 : 0;
+  const int notGuest = level != 2 ? 1 : 0;
+  m_Edit.rights[0] = admin;  // nRight1
+  m_Edit.rights[5] = admin;  // nRight6
+  m_Edit.rights[4] = notGuest;
+  m_Edit.rights[1] = notGuest;
+  m_Edit.rights[6] = notGuest;
+  m_Edit.rights[2] = admin;  // nRight3
+  m_Edit.rights[3] = 1;      // nRight4
+  m_Edit.rights[kLevelSlot] = level;
+  for (int i : {0, 5}) EnableControl(m_pRights[i], admin);
+  for (int i : {4, 1, 6}) EnableControl(m_pRights[i], notGuest);
+  for (int i = 0; i < 7; ++i) SetTicked(m_pRights[i], m_Edit.rights[i] == 1);
+  EnableControl(m_pValue1, TRUE);
+  for (int n = 0; n < theApp.m_nChannelCount && n < kUserChannels; ++n) m_Edit.channels[n] = 1;
+  ShowChannels();
+  EnableControl(m_pChannelButton, !admin);
+  if (admin) {
+    SetTicked(m_pValue2Switch, FALSE);
+    EnableControl(m_pValue2Switch, FALSE);
+    EnableControl(m_pValue2, FALSE);
+    SetText(m_pValue2, "0");
+    m_Edit.carried2 = 0;
+    return;
+  }
+  EnableControl(m_pValue2Switch, TRUE);
+  SetTicked(m_pValue2Switch, m_Edit.carried2 != 0);
+  if (m_Edit.carried2 != 0) {
+    EnableControl(m_pValue2, TRUE);
+    SetNumber(m_pValue2, m_nRememberedValue2);
+  } else {
+    EnableControl(m_pValue2, FALSE);
+    SetText(m_pValue2, "0");
+  }
+}
+
+void CDlgUser::OnSelectChannels() {
+  auto* popup = new CDlgChannelSelect;
+  int selected = 0;
+  popup->SetChannelCount(theApp.m_nChannelCount);
+  popup->SetSelection(&selected, m_Edit.channels);
+  popup->DoModal();
+  ShowChannels();
+  delete popup;
+}
+
+void CDlgUser::Tell(int nTextId) { AfxMessageBox(Text(nTextId), MB_OK); }
