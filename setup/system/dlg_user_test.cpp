@@ -716,7 +716,7 @@ TEST_F(UserPageTest, LevelsSetTheirRightsAndTheSecondNumberKeepsSevenDigits) {
       },
       [](Page& p) {
         EXPECT_EQ(p.GetEditRecord().carried2, 1234567);
-        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"At most 7 characters are kept."});
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"At most 7 are allowed."});
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
