@@ -54,16 +54,6 @@ constexpr const char* kRestoreFilter = "backup file (*.bak)|*.bak|All files (*.*
 constexpr const char* kSettingsName = "Tobrin.dat";
 constexpr const char* kIpCameraLibrary = "Ploverin.dll";
 
-CString TextOf(CWnd* control) {
-  CString text;
-  if (control && control->GetSafeHwnd()) control->GetWindowText(text);
-  return text;
-}
-
-void SetTextOf(CWnd* control, const char* text) {
-  if (control && control->GetSafeHwnd()) control->SetWindowText(text);
-}
-
 const char* Text(int id) { return EngineSkin(kSkinSet).Text(id); }
 
 // "<folder>\<name>.bak", with the backslash only when the folder lacks one.

@@ -182,6 +182,7 @@ class ConfigBackupTest : public PopupTest {
   std::string MakeBackup() {
     EXPECT_EQ(Run({ChooseFolder("C:\\backup"), BackUp("set")}), IDCANCEL);
     EXPECT_EQ(Messages(), std::vector<std::string>{"Finish"});
+    EXPECT_EQ(dvr::script::Asked().front().title, "Select a backup folder ");
     dvr::script::Reset();
     return ReadBytes(Host("C:\\backup\\set.bak"));
   }
@@ -259,6 +260,7 @@ TEST_F(ConfigBackupTest, RestoreBringsBackUsersAndSettings) {
   // Through the "All files" filter: the file of the same title and ".bak" is read.
   EXPECT_EQ(Run({ChooseRestoreFile("C:\\backup\\set.txt"), Restore()}), IDOK);
   EXPECT_EQ(Messages(), std::vector<std::string>{"Finish"});
+  EXPECT_EQ(dvr::script::Asked().front().title, "select restore file");
   EXPECT_EQ(Store(), before);
   EXPECT_EQ(ReadBytes(Host(kSettingsPath)), settings_);
   CRegistryAccess store;
