@@ -302,6 +302,8 @@ void CDlgConfigBackup::Restore() {
   } else {
     ResetIpCameraTypes(m_szSettingsPath);
   }
+  // The store refuses a null list, which an empty vector may give.
+  contents.users.reserve(1);
   const BOOL usersWritten = settingsWritten && m_registry.SaveUserList(contents.users.data(),
                                                                        static_cast<int>(contents.users.size()),
                                                                        theApp.m_nChannelCount);

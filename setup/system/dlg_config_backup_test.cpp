@@ -101,6 +101,7 @@ std::string Store() {
 
 void SaveStore(std::vector<USERREC> users) {
   CRegistryAccess store;
+  users.reserve(1);  // the store refuses a null list, also an empty one
   ASSERT_TRUE(store.SaveUserList(users.data(), static_cast<int>(users.size()), kChannels));
 }
 
@@ -232,6 +233,28 @@ TEST_F(ConfigBackupTest, BackupHoldsHeaderSettingsAndEncryptedUsers) {
   }
   for (const char* plain : {kLongId, "pw-Secret1", "guest"})
     EXPECT_EQ(file.find(plain, 80 + s), std::string::npos) << plain;
+}
+
+TEST_F(ConfigBackupTest, OpensAtItsSizeWithItsControlsAndBacksUpAnEmptyStore) {
+  SaveStore({});
+  Popup popup;
+  popup.steps.push_back([](Popup& p) {
+    EXPECT_EQ(WindowSize(&p), CRect(0, 0, 434, 330));
+    for (UINT id : {kBackupCloseId, kBackupBrowseId, kBackupRunId, kRestoreBrowseId, kRestoreRunId, kBackupNameId,
+                    kBackupFolderId, kRestoreFolderId, kRestoreTitleId, kBackupPanelId, kRestorePanelId})
+      EXPECT_NE(p.GetControl(id), nullptr) << id;
+    EXPECT_TRUE(p.GetControl(kBackupFolderId)->GetStyle() & WS_BORDER);
+  });
+  popup.steps.push_back(Close());
+  EXPECT_EQ(popup.DoModal(), IDCANCEL);
+  const std::string file = MakeBackup();
+  EXPECT_EQ(file.size(), 80 + settings_.size());
+  EXPECT_EQ(U32(file, 24), 0u);
+
+  SaveStore({admin_});
+  EXPECT_EQ(Run({ChooseRestoreFile("C:\\backup\\set.bak"), Restore()}), IDOK);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Finish"});
+  EXPECT_EQ(Store(), "0;");
 }
 
 // Key bytes: SHA-1 of the digit cut to the provider's 40 bits, zero salt.
