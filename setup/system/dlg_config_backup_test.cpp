@@ -375,6 +375,38 @@ TEST_F(ConfigBackupTest, BackupThatCannotBeWrittenSaysSoAndLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty(Host("C:\\backup")));
 }
 
+// Without the key container the cipher cannot start: its exception is
+// shown with its caption, then the failure; no file, never "Finish".
+TEST_F(ConfigBackupTest, CipherFailureEndsTheBackupWithoutAFile) {
+  const auto dropKeys = [](Popup&) {
+    fs::remove_all(dvr::SystemRoot() / "crypto" / "keys");
+    dvr::script::AnswerMessageBox(IDOK);  // the exception's box
+  };
+  EXPECT_EQ(Run({ChooseFolder("C:\\backup"), dropKeys, BackUp("set")}), IDCANCEL);
+  std::vector<std::string> captions;
+  for (const auto& q : dvr::script::Asked())
+    if (q.kind == Kind::kMessageBox) captions.push_back(q.title);
+  ASSERT_EQ(captions.size(), 2u);
+  EXPECT_EQ(captions[0], "Crypto Exception");
+  EXPECT_NE(Messages()[0].find("CryptAcquireContext"), std::string::npos);
+  EXPECT_EQ(Messages()[1], SkinText(kTextBackupFailed));
+  EXPECT_TRUE(fs::is_empty(Host("C:\\backup")));
+}
+
+// A settings file that cannot be replaced (here a folder stands in its
+// place): the failure is named and the users are not written either.
+TEST_F(ConfigBackupTest, RestoreWhoseSettingsCannotBeWrittenWritesNoUsers) {
+  MakeBackup();
+  SaveStore({User("other", "x", "0000000", 1, 0, 0)});
+  const std::string store = Store();
+  fs::remove(Host(kSettingsPath));
+  WriteBytes(Host(kSettingsPath) / "keep", "x");
+  EXPECT_EQ(Run({ChooseRestoreFile("C:\\backup\\set.bak"), Restore()}), IDCANCEL);
+  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextSettingsNotWritten)});
+  EXPECT_EQ(Store(), store);
+  EXPECT_TRUE(fs::is_directory(Host(kSettingsPath)));
+}
+
 // The reset runs in a copy of this test program started from a program
 // folder of its own, which holds the IP camera library or not.
 DVR_TEST_CHILD(ResetIpCameraTypes) {
