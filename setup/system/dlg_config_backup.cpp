@@ -57,9 +57,13 @@ constexpr const char* kIpCameraLibrary = "Ploverin.dll";
 const char* Text(int id) { return EngineSkin(kSkinSet).Text(id); }
 
 // "<folder>\<name>.bak", with the backslash only when the folder lacks one.
-void JoinBackupPath(const CString& folder, const CString& name, char* out) {
+// False when it does not fit: a cut path would name another file.
+bool JoinBackupPath(const CString& folder, const CString& name, char* out) {
   const char* separator = folder.Right(1) == "\\" ? "" : "\\";
-  std::snprintf(out, MAX_PATH, "%s%s%s.bak", folder.GetString(), separator, name.GetString());
+  const int length = std::snprintf(out, MAX_PATH, "%s%s%s.bak", folder.GetString(), separator, name.GetString());
+  if (length >= 0 && length < MAX_PATH) return true;
+  out[0] = '\0';
+  return false;
 }
 
 std::filesystem::path Host(const char* windowsPath) {
@@ -221,7 +225,10 @@ void CDlgConfigBackup::OnBackup() {
     AfxMessageBox(kNoBackupName);
     return;
   }
-  JoinBackupPath(folder, name, m_szBackupPath);
+  if (!JoinBackupPath(folder, name, m_szBackupPath)) {
+    AfxMessageBox(Text(kTextBackupFailed));
+    return;
+  }
 
   std::string settings;
   if (!dvr::ReadWholeFile(Host(m_szSettingsPath), &settings) || settings.empty()) {
@@ -264,9 +271,8 @@ void CDlgConfigBackup::Restore() {
     AfxMessageBox(kNoRestoreFile);
     return;
   }
-  JoinBackupPath(folder, title, m_szRestorePath);
   std::string bytes;
-  if (!dvr::ReadWholeFile(Host(m_szRestorePath), &bytes)) {
+  if (!JoinBackupPath(folder, title, m_szRestorePath) || !dvr::ReadWholeFile(Host(m_szRestorePath), &bytes)) {
     AfxMessageBox(kOpenFailed);
     return;
   }

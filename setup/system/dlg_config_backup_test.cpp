@@ -364,6 +364,8 @@ TEST_F(ConfigBackupTest, BackupThatCannotBeWrittenSaysSoAndLeavesNoFile) {
       {"missing folder", {ChooseFolder("C:\\nowhere"), BackUp("set")}, SkinText(kTextBackupFailed)},
       {"no name", {ChooseFolder("C:\\backup"), BackUp("")}, "Select a backup file"},
       {"no folder", {BackUp("set")}, "Select a backup file"},
+      // A path cut at 260 characters would name another file.
+      {"path too long", {ChooseFolder("C:\\backup"), BackUp(std::string(250, 'n'))}, SkinText(kTextBackupFailed)},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
