@@ -34,16 +34,6 @@ constexpr UINT kLabelIds[3] = {4109, 4110, 4111};
 constexpr UINT kLabelTexts[3] = {811, 812, 813};
 constexpr const char* kAdministrator = "Administrator";
 
-CString TextOf(CWnd* control) {
-  CString text;
-  if (control && control->GetSafeHwnd()) control->GetWindowText(text);
-  return text;
-}
-
-void SetTextOf(CWnd* control, const char* text) {
-  if (control && control->GetSafeHwnd()) control->SetWindowText(text);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgLogonAccount, CSystemPopup)

@@ -102,4 +102,14 @@ bool SingleSkinValue(controls::SkinSource& skin, int id, COLORREF* value) {
   return true;
 }
 
+CString TextOf(CWnd* control) {
+  CString text;
+  if (control && control->GetSafeHwnd()) control->GetWindowText(text);
+  return text;
+}
+
+void SetTextOf(CWnd* control, const char* text) {
+  if (control && control->GetSafeHwnd()) control->SetWindowText(text);
+}
+
 }  // namespace corvane::system

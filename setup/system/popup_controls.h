@@ -49,6 +49,9 @@ CSkinButton* MakeSkinRadio(controls::SkinSequence& skin, UINT id, UINT textId, C
 BOOL IsTicked(const CWnd* button);
 void SetTicked(CWnd* button, BOOL ticked);
 void EnableControl(CWnd* control, BOOL enable);
+// A control's window text ("" without a window), and setting it.
+CString TextOf(CWnd* control);
+void SetTextOf(CWnd* control, const char* text);
 
 // A popup's WM_PAINT: the client area filled with the background colour,
 // or left as it is when the skin gave none.

@@ -229,6 +229,27 @@ inline constexpr int kTextUserNotStorable = 20701;  // a comma in the id or the 
 inline constexpr int kTextUsersNotSaved = 20702;    // the store or user.tmp refused the list
 inline constexpr int kTextNoRemoteUsers = 20703;    // user.tmp was never read: nothing to send back
 
+// Configuration backup popup.
+inline constexpr int kBackupBackgroundId = 4083;
+inline constexpr int kBackupPanelId = 4084;
+inline constexpr int kRestorePanelId = 4085;
+inline constexpr int kBackupCloseId = 4086;
+inline constexpr int kBackupFolderId = 4091;
+inline constexpr int kBackupNameId = 4092;
+inline constexpr int kRestoreFolderId = 4093;
+inline constexpr int kRestoreTitleId = 4094;
+inline constexpr int kBackupBrowseId = 4097;
+inline constexpr int kBackupRunId = 4098;
+inline constexpr int kRestoreBrowseId = 4099;
+inline constexpr int kRestoreRunId = 4100;
+inline constexpr int kTextOtherVersion = 814;      // the backup comes from another recorder version
+inline constexpr int kTextBackupFailed = 20610;    // no backup file was written
+inline constexpr int kTextBackupDamaged = 20611;   // length or settings size does not fit the header
+inline constexpr int kTextBackupTooMany = 20612;   // more users than the store keeps
+inline constexpr int kTextBackupBadUser = 20613;   // a user entry that cannot be decrypted or stored
+inline constexpr int kTextSettingsNotWritten = 20614;
+inline constexpr int kTextUsersNotWritten = 20615;
+
 // Texts every popup's buttons share.
 inline constexpr int kTextClose = 73;
 inline constexpr int kTextOk = 350;

@@ -1,0 +1,343 @@
+#include "setup/system/dlg_config_backup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files/atomic_file.h"
+#include "platform/files/host_path.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/app_services.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/crypto/coder.h"
+#include "setup/core/crypto/key_set_generator.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/delete_control.h"
+#include "setup/system/backup_file.h"
+#include "setup/system/popup_controls.h"
+#include "setup/system/system_ids.h"
+
+using corvane::DeleteControl;
+using corvane::controls::EngineSkin;
+using namespace corvane::system;
+
+namespace {
+
+constexpr int kWidth = 434;
+constexpr int kHeight = 330;
+constexpr UINT kLabelIds[6] = {4087, 4089, 4088, 4090, 4095, 4096};
+constexpr UINT kLabelTexts[6] = {548, 548, 804, 804, 805, 805};
+constexpr UINT kPanelTexts[2] = {802, 803};
+constexpr UINT kTextCloseButton = 228;
+constexpr UINT kTextBrowse = 330;
+constexpr UINT kTextBackup = 806;
+constexpr UINT kTextRestore = 807;
+
+// The popup's own literal messages.
+constexpr const char* kUsersUnreadable = "User Data Read fail";
+constexpr const char* kNoBackupName = "Select a backup file";
+constexpr const char* kSettingsUnreadable = "DVR_Setting Data Read Fail";
+constexpr const char* kFinish = "Finish";
+constexpr const char* kNoRestoreFile = "Select the Restore File";
+constexpr const char* kOpenFailed = "the file open fail";
+constexpr const char* kNotABackup = "the xx.bak file is not the DVR of information";
+constexpr const char* kBrowseTitle = "Select a backup folder ";
+constexpr const char* kRestoreTitle = "select restore file";
+constexpr const char* kRestoreFilter = "backup file (*.bak)|*.bak|All files (*.*)|*.*||";
+constexpr const char* kSettingsName = "Tobrin.dat";
+constexpr const char* kIpCameraLibrary = "Ploverin.dll";
+
+const char* Text(int id) { return EngineSkin(kSkinSet).Text(id); }
+
+// "<folder>\<name>.bak", with the backslash only when the folder lacks one.
+// False when it does not fit: a cut path would name another file.
+bool JoinBackupPath(const CString& folder, const CString& name, char* out) {
+  const char* separator = folder.Right(1) == "\\" ? "" : "\\";
+  const int length = std::snprintf(out, MAX_PATH, "%s%s%s.bak", folder.GetString(), separator, name.GetString());
+  if (length >= 0 && length < MAX_PATH) return true;
+  out[0] = '\0';
+  return false;
+}
+
+std::filesystem::path Host(const char* windowsPath) {
+  std::filesystem::path host;
+  if (!dvr::HostPath(windowsPath, &host)) return {};
+  return host;
+}
+
+// A bordered, opaque static showing a chosen path.
+void MakePathStatic(CGdiHolder& holder, CSkinStatic*& slot, UINT id, CWnd* parent) {
+  holder.CreateSkinStatic(slot, id, 0, parent);
+  if (!slot || !slot->GetSafeHwnd()) return;
+  slot->SetText("", FALSE);
+  slot->ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
+  slot->SetBkMode(CSkinStatic::kOpaque);
+}
+
+// The wait cursor while the cipher runs.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { ::SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgConfigBackup, CSystemPopup)
+  ON_BN_CLICKED(kBackupCloseId, &CDlgConfigBackup::OnClose)
+  ON_BN_CLICKED(kBackupBrowseId, &CDlgConfigBackup::OnBrowseFolder)
+  ON_BN_CLICKED(kBackupRunId, &CDlgConfigBackup::OnBackup)
+  ON_BN_CLICKED(kRestoreBrowseId, &CDlgConfigBackup::OnChooseRestoreFile)
+  ON_BN_CLICKED(kRestoreRunId, &CDlgConfigBackup::OnRestore)
+END_MESSAGE_MAP()
+
+CDlgConfigBackup::CDlgConfigBackup(CWnd* pParent) : CSystemPopup(pParent) {}
+
+CDlgConfigBackup::~CDlgConfigBackup() { DestroyControls(); }
+
+CWnd* CDlgConfigBackup::GetControl(UINT nId) const {
+  switch (nId) {
+    case kBackupCloseId: return m_pCloseButton;
+    case kBackupBrowseId: return m_pBrowseFolderButton;
+    case kBackupRunId: return m_pBackupButton;
+    case kRestoreBrowseId: return m_pBrowseFileButton;
+    case kRestoreRunId: return m_pRestoreButton;
+    case kBackupNameId: return m_pNameEdit;
+    case kBackupFolderId: return m_pBackupFolder;
+    case kRestoreFolderId: return m_pRestoreFolder;
+    case kRestoreTitleId: return m_pRestoreTitle;
+    case kBackupPanelId: return m_pPanels[0];
+    case kRestorePanelId: return m_pPanels[1];
+    default: return nullptr;
+  }
+}
+
+BOOL CDlgConfigBackup::OnInitDialog() {
+  CDlgPopup::OnInitDialog();
+  TakeBackground(kBackupBackgroundId);
+  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  BuildSettingsPath();
+  EnsureKeyContainer();
+  CreateControls();
+  return TRUE;
+}
+
+void CDlgConfigBackup::BuildSettingsPath() {
+  char windows[MAX_PATH - 16] = {};
+  GetWindowsDirectory(windows, sizeof windows);
+  std::snprintf(m_szSettingsPath, sizeof m_szSettingsPath, "%s\\%s", windows, kSettingsName);
+}
+
+// The cipher needs the user's key container; a failure here shows later,
+// when a backup or restore cannot encrypt or decrypt.
+void CDlgConfigBackup::EnsureKeyContainer() {
+  try {
+    KeySetGenerator keys;
+  } catch (const DefaultCrypto::CryptoException&) {
+  }
+}
+
+void CDlgConfigBackup::CreateControls() {
+  CGdiHolder holder(&EngineSkin(kSkinSet));
+  holder.CreateSkinButton(m_pCloseButton, kBackupCloseId, kTextCloseButton, this);
+  holder.CreateSkinButton(m_pBrowseFolderButton, kBackupBrowseId, kTextBrowse, this);
+  holder.CreateSkinButton(m_pBackupButton, kBackupRunId, kTextBackup, this);
+  holder.CreateSkinButton(m_pBrowseFileButton, kRestoreBrowseId, kTextBrowse, this);
+  holder.CreateSkinButton(m_pRestoreButton, kRestoreRunId, kTextRestore, this);
+  holder.CreateSkinEdit(m_pNameEdit, kBackupNameId, this);
+  for (int i = 0; i < 6; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
+  MakePathStatic(holder, m_pBackupFolder, kBackupFolderId, this);
+  MakePathStatic(holder, m_pRestoreFolder, kRestoreFolderId, this);
+  MakePathStatic(holder, m_pRestoreTitle, kRestoreTitleId, this);
+  // Last, so that they lie beneath the controls they frame.
+  holder.CreateSkinPanel(m_pPanels[0], kBackupPanelId, kPanelTexts[0], this);
+  holder.CreateSkinPanel(m_pPanels[1], kRestorePanelId, kPanelTexts[1], this);
+}
+
+void CDlgConfigBackup::DestroyControls() {
+  DeleteControl(m_pCloseButton);
+  DeleteControl(m_pBrowseFolderButton);
+  DeleteControl(m_pBackupButton);
+  DeleteControl(m_pBrowseFileButton);
+  DeleteControl(m_pRestoreButton);
+  DeleteControl(m_pNameEdit);
+  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
+  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
+  DeleteControl(m_pBackupFolder);
+  DeleteControl(m_pRestoreFolder);
+  DeleteControl(m_pRestoreTitle);
+}
+
+void CDlgConfigBackup::OnClose() { EndDialog(m_nRestoreDone ? IDOK : IDCANCEL); }
+
+void CDlgConfigBackup::OnBrowseFolder() {
+  char name[MAX_PATH] = {};
+  BROWSEINFO info{};
+  info.hwndOwner = GetSafeHwnd();
+  info.pszDisplayName = name;
+  info.lpszTitle = kBrowseTitle;
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  info.lpfn = BrowseFolderCallback;
+  LPITEMIDLIST list = SHBrowseForFolder(&info);
+  if (!list) return;
+  char folder[MAX_PATH + 1] = {};
+  if (SHGetPathFromIDList(list, folder)) {
+    const std::size_t length = std::strlen(folder);
+    if (length == 0 || folder[length - 1] != '\\') std::strcat(folder, "\\");
+    SetTextOf(m_pBackupFolder, folder);
+  }
+  FreeItemIdList(list);
+}
+
+void CDlgConfigBackup::OnChooseRestoreFile() {
+  CFileDialog dialog(TRUE, "*.bak", "*.bak", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kRestoreFilter, this);
+  dialog.m_ofn.lpstrTitle = kRestoreTitle;
+  if (dialog.DoModal() != IDOK) return;
+  const CString path = dialog.GetPathName();
+  const int at = path.Find(dialog.GetFileName());
+  if (at < 0) return;
+  SetTextOf(m_pRestoreFolder, path.Left(at));
+  SetTextOf(m_pRestoreTitle, dialog.GetFileTitle());
+}
+
+void CDlgConfigBackup::OnBackup() {
+  m_registry.SetLocalMachine(theApp.m_nAllUser);
+  const int count = m_registry.LoadUserList(theApp.m_nChannelCount);
+  if (count < 0) {
+    AfxMessageBox(kUsersUnreadable);
+    return;
+  }
+  const CString folder = TextOf(m_pBackupFolder);
+  const CString name = TextOf(m_pNameEdit);
+  if (folder.IsEmpty() || name.IsEmpty()) {
+    AfxMessageBox(kNoBackupName);
+    return;
+  }
+  if (!JoinBackupPath(folder, name, m_szBackupPath)) {
+    AfxMessageBox(Text(kTextBackupFailed));
+    return;
+  }
+
+  std::string settings;
+  if (!dvr::ReadWholeFile(Host(m_szSettingsPath), &settings) || settings.empty()) {
+    AfxMessageBox(kSettingsUnreadable);
+    return;
+  }
+  std::vector<USERREC> users(m_registry.GetUserList(), m_registry.GetUserList() + count);
+  std::string file;
+  bool built = false;
+  {
+    WaitCursor wait;
+    try {
+      file = BuildBackupFile(theApp.m_szVersionType, settings, users);
+      built = true;
+    } catch (const Coder::CoderException& e) {
+      ::MessageBox(GetSafeHwnd(), e.what(), "CoderException", MB_ICONSTOP);
+    } catch (const DefaultCrypto::CryptoException& e) {
+      ::MessageBox(GetSafeHwnd(), e.what(), "Crypto Exception", MB_ICONSTOP);
+    }
+  }
+  for (USERREC& user : users) std::memset(&user, 0, sizeof user);
+  // Written under a temporary name and renamed when complete, so a failed
+  // backup leaves no file, not even a short one.
+  const std::filesystem::path host = Host(m_szBackupPath);
+  const bool written = built && !host.empty() && dvr::ReplaceFileContents(host, file);
+  WipeText(&file);
+  AfxMessageBox(written ? kFinish : Text(kTextBackupFailed));
+}
+
+void CDlgConfigBackup::OnRestore() {
+  m_nRestoreDone = FALSE;
+  Restore();
+}
+
+void CDlgConfigBackup::Restore() {
+  m_registry.SetLocalMachine(theApp.m_nAllUser);
+  const CString folder = TextOf(m_pRestoreFolder);
+  const CString title = TextOf(m_pRestoreTitle);
+  if (folder.IsEmpty() || title.IsEmpty()) {
+    AfxMessageBox(kNoRestoreFile);
+    return;
+  }
+  std::string bytes;
+  if (!JoinBackupPath(folder, title, m_szRestorePath) || !dvr::ReadWholeFile(Host(m_szRestorePath), &bytes)) {
+    AfxMessageBox(kOpenFailed);
+    return;
+  }
+
+  BackupContents contents;
+  BackupCheck check;
+  {
+    WaitCursor wait;
+    check = ReadBackupFile(bytes, theApp.m_szVersionType, &contents);
+  }
+  WipeText(&bytes);
+  if (check == BackupCheck::kOk && !AreStorableUsers(contents.users.data(), static_cast<int>(contents.users.size())))
+    check = BackupCheck::kBadSlot;
+  switch (check) {
+    case BackupCheck::kOk: break;
+    case BackupCheck::kVersion: AfxMessageBox(Text(kTextOtherVersion)); return;
+    case BackupCheck::kMagic: AfxMessageBox(kNotABackup); return;
+    case BackupCheck::kLength: AfxMessageBox(Text(kTextBackupDamaged)); return;
+    case BackupCheck::kTooManyUsers: AfxMessageBox(Text(kTextBackupTooMany)); return;
+    case BackupCheck::kBadSlot: AfxMessageBox(Text(kTextBackupBadUser)); return;
+  }
+
+  // The settings file first and whole: the recorder and the pages read it
+  // at any time, and a failed write must leave the old one.
+  bool settingsWritten;
+  {
+    const std::filesystem::path host = Host(m_szSettingsPath);
+    dvr::FileLock lock(host);
+    settingsWritten = lock.held() && dvr::ReplaceFileContents(host, contents.settings);
+  }
+  if (!settingsWritten) {
+    AfxMessageBox(Text(kTextSettingsNotWritten));
+  } else {
+    ResetIpCameraTypes(m_szSettingsPath);
+  }
+  // The store refuses a null list, which an empty vector may give.
+  contents.users.reserve(1);
+  const BOOL usersWritten = settingsWritten && m_registry.SaveUserList(contents.users.data(),
+                                                                       static_cast<int>(contents.users.size()),
+                                                                       theApp.m_nChannelCount);
+  for (USERREC& user : contents.users) std::memset(&user, 0, sizeof user);
+  if (!settingsWritten) return;
+  if (!usersWritten) {
+    AfxMessageBox(Text(kTextUsersNotWritten));
+    return;
+  }
+  AfxMessageBox(kFinish);
+  m_nRestoreDone = TRUE;
+}
+
+BOOL CDlgConfigBackup::IsIpCameraLibraryPresent() {
+  HMODULE library = LoadLibrary(kIpCameraLibrary);
+  if (!library) return FALSE;
+  FreeLibrary(library);
+  return TRUE;
+}
+
+void CDlgConfigBackup::ResetIpCameraTypes(const char* settingsPath) {
+  if (IsIpCameraLibraryPresent()) return;
+  const int channels = static_cast<int>(GetPrivateProfileInt("SYSTEM", "BD_CHANNEL", 16, settingsPath));
+  for (int i = 1; i <= channels; ++i) {
+    char section[32];
+    std::snprintf(section, sizeof section, "Camera%d", i);
+    if (static_cast<int>(GetPrivateProfileInt(section, "TYPE", 0, settingsPath)) <= 0) continue;
+    WritePrivateProfileString(section, "TYPE", "0", settingsPath);
+    WritePrivateProfileString(section, "Image_Resolution", "0", settingsPath);
+  }
+}
