@@ -62,14 +62,16 @@ std::vector<CDlgSensor::Control> MakeTable() {
       {kSensorRelayId, Kind::kButton, 481},
       {kSensorTypeId, Kind::kCombo, 0},
       {kSensorIntervalId, Kind::kCombo, 0},
-      {kSensorFrameId, Kind::kPanel, 496},
-      {kSensorRelayFrameId, Kind::kPanel, 832},
       {kSensorHeadingId, Kind::kStatic, 0},
       {6035, Kind::kStatic, 159},
       {6036, Kind::kStatic, 160},
       {6037, Kind::kStatic, 161},
       {6048, Kind::kStatic, 324},
       {6050, Kind::kStatic, 875},
+      // The frames last: a window made later lies beneath those made
+      // before it, and the frames lie beneath the labels drawn over them.
+      {kSensorFrameId, Kind::kPanel, 496},
+      {kSensorRelayFrameId, Kind::kPanel, 832},
   };
 }
 
@@ -243,6 +245,9 @@ void CDlgSensor::CreateControls() {
       const RECT* off = sequence.Skin().ImageRect(static_cast<int>(id), 1);
       const RECT* on = sequence.Skin().ImageRect(static_cast<int>(id), 0);
       button->SetCheckBitmaps(sequence.PagePicture(), on, off, nullptr, nullptr, nullptr);
+      // The sensor buttons are one dialog group: a checked one unchecks
+      // the others.
+      if (i == 0) button->ModifyStyle(0, WS_GROUP);
     }
     slot = button;
   }
@@ -252,7 +257,7 @@ void CDlgSensor::CreateControls() {
 void CDlgSensor::SetTitleText() {
   const char* text = SkinText(kTextSensorTitle);
   if (CSkinStatic* title = GetTitle()) {
-    title->SetWindowText(text);
+    title->SetText(text);
   } else if (Vizedod_57() != 0 && GetParent()) {
     // Hosted by the setup frame: the frame carries the title.
     GetParent()->SetWindowText(text);
@@ -309,10 +314,10 @@ void CDlgSensor::ShowSensor(int index) {
   m_nSensor = index;
   m_bVisited[static_cast<size_t>(index)] = TRUE;
   const SENSORREC& r = m_pSensors[index];
-  if (CWnd* heading = GetControl(kSensorHeadingId)) {
+  if (auto* heading = static_cast<CSkinStatic*>(GetControl(kSensorHeadingId))) {
     char text[32];
     std::snprintf(text, sizeof text, "Sensor %d", index + 1);
-    heading->SetWindowText(text);
+    heading->SetText(text);
   }
   if (GetControl(kSensorUseId)) {
     EnableEditing(r.SENSOR_USE != 0, r.Sensor_Event != 0);
