@@ -97,9 +97,10 @@ void CDlgShutdownTimes::CreateControls() {
     holder.CreateSkinCombo(m_pHourCombos[day], HourId(day), kComboKind, this);
     holder.CreateSkinCombo(m_pMinuteCombos[day], MinuteId(day), kComboKind, this);
   }
-  holder.CreateSkinPanel(m_pPanel, kShutdownPanelId, kTextShutdownPanel, this);
   holder.CreateSkinStatic(m_pLabels[0], kShutdownLabel1Id, kTextShutdownHour, this);
   holder.CreateSkinStatic(m_pLabels[1], kShutdownLabel2Id, kTextShutdownMinute, this);
+  // The frame last: a window made later lies beneath those made before it.
+  holder.CreateSkinPanel(m_pPanel, kShutdownPanelId, kTextShutdownPanel, this);
 }
 
 void CDlgShutdownTimes::DestroyControls() {
