@@ -188,51 +188,38 @@ void CDlgSensor::CreateControls() {
     const Control& c = table[i];
     CWnd*& slot = m_Controls[i];
     if (slot) continue;
+    // Builds into a typed slot, then keeps the control (null: not in the skin).
+    auto fill = [&slot](auto* control, auto build) {
+      build(control);
+      slot = control;
+    };
     switch (c.kind) {
-      case Kind::kImageButton: {
-        CSkinButton* p = nullptr;
-        holder.CreateSkinImageButton(p, c.id, this);
-        slot = p;
+      case Kind::kImageButton:
+        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinImageButton(p, c.id, this); });
         break;
-      }
-      case Kind::kButton: {
-        CSkinButton* p = nullptr;
-        holder.CreateSkinButton(p, c.id, c.textId, this);
-        slot = p;
+      case Kind::kButton:
+        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
         break;
-      }
-      case Kind::kCheck: {
-        CSkinButton* p = nullptr;
-        holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this);
-        slot = p;
+      case Kind::kCheck:
+        fill(static_cast<CSkinButton*>(nullptr),
+             [&](CSkinButton*& p) { holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this); });
         break;
-      }
-      case Kind::kCombo: {
-        CSkinCombo* p = nullptr;
-        holder.CreateSkinCombo(p, c.id, kComboKind, this);
-        slot = p;
+      case Kind::kCombo:
+        fill(static_cast<CSkinCombo*>(nullptr), [&](CSkinCombo*& p) { holder.CreateSkinCombo(p, c.id, kComboKind, this); });
         break;
-      }
-      case Kind::kEdit: {
-        CSkinEdit* p = nullptr;
-        holder.CreateSkinEdit(p, c.id, this);
-        // The record holds 99 characters: the name edit takes no more.
-        if (p && p->GetSafeHwnd() && c.id == kSensorNameId) p->SetLimitText(kSensorNameLength);
-        slot = p;
+      case Kind::kEdit:
+        fill(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) {
+          holder.CreateSkinEdit(p, c.id, this);
+          // The record holds 99 characters: the name edit takes no more.
+          if (p && p->GetSafeHwnd() && c.id == kSensorNameId) p->SetLimitText(kSensorNameLength);
+        });
         break;
-      }
-      case Kind::kPanel: {
-        CSkinPanel* p = nullptr;
-        holder.CreateSkinPanel(p, c.id, c.textId, this);
-        slot = p;
+      case Kind::kPanel:
+        fill(static_cast<CSkinPanel*>(nullptr), [&](CSkinPanel*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
         break;
-      }
-      case Kind::kStatic: {
-        CSkinStatic* p = nullptr;
-        holder.CreateSkinStatic(p, c.id, c.textId, this);
-        slot = p;
+      case Kind::kStatic:
+        fill(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) { holder.CreateSkinStatic(p, c.id, c.textId, this); });
         break;
-      }
     }
   }
   // One image radio per sensor, drawn with the skin's two images of its id.
