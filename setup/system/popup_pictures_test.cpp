@@ -16,6 +16,7 @@
 #include "setup/system/dlg_holiday.h"
 #include "setup/system/dlg_relay.h"
 #include "setup/system/dlg_relay_schedule.h"
+#include "setup/system/dlg_shutdown_times.h"
 #include "setup/system/system_test_support.h"
 
 namespace corvane::system::testing {
@@ -50,6 +51,13 @@ TEST_F(PictureTest, ChannelSelectionAndDiskEventOptions) {
   Scripted<CDlgDiskEventOption> options;
   options.SetWarningData(system.get());
   EXPECT_EQ(Picture(options, "disk_event_option.png"), "");
+}
+
+TEST_F(PictureTest, AutomaticShutdownTimes) {
+  int32_t table[CDlgShutdownTimes::kTableSize] = {1, 8, 30, 0, 0, 0, 3, 22, 15};
+  Scripted<CDlgShutdownTimes> popup;
+  popup.SetShutdownTable(table);
+  EXPECT_EQ(Picture(popup, "shutdown_times.png"), "");
 }
 
 TEST_F(PictureTest, RelaySettingsScheduleAndHolidays) {

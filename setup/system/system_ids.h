@@ -250,6 +250,41 @@ inline constexpr int kTextBackupBadUser = 20613;   // a user entry that cannot b
 inline constexpr int kTextSettingsNotWritten = 20614;
 inline constexpr int kTextUsersNotWritten = 20615;
 
+// Automatic shutdown times popup.
+inline constexpr UINT kShutdownCancelId = 9100;
+inline constexpr UINT kShutdownStoreId = 9101;
+inline constexpr int kShutdownBackgroundId = 9102;
+inline constexpr UINT kShutdownPanelId = 9103;
+inline constexpr UINT kShutdownLabel1Id = 9104;
+inline constexpr UINT kShutdownLabel2Id = 9105;
+inline constexpr int kShutdownFirstDayId = 9106;   // days 1 to 7: 9106 to 9112
+inline constexpr int kShutdownFirstHourId = 9113;  // day n: hour 9111 + 2n, minute 9112 + 2n
+inline constexpr UINT kTextShutdownPanel = 360;
+inline constexpr UINT kTextShutdownHour = 234;
+inline constexpr UINT kTextShutdownMinute = 235;
+
+// Sensor page (skin set 0 for geometry, Corvane's set for texts).
+inline constexpr UINT kSensorFirstButtonId = 6001;  // sensor n: 6000 + n
+inline constexpr UINT kSensorLastButtonId = 6032;
+inline constexpr UINT kSensorFrameId = 6033;
+inline constexpr UINT kSensorHeadingId = 6034;
+inline constexpr UINT kSensorForceSaveId = 6039;
+inline constexpr UINT kSensorUseId = 6040;
+inline constexpr UINT kSensorEventId = 6041;
+inline constexpr UINT kSensorNameId = 6042;
+inline constexpr UINT kSensorCamerasId = 6043;
+inline constexpr UINT kSensorCameraButtonId = 6044;
+inline constexpr UINT kSensorActionsId = 6045;
+inline constexpr UINT kSensorTypeId = 6046;
+inline constexpr UINT kSensorIntervalId = 6047;
+inline constexpr UINT kSensorRelayFrameId = 6049;
+inline constexpr UINT kSensorRelayId = 6051;
+inline constexpr UINT kTextSensorTitle = 155;
+inline constexpr UINT kTextSensorTypeOpen = 167;
+inline constexpr UINT kTextSensorTypeClosed = 168;
+inline constexpr int kSensorNameLength = 99;  // what SENSOR_POS holds
+inline constexpr int kSensorEventKind = 4;    // the event action popup's kind for a sensor
+
 // Texts every popup's buttons share.
 inline constexpr int kTextClose = 73;
 inline constexpr int kTextOk = 350;

@@ -1,0 +1,460 @@
+#include "setup/system/dlg_sensor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "outside/vizedod/ordinals.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_sequence.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/log/setting_log_record.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/dialog_keys.h"
+#include "setup/core/windows/page_factory.h"
+#include "setup/core/windows/wait_cursor.h"
+#include "setup/system/dlg_channel_select.h"
+#include "setup/system/dlg_event_action.h"
+#include "setup/system/dlg_relay.h"
+#include "setup/system/popup_controls.h"
+#include "setup/system/system_ids.h"
+
+using corvane::controls::EngineSkin;
+using corvane::controls::SkinSequence;
+using namespace corvane::system;
+using Kind = CDlgSensor::Kind;
+
+namespace {
+
+const bool registered = RegisterPageMaker<CDlgSensor>(kPageTypeSensor);
+
+constexpr int kPageSkinId = 1101;
+constexpr int kSensorGroup = 2;
+constexpr int kChangeLogLimitMB = 5;
+constexpr int kKeyboardX = 262;
+constexpr int kKeyboardY = 568;
+constexpr int kIntervals[] = {0, 100, 200, 400, 800, 1000, 1500, 2000, 2500, 3000};
+
+// The controls the use switch enables and disables, the event action
+// button last (it follows the event switch as well).
+constexpr UINT kEditingControls[] = {kSensorNameId,  kSensorTypeId,      kSensorCamerasId, kSensorCameraButtonId,
+                                     kSensorIntervalId, kSensorForceSaveId, kSensorEventId,   kSensorActionsId};
+
+std::vector<CDlgSensor::Control> MakeTable() {
+  return {
+      {1202, Kind::kImageButton, 0},
+      {1203, Kind::kImageButton, 0},
+      {1204, Kind::kImageButton, 0},
+      {kSensorForceSaveId, Kind::kCheck, 465},
+      {kSensorUseId, Kind::kCheck, 158},
+      {kSensorEventId, Kind::kCheck, 494},
+      {kSensorNameId, Kind::kEdit, 0},
+      {kSensorCamerasId, Kind::kEdit, 0},
+      {kSensorCameraButtonId, Kind::kButton, 495},
+      {kSensorActionsId, Kind::kButton, 495},
+      {kSensorRelayId, Kind::kButton, 481},
+      {kSensorTypeId, Kind::kCombo, 0},
+      {kSensorIntervalId, Kind::kCombo, 0},
+      {kSensorHeadingId, Kind::kStatic, 0},
+      {6035, Kind::kStatic, 159},
+      {6036, Kind::kStatic, 160},
+      {6037, Kind::kStatic, 161},
+      {6048, Kind::kStatic, 324},
+      {6050, Kind::kStatic, 875},
+      // The frames last: a window made later lies beneath those made
+      // before it, and the frames lie beneath the labels drawn over them.
+      {kSensorFrameId, Kind::kPanel, 496},
+      {kSensorRelayFrameId, Kind::kPanel, 832},
+  };
+}
+
+const char* SkinText(UINT id) {
+  const char* text = id ? Vizedod_54(static_cast<int>(id), kSkinSet) : "";
+  return text ? text : "";
+}
+
+// The numbers (from 1) of the linked cameras below the channel count, each
+// formatted with `format`, joined without separator.
+std::string CameraText(const SENSORREC& r, int channels, const char* format, bool (*linked)(int32_t)) {
+  std::string text;
+  for (int i = 0; i < std::min(channels, CDlgSensor::kMaxSensors); ++i) {
+    if (!linked(r.Sen_Camera[i])) continue;
+    char item[16];
+    std::snprintf(item, sizeof item, format, i + 1);
+    text += item;
+  }
+  return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgSensor, CDlgPage)
+  ON_WM_ERASEBKGND()
+  ON_WM_PAINT()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(kPageCloseButtonId, &CDlgSensor::OnCancel)
+  ON_BN_CLICKED(1202, &CDlgSensor::OnOkButton)
+  ON_BN_CLICKED(1203, &CDlgSensor::OnKeyboardButton)
+  ON_BN_CLICKED(1204, &CDlgSensor::OnApply)
+  ON_COMMAND_RANGE(kSensorFirstButtonId, kSensorLastButtonId, &CDlgSensor::OnSensorButton)
+  ON_BN_CLICKED(kSensorUseId, &CDlgSensor::OnUseCheck)
+  ON_BN_CLICKED(kSensorForceSaveId, &CDlgSensor::OnForceSaveCheck)
+  ON_BN_CLICKED(kSensorEventId, &CDlgSensor::OnEventCheck)
+  ON_EN_CHANGE(kSensorNameId, &CDlgSensor::OnNameChange)
+  ON_CBN_SELCHANGE(kSensorTypeId, &CDlgSensor::OnTypeChange)
+  ON_CBN_SELCHANGE(kSensorIntervalId, &CDlgSensor::OnIntervalChange)
+  ON_BN_CLICKED(kSensorCameraButtonId, &CDlgSensor::OnCameraButton)
+  ON_BN_CLICKED(kSensorActionsId, &CDlgSensor::OnActionsButton)
+  ON_BN_CLICKED(kSensorRelayId, &CDlgSensor::OnRelayButton)
+END_MESSAGE_MAP()
+
+CDlgSensor::CDlgSensor() = default;
+
+CDlgSensor::~CDlgSensor() { DestroyControls(); }
+
+const std::vector<CDlgSensor::Control>& CDlgSensor::ControlTable() {
+  static const std::vector<Control> table = MakeTable();
+  return table;
+}
+
+CWnd* CDlgSensor::GetControl(UINT id) const {
+  const auto& table = ControlTable();
+  for (size_t i = 0; i < table.size() && i < m_Controls.size(); ++i) {
+    if (table[i].id == id) return m_Controls[i];
+  }
+  return nullptr;
+}
+
+CWnd* CDlgSensor::GetSensorButton(int index) const {
+  return index >= 0 && index < kMaxSensors ? m_SensorButtons[static_cast<size_t>(index)] : nullptr;
+}
+
+SENSORREC* CDlgSensor::Current() const {
+  return m_pSensors && m_nSensor >= 0 && m_nSensor < m_nSensorCount ? &m_pSensors[m_nSensor] : nullptr;
+}
+
+BOOL CDlgSensor::OnInitDialog() {
+  CDlgPage::OnInitDialog();
+  SetCurrentDirToProgramFolder();
+  // The model clamps the counts; the tables hold 32 whatever a file says.
+  m_nSensorCount = std::clamp(theApp.m_nSensorCount, 0, kMaxSensors);
+  m_nChannelCount = std::clamp(theApp.m_nChannelCount, 0, kMaxSensors);
+  for (int i = 0; i < m_nSensorCount; ++i) m_ConfigData.LoadSensor(m_nChannelCount, i);
+  m_pSensors = m_ConfigData.GetSensorData();
+  m_ConfigData.LoadRelays();
+  Vizedod_14(kPageSkinId, m_hWnd, kPageSkinSet);
+  CreateControls();
+  FillLists();
+  ShowSensor(0);
+  if (CWnd* first = GetSensorButton(0)) first->SendMessage(BM_SETCHECK, BST_CHECKED);
+  return TRUE;
+}
+
+BOOL CDlgSensor::PreTranslateMessage(MSG* pMsg) {
+  if (IsDialogEndKey(pMsg)) return TRUE;
+  return CDlgPage::PreTranslateMessage(pMsg);
+}
+
+BOOL CDlgSensor::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDlgSensor::OnPaint() {
+  CPaintDC dc(this);
+  Vizedod_58(kPageSkinId, dc.GetSafeHdc(), 0, 0);
+}
+
+void CDlgSensor::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
+
+void CDlgSensor::OnDestroy() {
+  DestroyControls();
+  CDialog::OnDestroy();
+}
+
+void CDlgSensor::CreateControls() {
+  CDlgPage::CreateControls();
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  sequence.PagePicture();
+  CGdiHolder holder(&EngineSkin(kPageSkinSet));
+  const auto& table = ControlTable();
+  m_Controls.resize(table.size(), nullptr);
+  for (size_t i = 0; i < table.size(); ++i) {
+    const Control& c = table[i];
+    CWnd*& slot = m_Controls[i];
+    if (slot) continue;
+    // Builds into a typed slot, then keeps the control (null: not in the skin).
+    auto fill = [&slot](auto* control, auto build) {
+      build(control);
+      slot = control;
+    };
+    switch (c.kind) {
+      case Kind::kImageButton:
+        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinImageButton(p, c.id, this); });
+        break;
+      case Kind::kButton:
+        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
+        break;
+      case Kind::kCheck:
+        fill(static_cast<CSkinButton*>(nullptr),
+             [&](CSkinButton*& p) { holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this); });
+        break;
+      case Kind::kCombo:
+        fill(static_cast<CSkinCombo*>(nullptr), [&](CSkinCombo*& p) { holder.CreateSkinCombo(p, c.id, kComboKind, this); });
+        break;
+      case Kind::kEdit:
+        fill(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) {
+          holder.CreateSkinEdit(p, c.id, this);
+          // The record holds 99 characters: the name edit takes no more.
+          if (p && p->GetSafeHwnd() && c.id == kSensorNameId) p->SetLimitText(kSensorNameLength);
+        });
+        break;
+      case Kind::kPanel:
+        fill(static_cast<CSkinPanel*>(nullptr), [&](CSkinPanel*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
+        break;
+      case Kind::kStatic:
+        fill(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) { holder.CreateSkinStatic(p, c.id, c.textId, this); });
+        break;
+    }
+  }
+  // One image radio per sensor, drawn with the skin's two images of its id.
+  for (int i = 0; i < kMaxSensors; ++i) {
+    CWnd*& slot = m_SensorButtons[static_cast<size_t>(i)];
+    const UINT id = kSensorFirstButtonId + static_cast<UINT>(i);
+    if (slot || i >= m_nSensorCount || !sequence.Defines(id)) continue;
+    auto* button = new CSkinButton;
+    if (button->CreateRadio("", sequence.Rect(id), this, id, kSensorGroup)) {
+      const RECT* off = sequence.Skin().ImageRect(static_cast<int>(id), 1);
+      const RECT* on = sequence.Skin().ImageRect(static_cast<int>(id), 0);
+      button->SetCheckBitmaps(sequence.PagePicture(), on, off, nullptr, nullptr, nullptr);
+      // The sensor buttons are one dialog group: a checked one unchecks
+      // the others.
+      if (i == 0) button->ModifyStyle(0, WS_GROUP);
+    }
+    slot = button;
+  }
+  SetTitleText();
+}
+
+void CDlgSensor::SetTitleText() {
+  const char* text = SkinText(kTextSensorTitle);
+  if (CSkinStatic* title = GetTitle()) {
+    title->SetText(text);
+  } else if (Vizedod_57() != 0 && GetParent()) {
+    // Hosted by the setup frame: the frame carries the title.
+    GetParent()->SetWindowText(text);
+  }
+}
+
+void CDlgSensor::DestroyControls() {
+  CDlgPage::DestroyControls();
+  for (CWnd*& c : m_Controls) {
+    delete c;
+    c = nullptr;
+  }
+  for (CWnd*& b : m_SensorButtons) {
+    delete b;
+    b = nullptr;
+  }
+}
+
+void CDlgSensor::FillLists() {
+  if (auto* type = static_cast<CComboBox*>(GetControl(kSensorTypeId)); type && type->GetCount() == 0) {
+    // The skin texts are data here, never formats.
+    type->AddString((std::string("0: ") + SkinText(kTextSensorTypeOpen)).c_str());
+    type->AddString((std::string("1: ") + SkinText(kTextSensorTypeClosed)).c_str());
+  }
+  if (auto* interval = static_cast<CComboBox*>(GetControl(kSensorIntervalId)); interval && interval->GetCount() == 0) {
+    for (int ms : kIntervals) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%d", ms);
+      interval->AddString(text);
+    }
+  }
+}
+
+void CDlgSensor::EnableControl(UINT id, BOOL bEnable) {
+  if (CWnd* c = GetControl(id); c && c->GetSafeHwnd()) c->EnableWindow(bEnable);
+}
+
+void CDlgSensor::SetCheck(UINT id, BOOL bChecked) {
+  if (CWnd* c = GetControl(id); c && c->GetSafeHwnd()) c->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+BOOL CDlgSensor::IsChecked(UINT id) const {
+  CWnd* c = GetControl(id);
+  return c && c->GetSafeHwnd() && c->SendMessage(BM_GETCHECK) == BST_CHECKED;
+}
+
+void CDlgSensor::EnableEditing(BOOL bUse, BOOL bEvent) {
+  for (UINT id : kEditingControls) EnableControl(id, bUse);
+  if (bUse) EnableControl(kSensorActionsId, bEvent);
+}
+
+void CDlgSensor::ShowSensor(int index) {
+  if (!m_pSensors || index < 0 || index >= m_nSensorCount) return;
+  m_nSensor = index;
+  m_bVisited[static_cast<size_t>(index)] = TRUE;
+  const SENSORREC& r = m_pSensors[index];
+  if (auto* heading = static_cast<CSkinStatic*>(GetControl(kSensorHeadingId))) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Sensor %d", index + 1);
+    heading->SetText(text);
+  }
+  if (GetControl(kSensorUseId)) {
+    EnableEditing(r.SENSOR_USE != 0, r.Sensor_Event != 0);
+    SetCheck(kSensorUseId, r.SENSOR_USE != 0);
+  }
+  if (CWnd* name = GetControl(kSensorNameId)) {
+    char text[sizeof r.SENSOR_POS + 1] = {};
+    std::memcpy(text, r.SENSOR_POS, sizeof r.SENSOR_POS);
+    name->SetWindowText(text);
+  }
+  // A type outside the list (a negative one included) selects nothing.
+  if (auto* type = static_cast<CComboBox*>(GetControl(kSensorTypeId))) type->SetCurSel(r.SENSOR_TYPE);
+  if (CWnd* cameras = GetControl(kSensorCamerasId)) {
+    cameras->SetWindowText(CameraText(r, m_nChannelCount, "%d ,", [](int32_t f) { return f > 0; }).c_str());
+  }
+  if (auto* interval = static_cast<CComboBox*>(GetControl(kSensorIntervalId))) {
+    const int* found = std::find(std::begin(kIntervals), std::end(kIntervals), r.CheckInterval);
+    if (found != std::end(kIntervals)) interval->SetCurSel(static_cast<int>(found - std::begin(kIntervals)));
+  }
+  SetCheck(kSensorForceSaveId, r.ForceSave != 0);
+  SetCheck(kSensorEventId, r.Sensor_Event != 0);
+}
+
+void CDlgSensor::OnSensorButton(UINT nID) { ShowSensor(static_cast<int>(nID - kSensorFirstButtonId)); }
+
+void CDlgSensor::OnUseCheck() {
+  SENSORREC* r = Current();
+  if (!r) return;
+  r->SENSOR_USE = IsChecked(kSensorUseId) ? 1 : 0;
+  EnableEditing(r->SENSOR_USE != 0, IsChecked(kSensorEventId));
+}
+
+void CDlgSensor::OnForceSaveCheck() {
+  if (SENSORREC* r = Current()) r->ForceSave = IsChecked(kSensorForceSaveId) ? 1 : 0;
+}
+
+void CDlgSensor::OnEventCheck() {
+  SENSORREC* r = Current();
+  if (!r) return;
+  r->Sensor_Event = IsChecked(kSensorEventId) ? 1 : 0;
+  EnableControl(kSensorActionsId, r->Sensor_Event != 0);
+}
+
+void CDlgSensor::OnNameChange() {
+  SENSORREC* r = Current();
+  CWnd* name = GetControl(kSensorNameId);
+  if (!r || !name) return;
+  CString text;
+  name->GetWindowText(text);
+  // At most 99 characters and the terminator, whatever the edit holds.
+  std::snprintf(r->SENSOR_POS, sizeof r->SENSOR_POS, "%s", text.GetString());
+}
+
+void CDlgSensor::OnTypeChange() {
+  SENSORREC* r = Current();
+  auto* type = static_cast<CComboBox*>(GetControl(kSensorTypeId));
+  if (r && type) r->SENSOR_TYPE = type->GetCurSel();
+}
+
+void CDlgSensor::OnIntervalChange() {
+  SENSORREC* r = Current();
+  auto* interval = static_cast<CComboBox*>(GetControl(kSensorIntervalId));
+  if (!r || !interval) return;
+  const int item = interval->GetCurSel();
+  if (item >= 0 && item < static_cast<int>(std::size(kIntervals))) r->CheckInterval = kIntervals[item];
+}
+
+void CDlgSensor::OnCameraButton() {
+  SENSORREC* r = Current();
+  if (!r) return;
+  auto* popup = new CDlgChannelSelect;
+  popup->SetChannelCount(m_nChannelCount);
+  popup->SetSelection(&r->CameraCount, r->Sen_Camera);
+  popup->DoModal();
+  delete popup;
+  if (CWnd* cameras = GetControl(kSensorCamerasId)) {
+    cameras->SetWindowText(CameraText(*r, m_nChannelCount, "%d, ", [](int32_t f) { return f != 0; }).c_str());
+  }
+}
+
+void CDlgSensor::OnActionsButton() {
+  SENSORREC* r = Current();
+  if (!r) return;
+  CString cameras;
+  if (CWnd* edit = GetControl(kSensorCamerasId)) edit->GetWindowText(cameras);
+  auto* popup = new CDlgEventAction;
+  popup->SetChannelCount(theApp.m_nRelayCount, 0);
+  popup->SetUseEmail(m_ConfigData.GetUseEmail() == 1 ? 1 : 0);
+  popup->SetUseFtp(m_ConfigData.GetUseFtp());
+  popup->SetActionData(r->pAction);
+  popup->SetEventKind(kSensorEventKind);
+  popup->SetRelayOption(cameras.IsEmpty() ? 0 : 1);
+  popup->DoModal();
+  delete popup;
+}
+
+void CDlgSensor::OnRelayButton() {
+  auto* popup = new CDlgRelay;
+  popup->SetRelayData(m_ConfigData.GetRelayData());
+  // The relays are written at once: they are no part of the page's Apply.
+  if (popup->DoModal() == IDOK) m_ConfigData.SaveRelays();
+  delete popup;
+}
+
+void CDlgSensor::SaveAll() {
+  corvane::WaitCursor wait;
+  theApp.m_bSettingsChanged = 1;
+  for (int i = 0; i < m_nSensorCount; ++i) m_ConfigData.SaveSensor(m_nChannelCount, i);
+}
+
+void CDlgSensor::OnApply() {
+  SaveAll();
+  m_bApplied = TRUE;
+}
+
+void CDlgSensor::OnOkButton() { OnOK(); }
+
+void CDlgSensor::OnKeyboardButton() { ShowOnScreenKeyboard(kKeyboardX, kKeyboardY, 0); }
+
+void CDlgSensor::OnOK() {
+  SaveAll();
+  WriteChangeLog();
+  EndDialog(IDOK);
+}
+
+void CDlgSensor::OnCancel() {
+  if (m_bApplied) WriteChangeLog();
+  EndDialog(IDCANCEL);
+}
+
+void CDlgSensor::WriteChangeLog() {
+  if (!m_pSensors) return;
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  BYTE header[kSettingLogRecordSize] = {2};
+  m_SettingLog.SetMode(1, header, nullptr, 0);
+  m_SettingLog.Open("c:\\SettingLog.dat", kChangeLogLimitMB);
+  for (int i = 0; i < m_nSensorCount; ++i) {
+    if (!m_bVisited[static_cast<size_t>(i)]) continue;
+    const SENSORREC& r = m_pSensors[i];
+    SETTINGLOGREC record{};
+    record.itemIndex = static_cast<DWORD>(i);
+    record.kind = kLogKindSensor;
+    record.time = now;
+    std::string text = std::string(theApp.m_strUserId.GetString()) + ", ";
+    text += r.SENSOR_USE ? "O, " : "X, ";
+    text += r.Sensor_Event ? "O, " : "X, ";
+    text += "Local Sensor";
+    SetSettingLogText(&record, text.c_str());
+    m_SettingLog.Write(&record);
+  }
+  m_SettingLog.Close();
+}
