@@ -26,10 +26,8 @@ void CDlgListPopup::DoDataExchange(CDataExchange* pDX) {
 void CDlgListPopup::MoveTo(int x, int y, int width, int height) {
   CRect window;
   GetWindowRect(&window);
-  if (width == 0 || height == 0) {
-    width = window.Width();
-    height = window.Height();
-  }
+  if (width == 0) width = window.Width();
+  if (height == 0) height = window.Height();
   MoveWindow(x, y, width, height, TRUE);
   CRect client;
   GetClientRect(&client);

@@ -13,7 +13,8 @@ class CDlgListPopup : public CDialog {
   CDlgListPopup();
   // The popup, hidden, owned by `parent`.
   BOOL Create(CWnd* parent);
-  // Moves the popup (a zero width or height keeps the current one) and
+  // Moves the popup (a zero width or height keeps the current one of the
+  // two) and
   // gives the list the whole client area.
   void MoveTo(int x, int y, int width, int height);
   void AddItem(const char* text, DWORD data);

@@ -100,6 +100,38 @@ TEST_F(LoginTest, AWrongPasswordIsToldAndClearedAndTheToggleIsReadAfterwards) {
   EXPECT_EQ(login.GetHideState(), 1);
 }
 
+TEST_F(LoginTest, PickingALineInTheDropListSelectsItsProfileAndHidesTheList) {
+  CProfileStore store;
+  store.SaveProfile(-1, "ann", "a1");
+  store.SaveProfile(-1, "bob", "b1");
+  store.SetLastProfile(0);
+  Login login;
+  login.steps = {[](Login& h) {
+                   EXPECT_EQ(Shown(h), "ann");
+                   Click(h, IDC_LOGIN_LIST_BUTTON);
+                   ASSERT_TRUE(h.DropList().IsWindowVisible());
+                   // The list hangs just below the name display.
+                   CRect list, name;
+                   h.DropList().GetWindowRect(&list);
+                   h.NameDisplay().GetWindowRect(&name);
+                   EXPECT_EQ(list.left, name.left);
+                   EXPECT_EQ(list.top, name.bottom);
+                   EXPECT_EQ(list.Width(), name.Width());
+                   CRect line;
+                   h.DropList().List().GetItemRect(1, &line);
+                   h.DropList().List().ClientToScreen(&line);
+                   dvr::inject::Click(line.CenterPoint().x, line.CenterPoint().y);
+                 },
+                 [](Login& h) {
+                   EXPECT_FALSE(h.DropList().IsWindowVisible());
+                   EXPECT_EQ(Shown(h), "bob");
+                   h.SetDlgItemText(IDC_LOGIN_PASSWORD, "b1");
+                   Click(h, IDC_LOGIN_LOGIN);
+                 }};
+  EXPECT_EQ(login.DoModal(), IDOK);
+  EXPECT_EQ(login.GetProfileIndex(), 1);
+}
+
 TEST_F(LoginTest, TheLastProfileAboveTheHighestSelectsProfile0OrTheFirstLine) {
   struct Case {
     bool deleteFirst;
@@ -165,8 +197,9 @@ TEST_F(LoginTest, TheConfigurationLockRefusesEditAndNew) {
     Click(h, IDC_LOGIN_EDIT);
     Click(h, IDC_LOGIN_NEW);
     EXPECT_EQ(h.RunningSetup(), nullptr);
+    Click(h, IDC_LOGIN_EXIT);
   }};
-  EXPECT_EQ(login.DoModal(), kStayedOpen);
+  EXPECT_EQ(login.DoModal(), IDCANCEL);
   EXPECT_EQ(Messages(), std::vector<std::string>(2, Text(kTextConfigLocked)));
 }
 
