@@ -7,11 +7,10 @@
 
 namespace {
 
+using lyskor::Button;
 using lyskor::Item;
+using lyskor::Popup;
 
-dvr::DialogItem Button(int id, const char* text, short x, short y, DWORD extra = 0) {
-  return Item("BUTTON", id, text, BS_PUSHBUTTON | WS_TABSTOP | extra, x, y, 50, 14);
-}
 
 // Borderless: the skin sizes the window and draws its face and buttons.
 dvr::DialogTemplate LoginWindow() {
@@ -30,14 +29,6 @@ dvr::DialogTemplate LoginWindow() {
   return login;
 }
 
-dvr::DialogTemplate Popup(const char* title, short cx, short cy) {
-  dvr::DialogTemplate popup;
-  popup.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  popup.cx = cx;
-  popup.cy = cy;
-  popup.title = title;
-  return popup;
-}
 
 dvr::DialogTemplate NewProfile() {
   dvr::DialogTemplate dialog = Popup("New profile", 200, 80);
