@@ -11,7 +11,6 @@ using lyskor::Button;
 using lyskor::Item;
 using lyskor::Popup;
 
-
 // Borderless: the skin sizes the window and draws its face and buttons.
 dvr::DialogTemplate LoginWindow() {
   dvr::DialogTemplate login;
@@ -28,7 +27,6 @@ dvr::DialogTemplate LoginWindow() {
   login.items.push_back(Button(IDC_LOGIN_HIDE, "", 130, 80));
   return login;
 }
-
 
 dvr::DialogTemplate NewProfile() {
   dvr::DialogTemplate dialog = Popup("New profile", 200, 80);

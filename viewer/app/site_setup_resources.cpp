@@ -27,7 +27,6 @@ dvr::DialogTemplate Page() {
   return page;
 }
 
-
 dvr::DialogTemplate ConnectionPage() {
   dvr::DialogTemplate page = Page();
   page.items.push_back(Item("BUTTON", IDC_CONN_SINGLE, "", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 7, 110, 10));
