@@ -310,4 +310,24 @@ TEST_F(LoginTest, SiteChoiceNeedsSitesAndASelection) {
   EXPECT_EQ(choice.GetSelection(), 1);
 }
 
+// The start-up without a command line: the login window opens; Exit ends
+// the program before any main window.
+HWND g_seenLogin = HWND();
+void LeaveTheLogin(HWND, UINT, UINT_PTR, DWORD) {
+  HWND login = ::FindWindow(nullptr, "Lyskor");
+  if (!login || !::IsWindowVisible(login)) return;
+  g_seenLogin = login;
+  ::PostMessage(login, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_EXIT, BN_CLICKED), 0);
+}
+
+TEST_F(LoginTest, TheStartUpRunsTheLoginAndExitEndsTheProgram) {
+  const UINT_PTR timer = ::SetTimer(HWND(), 0, 10, LeaveTheLogin);
+  ASSERT_NE(timer, 0u);
+  EXPECT_FALSE(app.InitInstance());
+  ::KillTimer(HWND(), timer);
+  EXPECT_NE(g_seenLogin, HWND());
+  EXPECT_FALSE(::IsWindow(g_seenLogin));
+  EXPECT_TRUE(Messages().empty());
+}
+
 }  // namespace

@@ -161,8 +161,17 @@ TEST_F(SkinControlsTest, SkinIdsTheSkinLacksOrAlreadyHeld) {
   undefined.button.Attach(&undefined, CSkinImageButton::kPush, 7777, &tips, kTextOk, 0, 0);
   EXPECT_EQ(undefined.button.SetSkinId(7777), 0);
   EXPECT_EQ(tips.GetToolCount(), 0);
-  host.button.Update(1, kSkinLoginExit, 0);
-  EXPECT_EQ(host.button.SkinId(), kSkinLoginExit);
+  ButtonHost tipped;
+  ASSERT_TRUE(tipped.CDialog::Create(kHostTemplate));
+  tipped.button.Attach(&tipped, CSkinImageButton::kPush, kSkinLoginLogin, &tips, kTextOk, 0, 0);
+  EXPECT_EQ(tips.GetToolCount(), 1);
+  // A new id moves the tool; hiding only keeps it.
+  tipped.button.Update(1, kSkinLoginExit, 0);
+  EXPECT_EQ(tipped.button.SkinId(), kSkinLoginExit);
+  EXPECT_EQ(tips.GetToolCount(), 1);
+  tipped.button.Update(0, 0, 0);
+  EXPECT_FALSE(tipped.button.IsWindowVisible());
+  EXPECT_EQ(tips.GetToolCount(), 1);
 }
 
 // A 24-bit bottom-up BMP whose pixel (x, y) has colour f(x, y).
