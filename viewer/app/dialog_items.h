@@ -21,4 +21,19 @@ inline dvr::DialogItem Item(const char* className, int id, const char* text, DWO
   return item;
 }
 
+// A push button, 50 by 14 dialog units.
+inline dvr::DialogItem Button(int id, const char* text, short x, short y, DWORD extra = 0) {
+  return Item("BUTTON", id, text, BS_PUSHBUTTON | WS_TABSTOP | extra, x, y, 50, 14);
+}
+
+// A modal popup with a caption and a close box.
+inline dvr::DialogTemplate Popup(const char* title, short cx, short cy) {
+  dvr::DialogTemplate popup;
+  popup.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+  popup.cx = cx;
+  popup.cy = cy;
+  popup.title = title;
+  return popup;
+}
+
 }  // namespace lyskor

@@ -9,6 +9,7 @@
 #include "platform/kernel/module.h"
 #include "platform/net/winsock.h"
 #include "platform/profile/profile.h"
+#include "viewer/app/dlg_profile_login.h"
 #include "viewer/app/error_log.h"
 #include "viewer/app/lyskor_resources.h"
 #include "viewer/app/profile_records.h"
@@ -104,11 +105,17 @@ BOOL CLyskorApp::InitInstance() {
   }
   const std::string ini = LyskorSettingsFile();
   const START_CHOICE choice = ChooseStartProfile(ini.c_str());
-  // The login dialog and the main window take the choice from here once
-  // they exist; until then the start-up says what it decided and ends.
-  if (choice.needLogin)
-    Trace("the login dialog chooses the profile");
-  else
-    Trace("open profile " + std::to_string(choice.profileIndex) + " without the login");
+  int index = choice.profileIndex;
+  int hidden = 0;
+  if (choice.needLogin) {
+    CDlgProfileLogin login;
+    if (login.DoModal() != IDOK) return FALSE;
+    index = login.GetProfileIndex();
+    hidden = login.GetHideState();
+  }
+  // The main window takes the choice from here once it exists; until then
+  // the start-up says what was chosen and ends.
+  Trace("open profile " + std::to_string(index) + (hidden ? " in the tray" : "") +
+        (choice.needLogin ? " chosen at the login" : " without the login"));
   return FALSE;
 }

@@ -9,14 +9,13 @@ namespace {
 
 constexpr int kNoId = -1;  // statics nobody addresses
 
+using lyskor::Button;
 using lyskor::Item;
+using lyskor::Popup;
 
 dvr::DialogItem Label(int id, short x, short y, short cx) { return Item("STATIC", id, "", SS_LEFT, x, y, cx, 8); }
 dvr::DialogItem Edit(int id, short x, short y, short cx, DWORD extra = 0) {
   return Item("EDIT", id, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | extra, x, y, cx, 12);
-}
-dvr::DialogItem Button(int id, const char* text, short x, short y, DWORD extra = 0) {
-  return Item("BUTTON", id, text, BS_PUSHBUTTON | WS_TABSTOP | extra, x, y, 50, 14);
 }
 
 // Pages are children of the site setup dialog's page area.
@@ -26,15 +25,6 @@ dvr::DialogTemplate Page() {
   page.cx = 300;
   page.cy = 230;
   return page;
-}
-
-dvr::DialogTemplate Popup(const char* title, short cx, short cy) {
-  dvr::DialogTemplate popup;
-  popup.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  popup.cx = cx;
-  popup.cy = cy;
-  popup.title = title;
-  return popup;
 }
 
 dvr::DialogTemplate ConnectionPage() {

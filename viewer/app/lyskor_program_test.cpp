@@ -1,0 +1,77 @@
+// The Lyskor program run whole and headless from a program folder in the
+// test's system root: without a complete command line and with no profile
+// it opens the login window, which the run's end saves as a picture.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/files/system_root.h"
+#include "platform/testing/eventually.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Width and height from a PNG file's header (0, 0 when it is none).
+std::pair<int, int> PngSize(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string head((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto number = [&](size_t at) {
+    return (static_cast<unsigned char>(head[at]) << 24) | (static_cast<unsigned char>(head[at + 1]) << 16) |
+           (static_cast<unsigned char>(head[at + 2]) << 8) | static_cast<unsigned char>(head[at + 3]);
+  };
+  return {static_cast<int>(number(16)), static_cast<int>(number(20))};
+}
+
+TEST(LyskorProgram, WithoutACompleteCommandLineTheLoginWindowOpens) {
+  const fs::path folder = dvr::SystemRoot() / "program";
+  const fs::path built = fs::path(LYSKOR_PROGRAM).parent_path();
+  fs::create_directories(folder);
+  fs::copy_file(LYSKOR_PROGRAM, folder / "Lyskor");
+  fs::copy(built / "skin", folder / "skin", fs::copy_options::recursive);
+  const fs::path snapshots = dvr::SystemRoot() / "snapshots";
+  fs::create_directories(snapshots);
+
+  std::vector<std::string> env = {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
+                                  "DVR_RUN_SECONDS=2", "DVR_SNAPSHOT_DIR=" + snapshots.string()};
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("DVR_", 0) != 0) env.emplace_back(*e);
+  std::vector<std::string> args = {(folder / "Lyskor").string(), "/Dsite", "/A10.0.0.1"};  // incomplete
+  std::vector<char*> argp, envp;
+  for (auto& a : args) argp.push_back(a.data());
+  for (auto& e : env) envp.push_back(e.data());
+  argp.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (!dvr::testing::Eventually([&] { return waitpid(pid, &status, WNOHANG) != 0; }, 120)) {
+    ADD_FAILURE() << "the program did not end";
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<fs::path> windows;
+  for (const auto& entry : fs::directory_iterator(snapshots)) windows.push_back(entry.path());
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_NE(windows[0].filename().string().find("-Lyskor.png"), std::string::npos) << windows[0];
+  // The login window takes the size of its skin element.
+  EXPECT_EQ(PngSize(windows[0]), std::make_pair(320, 230));
+}
+
+}  // namespace
