@@ -159,6 +159,12 @@ BOOL CComPort::Open(LPVOID owner, UINT portNr, UINT baud, char parity, UINT data
 
 BOOL CComPort::StartReceiving(BOOL blockMode) {
   m_bBlockMode = blockMode;
+  // Input waiting from before is dropped here, on the caller's thread,
+  // rather than when the worker first runs: a worker started late would
+  // otherwise also drop what arrived after this call.
+  EnterCriticalSection(&m_csCommunicationSync);
+  if (m_hComm) PurgeComm(m_hComm, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
+  LeaveCriticalSection(&m_csCommunicationSync);
   if (m_hThread) CloseHandle(m_hThread);
   // Alive from here on, so a Close right after this call waits for the
   // worker even before it ran.

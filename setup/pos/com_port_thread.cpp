@@ -28,10 +28,6 @@ DWORD CComPort::CommThread(LPVOID param) {
   port->m_bThreadAlive = TRUE;
   COMSTAT comStat = {};
   DWORD errors = 0;
-  {
-    PortLock lock(&port->m_csCommunicationSync);
-    if (port->m_hComm) PurgeComm(port->m_hComm, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
-  }
   for (;;) {
     PortLock lock(&port->m_csCommunicationSync);
     const BOOL waited = WaitCommEvent(port->m_hComm, &port->m_dwEventResult, &port->m_ov);
