@@ -126,9 +126,12 @@ INT_PTR CDialog::DoModal() {
   INT_PTR result = -1;
   dvr::DialogTemplate hidden = *t;
   hidden.style &= ~WS_VISIBLE;  // shown when the loop first idles
-  if (CreateFromTemplate(&hidden, owner ? CWnd::FromHandle(owner) : nullptr)) {
-    m_nFlags |= WF_CONTINUEMODAL;
-    // EndDialog in OnInitDialog ended the dialog before the loop began.
+  // Set before creation, so that an EndDialog in OnInitDialog clears it
+  // and the loop never starts for a dialog that has already ended.
+  m_nFlags |= WF_CONTINUEMODAL;
+  if (!CreateFromTemplate(&hidden, owner ? CWnd::FromHandle(owner) : nullptr)) {
+    m_nFlags &= ~WF_CONTINUEMODAL;
+  } else {
     if (m_nFlags & WF_CONTINUEMODAL) {
       result = RunModalLoop(MLF_SHOWONIDLE);
     } else {

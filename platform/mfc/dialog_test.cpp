@@ -116,6 +116,15 @@ TEST_F(Dialogs, EnterSavesTheFieldsAndEndsWithOk) {
   EXPECT_FALSE(dlg.GetSafeHwnd());
 }
 
+// A dialog that ends itself while it initialises never enters its loop
+// and answers what it ended with.
+TEST_F(Dialogs, EndDialogDuringInitialisationEndsTheModalRun) {
+  CSettingsDlg d;
+  d.m_script = [](CSettingsDlg& self) { self.EndDialog(7); };
+  EXPECT_EQ(d.DoModal(), 7);
+  EXPECT_FALSE(::IsWindow(d.GetSafeHwnd()));
+}
+
 TEST_F(Dialogs, EscapeCancelsAndKeepsTheMembers) {
   CSettingsDlg dlg;
   dlg.m_script = [](CSettingsDlg& d) {
