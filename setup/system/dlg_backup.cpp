@@ -209,8 +209,8 @@ void CDlgBackup::CreateControls() {
     switch (c.kind) {
       case Kind::kImageButton: {
         CSkinButton* p = nullptr;
+        // The caption is part of the button's skin images.
         holder.CreateSkinImageButton(p, c.id, this);
-        if (p && c.textId) p->SetWindowText(SkinText(static_cast<int>(c.textId)));
         slot = p;
         break;
       }

@@ -12,6 +12,7 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
+#include "platform/display/golden_picture.h"
 #include "platform/files/system_root.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/dialog_test_support.h"
@@ -386,6 +387,20 @@ TEST_F(BackupPage, AnHourOutsideTheListSelectsNothing) {
     EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(kBackupMinuteId))->GetCurSel(), CB_ERR);
   }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(BackupPage, TwoSchedulesAsTheDefaultSkinDrawsThem) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\n[GENERAL_SETUP]\nSTARTUP=1\n[BACKUP]\nLEN=2\n"
+          "WEEK1=1, 5\nTIME1=07,05\nCAMERA1=0, 2\nPATH1=D:\\Backup\nBACKUP_METHOD1=1\n"
+          "WEEK2=0, 6\nTIME2=23,30\nPATH2=E:\\Archive\nBACKUP_FOLDER_SIZE2=4000\nBACKUP_METHOD2=0\n");
+  Page page;
+  std::string compared = "not drawn";
+  page.steps = {[&](Page& p) {
+    p.UpdateWindow();
+    compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(), std::string(CORVANE_SYSTEM_TESTDATA) + "/backup_page.png");
+  }};
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  EXPECT_EQ(compared, "");
 }
 
 }  // namespace
