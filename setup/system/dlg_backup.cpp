@@ -103,6 +103,15 @@ const char* SkinText(int id) {
 
 void Message(int textId) { AfxMessageBox(SkinText(textId)); }
 
+// The control `make` builds into an empty slot of its own type (null when
+// the skin has none).
+template <class Control, class Make>
+CWnd* Built(Make make) {
+  Control* control = nullptr;
+  make(control);
+  return control;
+}
+
 CString CameraListText(const BACKUPREC& record, int cameras) {
   CString text;
   for (int i = 0; i < cameras; ++i) {
@@ -207,68 +216,49 @@ void CDlgBackup::CreateControls() {
     CWnd*& slot = m_Controls[i];
     if (slot) continue;
     switch (c.kind) {
-      case Kind::kImageButton: {
-        CSkinButton* p = nullptr;
-        // The caption is part of the button's skin images.
-        holder.CreateSkinImageButton(p, c.id, this);
-        slot = p;
+      case Kind::kImageButton:  // the caption is part of the button's skin images
+        slot = Built<CSkinButton>([&](auto*& p) { holder.CreateSkinImageButton(p, c.id, this); });
         break;
-      }
-      case Kind::kButton: {
-        CSkinButton* p = nullptr;
-        holder.CreateSkinButton(p, c.id, c.textId, this);
-        slot = p;
+      case Kind::kButton:
+        slot = Built<CSkinButton>([&](auto*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
         break;
-      }
-      case Kind::kCheck: {
-        CSkinButton* p = nullptr;
-        if (sequence.Defines(c.id)) holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this);
-        slot = p;
+      case Kind::kCheck:
+        slot = Built<CSkinButton>([&](auto*& p) {
+          if (sequence.Defines(c.id)) holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this);
+        });
         break;
-      }
       case Kind::kRadio:
         slot = MakeSkinRadio(sequence, c.id, c.textId, this, kMethodGroup);
         break;
       case Kind::kReadOnlyEdit:
-      case Kind::kNumberEdit: {
-        CSkinEdit* p = nullptr;
-        holder.CreateSkinEdit(p, c.id, this);
-        if (p && p->GetSafeHwnd()) {
+      case Kind::kNumberEdit:
+        slot = Built<CSkinEdit>([&](auto*& p) {
+          holder.CreateSkinEdit(p, c.id, this);
+          if (!p || !p->GetSafeHwnd()) return;
           if (c.kind == Kind::kReadOnlyEdit) p->SetReadOnly(TRUE);
           else p->ModifyStyle(0, ES_NUMBER);
-        }
-        slot = p;
+        });
         break;
-      }
       case Kind::kList:
         CreateList();
         break;
-      case Kind::kCombo: {
-        CSkinCombo* p = nullptr;
-        holder.CreateSkinCombo(p, c.id, kComboKind, this);
-        if (p && p->GetSafeHwnd()) {
-          const int items = c.id == kBackupHourId ? 24 : 60;
-          for (int n = 0; n < items; ++n) {
+      case Kind::kCombo:
+        slot = Built<CSkinCombo>([&](auto*& p) {
+          holder.CreateSkinCombo(p, c.id, kComboKind, this);
+          if (!p || !p->GetSafeHwnd()) return;
+          for (int n = 0; n < (c.id == kBackupHourId ? 24 : 60); ++n) {
             CString text;
             text.Format("%d", n);
             p->AddString(text);
           }
-        }
-        slot = p;
+        });
         break;
-      }
-      case Kind::kPanel: {
-        CSkinPanel* p = nullptr;
-        holder.CreateSkinPanel(p, c.id, c.textId, this);
-        slot = p;
+      case Kind::kPanel:
+        slot = Built<CSkinPanel>([&](auto*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
         break;
-      }
-      case Kind::kStatic: {
-        CSkinStatic* p = nullptr;
-        holder.CreateSkinStatic(p, c.id, c.textId, this);
-        slot = p;
+      case Kind::kStatic:
+        slot = Built<CSkinStatic>([&](auto*& p) { holder.CreateSkinStatic(p, c.id, c.textId, this); });
         break;
-      }
     }
   }
   EnableControl(GetControl(kBackupAddId), TRUE);
