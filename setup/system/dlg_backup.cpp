@@ -261,6 +261,14 @@ void CDlgBackup::CreateControls() {
         break;
     }
   }
+  // The panels are made after the labels that stand on them, and a later
+  // sibling lies lower and paints first: the panels go to the bottom so that
+  // they stay the background.
+  for (UINT id : {8001u, 8002u, 8032u}) {
+    if (CWnd* panel = GetControl(id); panel && panel->GetSafeHwnd()) {
+      ::SetWindowPos(panel->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
   EnableControl(GetControl(kBackupAddId), TRUE);
   SetTitleText();
 }
