@@ -302,7 +302,7 @@ void CDlgBackup::CreateList() {
 void CDlgBackup::SetTitleText() {
   const char* text = SkinText(kTextBackupTitle);
   if (GetTitle()) {
-    GetTitle()->SetWindowText(text);
+    GetTitle()->SetText(text);
   } else if (Vizedod_57() != 0 && GetParent()) {
     // Hosted by the setup frame: the frame carries the title.
     GetParent()->SetWindowText(text);

@@ -19,9 +19,11 @@
 #include "platform/ui/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_list.h"
+#include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/run_value.h"
@@ -105,6 +107,30 @@ TEST(BackupPageFactory, PageTypeFiveMakesTheBackupPage) {
   CDlgPage* page = CreatePage(kPageTypeBackup);
   EXPECT_NE(dynamic_cast<CDlgBackup*>(page), nullptr);
   delete page;
+}
+
+TEST_F(BackupPage, TheLaunchersBackupButtonOpensThePageWithItsTitle) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\n");
+  using Launcher = dvr::testing::Scripted<CDlgLauncher>;
+  Launcher launcher;
+  bool opened = false;
+  launcher.steps = {
+      [](Launcher& l) { ClickOn(l.GetButton(2006)); },
+      [&](Launcher& l) {
+        // Runs inside the page's modal loop.
+        auto* page = dynamic_cast<CDlgBackup*>(l.GetPage());
+        if (!page) return l.RunAgainLater();
+        opened = true;
+        ASSERT_NE(page->GetTitle(), nullptr);
+        CString title;
+        page->GetTitle()->GetText(title);
+        EXPECT_EQ(std::string(title.GetString()), SkinText(kTextBackupTitle));
+        page->SendMessage(WM_COMMAND, IDCANCEL);
+      },
+      [](Launcher& l) { EXPECT_EQ(l.GetPage(), nullptr); },
+  };
+  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
+  EXPECT_TRUE(opened);
 }
 
 TEST(BackupRunCommand, QuotesAProgramPathWithABlank) {
