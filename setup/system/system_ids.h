@@ -295,4 +295,32 @@ inline constexpr int kTextTickAll = 436;
 // Event action notifications of the wave device.
 inline constexpr int kWaveNotifyId = 10000;
 
+// Backup schedule page (page ids, set 0).
+inline constexpr UINT kBackupSundayId = 8003;  // days Sunday to Saturday: 8003 to 8009
+inline constexpr UINT kBackupSaturdayId = 8009;
+inline constexpr UINT kBackupStartupId = 8010;
+inline constexpr UINT kBackupCamerasId = 8011;
+inline constexpr UINT kBackupFolderButtonId = 8012;
+inline constexpr UINT kBackupAddId = 8013;
+inline constexpr UINT kBackupChangeId = 8014;
+inline constexpr UINT kBackupDeleteId = 8015;
+inline constexpr UINT kBackupMethodCamerasId = 8018;
+inline constexpr UINT kBackupCameraEditId = 8020;
+inline constexpr UINT kBackupFolderEditId = 8021;
+inline constexpr UINT kBackupListId = 8022;
+inline constexpr UINT kBackupHourId = 8023;
+inline constexpr UINT kBackupMinuteId = 8024;
+inline constexpr UINT kBackupOverwriteId = 8027;
+inline constexpr UINT kBackupMethodOtherId = 8028;
+inline constexpr UINT kBackupFolderSizeId = 8031;
+inline constexpr int kTextBackupTitle = 229;
+inline constexpr int kTextBackupAdd = 225;
+inline constexpr int kTextBackupDelete = 226;
+inline constexpr int kTextBackupChange = 320;
+inline constexpr int kTextBackupFull = 549;
+inline constexpr int kTextBackupNoDay = 550;
+inline constexpr int kTextBackupNoCamera = 551;
+inline constexpr int kTextBackupNoFolder = 552;
+inline constexpr int kTextBackupOtherMethod = 686;
+
 }  // namespace corvane::system

@@ -1,0 +1,607 @@
+#include "setup/system/dlg_backup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "outside/vizedod/ordinals.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_list.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_sequence.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/app_services.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/dialog_keys.h"
+#include "setup/core/windows/page_factory.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/core/windows/wait_cursor.h"
+#include "setup/system/dlg_channel_select.h"
+#include "setup/system/popup_controls.h"
+#include "setup/system/run_value.h"
+#include "setup/system/system_ids.h"
+
+using corvane::controls::EngineSkin;
+using corvane::controls::SkinSequence;
+using namespace corvane::system;
+
+namespace {
+
+const bool registered = RegisterPageMaker<CDlgBackup>(kPageTypeBackup);
+
+constexpr int kPageSkinId = 1101;
+constexpr int kMaxCameras = 32;
+constexpr int kMethodGroup = 1;
+constexpr int kFolderSizeDigits = 7;
+constexpr char kBackupProgram[] = "Backup.exe";
+constexpr char kBackupArguments[] = "/A";
+constexpr char kRunValueName[] = "ZulmBackup";
+
+enum class Kind { kImageButton, kButton, kCheck, kRadio, kReadOnlyEdit, kNumberEdit, kList, kCombo, kPanel, kStatic };
+struct Control {
+  UINT id;
+  Kind kind;
+  UINT textId;
+};
+
+// The controls in the order they are built.
+constexpr Control kControls[] = {
+    {1202, Kind::kImageButton, 0},
+    {1203, Kind::kImageButton, 0},
+    {1204, Kind::kImageButton, 0},
+    {kBackupSundayId, Kind::kCheck, 241},
+    {kBackupSundayId + 1, Kind::kCheck, 242},
+    {kBackupSundayId + 2, Kind::kCheck, 243},
+    {kBackupSundayId + 3, Kind::kCheck, 244},
+    {kBackupSundayId + 4, Kind::kCheck, 245},
+    {kBackupSundayId + 5, Kind::kCheck, 246},
+    {kBackupSaturdayId, Kind::kCheck, 247},
+    {kBackupStartupId, Kind::kCheck, 432},
+    {kBackupOverwriteId, Kind::kCheck, 540},
+    {kBackupCamerasId, Kind::kButton, 362},
+    {kBackupFolderButtonId, Kind::kButton, 330},
+    {kBackupAddId, Kind::kImageButton, kTextBackupAdd},
+    {kBackupChangeId, Kind::kImageButton, kTextBackupChange},
+    {kBackupDeleteId, Kind::kImageButton, kTextBackupDelete},
+    {kBackupMethodCamerasId, Kind::kRadio, 685},
+    {kBackupMethodOtherId, Kind::kRadio, kTextBackupOtherMethod},
+    {kBackupCameraEditId, Kind::kReadOnlyEdit, 0},
+    {kBackupFolderEditId, Kind::kReadOnlyEdit, 0},
+    {kBackupFolderSizeId, Kind::kNumberEdit, 0},
+    {kBackupListId, Kind::kList, 0},
+    {kBackupHourId, Kind::kCombo, 0},
+    {kBackupMinuteId, Kind::kCombo, 0},
+    {8001, Kind::kPanel, 232},
+    {8002, Kind::kPanel, 240},
+    {8032, Kind::kPanel, 689},
+    {8016, Kind::kStatic, 234},
+    {8017, Kind::kStatic, 235},
+    {8019, Kind::kStatic, 493},
+    {8025, Kind::kStatic, 498},
+    {8026, Kind::kStatic, 499},
+    {8033, Kind::kStatic, 684},
+    {8029, Kind::kStatic, 687},
+    {8030, Kind::kStatic, 688},
+};
+
+// The list's columns: heading text and width, all centred.
+constexpr std::pair<int, int> kColumns[] = {{545, 250}, {546, 100}, {547, 200}, {548, 220}, {687, 100}};
+
+constexpr const char* kDayTexts[7] = {" SUN/", " MON/", " TUE/", " WED/", " THU/", " FRI/", " SAT/"};
+
+const char* SkinText(int id) {
+  const char* text = Vizedod_54(id, kSkinSet);
+  return text ? text : "";
+}
+
+void Message(int textId) { AfxMessageBox(SkinText(textId)); }
+
+// The control `make` builds into an empty slot of its own type (null when
+// the skin has none).
+template <class Control, class Make>
+CWnd* Built(Make make) {
+  Control* control = nullptr;
+  make(control);
+  return control;
+}
+
+CString CameraListText(const BACKUPREC& record, int cameras) {
+  CString text;
+  for (int i = 0; i < cameras; ++i) {
+    if (record.CAMERA[i] == 0) continue;
+    CString one;
+    one.Format("%d, ", i + 1);
+    text += one;
+  }
+  return text;
+}
+
+}  // namespace
+
+static_assert(std::size(kControls) <= 40);
+
+BEGIN_MESSAGE_MAP(CDlgBackup, CDlgPage)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(kPageCloseButtonId, &CDlgBackup::OnCloseButton)
+  ON_BN_CLICKED(1202, &CDlgBackup::OnOK)
+  ON_BN_CLICKED(1203, &CDlgBackup::OnKeyboard)
+  ON_BN_CLICKED(1204, &CDlgBackup::OnApply)
+  ON_COMMAND_RANGE(kBackupSundayId, kBackupSaturdayId, &CDlgBackup::OnDayBox)
+  ON_BN_CLICKED(kBackupStartupId, &CDlgBackup::OnStartup)
+  ON_BN_CLICKED(kBackupOverwriteId, &CDlgBackup::OnOverwrite)
+  ON_BN_CLICKED(kBackupCamerasId, &CDlgBackup::OnChooseCameras)
+  ON_BN_CLICKED(kBackupFolderButtonId, &CDlgBackup::OnBrowseFolder)
+  ON_BN_CLICKED(kBackupAddId, &CDlgBackup::OnAddSchedule)
+  ON_BN_CLICKED(kBackupChangeId, &CDlgBackup::OnChangeSchedule)
+  ON_BN_CLICKED(kBackupDeleteId, &CDlgBackup::OnDeleteSchedule)
+  ON_CBN_SELCHANGE(kBackupHourId, &CDlgBackup::OnHourChange)
+  ON_CBN_SELCHANGE(kBackupMinuteId, &CDlgBackup::OnMinuteChange)
+  ON_BN_CLICKED(kBackupMethodCamerasId, &CDlgBackup::OnMethodCameras)
+  ON_BN_CLICKED(kBackupMethodOtherId, &CDlgBackup::OnMethodOther)
+  ON_EN_CHANGE(kBackupFolderSizeId, &CDlgBackup::OnFolderSizeChange)
+END_MESSAGE_MAP()
+
+CDlgBackup::CDlgBackup(CWnd* pParent) : CDlgPage(pParent) { std::memset(&m_EditRecord, 0, sizeof m_EditRecord); }
+
+CDlgBackup::~CDlgBackup() {
+  DestroyControls();
+  delete m_pListFont;
+}
+
+CWnd* CDlgBackup::GetControl(UINT nId) const {
+  for (size_t i = 0; i < std::size(kControls); ++i) {
+    if (kControls[i].id == nId) return m_Controls[i];
+  }
+  return nullptr;
+}
+
+CSkinList* CDlgBackup::GetList() const {
+  CWnd* list = GetControl(kBackupListId);
+  return list && list->GetSafeHwnd() ? static_cast<CSkinList*>(list) : nullptr;
+}
+
+int CDlgBackup::CameraCount() const { return std::clamp(theApp.m_nChannelCount, 0, kMaxCameras); }
+
+CDlgBackup::RowTexts CDlgBackup::MakeRowTexts(const BACKUPREC& record, int cameras) {
+  cameras = std::clamp(cameras, 0, kMaxCameras);
+  RowTexts texts;
+  for (int d = 0; d < 7; ++d) {
+    if (record.WEEK[d]) texts.days += kDayTexts[d];
+  }
+  texts.time.Format("%02d : %02d", record.TIME[0], record.TIME[1]);
+  texts.cameras = record.BACKUP_METHOD != 0 ? CameraListText(record, cameras) : CString(SkinText(kTextBackupOtherMethod));
+  char folder[sizeof record.PATH + 1] = {};
+  std::memcpy(folder, record.PATH, sizeof record.PATH);  // a full array still ends
+  texts.folder = folder;
+  texts.size.Format("%d", record.BACKUP_FOLDER_SIZE);
+  return texts;
+}
+
+// ---- opening and controls ---------------------------------------------------
+
+BOOL CDlgBackup::OnInitDialog() {
+  CDlgPage::OnInitDialog();
+  SetCurrentDirToProgramFolder();
+  m_nCount = std::clamp(m_ConfigData.LoadBackup(CameraCount()), 0, kMaxBackups);
+  m_ConfigData.LoadStartup();
+  m_pBackup = m_ConfigData.GetBackupData();
+  m_pStartup = m_ConfigData.GetStartupData();
+  Vizedod_14(kPageSkinId, m_hWnd, 0);
+  CreateControls();
+  LoadSchedule(0);
+  FillScheduleList();
+  if (m_pStartup) {
+    SetTicked(GetControl(kBackupStartupId), m_pStartup->STARTUP != 0);
+    SetTicked(GetControl(kBackupOverwriteId), m_pStartup->OVERWRITE != 0);
+  }
+  return TRUE;
+}
+
+void CDlgBackup::CreateControls() {
+  CDlgPage::CreateControls();
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  CGdiHolder holder;
+  for (size_t i = 0; i < std::size(kControls); ++i) {
+    const Control& c = kControls[i];
+    CWnd*& slot = m_Controls[i];
+    if (slot) continue;
+    switch (c.kind) {
+      case Kind::kImageButton:  // the caption is part of the button's skin images
+        slot = Built<CSkinButton>([&](auto*& p) { holder.CreateSkinImageButton(p, c.id, this); });
+        break;
+      case Kind::kButton:
+        slot = Built<CSkinButton>([&](auto*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
+        break;
+      case Kind::kCheck:
+        slot = Built<CSkinButton>([&](auto*& p) {
+          if (sequence.Defines(c.id)) holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this);
+        });
+        break;
+      case Kind::kRadio:
+        slot = MakeSkinRadio(sequence, c.id, c.textId, this, kMethodGroup);
+        break;
+      case Kind::kReadOnlyEdit:
+      case Kind::kNumberEdit:
+        slot = Built<CSkinEdit>([&](auto*& p) {
+          holder.CreateSkinEdit(p, c.id, this);
+          if (!p || !p->GetSafeHwnd()) return;
+          if (c.kind == Kind::kReadOnlyEdit) p->SetReadOnly(TRUE);
+          else p->ModifyStyle(0, ES_NUMBER);
+        });
+        break;
+      case Kind::kList:
+        CreateList();
+        break;
+      case Kind::kCombo:
+        slot = Built<CSkinCombo>([&](auto*& p) {
+          holder.CreateSkinCombo(p, c.id, kComboKind, this);
+          if (!p || !p->GetSafeHwnd()) return;
+          for (int n = 0; n < (c.id == kBackupHourId ? 24 : 60); ++n) {
+            CString text;
+            text.Format("%d", n);
+            p->AddString(text);
+          }
+        });
+        break;
+      case Kind::kPanel:
+        slot = Built<CSkinPanel>([&](auto*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
+        break;
+      case Kind::kStatic:
+        slot = Built<CSkinStatic>([&](auto*& p) { holder.CreateSkinStatic(p, c.id, c.textId, this); });
+        break;
+    }
+  }
+  // The panels are made after the labels that stand on them, and a later
+  // sibling lies lower and paints first: the panels go to the bottom so that
+  // they stay the background.
+  for (UINT id : {8001u, 8002u, 8032u}) {
+    if (CWnd* panel = GetControl(id); panel && panel->GetSafeHwnd()) {
+      ::SetWindowPos(panel->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  EnableControl(GetControl(kBackupAddId), TRUE);
+  SetTitleText();
+}
+
+void CDlgBackup::CreateList() {
+  CWnd*& slot = m_Controls[static_cast<size_t>(
+      std::find_if(std::begin(kControls), std::end(kControls), [](const Control& c) { return c.id == kBackupListId; }) -
+      std::begin(kControls))];
+  CSkinList* list = nullptr;
+  CGdiHolder holder;
+  holder.CreateSkinList(list, kBackupListId, this);
+  slot = list;
+  if (!list || !list->GetSafeHwnd()) return;
+  list->ModifyStyle(0, LVS_SHOWSELALWAYS);
+  list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  LOGFONT font{};
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  if (!m_pListFont && sequence.SkinFont(kBackupListId, &font)) {
+    m_pListFont = new CFont;
+    if (!m_pListFont->CreateFontIndirect(&font)) {
+      delete m_pListFont;
+      m_pListFont = nullptr;
+    }
+  }
+  if (m_pListFont) list->SetFont(m_pListFont);
+  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
+    list->InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
+  }
+}
+
+void CDlgBackup::SetTitleText() {
+  const char* text = SkinText(kTextBackupTitle);
+  if (GetTitle()) {
+    GetTitle()->SetText(text);
+  } else if (Vizedod_57() != 0 && GetParent()) {
+    // Hosted by the setup frame: the frame carries the title.
+    GetParent()->SetWindowText(text);
+  }
+}
+
+void CDlgBackup::DestroyControls() {
+  CDlgPage::DestroyControls();
+  for (CWnd*& c : m_Controls) {
+    delete c;
+    c = nullptr;
+  }
+}
+
+BOOL CDlgBackup::PreTranslateMessage(MSG* pMsg) {
+  if (IsDialogEndKey(pMsg)) return TRUE;
+  return CDlgPage::PreTranslateMessage(pMsg);
+}
+
+BOOL CDlgBackup::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDlgBackup::OnPaint() {
+  CPaintDC dc(this);
+  Vizedod_58(kPageSkinId, dc.GetSafeHdc(), 0, 0);
+}
+
+void CDlgBackup::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
+
+void CDlgBackup::OnDestroy() {
+  DestroyControls();
+  CDialog::OnDestroy();
+}
+
+void CDlgBackup::OnKeyboard() { ShowOnScreenKeyboard(262, 568, 0); }
+
+// ---- the list and the edit record -------------------------------------------
+
+void CDlgBackup::SetRow(int nRow, const RowTexts& texts, BOOL bInsert) {
+  CSkinList* list = GetList();
+  if (!list) return;
+  if (bInsert) nRow = list->InsertItem(nRow, texts.days);
+  else list->SetItemText(nRow, 0, texts.days);
+  list->SetItemText(nRow, 1, texts.time);
+  list->SetItemText(nRow, 2, texts.cameras);
+  list->SetItemText(nRow, 3, texts.folder);
+  list->SetItemText(nRow, 4, texts.size);
+}
+
+void CDlgBackup::FillScheduleList() {
+  CSkinList* list = GetList();
+  if (!list) return;
+  list->DeleteAllItems();
+  for (int i = 0; i < m_nCount && m_pBackup; ++i) SetRow(i, MakeRowTexts(m_pBackup[i], CameraCount()), TRUE);
+  list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  LoadSchedule(0);
+}
+
+void CDlgBackup::LoadSchedule(int nIndex) {
+  if (m_nCount <= 0 || !m_pBackup || nIndex < 0 || nIndex >= m_nCount) {
+    std::memset(&m_EditRecord, 0, sizeof m_EditRecord);
+  } else {
+    const BACKUPREC& from = m_pBackup[nIndex];
+    m_EditRecord.TYPE = from.TYPE;
+    std::copy(std::begin(from.WEEK), std::end(from.WEEK), m_EditRecord.WEEK);
+    m_EditRecord.CameraCount = from.CameraCount;
+    std::copy(std::begin(from.CAMERA), std::end(from.CAMERA), m_EditRecord.CAMERA);
+    m_EditRecord.TIME[0] = from.TIME[0];
+    m_EditRecord.TIME[1] = from.TIME[1];
+    std::memcpy(m_EditRecord.PATH, from.PATH, sizeof from.PATH);
+    m_EditRecord.PATH[sizeof m_EditRecord.PATH - 1] = '\0';
+    m_EditRecord.BACKUP_FOLDER_SIZE = from.BACKUP_FOLDER_SIZE;
+    m_EditRecord.BACKUP_METHOD = from.BACKUP_METHOD;
+  }
+  ShowEditRecord();
+}
+
+void CDlgBackup::ShowEditRecord() {
+  for (int d = 0; d < 7; ++d) SetTicked(GetControl(kBackupSundayId + static_cast<UINT>(d)), m_EditRecord.WEEK[d] != 0);
+  // A stored hour or minute outside the lists selects nothing and is kept.
+  const std::pair<UINT, int> times[] = {{kBackupHourId, 24}, {kBackupMinuteId, 60}};
+  for (int t = 0; t < 2; ++t) {
+    auto* combo = static_cast<CComboBox*>(GetControl(times[t].first));
+    if (!combo || !combo->GetSafeHwnd()) continue;
+    const int value = m_EditRecord.TIME[t];
+    combo->SetCurSel(value >= 0 && value < times[t].second ? value : -1);
+  }
+  if (CWnd* cameras = GetControl(kBackupCameraEditId)) cameras->SetWindowText(CameraListText(m_EditRecord, CameraCount()));
+  if (CWnd* folder = GetControl(kBackupFolderEditId)) folder->SetWindowText(m_EditRecord.PATH);
+  if (CWnd* size = GetControl(kBackupFolderSizeId); size && size->GetSafeHwnd()) {
+    CString text;
+    text.Format("%d", m_EditRecord.BACKUP_FOLDER_SIZE);
+    size->SetWindowText(text);
+  }
+  EnableControl(GetControl(kBackupFolderButtonId), theApp.m_nProgramMode != kModeRemoteSetup);
+  const BOOL cameras = m_EditRecord.BACKUP_METHOD != 0;
+  SetTicked(GetControl(kBackupMethodCamerasId), cameras);
+  SetTicked(GetControl(kBackupMethodOtherId), !cameras);
+  EnableControl(GetControl(kBackupCamerasId), cameras);
+  // Change and Delete need a schedule to work on.
+  EnableControl(GetControl(kBackupChangeId), m_nCount > 0);
+  EnableControl(GetControl(kBackupDeleteId), m_nCount > 0);
+}
+
+int CDlgBackup::SelectedRow() const {
+  CSkinList* list = GetList();
+  return list ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+BOOL CDlgBackup::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == static_cast<UINT_PTR>(kBackupListId) && header->code == NM_CLICK) {
+    OnClickScheduleList();
+  }
+  return CDlgPage::OnNotify(wParam, lParam, pResult);
+}
+
+void CDlgBackup::OnClickScheduleList() {
+  const int row = SelectedRow();
+  if (row >= 0 && row < m_nCount) {
+    LoadSchedule(row);
+    m_nCurrentRow = row;
+  } else {
+    std::memset(&m_EditRecord, 0, sizeof m_EditRecord);
+    ShowEditRecord();
+  }
+}
+
+// ---- the edit controls ------------------------------------------------------
+
+void CDlgBackup::OnDayBox(UINT nId) {
+  m_EditRecord.WEEK[nId - kBackupSundayId] = IsTicked(GetControl(nId)) ? 1 : 0;
+}
+
+void CDlgBackup::OnStartup() {
+  if (m_pStartup) m_pStartup->STARTUP = IsTicked(GetControl(kBackupStartupId)) ? 1 : 0;
+}
+
+void CDlgBackup::OnOverwrite() {
+  if (m_pStartup) m_pStartup->OVERWRITE = IsTicked(GetControl(kBackupOverwriteId)) ? 1 : 0;
+}
+
+void CDlgBackup::OnHourChange() {
+  if (auto* combo = static_cast<CComboBox*>(GetControl(kBackupHourId))) m_EditRecord.TIME[0] = combo->GetCurSel();
+}
+
+void CDlgBackup::OnMinuteChange() {
+  if (auto* combo = static_cast<CComboBox*>(GetControl(kBackupMinuteId))) m_EditRecord.TIME[1] = combo->GetCurSel();
+}
+
+void CDlgBackup::OnMethodCameras() {
+  m_EditRecord.BACKUP_METHOD = 1;
+  if (IsTicked(GetControl(kBackupMethodCamerasId))) EnableControl(GetControl(kBackupCamerasId), TRUE);
+}
+
+void CDlgBackup::OnMethodOther() {
+  m_EditRecord.BACKUP_METHOD = 0;
+  if (IsTicked(GetControl(kBackupMethodOtherId))) EnableControl(GetControl(kBackupCamerasId), FALSE);
+}
+
+void CDlgBackup::OnFolderSizeChange() {
+  CWnd* edit = GetControl(kBackupFolderSizeId);
+  if (!edit) return;
+  CString text;
+  edit->GetWindowText(text);
+  if (text.GetLength() <= kFolderSizeDigits) {
+    m_EditRecord.BACKUP_FOLDER_SIZE = std::atoi(text);
+    return;
+  }
+  m_EditRecord.BACKUP_FOLDER_SIZE = std::atoi(text.Left(kFolderSizeDigits));
+  AfxMessageBox(FormatSkinText(SkinText(kTextTooLong), kFolderSizeDigits));
+}
+
+void CDlgBackup::OnChooseCameras() {
+  auto* popup = new CDlgChannelSelect;
+  popup->SetChannelCount(CameraCount());
+  popup->SetSelection(&m_EditRecord.CameraCount, m_EditRecord.CAMERA);
+  popup->DoModal();
+  delete popup;
+  if (CWnd* cameras = GetControl(kBackupCameraEditId)) cameras->SetWindowText(CameraListText(m_EditRecord, CameraCount()));
+}
+
+void CDlgBackup::OnBrowseFolder() {
+  char name[MAX_PATH] = {};
+  BROWSEINFO info{};
+  info.hwndOwner = m_hWnd;
+  info.pszDisplayName = name;
+  info.lpszTitle = "Select a backup folder ";
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  info.lpfn = BrowseFolderCallback;
+  LPITEMIDLIST chosen = SHBrowseForFolder(&info);
+  if (!chosen) return;
+  char path[MAX_PATH] = {};
+  if (SHGetPathFromIDList(chosen, path)) {
+    std::snprintf(m_EditRecord.PATH, sizeof m_EditRecord.PATH, "%s", path);
+    if (CWnd* folder = GetControl(kBackupFolderEditId)) folder->SetWindowText(m_EditRecord.PATH);
+  } else {
+    // A path that does not fit the record is refused whole, never cut.
+    AfxMessageBox(FormatSkinText(SkinText(kTextTooLong), MAX_PATH - 1));
+  }
+  FreeItemIdList(chosen);
+}
+
+// ---- Add, Change, Delete ----------------------------------------------------
+
+BOOL CDlgBackup::CheckEditRecord(const RowTexts& texts) {
+  if (texts.days.IsEmpty()) {
+    Message(kTextBackupNoDay);
+    return FALSE;
+  }
+  if (texts.cameras.IsEmpty()) {
+    Message(kTextBackupNoCamera);
+    return FALSE;
+  }
+  if (m_EditRecord.PATH[0] == '\0') {
+    Message(kTextBackupNoFolder);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CDlgBackup::StoreEditRecord(BACKUPREC& slot) const {
+  std::copy(std::begin(m_EditRecord.WEEK), std::end(m_EditRecord.WEEK), slot.WEEK);
+  slot.TIME[0] = m_EditRecord.TIME[0];
+  slot.TIME[1] = m_EditRecord.TIME[1];
+  std::copy_n(m_EditRecord.CAMERA, CameraCount(), slot.CAMERA);
+  std::memcpy(slot.PATH, m_EditRecord.PATH, sizeof slot.PATH);
+  slot.BACKUP_FOLDER_SIZE = m_EditRecord.BACKUP_FOLDER_SIZE;
+  slot.BACKUP_METHOD = m_EditRecord.BACKUP_METHOD;
+}
+
+void CDlgBackup::OnAddSchedule() {
+  CSkinList* list = GetList();
+  if (!list || !m_pBackup) return;
+  if (list->GetItemCount() >= kMaxBackups || m_nCount >= kMaxBackups) {
+    Message(kTextBackupFull);
+    return;
+  }
+  const RowTexts texts = MakeRowTexts(m_EditRecord, CameraCount());
+  if (!CheckEditRecord(texts)) return;
+  SetRow(list->GetItemCount(), texts, TRUE);
+  BACKUPREC& slot = m_pBackup[m_nCount];
+  StoreEditRecord(slot);
+  slot.BACKUP_LASTPOS = 0;
+  ++m_nCount;
+  EnableControl(GetControl(kBackupDeleteId), TRUE);
+  EnableControl(GetControl(kBackupChangeId), TRUE);
+}
+
+void CDlgBackup::OnChangeSchedule() {
+  // Without a schedule there is nothing to change: the edit would go into
+  // an unused slot and vanish.
+  if (!GetList() || !m_pBackup || m_nCurrentRow < 0 || m_nCurrentRow >= m_nCount) return;
+  const RowTexts texts = MakeRowTexts(m_EditRecord, CameraCount());
+  if (!CheckEditRecord(texts)) return;
+  SetRow(m_nCurrentRow, texts, FALSE);
+  StoreEditRecord(m_pBackup[m_nCurrentRow]);
+}
+
+void CDlgBackup::OnDeleteSchedule() {
+  CSkinList* list = GetList();
+  if (!list || !m_pBackup) return;
+  const int row = SelectedRow();
+  if (row >= 0 && row < m_nCount) {
+    std::copy(m_pBackup + row + 1, m_pBackup + m_nCount, m_pBackup + row);
+    std::memset(&m_pBackup[m_nCount - 1], 0, sizeof(BACKUPREC));
+    --m_nCount;
+    list->DeleteItem(row);
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    LoadSchedule(0);
+    m_nCurrentRow = 0;
+    if (m_nCount == 0) EnableControl(GetControl(kBackupDeleteId), FALSE);
+  }
+  // The backup program's overall position only counts while some schedule
+  // uses the other method.
+  const bool allCameras = std::all_of(m_pBackup, m_pBackup + m_nCount, [](const BACKUPREC& b) { return b.BACKUP_METHOD == 1; });
+  if (m_pStartup && (list->GetItemCount() == 0 || allCameras)) m_pStartup->BACKUP_LASTPOS_TOTAL = 0;
+}
+
+// ---- saving -----------------------------------------------------------------
+
+void CDlgBackup::SetBackupAutoStart(BOOL bOn) {
+  const std::string command = RunCommandText(SiblingProgramPath(kBackupProgram).c_str(), kBackupArguments);
+  SetRunValue(kRunValueName, command.c_str(), bOn);
+}
+
+void CDlgBackup::Save() {
+  m_ConfigData.SaveBackup(m_nCount, CameraCount());
+  m_ConfigData.SaveStartup();
+  SetBackupAutoStart(m_pStartup && m_pStartup->STARTUP != 0);
+}
+
+void CDlgBackup::OnApply() {
+  corvane::WaitCursor wait;
+  theApp.m_bSettingsChanged = 1;
+  Save();
+}
+
+void CDlgBackup::OnOK() {
+  Save();
+  theApp.m_bSettingsChanged = 1;
+  EndDialog(IDOK);
+}
