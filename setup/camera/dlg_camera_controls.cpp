@@ -273,7 +273,7 @@ void CDlgCamera::CreateControls() {
 void CDlgCamera::SetTitleText() {
   const char* text = SkinText(camera_ids::kTextPageTitle);
   if (GetTitle()) {
-    GetTitle()->SetWindowText(text);
+    GetTitle()->SetText(text);
   } else if (Vizedod_57() != 0 && GetParent()) {
     // Hosted by the setup frame: the frame carries the title.
     GetParent()->SetWindowText(text);

@@ -20,8 +20,10 @@
 #include "setup/controls/skin_slider.h"
 #include "platform/ui/answer_script.h"
 #include "setup/controls/skin_button.h"
+#include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/skin_ids.h"
 #include "setup/core/windows/page_factory.h"
 
 namespace {
@@ -78,6 +80,11 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
       [](Page& p) {
         for (int i = 0; i < 32; ++i) EXPECT_EQ(p.GetCameraButton(i) != nullptr, i < 8) << i;
         EXPECT_EQ(TextOf(p.GetControl(camera_ids::kTitle)), "Camera 1");
+        // The page's own title, a skinned static that draws the text it keeps.
+        ASSERT_NE(p.GetTitle(), nullptr);
+        CString title;
+        p.GetTitle()->GetText(title);
+        EXPECT_STREQ(title.GetString(), Vizedod_54(camera_ids::kTextPageTitle, kSkinSet));
         EXPECT_TRUE(p.IsVisited(0));
         EXPECT_FALSE(p.IsVisited(7));
         // No IP camera library: no camera type list.
