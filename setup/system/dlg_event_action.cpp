@@ -41,7 +41,7 @@ constexpr int kBoxesPerRow = 4;
 
 enum class Kind { kButton, kTab, kPanel, kLabel, kCheck, kCombo, kEdit, kMultiLine, kReadOnly, kSlider };
 
-struct Spec {
+struct ControlRow {
   UINT id;
   Kind kind;
   int text;
@@ -49,7 +49,7 @@ struct Spec {
 };
 
 // In the order they are built.
-constexpr Spec kControls[] = {
+constexpr ControlRow kControls[] = {
     {9501, Kind::kButton, 351, kAllTabs}, {9502, Kind::kButton, 350, kAllTabs},
     {9503, Kind::kTab, 831, kAllTabs},    {9504, Kind::kTab, 832, kAllTabs},
     {9505, Kind::kTab, 833, kAllTabs},    {9506, Kind::kTab, 834, kAllTabs},
@@ -92,16 +92,16 @@ constexpr Spec kControls[] = {
 
 constexpr UINT kTabIds[kEventTabs] = {9503, 9504, 9505, 9506, 9507, 9584};
 
-CSkinButton* MakeTab(SkinSequence& skin, const Spec& spec, CWnd* parent) {
+CSkinButton* MakeTab(SkinSequence& skin, const ControlRow& row, CWnd* parent) {
   const RECT* states[4];
   HBITMAP picture = skin.KindImages(kTabKind, 4, states);
   if (!picture) return nullptr;
   auto tab = std::make_unique<CSkinButton>();
-  if (!tab->CreateRadio(skin.Text(static_cast<UINT>(spec.text)), skin.Rect(spec.id), parent, spec.id, kTabGroup)) {
+  if (!tab->CreateRadio(skin.Text(static_cast<UINT>(row.text)), skin.Rect(row.id), parent, row.id, kTabGroup)) {
     return nullptr;
   }
   tab->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, CSkinButton::kStretch);
-  skin.ApplyFont(*tab, spec.id, parent);
+  skin.ApplyFont(*tab, row.id, parent);
   return tab.release();
 }
 
@@ -183,47 +183,47 @@ BOOL CDlgEventAction::OnInitDialog() {
 }
 
 CWnd* CDlgEventAction::Build(int index) {
-  const Spec& spec = kControls[index];
+  const ControlRow& row = kControls[index];
   SkinSequence skin(EngineSkin(kSkinSet));
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  const bool always = spec.id == kActionOkId || spec.id == kActionCloseId;
-  if (!always && !skin.Defines(spec.id)) return nullptr;
-  switch (spec.kind) {
+  const bool always = row.id == kActionOkId || row.id == kActionCloseId;
+  if (!always && !skin.Defines(row.id)) return nullptr;
+  switch (row.kind) {
     case Kind::kButton:
-      return MakePushButton(skin, spec.id, skin.Text(static_cast<UINT>(spec.text)), skin.Rect(spec.id), this,
-                            spec.id);
+      return MakePushButton(skin, row.id, skin.Text(static_cast<UINT>(row.text)), skin.Rect(row.id), this,
+                            row.id);
     case Kind::kTab: {
-      CSkinButton* tab = MakeTab(skin, spec, this);
-      if (tab && spec.id == kActionTab0Id) tab->SendMessage(BM_SETCHECK, BST_CHECKED);
-      if (tab && spec.id == kActionTab5Id) tab->EnableWindow(FALSE);
+      CSkinButton* tab = MakeTab(skin, row, this);
+      if (tab && row.id == kActionTab0Id) tab->SendMessage(BM_SETCHECK, BST_CHECKED);
+      if (tab && row.id == kActionTab5Id) tab->EnableWindow(FALSE);
       return tab;
     }
-    case Kind::kPanel: return MakePanel(skin, spec.id, skin.Rect(spec.id), this, kTabKind);
+    case Kind::kPanel: return MakePanel(skin, row.id, skin.Rect(row.id), this, kTabKind);
     case Kind::kLabel: {
       CSkinStatic* label = nullptr;
-      holder.CreateSkinStatic(label, spec.id, static_cast<UINT>(spec.text), this);
-      if (label && spec.text == kTextRow && label->GetSafeHwnd()) {
+      holder.CreateSkinStatic(label, row.id, static_cast<UINT>(row.text), this);
+      if (label && row.text == kTextRow && label->GetSafeHwnd()) {
         CString caption;
-        caption.Format("%s %d", skin.Text(kTextRow), static_cast<int>(spec.id) - kActionFirstRowLabelId + 1);
+        caption.Format("%s %d", skin.Text(kTextRow), static_cast<int>(row.id) - kActionFirstRowLabelId + 1);
         label->SetText(caption);
       }
       return label;
     }
     case Kind::kCheck: {
       CSkinButton* check = nullptr;
-      holder.CreateSkinCheckBox(check, spec.id, kCheckKind, static_cast<UINT>(spec.text), this);
+      holder.CreateSkinCheckBox(check, row.id, kCheckKind, static_cast<UINT>(row.text), this);
       return check;
     }
     case Kind::kCombo: {
       CSkinCombo* combo = nullptr;
-      holder.CreateSkinCombo(combo, spec.id, kComboKind, this);
+      holder.CreateSkinCombo(combo, row.id, kComboKind, this);
       if (combo && combo->GetSafeHwnd()) combo->ModifyStyle(0, WS_VSCROLL);
       return combo;
     }
-    case Kind::kEdit: return MakeEdit(skin, spec.id, ES_AUTOHSCROLL, this);
-    case Kind::kMultiLine: return MakeEdit(skin, spec.id, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, this);
-    case Kind::kReadOnly: return MakeEdit(skin, spec.id, ES_READONLY | ES_AUTOHSCROLL, this);
-    case Kind::kSlider: return MakeSlider(skin, spec.id, this);
+    case Kind::kEdit: return MakeEdit(skin, row.id, ES_AUTOHSCROLL, this);
+    case Kind::kMultiLine: return MakeEdit(skin, row.id, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, this);
+    case Kind::kReadOnly: return MakeEdit(skin, row.id, ES_READONLY | ES_AUTOHSCROLL, this);
+    case Kind::kSlider: return MakeSlider(skin, row.id, this);
   }
   return nullptr;
 }
