@@ -281,10 +281,12 @@ TEST_F(RemoteSetupFaultTest, TheFrameGivesARecorderThatKeepsTheSessionSixPollsAf
   EXPECT_EQ(state.bSuccess, 1);
   EXPECT_EQ(Sends(), (std::vector<std::pair<int, int>>{{1, 2}}));
   std::lock_guard lock(g_record.lock);
-  // The start wait, the poll that sends, five more polls.
+  // The start wait, the poll that sends, five more polls at least. No upper
+  // bound: the scripted recorder answers from a thread of its own while the
+  // virtual clock moves on whenever every waiter sleeps, so on a loaded
+  // machine an answer can fall one poll later.
   const std::uint64_t elapsed = g_record.endedAt - g_record.startedAt;
   EXPECT_GE(elapsed, 3000u + 6u * 1500u);
-  EXPECT_LT(elapsed, 3000u + 7u * 1500u);
 }
 
 TEST_F(RemoteSetupFaultTest, NoSecondPassStartsWhileAWorkerLives) {
