@@ -19,6 +19,7 @@
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/skin_ids.h"
+#include "setup/core/windows/skin_text_format.h"
 
 using corvane::controls::EngineSkin;
 using corvane::controls::FillSkinSlot;
@@ -99,11 +100,6 @@ std::vector<CDlgCamera::Control> MakeTable() {
   for (UINT id : {5115u, 5117u, 5119u, 5121u, 5123u, 5125u}) t.push_back({id, Kind::kStatic, 0});
   t.push_back({camera_ids::kPreview, Kind::kPreview, camera_ids::kTextPreview});
   return t;
-}
-
-const char* SkinText(UINT id) {
-  const char* text = id ? Vizedod_54(static_cast<int>(id), kSkinSet) : "";
-  return text ? text : "";
 }
 
 }  // namespace

@@ -96,11 +96,6 @@ constexpr std::pair<int, int> kColumns[] = {{545, 250}, {546, 100}, {547, 200}, 
 
 constexpr const char* kDayTexts[7] = {" SUN/", " MON/", " TUE/", " WED/", " THU/", " FRI/", " SAT/"};
 
-const char* SkinText(int id) {
-  const char* text = Vizedod_54(id, kSkinSet);
-  return text ? text : "";
-}
-
 void Message(int textId) { AfxMessageBox(SkinText(textId)); }
 
 // The control `make` builds into an empty slot of its own type (null when

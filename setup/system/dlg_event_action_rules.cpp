@@ -46,8 +46,6 @@ constexpr int kPhoneLimit = 28;
 constexpr UINT kAlarmChecks[] = {9512, 9514, 9515, 9516, 9517, 9518};
 constexpr UINT kPhoneEdits[] = {9531, 9528, 9529};
 
-const char* SkinText(int id) { return Vizedod_54(id, kSkinSet); }
-
 // The entry of the seconds list that equals `seconds`, or -1.
 int SecondsEntry(int seconds) {
   for (int i = 0; i < static_cast<int>(std::size(kSeconds)); ++i) {

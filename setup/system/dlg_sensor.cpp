@@ -25,6 +25,7 @@
 #include "setup/system/dlg_relay.h"
 #include "setup/system/popup_controls.h"
 #include "setup/system/system_ids.h"
+#include "setup/core/windows/skin_text_format.h"
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
@@ -73,11 +74,6 @@ std::vector<CDlgSensor::Control> MakeTable() {
       {kSensorFrameId, Kind::kPanel, 496},
       {kSensorRelayFrameId, Kind::kPanel, 832},
   };
-}
-
-const char* SkinText(UINT id) {
-  const char* text = id ? Vizedod_54(static_cast<int>(id), kSkinSet) : "";
-  return text ? text : "";
 }
 
 // The numbers (from 1) of the linked cameras below the channel count, each

@@ -1,5 +1,8 @@
 #include "setup/core/windows/skin_text_format.h"
 
+#include "outside/vizedod/ordinals.h"
+#include "setup/core/skin_ids.h"
+
 #include <string>
 
 namespace {
@@ -26,4 +29,9 @@ CString FormatSkinText(const char* text, int number) { return ReplaceFirst(text,
 
 CString FormatSkinText(const char* text, const char* value) {
   return ReplaceFirst(text, 's', value ? std::string(value) : std::string());
+}
+
+const char* SkinText(int id) {
+  const char* text = id ? Vizedod_54(id, kSkinSet) : nullptr;
+  return text ? text : "";
 }

@@ -11,5 +11,9 @@
 
 #include "platform/base/string_class.h"
 
+// Text `id` of Corvane's skin set; "" when the skin has none (or id is 0),
+// so a caller can hand it on as a string without checking.
+const char* SkinText(int id);
+
 CString FormatSkinText(const char* text, int number);
 CString FormatSkinText(const char* text, const char* value);
