@@ -1,5 +1,7 @@
 #include "tools/recorder-sim/live_push.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -11,7 +13,8 @@ std::vector<std::vector<BYTE>> LiveStreamPictures(const LiveStream& s) {
   return EncodeH264(s.width, s.height, s.frames, s.gop);
 }
 
-std::vector<std::vector<BYTE>> LiveStreamFrames(const LiveStream& s, const std::vector<std::vector<BYTE>>& pictures) {
+std::vector<std::vector<BYTE>> LiveStreamFrames(const LiveStream& s, const std::vector<std::vector<BYTE>>& pictures,
+                                                int camera) {
   std::vector<std::vector<BYTE>> wire;
   wire.reserve(pictures.size());
   for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -19,7 +22,7 @@ std::vector<std::vector<BYTE>> LiveStreamFrames(const LiveStream& s, const std::
     h.year = 2024;
     h.month = 5;
     h.day = 17;
-    h.camera = 0;
+    h.camera = static_cast<BYTE>(camera);
     h.codec = 10;  // H.264
     h.frame_kind = s.gop > 0 && i % static_cast<std::size_t>(s.gop) == 0 ? 'I' : 'P';
     h.picture_flag = 1;
@@ -28,6 +31,25 @@ std::vector<std::vector<BYTE>> LiveStreamFrames(const LiveStream& s, const std::
     wire.push_back(AssemblyFrame("IR", h, pictures[i]));
   }
   return wire;
+}
+
+std::map<int, std::vector<std::vector<BYTE>>> LiveCameraFrames(const LiveStream& s, int cameras, int threads) {
+  std::vector<std::vector<std::vector<BYTE>>> encoded(static_cast<std::size_t>(std::max(cameras, 0)));
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int camera = next++; camera < cameras; camera = next++)
+      encoded[static_cast<std::size_t>(camera)] =
+          LiveStreamFrames(s, EncodeH264(s.width, s.height, s.frames, s.gop, camera), camera);
+  };
+  std::vector<std::thread> workers;
+  for (int t = 0; t < std::clamp(threads, 1, std::max(cameras, 1)); ++t) workers.emplace_back(work);
+  for (std::thread& w : workers) w.join();
+  std::map<int, std::vector<std::vector<BYTE>>> frames;
+  for (int camera = 0; camera < cameras; ++camera) {
+    if (encoded[static_cast<std::size_t>(camera)].empty()) return {};
+    frames[camera] = std::move(encoded[static_cast<std::size_t>(camera)]);
+  }
+  return frames;
 }
 
 std::vector<std::int64_t> PushLiveStream(RecorderSim& sim, const std::vector<std::vector<BYTE>>& frames, int fps) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "platform/base/wintypes.h"
@@ -25,8 +26,15 @@ struct LiveStream {
 // The coded pictures of the stream (EncodeH264 of the test pattern; the
 // encoder runs on one thread, so the same settings give the same bytes).
 std::vector<std::vector<BYTE>> LiveStreamPictures(const LiveStream& s);
-// The pictures as the "IR" frames the simulator sends.
-std::vector<std::vector<BYTE>> LiveStreamFrames(const LiveStream& s, const std::vector<std::vector<BYTE>>& pictures);
+// The pictures as the "IR" frames the simulator sends, `camera` in each
+// picture header.
+std::vector<std::vector<BYTE>> LiveStreamFrames(const LiveStream& s, const std::vector<std::vector<BYTE>>& pictures,
+                                                int camera = 0);
+// One stream per camera 0 to cameras - 1, each picture marked as its
+// camera's (PatternYuv), as "IR" frames with the camera in the header:
+// what Options::live_loop streams. The cameras are encoded side by side
+// on up to `threads` threads. Empty when the encoder is missing.
+std::map<int, std::vector<std::vector<BYTE>>> LiveCameraFrames(const LiveStream& s, int cameras, int threads = 4);
 // Sends the frames to every live connection of `sim`, one each 1/fps
 // seconds, and returns the steady-clock time (nanoseconds since the clock's
 // epoch; system-wide on Linux) at which each was handed to the simulator.

@@ -1,5 +1,7 @@
 #include "tools/recorder-sim/media_encode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +19,32 @@ extern "C" {
 
 namespace recorder_sim {
 
-std::vector<BYTE> PatternYuv(int width, int height, int index) {
+namespace {
+
+constexpr int kMarkBlocks = 6;
+
+// A hue per camera: 32 points around the colour circle, neighbours far apart.
+void CameraHue(int camera, BYTE* u, BYTE* v) {
+  const double angle = 2 * M_PI * ((camera * 13) % 32) / 32.0;
+  *u = static_cast<BYTE>(128 + 100 * std::cos(angle));
+  *v = static_cast<BYTE>(128 + 100 * std::sin(angle));
+}
+
+void DrawCameraMark(BYTE* luma, int width, int height, int camera) {
+  const int block = std::max(2, std::min(width / (2 * kMarkBlocks), height / 4));
+  for (int b = 0; b < kMarkBlocks; ++b) {
+    const bool one = ((camera + 1) >> (kMarkBlocks - 1 - b)) & 1;
+    for (int y = 0; y < block && y < height; ++y)
+      for (int x = b * block; x < (b + 1) * block && x < width; ++x) {
+        const bool edge = y == 0 || y == block - 1 || x == b * block || x == (b + 1) * block - 1;
+        luma[static_cast<std::size_t>(y) * width + x] = edge ? 128 : (one ? 235 : 16);
+      }
+  }
+}
+
+}  // namespace
+
+std::vector<BYTE> PatternYuv(int width, int height, int index, int camera) {
   std::size_t luma = static_cast<std::size_t>(width) * height;
   const int cw = (width + 1) / 2, ch = (height + 1) / 2;
   const std::size_t chroma = static_cast<std::size_t>(cw) * ch;
@@ -32,12 +59,20 @@ std::vector<BYTE> PatternYuv(int width, int height, int index) {
       u[static_cast<std::size_t>(y) * cw + x] = static_cast<BYTE>(64 + ((x + index) & 127));
       v[static_cast<std::size_t>(y) * cw + x] = static_cast<BYTE>(192 - ((y + index) & 127));
     }
+  if (camera >= 0) {
+    BYTE hu = 0, hv = 0;
+    CameraHue(camera, &hu, &hv);
+    std::fill(u, u + chroma, hu);
+    std::fill(v, v + chroma, hv);
+    DrawCameraMark(yuv.data(), width, height, camera);
+  }
   return yuv;
 }
 
 namespace {
 
-std::vector<std::vector<BYTE>> Encode(const AVCodec* codec, int width, int height, int count, int gop) {
+std::vector<std::vector<BYTE>> Encode(const AVCodec* codec, int width, int height, int count, int gop,
+                                      int camera = -1) {
   std::vector<std::vector<BYTE>> frames;
   if (!codec) return frames;
   av_log_set_level(AV_LOG_ERROR);  // the encoders' statistics are not wanted
@@ -71,7 +106,7 @@ std::vector<std::vector<BYTE>> Encode(const AVCodec* codec, int width, int heigh
     };
     for (int i = 0; i < count; ++i) {
       av_frame_make_writable(f);
-      std::vector<BYTE> yuv = PatternYuv(width, height, i);
+      std::vector<BYTE> yuv = PatternYuv(width, height, i, camera);
       const int cw = (width + 1) / 2, ch = (height + 1) / 2;
       const std::size_t luma = static_cast<std::size_t>(width) * height, chroma = static_cast<std::size_t>(cw) * ch;
       const BYTE* src[3] = {yuv.data(), yuv.data() + luma, yuv.data() + luma + chroma};
@@ -99,8 +134,8 @@ std::vector<std::vector<BYTE>> EncodeMpeg4(int width, int height, int count, int
   return Encode(avcodec_find_encoder(AV_CODEC_ID_MPEG4), width, height, count, gop);
 }
 
-std::vector<std::vector<BYTE>> EncodeH264(int width, int height, int count, int gop) {
-  return Encode(avcodec_find_encoder_by_name("libx264"), width, height, count, gop);
+std::vector<std::vector<BYTE>> EncodeH264(int width, int height, int count, int gop, int camera) {
+  return Encode(avcodec_find_encoder_by_name("libx264"), width, height, count, gop, camera);
 }
 
 std::vector<BYTE> EncodeJpeg(int width, int height, int index, int quality) {

@@ -9,6 +9,7 @@
 #include "netclient/protocol/frame_tables.h"
 #include "netclient/protocol/login.h"
 #include "netclient/protocol/status_reply.h"
+#include "tools/recorder-sim/recorder_connection.h"
 #include "tools/recorder-sim/recorder_sim.h"
 
 namespace recorder_sim {
@@ -60,31 +61,43 @@ std::vector<BYTE> RecorderSim::AnswerFor(Connection& c, const Received& m) {
   if (m.port == Port::kTools) return ToolsAnswer(m);
   if (m.port != Port::kLive && m.port != Port::kLive2) return {};
   if (m.code == "SR") return PlaybackAnswer(m);
-  if (m.code == "FA") return LoginAnswer(m);
+  if (m.code == "FA") {
+    std::string rights;
+    if (m.port == Port::kLive && LoginVerdict(m, &rights) != "NO") c.logged_in = true;
+    return LoginAnswer(m);
+  }
   if (m.code == "DA") return StatusAnswer();
   if (m.code == "DE" && FieldText(m.header, 0, 2) == "99") return TitlesAnswer();
   if (m.code == "DB" || m.code == "DG") {
     int camera = quorvel::ReadDecimalField(m.header.data(), 0, 2);
     return ScriptAnswer(c, camera, m.code == "DG");
   }
-  if (m.code == "IR") return SecondLiveAnswer(c, m);
+  if (m.code == "IR") {
+    if (m.header.size() >= quorvel::kIrRequestBody) c.live_mask = quorvel::ReadIrRequestBody(m.header.data()).camera_mask;
+    return SecondLiveAnswer(c, m);
+  }
   return SearchAnswer(m);
 }
 
-std::vector<BYTE> RecorderSim::LoginAnswer(const Received& m) const {
+std::string RecorderSim::LoginVerdict(const Received& m, std::string* rights) const {
   std::string user = FieldText(m.header, 0, quorvel::kLoginFieldLength);
   std::string password = FieldText(m.header, quorvel::kLoginFieldLength, quorvel::kLoginPasswordText);
   int security = quorvel::GetU16(m.header.data() + quorvel::kLoginFieldLength + quorvel::kLoginPasswordText);
   std::string verdict = "NO";
-  std::string rights;
   for (const Account& a : options_.accounts) {
     if (a.user != user) continue;
     if (a.password.substr(0, quorvel::kLoginPasswordText) == password && (a.security & 0xFFFF) == security) {
       verdict = a.verdict;
-      rights = a.rights;
+      *rights = a.rights;
     }
     break;
   }
+  return verdict;
+}
+
+std::vector<BYTE> RecorderSim::LoginAnswer(const Received& m) const {
+  std::string rights;
+  const std::string verdict = LoginVerdict(m, &rights);
   const char* code = options_.z_answers ? "FZ" : "FA";
   const auto& row = quorvel::ReplyTable()[options_.z_answers ? quorvel::kReplyFZ : quorvel::kReplyFA];
   BYTE header[quorvel::kHeaderAreaSize];

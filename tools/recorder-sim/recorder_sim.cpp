@@ -12,6 +12,7 @@
 
 #include "netclient/protocol/frame_tables.h"
 #include "netclient/protocol/reply_splitter.h"
+#include "tools/recorder-sim/recorder_connection.h"
 
 namespace recorder_sim {
 
@@ -50,18 +51,6 @@ int Listen(std::uint16_t port, std::uint16_t* bound) {
 }
 
 }  // namespace
-
-struct RecorderSim::Connection {
-  Connection(int f, Port p, int i) : fd(f), port(p), id(i), splitter(TableFor(p), 0) {}
-  int fd;
-  Port port;
-  int id;
-  quorvel::ReplySplitter splitter;
-  int messages = 0;
-  bool closing = false;
-  std::map<int, std::size_t> script_at;  // next script picture per camera
-  std::vector<BYTE> sound_pending;       // sound port: bytes of an incomplete packet
-};
 
 RecorderSim::RecorderSim(Options options) : options_(std::move(options)), faults_(options_.faults) {
   listeners_.fill(-1);
@@ -106,6 +95,9 @@ bool RecorderSim::Start() {
     CloseAll();
     return false;
   }
+  const Clock::time_point now = Clock::now();
+  timed_.next_frame = timed_.next_tone = now;
+  timed_.next_event = now + std::chrono::milliseconds(options_.unasked.event_interval_ms);
   thread_ = std::thread([this] { Run(); });
   return true;
 }
@@ -116,7 +108,7 @@ void RecorderSim::Run() {
     fds.push_back({wake_fd_, POLLIN, 0});
     for (int fd : listeners_) fds.push_back({fd, POLLIN, 0});
     for (auto& c : connections_) fds.push_back({c->fd, POLLIN, 0});
-    if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+    if (::poll(fds.data(), fds.size(), UnaskedWaitMs(Clock::now())) < 0 && errno != EINTR) return;
 
     // The wake-up is taken before the queues: a request queued after the
     // swap below leaves its wake-up pending for the next poll, where reading
@@ -132,6 +124,12 @@ void RecorderSim::Run() {
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
+      if (new_loop_) {
+        timed_.loop = std::move(*new_loop_);
+        new_loop_.reset();
+        timed_.next_frame = Clock::now();
+        for (auto& c : connections_) c->loop_at.clear();
+      }
       out.swap(outgoing_);
       drops.swap(drops_);
       pushes.swap(pushes_);
@@ -146,6 +144,7 @@ void RecorderSim::Run() {
       for (auto& c : connections_)
         if (c->port == o.port) Write(*c, o.bytes);
     }
+    SendUnasked(Clock::now());
     // Connections first (their pollfds follow the listeners), then accepts,
     // so that the indexes stay valid.
     for (std::size_t i = 0; i < connections_.size(); ++i) {
@@ -169,8 +168,12 @@ void RecorderSim::Accept(int index) {
     id = next_connection_++;
     ++accepted_[index];
   }
-  connections_.push_back(std::make_unique<Connection>(fd, static_cast<Port>(index), id));
-  if (static_cast<Port>(index) == Port::kSound && options_.sound.confirm) Write(*connections_.back(), SoundConfirmation());
+  const auto port = static_cast<Port>(index);
+  connections_.push_back(std::make_unique<Connection>(fd, port, id, TableFor(port)));
+  if (port == Port::kSound && options_.sound.confirm) {
+    Write(*connections_.back(), SoundConfirmation());
+    connections_.back()->tone = options_.unasked.sound_tone;
+  }
   arrived_.notify_all();
 }
 

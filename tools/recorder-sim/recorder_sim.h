@@ -111,6 +111,32 @@ struct ToolsAnswers {
   char sound_output = '3';                           // "AD"
 };
 
+// A live loop (RecorderSim::SetLiveLoop): every live-port connection,
+// once its login was accepted, gets the next frame of each of its cameras
+// every 1/fps seconds, the frames of a camera looped over, until it
+// closes. Its cameras are the mask of its last "IR" request; all of them
+// before one or when the mask is 0. Each connection starts at the first
+// frame of every camera.
+struct LiveLoop {
+  std::map<int, std::vector<std::vector<BYTE>>> frames;  // camera: its "IR" frames (LiveCameraFrames)
+  int fps = 30;
+};
+
+// What else the simulator sends on its own, without being asked (served by
+// the simulator's thread between messages; recorder_timed.cpp).
+struct Unasked {
+  // Events: every event_interval_ms (0: never) one notify datagram to
+  // 127.0.0.1:notify_port, one dated record (kind 11) whose event code is
+  // 50, 51 and 52 in turn, for camera 0, 1, ... in turn (the live loop's
+  // cameras, else the reported ones), the camera's bit as its mask and 1 as its
+  // last value; no site name, so the client finds the site by address.
+  int event_interval_ms = 0;
+  std::uint16_t notify_port = 3005;
+  // Sound tone: every confirmed sound connection gets 100 ms of a 16-bit
+  // tone at 8,000 Hz (PcmSoundPacket, channel 0) every 100 ms.
+  bool sound_tone = false;
+};
+
 struct Options {
   std::vector<Account> accounts = {Account{"admin", "admin"}};
   int network_version = 1011;
@@ -132,6 +158,7 @@ struct Options {
   SetupFiles setup;
   ToolsAnswers tools;
   SoundOptions sound;  // the sound port (recorder_sound.h)
+  Unasked unasked;
 };
 
 struct Received {
@@ -173,6 +200,10 @@ class RecorderSim {
   // connection on `port`, as a paced recorder does without being asked.
   void PushPicture(Port port, int camera);
 
+  // Starts (or replaces; no frames: stops) the live loop. Encoding takes a
+  // while, so a program may start listening first and loop afterwards.
+  void SetLiveLoop(LiveLoop loop);
+
   void SetFaults(const Faults& faults);
   // Writes `bytes` as they are (subject to the faults) to every connection
   // open on `port`.
@@ -187,7 +218,19 @@ class RecorderSim {
     std::vector<BYTE> bytes;
   };
 
+  using Clock = std::chrono::steady_clock;
+  struct Timed {
+    Clock::time_point next_frame, next_tone, next_event;
+    int events = 0;  // datagrams sent so far
+    LiveLoop loop;
+  };
+
   void Run();
+  // The poll time-out until the next thing sent unasked (-1: none).
+  int UnaskedWaitMs(Clock::time_point now) const;
+  void SendUnasked(Clock::time_point now);
+  void SendLiveLoop();
+  void SendEvent();
   void Accept(int listener_index);
   void ReadSound(Connection& c, const BYTE* data, std::size_t length);
   bool ReadFrom(Connection& c);  // false: close the connection
@@ -203,6 +246,8 @@ class RecorderSim {
   void Record(const Received& m);
   void CloseAll();
 
+  // The login's verdict ("OK", "OO" or "NO") and the account's rights.
+  std::string LoginVerdict(const Received& m, std::string* rights) const;
   std::vector<BYTE> LoginAnswer(const Received& m) const;
   std::vector<BYTE> StatusAnswer() const;
   std::vector<BYTE> TitlesAnswer() const;
@@ -226,6 +271,8 @@ class RecorderSim {
   Faults faults_;
   std::map<quorvel::RegisterRecord, std::string> registered_;
   int next_connection_ = 1;
+  Timed timed_;  // serving thread only
+  std::unique_ptr<LiveLoop> new_loop_;  // guarded by mutex_, taken by the serving thread
 };
 
 // Frames for fault injection, written as a recorder would send them.

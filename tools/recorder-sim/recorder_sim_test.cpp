@@ -19,81 +19,12 @@
 #include "netclient/protocol/requests.h"
 #include "netclient/protocol/status_reply.h"
 #include "tools/recorder-sim/live_push.h"
+#include "tools/recorder-sim/test_client.h"
 
 namespace recorder_sim {
 namespace {
 
 using namespace std::chrono_literals;
-using quorvel::SplitMessage;
-
-struct Reply {
-  int index;
-  std::vector<BYTE> header;
-  std::vector<BYTE> body;
-  int body_length;
-};
-
-// A client end on a real loopback socket, reading through the splitter as
-// the client's receivers do.
-class Client : public quorvel::ByteSink {
- public:
-  explicit Client(std::uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    timeval five{5, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &five, sizeof five);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~Client() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  bool IsValid() const override { return fd_ >= 0; }
-  int SendAll(const BYTE* data, int length) override {
-    return ::send(fd_, data, static_cast<std::size_t>(length), MSG_NOSIGNAL) == length ? length : -1;
-  }
-
-  // Reads until `count` replies have been split, the splitter stops, or the
-  // peer closes or falls silent. Returns the splitter's last verdict.
-  quorvel::SplitResult Read(std::size_t count, std::vector<Reply>* replies,
-                            quorvel::ReplySplitter* splitter = nullptr) {
-    quorvel::ReplySplitter& s = splitter ? *splitter : splitter_;
-    while (replies->size() < count) {
-      BYTE buffer[2048];
-      ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) {
-        closed_ = n == 0;
-        return quorvel::SplitResult::kContinue;
-      }
-      ++reads_;
-      auto r = s.Feed(buffer, static_cast<std::size_t>(n), [&](const SplitMessage& m) {
-        replies->push_back({m.index, {m.header, m.header + m.header_length},
-                            {m.body, m.body + std::max(m.body_length, 0)}, m.body_length});
-      });
-      if (r == quorvel::SplitResult::kStop) return r;
-    }
-    return quorvel::SplitResult::kContinue;
-  }
-  int fd() const { return fd_; }
-  bool closed() const { return closed_; }
-  int reads() const { return reads_; }
-
- private:
-  int fd_ = -1;
-  bool closed_ = false;
-  int reads_ = 0;
-  quorvel::ReplySplitter splitter_{quorvel::ReplyTable(), 0};
-};
-
-int Login(Client& c, const std::string& user, const std::string& password, int security) {
-  auto body = quorvel::BuildLoginBody(user, password, security);
-  return quorvel::SendRequest(&c, quorvel::kRequestFA, {{body.data(), static_cast<int>(body.size())}});
-}
 
 Options TwoAccounts() {
   Options o;

@@ -1,0 +1,160 @@
+#include "tools/recorder-sim/command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace recorder_sim {
+namespace {
+
+bool Number(const char* text, long min, long max, long* out) {
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < min || v > max) return false;
+  *out = v;
+  return true;
+}
+
+// "704x480": both even, 16 to 4096.
+bool Size(const char* text, int* width, int* height) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2) return false;
+  if (w < 16 || h < 16 || w > 4096 || h > 4096 || w % 2 || h % 2) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
+// "Gate;North|Yard": titles of cameras 0, 1, ...; "|" ends a title on the
+// wire, so it cannot be part of one.
+bool Titles(const char* text, std::vector<std::string>* titles) {
+  titles->clear();
+  std::string_view rest = text;
+  while (true) {
+    std::size_t bar = rest.find('|');
+    titles->emplace_back(rest.substr(0, bar));
+    if (bar == std::string_view::npos) break;
+    rest.remove_prefix(bar + 1);
+  }
+  return titles->size() <= 32;
+}
+
+}  // namespace
+
+void PrintUsage(std::FILE* to) {
+  std::fputs(
+      "usage: recorder-sim [--user NAME --password TEXT] [--security N] [--cameras N]\n"
+      "                    [--version N] [--split BYTES] [--port-base N] [--board-type N]\n"
+      "                    [--titles LIST] [--live-h264 WxH] [--live-cameras N] [--live-loop]\n"
+      "                    [--live-frames N] [--live-fps N] [--live-gop N]\n"
+      "                    [--events SECONDS] [--notify-port P] [--sound-tone] [--help]\n"
+      "  --user, --password  the account that may log in (default admin/admin, every right)\n"
+      "  --security N        security number the login must carry (default 8153)\n"
+      "  --cameras N         cameras reported in the status reply, 0 to 32 (default 16)\n"
+      "  --version N         network version reported in the status reply (default 1011)\n"
+      "  --split BYTES       write every reply in pieces of BYTES (1: one byte at a time)\n"
+      "  --port-base N       listen on N, N+1, ... (live, live2, tools, sound, setup, register)\n"
+      "                      instead of ephemeral ports\n"
+      "  --board-type N      board family reported in the status reply, 0 to 15 (default 0)\n"
+      "  --titles LIST       camera titles separated by \"|\" (\"Gate;North|Yard\"; a \";\" makes\n"
+      "                      a two-line caption); the others are \"Camera N\"\n"
+      "  --live-h264 WxH     size of the H.264 test streams (default 704x480); also: each \"push\"\n"
+      "                      line read from the input sends the streams to every live connection\n"
+      "  --live-cameras N    one stream per camera 0 to N-1 (N up to --cameras), each picture\n"
+      "                      marked with its camera (a hue and the camera number + 1 in binary\n"
+      "                      blocks at the top left), the camera in each picture header\n"
+      "                      (without it: one unmarked stream of camera 0)\n"
+      "  --live-loop         stream without being asked: every live connection, once logged in,\n"
+      "                      gets the cameras of its \"IR\" request's mask (every camera when it\n"
+      "                      names none) at --live-fps, looping over the encoded frames\n"
+      "  --live-frames N     frames of each stream (default 300)\n"
+      "  --live-fps N        frames per second of the push and the loop (default 30)\n"
+      "  --live-gop N        a key frame every N frames (default 30)\n"
+      "  --events SECONDS    every SECONDS a notify datagram (event codes 50, 51, 52 in turn,\n"
+      "                      cameras in turn) to 127.0.0.1 on the notify port\n"
+      "  --notify-port P     the client's notify port (default 3005)\n"
+      "  --sound-tone        a continuous 8,000 Hz 16-bit tone in sound packets on every\n"
+      "                      confirmed sound connection\n"
+      "  --help              this text\n",
+      to);
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out, std::string* error) {
+  CommandLine& c = *out;
+  Account account = c.options.accounts.front();
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") return ParseResult::kHelp;
+    if (arg == "--live-loop") {
+      c.live_loop = true;
+      continue;
+    }
+    if (arg == "--sound-tone") {
+      c.options.unasked.sound_tone = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      *error = arg + " needs a value";
+      return ParseResult::kError;
+    }
+    const char* value = argv[++i];
+    long n = 0;
+    bool ok = true;
+    if (arg == "--user") {
+      account.user = value;
+    } else if (arg == "--password") {
+      account.password = value;
+    } else if (arg == "--security") {
+      ok = Number(value, 0, 65535, &n), account.security = static_cast<int>(n);
+    } else if (arg == "--cameras") {
+      ok = Number(value, 0, 32, &n), c.options.cameras = static_cast<int>(n);
+    } else if (arg == "--version") {
+      ok = Number(value, 0, 9999, &n), c.options.network_version = static_cast<int>(n);
+    } else if (arg == "--split") {
+      ok = Number(value, 0, 1 << 20, &n), c.options.faults.chunk = static_cast<std::size_t>(n);
+    } else if (arg == "--port-base") {
+      ok = Number(value, 1, 65535 - kPortCount, &n), c.options.port_base = static_cast<int>(n);
+    } else if (arg == "--board-type") {
+      ok = Number(value, 0, 15, &n), c.options.board_type = static_cast<int>(n);
+    } else if (arg == "--titles") {
+      ok = Titles(value, &c.options.titles);
+    } else if (arg == "--live-h264") {
+      ok = Size(value, &c.stream.width, &c.stream.height), c.push = true;
+    } else if (arg == "--live-cameras") {
+      ok = Number(value, 1, 32, &n), c.live_cameras = static_cast<int>(n);
+    } else if (arg == "--live-frames") {
+      ok = Number(value, 1, 100000, &n), c.stream.frames = static_cast<int>(n);
+    } else if (arg == "--live-fps") {
+      ok = Number(value, 1, 1000, &n), c.stream.fps = static_cast<int>(n);
+    } else if (arg == "--live-gop") {
+      ok = Number(value, 1, 100000, &n), c.stream.gop = static_cast<int>(n);
+    } else if (arg == "--events") {
+      ok = Number(value, 1, 86400, &n), c.options.unasked.event_interval_ms = static_cast<int>(n) * 1000;
+    } else if (arg == "--notify-port") {
+      ok = Number(value, 1, 65535, &n), c.options.unasked.notify_port = static_cast<std::uint16_t>(n);
+    } else {
+      *error = "unknown option " + arg;
+      return ParseResult::kError;
+    }
+    if (!ok) {
+      *error = "bad value for " + arg + ": " + value;
+      return ParseResult::kError;
+    }
+  }
+  if (c.live_cameras > c.options.cameras) {
+    *error = "--live-cameras " + std::to_string(c.live_cameras) + " is more than the " +
+             std::to_string(c.options.cameras) + " cameras reported";
+    return ParseResult::kError;
+  }
+  if (c.live_loop && c.live_cameras == 0 && c.options.cameras == 0) {
+    *error = "--live-loop needs a camera";
+    return ParseResult::kError;
+  }
+  c.options.accounts = {account};
+  return ParseResult::kRun;
+}
+
+}  // namespace recorder_sim
