@@ -31,7 +31,7 @@ int ValueOf(int id, int* delta) {
 }  // namespace
 
 CDlgColorPanel::CDlgColorPanel()
-    : CSkinnedPanel(kColorPanelTemplate, kSkinColorPanel, 1, 1, kButtons, kSkinColorValue) {}
+    : CSkinnedPanel(kColorPanelTemplate, kSkinColorPanel, 1, 1, 1, kButtons, kSkinColorValue) {}
 
 BOOL CDlgColorPanel::OnInitDialog() {
   CSkinnedPanel::OnInitDialog();
@@ -75,7 +75,7 @@ void CDlgColorPanel::SetValues(int value1, int value2, int value3, int value4) {
   ShowValues();
 }
 
-void CDlgColorPanel::Step(int id) {
+void CDlgColorPanel::OnRepeat(int id) {
   int delta = 0;
   const int value = ValueOf(id, &delta);
   if (value < 0 || !m_bEnabled || m_bWaiting) return;
@@ -84,16 +84,9 @@ void CDlgColorPanel::Step(int id) {
   ShowValues();
 }
 
-void CDlgColorPanel::OnButtonPress(int id) {
-  Step(id);
-  StartRepeat(id);
-}
-
-void CDlgColorPanel::OnRepeat(int id) { Step(id); }
-
 // Values that never arrived are not the camera's: sending them would
 // overwrite the camera's colour with zeros.
-void CDlgColorPanel::OnButtonRelease(int id) {
-  if (!EndRepeat(id) || !m_bEnabled || m_bWaiting || !Host()) return;
+void CDlgColorPanel::OnRepeatEnd(int) {
+  if (!m_bEnabled || m_bWaiting || !Host()) return;
   Host()->SetColour(m_values[0], m_values[1], m_values[2], m_values[3]);
 }

@@ -32,13 +32,11 @@ class CDlgColorPanel : public CSkinnedPanel {
 
  protected:
   BOOL OnInitDialog() override;
-  void OnButtonPress(int id) override;
-  void OnButtonRelease(int id) override;
   void OnRepeat(int id) override;
+  void OnRepeatEnd(int id) override;
 
  private:
   void EnableButtons(int enable);
-  void Step(int id);
   void ShowValues();
 
   int m_nChannel = 0;

@@ -21,7 +21,7 @@ bool IsLevelButton(int id) { return id == IDC_PACING_LEVEL_UP || id == IDC_PACIN
 }  // namespace
 
 CDlgPacingPanel::CDlgPacingPanel()
-    : CSkinnedPanel(kPacingPanelTemplate, kSkinPacingPanel, 1, 1, kButtons, kDisplays) {}
+    : CSkinnedPanel(kPacingPanelTemplate, kSkinPacingPanel, 1, 1, 1, kButtons, kDisplays) {}
 
 BOOL CDlgPacingPanel::OnInitDialog() {
   CSkinnedPanel::OnInitDialog();
@@ -34,7 +34,7 @@ void CDlgPacingPanel::ShowValues() {
   Display(1).SetText(kDivisorTexts[m_nDivisor]);
 }
 
-void CDlgPacingPanel::Step(int id) {
+void CDlgPacingPanel::OnRepeat(int id) {
   switch (id) {
     case IDC_PACING_LEVEL_UP: m_nLevel = static_cast<BYTE>(m_nLevel == 9 ? 0 : m_nLevel + 1); break;
     case IDC_PACING_LEVEL_DOWN: m_nLevel = static_cast<BYTE>(m_nLevel == 0 ? 9 : m_nLevel - 1); break;
@@ -45,15 +45,8 @@ void CDlgPacingPanel::Step(int id) {
   ShowValues();
 }
 
-void CDlgPacingPanel::OnButtonPress(int id) {
-  Step(id);
-  StartRepeat(id);
-}
-
-void CDlgPacingPanel::OnRepeat(int id) { Step(id); }
-
-void CDlgPacingPanel::OnButtonRelease(int id) {
-  if (!EndRepeat(id) || !Host()) return;
+void CDlgPacingPanel::OnRepeatEnd(int id) {
+  if (!Host()) return;
   const bool changed = IsLevelButton(id) ? m_nLevel != m_nLastSentLevel : m_nDivisor != m_nLastSentDivisor;
   if (!changed) return;
   Host()->SetPtzPacing(m_nLevel, m_nDivisor);

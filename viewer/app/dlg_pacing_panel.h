@@ -17,12 +17,10 @@ class CDlgPacingPanel : public CSkinnedPanel {
 
  protected:
   BOOL OnInitDialog() override;
-  void OnButtonPress(int id) override;
-  void OnButtonRelease(int id) override;
   void OnRepeat(int id) override;
+  void OnRepeatEnd(int id) override;
 
  private:
-  void Step(int id);
   void ShowValues();
 
   BYTE m_nLevel = 0;

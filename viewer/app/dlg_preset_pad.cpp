@@ -26,7 +26,7 @@ constexpr int kDisplays[] = {kSkinPresetNumber};
 
 }  // namespace
 
-CDlgPresetPad::CDlgPresetPad() : CSkinnedPanel(kPresetPadTemplate, kSkinPresetPad, 0, 0, kButtons, kDisplays) {}
+CDlgPresetPad::CDlgPresetPad() : CSkinnedPanel(kPresetPadTemplate, kSkinPresetPad, 0, 0, 0, kButtons, kDisplays) {}
 
 BOOL CDlgPresetPad::OnInitDialog() {
   CSkinnedPanel::OnInitDialog();

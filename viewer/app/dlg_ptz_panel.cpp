@@ -57,7 +57,7 @@ bool IsHeldCommand(int id) {
 
 }  // namespace
 
-CDlgPtzPanel::CDlgPtzPanel() : CSkinnedPanel(kPtzPanelTemplate, kSkinPtzPanel, 1, 1, kButtons, {}) {}
+CDlgPtzPanel::CDlgPtzPanel() : CSkinnedPanel(kPtzPanelTemplate, kSkinPtzPanel, 1, 1, 0, kButtons, {}) {}
 
 void CDlgPtzPanel::Show(int show) {
   if (!show) {

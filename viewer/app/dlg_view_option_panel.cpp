@@ -22,7 +22,7 @@ constexpr CSkinnedPanel::ButtonRow kButtons[] = {
 }  // namespace
 
 CDlgViewOptionPanel::CDlgViewOptionPanel()
-    : CSkinnedPanel(kViewOptionPanelTemplate, kSkinViewOptionPanel, 1, 1, kButtons, {}) {}
+    : CSkinnedPanel(kViewOptionPanelTemplate, kSkinViewOptionPanel, 1, 1, 0, kButtons, {}) {}
 
 BOOL CDlgViewOptionPanel::OnInitDialog() {
   CSkinnedPanel::OnInitDialog();

@@ -14,13 +14,14 @@ BEGIN_MESSAGE_MAP(CSkinnedPanel, CDialog)
   ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-CSkinnedPanel::CSkinnedPanel(UINT templateId, int backgroundSkinId, int shapedBySkin, int ownTooltip,
+CSkinnedPanel::CSkinnedPanel(UINT templateId, int backgroundSkinId, int shapedBySkin, int ownTooltip, int repeatHeld,
                              std::span<const ButtonRow> buttons, std::span<const int> displaySkinIds)
     : CDialog(templateId),
       m_nTemplate(templateId),
       m_nBackgroundSkinId(backgroundSkinId),
       m_bShapedBySkin(shapedBySkin),
       m_bOwnTooltip(ownTooltip),
+      m_bRepeatHeld(repeatHeld),
       m_rows(buttons.begin(), buttons.end()),
       m_displaySkinIds(displaySkinIds.begin(), displaySkinIds.end()) {
   for (std::size_t i = 0; i < m_rows.size(); ++i) m_buttons.push_back(std::make_unique<CSkinImageButton>());
@@ -92,10 +93,18 @@ BOOL CSkinnedPanel::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header && GetButton(static_cast<int>(header->idFrom)) &&
       (header->code == CSkinImageButton::kNotifyPress || header->code == CSkinImageButton::kNotifyRelease)) {
-    if (header->code == CSkinImageButton::kNotifyPress)
-      OnButtonPress(static_cast<int>(header->idFrom));
-    else
-      OnButtonRelease(static_cast<int>(header->idFrom));
+    const int id = static_cast<int>(header->idFrom);
+    const bool press = header->code == CSkinImageButton::kNotifyPress;
+    if (!m_bRepeatHeld) {
+      press ? OnButtonPress(id) : OnButtonRelease(id);
+    } else if (press) {
+      OnRepeat(id);
+      StartRepeat(id);
+    } else if (m_nHeld == id) {
+      // A release whose repeat ended already (hidden, mouse lost) sends nothing.
+      CancelRepeat();
+      OnRepeatEnd(id);
+    }
     if (pResult) *pResult = 0;
     return TRUE;
   }
@@ -115,12 +124,6 @@ void CSkinnedPanel::StartRepeat(int id) {
   CancelRepeat();
   m_nHeld = id;
   SetTimer(static_cast<UINT_PTR>(id + 1), kRepeatMs, nullptr);
-}
-
-int CSkinnedPanel::EndRepeat(int id) {
-  if (m_nHeld != id || id == 0) return 0;
-  CancelRepeat();
-  return 1;
 }
 
 void CSkinnedPanel::CancelRepeat() {

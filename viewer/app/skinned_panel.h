@@ -7,9 +7,11 @@
 //
 // Press and release notifications of the buttons (WM_NOTIFY) and their
 // clicks (BN_CLICKED) come to OnButtonPress, OnButtonRelease and
-// OnButtonClicked. A value button that repeats while held starts its
-// repeat on the press (timer id = control id + 1, every kRepeatMs) and
-// ends it on the release. The release never comes when the panel is
+// OnButtonClicked. In a panel of value buttons (repeatHeld) a notifying
+// button steps instead: its press steps once (OnRepeat) and starts the
+// repeat (timer id = control id + 1, every kRepeatMs, OnRepeat again);
+// its release ends the repeat and calls OnRepeatEnd, which sends the
+// value. The release never comes when the panel is
 // hidden, or the button loses the mouse, while it is held: the repeat
 // ends then (on the hide, or at the next tick that finds the panel hidden
 // or the button without the mouse capture) and nothing is sent for it; a
@@ -55,23 +57,18 @@ class CSkinnedPanel : public CDialog {
   int HeldButton() const { return m_nHeld; }
 
  protected:
-  CSkinnedPanel(UINT templateId, int backgroundSkinId, int shapedBySkin, int ownTooltip,
+  CSkinnedPanel(UINT templateId, int backgroundSkinId, int shapedBySkin, int ownTooltip, int repeatHeld,
                 std::span<const ButtonRow> buttons, std::span<const int> displaySkinIds);
 
   virtual void OnButtonPress(int id) { (void)id; }
   virtual void OnButtonRelease(int id) { (void)id; }
   virtual void OnButtonClicked(int id) { (void)id; }
-  // A tick of the held button's repeat.
+  // A step of a held value button: on its press and every tick.
   virtual void OnRepeat(int id) { (void)id; }
+  // The release of a held value button whose repeat ran to it.
+  virtual void OnRepeatEnd(int id) { (void)id; }
   // Called when the panel is hidden while shown.
   virtual void OnHidden() {}
-
-  // Starts repeating `id` (ending any other repeat).
-  void StartRepeat(int id);
-  // Ends the repeat of `id`: 1 when it was held, 0 when no repeat of it
-  // ran (it ended when the panel was hidden or lost the mouse).
-  int EndRepeat(int id);
-  void CancelRepeat();
 
   IPanelHost* Host() const { return m_pHost; }
   BOOL OnInitDialog() override;
@@ -93,10 +90,14 @@ class CSkinnedPanel : public CDialog {
   CToolTipCtrl m_tooltip;
 
  private:
+  void StartRepeat(int id);
+  void CancelRepeat();
+
   UINT m_nTemplate;
   int m_nBackgroundSkinId;
   int m_bShapedBySkin;
   int m_bOwnTooltip;
+  int m_bRepeatHeld;
   std::vector<ButtonRow> m_rows;
   std::vector<int> m_displaySkinIds;
   std::vector<std::unique_ptr<CSkinImageButton>> m_buttons;  // in m_rows order
