@@ -149,6 +149,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out
              std::to_string(c.options.cameras) + " cameras reported";
     return ParseResult::kError;
   }
+  if (c.live_cameras > 0 && !c.live_loop && !c.push) {
+    *error = "--live-cameras needs --live-loop or --live-h264 to send the streams";
+    return ParseResult::kError;
+  }
   if (c.live_loop && c.live_cameras == 0 && c.options.cameras == 0) {
     *error = "--live-loop needs a camera";
     return ParseResult::kError;

@@ -52,9 +52,10 @@ TEST(RecorderSimCommandLine, ValuesAndTheirLimits) {
   const Case cases[] = {
       {{"--help"}, ParseResult::kHelp},
       {{"--live-cameras", "4", "--live-loop", "--live-fps", "10"}, ParseResult::kRun},
-      {{"--live-cameras", "17"}, ParseResult::kError},  // more than the 16 reported
-      {{"--live-cameras", "17", "--cameras", "32"}, ParseResult::kRun},
-      {{"--live-cameras", "0"}, ParseResult::kError},
+      {{"--live-cameras", "17", "--live-loop"}, ParseResult::kError},  // more than the 16 reported
+      {{"--live-cameras", "17", "--cameras", "32", "--live-h264", "64x48"}, ParseResult::kRun},
+      {{"--live-cameras", "2"}, ParseResult::kError},  // nothing would send the streams
+      {{"--live-cameras", "0", "--live-loop"}, ParseResult::kError},
       {{"--live-loop", "--cameras", "0"}, ParseResult::kError},
       {{"--board-type", "15"}, ParseResult::kRun},
       {{"--board-type", "16"}, ParseResult::kError},

@@ -2,7 +2,10 @@
 // the live, second-live, tools, sound and setup ports of one recorder and for
 // a registration server, frames what clients send with the shared request
 // tables and the shared splitter, answers the login, status and camera-title
-// requests, and records every message it receives.
+// requests, and records every message it receives. Unasked, it can stream
+// live cameras in a loop to logged-in live connections (SetLiveLoop), send
+// event datagrams to a notify port and a tone on sound connections
+// (Options::unasked).
 //
 // This is a test tool: a single poll-based thread serves every socket. Start
 // binds the listeners (ephemeral ports unless a base port is given); the
