@@ -32,6 +32,7 @@
 #include "tools/recorder-sim/recorder_sim.h"
 #include "tools/recorder-sim/recorder_sound.h"
 #include "viewer/app/live_view_ids.h"
+#include "viewer/app/live_view_test_support.h"
 #include "viewer/app/profile_store.h"
 #include "viewer/app/skin_text.h"
 #include "viewer/app/test_support.h"
@@ -40,21 +41,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using dvr::testing::PumpPending;
+using lyskor::testing::FreeUdpPort;
+using lyskor::testing::SixteenCameras;
+using lyskor::testing::WaitPumping;
 using recorder_sim::Port;
 
 constexpr char kSettingsFile[] = "C:\\Program Files\\DVR\\skin\\DezAded.ini";
-
-// Polls in real time, handling this thread's messages, so that it works
-// under virtual time too.
-bool WaitPumping(const std::function<bool()>& done, int seconds = 20) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    PumpPending();
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
 
 std::string Text(UINT id) { return std::string(GetSkinText(id)); }
 
@@ -65,20 +57,6 @@ int ThreadCount() {
     closedir(d);
   }
   return n;
-}
-
-int FreeUdpPort() {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int len = sizeof a;
-  int port = 0;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  closesocket(s);
-  return port;
 }
 
 // What the parent received, with copies of the data the pointers named.
@@ -135,19 +113,6 @@ class Parent : public CWnd {
   std::vector<Received> messages_;
 };
 
-std::vector<recorder_sim::ScriptFrame> Script(const std::vector<std::vector<BYTE>>& coded, int count) {
-  std::vector<recorder_sim::ScriptFrame> script;
-  for (int i = 0; i < count; ++i) {
-    recorder_sim::ScriptFrame f;
-    f.codec = 10;
-    f.kind = i % static_cast<int>(coded.size()) == 0 ? 'I' : 'P';
-    f.resolution = '7';
-    f.body = coded[static_cast<std::size_t>(i) % coded.size()];
-    script.push_back(std::move(f));
-  }
-  return script;
-}
-
 class LiveViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -185,14 +150,6 @@ class LiveViewTest : public ::testing::Test {
     live = std::make_unique<CLiveViewWnd>(std::move(client));
     ASSERT_TRUE(live->Create(&parent, &profile));
     live->MoveWindow(0, 0, width, height, TRUE);
-  }
-
-  // Sixteen cameras each with a script of H.264 pictures.
-  static recorder_sim::Options SixteenCameras(int pictures) {
-    static const auto coded = recorder_sim::EncodeH264(352, 240, 4);
-    recorder_sim::Options options;
-    for (int c = 0; c < 16; ++c) options.pictures[c] = Script(coded, pictures);
-    return options;
   }
 
   bool WaitForPictures(int tiles) {
