@@ -545,7 +545,9 @@ class ScriptedClient : public CLiveViewClient {
   std::vector<std::string>* calls;
   std::vector<int> siteResults;  // AddSiteInfoEx answers in order; then the count of adds
   int board = 0;
+  int right = 1;
   GENERALPROCEX2 general = nullptr;
+  SETUPPROC setup = nullptr;
   TOOLSPROC tools = nullptr;
   EVENTPROC2 event2 = nullptr;
   CWnd* owner = nullptr;
@@ -558,7 +560,7 @@ class ScriptedClient : public CLiveViewClient {
   void SetSoundProc(SOUNDPROC) override { Note("SetSoundProc"); }
   void SetEventProc2(EVENTPROC2 p) override { event2 = p, Note("SetEventProc2"); }
   void SetEventProc3(EVENTPROC3) override { Note("SetEventProc3"); }
-  void SetSetupProc(SETUPPROC) override { Note("SetSetupProc"); }
+  void SetSetupProc(SETUPPROC p) override { setup = p, Note("SetSetupProc"); }
   int SetSecurity(int n) override { return Note("SetSecurity", n), 1; }
   int AddSiteInfoEx(const char* name, const char* address, const char*, const char*, int method, unsigned p1,
                     unsigned p2, unsigned p3, unsigned p4, unsigned p7) override {
@@ -580,19 +582,22 @@ class ScriptedClient : public CLiveViewClient {
   }
   int SetDivisionMultiCodec(unsigned site, int v) override { return Note("SetDivisionMultiCodec", site, v), 1; }
   int GetBoardType(unsigned) override { return board; }
-  int GetUserAuthority(unsigned, unsigned) override { return 1; }
+  int GetUserAuthority(unsigned, unsigned) override { return right; }
   const char* GetCameraName(int) override { return "cam"; }
   int RequestPtzCommand(int, unsigned, int, int) override { return 1; }
   int RequestImageInfo(int, _tagCOLORHEADER*) override { return 1; }
   int RequestRelayInfo(int, int, int) override { return 1; }
   int SetSoundMode(int, int, unsigned, unsigned) override { return 1; }
-  int CheckSetupLogin(unsigned, const char*, const char*) override { return 1; }
+  int CheckSetupLogin(unsigned site, const char*, const char*) override { return Note("CheckSetupLogin", site), 1; }
   int SetRegisterServer(const char* server, const char* name, int interval) override {
     return Note(std::string("SetRegisterServer ") + server + " " + name, interval), 1;
   }
   int StartNotify() override { return Note("StartNotify"), 1; }
   void StopNotify() override { Note("StopNotify"); }
-  int RequestConnectIpFromServer(int, char*) override { return 0; }
+  int RequestConnectIpFromServer(int site, char* address) override {
+    std::strcpy(address, "10.7.7.7");
+    return Note("RequestConnectIpFromServer", site), 1;
+  }
   int GetMainNetworkVersion(unsigned) override { return 1011; }
 
   void General(int site, int code, int channel, int camera) {
@@ -785,4 +790,71 @@ TEST_F(ScriptedLiveViewTest, CameraSwitchingSkipsRefusedCameras) {
   dvr::clock::Advance(1000);
   PumpPending();
   EXPECT_EQ(shown(), 9);
+}
+
+TEST_F(ScriptedLiveViewTest, StartVisibleStartsOnlyShownChannelsAndSkipsResetBoards) {
+  MakeProfile(1);
+  for (int p = 0; p < 8; ++p) Position(p, 0, {static_cast<uint8_t>(p)});
+  ScriptedClient* client = Connect();  // split 4: positions 0 to 3 on the page
+  calls.clear();
+  live->SetPtzPacing(3, 2);
+  std::vector<std::string> starts;
+  for (const auto& c : calls)
+    if (c.rfind("StartChannel", 0) == 0 || c.rfind("RequestNextImageEx", 0) == 0) starts.push_back(c);
+  EXPECT_EQ(starts, (std::vector<std::string>{"StartChannel 0 1", "RequestNextImageEx 0 30 2", "StartChannel 1 1",
+                                              "RequestNextImageEx 0 30 2", "StartChannel 2 1",
+                                              "RequestNextImageEx 0 30 2", "StartChannel 3 1",
+                                              "RequestNextImageEx 0 30 2", "RequestNextImageEx 0 30 2"}));
+  // Board types 1 and 4 are reset and never started here.
+  client->board = 4;
+  calls.clear();
+  live->StartVisible(0);
+  for (const auto& c : calls) EXPECT_EQ(c.rfind("StartChannel", 0), std::string::npos) << c;
+  for (const auto& c : calls) EXPECT_EQ(c.rfind("RequestNextImageEx", 0), std::string::npos) << c;
+}
+
+TEST_F(ScriptedLiveViewTest, MultiCodecFastCamerasAndTheSetupAnswer) {
+  MakeProfile(2);
+  Position(0, 0, {1});
+  Position(1, 0, {2});
+  Position(2, 1, {3});
+  ScriptedClient* client = Connect();
+  // Multi-site mode marks no camera and sends no mask.
+  for (const auto& c : calls) EXPECT_EQ(c.rfind("RequestChangeFastOnOffCamera", 0), std::string::npos) << c;
+  // The division goes once per run of one site's records on the page.
+  ASSERT_TRUE(WritePrivateProfileString("SYSTEM", "CONNECTTYPE", "1", kSettingsFile));
+  calls.clear();
+  live->SetMultiCodec(4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"SetDivisionMultiCodec 0 4", "SetDivisionMultiCodec 1 4"}));
+  ASSERT_TRUE(WritePrivateProfileString("SYSTEM", "CONNECTTYPE", "0", kSettingsFile));
+  calls.clear();
+  live->SetMultiCodec(4);
+  EXPECT_TRUE(calls.empty());
+
+  // The setup login's answer is posted: accepted with the site and board.
+  client->board = 7;
+  client->setup(client->owner, 1, QST_SETUP_LOGIN_OK, nullptr, 0);
+  client->setup(client->owner, 1, QST_LOGIN_REFUSED, nullptr, 0);
+  client->setup(client->owner, 1, QST_CONNECTED, nullptr, 0);
+  PumpPending();
+  auto answers = parent.Messages(WM_LIVE_SETUP_LOGIN);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].wParam, 1u);
+  EXPECT_EQ(answers[0].lParam, (1 << 16) | 7);
+  EXPECT_EQ(answers[1].wParam, 0u);
+
+  // Board, address and right questions.
+  client->board = -1;
+  EXPECT_EQ(live->CheckBoard(1), -1);
+  EXPECT_EQ(calls.back(), "CheckSetupLogin 1");
+  char address[128];
+  EXPECT_EQ(live->GetSiteAddress(0, address), 1);
+  EXPECT_STREQ(address, "10.0.0.1");
+  profile.sites[1].method = 2;
+  EXPECT_EQ(live->GetSiteAddress(1, address), 1);
+  EXPECT_STREQ(address, "10.7.7.7");
+  EXPECT_EQ(live->GetSiteAddress(2, address), 0);
+  client->right = 0;
+  EXPECT_EQ(live->HasImageRight(-1), 0);
+  EXPECT_EQ(live->SendPtz(-1, 1, 0, 0), 0);
 }
