@@ -85,22 +85,25 @@ void CLiveViewWnd::SetActive(int slot, int on) {
   std::atomic_ref<int32_t>(m_channels[static_cast<std::size_t>(slot)].active).store(on);
 }
 
-int CLiveViewWnd::TileChannel(int tile) const {
+int CLiveViewWnd::TileSlot(int tile) const {
   if (!m_pProfile || !ValidTile(tile)) return -1;
   const POSITION_INFO& position = m_pProfile->positions[tile];
   if (position.siteIndex >= m_pProfile->siteCount || position.cameraCount == 0) return -1;
   const int slot = std::atomic_ref<int32_t>(const_cast<int32_t&>(position.currentSlot)).load();
-  if (slot < 0 || slot >= kPositionCameras) return -1;
-  const int channel = position.channels[slot];
+  return slot >= 0 && slot < kPositionCameras ? slot : -1;
+}
+
+int CLiveViewWnd::TileChannel(int tile) const {
+  const int slot = TileSlot(tile);
+  if (slot < 0) return -1;
+  const int channel = m_pProfile->positions[tile].channels[slot];
   return channel < m_nChannelCount ? channel : -1;
 }
 
 int CLiveViewWnd::TileCamera(int tile) const {
-  if (!m_pProfile || !ValidTile(tile)) return -1;
+  const int slot = TileSlot(tile);
+  if (slot < 0) return -1;
   const POSITION_INFO& position = m_pProfile->positions[tile];
-  if (position.siteIndex >= m_pProfile->siteCount || position.cameraCount == 0) return -1;
-  const int slot = std::atomic_ref<int32_t>(const_cast<int32_t&>(position.currentSlot)).load();
-  if (slot < 0 || slot >= kPositionCameras) return -1;
   const int camera = position.cameraCount == kPositionCameras ? slot : position.cameras[slot];
   return camera < kPositionCameras ? camera : -1;
 }

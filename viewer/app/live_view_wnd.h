@@ -166,7 +166,9 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   void ResetStatistics();
   void NoCamera(int tile);
   void SwitchCameras();
-  // The channel slot the tile's position shows now, or -1.
+  // The camera slot (0 to 31) the tile's position shows now, or -1.
+  int TileSlot(int tile) const;
+  // The channel the tile's position shows now, or -1.
   int TileChannel(int tile) const;
   // The camera the tile's position shows now, or -1.
   int TileCamera(int tile) const;

@@ -858,3 +858,28 @@ TEST_F(ScriptedLiveViewTest, MultiCodecFastCamerasAndTheSetupAnswer) {
   EXPECT_EQ(live->HasImageRight(-1), 0);
   EXPECT_EQ(live->SendPtz(-1, 1, 0, 0), 0);
 }
+
+// Thirty-six sites of 32 cameras would make 1,152 channels; the client has
+// 1,024 slots, so the table stops there and the cameras beyond stay
+// unconnected.
+TEST_F(ScriptedLiveViewTest, TheChannelTableStopsAtTheClientsSlots) {
+  MakeProfile(36);
+  for (int p = 0; p < kProfilePositions; ++p) {
+    Position(p, p, {});
+    profile.positions[p].cameraCount = kPositionCameras;  // all cameras
+  }
+  ScriptedClient* client = Connect();
+  EXPECT_EQ(live->GetChannelCount(), kLiveSlots);
+  int bound = 0;
+  for (const auto& c : calls) bound += c.rfind("SetChannelInfo", 0) == 0;
+  EXPECT_EQ(bound, kLiveSlots);
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "SetChannelInfo 1023 31 31"), calls.end());
+  // The last slot's frames are counted within the table's counters (the
+  // first frame's fast-camera request starts the frame count again).
+  client->General(31, QST_CONNECTED, -1, -1);
+  for (int i = 0; i < 2; ++i)
+    client->general(client->owner, 31, QST_PICTURE, 1023, 31, 0, 0, nullptr, 0, nullptr, 0, nullptr, nullptr,
+                    nullptr, 100, 10, 1);
+  EXPECT_EQ(live->GetFrameCount(), 1u);
+  EXPECT_EQ(live->GetByteCount(), 200u);
+}
