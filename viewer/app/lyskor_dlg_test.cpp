@@ -280,6 +280,49 @@ TEST_F(MainWindowTest, EventsBeepThreeTimesOncePerSecondAndRestoreTheWindow) {
   EXPECT_EQ(dvr::sound::MessageBeepCount(), quietBefore);
 }
 
+TEST_F(MainWindowTest, SelectionAndLayoutShowInTheDisplaysAndButtons) {
+  OpenIdle(StoreProfile());
+  const int splits[7] = {1, 4, 6, 9, 10, 16, 36};
+  std::vector<int> checked;
+  auto pressed = [&] {
+    checked.clear();
+    for (int i = 0; i < 7; ++i)
+      if (dlg->Button(kButtonSplit1 + i).GetCheck()) checked.push_back(splits[i]);
+    return checked;
+  };
+  EXPECT_EQ(pressed(), std::vector<int>{dlg->LiveView().GetSplit()});  // the profile's split
+  dlg->LiveView().SetLayout(9, -1);
+  EXPECT_EQ(pressed(), std::vector<int>{9});
+  ASSERT_EQ(dlg->LiveView().SelectTile(4), 1);
+  CString number;
+  dlg->Display(kDisplayTile).GetWindowText(number);
+  EXPECT_EQ(std::string(number), "5");
+  CString label;
+  dlg->Display(1).GetWindowText(label);
+  EXPECT_EQ(std::string(label), Text(kTextDisplay1));
+  dlg->Display(kDisplayProfile).GetWindowText(label);
+  EXPECT_EQ(std::string(label), "shop");
+}
+
+TEST_F(MainWindowTest, TheStatusWindowShowsItsTextAndHides) {
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 100, 100, HWND(), nullptr));
+  CDlgWait wait;
+  ASSERT_TRUE(wait.Create(&owner));
+  EXPECT_FALSE(wait.IsWindowVisible());
+  CString text;
+  wait.GetDlgItemText(IDC_WAIT_TEXT, text);
+  EXPECT_EQ(std::string(text), "Wait...");
+  wait.SetText(Text(kTextReconnecting).c_str());
+  EXPECT_TRUE(wait.IsWindowVisible());
+  wait.GetDlgItemText(IDC_WAIT_TEXT, text);
+  EXPECT_EQ(std::string(text), Text(kTextReconnecting));
+  wait.Hide();
+  EXPECT_FALSE(wait.IsWindowVisible());
+  wait.DestroyWindow();
+  owner.DestroyWindow();
+}
+
 TEST_F(MainWindowTest, RefusedAudioReleasesTheAudioButtons) {
   std::vector<std::string> calls;
   OpenIdle(StoreProfile(), &calls);
