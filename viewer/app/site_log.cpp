@@ -58,16 +58,19 @@ void CSiteLog::SetMode(int mode, const int* positions, int count) {
 int CSiteLog::Open(const char* folder, const char* fileName, int limitMb) {
   if (!folder || !fileName) return m_nMode == kSiteLogRead ? -2 : (m_nMode == kSiteLogAppend ? -1 : 0);
   std::snprintf(m_szFolder, sizeof m_szFolder, "%s", folder);
-  const std::size_t length = std::strlen(m_szFolder);
-  if (length == 0 || (m_szFolder[length - 1] != '\\' && length + 1 < sizeof m_szFolder)) {
-    m_szFolder[length] = '\\';
-    m_szFolder[length + 1] = '\0';
+  const std::size_t folderLength = std::strlen(m_szFolder);
+  if (folderLength == 0 || (m_szFolder[folderLength - 1] != '\\' && folderLength + 1 < sizeof m_szFolder)) {
+    m_szFolder[folderLength] = '\\';
+    m_szFolder[folderLength + 1] = '\0';
   }
   std::snprintf(m_szName, sizeof m_szName, "%s", fileName);
   char drive[_MAX_DRIVE] = {}, directory[_MAX_DIR] = {};
   _splitpath(m_szFolder, drive, directory, nullptr, nullptr);
-  std::snprintf(m_szPath, sizeof m_szPath, "%s%s%s", drive, directory, m_szName);
+  const int length = std::snprintf(m_szPath, sizeof m_szPath, "%s%s%s", drive, directory, m_szName);
   m_nLimitMb = limitMb;
+  // A path cut to the field would name another file.
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof m_szPath)
+    return m_nMode == kSiteLogRead ? -2 : (m_nMode == kSiteLogAppend ? -1 : 0);
   if (m_nMode == kSiteLogAppend) return m_file.Open(m_szPath, limitMb) ? 1 : -1;
   if (m_nMode == kSiteLogRead) return m_file.OpenForReading(m_szPath) ? 2 : -2;
   return 0;
