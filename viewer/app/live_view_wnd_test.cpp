@@ -34,6 +34,7 @@
 #include "viewer/app/live_view_ids.h"
 #include "viewer/app/live_view_test_support.h"
 #include "viewer/app/profile_store.h"
+#include "viewer/app/program_folder.h"
 #include "viewer/app/skin_text.h"
 #include "viewer/app/test_support.h"
 
@@ -311,18 +312,27 @@ TEST_F(LiveViewTest, SelectionZoomAndSwap) {
 TEST_F(LiveViewTest, ConnectsSixteenCamerasAndShowsTheirPictures) {
   ASSERT_TRUE(StartSim(SixteenCameras(3)));
   MakeView();
+  live->SetAllLogos((LyskorProgramFolder() + "\\logo.bmp").c_str());
   live->SetLayout(16, -1);
+  auto samples = [&](int tile) {
+    std::vector<COLORREF> out;
+    HDC dc = ::GetDC(live->Tile(tile).GetSafeHwnd());
+    for (int y = 20; y < 110; y += 15)
+      for (int x = 10; x < 150; x += 20) out.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(live->Tile(tile).GetSafeHwnd(), dc);
+    return out;
+  };
+  const std::vector<COLORREF> logo = samples(3);
   live->ConnectAll();
   ASSERT_TRUE(WaitForPictures(16));
   for (int t = 16; t < 36; ++t) EXPECT_NE(live->Tile(t).GetCaptionState(), kCaptionPicture) << t;
   EXPECT_EQ(live->GetChannelCount(), 32);
 
-  // The picture is drawn, not the idle logo.
-  HDC dc = ::GetDC(live->Tile(3).GetSafeHwnd());
-  int dark = 0;
-  for (int x = 10; x < 150; x += 10) dark += ::GetPixel(dc, x, 60) == RGB(0, 0, 0);
-  ::ReleaseDC(live->Tile(3).GetSafeHwnd(), dc);
-  EXPECT_LT(dark, 14);
+  // The decoded picture is drawn, not the idle logo.
+  const std::vector<COLORREF> shown = samples(3);
+  int differing = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) differing += shown[i] != logo[i];
+  EXPECT_GT(differing, static_cast<int>(shown.size()) / 2);
 
   ASSERT_TRUE(WaitPumping([&] { return parent.CountText(Text(kTextConnected)) >= 1; }));
   recorder_sim::Received nc;
