@@ -18,6 +18,22 @@ namespace {
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr double kMegabyte = 1048576.0;
 constexpr double kMinimumFreeMB = 100.0;
+constexpr std::size_t kStampLength = 15;  // "yyyymmdd hhmmss"
+
+// A backup name of the log whose name up to its first dot is `stem`: the
+// stem, the stamp and ".bak".
+bool IsBackupOf(const std::string& stem, const char* name) {
+  const std::size_t length = std::strlen(name);
+  if (length != stem.size() + kStampLength + 4) return false;
+  if (!EqualsNoCase(std::string(name, stem.size()).c_str(), stem.c_str())) return false;
+  if (!EqualsNoCase(name + stem.size() + kStampLength, ".bak")) return false;
+  const char* stamp = name + stem.size();
+  for (std::size_t i = 0; i < kStampLength; ++i) {
+    const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+    if (i == 8 ? stamp[i] != ' ' : !digit) return false;
+  }
+  return true;
+}
 
 BOOL AskDisk(LPCSTR directory, ULONGLONG* freeBytes) {
   ULARGE_INTEGER totalFree{};
@@ -38,8 +54,8 @@ std::filesystem::path HostOf(const std::string& path) {
 
 }  // namespace
 
-BinaryLogFile::BinaryLogFile(std::size_t recordSize)
-    : recordSize_(recordSize), file_(INVALID_HANDLE_VALUE), probe_(&AskDisk) {}
+BinaryLogFile::BinaryLogFile(std::size_t recordSize, bool headerBlock)
+    : recordSize_(recordSize), headerBlock_(headerBlock), file_(INVALID_HANDLE_VALUE), probe_(&AskDisk) {}
 
 BinaryLogFile::~BinaryLogFile() { Close(); }
 
@@ -58,7 +74,7 @@ BOOL BinaryLogFile::Open(const char* path, int limitMB) {
   FileLock lock(HostOf(path_));
   writing_ = true;
   file_ = OpenForAppend(path);
-  if (file_ != INVALID_HANDLE_VALUE && !WriteZeroHeader(file_)) {
+  if (file_ != INVALID_HANDLE_VALUE && headerBlock_ && !WriteZeroHeader(file_)) {
     CloseHandle(file_);
     file_ = INVALID_HANDLE_VALUE;
   }
@@ -106,7 +122,7 @@ void BinaryLogFile::FollowPath() {
   if (fresh == INVALID_HANDLE_VALUE) return;  // keep writing where the handle points
   DWORD high = 0;
   const DWORD low = GetFileSize(fresh, &high);
-  if (high == 0 && low < recordSize_ && !WriteZeroHeader(fresh)) {
+  if (headerBlock_ && high == 0 && low < recordSize_ && !WriteZeroHeader(fresh)) {
     CloseHandle(fresh);
     return;
   }
@@ -137,13 +153,14 @@ BOOL BinaryLogFile::RotateIfLong() {
 }
 
 void BinaryLogFile::RemoveOlderBackups(const std::string& keep) const {
-  const std::string pattern = folder_ + fileName_.substr(0, fileName_.find('.')) + "*.bak";
+  const std::string stem = fileName_.substr(0, fileName_.find('.'));
+  const std::string pattern = folder_ + stem + "*.bak";
   WIN32_FIND_DATA found{};
   HANDLE find = FindFirstFile(pattern.c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (EqualsNoCase(found.cFileName, keep.c_str())) continue;
+    if (EqualsNoCase(found.cFileName, keep.c_str()) || !IsBackupOf(stem, found.cFileName)) continue;
     DeleteFile((folder_ + found.cFileName).c_str());
   } while (FindNextFile(find, &found));
   FindClose(find);

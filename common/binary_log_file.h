@@ -8,11 +8,13 @@
 //   file.Close();
 //
 // Open creates the file or opens it without truncating, and rewrites the
-// header block as zeros. Append, under a dvr::FileLock on the file: follows
+// header block as zeros (a log made without a header block keeps every
+// byte it holds). Append, under a dvr::FileLock on the file: follows
 // the path (a log another writer rotated is continued in the fresh file,
 // which gets its zero header), rotates a log longer than limit × 1 MB to
 // "<folder><name up to its first dot><yyyymmdd hhmmss>.bak" (local time) and
-// removes that log's older .bak files, then writes the record at the end.
+// removes that log's older .bak files (that name followed by exactly such a
+// stamp, so the backups of a log whose name merely starts the same stay), then writes the record at the end.
 // A refused rotation leaves the log where it is, and it takes the record.
 // Every writer of a file (thread, object or process) goes through the lock,
 // so records never interleave and a log is rotated once per crossing of its
@@ -38,8 +40,9 @@ class BinaryLogFile {
   // drive); FALSE when unknown. The default asks GetDiskFreeSpaceEx.
   using FreeSpaceProbe = BOOL (*)(LPCSTR directory, ULONGLONG* freeBytes);
 
-  // `recordSize` bytes per record; the header block has the same size.
-  explicit BinaryLogFile(std::size_t recordSize);
+  // `recordSize` bytes per record; the header block, when the log has one,
+  // has the same size.
+  explicit BinaryLogFile(std::size_t recordSize, bool headerBlock = true);
   ~BinaryLogFile();
   BinaryLogFile(const BinaryLogFile&) = delete;
   BinaryLogFile& operator=(const BinaryLogFile&) = delete;
@@ -68,6 +71,7 @@ class BinaryLogFile {
   void RemoveOlderBackups(const std::string& keep) const;
 
   const std::size_t recordSize_;
+  const bool headerBlock_;
   std::string path_;
   std::string folder_;    // the path up to its file name
   std::string fileName_;  // name and extension

@@ -100,4 +100,30 @@ TEST_F(BinaryLogFileTest, RotatesALongLogToOneDatedBackup) {
   EXPECT_EQ(Bytes(Host(kPath)), std::string(kRecord, '\0') + std::string(kRecord, 'b'));
 }
 
+// Only this log's own backups go: a log whose name merely starts the same
+// ("Viewer2") and other programs' .bak files keep theirs.
+TEST_F(BinaryLogFileTest, RotationRemovesOnlyThisLogsOlderBackups) {
+  const auto folder = Host(kPath).parent_path();
+  const std::vector<std::string> others = {"Viewer220240101 120000.bak", "Viewer20240101 1200.bak",
+                                           "Setting20240101 120000.bak", "ViewerX0240101 120000.bak"};
+  for (const auto& name : others) dvr::ReplaceFileContents(folder / name, "keep");
+  dvr::ReplaceFileContents(folder / "Viewer20200101 000000.bak", "old");
+  dvr::BinaryLogFile log(kRecord);
+  log.SetFreeSpaceProbe(&PlentyOfRoom);
+  ASSERT_TRUE(log.Open(kPath, 0));
+  ASSERT_TRUE(log.Append(Record('a').data()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Viewer20200101 000000.bak"));
+  for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
+// A log without a header block keeps what it holds from its first byte.
+TEST_F(BinaryLogFileTest, ALogWithoutHeaderBlockKeepsItsFirstRecord) {
+  dvr::ReplaceFileContents(Host(kPath), std::string(kRecord, 'x'));
+  dvr::BinaryLogFile log(kRecord, false);
+  log.SetFreeSpaceProbe(&PlentyOfRoom);
+  ASSERT_TRUE(log.Open(kPath, 5));
+  ASSERT_TRUE(log.Append(Record('a').data()));
+  EXPECT_EQ(Bytes(Host(kPath)), std::string(kRecord, 'x') + std::string(kRecord, 'a'));
+}
+
 }  // namespace

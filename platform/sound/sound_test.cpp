@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "platform/base/clock.h"
+#include "platform/sound/message_beep.h"
+#include "platform/ui/message_box.h"
 #include "platform/files/file_api.h"
 #include "platform/kernel/thread.h"
 #include "platform/sound/mmsystem.h"
@@ -132,6 +136,19 @@ TEST_F(ScriptedFixture, CaptureFillsBuffersFromTheInputAndStopReturnsThePartOne)
   EXPECT_EQ(std::memcmp(data[2].data(), input.data() + 200, 50), 0);
   ASSERT_EQ(waveInReset(in), MMSYSERR_NOERROR);
   EXPECT_EQ(waveInClose(in), MMSYSERR_NOERROR);
+}
+
+// A beep is a short tone queued without waiting for it; one asked for
+// while the last still plays is counted but not queued again.
+TEST_F(ScriptedFixture, MessageBeepQueuesOneToneAndCountsEachCall) {
+  const int before = dvr::sound::MessageBeepCount();
+  EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+  EXPECT_EQ(dvr::sound::MessageBeepCount(), before + 2);
+  ASSERT_TRUE(device->WaitForPlayed(1920, 5000));
+  const std::vector<BYTE> played = device->Played();
+  EXPECT_EQ(played.size() % 1920, 0u);
+  EXPECT_NE(std::count(played.begin(), played.end(), 0), static_cast<long>(played.size()));
 }
 
 TEST(WaveErrors, BadCallsFailWithTheirCodesAndTexts) {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "outside/vizedod/ordinals.h"
-#include "platform/kernel/debug_output.h"
 #include "platform/kernel/module.h"
 #include "platform/net/winsock.h"
 #include "platform/profile/profile.h"
 #include "viewer/app/dlg_profile_login.h"
 #include "viewer/app/error_log.h"
+#include "viewer/app/lyskor_dlg.h"
 #include "viewer/app/lyskor_resources.h"
 #include "viewer/app/profile_records.h"
 #include "viewer/app/profile_store.h"
@@ -30,8 +30,6 @@ void ShowProgramString(UINT id) {
   LoadString(AfxGetInstanceHandle(), id, text, sizeof text);
   AfxMessageBox(text);
 }
-
-void Trace(const std::string& text) { OutputDebugString(("Lyskor: " + text + "\n").c_str()); }
 
 }  // namespace
 
@@ -95,27 +93,24 @@ BOOL CLyskorApp::InitInstance() {
   }
   char profile[kCmdProfileSize], address[kCmdAddressSize], user[kCmdUserSize], password[kCmdPasswordSize];
   int ports[kCmdPortCount];
+  CLyskorDlg dlg;
   if (ParseCommandLine(m_lpCmdLine, profile, address, user, password, ports)) {
-    PROFILE_INFO direct;
-    CProfileStore().MakeDirectProfile(direct, profile, address, user, password, ports[0], ports[1], ports[2],
-                                      ports[3], ports[4]);
-    Trace(std::string("open the site ") + address + " given on the command line");
-    CProfileStore().FreeSites(direct);
-    return FALSE;
+    dlg.SetStartSite(profile, address, user, password, ports);
+  } else {
+    const std::string ini = LyskorSettingsFile();
+    const START_CHOICE choice = ChooseStartProfile(ini.c_str());
+    int index = choice.profileIndex;
+    int hidden = 0;
+    if (choice.needLogin) {
+      CDlgProfileLogin login;
+      if (login.DoModal() != IDOK) return FALSE;
+      index = login.GetProfileIndex();
+      hidden = login.GetHideState();
+    }
+    dlg.SetStartProfile(index, hidden);
   }
-  const std::string ini = LyskorSettingsFile();
-  const START_CHOICE choice = ChooseStartProfile(ini.c_str());
-  int index = choice.profileIndex;
-  int hidden = 0;
-  if (choice.needLogin) {
-    CDlgProfileLogin login;
-    if (login.DoModal() != IDOK) return FALSE;
-    index = login.GetProfileIndex();
-    hidden = login.GetHideState();
-  }
-  // The main window takes the choice from here once it exists; until then
-  // the start-up says what was chosen and ends.
-  Trace("open profile " + std::to_string(index) + (hidden ? " in the tray" : "") +
-        (choice.needLogin ? " chosen at the login" : " without the login"));
+  m_pMainWnd = &dlg;
+  dlg.DoModal();
+  m_pMainWnd = nullptr;
   return FALSE;
 }

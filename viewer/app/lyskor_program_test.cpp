@@ -1,6 +1,7 @@
 // The Lyskor program run whole and headless from a program folder in the
 // test's system root: without a complete command line and with no profile
-// it opens the login window, which the run's end saves as a picture.
+// it opens the login window, with one it opens the main window on the site;
+// the run's end saves the open windows as pictures.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/host_path.h"
 #include "platform/files/system_root.h"
 #include "platform/testing/eventually.h"
+#include "tools/recorder-sim/recorder_sim.h"
 
 extern char** environ;
 
@@ -34,20 +37,24 @@ std::pair<int, int> PngSize(const fs::path& path) {
   return {static_cast<int>(number(16)), static_cast<int>(number(20))};
 }
 
-TEST(LyskorProgram, WithoutACompleteCommandLineTheLoginWindowOpens) {
+// Runs the program from a program folder of the test's root for `seconds`
+// with `args`; the windows it had open at the end are saved as pictures,
+// whose paths this answers.
+std::vector<fs::path> RunProgram(std::vector<std::string> args, int seconds) {
   const fs::path folder = dvr::SystemRoot() / "program";
   const fs::path built = fs::path(LYSKOR_PROGRAM).parent_path();
   fs::create_directories(folder);
-  fs::copy_file(LYSKOR_PROGRAM, folder / "Lyskor");
-  fs::copy(built / "skin", folder / "skin", fs::copy_options::recursive);
+  fs::copy_file(LYSKOR_PROGRAM, folder / "Lyskor", fs::copy_options::overwrite_existing);
+  fs::copy(built / "skin", folder / "skin", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   const fs::path snapshots = dvr::SystemRoot() / "snapshots";
   fs::create_directories(snapshots);
 
   std::vector<std::string> env = {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
-                                  "DVR_RUN_SECONDS=2", "DVR_SNAPSHOT_DIR=" + snapshots.string()};
+                                  "DVR_RUN_SECONDS=" + std::to_string(seconds),
+                                  "DVR_SNAPSHOT_DIR=" + snapshots.string()};
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("DVR_", 0) != 0) env.emplace_back(*e);
-  std::vector<std::string> args = {(folder / "Lyskor").string(), "/Dsite", "/A10.0.0.1"};  // incomplete
+  args.insert(args.begin(), (folder / "Lyskor").string());
   std::vector<char*> argp, envp;
   for (auto& a : args) argp.push_back(a.data());
   for (auto& e : env) envp.push_back(e.data());
@@ -57,8 +64,9 @@ TEST(LyskorProgram, WithoutACompleteCommandLineTheLoginWindowOpens) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = -1;
-  ASSERT_EQ(posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()), 0);
+  EXPECT_EQ(posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
+  if (pid < 0) return {};
   int status = 0;
   if (!dvr::testing::Eventually([&] { return waitpid(pid, &status, WNOHANG) != 0; }, 120)) {
     ADD_FAILURE() << "the program did not end";
@@ -68,10 +76,39 @@ TEST(LyskorProgram, WithoutACompleteCommandLineTheLoginWindowOpens) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   std::vector<fs::path> windows;
   for (const auto& entry : fs::directory_iterator(snapshots)) windows.push_back(entry.path());
+  return windows;
+}
+
+TEST(LyskorProgram, WithoutACompleteCommandLineTheLoginWindowOpens) {
+  const std::vector<fs::path> windows = RunProgram({"/Dsite", "/A10.0.0.1"}, 2);  // incomplete
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_NE(windows[0].filename().string().find("-Lyskor.png"), std::string::npos) << windows[0];
   // The login window takes the size of its skin element.
   EXPECT_EQ(PngSize(windows[0]), std::make_pair(320, 230));
+}
+
+// A complete command line opens the main window on that one site, which
+// connects to the recorder and logs the connection in the profile's log.
+TEST(LyskorProgram, ACompleteCommandLineOpensTheMainWindowOnTheSite) {
+  recorder_sim::Options options;
+  for (auto& account : options.accounts) account.security = 0;  // no security code stored
+  recorder_sim::RecorderSim sim(options);
+  ASSERT_TRUE(sim.Start());
+  using recorder_sim::Port;
+  const std::vector<fs::path> windows =
+      RunProgram({"/Dfront", "/A127.0.0.1", "/Uadmin", "/Padmin", "/1" + std::to_string(sim.port(Port::kLive)),
+                  "/2" + std::to_string(sim.port(Port::kTools)), "/3" + std::to_string(sim.port(Port::kSound)),
+                  "/4" + std::to_string(sim.port(Port::kSetup)), "/5" + std::to_string(sim.port(Port::kLive2))},
+                 4);
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(PngSize(windows[0]), std::make_pair(1024, 768));
+  EXPECT_GE(sim.Accepted(Port::kLive), 1);
+  fs::path log;
+  ASSERT_TRUE(dvr::HostPath("c:\\NET_front.log", &log));
+  std::ifstream in(log, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 404u);
+  EXPECT_EQ(bytes.substr(104, 9), std::string("Connected"));
 }
 
 }  // namespace

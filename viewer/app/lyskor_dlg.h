@@ -1,0 +1,136 @@
+// CLyskorDlg: the viewer's main window (template 102), a borderless window
+// shaped and drawn by the skin. It holds the current site profile, the
+// live view (CLiveViewWnd) with its 36 tiles over the skin's video area,
+// the profile's event log, the tray icon, ten skinned displays and the 81
+// skinned buttons (control ids 1000-1080). It starts the connection one
+// second after it opens (timer 103), shows a clock and the frame
+// statistics (timer 101), runs the activity indicator (timer 102), beeps
+// for events, lives on in the tray, and shows, logs and beeps for the
+// status and event records the live view sends.
+//
+// The buttons' commands and the control panels are wired elsewhere; the
+// panel lines of this window are the Panel* operations below.
+//
+// Threads: the window thread. The live view's callbacks reach it with
+// SendMessage from the network client's threads.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mfc.h"
+#include "viewer/app/activity_indicator.h"
+#include "viewer/app/dlg_wait.h"
+#include "viewer/app/live_view_wnd.h"
+#include "viewer/app/profile_records.h"
+#include "viewer/app/site_log.h"
+#include "viewer/app/skin_display.h"
+#include "viewer/app/skin_image_button.h"
+#include "viewer/app/tray_icon.h"
+
+class CLyskorDlg : public CDialog {
+ public:
+  // A null client: the Quorvel library's.
+  explicit CLyskorDlg(CWnd* parent = nullptr, std::unique_ptr<CLiveViewClient> client = nullptr);
+  ~CLyskorDlg() override;
+
+  // Before the modal run: the profile to open (loaded here) and whether the
+  // window starts in the tray.
+  void SetStartProfile(int profileIndex, int startHidden);
+  // Before the modal run: the one-site profile of a complete command line;
+  // ports 1 to 4 and 7.
+  void SetStartSite(const char* name, const char* address, const char* user, const char* password,
+                    const int ports[5]);
+  // 0 hides the window into the tray (channels stopped, their flags kept);
+  // 1 shows a hidden window again and starts the channels.
+  void ShowMain(int show);
+  // "NET_<profile>.log" in the profile's log folder; text 63 and logging off
+  // when it does not open.
+  int OpenSiteLog();
+
+  CLiveViewWnd& LiveView() { return m_live; }
+  const PROFILE_INFO& Profile() const { return m_profile; }
+  // What the panels set: no beeps and no restore from the tray on events.
+  void SetQuiet(BOOL quiet) { m_bQuiet = quiet; }
+  int GetBeepCount() const { return m_nBeepCount; }
+  int GetTalkState() const { return m_nTalkState; }
+  BOOL IsLogOpen() const { return m_bLogOpen; }
+  const CActivityIndicator& Indicator() const { return m_indicator; }
+  const std::vector<std::string>& StatusList() const { return m_statusList; }
+  CSkinDisplay& Display(int index) { return m_displays[static_cast<std::size_t>(index)]; }
+  CSkinImageButton& Button(int controlId) { return m_buttons[static_cast<std::size_t>(controlId - 1000)]; }
+  CSiteLog& SiteLog() { return m_siteLog; }
+
+  BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  int OnCreate(LPCREATESTRUCT create);
+  void OnSysCommand(UINT nID, LPARAM lParam);
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnDestroy();
+  void OnTimer(UINT_PTR nIDEvent);
+  void OnMove(int x, int y);
+  BOOL OnEraseBkgnd(CDC* pDC);
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  void OnTrayExit();
+  LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTileSelected(WPARAM wParam, LPARAM lParam);
+  LRESULT OnLayoutChanged(WPARAM wParam, LPARAM lParam);
+  LRESULT OnRelayAnswer(WPARAM wParam, LPARAM lParam);
+  LRESULT OnColourAnswer(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSiteRecord(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAudioRefused(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+  // The panel lines: where the five control panels take part. They do
+  // nothing until the panels are wired in.
+  void PanelsApplySettings() {}
+  void PanelsOpenStart() {}
+  void PanelsMove() {}
+  void PanelsTileSelected(int, BOOL) {}
+  void PanelsColourAnswer(int, BOOL, const BYTE*) {}
+  void PanelsClose() {}
+
+ private:
+  void TakeProfileSettings();
+  void LayOut();
+  void ShowSplitButton(int split);
+  void ConnectNow();
+  void HideTaskBar();
+  void RestoreTaskBar();
+
+  CToolTipCtrl m_tooltip;
+  CDlgWait m_wait;
+  int m_nBeepCount = 0;
+  int m_hAppBar = -1;
+  CSiteLog m_siteLog;
+  int m_bLogOpen = 0;
+  CTrayIcon m_tray;
+  int m_bStartHidden = 0;
+  PROFILE_INFO m_profile;
+  int m_nLastSplit = 4;
+  std::string m_szLogFolder;
+  int m_nLogLimitMb = 0;
+  int m_bQuiet = 0;
+  int m_bHideTaskBar = 0;
+  int m_bShowStats = 0;
+  int m_nProfile = -1;
+  int m_bLayoutBusy = 0;
+  BYTE m_bEnlarged = 0;
+  BYTE m_nTalkState = 0;
+  std::array<CSkinDisplay, 10> m_displays;
+  CSkinImageButton* m_pSplitButton = nullptr;
+  CRect m_rcIndicator;
+  CActivityIndicator m_indicator;
+  CCriticalSection m_critSect;
+  std::array<CSkinImageButton, 81> m_buttons;
+  CLiveViewWnd m_live;
+  std::vector<std::string> m_statusList;
+  HICON m_hIcon;
+};
