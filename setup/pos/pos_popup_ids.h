@@ -70,3 +70,15 @@ inline constexpr int kTextOffset = 704;
 inline constexpr int kTextLength = 705;
 
 }  // namespace corvane::pos
+
+namespace corvane::pos {
+
+// Capture monitor.
+inline constexpr int kMonitorOutput = 13169;
+inline constexpr int kMonitorToggle = 13170;
+inline constexpr int kMonitorClose = 13171;
+inline constexpr int kTextSourceOpen = 668;
+inline constexpr int kTextSourceClosed = 669;
+inline constexpr int kTextCaptureRunning = 670;
+
+}  // namespace corvane::pos
