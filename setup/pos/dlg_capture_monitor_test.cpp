@@ -237,7 +237,11 @@ TEST_F(CaptureMonitor, ASerialDeviceIsShownFromTheDialogsThread) {
                EXPECT_EQ(Text(p, kMonitorToggle), "Close port");
                EXPECT_TRUE(pty.Send("abc"));
              },
-             WaitUntil([](Monitor& p) { return Output(p) == "abc"; })};
+             WaitUntil([](Monitor& p) { return Output(p) == "abc"; }),
+             [](Monitor& p) {  // the edit's own procedure back before it goes
+               SetWindowLongPtr(p.GetDlgItem(kMonitorOutput)->GetSafeHwnd(), GWLP_WNDPROC,
+                                reinterpret_cast<LONG_PTR>(g_outputProc));
+             }};
   ASSERT_EQ(m.RunOnSerialPort(kCom, 9600, 'N', 8, 1.0f, 0), dvr::testing::kStayedOpen);
   EXPECT_EQ(g_sentFromElsewhere, 0);
   EXPECT_EQ(corvane::network::testing::Messages(), std::vector<std::string>{"Fail to open port!"});
