@@ -272,3 +272,23 @@ TEST_F(CaptureMonitor, TheMonitorButtonOpensNothingWhileTheCaptureProgramRuns) {
 
 }  // namespace
 }  // namespace corvane::pos::testing
+
+namespace corvane::pos::testing {
+namespace {
+
+TEST_F(CaptureMonitor, ControlsStandAtTheirSkinRectangles) {
+  Monitor m;
+  m.steps = {[](Monitor& p) {
+    CRect window;
+    p.GetWindowRect(&window);
+    EXPECT_EQ(window.Size(), CSize(450, 400));
+    corvane::network::testing::ExpectAtSkinRectangles(p, {kMonitorOutput, kMonitorToggle, kMonitorClose},
+                                                      kPosPopupSkinSet);
+    Feed(p, "12:01 SALE   4.50\r\n12:02 TOTAL  4.50\r\n\x1B@CASH\r\n");
+    corvane::network::testing::SavePicture(p, "capture_monitor_popup.png");
+  }};
+  m.RunOnNetwork(1, FreePort(SOCK_DGRAM));
+}
+
+}  // namespace
+}  // namespace corvane::pos::testing

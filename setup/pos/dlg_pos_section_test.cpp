@@ -383,3 +383,38 @@ TEST_F(SectionList, AnEventRowReadWithoutActionsKeepsTheActionsGivenItLater) {
 
 }  // namespace
 }  // namespace corvane::pos::testing
+
+namespace corvane::pos::testing {
+namespace {
+
+TEST_F(SectionList, ControlsStandAtTheirSkinRectangles) {
+  pyrrin_.SetSectionData(kDevice, 3, 0, 0x13, 0x28, "TOTAL", 4, 5, nullptr);
+  pyrrin_.SetSectionLength(kDevice, 3, 1);
+  Run(3, {[](Section& s) {
+        CRect window;
+        s.GetWindowRect(&window);
+        EXPECT_EQ(window.Size(), CSize(420, 261));
+        EXPECT_EQ(List(s).GetHeaderCtrl()->GetItemCount(), 6);
+        corvane::network::testing::ExpectAtSkinRectangles(
+            s, {kSectionClose, kSectionOk, kSectionTitle, kSectionAdd, kSectionModify, kSectionDelete, kSectionList},
+            kPosPopupSkinSet);
+        corvane::network::testing::SavePicture(s, "pos_section_popup.png");
+        Click(s, kSectionAdd);
+      },
+      [](Section& s) {
+        auto* editor = Nested<CDlgPosSectionEntry>();
+        if (!editor) return s.RunAgainLater();
+        CRect window;
+        editor->GetWindowRect(&window);
+        EXPECT_EQ(window.Size(), CSize(400, 235));
+        corvane::network::testing::ExpectAtSkinRectangles(
+            *editor, {kEntryOk, kEntryClose, kEntryRepresentation, kEntryPosition, kEntryComparison, kEntryData,
+                      kEntryOffset, kEntryLength, kEntryLabel1, kEntryLabel4},
+            kPosPopupSkinSet);
+        corvane::network::testing::SavePicture(*editor, "pos_section_entry_popup.png");
+        ClickOn(editor->GetDlgItem(kEntryClose));
+      }});
+}
+
+}  // namespace
+}  // namespace corvane::pos::testing

@@ -82,3 +82,34 @@ inline constexpr int kTextSourceClosed = 669;
 inline constexpr int kTextCaptureRunning = 670;
 
 }  // namespace corvane::pos
+
+namespace corvane::pos {
+
+// Log database connection popup (skin set 1).
+inline constexpr int kDbSkinSet = 1;
+inline constexpr int kDbLabelMode = 10000;
+inline constexpr int kDbBackground = 10001;
+inline constexpr int kDbClose = 10002;
+inline constexpr int kDbOk = 10003;
+inline constexpr int kDbPanelFile = 10004;
+inline constexpr int kDbPanelServer = 10005;
+inline constexpr int kDbLabelFile = 10006;
+inline constexpr int kDbLabelName = 10007;
+inline constexpr int kDbLabelUser = 10008;
+inline constexpr int kDbLabelPassword = 10009;
+inline constexpr int kDbLabelSize = 10010;
+inline constexpr int kDbFile = 10011;
+inline constexpr int kDbSize = 10012;
+inline constexpr int kDbUser = 10013;
+inline constexpr int kDbPassword = 10014;
+inline constexpr int kDbName = 10015;
+inline constexpr int kDbLabelType = 10016;
+inline constexpr int kDbBrowse = 10017;
+inline constexpr int kDbServerType = 10018;
+inline constexpr int kDbModeFile = 10019;
+inline constexpr int kDbModeServer = 10020;
+inline constexpr int kDbLabelServer = 10021;
+inline constexpr int kDbServer = 10022;
+inline constexpr int kDbModeGroup = 500;
+
+}  // namespace corvane::pos
