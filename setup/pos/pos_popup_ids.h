@@ -113,3 +113,56 @@ inline constexpr int kDbServer = 10022;
 inline constexpr int kDbModeGroup = 500;
 
 }  // namespace corvane::pos
+
+namespace corvane::pos {
+
+// Item search element popup (skin set 0).
+inline constexpr int kItemLabelName = 13124;
+inline constexpr int kItemName = 13125;
+inline constexpr int kItemKindValues = 13127;
+inline constexpr int kItemKindTable = 13128;
+inline constexpr int kItemLabel2 = 13129;
+inline constexpr int kItemLabel3 = 13220;
+inline constexpr int kItemLabel4 = 13221;
+inline constexpr int kItemLabel5 = 13222;
+inline constexpr int kItemValue1 = 13223;
+inline constexpr int kItemValue2 = 13224;
+inline constexpr int kItemTables = 13225;
+inline constexpr int kItemFields = 13226;
+inline constexpr int kItemOk = 13227;
+inline constexpr int kItemClose = 13228;
+inline constexpr int kItemPanel1 = 13229;
+inline constexpr int kItemPanel2 = 13245;
+inline constexpr int kItemPanel3 = 13246;
+inline constexpr int kItemLabel6 = 13247;
+inline constexpr int kItemLabel7 = 13248;
+inline constexpr int kItemLabel8 = 13249;
+inline constexpr int kItemText1 = 13250;
+inline constexpr int kItemText2 = 13251;
+inline constexpr int kItemExtra = 13252;
+inline constexpr int kItemLinks = 13253;
+inline constexpr int kItemPositions = 13254;
+inline constexpr int kItemOptionValues = 13255;
+inline constexpr int kItemKindParse = 13256;
+inline constexpr int kItemLinkCheck = 13257;
+inline constexpr int kItemExtraCheck = 13258;
+inline constexpr int kItemOptionCheck = 13260;
+inline constexpr int kTextEmptyName = 755;
+inline constexpr int kTextNoField = 779;
+inline constexpr int kTextNoValues = 780;
+
+// User-table dialog (skin set 0; dialog template 139).
+inline constexpr int kUserTableTemplate = 139;
+inline constexpr int kUserTableGrid = 1008;
+inline constexpr int kUserTableClose = 13233;
+inline constexpr int kUserTableAdd = 13234;
+inline constexpr int kUserTableDelete = 13235;
+inline constexpr int kUserTableCreate = 13236;
+inline constexpr int kUserTableCheck = 13237;
+inline constexpr int kTextHeadings[5] = {845, 846, 847, 848, 849};
+inline constexpr int kTextTablesExist = 743;
+inline constexpr int kTextTablesMissing = 744;
+inline constexpr int kTextCreated = 745;
+inline constexpr int kTextNotCreated = 746;
+
+}  // namespace corvane::pos
