@@ -238,8 +238,8 @@ TEST_F(UserTable, CheckAnswersForEveryStoredTable) {
   Run({[](Dialog& d) { Click(d, kUserTableCheck); }});
   EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextTablesExist)});
 
-  // A server that does not answer.
-  wendrel_.SetUseDatabase(kDevice, 1, 4, "127.0.0.1:1", "pos", "u", "p");
+  // A database that cannot be opened (its folder does not exist).
+  wendrel_.SetUseDatabase(kDevice, 1, 1, "C:\\nowhere\\deeper", "", "", "");
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDOK);  // the connection's error report
   dvr::script::AnswerMessageBox(IDOK);
