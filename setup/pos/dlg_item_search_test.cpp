@@ -38,14 +38,11 @@ std::vector<std::string> Entries(Popup& p, int id) {
   return texts;
 }
 
-std::string SkinText(int id) { return corvane::controls::EngineSkin(0).Text(id); }
-
 class ItemSearch : public PopupTest {
  protected:
   void SetUp() override {
     LoadSkin(0);
-    ASSERT_TRUE(CreateDirectory("C:\\pos", nullptr));
-    ASSERT_TRUE(SetCurrentDirectory("C:\\pos"));
+    EnterDeviceFolder();
     pyrrin_.CheckFileExist(kDevice, 1);
   }
   // An XML device (or not) with database type `type`.

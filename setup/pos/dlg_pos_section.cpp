@@ -258,19 +258,28 @@ void CDlgPosSection::OnAdd() {
     FreePosEventInfo(row->pEvent);
     return;
   }
-  CString text, replacement;
-  if (m_nKind == kSectionHideString) {
-    editor.GetText(text);
-  } else {
-    editor.GetEntry(row->nCode[0], row->nCode[1], row->nCode[2], row->nCode[3], text, replacement, row->nOffset,
-                     row->nLength);
-  }
-  row->text = text;
-  row->replacement = replacement;
+  TakeEditorValues(editor, *row);
   const int index = m_pList->GetItemCount();
   ShowRow(index, *row, true);
   m_pList->SetItemData(index, reinterpret_cast<DWORD_PTR>(row.release()));
   EnableAddForKind();
+}
+
+void CDlgPosSection::TakeEditorValues(CDlgPosSectionEntry& editor, PosSectionRow& row) const {
+  CString text, replacement;
+  if (m_nKind == kSectionHideString) {
+    editor.GetText(text);
+  } else {
+    editor.GetEntry(row.nCode[0], row.nCode[1], row.nCode[2], row.nCode[3], text, replacement, row.nOffset,
+                    row.nLength);
+    // The record the editor made for a row that had none.
+    if (POSEVENTINFO* made = editor.TakeMadeEvent()) {
+      FreePosEventInfo(row.pEvent);
+      row.pEvent = made;
+    }
+  }
+  row.text = text;
+  row.replacement = replacement;
 }
 
 void CDlgPosSection::OnModify() {
@@ -286,19 +295,7 @@ void CDlgPosSection::OnModify() {
                      row->replacement.c_str(), row->nOffset, row->nLength, row->pEvent);
   }
   if (editor.DoModal() != IDOK) return;
-  CString text, replacement;
-  if (m_nKind == kSectionHideString) {
-    editor.GetText(text);
-  } else {
-    editor.GetEntry(row->nCode[0], row->nCode[1], row->nCode[2], row->nCode[3], text, replacement, row->nOffset,
-                     row->nLength);
-    if (POSEVENTINFO* made = editor.TakeMadeEvent()) {
-      FreePosEventInfo(row->pEvent);
-      row->pEvent = made;
-    }
-  }
-  row->text = text;
-  row->replacement = replacement;
+  TakeEditorValues(editor, *row);
   ShowRow(index, *row, false);
 }
 

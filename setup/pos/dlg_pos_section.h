@@ -31,6 +31,7 @@
 #include "setup/controls/gdi_holder.h"
 #include "setup/system/system_popup.h"
 
+class CDlgPosSectionEntry;
 class CSkinButton;
 class CSkinList;
 class CSkinPanel;
@@ -93,6 +94,8 @@ class CDlgPosSection : public CSystemPopup {
  private:
   void FillList();
   void ShowRow(int index, const PosSectionRow& row, bool insert);
+  // After the editor's OK: its values into the row.
+  void TakeEditorValues(CDlgPosSectionEntry& editor, PosSectionRow& row) const;
   PosSectionRow* RowAt(int index) const;
   void FreeRows();
   void Save();

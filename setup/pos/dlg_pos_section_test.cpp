@@ -33,7 +33,6 @@ using Section = dvr::testing::Scripted<CDlgPosSection>;
 using Step = std::function<void(Section&)>;
 
 constexpr int kDevice = 1;
-constexpr const char* kFolder = "C:\\pos";
 constexpr const char* kDeviceFile = "C:\\pos\\DV\\devtype1.ini";
 
 std::filesystem::path Host(const char* path) {
@@ -145,8 +144,7 @@ class SectionList : public PopupTest {
  protected:
   void SetUp() override {
     LoadSkin(0);
-    ASSERT_TRUE(CreateDirectory(kFolder, nullptr));
-    ASSERT_TRUE(SetCurrentDirectory(kFolder));
+    EnterDeviceFolder();
     ASSERT_TRUE(CreateDirectory("C:\\pos\\DV", nullptr));
   }
   int Run(int kind, std::vector<Step> steps) {

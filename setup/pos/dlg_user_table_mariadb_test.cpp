@@ -42,8 +42,6 @@ std::map<std::string, std::string> ServerInfo() {
   return info;
 }
 
-std::string SkinText(int id) { return corvane::controls::EngineSkin(0).Text(id); }
-
 // Each test works in a database of its own, dropped at its end.
 class UserTableOnMariaDb : public PopupTest {
  protected:
@@ -57,8 +55,7 @@ class UserTableOnMariaDb : public PopupTest {
     CAdoConnection admin;
     ASSERT_EQ(admin.Open(String("").c_str()), 1);
     ASSERT_EQ(admin.Execute(dvr::db::CreateDatabaseStatement(Backend::kMariaDb, database_).c_str(), -1), 1);
-    ASSERT_TRUE(CreateDirectory("C:\\pos", nullptr));
-    ASSERT_TRUE(SetCurrentDirectory("C:\\pos"));
+    EnterDeviceFolder();
     pyrrin_.CheckFileExist(kDevice, 1);
     pyrrin_.SetUseXML(kDevice, 1);
   }

@@ -28,8 +28,6 @@ using dvr::db::Backend;
 
 constexpr int kDevice = 1;
 
-std::string SkinText(int id) { return corvane::controls::EngineSkin(0).Text(id); }
-
 // Rows as the grid shows them: "kind|root|sub|length".
 std::vector<std::string> Rows(CGridCtrl& grid) {
   std::vector<std::string> rows;
@@ -56,8 +54,7 @@ class UserTable : public PopupTest {
  protected:
   void SetUp() override {
     LoadSkin(0);
-    ASSERT_TRUE(CreateDirectory("C:\\pos", nullptr));
-    ASSERT_TRUE(SetCurrentDirectory("C:\\pos"));
+    EnterDeviceFolder();
     pyrrin_.CheckFileExist(kDevice, 1);
     pyrrin_.SetUseXML(kDevice, 1);
   }

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/files/file_api.h"
 #include "platform/mfc.h"
+#include "setup/controls/skin_source.h"
 #include "setup/network/testing/popup_test_support.h"
 
 namespace corvane::pos::testing {
@@ -14,6 +18,16 @@ using corvane::network::testing::Click;
 using corvane::network::testing::PopupTest;
 using corvane::network::testing::SetText;
 using corvane::network::testing::Text;
+
+// The folder "C:\pos" of the test's root made the current directory, as
+// the program folder is where Pyrrin and Wendrel keep the device files.
+inline void EnterDeviceFolder() {
+  ASSERT_TRUE(CreateDirectory("C:\\pos", nullptr));
+  ASSERT_TRUE(SetCurrentDirectory("C:\\pos"));
+}
+
+// A text of the loaded skin.
+inline std::string SkinText(int id) { return corvane::controls::EngineSkin(0).Text(id); }
 
 // Picks entry `index` of combo `id` as the operator would (the selection
 // and its CBN_SELENDOK).
