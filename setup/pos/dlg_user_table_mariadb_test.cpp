@@ -1,10 +1,8 @@
 // The user-table dialog against a real MariaDB server, which the CTest
 // fixture "mariadb" starts (scripts/test-db-server) before these tests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -16,6 +14,7 @@
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
 #include "setup/pos/dlg_user_table.h"
+#include "setup/pos/mariadb_test_database.h"
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/pos/pos_popup_test_support.h"
 
@@ -33,52 +32,29 @@ using dvr::db::Backend;
 
 constexpr int kDevice = 1;
 
-std::map<std::string, std::string> ServerInfo() {
-  std::map<std::string, std::string> info;
-  std::ifstream in(DVR_MARIADB_INFO);
-  for (std::string line; std::getline(in, line);) {
-    if (const size_t eq = line.find('='); eq != std::string::npos) info[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return info;
-}
-
 // Each test works in a database of its own, dropped at its end.
 class UserTableOnMariaDb : public PopupTest {
  protected:
   void SetUp() override {
     LoadSkin(0);
-    info_ = ServerInfo();
-    ASSERT_FALSE(info_["port"].empty()) << "no server: " << DVR_MARIADB_INFO
-                                        << " is written by the CTest fixture 'mariadb' (test pos_db_server_start)";
-    static int serial = 0;
-    database_ = "dvru_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
-    CAdoConnection admin;
-    ASSERT_EQ(admin.Open(String("").c_str()), 1);
-    ASSERT_EQ(admin.Execute(dvr::db::CreateDatabaseStatement(Backend::kMariaDb, database_).c_str(), -1), 1);
+    db_.Create(DVR_MARIADB_INFO, "dvru_");
     EnterDeviceFolder();
     pyrrin_.CheckFileExist(kDevice, 1);
     pyrrin_.SetUseXML(kDevice, 1);
   }
   void TearDown() override {
     unsetenv("DVR_DB_SQLOLEDB");
-    CAdoConnection admin;
-    if (!info_["port"].empty() && admin.Open(String("").c_str())) {
-      admin.Execute(("DROP DATABASE " + dvr::db::QuoteIdentifier(Backend::kMariaDb, database_)).c_str(), -1);
-    }
+    db_.Drop();
     PopupTest::TearDown();
   }
-  std::string String(const std::string& database) {
-    return "DRIVER={MySQL ODBC 8.0 Driver};SERVER=127.0.0.1:" + info_["port"] + ";DATABASE=" + database +
-           ";UID=dvr_test;PWD={dvr-test};";
-  }
   void UseType(int type) {
-    wendrel_.SetUseDatabase(kDevice, 1, type, ("127.0.0.1:" + info_["port"]).c_str(), database_.c_str(), "dvr_test",
+    wendrel_.SetUseDatabase(kDevice, 1, type, ("127.0.0.1:" + db_.port()).c_str(), db_.name().c_str(), "dvr_test",
                             "dvr-test");
   }
   bool Exists(const std::string& table) {
     CAdoConnection connection;
     CAdoRecordset recordset;
-    return connection.Open(String(database_).c_str()) &&
+    return connection.Open(db_.String(db_.name()).c_str()) &&
            recordset.Open(&connection, dvr::db::TableExistsQuery(Backend::kMariaDb, table).c_str(), 2, 3, -1) &&
            !recordset.IsEOF();
   }
@@ -100,8 +76,7 @@ class UserTableOnMariaDb : public PopupTest {
     d.DoModal();
   }
 
-  std::map<std::string, std::string> info_;
-  std::string database_;
+  MariaDbTestDatabase db_;
   CPyrrinExt pyrrin_;
   CWendrelExt wendrel_;
 };
