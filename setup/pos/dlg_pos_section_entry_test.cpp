@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/profile/profile.h"
 #include "platform/testing/dialog_test_support.h"
 #include "setup/pos/pos_event_info.h"
 #include "setup/pos/pos_popup_ids.h"
@@ -216,6 +217,37 @@ TEST_F(SectionEntry, AnEventEntryWithoutARecordGetsOneForTheActionsChosen) {
   EXPECT_EQ(made->pBlock[0][0], 1u);
   EXPECT_EQ(e.TakeMadeEvent(), nullptr);
   FreePosEventInfo(made);
+}
+
+}  // namespace
+}  // namespace corvane::pos::testing
+
+namespace corvane::pos::testing {
+namespace {
+
+// The e-mail switch comes from the settings file the page edits (in remote
+// setup tobrin.tmp), not from Tobrin.dat.
+TEST_F(SectionEntry, TheEventActionDialogTakesTheEmailSwitchFromThePagesFile) {
+  WritePrivateProfileString("SYSTEM", "UseEmail", "0", "C:\\Windows\\Tobrin.dat");
+  WritePrivateProfileString("SYSTEM", "UseEmail", "1", "C:\\Windows\\tobrin.tmp");
+  for (const bool pagesFile : {true, false}) {
+    SCOPED_TRACE(pagesFile);
+    POSEVENTINFO* record = NewPosEventInfo();
+    Entry e;
+    e.SetEntry(kSectionEvent, 1, 0, 0, 1, "SALE", "", 0, 0, record);
+    e.SetSettingsFile(pagesFile ? "C:\\Windows\\tobrin.tmp" : "C:\\Windows\\Tobrin.dat");
+    e.steps = {[](Entry& p) { Click(p, kEntryEventAction); },
+               [pagesFile](Entry& p) {
+                 auto* actions = Nested<CDlgEventAction>();
+                 if (!actions) return p.RunAgainLater();
+                 EXPECT_EQ(actions->GetControl(corvane::system::kActionMailUseId)->IsWindowEnabled() != FALSE,
+                           pagesFile);
+                 ClickOn(actions->GetControl(corvane::system::kActionCloseId));
+               },
+               [](Entry& p) { Click(p, kEntryClose); }};
+    EXPECT_EQ(e.DoModal(), IDCANCEL);
+    FreePosEventInfo(record);
+  }
 }
 
 }  // namespace
