@@ -147,6 +147,25 @@ TEST_F(UserTable, TheLastRowMustBeComplete) {
   }
 }
 
+TEST_F(UserTable, AnEditedKindReMarksTheRowsAround) {
+  Run({[](Dialog& d) {
+    CGridCtrl& grid = d.GetGrid();
+    PutRows(grid, {{"ROOT", "A", "", "10"}, {"ROOT", "", "", ""}});
+    // Row 2 turned into a sub-element, as its combo cell reports it.
+    grid.SetItemText(2, 0, "SUB");
+    GridCellNotify notify{};
+    notify.hdr.hwndFrom = grid.GetSafeHwnd();
+    notify.hdr.idFrom = kUserTableGrid;
+    notify.hdr.code = 1;
+    notify.iRow = 2;
+    notify.iColumn = 0;
+    d.SendMessage(WM_NOTIFY, kUserTableGrid, reinterpret_cast<LPARAM>(&notify));
+    EXPECT_EQ(grid.GetItemText(1, 3), "TABLE");  // A now holds columns
+    EXPECT_EQ(grid.GetItemText(1, 4), "");
+    EXPECT_EQ(grid.GetItemText(2, 3), "TEXT");
+  }});
+}
+
 TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
   Sqlite();
   dvr::script::AnswerMessageBox(IDOK);
