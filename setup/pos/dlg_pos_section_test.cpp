@@ -342,6 +342,21 @@ TEST_F(SectionList, ALineBreakSectionHoldsOneEntry) {
                           }});
 }
 
+TEST_F(SectionList, AnEventRowWithoutActionsStaysAnEntry) {
+  pyrrin_.SetSectionData(kDevice, kSectionEvent, 0, 0x10, 0x00, "VOID", 0, 0, nullptr);
+  pyrrin_.SetSectionData(kDevice, kSectionEvent, 1, 0x11, 0x00, "SALE", 0, 0, nullptr);
+  pyrrin_.SetSectionLength(kDevice, kSectionEvent, 2);
+  ASSERT_EQ(Run(kSectionEvent, {[](Section& s) { Click(s, kSectionOk); }}), IDOK);
+  CPyrrinExt fresh;
+  const POSSECTIONDATA* data = fresh.GetSectionData(kDevice, kSectionEvent);
+  ASSERT_EQ(data->nCount, 2);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data->pItems[0].pData), 4), "VOID");
+  EXPECT_EQ(data->pItems[0].byRepresentation, 0x10);
+  EXPECT_EQ(data->pItems[0].pEvent, nullptr);
+  EXPECT_EQ(data->pItems[1].byRepresentation, 0x11);
+  EXPECT_NE(data->pItems[1].pEvent, nullptr);  // flag on: a record, empty
+}
+
 TEST_F(SectionList, AnEventRowReadWithoutActionsKeepsTheActionsGivenItLater) {
   pyrrin_.SetSectionData(kDevice, kSectionEvent, 0, 0x10, 0x00, "VOID", 0, 0, nullptr);
   pyrrin_.SetSectionLength(kDevice, kSectionEvent, 1);
