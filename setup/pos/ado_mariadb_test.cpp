@@ -1,10 +1,8 @@
 // The wrappers against a real MariaDB server, which the CTest fixture
 // "mariadb" starts (scripts/test-db-server) before these tests run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "platform/ui/dialog_codes.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
+#include "setup/pos/mariadb_test_database.h"
 
 // The MariaDB driver keeps a buffer per connection that it never frees
 // (inside libmaodbc, after every handle of ours was freed); LeakSanitizer
@@ -24,42 +23,21 @@ namespace {
 
 using dvr::db::Backend;
 
-std::map<std::string, std::string> ServerInfo() {
-  std::map<std::string, std::string> info;
-  std::ifstream in(DVR_MARIADB_INFO);
-  for (std::string line; std::getline(in, line);) {
-    if (const size_t eq = line.find('='); eq != std::string::npos) info[line.substr(0, eq)] = line.substr(eq + 1);
-  }
-  return info;
-}
-
 // Each test works in a database of its own, dropped at its end.
 class MariaDb : public ::testing::Test {
  protected:
   void SetUp() override {
     dvr::script::Reset();
-    info_ = ServerInfo();
-    ASSERT_FALSE(info_["port"].empty()) << "no server: " << DVR_MARIADB_INFO
-                                        << " is written by the CTest fixture 'mariadb' (test pos_db_server_start)";
-    static int serial = 0;
-    database_ = "dvrt_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
-    CAdoConnection admin;
-    ASSERT_EQ(admin.Open(MySqlString("").c_str()), 1);
-    ASSERT_EQ(admin.Execute(dvr::db::CreateDatabaseStatement(Backend::kMariaDb, database_).c_str(), -1), 1);
+    db_.Create(DVR_MARIADB_INFO, "dvrt_");
+    database_ = db_.name();
   }
-  void TearDown() override {
-    CAdoConnection admin;
-    if (!info_["port"].empty() && admin.Open(MySqlString("").c_str())) {
-      admin.Execute(("DROP DATABASE " + dvr::db::QuoteIdentifier(Backend::kMariaDb, database_)).c_str(), -1);
-    }
-  }
+  void TearDown() override { db_.Drop(); }
 
   std::string MySqlString(const std::string& database, const std::string& password = "dvr-test") {
-    return "DRIVER={MySQL ODBC 8.0 Driver};SERVER=127.0.0.1:" + info_["port"] + ";DATABASE=" + database +
-           ";UID=dvr_test;PWD={" + password + "};";
+    return db_.String(database, password);
   }
 
-  std::map<std::string, std::string> info_;
+  MariaDbTestDatabase db_;
   std::string database_;
 };
 
@@ -94,7 +72,7 @@ TEST_F(MariaDb, SqlServerStringsReachMariaDbWhenRouted) {
   setenv("DVR_DB_SQLOLEDB", "mariadb", 1);
   CAdoConnection connection;
   const std::string sqlServer = "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=dvr_test;Password=dvr-test;"
-                                "Initial Catalog=" + database_ + ";Data Source=127.0.0.1," + info_["port"];
+                                "Initial Catalog=" + database_ + ";Data Source=127.0.0.1," + db_.port();
   const int opened = connection.Open(sqlServer.c_str());
   unsetenv("DVR_DB_SQLOLEDB");
   ASSERT_EQ(opened, 1);

@@ -10,9 +10,9 @@ BEGIN_MESSAGE_MAP(CSystemPopup, CDlgPopup)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-void CSystemPopup::TakeBackground(int id) {
+void CSystemPopup::TakeBackground(int id, int set) {
   COLORREF background = 0;
-  if (corvane::system::SingleSkinValue(corvane::controls::EngineSkin(kSkinSet), id, &background)) {
+  if (corvane::system::SingleSkinValue(corvane::controls::EngineSkin(set), id, &background)) {
     m_crBackground = background;
     m_bHasBackground = TRUE;
   }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/core/skin_ids.h"
 #include "setup/core/windows/dlg_popup.h"
 
 class CSystemPopup : public CDlgPopup {
@@ -17,9 +18,10 @@ class CSystemPopup : public CDlgPopup {
   explicit CSystemPopup(CWnd* pParent = nullptr) : CDlgPopup(pParent) {}
 
  protected:
-  // The skin's value for `id` (Corvane's set) becomes the background
-  // colour when the skin gives exactly one; else nothing is painted.
-  void TakeBackground(int id);
+  // The skin's value for `id` (in `set`, Corvane's popup set unless a
+  // popup lives in another) becomes the background colour when the skin
+  // gives exactly one; else nothing is painted.
+  void TakeBackground(int id, int set = kSkinSet);
 
   afx_msg void OnPaint();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

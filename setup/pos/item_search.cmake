@@ -1,0 +1,31 @@
+# The item search element popup and the user-table dialog of the POS
+# page's database tabs.
+if(TARGET wendrel)
+  list(APPEND CORVANE_POS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/dlg_item_search.cpp)
+  list(APPEND CORVANE_POS_TESTS ${CMAKE_CURRENT_LIST_DIR}/dlg_item_search_test.cpp)
+  list(APPEND CORVANE_POS_DEPS wendrel pyrrin corvane_system corvane_network corvane_core)
+endif()
+# The user-table dialog runs its statements through the ADO wrappers.
+if(TARGET wendrel AND TARGET dvr_platform_db)
+  list(APPEND CORVANE_POS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/dlg_user_table.cpp)
+  list(APPEND CORVANE_POS_TESTS ${CMAKE_CURRENT_LIST_DIR}/dlg_user_table_test.cpp)
+  list(APPEND CORVANE_POS_DEPS dvr_grid dvr_platform_db)
+endif()
+
+# The user-table dialog against a real MariaDB server (the CTest fixture
+# "mariadb" of the database wrappers starts and stops it), as MySQL and as
+# the server SQL Server strings reach with DVR_DB_SQLOLEDB=mariadb.
+function(corvane_pos_user_table_db_tests)
+  if(NOT TARGET dvr_platform_db OR NOT TARGET wendrel OR NOT DVR_BUILD_TESTS)
+    return()
+  endif()
+  set(info ${PROJECT_BINARY_DIR}/test-servers/mariadb.ini)
+  add_executable(corvane_pos_user_table_db_test ${CMAKE_CURRENT_SOURCE_DIR}/dlg_user_table_mariadb_test.cpp)
+  target_link_libraries(corvane_pos_user_table_db_test PRIVATE corvane_pos dvr_test_main GTest::gtest)
+  target_compile_definitions(corvane_pos_user_table_db_test PRIVATE DVR_MARIADB_INFO="${info}")
+  include(${PROJECT_SOURCE_DIR}/skin/SkinCopy.cmake)
+  dvr_copy_skins(corvane_pos_user_table_db_test)
+  gtest_discover_tests(corvane_pos_user_table_db_test DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS corvane TIMEOUT 300 FIXTURES_REQUIRED mariadb)
+endfunction()
+cmake_language(DEFER CALL corvane_pos_user_table_db_tests)
