@@ -49,6 +49,10 @@
 #define LVS_SHOWSELALWAYS 0x0008u
 #define LVS_SORTASCENDING 0x0010u
 #define LVS_SORTDESCENDING 0x0020u
+// Labels may be renamed in place: the owner decides on LVN_ENDLABELEDIT
+// (NMLVDISPINFO; pszText null when the edit was cancelled) whether the new
+// text is taken. The in-place editor itself is not built yet.
+#define LVS_EDITLABELS 0x0200u
 #define LVS_OWNERDRAWFIXED 0x0400u
 #define LVS_NOSCROLL 0x2000u
 #define LVS_NOCOLUMNHEADER 0x4000u
@@ -232,6 +236,15 @@ struct NMLISTVIEW {
 };
 using LPNMLISTVIEW = NMLISTVIEW*;
 using NM_LISTVIEW = NMLISTVIEW;
+
+// LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT: the item, with the edited text
+// in item.pszText.
+struct NMLVDISPINFO {
+  NMHDR hdr;
+  LVITEM item;
+};
+using LPNMLVDISPINFO = NMLVDISPINFO*;
+using LV_DISPINFO = NMLVDISPINFO;
 
 // NM_CLICK, NM_DBLCLK, NM_RCLICK and LVN_ITEMACTIVATE.
 struct NMITEMACTIVATE {

@@ -1,0 +1,62 @@
+# The POS page (page type 12) and its parse options popup. The page needs
+# the database utilities, so it is built where they are.
+if(NOT TARGET wendrel)
+  return()
+endif()
+list(APPEND CORVANE_POS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_devices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_parsing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_ports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_parse_option.cpp)
+list(APPEND CORVANE_POS_DEPS
+  corvane_core corvane_controls vizedod pyrrin wendrel dvr_platform_mfc dvr_platform_display dvr_platform_gdi
+  dvr_platform_profile dvr_platform_ui dvr_platform_files dvr_platform_kernel dvr_platform_base)
+
+# The port tree's pictures, beside the program that shows the page.
+function(corvane_pos_copy_tree_images target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/res/pos_tree_images.bmp
+            $<TARGET_FILE_DIR:${target}>
+    VERBATIM)
+endfunction()
+
+# Linked whole into Corvane, so the page's registration with the page
+# factory runs; its page tests run one at a time, since the device
+# definitions live in the program folder that they share.
+function(corvane_pos_page_link)
+  include(${PROJECT_SOURCE_DIR}/skin/SkinCopy.cmake)
+  target_link_libraries(Corvane PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvane_pos>")
+  # A target of its own: Corvane's folder adds the program's own steps.
+  add_custom_target(corvane_pos_tree_images
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/res/pos_tree_images.bmp
+            $<TARGET_FILE_DIR:Corvane>
+    VERBATIM)
+  add_dependencies(Corvane corvane_pos_tree_images)
+  if(NOT DVR_BUILD_TESTS)
+    return()
+  endif()
+  add_executable(corvane_pos_page_test
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_test.cpp)
+  target_link_libraries(corvane_pos_page_test PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvane_pos>" dvr_golden_picture dvr_test_main GTest::gtest GTest::gmock)
+  set_target_properties(corvane_pos_page_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(corvane_pos_page_test PRIVATE -fPIC)
+  target_compile_definitions(corvane_pos_page_test PRIVATE CORVANE_POS_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+  gtest_discover_tests(corvane_pos_page_test DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS corvane TIMEOUT 300 RESOURCE_LOCK corvane_pos_program_folder)
+  set_property(GLOBAL APPEND PROPERTY DVR_TESTS_OF_corvane corvane_pos_page_test)
+  dvr_copy_skins(corvane_pos_page_test)
+  corvane_pos_copy_tree_images(corvane_pos_page_test)
+  if(TARGET PosWindowPeer)
+    add_dependencies(corvane_pos_page_test PosWindowPeer)
+    foreach(name PosWindowPeer Ulvane)
+      add_custom_command(TARGET corvane_pos_page_test POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PosWindowPeer>
+                $<TARGET_FILE_DIR:corvane_pos_page_test>/${name}
+        VERBATIM)
+    endforeach()
+  endif()
+endfunction()
+cmake_language(DEFER CALL corvane_pos_page_link)

@@ -1,0 +1,335 @@
+// The POS page: construction, opening, the tab switch, OK and Apply. The
+// control table is in dlg_pos_controls.cpp, the tabs' own work in
+// dlg_pos_devices.cpp (tab 1), dlg_pos_parsing.cpp (tab 2) and
+// dlg_pos_ports.cpp (tab 5).
+#include "setup/pos/dlg_pos.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "outside/vizedod/ordinals.h"
+#include "platform/ui/resources.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_list.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/dialog_keys.h"
+#include "setup/core/windows/page_factory.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/pos/capture_device_store.h"
+#include "setup/pos/capture_program_link.h"
+#include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/enum_com_ports.h"
+
+using namespace corvane::pos;
+
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterPageMaker<CDlgPos>(kPageTypePos);
+
+// The port tree's four 16 x 16 images (group, port, camera group, camera),
+// a picture beside the program.
+constexpr int kTreeImagesBitmap = 138;
+constexpr char kTreeImagesFile[] = "pos_tree_images.bmp";
+constexpr int kTreeImageSize = 16;
+constexpr int kListColumnWidth = 262;
+constexpr int kItemColumnWidth = 517;
+constexpr char kImageSizeKey[] = "POSDATA_IMAGESIZE";
+
+void RegisterTreeImages() {
+  dvr::ResourceTable table;
+  table.bitmaps.emplace_back(kTreeImagesBitmap, kTreeImagesFile);
+  dvr::RegisterResources(table);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgPos, CDlgPage)
+  ON_WM_PAINT()
+  ON_WM_DESTROY()
+  ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CDlgPos::CDlgPos(CWnd* pParent) : CDlgPage(pParent) {}
+
+CDlgPos::~CDlgPos() { DestroyControls(); }
+
+BOOL CDlgPos::OnInitDialog() {
+  CDlgPage::OnInitDialog();
+  SetCurrentDirToProgramFolder();
+  Vizedod_14(kMainPicture, m_hWnd, kPageSkinSet);
+  // Each opening starts from the stored settings and the first tab.
+  m_nCurTab = 1;
+  m_nView = -1;
+  m_nPortIndex = 0;
+  m_nSelKind = 0;
+  m_nSelIndex = 0;
+  m_nCurDevice = -1;
+  m_nOrderDevice = -1;
+  m_hLastTreeItem = nullptr;
+  m_config.Init(theApp.m_strConfigFileName.GetString(), FALSE);
+  char cms[32] = {};
+  GetPrivateProfileString("CMS", "USECMS", "", cms, sizeof cms, m_config.GetPath().c_str());
+  m_bUseCms = std::atoi(cms);
+  CreateControls();
+  HideAllControls();
+  FillFixedLists();
+  if (CWnd* tab = GetControl(kPosTab1Id)) tab->SendMessage(BM_SETCHECK, BST_CHECKED);
+  AllocPortTables();
+  LoadPortStore();
+  m_config.LoadSystem();
+  m_pSystem = m_config.GetSystemData();
+  CutNetworkRecords();
+  LoadDeviceLists();
+  ShowTab(1);
+  return TRUE;
+}
+
+BOOL CDlgPos::PreTranslateMessage(MSG* pMsg) {
+  if (IsDialogEndKey(pMsg)) return TRUE;
+  return CDlgPage::PreTranslateMessage(pMsg);
+}
+
+void CDlgPos::OnPaint() {
+  CPaintDC dc(this);
+  Vizedod_58(kMainPicture, dc.GetSafeHdc(), 0, kPageSkinSet);
+}
+
+void CDlgPos::OnDestroy() {
+  CDialog::OnDestroy();
+  m_pTreeNodes.reset();
+  m_pComRecords.reset();
+  m_pCamRecords.reset();
+  m_pLanRecords.reset();
+  m_itemSearch.clear();
+  DestroyControls();
+  m_pTreeImages.reset();
+}
+
+void CDlgPos::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDlgPos::FillFixedLists() {
+  auto column = [](CSkinList* list, int text, int width) {
+    if (list && list->GetSafeHwnd() && list->GetHeaderCtrl() && list->GetHeaderCtrl()->GetItemCount() == 0) {
+      list->InsertColumn(0, SkinText(text), LVCFMT_CENTER, width);
+    }
+  };
+  column(Control<CSkinList>(kPosDeviceListId), kTextDevice, kListColumnWidth);
+  column(Control<CSkinList>(kPosUsedListId), kTextUsedDevices, kListColumnWidth);
+  column(Control<CSkinList>(kPosItemListId), kTextItemSearch, kItemColumnWidth);
+  if (auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId); kinds && kinds->GetSafeHwnd()) {
+    kinds->ResetContent();
+    for (const char* kind : {"[none]", "Microsoft Access", "SQL Server", "SQL Server 2005", "MySql Server"}) {
+      kinds->AddString(kind);
+    }
+    kinds->SetCurSel(0);
+  }
+}
+
+void CDlgPos::AllocPortTables() {
+  CComPortInfoArray ports;
+  try {
+    EnumComPorts(ports, FALSE);
+  } catch (const ComPortEnumError&) {
+    // The ports found before the failure still count.
+  }
+  m_comPortNumbers.clear();
+  for (INT_PTR i = 0; i < ports.GetSize(); ++i) m_comPortNumbers.push_back(ports[i].nPortNum);
+  m_nComCount = std::max(1, static_cast<int>(m_comPortNumbers.size()));
+  m_nCamCount = std::clamp(theApp.m_nChannelCount, 0, kMaxChannels);
+  m_nLanCount = m_nCamCount;
+  m_nNodeCount = m_nComCount + m_nLanCount + m_nCamCount + 3;
+  m_pTreeNodes = std::make_unique<POSTREENODE[]>(static_cast<std::size_t>(m_nNodeCount));
+  m_pComRecords = std::make_unique<ComDeviceRecord[]>(static_cast<std::size_t>(m_nComCount));
+  m_pLanRecords = std::make_unique<LanDeviceRecord[]>(static_cast<std::size_t>(std::max(1, m_nLanCount)));
+  m_pCamRecords = std::make_unique<CameraTextRecord[]>(static_cast<std::size_t>(std::max(1, m_nCamCount)));
+}
+
+void CDlgPos::LoadPortStore() {
+  CaptureDeviceStore::LoadComDevices(m_nComCount, m_pComRecords.get());
+  CaptureDeviceStore::LoadCameraTextSettings(m_nCamCount, m_pCamRecords.get());
+  CaptureDeviceStore::LoadLanDevices(m_nLanCount, m_pLanRecords.get());
+  // The page's own settings file: in remote setup the remote recorder's.
+  m_nPosImageSize =
+      static_cast<int>(GetPrivateProfileInt("SYSTEM", kImageSizeKey, 0, m_ConfigData.GetPath().c_str()));
+}
+
+void CDlgPos::CutNetworkRecords() {
+  if (!m_pSystem) return;
+  const int limit = m_pSystem->POS_INFO;
+  if (limit >= m_nLanCount) return;
+  for (int i = limit; i < m_nLanCount; ++i) m_pLanRecords[static_cast<std::size_t>(i)] = LanDeviceRecord{};
+  m_nLanCount = limit;
+}
+
+void CDlgPos::LoadDeviceLists() {
+  FillDeviceLists();
+  if (auto* tree = Control<CTreeCtrl>(kPosTreeId); tree && tree->GetSafeHwnd()) {
+    RegisterTreeImages();
+    m_pTreeImages = std::make_unique<CImageList>();
+    if (m_pTreeImages->Create(kTreeImagesBitmap, kTreeImageSize, kTreeImageSize, RGB(255, 255, 255))) {
+      tree->SetImageList(m_pTreeImages.get(), TVSIL_NORMAL);
+    }
+  }
+  BuildPortTree();
+  FillPortDeviceCombo();
+}
+
+// ---- Tabs ----
+
+void CDlgPos::CheckTabButton(int nTab) {
+  for (int t = 1; t <= 6; ++t) {
+    if (CWnd* tab = GetControl(kPosTabIds[t - 1]); tab && tab->GetSafeHwnd()) {
+      tab->SendMessage(BM_SETCHECK, t == nTab ? BST_CHECKED : BST_UNCHECKED);
+    }
+  }
+}
+
+void CDlgPos::OnTabButton(int nTab) {
+  // The shown tab's own button changes nothing; leaving a tab always
+  // stores it, whatever the destination, so nothing typed is reloaded away.
+  if (nTab == m_nCurTab || !StoreTab(m_nCurTab)) {
+    CheckTabButton(m_nCurTab);
+    return;
+  }
+  HideAllControls();
+  ShowTab(nTab);
+  PrepareTab(nTab);
+  m_nCurTab = nTab;
+  CheckTabButton(nTab);
+}
+
+BOOL CDlgPos::StoreTab(int nTab) {
+  switch (nTab) {
+    case 1: SaveDeviceLists(); break;
+    case 2: StoreParsingOrder(); break;
+    case 5: TakePortControls(); break;
+    // Tabs 3, 4 and 6 store their database, item search and XML settings
+    // here once they are built.
+    default: break;
+  }
+  return TRUE;
+}
+
+void CDlgPos::PrepareTab(int nTab) {
+  switch (nTab) {
+    case 2: PrepareParsingTab(); break;
+    case 5: PreparePortsTab(); break;
+    // Tabs 3, 4 and 6 fill their device combos and load the chosen
+    // device's settings here once they are built.
+    default: break;
+  }
+}
+
+BOOL CDlgPos::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (code == BN_CLICKED) {
+    for (int t = 1; t <= 6; ++t) {
+      if (id == kPosTabIds[t - 1]) return OnTabButton(t), TRUE;
+    }
+    for (int k = 1; k <= 9; ++k) {
+      if (id == kPosSectionButtonIds[k - 1]) return OnSectionButton(k), TRUE;
+    }
+    switch (id) {
+      case kPosOkId: return OnOk(), TRUE;
+      case kPosApplyId: return OnApply(), TRUE;
+      case kPageCloseButtonId: return OnCloseButton(), TRUE;
+      case kPosNewDeviceId: return OnNewDevice(), TRUE;
+      case kPosDeleteDeviceId: return OnDeleteDevice(), TRUE;
+      case kPosAddUsedId: return OnAddUsed(), TRUE;
+      case kPosRemoveUsedId: return OnRemoveUsed(), TRUE;
+      case kPosParseOptionsId: return OnParseOptions(), TRUE;
+      case kPosImageSmallId: return OnImageSize(0), TRUE;
+      case kPosImageLargeId: return OnImageSize(1), TRUE;
+      case kPosNoLimitId: return OnNoLimit(), TRUE;
+      case kPosFontButtonId: return OnFont(), TRUE;
+      case kPosMonitorId: return OnMonitor(), TRUE;
+      default: break;
+    }
+  }
+  if (code == CBN_SELENDOK) {
+    switch (id) {
+      case kPosParseDeviceId: return OnParseDeviceChosen(), TRUE;
+      case kPosPortDeviceId: return OnPortDeviceChanged(), TRUE;
+      case kPosSourceId: return OnSourceChanged(), TRUE;
+      case kPosProtocolId: return OnProtocolChanged(), TRUE;
+      default: break;
+    }
+  }
+  return CDlgPage::OnCommand(wParam, lParam);
+}
+
+BOOL CDlgPos::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header) {
+    if (header->idFrom == kPosDeviceListId && header->code == LVN_ENDLABELEDIT) {
+      *pResult = OnEndLabelEdit(const_cast<NMHDR*>(header));
+      return TRUE;
+    }
+    if (header->idFrom == kPosDeviceListId && header->code == static_cast<UINT>(NM_DBLCLK)) {
+      OnParseOptions();
+      *pResult = 0;
+      return TRUE;
+    }
+    if (header->idFrom == kPosTreeId && header->code == TVN_SELCHANGED) {
+      OnTreeSelChanged();
+      *pResult = 0;
+      return TRUE;
+    }
+  }
+  return CDlgPage::OnNotify(wParam, lParam, pResult);
+}
+
+void CDlgPos::OnImageSize(int nSize) {
+  if (CWnd* small = GetControl(kPosImageSmallId)) small->SendMessage(BM_SETCHECK, nSize == 0 ? BST_CHECKED : 0);
+  if (CWnd* large = GetControl(kPosImageLargeId)) large->SendMessage(BM_SETCHECK, nSize == 1 ? BST_CHECKED : 0);
+  m_nPosImageSize = nSize;
+}
+
+// ---- OK and Apply ----
+
+void CDlgPos::StorePortStore() {
+  CaptureDeviceStore::SaveComDevices(m_nComCount, m_pComRecords.get());
+  CaptureDeviceStore::SaveCameraTextSettings(m_nCamCount, m_pCamRecords.get());
+  CaptureDeviceStore::SaveLanDevices(m_nLanCount, m_pLanRecords.get());
+  char value[16];
+  std::snprintf(value, sizeof value, "%d", m_nPosImageSize);
+  WritePrivateProfileString("SYSTEM", kImageSizeKey, value, m_ConfigData.GetPath().c_str());
+}
+
+void CDlgPos::SaveAll() {
+  SaveDeviceLists();
+  // The XML settings of m_nXmlDevice are stored here once tab 6 is built.
+  StorePortStore();
+  if (m_bPortsShown) {
+    TakePortControls();
+    StorePortStore();
+    NotifyCapturePrograms(m_bRestartCapture);
+  }
+  // Tab 4's item search elements are stored here once it is built.
+  // The order edits change only on tab 2, and leaving it stores them.
+  if (m_nCurTab == 2) StoreParsingOrder();
+  theApp.m_bSettingsChanged = 1;
+}
+
+void CDlgPos::OnOk() {
+  SaveAll();
+  EndDialog(IDOK);
+}
+
+void CDlgPos::OnApply() { SaveAll(); }
+
+// ---- Openings of popups built apart from the page ----
+
+void CDlgPos::OpenSectionList(int, const char*) {
+  // The section list popup is linked here where it is built.
+}
+
+void CDlgPos::OpenCaptureMonitor(int) {
+  // The capture monitor is linked here where it is built.
+}

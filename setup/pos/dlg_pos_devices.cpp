@@ -1,0 +1,198 @@
+// The POS page's tab 1: the device list, the devices this recorder uses,
+// renaming, the parse options of a device and saving both lists.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "setup/controls/skin_list.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/pos/dlg_pos.h"
+#include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/dlg_pos_parse_option.h"
+
+using namespace corvane::pos;
+
+namespace {
+
+constexpr int kNameSize = 255;
+constexpr char kNewDeviceName[] = "New Device";
+
+int SelectedRow(CListCtrl* list) { return list ? list->GetNextItem(-1, LVNI_SELECTED) : -1; }
+
+int RowData(CListCtrl* list, int row) { return static_cast<int>(list->GetItemData(row)); }
+
+int FindRow(CListCtrl* list, int data) {
+  for (int row = 0; row < list->GetItemCount(); ++row) {
+    if (RowData(list, row) == data) return row;
+  }
+  return -1;
+}
+
+bool Usable(CWnd* control) { return control && control->GetSafeHwnd(); }
+
+}  // namespace
+
+CString CDlgPos::DeviceMapKey() {
+  char folder[256] = {};
+  GetProgramFolderPath(folder);
+  return CString(folder);
+}
+
+int CDlgPos::AppendRow(CSkinList* list, const char* text, int data) {
+  const int row = list->InsertItem(list->GetItemCount(), text);
+  if (row >= 0) list->SetItemData(row, static_cast<DWORD_PTR>(data < 0 ? row : data));
+  return row;
+}
+
+void CDlgPos::FillDeviceLists() {
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  auto* used = Control<CSkinList>(kPosUsedListId);
+  CPyrrinExt pyrrin;
+  char name[kNameSize + 1] = {};
+  m_nDeviceSerial = pyrrin.GetMaxDeviceIndex();
+  if (Usable(devices)) {
+    devices->DeleteAllItems();
+    for (int i = 1; i <= m_nDeviceSerial; ++i) {
+      if (pyrrin.GetDeviceName(i, name, kNameSize) != 0) AppendRow(devices, name, i);
+    }
+  }
+  if (Usable(used)) {
+    used->DeleteAllItems();
+    const CString key = DeviceMapKey();
+    const int count = pyrrin.GetMapDeviceLength(key.GetString());
+    for (int p = 1; p <= count; ++p) {
+      const int d = pyrrin.GetMapDeviceIndex(key.GetString(), p);
+      const int row = Usable(devices) ? FindRow(devices, d) : -1;
+      AppendRow(used, row >= 0 ? devices->GetItemText(row, 0).GetString() : "", d);
+    }
+  }
+  OnImageSize(m_nPosImageSize == 0 ? 0 : 1);
+  m_nPosImageSize = m_nPosImageSize == 0 ? 0 : m_nPosImageSize;
+}
+
+void CDlgPos::OnNewDevice() {
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  if (!Usable(devices)) return;
+  ++m_nDeviceSerial;
+  const int row = AppendRow(devices, kNewDeviceName, m_nDeviceSerial);
+  if (row < 0) return;
+  devices->EnsureVisible(row, FALSE);
+  devices->SetItemState(-1, 0, LVIS_SELECTED);
+  devices->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+BOOL CDlgPos::OnEndLabelEdit(NMHDR* pNotify) {
+  auto* info = reinterpret_cast<NMLVDISPINFO*>(pNotify);
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  const int row = info->item.iItem;
+  // Row 0 keeps its name; a cancelled edit or an empty name changes nothing
+  // (an empty name would delete the device on the next save while the used
+  // list still refers to it).
+  if (!Usable(devices) || row <= 0 || !info->item.pszText || info->item.pszText[0] == '\0') return FALSE;
+  // Names go through the parse options' 50-byte buffer: at most 49 bytes,
+  // cut where a character starts.
+  const std::string name = CutPosDeviceName(info->item.pszText);
+  devices->SetItemText(row, 0, name.c_str());
+  RenameUsedRows(RowData(devices, row), name.c_str());
+  return TRUE;
+}
+
+void CDlgPos::RenameUsedRows(int nDevice, const char* name) {
+  auto* used = Control<CSkinList>(kPosUsedListId);
+  if (!Usable(used)) return;
+  for (int r = 0; r < used->GetItemCount(); ++r) {
+    if (RowData(used, r) == nDevice) used->SetItemText(r, 0, name);
+  }
+}
+
+void CDlgPos::OnDeleteDevice() {
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  if (!Usable(devices)) return;
+  const int row = SelectedRow(devices);
+  if (row <= 0) return;
+  const int device = RowData(devices, row);
+  devices->DeleteItem(row);
+  auto* used = Control<CSkinList>(kPosUsedListId);
+  if (!Usable(used)) return;
+  for (int r = used->GetItemCount() - 1; r >= 0; --r) {
+    if (RowData(used, r) == device) used->DeleteItem(r);
+  }
+}
+
+void CDlgPos::OnAddUsed() {
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  auto* used = Control<CSkinList>(kPosUsedListId);
+  if (!Usable(devices) || !Usable(used)) return;
+  const int row = SelectedRow(devices);
+  if (row < 0) return;
+  const int device = RowData(devices, row);
+  if (FindRow(used, device) >= 0) {
+    AfxMessageBox(SkinText(kTextAlreadyUsed), MB_OK);
+    return;
+  }
+  const int added = AppendRow(used, devices->GetItemText(row, 0).GetString(), device);
+  if (added >= 0) used->EnsureVisible(added, FALSE);
+}
+
+void CDlgPos::OnRemoveUsed() {
+  auto* used = Control<CSkinList>(kPosUsedListId);
+  const int row = SelectedRow(used);
+  if (row >= 0) used->DeleteItem(row);
+}
+
+void CDlgPos::OnParseOptions() {
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  const int row = SelectedRow(devices);
+  if (row < 0) {
+    AfxMessageBox(SkinText(kTextNoDeviceChosen), MB_OK);
+    return;
+  }
+  char name[kPosNameMax + 1] = {};
+  std::strncpy(name, devices->GetItemText(row, 0).GetString(), kPosNameMax);
+  const int device = RowData(devices, row);
+  CDlgPosParseOption dialog(this);
+  dialog.SetDeviceName(name);
+  dialog.SetUtilsObject(&m_devices);
+  dialog.SetDeviceIndex(device);
+  if (dialog.DoModal() != IDOK) return;
+  devices->SetItemText(row, 0, name);
+  RenameUsedRows(device, name);
+}
+
+int CDlgPos::SaveDeviceLists() {
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  auto* used = Control<CSkinList>(kPosUsedListId);
+  if (!Usable(devices) || !Usable(used)) {
+    m_ConfigData.SetExternalPort(0);
+    return 0;
+  }
+  if (used->GetItemCount() == 0) {
+    m_ConfigData.SetExternalPort(0);
+  } else if (m_ConfigData.GetExternalPort() == 0) {
+    m_ConfigData.SetExternalPort(9999);
+  }
+  CPyrrinExt pyrrin;
+  int last = 0;
+  int highest = 0;
+  for (int row = 0; row < devices->GetItemCount(); ++row) {
+    const int d = RowData(devices, row);
+    for (int k = last + 1; k < d; ++k) pyrrin.SetDeviceName(k, "");
+    pyrrin.SetDeviceName(d, devices->GetItemText(row, 0).GetString());
+    pyrrin.CheckFileExist(d, 1);
+    highest = std::max(highest, d);
+    last = d;
+  }
+  // Indexes above the last row that an earlier list held (a device deleted
+  // from the end) are freed too, so a later device of that index starts
+  // empty rather than with the deleted one's settings.
+  for (int k = last + 1; k <= m_nDeviceSerial; ++k) pyrrin.SetDeviceName(k, "");
+  pyrrin.SetDeviceLength(devices->GetItemCount());
+  pyrrin.SetMaxDeviceIndex(highest);
+  const CString key = DeviceMapKey();
+  for (int r = 0; r < used->GetItemCount(); ++r) {
+    pyrrin.SetMapDeviceIndex(key.GetString(), r + 1, RowData(used, r));
+  }
+  pyrrin.SetMapDeviceLength(key.GetString(), used->GetItemCount());
+  return 1;
+}

@@ -1,0 +1,215 @@
+#include "setup/pos/dlg_pos_parse_option.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_sequence.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/delete_control.h"
+#include "setup/core/windows/dialog_keys.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/pos/dlg_pos_ids.h"
+
+using corvane::DeleteControl;
+using corvane::controls::EngineSkin;
+using corvane::controls::SkinSequence;
+using namespace corvane::pos;
+
+namespace {
+
+constexpr int kWidth = 330;
+constexpr int kHeight = 285;
+constexpr int kCheckKind = 1;
+constexpr std::size_t kCountDigits = 7;
+
+corvane::controls::SkinSource& Skin() { return EngineSkin(kSkinSet); }
+
+void MakeEdit(CSkinEdit*& slot, UINT id, DWORD style, CWnd* parent) {
+  SkinSequence skin(Skin());
+  corvane::controls::FillSkinSlot(skin, slot, id, [&](CSkinEdit& edit) {
+    if (!edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, skin.Rect(id), parent, id, 0)) return;
+    LOGFONT font{};
+    if (skin.SkinFont(id, &font)) {
+      edit.SetFontIndirect(&font, TRUE);
+    } else if (CFont* parentFont = SkinSequence::ParentFont(parent)) {
+      edit.SetFont(parentFont, TRUE);
+    }
+  });
+}
+
+int Ticked(CSkinButton* box) {
+  return box && box->GetSafeHwnd() && box->SendMessage(BM_GETCHECK) == BST_CHECKED ? 1 : 0;
+}
+
+void Tick(CSkinButton* box, int value) {
+  if (box && box->GetSafeHwnd()) box->SendMessage(BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// The leading digits of a text as a number (0 without any).
+unsigned int LeadingNumber(const std::string& text) {
+  unsigned int value = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) break;
+    value = value * 10 + static_cast<unsigned int>(c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgPosParseOption, CDlgPopup)
+  ON_WM_PAINT()
+  ON_WM_DESTROY()
+  ON_WM_LBUTTONDOWN()
+  ON_BN_CLICKED(kParseOkId, &CDlgPosParseOption::OnOkButton)
+  ON_BN_CLICKED(kParseCloseId, &CDlgPosParseOption::OnCloseButton)
+  ON_EN_CHANGE(kParseCountId, &CDlgPosParseOption::OnCountChange)
+END_MESSAGE_MAP()
+
+CDlgPosParseOption::CDlgPosParseOption(CWnd* pParent) : CDlgPopup(pParent), m_Gdi(&Skin()) {}
+
+CDlgPosParseOption::~CDlgPosParseOption() { DestroyControls(); }
+
+BOOL CDlgPosParseOption::OnInitDialog() {
+  CDlgPopup::OnInitDialog();
+  if (Skin().ValueCount(static_cast<int>(kParseBackgroundId)) == 1) {
+    m_crBackground = static_cast<COLORREF>(Skin().Value(static_cast<int>(kParseBackgroundId), 0));
+  }
+  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  CreateControls();
+  Init();
+  return TRUE;
+}
+
+void CDlgPosParseOption::CreateControls() {
+  m_Gdi.CreateSkinButton(m_pOk, kParseOkId, 350, this);
+  m_Gdi.CreateSkinButton(m_pClose, kParseCloseId, 351, this);
+  m_Gdi.CreateSkinStatic(m_pNameLabel, kParseNameLabelId, 81, this);
+  m_Gdi.CreateSkinPanel(m_pPanel, kParsePanelId, 0, this);
+  MakeEdit(m_pNameEdit, kParseNameId, ES_AUTOHSCROLL | ES_AUTOVSCROLL, this);
+  m_Gdi.CreateSkinCheckBox(m_pParseType, kParseTypeId, kCheckKind, 714, this);
+  m_Gdi.CreateSkinCheckBox(m_pIgnoreRepeat, kParseIgnoreRepeatId, kCheckKind, 715, this);
+  m_Gdi.CreateSkinCheckBox(m_pRtrim, kParseRtrimId, kCheckKind, 716, this);
+  m_Gdi.CreateSkinCheckBox(m_pLtrim, kParseLtrimId, kCheckKind, 717, this);
+  m_Gdi.CreateSkinCheckBox(m_pXml, kParseXmlId, kCheckKind, 718, this);
+  m_Gdi.CreateSkinStatic(m_pCountLabel, kParseCountLabelId, 719, this);
+  MakeEdit(m_pCount, kParseCountId, ES_NUMBER | ES_AUTOHSCROLL, this);
+}
+
+void CDlgPosParseOption::DestroyControls() {
+  DeleteControl(m_pOk);
+  DeleteControl(m_pClose);
+  DeleteControl(m_pNameLabel);
+  DeleteControl(m_pPanel);
+  DeleteControl(m_pNameEdit);
+  DeleteControl(m_pCount);
+  DeleteControl(m_pParseType);
+  DeleteControl(m_pIgnoreRepeat);
+  DeleteControl(m_pRtrim);
+  DeleteControl(m_pLtrim);
+  DeleteControl(m_pXml);
+  DeleteControl(m_pCountLabel);
+}
+
+CWnd* CDlgPosParseOption::GetControl(UINT nId) const {
+  switch (nId) {
+    case kParseOkId: return m_pOk;
+    case kParseCloseId: return m_pClose;
+    case kParseNameLabelId: return m_pNameLabel;
+    case kParsePanelId: return m_pPanel;
+    case kParseNameId: return m_pNameEdit;
+    case kParseTypeId: return m_pParseType;
+    case kParseIgnoreRepeatId: return m_pIgnoreRepeat;
+    case kParseRtrimId: return m_pRtrim;
+    case kParseLtrimId: return m_pLtrim;
+    case kParseXmlId: return m_pXml;
+    case kParseCountLabelId: return m_pCountLabel;
+    case kParseCountId: return m_pCount;
+    default: return nullptr;
+  }
+}
+
+void CDlgPosParseOption::Init() {
+  if (m_pNameEdit && m_pName) m_pNameEdit->SetWindowText(m_pName);
+  if (!m_pDevices) return;
+  Tick(m_pParseType, m_pDevices->GetParsetype(m_nDevice));
+  if (m_pParseType) m_pParseType->EnableWindow(FALSE);
+  Tick(m_pIgnoreRepeat, m_pDevices->GetIgnoreRepeat(m_nDevice));
+  Tick(m_pRtrim, m_pDevices->GetUseRtrim(m_nDevice));
+  Tick(m_pLtrim, m_pDevices->GetUseLtrim(m_nDevice));
+  Tick(m_pXml, m_pDevices->GetUseXML(m_nDevice));
+  if (!m_pCount) return;
+  if (m_pDevices->GetEnableSubDevice(m_nDevice) != 0) {
+    char count[16];
+    std::snprintf(count, sizeof count, "%u", m_pDevices->GetSubDeviceCount(m_nDevice));
+    m_pCount->SetWindowText(count);
+    m_pCount->EnableWindow(TRUE);
+  } else {
+    m_pCount->SetWindowText("");
+    m_pCount->EnableWindow(FALSE);
+  }
+}
+
+BOOL CDlgPosParseOption::PreTranslateMessage(MSG* pMsg) {
+  if (IsDialogEndKey(pMsg)) return TRUE;
+  return CDlgPopup::PreTranslateMessage(pMsg);
+}
+
+void CDlgPosParseOption::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, m_crBackground);
+}
+
+void CDlgPosParseOption::OnDestroy() {
+  CDlgPopup::OnDestroy();
+  DestroyControls();
+}
+
+void CDlgPosParseOption::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
+
+void CDlgPosParseOption::OnCountChange() {
+  if (!m_pCount) return;
+  CString text;
+  m_pCount->GetWindowText(text);
+  if (static_cast<std::size_t>(text.GetLength()) > kCountDigits) {
+    AfxMessageBox(FormatSkinText(SkinText(kTextDigitLimit), static_cast<int>(kCountDigits)).GetString(), MB_OK);
+  }
+}
+
+void CDlgPosParseOption::OnOkButton() {
+  if (m_pNameEdit && m_pName) {
+    CString text;
+    m_pNameEdit->GetWindowText(text);
+    // An empty name would delete the device when the page saves its list;
+    // a longer one would overrun the caller's buffer.
+    if (!text.IsEmpty()) {
+      const std::string name = CutPosDeviceName(text.GetString());
+      std::memcpy(m_pName, name.c_str(), name.size() + 1);
+    }
+  }
+  if (m_pDevices) {
+    m_pDevices->SetIgnoreRepeat(m_nDevice, Ticked(m_pIgnoreRepeat));
+    m_pDevices->SetUseXML(m_nDevice, Ticked(m_pXml));
+    m_pDevices->SetUseRtrim(m_nDevice, Ticked(m_pRtrim));
+    m_pDevices->SetUseLtrim(m_nDevice, Ticked(m_pLtrim));
+    if (m_pCount) {
+      CString text;
+      m_pCount->GetWindowText(text);
+      std::string count = text.GetString();
+      if (count.size() > kCountDigits) count.resize(kCountDigits);
+      m_pDevices->SetSubDeviceCount(m_nDevice, LeadingNumber(count));
+    }
+  }
+  EndDialog(IDOK);
+}
