@@ -224,6 +224,14 @@ void CDlgIpCamera::BuildContents() {
   for (int i = 0; i < GetItemCount(); ++i) {
     if (m_Items[static_cast<size_t>(i)]->GetKind() == kContentLabel) CreateLabel(i);
   }
+  // A window made later lies lower: the labels just made would lie under
+  // the group panels they stand on.
+  for (int i = 0; i < GetItemCount(); ++i) {
+    CWnd* control = GetContentControl(i);
+    if (m_Items[static_cast<size_t>(i)]->GetKind() == kContentGroup && control && control->GetSafeHwnd()) {
+      control->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
 
   if (GetItemCount() == 0) {
     // Nothing to lay out: the page keeps the layout's size, with its two

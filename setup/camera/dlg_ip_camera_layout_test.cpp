@@ -100,6 +100,8 @@ TEST_F(IpCameraLayout, ItemsOnOneLineFollowEachOtherAndLabelsTakeTheirTextSize) 
     const CSize text = TextSizeOn(&p, kOneLine, "Address");
     EXPECT_EQ(ClientRectOf(&p, label), CRect(12, 14, 12 + text.cx + 2, 14 + text.cy));
     EXPECT_EQ(label->GetDlgCtrlID(), 10221);
+    // Made in the second pass, it still lies above the group's panel.
+    EXPECT_EQ(::GetWindow(label->m_hWnd, GW_HWNDLAST), p.GetContentControl(0)->m_hWnd);
     // The label's width mode 0 gives it 200 pixels of the line, whatever
     // its text; the edit's indent follows.
     EXPECT_EQ(ClientRectOf(&p, p.GetContentControl(2)), CRect(12 + 200 + 4, 14, 416, 34));

@@ -11,6 +11,7 @@
 
 #include "platform/testing/dialog_test_support.h"
 #include "setup/camera/ip_camera_test_support.h"
+#include "setup/camera/webcam_string_file.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/settings/test_file.h"
@@ -166,6 +167,39 @@ TEST_F(IpCameraPage, TheSensorButtonOpensTheSubPageAndStartsNothing) {
   EXPECT_FALSE(page.buttonsEnabled) << "the page's buttons wait for the sub-page";
   EXPECT_FALSE(page.itemEnabled);
   EXPECT_EQ(StartedLog(), "");
+}
+
+TEST_F(IpCameraPage, EveryShippedLayoutBuildsAllItsControlsInsideThePageAboveItsButtons) {
+  const CWebcamStringFile file;
+  for (int type : {1, 4, 8, 14, 19, 22, 50}) {
+    SCOPED_TRACE(type);
+    const int count = file.ReadLayout(type).count;
+    ASSERT_GT(count, 0);
+    TestCamera camera(type);
+    Page page;
+    page.SetCameraRecord(&camera.record);
+    page.steps = {[&](Page& p) {
+      ASSERT_EQ(p.GetItemCount(), count);
+      CRect client;
+      p.GetClientRect(&client);
+      const int buttonsTop = ClientRectOf(&p, p.GetButton(CDlgIpCamera::kOkId)).top;
+      EXPECT_EQ(ClientRectOf(&p, p.GetButton(CDlgIpCamera::kCloseId)).top, buttonsTop);
+      EXPECT_LE(ClientRectOf(&p, p.GetButton(CDlgIpCamera::kCloseId)).bottom, client.bottom);
+      for (int i = 0; i < count; ++i) {
+        CWnd* control = p.GetContentControl(i);
+        ASSERT_NE(control, nullptr) << i;
+        const CRect r = ClientRectOf(&p, control);
+        EXPECT_GE(r.left, 0) << i;
+        EXPECT_LE(r.right, client.right) << i;
+        // A list's rectangle holds its drop-down; its field is 24 high.
+        if (p.GetItem(i)->GetKind() != kContentList) {
+          EXPECT_LE(r.bottom, buttonsTop) << i;
+        }
+      }
+      dvr::inject::PressKey(VK_ESCAPE);
+    }};
+    EXPECT_EQ(page.DoModal(), IDCANCEL);
+  }
 }
 
 TEST_F(IpCameraPage, ARecordWithoutConnectionDataGetsOneAndATypeWithoutLayoutShowsTheEmptyPage) {
