@@ -83,6 +83,19 @@ std::string Folder(UINT (*query)(LPSTR, UINT)) {
 
 UINT CurrentFolder(LPSTR buffer, UINT size) { return GetCurrentDirectory(size, buffer); }
 
+// A push button with the four state images of the skin's button kind;
+// null when the skin has no button picture.
+std::unique_ptr<CSkinButton> MakePushButton(SkinSequence& skin, const char* caption, const CRect& rect, CWnd* parent,
+                                            UINT id) {
+  const RECT* states[kButtonStates];
+  HBITMAP picture = skin.KindImages(kButtonImages, kButtonStates, states);
+  if (!picture) return nullptr;
+  auto button = std::make_unique<CSkinButton>();
+  if (!button->Create(caption, rect, parent, id)) return nullptr;
+  button->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, CSkinButton::kStretch);
+  return button;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgIpCamera, CDlgPopup)
@@ -149,15 +162,10 @@ void CDlgIpCamera::CreateControls() {
   };
   for (Button b : {Button{m_pCloseButton, kCloseId, kTextClose}, Button{m_pOkButton, kOkId, kTextOk}}) {
     if (b.slot) continue;
-    const RECT* states[kButtonStates];
-    HBITMAP picture = skin.KindImages(kButtonImages, kButtonStates, states);
-    if (!picture) continue;
     const CRect size = skin.Rect(b.id);
-    auto button = std::make_unique<CSkinButton>();
-    if (!button->Create(skin.Text(static_cast<UINT>(b.text)), CRect(0, 0, size.Width(), size.Height()), this, b.id)) {
-      continue;
-    }
-    button->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, CSkinButton::kStretch);
+    auto button = MakePushButton(skin, skin.Text(static_cast<UINT>(b.text)), CRect(0, 0, size.Width(), size.Height()),
+                                 this, b.id);
+    if (!button) continue;
     skin.ApplyFont(*button, b.id, this);
     b.slot = button.release();
   }
@@ -299,14 +307,9 @@ std::unique_ptr<CWnd> CDlgIpCamera::MakeContentControl(const CContentItem& item,
       return edit;
     }
     case kContentButton: {
-      const RECT* states[kButtonStates];
-      HBITMAP picture = skin.KindImages(kButtonImages, kButtonStates, states);
-      if (!picture) return nullptr;
       item.GetLabel(text, sizeof text);
-      auto button = std::make_unique<CSkinButton>();
-      if (!button->Create(text, at, this, id)) return nullptr;
-      button->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, CSkinButton::kStretch);
-      button->SetFont(&m_ContentFont, TRUE);
+      auto button = MakePushButton(skin, text, at, this, id);
+      if (button) button->SetFont(&m_ContentFont, TRUE);
       return button;
     }
     case kContentList: {
