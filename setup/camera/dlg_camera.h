@@ -91,6 +91,9 @@ class CDlgCamera : public CDlgPage {
   void ShowListPanel();
   void EnableListControls(BOOL enable);
   CDlgCameraListPanel* GetListPanel() const { return m_pListPanel.get(); }
+  // Button 5111: the PTZ settings popup on the shown camera's PTZREC; the
+  // page saves the record with the camera.
+  void OnPtzSettings();
 
  protected:
   BOOL OnInitDialog() override;

@@ -1,7 +1,9 @@
-// The camera page's side of the camera list panel.
+// The camera page's side of the camera list panel and of the PTZ settings
+// popup.
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/dlg_camera_list_panel.h"
+#include "setup/camera/dlg_ptz_setup.h"
 #include "setup/controls/skin_button.h"
 
 namespace {
@@ -26,4 +28,12 @@ void CDlgCamera::EnableListControls(BOOL enable) {
   if (CWnd* close = GetCloseButton()) close->EnableWindow(enable);
   EnableControl(kLossEvent, enable);
   EnableControl(kLossActions, enable && IsChecked(kLossEvent));
+}
+
+void CDlgCamera::OnPtzSettings() {
+  if (!m_pCameras || !m_pPtz || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return;
+  auto* popup = new CDlgPtzSetup;
+  popup->SetCamera(&m_pPtz[m_nCamera], m_pCameras[m_nCamera].TYPE, m_nCamera);
+  popup->DoModal();
+  delete popup;
 }
