@@ -40,6 +40,8 @@ BEGIN_MESSAGE_MAP(CDlgCamera, CDlgPage)
   ON_BN_CLICKED(kPageCloseButtonId, &CDlgCamera::OnCloseButton)
   ON_COMMAND_RANGE(camera_ids::kFirstCameraButton, camera_ids::kLastCameraButton, &CDlgCamera::OnCameraButtonRange)
   ON_COMMAND_RANGE(camera_ids::kView1, camera_ids::kView3, &CDlgCamera::OnViewButtonRange)
+  ON_BN_CLICKED(5137, &CDlgCamera::ShowListPanel)
+  ON_BN_CLICKED(camera_ids::kPtzSettings, &CDlgCamera::OnPtzSettings)
 END_MESSAGE_MAP()
 
 CDlgCamera::CDlgCamera() = default;

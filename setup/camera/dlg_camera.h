@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "setup/camera/webcam_string_file.h"
 #include "setup/core/windows/dlg_page.h"
 
+class CDlgCameraListPanel;
 class CMotionDetector;
 class CPloverinDll;
 class CPreviewWnd;
@@ -82,6 +84,16 @@ class CDlgCamera : public CDlgPage {
   BOOL HasIpCameraLibrary() const { return m_bIpLibrary; }
 
   static const std::vector<Control>& ControlTable();
+
+  // The camera list panel (button 5137): opened once while it has no
+  // window; the page's controls that save or leave it (views 2 and 3,
+  // copy to all, OK, Apply, close) stay disabled until the panel closes.
+  void ShowListPanel();
+  void EnableListControls(BOOL enable);
+  CDlgCameraListPanel* GetListPanel() const { return m_pListPanel.get(); }
+  // Button 5111: the PTZ settings popup on the shown camera's PTZREC; the
+  // page saves the record with the camera.
+  void OnPtzSettings();
 
  protected:
   BOOL OnInitDialog() override;
@@ -160,4 +172,8 @@ class CDlgCamera : public CDlgPage {
   // Program mode 3: the recorder's encoded frames, read from its shared
   // memory by the preview thread.
   std::vector<BYTE> m_FrameBuffers[2];
+  struct ListPanelDeleter {
+    void operator()(CDlgCameraListPanel* panel) const;
+  };
+  std::unique_ptr<CDlgCameraListPanel, ListPanelDeleter> m_pListPanel;
 };

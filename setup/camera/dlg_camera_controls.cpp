@@ -41,6 +41,7 @@ std::vector<CDlgCamera::Control> MakeTable() {
   std::vector<CDlgCamera::Control> t;
   AddRange(t, 5001, 5003, Kind::kImageRadio);
   t.push_back({5004, Kind::kImageButton, 0});
+  t.push_back({5137, Kind::kImageButton, 0});
   t.push_back({5058, Kind::kButton, 433});
   t.push_back({5095, Kind::kButton, 433});
   t.push_back({5132, Kind::kButton, 433});

@@ -1,0 +1,63 @@
+// CDlgCameraListPanel: a modeless, always-on-top panel of the camera page
+// with a five-column list (headers from the skin's texts 75, 798, 332, 316
+// and 799; the program adds no rows) and a close button.
+//
+// The object is a member of the camera page and lives as long as it; only
+// its window comes and goes. The page opens the window (Open, from its
+// button 5137) once while none exists and keeps its main controls disabled
+// until the panel closes; the close button, Enter and Escape all close
+// it: the page's controls are enabled again and the window is destroyed
+// (its controls and the list's own font with it).
+//
+// Skin (the section pages' set for places and fonts, Corvane's set for
+// texts): 5138's single value is the background colour; the close button
+// 5139 and the list 5140 exist where the skin defines them (the list only
+// where the skin also has the list pictures of kind 5).
+//
+// Threads: the GUI thread.
+#pragma once
+
+#include <memory>
+
+#include "platform/mfc.h"
+#include "setup/system/system_popup.h"
+
+class CDlgCamera;
+class CGdiHolder;
+class CSkinButton;
+class CSkinList;
+
+class CDlgCameraListPanel : public CSystemPopup {
+ public:
+  CDlgCameraListPanel();
+  ~CDlgCameraListPanel() override;
+
+  void SetOwnerPage(CDlgCamera* pPage) { m_pOwner = pPage; }
+  // Makes and shows the window on the desktop for `pPage`; FALSE (nothing
+  // changes) while a window exists or when it cannot be made.
+  BOOL Open(CDlgCamera* pPage);
+  BOOL IsOpen() const { return GetSafeHwnd() != HWND(); }
+
+  void CreateControls() override;
+  void DestroyControls() override;
+
+  // For tests: a control by id, null where none was built.
+  CWnd* GetControl(UINT nId) const;
+
+ protected:
+  BOOL OnInitDialog() override;
+  // Enter and Escape: as the close button, so the page never stays
+  // disabled behind a hidden panel.
+  void OnOK() override { OnClose(); }
+  void OnCancel() override { OnClose(); }
+
+  afx_msg void OnClose();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CDlgCamera* m_pOwner = nullptr;
+  CSkinButton* m_pClose = nullptr;
+  CSkinList* m_pList = nullptr;
+  // Builds the list and owns its skin font, until the window goes.
+  std::unique_ptr<CGdiHolder> m_pHolder;
+};

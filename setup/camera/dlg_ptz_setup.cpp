@@ -1,0 +1,354 @@
+#include "setup/camera/dlg_ptz_setup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+
+#include "outside/cordane/cordane.h"
+#include "outside/vizedod/ordinals.h"
+#include "setup/camera/camera_popup_ids.h"
+#include "setup/camera/dlg_preset_tour.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_sequence.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/delete_control.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/pos/enum_com_ports.h"
+#include "setup/system/popup_controls.h"
+
+using corvane::DeleteControl;
+using corvane::controls::EngineSkin;
+using corvane::controls::SkinSequence;
+using corvane::system::EnableControl;
+using corvane::system::IsTicked;
+using corvane::system::SetTicked;
+using namespace camera_popup_ids;
+
+namespace {
+
+constexpr int kWidth = 413;
+constexpr int kHeight = 382;
+constexpr int kCheckKind = 1;
+constexpr int kComboKind = 6;
+constexpr int kAddresses = 999;
+constexpr int kNameLength = 49;
+constexpr int kNoSelectionText = 567;
+constexpr int kBaudRates[] = {2400, 4800, 9600, 19200};
+constexpr const char* kParities[] = {"none", "even", "odd"};
+constexpr char kParityCodes[] = {'n', 'e', 'o'};
+constexpr UINT kComboIds[] = {kPtzProtocol, kPtzAddress, kPtzPort,    kPtzBaud,        kPtzDataBits,
+                              kPtzParity,   kPtzStopBits, kPtzOption1, kPtzOption1 + 1, kPtzOption1 + 2};
+constexpr UINT kLabelIds[] = {9806, 9824, 9807, 9808, 9809, 9810, 9811, 9812, 9813, 9814};
+constexpr UINT kLabelTexts[] = {536, 566, 85, 86, 88, 87, 89, 392, 393, 394};
+
+CString ItemText(CComboBox* combo, int item) {
+  CString text;
+  if (combo && combo->GetSafeHwnd() && item >= 0) combo->GetLBText(item, text);
+  return text;
+}
+
+void AddItem(CComboBox* combo, int number, DWORD_PTR data = 0) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", number);
+  combo->SetItemData(combo->AddString(text), data);
+}
+
+// The first item that begins with `prefix` (any case), searched from the
+// second item round to the first; -1 for none. An empty prefix (nothing
+// stored) matches nothing.
+int FindPrefix(CComboBox* combo, const std::string& prefix) {
+  const int count = combo->GetCount();
+  if (prefix.empty()) return -1;
+  for (int k = 1; k <= count; ++k) {
+    const int item = k % count;
+    const CString text = ItemText(combo, item);
+    if (text.GetLength() >= static_cast<int>(prefix.size()) &&
+        CString(text.Left(static_cast<int>(prefix.size()))).CompareNoCase(prefix.c_str()) == 0) {
+      return item;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgPtzSetup, CSystemPopup)
+  ON_BN_CLICKED(kPtzClose, &CDlgPtzSetup::OnCloseButton)
+  ON_BN_CLICKED(kPtzOk, &CDlgPtzSetup::OnOK)
+  ON_BN_CLICKED(kPtzTest, &CDlgPtzSetup::OnTest)
+  ON_BN_CLICKED(kPtzTourCheck, &CDlgPtzSetup::OnTourCheck)
+  ON_BN_CLICKED(kPtzTourButton, &CDlgPtzSetup::OnTourButton)
+  ON_CBN_SELCHANGE(kPtzProtocol, &CDlgPtzSetup::OnProtocolChange)
+END_MESSAGE_MAP()
+
+CDlgPtzSetup::CDlgPtzSetup() : CSystemPopup(nullptr) {}
+
+CDlgPtzSetup::~CDlgPtzSetup() { DestroyControls(); }
+
+void CDlgPtzSetup::SetCamera(PTZREC* pRecord, int nCameraType, int nCameraIndex) {
+  m_pRecord = pRecord;
+  if (pRecord) m_Edit = *pRecord;
+  m_nCameraType = nCameraType;
+  m_nCameraIndex = nCameraIndex;
+}
+
+CWnd* CDlgPtzSetup::GetControl(UINT nId) const {
+  for (int i = 0; i < kCombos; ++i) {
+    if (kComboIds[i] == nId) return m_pCombos[i];
+  }
+  for (size_t i = 0; i < std::size(kLabelIds); ++i) {
+    if (kLabelIds[i] == nId) return m_pLabels[i];
+  }
+  switch (nId) {
+    case kPtzClose: return m_pClose;
+    case kPtzOk: return m_pOk;
+    case kPtzTest: return m_pTest;
+    case kPtzTourCheck: return m_pTourCheck;
+    case kPtzTourButton: return m_pTourButton;
+    case kPtzPanel1: return m_pPanels[0];
+    case kPtzPanel2: return m_pPanels[1];
+    default: return nullptr;
+  }
+}
+
+CSkinCombo* CDlgPtzSetup::ComboAt(int nCombo) const {
+  CSkinCombo* combo = m_pCombos[nCombo];
+  return combo && combo->GetSafeHwnd() ? combo : nullptr;
+}
+
+int CDlgPtzSetup::Selection(int nCombo) const {
+  CSkinCombo* combo = ComboAt(nCombo);
+  return combo ? combo->GetCurSel() : -1;
+}
+
+BOOL CDlgPtzSetup::OnInitDialog() {
+  CDlgPopup::OnInitDialog();
+  TakeBackground(kPtzBackground);
+  SkinSequence skin(EngineSkin(kSkinSet));
+  const CRect place = skin.Rect(kPtzPlace);
+  SetWindowPos(nullptr, place.left, place.top, kWidth, kHeight, SWP_NOZORDER);
+  CreateControls();
+  FillLists();
+  LoadValues();
+  if (m_nCameraType >= 1) {
+    for (int serial : {kPort, kBaud, kDataBits, kParity, kStopBits}) EnableControl(m_pCombos[serial], FALSE);
+    EnableControl(m_pTest, FALSE);
+  }
+  return TRUE;
+}
+
+BOOL CDlgPtzSetup::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
+  return CSystemPopup::PreTranslateMessage(pMsg);
+}
+
+void CDlgPtzSetup::CreateControls() {
+  SkinSequence skin(EngineSkin(kSkinSet));
+  skin.PagePicture();
+  CGdiHolder holder(&EngineSkin(kSkinSet));
+  if (!m_pClose) m_pClose = corvane::system::MakePushButton(skin, kPtzClose, skin.Text(351), skin.Rect(kPtzClose), this, kPtzClose);
+  if (!m_pOk) m_pOk = corvane::system::MakePushButton(skin, kPtzOk, skin.Text(350), skin.Rect(kPtzOk), this, kPtzOk);
+  holder.CreateSkinButton(m_pTest, kPtzTest, 529, this);
+  holder.CreateSkinCheckBox(m_pTourCheck, kPtzTourCheck, kCheckKind, 858, this);
+  holder.CreateSkinButton(m_pTourButton, kPtzTourButton, 859, this);
+  for (int i = 0; i < kCombos; ++i) holder.CreateSkinCombo(m_pCombos[i], kComboIds[i], kComboKind, this);
+  holder.CreateSkinPanel(m_pPanels[0], kPtzPanel1, 535, this);
+  holder.CreateSkinPanel(m_pPanels[1], kPtzPanel2, 86, this);
+  for (CSkinPanel* panel : m_pPanels) {
+    if (panel && panel->GetSafeHwnd()) {
+      panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  for (size_t i = 0; i < std::size(kLabelIds); ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
+}
+
+void CDlgPtzSetup::DestroyControls() {
+  DeleteControl(m_pClose);
+  DeleteControl(m_pOk);
+  DeleteControl(m_pTest);
+  DeleteControl(m_pTourCheck);
+  DeleteControl(m_pTourButton);
+  for (CSkinCombo*& combo : m_pCombos) DeleteControl(combo);
+  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
+  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
+}
+
+void CDlgPtzSetup::FillLists() {
+  if (CSkinCombo* protocol = ComboAt(kProtocol)) {
+    SetCurrentDirToProgramFolder();
+    char name[255];
+    for (int i = 0; Cordane_20(i, name, sizeof name) != 0; ++i) protocol->AddString(name);
+    protocol->SetCurSel(0);
+  }
+  if (CSkinCombo* address = ComboAt(kAddress)) {
+    for (int n = 1; n <= kAddresses; ++n) AddItem(address, n);
+    address->SetCurSel(0);
+  }
+  if (CSkinCombo* port = ComboAt(kPort)) {
+    CComPortInfoArray ports;
+    try {
+      EnumComPorts(ports, FALSE);
+    } catch (const ComPortEnumError&) {
+      // No list of ports: the list stays empty and the test asks for one.
+    }
+    for (INT_PTR i = 0; i < ports.GetSize(); ++i) AddItem(port, ports[i].nPortNum, static_cast<DWORD_PTR>(ports[i].nPortNum - 1));
+    port->SetCurSel(0);
+  }
+  if (CSkinCombo* baud = ComboAt(kBaud)) {
+    for (int rate : kBaudRates) AddItem(baud, rate);
+    baud->SetCurSel(0);
+  }
+  if (CSkinCombo* parity = ComboAt(kParity)) {
+    for (const char* text : kParities) parity->AddString(text);
+    parity->SetCurSel(0);
+  }
+  if (CSkinCombo* dataBits = ComboAt(kDataBits)) {
+    AddItem(dataBits, 7);
+    AddItem(dataBits, 8);
+    dataBits->SetCurSel(1);
+  }
+  if (CSkinCombo* stopBits = ComboAt(kStopBits)) {
+    AddItem(stopBits, 1);
+    AddItem(stopBits, 2);
+    stopBits->SetCurSel(0);
+  }
+  FillOptions(m_Edit.PT_ID, FALSE);
+}
+
+void CDlgPtzSetup::FillOptions(int nProtocol, BOOL bSelect) {
+  for (int option = 0; option < 3; ++option) {
+    CSkinCombo* combo = ComboAt(kOption1 + option);
+    if (!combo) continue;
+    combo->ResetContent();
+    const int count = Cordane_9(option, nProtocol);
+    combo->Enable(count >= 1);
+    if (count < 1) continue;
+    for (int n = 1; n <= count; ++n) AddItem(combo, n);
+    if (bSelect) combo->SetCurSel(Cordane_10(option, nProtocol) - 1);
+  }
+}
+
+void CDlgPtzSetup::LoadValues() {
+  auto selectIndex = [](CSkinCombo* combo, int index) {
+    if (combo) combo->SetCurSel(index >= 0 && index < combo->GetCount() ? index : -1);
+  };
+  selectIndex(ComboAt(kProtocol), m_Edit.PT_ID);
+  selectIndex(ComboAt(kAddress), m_Edit.PT_NO);
+  if (CSkinCombo* port = ComboAt(kPort)) {
+    int found = 0;
+    for (int i = 0; i < port->GetCount(); ++i) {
+      if (static_cast<int>(port->GetItemData(i)) == m_Edit.PT_PORT) {
+        found = i;
+        break;
+      }
+    }
+    port->SetCurSel(port->GetCount() > 0 ? found : -1);
+  }
+  if (CSkinCombo* baud = ComboAt(kBaud)) {
+    for (int i = 0; i < static_cast<int>(std::size(kBaudRates)); ++i) {
+      if (kBaudRates[i] == m_Edit.PT_SPEED) baud->SetCurSel(i);
+    }
+  }
+  const std::string dataBits = std::to_string(m_Edit.PT_DATABIT);
+  const std::string parity = m_Edit.PT_PARITY ? std::string(1, m_Edit.PT_PARITY) : std::string();
+  const std::string stopBits = std::to_string(m_Edit.PT_STOPBIT);
+  const std::pair<int, const std::string*> byPrefix[] = {{kDataBits, &dataBits}, {kParity, &parity}, {kStopBits, &stopBits}};
+  for (const auto& [which, text] : byPrefix) {
+    if (CSkinCombo* combo = ComboAt(which)) combo->SetCurSel(FindPrefix(combo, *text));
+  }
+  for (int option = 0; option < 3; ++option) {
+    CSkinCombo* combo = ComboAt(kOption1 + option);
+    if (!combo || combo->GetCount() == 0) continue;
+    const int value = Cordane_10(option, m_Edit.PT_ID);
+    combo->SetCurSel(value >= 1 && value <= combo->GetCount() ? value - 1 : -1);
+  }
+  if (m_pTourCheck && m_pTourCheck->GetSafeHwnd()) {
+    SetTicked(m_pTourCheck, Cordane_25(m_nCameraIndex) != 0);
+    EnableControl(m_pTourButton, IsTicked(m_pTourCheck));
+  }
+}
+
+void CDlgPtzSetup::OnProtocolChange() {
+  const int protocol = Selection(kProtocol);
+  if (protocol >= 0) FillOptions(protocol, TRUE);
+}
+
+void CDlgPtzSetup::OnOK() {
+  const int protocol = Selection(kProtocol);
+  if (protocol >= 0) {
+    m_Edit.PT_ID = protocol;
+    std::snprintf(m_Edit.PT_NAME, sizeof m_Edit.PT_NAME, "%.*s", kNameLength,
+                  ItemText(ComboAt(kProtocol), protocol).GetString());
+  }
+  if (Selection(kAddress) >= 0) m_Edit.PT_NO = Selection(kAddress);
+  if (Selection(kPort) >= 0) m_Edit.PT_PORT = static_cast<int>(ComboAt(kPort)->GetItemData(Selection(kPort)));
+  const std::pair<int, int32_t*> numbers[] = {
+      {kBaud, &m_Edit.PT_SPEED}, {kDataBits, &m_Edit.PT_DATABIT}, {kStopBits, &m_Edit.PT_STOPBIT}};
+  for (const auto& [which, field] : numbers) {
+    if (Selection(which) >= 0) *field = std::atoi(ItemText(ComboAt(which), Selection(which)).GetString());
+  }
+  if (const int parity = Selection(kParity); parity >= 0 && parity < static_cast<int>(std::size(kParityCodes))) {
+    m_Edit.PT_PARITY = kParityCodes[parity];
+  }
+  if (protocol >= 0) {
+    for (int option = 0; option < 3; ++option) {
+      const int item = Selection(kOption1 + option);
+      if (item >= 0) Cordane_15(option, std::atoi(ItemText(ComboAt(kOption1 + option), item).GetString()), protocol);
+    }
+  }
+  if (m_pRecord) *m_pRecord = m_Edit;
+  EndDialog(IDOK);
+}
+
+void CDlgPtzSetup::OnTest() {
+  const int needed[] = {kProtocol, kAddress, kPort, kBaud, kParity, kDataBits, kStopBits};
+  for (int which : needed) {
+    if (!ComboAt(which)) return;
+  }
+  for (int which : needed) {
+    if (Selection(which) < 0) {
+      AfxMessageBox(SkinText(kNoSelectionText), MB_OK);
+      return;
+    }
+  }
+  auto value = [&](int which) { return std::atoi(ItemText(ComboAt(which), Selection(which)).GetString()); };
+  const int parity = Selection(kParity);
+  char args[128];
+  std::snprintf(args, sizeof args, "Griskel.exe /r%d /n%d /c%d,%d,%c,%d,%d", Selection(kProtocol), Selection(kAddress),
+                value(kPort), value(kBaud), parity < 3 ? kParityCodes[parity] : 'n', value(kDataBits),
+                value(kStopBits));
+  char folder[256] = {};
+  GetProgramFolderPath(folder);
+  // The program goes by its own path and the command line carries only the
+  // numbers, so a folder with blanks in its name cannot start another one.
+  const std::string program = std::string(folder) + "\\Griskel.exe";
+  STARTUPINFO startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_HIDE;
+  PROCESS_INFORMATION process{};
+  if (::CreateProcess(program.c_str(), args, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+  }
+}
+
+void CDlgPtzSetup::OnTourCheck() {
+  const BOOL on = IsTicked(m_pTourCheck);
+  EnableControl(m_pTourButton, on);
+  Cordane_26(m_nCameraIndex, on ? 1 : 0);
+}
+
+void CDlgPtzSetup::OnTourButton() {
+  auto* tour = new CDlgPresetTour;
+  tour->SetCamera(m_nCameraIndex);
+  tour->DoModal();
+  delete tour;
+}

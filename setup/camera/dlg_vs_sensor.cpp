@@ -1,0 +1,253 @@
+#include "setup/camera/dlg_vs_sensor.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "outside/vizedod/ordinals.h"
+#include "setup/camera/camera_popup_ids.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_sequence.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/log/setting_log_record.h"
+#include "setup/core/settings/event_action.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/delete_control.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/system/dlg_event_action.h"
+#include "setup/system/popup_controls.h"
+
+using corvane::DeleteControl;
+using corvane::controls::EngineSkin;
+using corvane::controls::SkinSequence;
+using corvane::system::EnableControl;
+using corvane::system::IsTicked;
+using corvane::system::SetTicked;
+using namespace camera_popup_ids;
+
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 365;
+constexpr int kCheckKind = 1;
+constexpr int kComboKind = 6;
+constexpr int kIntervals[] = {0, 100, 200, 400, 800, 1000, 1500, 2000, 2500, 3000};
+constexpr int kTypeTexts[] = {167, 168};
+constexpr UINT kLabelTexts[] = {159, 160, 161, 162, 324};
+constexpr int kPositionLength = 99;
+constexpr int kChangeLogLimitMB = 5;
+// The event action dialog's kind for a VS sensor.
+constexpr int kVsSensorEventKind = 7;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgVsSensor, CSystemPopup)
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(kVsCancel, &CDlgVsSensor::OnCloseButton)
+  ON_BN_CLICKED(kVsOk, &CDlgVsSensor::OnOK)
+  ON_BN_CLICKED(kVsActions, &CDlgVsSensor::OnEventAction)
+  ON_BN_CLICKED(kVsUse, &CDlgVsSensor::OnUseClicked)
+  ON_BN_CLICKED(kVsForceSave, &CDlgVsSensor::OnForceSaveClicked)
+  ON_BN_CLICKED(kVsEvent, &CDlgVsSensor::OnEventClicked)
+  ON_EN_CHANGE(kVsPosition, &CDlgVsSensor::OnPositionChanged)
+  ON_CBN_SELCHANGE(kVsType, &CDlgVsSensor::OnTypeChanged)
+  ON_CBN_SELCHANGE(kVsInterval, &CDlgVsSensor::OnIntervalChanged)
+END_MESSAGE_MAP()
+
+CDlgVsSensor::CDlgVsSensor(CWnd* pParent) : CSystemPopup(pParent) {}
+
+CDlgVsSensor::~CDlgVsSensor() {
+  DestroyControls();
+  FreeEventAction(m_Record.pAction);
+}
+
+CWnd* CDlgVsSensor::GetControl(UINT nId) const {
+  if (nId >= kVsFirstLabel && nId < kVsFirstLabel + std::size(kLabelTexts)) return m_pLabels[nId - kVsFirstLabel];
+  switch (nId) {
+    case kVsCancel: return m_pCancel;
+    case kVsOk: return m_pOk;
+    case kVsPanel: return m_pPanel;
+    case kVsForceSave: return m_pForceSave;
+    case kVsUse: return m_pUse;
+    case kVsEvent: return m_pEvent;
+    case kVsPosition: return m_pPosition;
+    case kVsCamera: return m_pCameraNumber;
+    case kVsActions: return m_pActions;
+    case kVsType: return m_pType;
+    case kVsInterval: return m_pInterval;
+    default: return nullptr;
+  }
+}
+
+BOOL CDlgVsSensor::OnInitDialog() {
+  CDlgPopup::OnInitDialog();
+  TakeBackground(kVsBackground);
+  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), theApp.m_nAllUser);
+  m_ConfigData.GetVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord);
+  CreateControls();
+  FillLists();
+  ShowValues();
+  return TRUE;
+}
+
+void CDlgVsSensor::CreateControls() {
+  SkinSequence skin(EngineSkin(kSkinSet));
+  skin.PagePicture();
+  CGdiHolder holder(&EngineSkin(kSkinSet));
+  if (!m_pCancel) m_pCancel = corvane::system::MakePushButton(skin, kVsCancel, skin.Text(351), skin.Rect(kVsCancel), this, kVsCancel);
+  if (!m_pOk) m_pOk = corvane::system::MakePushButton(skin, kVsOk, skin.Text(350), skin.Rect(kVsOk), this, kVsOk);
+  holder.CreateSkinCheckBox(m_pForceSave, kVsForceSave, kCheckKind, 465, this);
+  holder.CreateSkinCheckBox(m_pUse, kVsUse, kCheckKind, 158, this);
+  holder.CreateSkinCheckBox(m_pEvent, kVsEvent, kCheckKind, 494, this);
+  holder.CreateSkinEdit(m_pPosition, kVsPosition, this);
+  if (m_pPosition && m_pPosition->GetSafeHwnd()) m_pPosition->LimitText(kPositionLength);
+  holder.CreateSkinEdit(m_pCameraNumber, kVsCamera, this);
+  if (m_pCameraNumber && m_pCameraNumber->GetSafeHwnd()) m_pCameraNumber->SetReadOnly(TRUE);
+  holder.CreateSkinButton(m_pActions, kVsActions, 481, this);
+  holder.CreateSkinCombo(m_pType, kVsType, kComboKind, this);
+  holder.CreateSkinCombo(m_pInterval, kVsInterval, kComboKind, this);
+  holder.CreateSkinPanel(m_pPanel, kVsPanel, 496, this);
+  if (m_pPanel && m_pPanel->GetSafeHwnd()) {
+    m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  for (size_t i = 0; i < std::size(kLabelTexts); ++i) {
+    holder.CreateSkinStatic(m_pLabels[i], kVsFirstLabel + static_cast<UINT>(i), kLabelTexts[i], this);
+  }
+}
+
+void CDlgVsSensor::DestroyControls() {
+  DeleteControl(m_pCancel);
+  DeleteControl(m_pOk);
+  DeleteControl(m_pForceSave);
+  DeleteControl(m_pUse);
+  DeleteControl(m_pEvent);
+  DeleteControl(m_pPosition);
+  DeleteControl(m_pCameraNumber);
+  DeleteControl(m_pActions);
+  DeleteControl(m_pType);
+  DeleteControl(m_pInterval);
+  DeleteControl(m_pPanel);
+  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
+}
+
+void CDlgVsSensor::OnDestroy() {
+  CSystemPopup::OnDestroy();
+  FreeEventAction(m_Record.pAction);
+  m_Record.pAction = nullptr;
+}
+
+void CDlgVsSensor::FillLists() {
+  if (m_pType && m_pType->GetSafeHwnd() && m_pType->GetCount() == 0) {
+    for (int i = 0; i < static_cast<int>(std::size(kTypeTexts)); ++i) {
+      CString item;
+      item.Format("%d: %s", i, SkinText(kTypeTexts[i]));
+      m_pType->AddString(item);
+    }
+  }
+  if (m_pInterval && m_pInterval->GetSafeHwnd() && m_pInterval->GetCount() == 0) {
+    for (int ms : kIntervals) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%d", ms);
+      m_pInterval->AddString(text);
+    }
+  }
+}
+
+void CDlgVsSensor::EnableEditing(BOOL use) {
+  for (CWnd* control : std::initializer_list<CWnd*>{m_pPosition, m_pType, m_pCameraNumber, m_pInterval, m_pForceSave,
+                                                    m_pEvent}) {
+    EnableControl(control, use);
+  }
+  EnableControl(m_pActions, use && IsTicked(m_pEvent));
+}
+
+void CDlgVsSensor::ShowValues() {
+  const SENSORREC& r = *m_pRecord;
+  if (m_pUse && m_pUse->GetSafeHwnd()) {
+    SetTicked(m_pEvent, r.Sensor_Event != 0);
+    EnableEditing(r.SENSOR_USE != 0);
+    if (r.SENSOR_USE == 0) EnableControl(m_pActions, FALSE);
+    SetTicked(m_pUse, r.SENSOR_USE != 0);
+  }
+  char number[16];
+  std::snprintf(number, sizeof number, "%d ", m_nCamera + 1);
+  corvane::system::SetTextOf(m_pCameraNumber, number);
+  corvane::system::SetTextOf(m_pPosition, CString(r.SENSOR_POS, static_cast<int>(strnlen(r.SENSOR_POS, sizeof r.SENSOR_POS))));
+  if (m_pType && m_pType->GetSafeHwnd()) m_pType->SetCurSel(r.SENSOR_TYPE);
+  if (m_pInterval && m_pInterval->GetSafeHwnd()) {
+    const int* found = std::find(std::begin(kIntervals), std::end(kIntervals), r.CheckInterval);
+    m_pInterval->SetCurSel(found == std::end(kIntervals) ? -1 : static_cast<int>(found - std::begin(kIntervals)));
+  }
+  SetTicked(m_pForceSave, r.ForceSave != 0);
+  SetTicked(m_pEvent, r.Sensor_Event != 0);
+}
+
+void CDlgVsSensor::OnUseClicked() {
+  m_pRecord->SENSOR_USE = IsTicked(m_pUse) ? 1 : 0;
+  EnableEditing(m_pRecord->SENSOR_USE != 0);
+}
+
+void CDlgVsSensor::OnForceSaveClicked() { m_pRecord->ForceSave = IsTicked(m_pForceSave) ? 1 : 0; }
+
+void CDlgVsSensor::OnEventClicked() {
+  m_pRecord->Sensor_Event = IsTicked(m_pEvent) ? 1 : 0;
+  EnableControl(m_pActions, m_pRecord->Sensor_Event != 0);
+}
+
+void CDlgVsSensor::OnPositionChanged() {
+  const CString text = corvane::system::TextOf(m_pPosition);
+  std::snprintf(m_pRecord->SENSOR_POS, sizeof m_pRecord->SENSOR_POS, "%.*s", kPositionLength, text.GetString());
+}
+
+void CDlgVsSensor::OnTypeChanged() {
+  if (m_pType && m_pType->GetSafeHwnd()) m_pRecord->SENSOR_TYPE = m_pType->GetCurSel();
+}
+
+void CDlgVsSensor::OnIntervalChanged() {
+  if (!m_pInterval || !m_pInterval->GetSafeHwnd()) return;
+  const int item = m_pInterval->GetCurSel();
+  if (item >= 0 && item < static_cast<int>(std::size(kIntervals))) m_pRecord->CheckInterval = kIntervals[item];
+}
+
+void CDlgVsSensor::OnEventAction() {
+  auto* popup = new CDlgEventAction;
+  popup->SetChannelCount(0, 1);
+  popup->SetUseEmail(m_ConfigData.GetUseEmail() == 1 ? 1 : 0);
+  popup->SetUseFtp(m_ConfigData.GetUseFtp());
+  popup->SetActionData(m_pRecord->pAction);
+  popup->SetEventKind(kVsSensorEventKind);
+  popup->SetRelayOption(0);
+  if (popup->DoModal() == IDOK) m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord);
+  delete popup;
+}
+
+void CDlgVsSensor::OnOK() {
+  // A refused save changed nothing, so nothing goes into the change log.
+  if (m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord)) WriteChangeLog();
+  EndDialog(IDOK);
+}
+
+void CDlgVsSensor::WriteChangeLog() {
+  BYTE header[kSettingLogRecordSize] = {2};
+  m_SettingLog.SetMode(1, header, nullptr, 0);
+  m_SettingLog.Open("c:\\SettingLog.dat", kChangeLogLimitMB);
+  SETTINGLOGREC record{};
+  record.itemIndex = static_cast<DWORD>(m_nCamera);
+  record.kind = kLogKindSensor;
+  GetLocalTime(&record.time);
+  std::string text = std::string(theApp.m_strUserId.GetString()) + ", ";
+  text += m_pRecord->SENSOR_USE ? "O, " : "X, ";
+  text += m_pRecord->Sensor_Event ? "O, " : "X, ";
+  text += "VS Sensor";
+  SetSettingLogText(&record, text.c_str());
+  m_SettingLog.Write(&record);
+  m_SettingLog.Close();
+}
