@@ -24,6 +24,7 @@ constexpr int kPageSkinId = 1101;
 constexpr int kMaxCameras = 32;
 constexpr UINT kResolutionList = 5062;
 constexpr size_t kFrameBufferSize = 1244260;
+constexpr DWORD kSelectionSettleMs = 100;
 
 // Controls that the camera kind enables or disables in view 3.
 constexpr UINT kKindControls[] = {5099, 5100, 5101, 5102, 5103, 5104, 5105, 5106, 5107,
@@ -103,6 +104,7 @@ BOOL CDlgCamera::OnInitDialog() {
   m_nView = 1;
   RefreshView(1, 0);
   SelectCamera(0, 1);
+  CheckImageRadios();
   // 10.
   if (!m_bSoundUse && m_pCameras) {
     for (int i = 0; i < m_nCameraCount; ++i) m_pCameras[i].UseSound = -1;
@@ -138,10 +140,24 @@ void CDlgCamera::OnCameraButtonRange(UINT nID) { OnCameraButton(static_cast<int>
 
 void CDlgCamera::OnViewButtonRange(UINT nID) { OnViewButton(static_cast<int>(nID - camera_ids::kView1) + 1); }
 
+void CDlgCamera::CheckImageRadios() {
+  for (int view = 1; view <= 3; ++view) {
+    if (auto* b = static_cast<CButton*>(GetControl(camera_ids::kView1 + static_cast<UINT>(view) - 1))) {
+      b->SetCheck(view == m_nView ? BST_CHECKED : BST_UNCHECKED);
+    }
+  }
+  for (int i = 0; i < kMaxCameras; ++i) {
+    if (auto* b = static_cast<CButton*>(m_CameraButtons[static_cast<size_t>(i)])) {
+      b->SetCheck(i == m_nCamera ? BST_CHECKED : BST_UNCHECKED);
+    }
+  }
+}
+
 void CDlgCamera::OnCameraButton(int index) {
   if (index == m_nCamera || index < 0 || index >= m_nCameraCount) return;
   PreviewStop();
   SelectCamera(index, 0);
+  CheckImageRadios();
   PreviewStart();
 }
 
@@ -152,6 +168,7 @@ void CDlgCamera::OnViewButton(int view) {
   PreviewStop();
   CreateControls();
   SelectCamera(m_nCamera, 1);
+  CheckImageRadios();
   PreviewStart();
 }
 
@@ -213,6 +230,12 @@ void CDlgCamera::SelectCamera(int index, int initial) {
     }
     if (auto* test = static_cast<CButton*>(GetControl(camera_ids::kMotionTest))) {
       test->SetCheck(BST_UNCHECKED);
+      // A picture the preview is drawing of the old camera ends first.
+      Sleep(kSelectionSettleMs);
+      if (!IsBoardCameraType(m_pCameras[index].TYPE) && preview) {
+        preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
+        preview->SetDisplayFlag(kPreviewMotionRegions, FALSE);
+      }
       if (preview) {
         if (!m_pDetector) {
           CRect client;

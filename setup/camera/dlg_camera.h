@@ -133,6 +133,8 @@ class CDlgCamera : public CDlgPage {
   void SetSlider(UINT id, int pos);
   void EnableControl(UINT id, BOOL enable);
   void SetTitleText();
+  // The view's and the shown camera's image radios checked, the others not.
+  void CheckImageRadios();
   int TypeClass(int type) const;
 
   CWebcamStringFile m_WebcamFile;

@@ -104,6 +104,11 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
         EXPECT_EQ(p.GetCurrentCamera(), 7);
         EXPECT_EQ(TextOf(p.GetControl(camera_ids::kTitle)), "Camera 8");
         EXPECT_TRUE(p.IsVisited(7));
+        // The image radios show the view and the camera shown.
+        EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kView1))->GetCheck(), BST_CHECKED);
+        EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kView3))->GetCheck(), BST_UNCHECKED);
+        EXPECT_EQ(static_cast<CButton*>(p.GetCameraButton(7))->GetCheck(), BST_CHECKED);
+        EXPECT_EQ(static_cast<CButton*>(p.GetCameraButton(0))->GetCheck(), BST_UNCHECKED);
         p.GetControl(camera_ids::kTitle)->SetWindowText("marked");
         Click(p.GetCameraButton(7));  // the camera shown: nothing happens
       },
