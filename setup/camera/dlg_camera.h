@@ -23,8 +23,10 @@
 #include "setup/camera/webcam_string_file.h"
 #include "setup/core/windows/dlg_page.h"
 
+class CCorribexDll;
 class CMotionDetector;
 class CPloverinDll;
+class ZOziROR;
 class CPreviewWnd;
 
 class CDlgCamera : public CDlgPage {
@@ -71,6 +73,17 @@ class CDlgCamera : public CDlgPage {
   // The item of a save-frame list that shows a stored value (-1: none).
   static int SaveFrameItem(int value);
 
+  // Program mode 3: the shown camera's four colours to the starter's
+  // window (WM_COPYDATA kind 2); FALSE when that window is not known.
+  BOOL SendImageSettingsToCaller();
+  // The motion test record to the board (or the starter's window in mode
+  // 3); 0 without a preview window.
+  int SendBoardMotionTest(int camera, int width, int height);
+  int SetBoardMotionInfo(BYTE* info);
+  int OnMotionTest();
+  BOOL IsMotionTestOn() const { return m_bMotionTest; }
+  const BYTE* GetColourBytes() const { return m_abColour; }
+
   int GetCurrentCamera() const { return m_nCamera; }
   int GetView() const { return m_nView; }
   int GetCameraCount() const { return m_nCameraCount; }
@@ -112,6 +125,24 @@ class CDlgCamera : public CDlgPage {
   void PreviewShowCamera(int /*index*/) {}
   void PreviewSetQualitySlider(int /*index*/) {}
   void PreviewClose() {}
+  // The stops of OK and Cancel by program mode (the worker first).
+  void StopPreviewForClose();
+  void StopWorker() {}
+  void StopBoardPreview() {}
+  void StopNetworkChannels() {}
+  void DestroyLocalClient() {}
+  void RequestColourInfo() {}
+
+  // Colours on their way to the camera, and the motion test.
+  BOOL IsRemoteChannel() const;
+  void PushColoursToCamera();
+  void SendColour(UINT slider, int value, BOOL endOfScroll);
+  void ShowColours(int bright, int contrast, int saturation, int hue);
+  void OnDefaultColours();
+  void UpdateMotionControls();
+  void ConfigureDetectorForPicture();
+  void OnShowMasks();
+  void OnMaskEditing();
 
   // The fixed items of the page's lists (save frames, pre- and post-save,
   // sound channels, camera-move levels), once per list.
@@ -147,6 +178,13 @@ class CDlgCamera : public CDlgPage {
   std::vector<CWnd*> m_Controls;  // one slot per ControlTable() entry
   std::array<CWnd*, 32> m_CameraButtons{};
   CMotionDetector* m_pDetector = nullptr;
+  CCorribexDll* m_pBoard = nullptr;  // the capture board's preview, while it runs
+  ZOziROR* m_pNetClient = nullptr;   // the network preview's client, while it runs
+  BYTE m_abColour[4] = {};           // bright, contrast, saturation, hue as last sent or answered
+  BOOL m_bMotionTest = FALSE;        // a board motion test is drawn
+  int m_nLastWidth = 0;              // the last picture drawn
+  int m_nLastHeight = 0;
+  BOOL m_bStopSharedThread = FALSE;  // asks the mode-3 preview thread to end
   int m_nCameraCount = 0;
   int m_nCamera = 0;
   int m_nPrevCamera = 0;

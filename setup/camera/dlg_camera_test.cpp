@@ -14,6 +14,7 @@
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/dialog_test_support.h"
+#include "platform/ui/ui_test_support.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
@@ -509,19 +510,143 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
         [&](Page& p) {
           if (c.type == 1) {
             auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
-            EXPECT_EQ(bright->GetPos(), 128);
+            // The record's colours went to the camera first (110 by default),
+            // and the slider shows what the camera then reports.
+            EXPECT_EQ(bright->GetPos(), 110);
             EXPECT_TRUE(bright->IsWindowEnabled());
             bright->SetFocus();
             dvr::inject::PressKey(VK_RIGHT);
           }
         },
         [&](Page& p) {
-          if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 129);
+          if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 111);
           p.GetIpCameraLibrary()->Uninitialize();
         },
     };
     EXPECT_EQ(page.DoModal(), kStayedOpen);
   }
+}
+
+// The window of the program that started the setup (switch /H): what it
+// was sent, in order.
+struct CallerMessage {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD kind;  // WM_COPYDATA's
+  std::vector<BYTE> data;
+};
+std::vector<CallerMessage>* g_callerLog = nullptr;
+
+LRESULT CALLBACK CallerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_callerLog && (message == WM_COPYDATA || message == 0xFC9)) {
+    CallerMessage m{message, wParam, lParam, 0, {}};
+    if (message == WM_COPYDATA) {
+      const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      m.kind = static_cast<DWORD>(copy->dwData);
+      const auto* bytes = static_cast<const BYTE*>(copy->lpData);
+      m.data.assign(bytes, bytes + copy->cbData);
+    }
+    g_callerLog->push_back(std::move(m));
+    return TRUE;
+  }
+  return DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+class CallerWindow {
+ public:
+  CallerWindow() {
+    g_callerLog = &log;
+    const std::string cls = dvr::testing::RegisterTestClass("CameraCaller", CallerProc);
+    hWnd = CreateWindowEx(0, cls.c_str(), "caller", WS_POPUP, 0, 0, 10, 10, HWND(), nullptr, nullptr, nullptr);
+    theApp.m_hCallerWnd = hWnd;
+  }
+  ~CallerWindow() {
+    theApp.m_hCallerWnd = HWND();
+    DestroyWindow(hWnd);
+    g_callerLog = nullptr;
+  }
+  HWND hWnd{};
+  std::vector<CallerMessage> log;
+};
+
+std::int32_t I32At(const std::vector<BYTE>& d, size_t at) {
+  return static_cast<std::int32_t>(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24);
+}
+
+TEST_F(CameraHandlers, ModeThreeSendsTheMotionTestAndColoursToTheStarter) {
+  Put();
+  PutFile("[SYSTEM]\nBD_CHANNEL=8\n[Camera1]\nUSE=1\nBright=90\nContrast=91\nSaturationU=92\nHue=93\nMD_Value=30\n"
+          "MD_Percent=40\nMD_Base=352, 240\n");
+  theApp.m_nProgramMode = 3;
+  CallerWindow caller;
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [&](Page& p) {
+        caller.log.clear();
+        Click(p.GetControl(camera_ids::kMotionTest));
+      },
+      [&](Page& p) {
+        EXPECT_TRUE(p.IsMotionTestOn());
+        ASSERT_EQ(caller.log.size(), 1u);
+        const CallerMessage& on = caller.log[0];
+        EXPECT_EQ(on.message, static_cast<UINT>(WM_COPYDATA));
+        EXPECT_EQ(on.kind, 28u);
+        ASSERT_EQ(on.data.size(), 828u);
+        EXPECT_EQ(on.data[0], 0);                  // camera
+        EXPECT_EQ(I32At(on.data, 4), 1);           // test on
+        EXPECT_EQ(on.data[8], 30);                 // sensitivity as stored
+        EXPECT_EQ(on.data[9], 40);                 // percent
+        EXPECT_EQ(I32At(on.data, 12), 0);          // areas, not the whole picture
+        EXPECT_EQ(I32At(on.data, 16), 352);
+        EXPECT_EQ(I32At(on.data, 20), 240);
+        // While the test runs the area controls stay still.
+        EXPECT_FALSE(p.GetControl(camera_ids::kEditAreas)->IsWindowEnabled());
+        caller.log.clear();
+        Click(p.GetControl(camera_ids::kMotionTest));
+      },
+      [&](Page& p) {
+        EXPECT_FALSE(p.IsMotionTestOn());
+        ASSERT_EQ(caller.log.size(), 1u);
+        const std::vector<BYTE>& off = caller.log[0].data;
+        EXPECT_EQ(I32At(off, 4), 0);
+        EXPECT_EQ(I32At(off, 12), 1);  // test off: the whole picture, no size
+        EXPECT_EQ(I32At(off, 16), 0);
+        EXPECT_TRUE(p.GetControl(camera_ids::kEditAreas)->IsWindowEnabled());
+        caller.log.clear();
+        EXPECT_TRUE(p.SendImageSettingsToCaller());
+        ASSERT_EQ(caller.log.size(), 1u);
+        EXPECT_EQ(caller.log[0].kind, 2u);
+        EXPECT_EQ(caller.log[0].data, (std::vector<BYTE>{0, 0, 0, 0, 90, 91, 92, 93}));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraHandlers, MaskEraseAndMaskEditing) {
+  Put();
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) {
+        Click(p.GetControl(5145));
+        Click(p.GetControl(camera_ids::kEditAreas));
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetCameras()[0].Mask_Erase, 1);
+        EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kEditAreas))->GetCheck(), BST_CHECKED);
+        Click(p.GetControl(camera_ids::kMaskEditing));
+      },
+      [](Page& p) {
+        // Mask editing takes over from area editing.
+        EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kEditAreas))->GetCheck(), BST_UNCHECKED);
+        EXPECT_TRUE(p.GetPreview()->GetDisplayFlags() & kPreviewEditing);
+        Click(p.GetControl(camera_ids::kMaskEditing));
+      },
+      [](Page& p) { EXPECT_FALSE(p.GetPreview()->GetDisplayFlags() & kPreviewEditing); },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
 }  // namespace
