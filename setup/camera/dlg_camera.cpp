@@ -48,7 +48,7 @@ CDlgCamera::CDlgCamera() = default;
 CDlgCamera::~CDlgCamera() {
   DestroyControls();
   delete m_pDetector;
-  AttachIpCameraLibrary(nullptr);
+  ReleaseIpLibraries();
 }
 
 CWnd* CDlgCamera::GetControl(UINT id) const {
@@ -77,11 +77,9 @@ BOOL CDlgCamera::OnInitDialog() {
   if (theApp.m_nProgramMode == 3) {
     for (auto& buffer : m_FrameBuffers) buffer.assign(kFrameBufferSize, 0);
   }
-  // 4. The IP camera library is bound by the IP camera preview; until it
-  // is, the page runs as with a library that could not be loaded.
+  // 4.
   m_ConfigData.ReadBoardOverlay();
-  m_bHybridUse = m_ConfigData.GetHybridUse() == 1;
-  m_bIpLibrary = FALSE;
+  BindIpLibraries();
   // 5.
   Vizedod_14(kPageSkinId, m_hWnd, 0);
   // 6. Without the IP camera library every camera counts as a board
@@ -99,6 +97,7 @@ BOOL CDlgCamera::OnInitDialog() {
   m_pPtz = m_ConfigData.GetPtzData();
   CreateControls();
   // 8.
+  InitIpCameraLibrary();
   PreviewInit();
   // 9.
   m_nView = 1;
@@ -128,6 +127,7 @@ void CDlgCamera::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags,
 
 void CDlgCamera::OnDestroy() {
   OutputDebugString(" CDlgCamera::OnDestroy 2 ");
+  ReleaseIpLibraries();
   PreviewClose();
   DestroyControls();
   delete m_pDetector;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/camera/sirrahn_dll.h"
 #include "setup/camera/webcam_string_file.h"
 #include "setup/core/windows/dlg_page.h"
 
@@ -84,6 +85,31 @@ class CDlgCamera : public CDlgPage {
   BOOL IsMotionTestOn() const { return m_bMotionTest; }
   const BYTE* GetColourBytes() const { return m_abColour; }
 
+  // IP cameras: one channel of the IP camera library per camera that is
+  // not on the capture board; with `searchOnvif` type-50 cameras first ask
+  // the discovery library for their stream options. 0 without records or
+  // without the library.
+  int SetupIpCameraChannels(BOOL searchOnvif);
+  // A changed TYPE: a connection record for an IP camera, none for a board
+  // camera.
+  void UpdateIpRecord(int camera);
+  // The camera's connection record read again from Tobrin.dat (the audio
+  // method, type and index kept); unsaved edits are dropped.
+  void ReloadCameraEx(int camera);
+  BOOL IsDiscoveryLoaded() const { return m_bDiscoveryLoaded; }
+  BOOL HasIpError(int camera) const { return camera >= 0 && camera < 33 && m_abIpError[camera] != 0; }
+
+  // The input source list (combo 5133): "Board" and the IP camera kinds.
+  int FillInputSourceList();
+  BOOL SyncInputSource(BOOL* isIpCamera);
+  void SetWebcamSubtype(int value);
+  void OnInputSourceChange();
+  void ApplyFourChannelType(int camera, int value, int oldType);
+  int SelectTypeItem(int camera, int type);
+  void RefreshResolutionList(BOOL refill);
+  void SetQualitySlider(int camera, BOOL useDefault);
+  void ShowStoreOptions(BOOL show, BOOL enableQuality);
+
   int GetCurrentCamera() const { return m_nCamera; }
   int GetView() const { return m_nView; }
   int GetCameraCount() const { return m_nCameraCount; }
@@ -125,6 +151,19 @@ class CDlgCamera : public CDlgPage {
   void PreviewShowCamera(int /*index*/) {}
   void PreviewSetQualitySlider(int /*index*/) {}
   void PreviewClose() {}
+  // The IP camera library (and with it the discovery library) bound when
+  // the page starts, released when it ends.
+  void BindIpLibraries();
+  void ReleaseIpLibraries();
+  void InitIpCameraLibrary();
+  void LookupOnvifStreams(const CAMERAEXREC& ex, char* first, char* second);
+  // The IP camera library's picture callbacks (its threads).
+  static void IpImageDataProc(void* context, int channel, const BYTE* pixels, int width, int height, int size,
+                              int format, int value, int status);
+  static void IpDisplayDataProc(void* context, const BYTE* record, const BYTE* pixels, int value);
+  void OnIpImageData(int, const BYTE*, int, int, int, int, int, int) {}
+  void OnIpDisplayData(const BYTE*, const BYTE*, int) {}
+
   // The stops of OK and Cancel by program mode (the worker first).
   void StopPreviewForClose();
   void StopWorker() {}
@@ -178,6 +217,10 @@ class CDlgCamera : public CDlgPage {
   std::vector<CWnd*> m_Controls;  // one slot per ControlTable() entry
   std::array<CWnd*, 32> m_CameraButtons{};
   CMotionDetector* m_pDetector = nullptr;
+  CSirrahnDll m_Discovery{};
+  BOOL m_bDiscoveryLoaded = FALSE;
+  int m_abIpError[33] = {};  // 1: the camera was left without a channel
+  int m_nDeviceMapCount = 0;  // devices of IpDevMap.ini; 0 without a map
   CCorribexDll* m_pBoard = nullptr;  // the capture board's preview, while it runs
   ZOziROR* m_pNetClient = nullptr;   // the network preview's client, while it runs
   BYTE m_abColour[4] = {};           // bright, contrast, saturation, hue as last sent or answered

@@ -235,6 +235,9 @@ void CDlgCamera::FillLists() {
       add(sound, text, i - 1);
     }
   }
+  if (auto* source = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource)); source && source->GetCount() == 0) {
+    FillInputSourceList();
+  }
   if (auto* level = static_cast<CComboBox*>(GetControl(5135)); level && level->GetCount() == 0) {
     for (int i = 1; i <= 10; ++i) {
       std::snprintf(text, sizeof text, "%d", i);

@@ -71,6 +71,7 @@ void CDlgCamera::FillView(int view) {
   if (view == 1) {
     SetCheck(camera_ids::kUse, cam->USE);
     EnableControl(camera_ids::kUse, mode != 2 && mode != 3);
+    EnableControl(camera_ids::kInputSource, TRUE);
     if (CWnd* name = GetControl(5059)) name->SetWindowText(cam->CAMERA_NAME);
     if (IsIpCamera()) {
       cam->UseSound = -1;
@@ -113,6 +114,11 @@ void CDlgCamera::FillView(int view) {
     SelectItem(5135, cam->CheckCheat > 0 ? cam->CheckCheat - 1 : 4);
     EnableControl(5135, cam->CheckCheat > 0);
     EnableControl(5143, cam->CheckCheat > 0);
+    SyncInputSource(nullptr);
+    if (mode == 2 || mode == 3) {
+      EnableControl(camera_ids::kInputSource, FALSE);
+      EnableControl(5132, FALSE);
+    }
   } else if (view == 2) {
     SetCheck(5081, TRUE);
     SetCheck(5087, TRUE);
@@ -283,6 +289,7 @@ BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
       const int data = static_cast<int>(combo->GetItemData(item));
       switch (id) {
         case 5062: OnResolution(data); return TRUE;
+        case camera_ids::kInputSource: OnInputSourceChange(); return TRUE;
         case 5063: cam->NormalSaveFrame = data; return TRUE;
         case 5064: cam->EventSaveFrame = data; return TRUE;
         case 5065: cam->PreSave = item; return TRUE;
@@ -361,6 +368,7 @@ void CDlgCamera::OnResolution(int value) {
   if (!cam || !taken) return;
   if (IsIpCamera()) {
     cam->Web_Resolution = value;
+    if (m_pIpLibrary) m_pIpLibrary->SetResolution(m_nCamera, value);
     return;
   }
   const int current = m_nCamera + 1;

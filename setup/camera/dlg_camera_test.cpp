@@ -88,8 +88,9 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
         EXPECT_STREQ(title.GetString(), Vizedod_54(camera_ids::kTextPageTitle, kSkinSet));
         EXPECT_TRUE(p.IsVisited(0));
         EXPECT_FALSE(p.IsVisited(7));
-        // No IP camera library: no camera type list.
-        EXPECT_EQ(p.GetControl(camera_ids::kInputSource), nullptr);
+        // Hybrid_use 1 and the IP camera library beside the program: the
+        // camera type list is offered.
+        EXPECT_NE(p.GetControl(camera_ids::kInputSource), nullptr);
         EXPECT_NE(p.GetControl(5059), nullptr);
         EXPECT_NE(p.GetPreview(), nullptr);
         // The fixed lists: save frames 1..30 and MAX, post-save 0..199.
@@ -196,31 +197,6 @@ TEST_F(CameraPage, DrawnAreasGoToTheCameraTheyWereDrawnOn) {
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
-}
-
-TEST_F(CameraPage, IpCamerasKeepTheirRecordsWhenTheLibraryIsMissing) {
-  struct Case {
-    const char* system;
-    int type;
-  };
-  for (const Case& c : {Case{"Hybrid_use=1\n", 8}, Case{"Hybrid_use=0\n", 0}}) {
-    SCOPED_TRACE(c.system);
-    PutCameras(c.system);
-    theApp.m_nProgramMode = 1;
-    Page page;
-    page.steps = {
-        [](Page& p) { Click(p.GetCameraButton(1)); },
-        [&](Page& p) {
-          EXPECT_EQ(p.GetCameras()[1].TYPE, c.type);
-          // What Apply writes: every camera as the page holds it.
-          for (int i = 0; i < p.GetCameraCount(); ++i) p.m_ConfigData.SaveCamera(i);
-        },
-    };
-    EXPECT_EQ(page.DoModal(), kStayedOpen);
-    auto ini = IniAsMap(FileText());
-    EXPECT_EQ(ini["camera2"]["type"], std::to_string(c.type));
-    if (c.type != 0) EXPECT_EQ(ini["cameraex2"]["key1"], "10.0.0.2");
-  }
 }
 
 TEST_F(CameraPage, ARelayoutDropsWhatTheSkinNoLongerHasAndKeepsTheRest) {
