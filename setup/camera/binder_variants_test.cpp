@@ -158,6 +158,7 @@ TEST(PageWithoutLibraries, IpCamerasKeepTheirRecords) {
     corvane::testing::PutFile(std::string("[SYSTEM]\nBD_CHANNEL=4\n") + c.system +
                               "[Camera1]\nUSE=1\n[Camera2]\nUSE=1\nTYPE=8\n[CameraEx2]\nKEY1=10.0.0.2\n");
     theApp.m_nProgramMode = 1;
+    dvr::script::AnswerMessageBox(IDOK);  // the board library is missing too
     Page page;
     page.steps = {
         [](Page& p) {

@@ -38,6 +38,8 @@ BEGIN_MESSAGE_MAP(CDlgCamera, CDlgPage)
   ON_WM_LBUTTONDOWN()
   ON_WM_DESTROY()
   ON_WM_HSCROLL()
+  ON_WM_TIMER()
+  ON_MESSAGE(CDlgCamera::kPreviewActionMessage, &CDlgCamera::OnPreviewAction)
   ON_BN_CLICKED(kPageCloseButtonId, &CDlgCamera::OnCloseButton)
   ON_COMMAND_RANGE(camera_ids::kFirstCameraButton, camera_ids::kLastCameraButton, &CDlgCamera::OnCameraButtonRange)
   ON_COMMAND_RANGE(camera_ids::kView1, camera_ids::kView3, &CDlgCamera::OnViewButtonRange)
@@ -47,8 +49,10 @@ CDlgCamera::CDlgCamera() = default;
 
 CDlgCamera::~CDlgCamera() {
   DestroyControls();
-  delete m_pDetector;
   ReleaseIpLibraries();
+  CloseBoardPreview();
+  StopWorker();
+  delete m_pDetector;
 }
 
 CWnd* CDlgCamera::GetControl(UINT id) const {
@@ -127,7 +131,6 @@ void CDlgCamera::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags,
 
 void CDlgCamera::OnDestroy() {
   OutputDebugString(" CDlgCamera::OnDestroy 2 ");
-  ReleaseIpLibraries();
   PreviewClose();
   DestroyControls();
   delete m_pDetector;
@@ -155,21 +158,27 @@ void CDlgCamera::CheckImageRadios() {
 
 void CDlgCamera::OnCameraButton(int index) {
   if (index == m_nCamera || index < 0 || index >= m_nCameraCount) return;
-  PreviewStop();
+  if (m_nView == 3) StopView3Sources();
   SelectCamera(index, 0);
   CheckImageRadios();
-  PreviewStart();
+  if (m_nView == 3) StartView3Sources();
+  ArmNoPictureTimer(index);
 }
 
 void CDlgCamera::OnViewButton(int view) {
   if (view < 1 || view > 3 || view == m_nView) return;
   m_nPrevView = m_nView;
   m_nView = view;
-  PreviewStop();
+  if (view == 3) StartView3Sources();
+  if (m_nPrevView == 3) StopView3Sources();
   CreateControls();
   SelectCamera(m_nCamera, 1);
   CheckImageRadios();
-  PreviewStart();
+  if (view == 3) {
+    StartView3Rest();
+  } else if (m_nPrevView == 3) {
+    StopWorker();
+  }
 }
 
 int CDlgCamera::TypeClass(int type) const { return m_WebcamFile.GetTypeClass(type); }
@@ -233,6 +242,7 @@ void CDlgCamera::SelectCamera(int index, int initial) {
       // A picture the preview is drawing of the old camera ends first.
       Sleep(kSelectionSettleMs);
       if (!IsBoardCameraType(m_pCameras[index].TYPE) && preview) {
+        m_bAnalyseMotion = false;
         preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
         preview->SetDisplayFlag(kPreviewMotionRegions, FALSE);
       }

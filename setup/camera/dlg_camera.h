@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -110,6 +111,25 @@ class CDlgCamera : public CDlgPage {
   void SetQualitySlider(int camera, BOOL useDefault);
   void ShowStoreOptions(BOOL show, BOOL enableQuality);
 
+  // The preview: every source's pictures end in DrawPreviewFrame (any
+  // thread; the page's lock).
+  void DrawPreviewFrame(int camera, BOOL noPicture, int width, int height, const BYTE* data, DWORD size, int extra);
+  void ShowConnectStatus(int camera, int status);  // 1 connecting, 2 connected, 3 disconnected
+  void ArmNoPictureTimer(int camera);
+  void OnIpImageData(int channel, const BYTE* pixels, int width, int height, int size, int format, int value,
+                     int status);
+  void OnIpDisplayData(const BYTE* record, const BYTE* pixels, int value);
+  int OnBoardPicture(const BYTE* info, const BYTE* pixels);
+  int OpenBoardPreview();
+  int StartBoardPreview();
+  void StopBoardPreview();
+  void CloseBoardPreview();
+  CCorribexDll* GetBoard() const { return m_pBoard; }
+  BOOL IsNoVideo() const { return m_bNoVideo; }
+  BOOL IsWorkerRunning() const { return m_hWorker != nullptr; }
+  static constexpr UINT_PTR kNoPictureTimer = 1;
+  static constexpr UINT kNoPictureMs = 3000;
+
   int GetCurrentCamera() const { return m_nCamera; }
   int GetView() const { return m_nView; }
   int GetCameraCount() const { return m_nCameraCount; }
@@ -130,6 +150,7 @@ class CDlgCamera : public CDlgPage {
   void OnOK() override;
   void OnCancel() override;
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -140,17 +161,31 @@ class CDlgCamera : public CDlgPage {
 
  private:
   int BuildControl(const Control& c, CWnd*& slot);
-  // The preview back ends' steps, at the places the page takes them; they
-  // do nothing until the preview back ends (capture board, IP camera,
-  // network channel, the recorder's own stream) are built.
-  void PreviewInit() {}
-  void PreviewStop() {}
-  void PreviewStart() {}
+  // The preview's start and stop around the page's life and its views.
+  void PreviewInit();
+  void PreviewClose();
+  void StartView3Sources();
+  void StartView3Rest();
+  void StopView3Sources();
   void PreviewSelectCamera(int /*index*/) {}
   void PreviewUpdateState() {}
   void PreviewShowCamera(int /*index*/) {}
-  void PreviewSetQualitySlider(int /*index*/) {}
-  void PreviewClose() {}
+  void PreviewSetQualitySlider(int index) { SetQualitySlider(index, FALSE); }
+  BOOL IsLocalMode() const;
+  BOOL IsSelectedIpCamera();
+
+  // What a picture callback asks of the page's own thread.
+  enum class PreviewAction : WPARAM { kKillNoPictureTimer, kBackground, kNoVideo, kStatus, kMotion, kWorkerState };
+  static constexpr UINT kPreviewActionMessage = WM_APP + 0x120;
+  void PostPreviewAction(PreviewAction action, LPARAM value = 0);
+  afx_msg LRESULT OnPreviewAction(WPARAM wParam, LPARAM lParam);
+  void AnalyseMotionFrame(int camera, int width, int height, const BYTE* data, DWORD size);
+  void ApplyWorkerState(BOOL noVideo);
+  static unsigned PreviewWorkerProc(void* page);
+  void PreviewWorker();
+  void StartWorker();
+  static int BoardPictureProc(void* context, const BYTE* info, const BYTE* pixels);
+
   // The IP camera library (and with it the discovery library) bound when
   // the page starts, released when it ends.
   void BindIpLibraries();
@@ -161,13 +196,10 @@ class CDlgCamera : public CDlgPage {
   static void IpImageDataProc(void* context, int channel, const BYTE* pixels, int width, int height, int size,
                               int format, int value, int status);
   static void IpDisplayDataProc(void* context, const BYTE* record, const BYTE* pixels, int value);
-  void OnIpImageData(int, const BYTE*, int, int, int, int, int, int) {}
-  void OnIpDisplayData(const BYTE*, const BYTE*, int) {}
 
   // The stops of OK and Cancel by program mode (the worker first).
   void StopPreviewForClose();
-  void StopWorker() {}
-  void StopBoardPreview() {}
+  void StopWorker();
   void StopNetworkChannels() {}
   void DestroyLocalClient() {}
   void RequestColourInfo() {}
@@ -228,6 +260,18 @@ class CDlgCamera : public CDlgPage {
   int m_nLastWidth = 0;              // the last picture drawn
   int m_nLastHeight = 0;
   BOOL m_bStopSharedThread = FALSE;  // asks the mode-3 preview thread to end
+  // The preview's state, under m_Lock where the callbacks share it.
+  static constexpr int kMaxCameraRecords = 32;
+  BOOL m_bNoVideo = FALSE;
+  std::atomic<bool> m_bNoPictureArmed{false};
+  std::atomic<bool> m_bAnalyseMotion{false};  // an IP camera's motion test runs
+  CRect m_PreviewClient;
+  std::vector<BYTE> m_Upright;
+  std::vector<RECT> m_ChangedCells;
+  std::atomic<bool> m_bWorkerRun{false};
+  int m_nWorkerSeenNoVideo = -1;
+  HANDLE m_hWorker = nullptr;
+  HANDLE m_hWorkerWake = nullptr;
   int m_nCameraCount = 0;
   int m_nCamera = 0;
   int m_nPrevCamera = 0;

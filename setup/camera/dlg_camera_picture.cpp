@@ -229,6 +229,7 @@ int CDlgCamera::OnMotionTest() {
       }
       preview->SetDisplayFlag(kPreviewMotionTest, TRUE);
     }
+    m_bAnalyseMotion = on != FALSE;
     EnableControl(camera_ids::kCompareAreas, !on);
   }
   if (on) {

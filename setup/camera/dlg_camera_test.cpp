@@ -458,14 +458,9 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
     Page page;
     page.steps = {
         [&](Page& p) {
-          auto* library = new CPloverinDll();
-          ASSERT_EQ(library->Bind(), 1);
-          IpChannelRecord record;
-          record.SetType(c.type);
-          record.SetCamera(3);
-          record.SetAddress("unused");
-          library->InitializeChannel(&record);
-          p.AttachIpCameraLibrary(library);
+          // View 3 opens the camera's channel with this type.
+          ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
+          p.GetCameras()[3].TYPE = c.type;
           Click(p.GetControl(camera_ids::kView3));
         },
         [](Page& p) { Click(p.GetCameraButton(3)); },
@@ -496,7 +491,6 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
         },
         [&](Page& p) {
           if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 111);
-          p.GetIpCameraLibrary()->Uninitialize();
         },
     };
     EXPECT_EQ(page.DoModal(), kStayedOpen);
