@@ -126,6 +126,12 @@ class CDlgCamera : public CDlgPage {
   void CloseBoardPreview();
   CCorribexDll* GetBoard() const { return m_pBoard; }
   BOOL IsNoVideo() const { return m_bNoVideo; }
+  // The cells the last analysed IP picture changed, in the preview's
+  // coordinates (a copy).
+  std::vector<RECT> GetLastChangedCells() {
+    std::lock_guard lock(m_Lock);
+    return m_LastChangedCells;
+  }
   BOOL IsWorkerRunning() const { return m_hWorker != nullptr; }
   static constexpr UINT_PTR kNoPictureTimer = 1;
   static constexpr UINT kNoPictureMs = 3000;
@@ -267,7 +273,8 @@ class CDlgCamera : public CDlgPage {
   std::atomic<bool> m_bAnalyseMotion{false};  // an IP camera's motion test runs
   CRect m_PreviewClient;
   std::vector<BYTE> m_Upright;
-  std::vector<RECT> m_ChangedCells;
+  std::vector<RECT> m_ChangedCells;      // for the page's thread to draw
+  std::vector<RECT> m_LastChangedCells;  // kept
   std::atomic<bool> m_bWorkerRun{false};
   int m_nWorkerSeenNoVideo = -1;
   HANDLE m_hWorker = nullptr;

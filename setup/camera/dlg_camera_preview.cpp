@@ -36,6 +36,7 @@ constexpr int kMessageHeight = 20;
 constexpr int kNoPictureText = 777;
 constexpr DWORD kWorkerWaitStepMs = 3000;
 constexpr int kLiveOutputFormat = 0;
+constexpr int kBgrFormat = 0;  // the detector's format of 24-bit pictures
 constexpr int kTypeWithContainer = 4;  // IP cameras the library draws into a window
 
 const char* StatusText(int status) {
@@ -116,11 +117,12 @@ void CDlgCamera::DrawPreviewFrame(int camera, BOOL noPicture, int width, int hei
 // Under the page's lock, from DrawPreviewFrame.
 void CDlgCamera::AnalyseMotionFrame(int camera, int width, int height, const BYTE* data, DWORD size) {
   const int rows = std::abs(height);
-  const bool resized = width != m_nLastWidth || rows != m_nLastHeight;
   m_nLastWidth = width;
   m_nLastHeight = rows;
   if (!m_pDetector || !m_bAnalyseMotion || width <= 0 || rows <= 0) return;
-  if (resized) m_pDetector->Configure(0, m_nImageFormat, width, rows, &m_PreviewClient);
+  // IP pictures are 24-bit whatever the board's image format is; the
+  // detector keeps its state while the size and format stay.
+  m_pDetector->Configure(0, kBgrFormat, width, rows, &m_PreviewClient);
   const size_t stride = static_cast<size_t>(width) * 3;
   if (size < stride * static_cast<size_t>(rows)) return;
   const BYTE* picture = data;
@@ -136,6 +138,7 @@ void CDlgCamera::AnalyseMotionFrame(int camera, int width, int height, const BYT
   }
   std::vector<RECT> cells;
   const int value = m_pDetector->Detect(camera, picture, stride * static_cast<size_t>(rows), &cells);
+  m_LastChangedCells = cells;
   m_ChangedCells = std::move(cells);
   PostPreviewAction(PreviewAction::kMotion, value);
 }
