@@ -51,6 +51,7 @@ CDlgCamera::~CDlgCamera() {
   DestroyControls();
   ReleaseIpLibraries();
   CloseBoardPreview();
+  DestroyLocalClient();
   StopWorker();
   delete m_pDetector;
 }

@@ -125,6 +125,17 @@ class CDlgCamera : public CDlgPage {
   void StopBoardPreview();
   void CloseBoardPreview();
   CCorribexDll* GetBoard() const { return m_pBoard; }
+  // The network preview (modes 0 and 1: type-14 cameras; mode 2: the
+  // remote recorder). Members on the page's thread; the callbacks anywhere.
+  void CreateLocalClient();
+  void CreateRemoteClient();
+  void DestroyLocalClient();
+  void StartNetworkChannels();
+  void StopNetworkChannels();
+  void OnGeneralProcEx2(int code, int channel, int width, int height, const BYTE* data);
+  void OnToolsProc(int code, int channel, const BYTE* data, unsigned long length);
+  ZOziROR* GetNetClient() const { return m_pNetClient; }
+  static constexpr UINT_PTR kRemoteClientTimer = 0;
   BOOL IsNoVideo() const { return m_bNoVideo; }
   // The cells the last analysed IP picture changed, in the preview's
   // coordinates (a copy).
@@ -181,7 +192,9 @@ class CDlgCamera : public CDlgPage {
   BOOL IsSelectedIpCamera();
 
   // What a picture callback asks of the page's own thread.
-  enum class PreviewAction : WPARAM { kKillNoPictureTimer, kBackground, kNoVideo, kStatus, kMotion, kWorkerState };
+  enum class PreviewAction : WPARAM {
+    kKillNoPictureTimer, kBackground, kNoVideo, kStatus, kMotion, kWorkerState, kColours, kSiteConnected,
+  };
   static constexpr UINT kPreviewActionMessage = WM_APP + 0x120;
   void PostPreviewAction(PreviewAction action, LPARAM value = 0);
   afx_msg LRESULT OnPreviewAction(WPARAM wParam, LPARAM lParam);
@@ -206,9 +219,16 @@ class CDlgCamera : public CDlgPage {
   // The stops of OK and Cancel by program mode (the worker first).
   void StopPreviewForClose();
   void StopWorker();
-  void StopNetworkChannels() {}
-  void DestroyLocalClient() {}
-  void RequestColourInfo() {}
+  void RequestColourInfo();
+  void OnSiteConnected();
+  void ShowAnsweredColours();
+  void RegisterNetCallbacks();
+  static void GeneralProcEx2(CWnd* owner, int site, int code, int channel, int camera, int width, int height,
+                             unsigned char* data, unsigned long length, unsigned char* data2, unsigned long length2,
+                             void* overlay, unsigned char* text, unsigned char* data3, unsigned long length3, int value1,
+                             int value2);
+  static void ToolsProc(CWnd* owner, unsigned site, int code, int channel, int camera, unsigned char* data,
+                        unsigned long length);
 
   // Colours on their way to the camera, and the motion test.
   BOOL IsRemoteChannel() const;
@@ -279,6 +299,18 @@ class CDlgCamera : public CDlgPage {
   int m_nWorkerSeenNoVideo = -1;
   HANDLE m_hWorker = nullptr;
   HANDLE m_hWorkerWake = nullptr;
+  // The network preview's channels, one slot per camera.
+  struct NetChannel {
+    char address[256] = {};
+    char user[256] = {};
+    char password[256] = {};
+    int site = -1;
+    int camera = -1;
+    bool bound = false;
+  };
+  std::array<NetChannel, 32> m_NetChannels{};
+  int m_nRemoteSite = -1;
+  BOOL m_bColourKnown = FALSE;
   int m_nCameraCount = 0;
   int m_nCamera = 0;
   int m_nPrevCamera = 0;

@@ -24,6 +24,7 @@
 #include "setup/camera/preview_wnd.h"
 #include "setup/core/app/app_services.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/app/small_utils.h"
 #include "setup/core/windows/skin_text_format.h"
 
 namespace {
@@ -37,7 +38,9 @@ constexpr int kNoPictureText = 777;
 constexpr DWORD kWorkerWaitStepMs = 3000;
 constexpr int kLiveOutputFormat = 0;
 constexpr int kBgrFormat = 0;  // the detector's format of 24-bit pictures
-constexpr int kTypeWithContainer = 4;  // IP cameras the library draws into a window
+constexpr int kTypeWithContainer = 4;
+constexpr UINT kRemoteClientDelayMs = 100;
+constexpr DWORD kRemoteStopPauseMs = 1000;  // IP cameras the library draws into a window
 
 const char* StatusText(int status) {
   switch (status) {
@@ -80,6 +83,8 @@ LRESULT CDlgCamera::OnPreviewAction(WPARAM wParam, LPARAM lParam) {
       }
       break;
     case PreviewAction::kWorkerState: ApplyWorkerState(lParam != 0); break;
+    case PreviewAction::kColours: ShowAnsweredColours(); break;
+    case PreviewAction::kSiteConnected: OnSiteConnected(); break;
   }
   return 0;
 }
@@ -164,7 +169,10 @@ void CDlgCamera::ArmNoPictureTimer(int camera) {
 }
 
 void CDlgCamera::OnTimer(UINT_PTR nIDEvent) {
-  if (nIDEvent == kNoPictureTimer) {
+  if (nIDEvent == kRemoteClientTimer) {
+    KillTimer(kRemoteClientTimer);
+    CreateRemoteClient();
+  } else if (nIDEvent == kNoPictureTimer) {
     KillTimer(kNoPictureTimer);
     m_bNoPictureArmed = false;
     if (CPreviewWnd* preview = GetPreview()) {
@@ -386,11 +394,14 @@ void CDlgCamera::PreviewInit() {
   }
   if (IsLocalMode()) {
     if (OpenBoardPreview() && !StartBoardPreview()) CloseBoardPreview();
+  } else if (theApp.m_nProgramMode == 2) {
+    SetTimer(kRemoteClientTimer, kRemoteClientDelayMs, nullptr);
   }
 }
 
 // View 3 begins: the part before the controls are laid out again.
 void CDlgCamera::StartView3Sources() {
+  if (theApp.m_nProgramMode == 2) StartNetworkChannels();
   if (IsLocalMode() && m_pIpLibrary && m_pCameras) {
     SetupIpCameraChannels(TRUE);
     const CAMERAREC& cam = m_pCameras[m_nCamera];
@@ -402,6 +413,10 @@ void CDlgCamera::StartView3Sources() {
 
 // View 3 begins: the part after the controls were laid out again.
 void CDlgCamera::StartView3Rest() {
+  if (IsLocalMode()) {
+    CreateLocalClient();
+    StartNetworkChannels();
+  }
   StartWorker();
   CPreviewWnd* preview = GetPreview();
   if (!IsLocalMode() || !m_pIpLibrary || !m_pCameras || !preview) return;
@@ -421,12 +436,19 @@ void CDlgCamera::StartView3Rest() {
 
 void CDlgCamera::StopView3Sources() {
   if (IsLocalMode() && m_pIpLibrary) m_pIpLibrary->StopCapture();
+  if (theApp.m_nProgramMode == 2) {
+    StopNetworkChannels();
+    WaitWithMessages(kRemoteStopPauseMs);
+  }
+  if (IsLocalMode()) StopNetworkChannels();
 }
 
 void CDlgCamera::PreviewClose() {
   // Every source of callbacks first, then what they use.
   ReleaseIpLibraries();
   if (IsLocalMode()) CloseBoardPreview();
+  KillTimer(kRemoteClientTimer);
+  DestroyLocalClient();
   StopWorker();
   KillTimer(kNoPictureTimer);
   if (m_hWorkerWake) {
