@@ -135,7 +135,12 @@ class CDlgCamera : public CDlgPage {
   void OnGeneralProcEx2(int code, int channel, int width, int height, const BYTE* data);
   void OnToolsProc(int code, int channel, const BYTE* data, unsigned long length);
   ZOziROR* GetNetClient() const { return m_pNetClient; }
-  static constexpr UINT_PTR kRemoteClientTimer = 0;
+  // The remote client's start, 100 ms after the page (the window layer
+  // takes no timer id 0).
+  static constexpr UINT_PTR kRemoteClientTimer = 10;
+  static constexpr UINT_PTR kColourRetryTimer = 12;
+  static constexpr UINT kColourRetryMs = 200;
+  static constexpr int kMaxColourRetries = 25;
   BOOL IsNoVideo() const { return m_bNoVideo; }
   // The cells the last analysed IP picture changed, in the preview's
   // coordinates (a copy).
@@ -190,6 +195,7 @@ class CDlgCamera : public CDlgPage {
   void PreviewSetQualitySlider(int index) { SetQualitySlider(index, FALSE); }
   BOOL IsLocalMode() const;
   BOOL IsSelectedIpCamera();
+  BOOL IsNetworkChannel(int camera);
 
   // What a picture callback asks of the page's own thread.
   enum class PreviewAction : WPARAM {
@@ -311,6 +317,7 @@ class CDlgCamera : public CDlgPage {
   std::array<NetChannel, 32> m_NetChannels{};
   int m_nRemoteSite = -1;
   BOOL m_bColourKnown = FALSE;
+  int m_nColourRetries = 0;
   int m_nCameraCount = 0;
   int m_nCamera = 0;
   int m_nPrevCamera = 0;

@@ -60,12 +60,19 @@ void CDlgCamera::OnToolsProc(int code, int channel, const BYTE* data, unsigned l
 
 void CDlgCamera::OnSiteConnected() {
   if (!m_pNetClient) return;
+  int sent = 1;
   if (theApp.m_nProgramMode == 2) {
-    m_pNetClient->RequestImageInfo(m_nCamera, nullptr);
-    m_pNetClient->RequestRelayInfo(m_nCamera, -1, 0);
+    sent = m_pNetClient->RequestImageInfo(m_nCamera, nullptr);
+    if (sent) m_pNetClient->RequestRelayInfo(m_nCamera, -1, 0);
   } else {
     m_bColourKnown = FALSE;
     RequestColourInfo();
+  }
+  // The tools session may connect before the live session has logged in;
+  // the client then refuses the query: ask again shortly, a few times.
+  if (!sent && m_nColourRetries < kMaxColourRetries) {
+    ++m_nColourRetries;
+    SetTimer(kColourRetryTimer, kColourRetryMs, nullptr);
   }
 }
 

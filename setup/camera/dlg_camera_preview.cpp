@@ -39,6 +39,7 @@ constexpr DWORD kWorkerWaitStepMs = 3000;
 constexpr int kLiveOutputFormat = 0;
 constexpr int kBgrFormat = 0;  // the detector's format of 24-bit pictures
 constexpr int kTypeWithContainer = 4;
+constexpr int kNetworkChannelType = 14;
 constexpr UINT kRemoteClientDelayMs = 100;
 constexpr DWORD kRemoteStopPauseMs = 1000;  // IP cameras the library draws into a window
 
@@ -172,6 +173,9 @@ void CDlgCamera::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kRemoteClientTimer) {
     KillTimer(kRemoteClientTimer);
     CreateRemoteClient();
+  } else if (nIDEvent == kColourRetryTimer) {
+    KillTimer(kColourRetryTimer);
+    OnSiteConnected();
   } else if (nIDEvent == kNoPictureTimer) {
     KillTimer(kNoPictureTimer);
     m_bNoPictureArmed = false;
@@ -190,9 +194,15 @@ BOOL CDlgCamera::IsSelectedIpCamera() {
   return m_pCameras && !IsBoardCameraType(m_pCameras[m_nCamera].TYPE);
 }
 
+BOOL CDlgCamera::IsNetworkChannel(int camera) {
+  std::lock_guard lock(m_Lock);
+  return m_pCameras && m_pCameras[camera].TYPE == kNetworkChannelType;
+}
+
 void CDlgCamera::OnIpImageData(int channel, const BYTE* pixels, int width, int height, int size, int /*format*/,
                                int /*value*/, int status) {
-  if (channel < 0 || channel >= m_nCameraCount) return;
+  // A channel of another recorder shows what the network client brings.
+  if (channel < 0 || channel >= m_nCameraCount || IsNetworkChannel(channel)) return;
   if (status == 0) {
     if (pixels && IsSelectedIpCamera()) {
       DrawPreviewFrame(channel, FALSE, width, height, pixels, static_cast<DWORD>(std::max(size, 0)), kLiveOutputFormat);
@@ -204,7 +214,7 @@ void CDlgCamera::OnIpImageData(int channel, const BYTE* pixels, int width, int h
 
 void CDlgCamera::OnIpDisplayData(const BYTE* record, const BYTE* pixels, int /*value*/) {
   IpDisplayInfo info;
-  if (!IpDisplayInfo::Read(record, &info) || info.channel >= m_nCameraCount) return;
+  if (!IpDisplayInfo::Read(record, &info) || info.channel >= m_nCameraCount || IsNetworkChannel(info.channel)) return;
   if (info.status >= 1 && info.status <= 3) {
     PostPreviewAction(PreviewAction::kStatus, static_cast<LPARAM>(info.channel) << 8 | info.status);
     return;
@@ -448,6 +458,7 @@ void CDlgCamera::PreviewClose() {
   ReleaseIpLibraries();
   if (IsLocalMode()) CloseBoardPreview();
   KillTimer(kRemoteClientTimer);
+  KillTimer(kColourRetryTimer);
   DestroyLocalClient();
   StopWorker();
   KillTimer(kNoPictureTimer);
