@@ -25,6 +25,7 @@ constexpr int kMaxCameras = 32;
 constexpr UINT kResolutionList = 5062;
 constexpr size_t kFrameBufferSize = 1244260;
 constexpr DWORD kSelectionSettleMs = 100;
+constexpr size_t kDecoderPadding = 64;
 
 // Controls that the camera kind enables or disables in view 3.
 constexpr UINT kKindControls[] = {5099, 5100, 5101, 5102, 5103, 5104, 5105, 5106, 5107,
@@ -80,7 +81,8 @@ BOOL CDlgCamera::OnInitDialog() {
   for (int i = 0; i < m_nCameraCount; ++i) m_ConfigData.LoadCamera(i, 0, theApp.m_nVideoSort);
   // 3.
   if (theApp.m_nProgramMode == 3) {
-    for (auto& buffer : m_FrameBuffers) buffer.assign(kFrameBufferSize, 0);
+    // With the decoder's padding behind the frame.
+    for (auto& buffer : m_FrameBuffers) buffer.assign(kFrameBufferSize + kDecoderPadding, 0);
   }
   // 4.
   m_ConfigData.ReadBoardOverlay();
@@ -297,6 +299,7 @@ void CDlgCamera::RefreshView(int /*view*/, int index) {
   // then kept as they are, see OnInitDialog).
   if (theApp.m_nProgramMode == 1 && !m_bIpLibrary && !m_bHybridUse) m_pCameras[index].TYPE = 0;
   FillView(m_nView);
+  m_nWorkerSeenNoVideo = -1;
   // The resolution list waits for the preview to say what the camera can.
   if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) {
     resolution->SetCurSel(-1);

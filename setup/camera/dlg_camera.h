@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/camera/preview_decoder.h"
 #include "setup/camera/sirrahn_dll.h"
 #include "setup/camera/webcam_string_file.h"
 #include "setup/core/windows/dlg_page.h"
@@ -135,6 +136,16 @@ class CDlgCamera : public CDlgPage {
   void OnGeneralProcEx2(int code, int channel, int width, int height, const BYTE* data);
   void OnToolsProc(int code, int channel, const BYTE* data, unsigned long length);
   ZOziROR* GetNetClient() const { return m_pNetClient; }
+  // Program mode 3: message 0xFC9 to the starter's window for cameras 0 to
+  // 31 and commands 0 (stop), 1 (small stream), 2 (full stream); FALSE
+  // (nothing sent) otherwise or without that window.
+  BOOL SendStreamCommand(int camera, int command);
+  void StartStreamKeepAlive();
+  void StopStreamKeepAlive();
+  void SetStreamCamera(int camera);
+  BOOL IsSharedThreadRunning() const { return m_hSharedThread != nullptr; }
+  static constexpr UINT_PTR kKeepAliveTimer = 11;
+  static constexpr int kSharedFrameSize = 1244260;
   // The remote client's start, 100 ms after the page (the window layer
   // takes no timer id 0).
   static constexpr UINT_PTR kRemoteClientTimer = 10;
@@ -189,7 +200,11 @@ class CDlgCamera : public CDlgPage {
   void StartView3Sources();
   void StartView3Rest();
   void StopView3Sources();
-  void PreviewSelectCamera(int /*index*/) {}
+  void PreviewSelectCamera(int index);
+  static unsigned SharedMemoryThreadProc(void* page);
+  void SharedMemoryPreviewThread();
+  void StartSharedThread();
+  void StopSharedThread();
   void PreviewUpdateState() {}
   void PreviewShowCamera(int /*index*/) {}
   void PreviewSetQualitySlider(int index) { SetQualitySlider(index, FALSE); }
@@ -291,7 +306,6 @@ class CDlgCamera : public CDlgPage {
   BOOL m_bMotionTest = FALSE;        // a board motion test is drawn
   int m_nLastWidth = 0;              // the last picture drawn
   int m_nLastHeight = 0;
-  BOOL m_bStopSharedThread = FALSE;  // asks the mode-3 preview thread to end
   // The preview's state, under m_Lock where the callbacks share it.
   static constexpr int kMaxCameraRecords = 32;
   BOOL m_bNoVideo = FALSE;
@@ -302,7 +316,7 @@ class CDlgCamera : public CDlgPage {
   std::vector<RECT> m_ChangedCells;      // for the page's thread to draw
   std::vector<RECT> m_LastChangedCells;  // kept
   std::atomic<bool> m_bWorkerRun{false};
-  int m_nWorkerSeenNoVideo = -1;
+  std::atomic<int> m_nWorkerSeenNoVideo{-1};  // -1: unknown, the worker applies its enabling
   HANDLE m_hWorker = nullptr;
   HANDLE m_hWorkerWake = nullptr;
   // The network preview's channels, one slot per camera.
@@ -318,6 +332,13 @@ class CDlgCamera : public CDlgPage {
   int m_nRemoteSite = -1;
   BOOL m_bColourKnown = FALSE;
   int m_nColourRetries = 0;
+  // Program mode 3.
+  int m_nStreamCamera = 0;
+  std::atomic<bool> m_bReread{false};
+  std::atomic<bool> m_bStopShared{false};  // asks the preview thread to end
+  HANDLE m_hSharedThread = nullptr;
+  HANDLE m_hSharedWake = nullptr;
+  CPreviewDecoder m_Decoder;  // the preview thread's only
   int m_nCameraCount = 0;
   int m_nCamera = 0;
   int m_nPrevCamera = 0;

@@ -173,6 +173,8 @@ void CDlgCamera::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent == kRemoteClientTimer) {
     KillTimer(kRemoteClientTimer);
     CreateRemoteClient();
+  } else if (nIDEvent == kKeepAliveTimer) {
+    SendStreamCommand(m_nCamera, 1);
   } else if (nIDEvent == kColourRetryTimer) {
     KillTimer(kColourRetryTimer);
     OnSiteConnected();
@@ -331,10 +333,9 @@ void CDlgCamera::PreviewWorker() {
       WaitForSingleObject(m_hWorkerWake, 100);
       continue;
     }
-    if (noVideo != m_nWorkerSeenNoVideo) {
+    if (noVideo != m_nWorkerSeenNoVideo.exchange(noVideo)) {
       // The windows belong to the page's thread: it does the enabling.
       PostPreviewAction(PreviewAction::kWorkerState, noVideo);
-      m_nWorkerSeenNoVideo = noVideo;
     }
     WaitForSingleObject(m_hWorkerWake, 5);
   }
@@ -406,12 +407,15 @@ void CDlgCamera::PreviewInit() {
     if (OpenBoardPreview() && !StartBoardPreview()) CloseBoardPreview();
   } else if (theApp.m_nProgramMode == 2) {
     SetTimer(kRemoteClientTimer, kRemoteClientDelayMs, nullptr);
+  } else if (theApp.m_nProgramMode == 3) {
+    StartStreamKeepAlive();
   }
 }
 
 // View 3 begins: the part before the controls are laid out again.
 void CDlgCamera::StartView3Sources() {
   if (theApp.m_nProgramMode == 2) StartNetworkChannels();
+  if (theApp.m_nProgramMode == 3) StartSharedThread();
   if (IsLocalMode() && m_pIpLibrary && m_pCameras) {
     SetupIpCameraChannels(TRUE);
     const CAMERAREC& cam = m_pCameras[m_nCamera];
@@ -451,6 +455,7 @@ void CDlgCamera::StopView3Sources() {
     WaitWithMessages(kRemoteStopPauseMs);
   }
   if (IsLocalMode()) StopNetworkChannels();
+  if (theApp.m_nProgramMode == 3) StopSharedThread();
 }
 
 void CDlgCamera::PreviewClose() {
@@ -460,7 +465,13 @@ void CDlgCamera::PreviewClose() {
   KillTimer(kRemoteClientTimer);
   KillTimer(kColourRetryTimer);
   DestroyLocalClient();
+  if (theApp.m_nProgramMode == 3) StopStreamKeepAlive();
+  StopSharedThread();
   StopWorker();
+  if (m_hSharedWake) {
+    CloseHandle(m_hSharedWake);
+    m_hSharedWake = nullptr;
+  }
   KillTimer(kNoPictureTimer);
   if (m_hWorkerWake) {
     CloseHandle(m_hWorkerWake);

@@ -150,7 +150,7 @@ void CDlgCamera::StopPreviewForClose() {
   } else if (mode == 2) {
     StopNetworkChannels();
   } else if (mode == 3) {
-    m_bStopSharedThread = TRUE;
+    StopSharedThread();
   }
   if (mode == 0 || mode == 1) DestroyLocalClient();
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "outside/tessik/tessik.h"
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/input_injection.h"
@@ -26,6 +27,7 @@
 #include "setup/core/settings/test_file.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/page_factory.h"
+#include "tools/recorder-sim/media_encode.h"
 
 namespace {
 
@@ -156,9 +158,9 @@ TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
           if (c.camera == 2) Click(p.GetCameraButton(1));
         },
         [&](Page& p) {
-          if (c.camera != 0) Click(p.GetCameraButton(c.camera));
-        },
-        [&](Page& p) {
+          // Checked at once: the preview worker later enables what the
+          // pictures allow.
+          if (c.camera != 0) p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + static_cast<UINT>(c.camera));
           EXPECT_EQ(p.GetCurrentCamera(), c.camera);
           for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) {
             EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.colours) << id;
@@ -617,6 +619,78 @@ TEST_F(CameraHandlers, MaskEraseAndMaskEditing) {
       [](Page& p) { EXPECT_FALSE(p.GetPreview()->GetDisplayFlags() & kPreviewEditing); },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraHandlers, ModeThreeAsksTheStarterForStreamsOfCamerasAndCommandsItKnows) {
+  Put();
+  theApp.m_nProgramMode = 3;
+  CallerWindow caller;
+  Page page;
+  page.steps = {[&](Page& p) {
+    // The page's start asked for camera 1's small stream.
+    ASSERT_FALSE(caller.log.empty());
+    EXPECT_EQ(caller.log[0].message, 0xFC9u);
+    EXPECT_EQ(caller.log[0].wParam, 0u);
+    EXPECT_EQ(caller.log[0].lParam, 1);
+    caller.log.clear();
+    EXPECT_FALSE(p.SendStreamCommand(32, 1));
+    EXPECT_FALSE(p.SendStreamCommand(0, 3));
+    EXPECT_FALSE(p.SendStreamCommand(-1, 1));
+    EXPECT_TRUE(caller.log.empty());
+    EXPECT_TRUE(p.SendStreamCommand(2, 1));
+    ASSERT_EQ(caller.log.size(), 1u);
+    EXPECT_EQ(caller.log[0].wParam, 2u);
+    EXPECT_EQ(caller.log[0].lParam, 1);
+    caller.log.clear();
+  }};
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  // Closing asks the stream to stop.
+  ASSERT_EQ(caller.log.size(), 1u);
+  EXPECT_EQ(caller.log[0].lParam, 0);
+}
+
+TEST_F(CameraHandlers, ModeThreeDrawsTheRecordersFrameAndRefusesADamagedRecord) {
+  Put();
+  theApp.m_nProgramMode = 3;
+  const auto mpeg4 = recorder_sim::EncodeMpeg4(352, 240, 2);
+  ASSERT_FALSE(mpeg4.empty());
+  ASSERT_EQ(Tesk_WriteCurrentFrame(0, 0, 6, 352, 240, mpeg4[0].data(), static_cast<int>(mpeg4[0].size()),
+                                   static_cast<int>(mpeg4[0].size())),
+            1);
+  const int readsBefore = Tesk_ReadCount();
+  int tries = 0;
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        p.SendMessage(WM_COMMAND, camera_ids::kView3);
+      },
+      [&](Page& p) {
+        if (p.GetPreview()->GetPaintState() != 1 && ++tries < 500) {
+          p.RunAgainLater();
+          return;
+        }
+        EXPECT_EQ(p.GetPreview()->GetPaintState(), 1);
+        // The first MPEG-4 frame, read once more before it was drawn.
+        EXPECT_EQ(Tesk_ReadCount() - readsBefore, 2);
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        // A record whose length exceeds the shared frame buffer.
+        Tesk_WriteCurrentFrame(0, 0, 6, 352, 240, mpeg4[1].data(), static_cast<int>(mpeg4[1].size()), 2000000);
+        tries = 0;
+      },
+      [&](Page& p) {
+        if (Tesk_ReadCount() - readsBefore < 3 && ++tries < 500) {
+          p.RunAgainLater();
+          return;
+        }
+        // Leaving view 3 joins the preview thread: whatever it drew is drawn.
+        p.SendMessage(WM_COMMAND, camera_ids::kView1);
+        EXPECT_FALSE(p.IsSharedThreadRunning());
+        EXPECT_EQ(p.GetPreview()->GetPaintState(), 2);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  Tesk_RemoveCamera(0);
 }
 
 }  // namespace
