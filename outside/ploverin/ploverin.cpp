@@ -68,6 +68,10 @@ struct Library {
   PLOVERIN_IMAGEPROC image = nullptr;
   PLOVERIN_DISPLAYPROC display = nullptr;
   Channel channels[kChannels];
+  // What the application handed over, for its tests (see ploverin.h).
+  std::string calls;
+  std::array<std::array<std::uint8_t, kChannelRecordSize>, kChannels> records{};
+  std::array<bool, kChannels> recorded{};
 };
 
 Library& L() {
@@ -76,6 +80,12 @@ Library& L() {
 }
 
 bool Valid(int channel) { return channel >= 0 && channel < kChannels; }
+
+void Note(const std::string& call) {
+  std::lock_guard lock(L().mutex);
+  L().calls += call;
+  L().calls += '\n';
+}
 
 std::uint32_t U32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
@@ -214,12 +224,14 @@ int SetColour(int channel, int which, int value) {
 extern "C" {
 
 int VSAPI_Initialize(void* context) {
+  Note("Initialize");
   std::lock_guard lock(L().mutex);
   L().context = context;
   return 1;
 }
 
 int VSAPI_Uninitialize() {
+  Note("Uninitialize");
   StopAll();
   std::lock_guard lock(L().mutex);
   for (Channel& ch : L().channels) {
@@ -229,6 +241,7 @@ int VSAPI_Uninitialize() {
   L().image = nullptr;
   L().display = nullptr;
   L().context = nullptr;
+  L().recorded.fill(false);
   return 1;
 }
 
@@ -241,7 +254,10 @@ int VSAPI_InitializeChannel(const std::uint8_t* record) {
   const char* key1 = reinterpret_cast<const char*>(record + 26);
   const std::string address(key1, strnlen(key1, 284 - 26));
   const TypeInfo& t = TypeOf(type);
+  Note("InitializeChannel " + std::to_string(index));
   std::lock_guard lock(L().mutex);
+  std::copy(record, record + kChannelRecordSize, L().records[static_cast<size_t>(index)].begin());
+  L().recorded[static_cast<size_t>(index)] = true;
   Channel& ch = L().channels[index];
   ch.used = true;
   ch.type = type;
@@ -253,15 +269,20 @@ int VSAPI_InitializeChannel(const std::uint8_t* record) {
 }
 
 int VSAPI_SetOutputFormat(int channel, int format) {
+  Note("SetOutputFormat " + std::to_string(channel) + " " + std::to_string(format));
   if (!Valid(channel)) return 0;
   std::lock_guard lock(L().mutex);
   L().channels[channel].outputFormat = format;
   return 1;
 }
 
-int VSAPI_SetDisplaySize(int channel, int) { return Valid(channel) ? 1 : 0; }
+int VSAPI_SetDisplaySize(int channel, int size) {
+  Note("SetDisplaySize " + std::to_string(channel) + " " + std::to_string(size));
+  return Valid(channel) ? 1 : 0;
+}
 
 int VSAPI_SetConnectMode(int channel, int mode) {
+  Note("SetConnectMode " + std::to_string(channel) + " " + std::to_string(mode));
   if (!Valid(channel)) return 0;
   std::lock_guard lock(L().mutex);
   L().channels[channel].connectMode = mode;
@@ -269,18 +290,21 @@ int VSAPI_SetConnectMode(int channel, int mode) {
 }
 
 int VSAPI_SetImageDataProc(PLOVERIN_IMAGEPROC proc) {
+  Note("SetImageDataProc");
   std::lock_guard lock(L().mutex);
   L().image = proc;
   return 1;
 }
 
 int VSAPI_SetDisplayDataProc(PLOVERIN_DISPLAYPROC proc) {
+  Note("SetDisplayDataProc");
   std::lock_guard lock(L().mutex);
   L().display = proc;
   return 1;
 }
 
 int VSAPI_StartCapture(int) {
+  Note("StartCapture");
   for (int i = 0; i < kChannels; ++i) {
     Channel& ch = L().channels[i];
     bool start;
@@ -294,11 +318,15 @@ int VSAPI_StartCapture(int) {
 }
 
 int VSAPI_StopCapture() {
+  Note("StopCapture");
   StopAll();
   return 1;
 }
 
-int VSAPI_SetSelectCamera(int channel) { return Valid(channel) ? 1 : 0; }
+int VSAPI_SetSelectCamera(int channel) {
+  Note("SetSelectCamera " + std::to_string(channel));
+  return Valid(channel) ? 1 : 0;
+}
 int VSAPI_SetContainer(int channel, void*) { return Valid(channel) ? 1 : 0; }
 int VSAPI_SetPosition(int channel, int, int, int, int) { return Valid(channel) ? 1 : 0; }
 
@@ -373,6 +401,25 @@ int VSAPI_GetIoOutCount(int channel) {
 
 int VSAPI_GetDefaultOutputFormat(int type) { return TypeOf(type).outputFormat; }
 int VSAPI_GetDefaultCodec(int type) { return TypeOf(type).codec; }
+
+int PloverinProbe_ChannelRecord(int channel, std::uint8_t* out) {
+  if (!Valid(channel) || !out) return 0;
+  std::lock_guard lock(L().mutex);
+  if (!L().recorded[static_cast<size_t>(channel)]) return 0;
+  std::copy(L().records[static_cast<size_t>(channel)].begin(), L().records[static_cast<size_t>(channel)].end(), out);
+  return 1;
+}
+
+int PloverinProbe_TakeCalls(char* out, int size) {
+  if (!out || size < 1) return 0;
+  std::lock_guard lock(L().mutex);
+  const std::string& calls = L().calls;
+  const size_t n = std::min(calls.size(), static_cast<size_t>(size - 1));
+  std::memcpy(out, calls.data(), n);
+  out[n] = '\0';
+  L().calls.clear();
+  return static_cast<int>(n);
+}
 
 // Entry points the camera page binds and never calls: they answer 0.
 #define PLOVERIN_UNUSED(name) \

@@ -38,3 +38,14 @@
 using PLOVERIN_IMAGEPROC = void (*)(void* context, int channel, const std::uint8_t* pixels, int width, int height,
                                     int size, int format, int value, int status);
 using PLOVERIN_DISPLAYPROC = void (*)(void* context, const std::uint8_t* record, const std::uint8_t* pixels, int value);
+
+// Test probes, outside the library's interface: what the application
+// handed over, so that its tests can check it.
+extern "C" {
+// The last channel record given for `channel` (924 bytes into `out`) since
+// the library was last uninitialised: 1, else 0.
+int PloverinProbe_ChannelRecord(int channel, std::uint8_t* out);
+// The calls made since the last take, one per line ("Initialize",
+// "InitializeChannel 3", "SetOutputFormat 3 9", ...); the log is emptied.
+int PloverinProbe_TakeCalls(char* out, int size);
+}

@@ -21,6 +21,15 @@
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/sirrahn_dll.h"
 
+#ifdef CAMERA_LIBRARIES_MISSING
+#include "outside/vizedod/ordinals.h"
+#include "platform/testing/dialog_test_support.h"
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/dlg_camera.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/test_file.h"
+#endif
+
 namespace {
 
 std::string LastQuestion() {
@@ -129,6 +138,47 @@ TEST(OptionalName, AnIpCameraLibraryWithoutTheNetworkDataProcBinds) {
   EXPECT_NE(ip.GetModule(), nullptr);
   EXPECT_EQ(ip.GetDefaultOutputFormat(8), 9);
   EXPECT_TRUE(dvr::script::Asked().empty());
+}
+#endif
+
+#ifdef CAMERA_LIBRARIES_MISSING
+// The camera page on a recorder set up for IP cameras whose IP camera
+// library cannot be loaded: no camera type list, and the cameras are saved
+// as they were loaded (a reset to board cameras would drop their
+// connection records).
+TEST(PageWithoutLibraries, IpCamerasKeepTheirRecords) {
+  using Page = dvr::testing::Scripted<CDlgCamera>;
+  ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
+  struct Case {
+    const char* system;
+    int type;
+  };
+  for (const Case& c : {Case{"Hybrid_use=1\n", 8}, Case{"Hybrid_use=0\n", 0}}) {
+    SCOPED_TRACE(c.system);
+    corvane::testing::PutFile(std::string("[SYSTEM]\nBD_CHANNEL=4\n") + c.system +
+                              "[Camera1]\nUSE=1\n[Camera2]\nUSE=1\nTYPE=8\n[CameraEx2]\nKEY1=10.0.0.2\n");
+    theApp.m_nProgramMode = 1;
+    dvr::script::AnswerMessageBox(IDOK);  // the board library is missing too
+    Page page;
+    page.steps = {
+        [](Page& p) {
+          EXPECT_EQ(p.GetIpCameraLibrary(), nullptr);
+          EXPECT_EQ(p.GetControl(camera_ids::kInputSource), nullptr);
+          p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 1);
+        },
+        [&](Page& p) {
+          EXPECT_EQ(p.GetCameras()[1].TYPE, c.type);
+          p.SendMessage(WM_COMMAND, 1204);  // Apply
+        },
+    };
+    EXPECT_EQ(page.DoModal(), dvr::testing::kStayedOpen);
+    auto ini = corvane::testing::IniAsMap(corvane::testing::FileText());
+    EXPECT_EQ(ini["camera2"]["type"], std::to_string(c.type));
+    if (c.type != 0) {
+      EXPECT_EQ(ini["cameraex2"]["key1"], "10.0.0.2");
+    }
+  }
+  theApp.m_nProgramMode = 0;
 }
 #endif
 

@@ -24,6 +24,8 @@ constexpr int kPageSkinId = 1101;
 constexpr int kMaxCameras = 32;
 constexpr UINT kResolutionList = 5062;
 constexpr size_t kFrameBufferSize = 1244260;
+constexpr DWORD kSelectionSettleMs = 100;
+constexpr size_t kDecoderPadding = 64;
 
 // Controls that the camera kind enables or disables in view 3.
 constexpr UINT kKindControls[] = {5099, 5100, 5101, 5102, 5103, 5104, 5105, 5106, 5107,
@@ -37,6 +39,8 @@ BEGIN_MESSAGE_MAP(CDlgCamera, CDlgPage)
   ON_WM_LBUTTONDOWN()
   ON_WM_DESTROY()
   ON_WM_HSCROLL()
+  ON_WM_TIMER()
+  ON_MESSAGE(CDlgCamera::kPreviewActionMessage, &CDlgCamera::OnPreviewAction)
   ON_BN_CLICKED(kPageCloseButtonId, &CDlgCamera::OnCloseButton)
   ON_COMMAND_RANGE(camera_ids::kFirstCameraButton, camera_ids::kLastCameraButton, &CDlgCamera::OnCameraButtonRange)
   ON_COMMAND_RANGE(camera_ids::kView1, camera_ids::kView3, &CDlgCamera::OnViewButtonRange)
@@ -48,8 +52,11 @@ CDlgCamera::CDlgCamera() = default;
 
 CDlgCamera::~CDlgCamera() {
   DestroyControls();
+  ReleaseIpLibraries();
+  CloseBoardPreview();
+  DestroyLocalClient();
+  StopWorker();
   delete m_pDetector;
-  AttachIpCameraLibrary(nullptr);
 }
 
 CWnd* CDlgCamera::GetControl(UINT id) const {
@@ -76,13 +83,12 @@ BOOL CDlgCamera::OnInitDialog() {
   for (int i = 0; i < m_nCameraCount; ++i) m_ConfigData.LoadCamera(i, 0, theApp.m_nVideoSort);
   // 3.
   if (theApp.m_nProgramMode == 3) {
-    for (auto& buffer : m_FrameBuffers) buffer.assign(kFrameBufferSize, 0);
+    // With the decoder's padding behind the frame.
+    for (auto& buffer : m_FrameBuffers) buffer.assign(kFrameBufferSize + kDecoderPadding, 0);
   }
-  // 4. The IP camera library is bound by the IP camera preview; until it
-  // is, the page runs as with a library that could not be loaded.
+  // 4.
   m_ConfigData.ReadBoardOverlay();
-  m_bHybridUse = m_ConfigData.GetHybridUse() == 1;
-  m_bIpLibrary = FALSE;
+  BindIpLibraries();
   // 5.
   Vizedod_14(kPageSkinId, m_hWnd, 0);
   // 6. Without the IP camera library every camera counts as a board
@@ -100,11 +106,13 @@ BOOL CDlgCamera::OnInitDialog() {
   m_pPtz = m_ConfigData.GetPtzData();
   CreateControls();
   // 8.
+  InitIpCameraLibrary();
   PreviewInit();
   // 9.
   m_nView = 1;
   RefreshView(1, 0);
   SelectCamera(0, 1);
+  CheckImageRadios();
   // 10.
   if (!m_bSoundUse && m_pCameras) {
     for (int i = 0; i < m_nCameraCount; ++i) m_pCameras[i].UseSound = -1;
@@ -140,21 +148,42 @@ void CDlgCamera::OnCameraButtonRange(UINT nID) { OnCameraButton(static_cast<int>
 
 void CDlgCamera::OnViewButtonRange(UINT nID) { OnViewButton(static_cast<int>(nID - camera_ids::kView1) + 1); }
 
+void CDlgCamera::CheckImageRadios() {
+  for (int view = 1; view <= 3; ++view) {
+    if (auto* b = static_cast<CButton*>(GetControl(camera_ids::kView1 + static_cast<UINT>(view) - 1))) {
+      b->SetCheck(view == m_nView ? BST_CHECKED : BST_UNCHECKED);
+    }
+  }
+  for (int i = 0; i < kMaxCameras; ++i) {
+    if (auto* b = static_cast<CButton*>(m_CameraButtons[static_cast<size_t>(i)])) {
+      b->SetCheck(i == m_nCamera ? BST_CHECKED : BST_UNCHECKED);
+    }
+  }
+}
+
 void CDlgCamera::OnCameraButton(int index) {
   if (index == m_nCamera || index < 0 || index >= m_nCameraCount) return;
-  PreviewStop();
+  if (m_nView == 3) StopView3Sources();
   SelectCamera(index, 0);
-  PreviewStart();
+  CheckImageRadios();
+  if (m_nView == 3) StartView3Sources();
+  ArmNoPictureTimer(index);
 }
 
 void CDlgCamera::OnViewButton(int view) {
   if (view < 1 || view > 3 || view == m_nView) return;
   m_nPrevView = m_nView;
   m_nView = view;
-  PreviewStop();
+  if (view == 3) StartView3Sources();
+  if (m_nPrevView == 3) StopView3Sources();
   CreateControls();
   SelectCamera(m_nCamera, 1);
-  PreviewStart();
+  CheckImageRadios();
+  if (view == 3) {
+    StartView3Rest();
+  } else if (m_nPrevView == 3) {
+    StopWorker();
+  }
 }
 
 int CDlgCamera::TypeClass(int type) const { return m_WebcamFile.GetTypeClass(type); }
@@ -215,6 +244,13 @@ void CDlgCamera::SelectCamera(int index, int initial) {
     }
     if (auto* test = static_cast<CButton*>(GetControl(camera_ids::kMotionTest))) {
       test->SetCheck(BST_UNCHECKED);
+      // A picture the preview is drawing of the old camera ends first.
+      Sleep(kSelectionSettleMs);
+      if (!IsBoardCameraType(m_pCameras[index].TYPE) && preview) {
+        m_bAnalyseMotion = false;
+        preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
+        preview->SetDisplayFlag(kPreviewMotionRegions, FALSE);
+      }
       if (preview) {
         if (!m_pDetector) {
           CRect client;
@@ -265,6 +301,7 @@ void CDlgCamera::RefreshView(int /*view*/, int index) {
   // then kept as they are, see OnInitDialog).
   if (theApp.m_nProgramMode == 1 && !m_bIpLibrary && !m_bHybridUse) m_pCameras[index].TYPE = 0;
   FillView(m_nView);
+  m_nWorkerSeenNoVideo = -1;
   // The resolution list waits for the preview to say what the camera can.
   if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) {
     resolution->SetCurSel(-1);

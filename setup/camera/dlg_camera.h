@@ -16,17 +16,22 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/camera/preview_decoder.h"
+#include "setup/camera/sirrahn_dll.h"
 #include "setup/camera/webcam_string_file.h"
 #include "setup/core/windows/dlg_page.h"
 
+class CCorribexDll;
 class CDlgCameraListPanel;
 class CMotionDetector;
 class CPloverinDll;
+class ZOziROR;
 class CPreviewWnd;
 
 class CDlgCamera : public CDlgPage {
@@ -73,6 +78,93 @@ class CDlgCamera : public CDlgPage {
   // The item of a save-frame list that shows a stored value (-1: none).
   static int SaveFrameItem(int value);
 
+  // Program mode 3: the shown camera's four colours to the starter's
+  // window (WM_COPYDATA kind 2); FALSE when that window is not known.
+  BOOL SendImageSettingsToCaller();
+  // The motion test record to the board (or the starter's window in mode
+  // 3); 0 without a preview window.
+  int SendBoardMotionTest(int camera, int width, int height);
+  int SetBoardMotionInfo(BYTE* info);
+  int OnMotionTest();
+  BOOL IsMotionTestOn() const { return m_bMotionTest; }
+  const BYTE* GetColourBytes() const { return m_abColour; }
+
+  // IP cameras: one channel of the IP camera library per camera that is
+  // not on the capture board; with `searchOnvif` type-50 cameras first ask
+  // the discovery library for their stream options. 0 without records or
+  // without the library.
+  int SetupIpCameraChannels(BOOL searchOnvif);
+  // A changed TYPE: a connection record for an IP camera, none for a board
+  // camera.
+  void UpdateIpRecord(int camera);
+  // The camera's connection record read again from Tobrin.dat (the audio
+  // method, type and index kept); unsaved edits are dropped.
+  void ReloadCameraEx(int camera);
+  BOOL IsDiscoveryLoaded() const { return m_bDiscoveryLoaded; }
+  BOOL HasIpError(int camera) const { return camera >= 0 && camera < 33 && m_abIpError[camera] != 0; }
+
+  // The input source list (combo 5133): "Board" and the IP camera kinds.
+  int FillInputSourceList();
+  BOOL SyncInputSource(BOOL* isIpCamera);
+  void SetWebcamSubtype(int value);
+  void OnInputSourceChange();
+  void ApplyFourChannelType(int camera, int value, int oldType);
+  int SelectTypeItem(int camera, int type);
+  void RefreshResolutionList(BOOL refill);
+  void SetQualitySlider(int camera, BOOL useDefault);
+  void ShowStoreOptions(BOOL show, BOOL enableQuality);
+
+  // The preview: every source's pictures end in DrawPreviewFrame (any
+  // thread; the page's lock).
+  void DrawPreviewFrame(int camera, BOOL noPicture, int width, int height, const BYTE* data, DWORD size, int extra);
+  void ShowConnectStatus(int camera, int status);  // 1 connecting, 2 connected, 3 disconnected
+  void ArmNoPictureTimer(int camera);
+  void OnIpImageData(int channel, const BYTE* pixels, int width, int height, int size, int format, int value,
+                     int status);
+  void OnIpDisplayData(const BYTE* record, const BYTE* pixels, int value);
+  int OnBoardPicture(const BYTE* info, const BYTE* pixels);
+  int OpenBoardPreview();
+  int StartBoardPreview();
+  void StopBoardPreview();
+  void CloseBoardPreview();
+  CCorribexDll* GetBoard() const { return m_pBoard; }
+  // The network preview (modes 0 and 1: type-14 cameras; mode 2: the
+  // remote recorder). Members on the page's thread; the callbacks anywhere.
+  void CreateLocalClient();
+  void CreateRemoteClient();
+  void DestroyLocalClient();
+  void StartNetworkChannels();
+  void StopNetworkChannels();
+  void OnGeneralProcEx2(int code, int channel, int width, int height, const BYTE* data);
+  void OnToolsProc(int code, int channel, const BYTE* data, unsigned long length);
+  ZOziROR* GetNetClient() const { return m_pNetClient; }
+  // Program mode 3: message 0xFC9 to the starter's window for cameras 0 to
+  // 31 and commands 0 (stop), 1 (small stream), 2 (full stream); FALSE
+  // (nothing sent) otherwise or without that window.
+  BOOL SendStreamCommand(int camera, int command);
+  void StartStreamKeepAlive();
+  void StopStreamKeepAlive();
+  void SetStreamCamera(int camera);
+  BOOL IsSharedThreadRunning() const { return m_hSharedThread != nullptr; }
+  static constexpr UINT_PTR kKeepAliveTimer = 11;
+  static constexpr int kSharedFrameSize = 1244260;
+  // The remote client's start, 100 ms after the page (the window layer
+  // takes no timer id 0).
+  static constexpr UINT_PTR kRemoteClientTimer = 10;
+  static constexpr UINT_PTR kColourRetryTimer = 12;
+  static constexpr UINT kColourRetryMs = 200;
+  static constexpr int kMaxColourRetries = 25;
+  BOOL IsNoVideo() const { return m_bNoVideo; }
+  // The cells the last analysed IP picture changed, in the preview's
+  // coordinates (a copy).
+  std::vector<RECT> GetLastChangedCells() {
+    std::lock_guard lock(m_Lock);
+    return m_LastChangedCells;
+  }
+  BOOL IsWorkerRunning() const { return m_hWorker != nullptr; }
+  static constexpr UINT_PTR kNoPictureTimer = 1;
+  static constexpr UINT kNoPictureMs = 3000;
+
   int GetCurrentCamera() const { return m_nCamera; }
   int GetView() const { return m_nView; }
   int GetCameraCount() const { return m_nCameraCount; }
@@ -103,6 +195,7 @@ class CDlgCamera : public CDlgPage {
   void OnOK() override;
   void OnCancel() override;
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnPaint();
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
@@ -113,17 +206,73 @@ class CDlgCamera : public CDlgPage {
 
  private:
   int BuildControl(const Control& c, CWnd*& slot);
-  // The preview back ends' steps, at the places the page takes them; they
-  // do nothing until the preview back ends (capture board, IP camera,
-  // network channel, the recorder's own stream) are built.
-  void PreviewInit() {}
-  void PreviewStop() {}
-  void PreviewStart() {}
-  void PreviewSelectCamera(int /*index*/) {}
+  // The preview's start and stop around the page's life and its views.
+  void PreviewInit();
+  void PreviewClose();
+  void StartView3Sources();
+  void StartView3Rest();
+  void StopView3Sources();
+  void PreviewSelectCamera(int index);
+  static unsigned SharedMemoryThreadProc(void* page);
+  void SharedMemoryPreviewThread();
+  void StartSharedThread();
+  void StopSharedThread();
   void PreviewUpdateState() {}
   void PreviewShowCamera(int /*index*/) {}
-  void PreviewSetQualitySlider(int /*index*/) {}
-  void PreviewClose() {}
+  void PreviewSetQualitySlider(int index) { SetQualitySlider(index, FALSE); }
+  BOOL IsLocalMode() const;
+  BOOL IsSelectedIpCamera();
+  BOOL IsNetworkChannel(int camera);
+
+  // What a picture callback asks of the page's own thread.
+  enum class PreviewAction : WPARAM {
+    kKillNoPictureTimer, kBackground, kNoVideo, kStatus, kMotion, kWorkerState, kColours, kSiteConnected,
+  };
+  static constexpr UINT kPreviewActionMessage = WM_APP + 0x120;
+  void PostPreviewAction(PreviewAction action, LPARAM value = 0);
+  afx_msg LRESULT OnPreviewAction(WPARAM wParam, LPARAM lParam);
+  void AnalyseMotionFrame(int camera, int width, int height, const BYTE* data, DWORD size);
+  void ApplyWorkerState(BOOL noVideo);
+  static unsigned PreviewWorkerProc(void* page);
+  void PreviewWorker();
+  void StartWorker();
+  static int BoardPictureProc(void* context, const BYTE* info, const BYTE* pixels);
+
+  // The IP camera library (and with it the discovery library) bound when
+  // the page starts, released when it ends.
+  void BindIpLibraries();
+  void ReleaseIpLibraries();
+  void InitIpCameraLibrary();
+  void LookupOnvifStreams(const CAMERAEXREC& ex, char* first, char* second);
+  // The IP camera library's picture callbacks (its threads).
+  static void IpImageDataProc(void* context, int channel, const BYTE* pixels, int width, int height, int size,
+                              int format, int value, int status);
+  static void IpDisplayDataProc(void* context, const BYTE* record, const BYTE* pixels, int value);
+
+  // The stops of OK and Cancel by program mode (the worker first).
+  void StopPreviewForClose();
+  void StopWorker();
+  void RequestColourInfo();
+  void OnSiteConnected();
+  void ShowAnsweredColours();
+  void RegisterNetCallbacks();
+  static void GeneralProcEx2(CWnd* owner, int site, int code, int channel, int camera, int width, int height,
+                             unsigned char* data, unsigned long length, unsigned char* data2, unsigned long length2,
+                             void* overlay, unsigned char* text, unsigned char* data3, unsigned long length3, int value1,
+                             int value2);
+  static void ToolsProc(CWnd* owner, unsigned site, int code, int channel, int camera, unsigned char* data,
+                        unsigned long length);
+
+  // Colours on their way to the camera, and the motion test.
+  BOOL IsRemoteChannel() const;
+  void PushColoursToCamera();
+  void SendColour(UINT slider, int value, BOOL endOfScroll);
+  void ShowColours(int bright, int contrast, int saturation, int hue);
+  void OnDefaultColours();
+  void UpdateMotionControls();
+  void ConfigureDetectorForPicture();
+  void OnShowMasks();
+  void OnMaskEditing();
 
   // The fixed items of the page's lists (save frames, pre- and post-save,
   // sound channels, camera-move levels), once per list.
@@ -145,6 +294,8 @@ class CDlgCamera : public CDlgPage {
   void SetSlider(UINT id, int pos);
   void EnableControl(UINT id, BOOL enable);
   void SetTitleText();
+  // The view's and the shown camera's image radios checked, the others not.
+  void CheckImageRadios();
   int TypeClass(int type) const;
 
   CWebcamStringFile m_WebcamFile;
@@ -157,6 +308,49 @@ class CDlgCamera : public CDlgPage {
   std::vector<CWnd*> m_Controls;  // one slot per ControlTable() entry
   std::array<CWnd*, 32> m_CameraButtons{};
   CMotionDetector* m_pDetector = nullptr;
+  CSirrahnDll m_Discovery{};
+  BOOL m_bDiscoveryLoaded = FALSE;
+  int m_abIpError[33] = {};  // 1: the camera was left without a channel
+  int m_nDeviceMapCount = 0;  // devices of IpDevMap.ini; 0 without a map
+  CCorribexDll* m_pBoard = nullptr;  // the capture board's preview, while it runs
+  ZOziROR* m_pNetClient = nullptr;   // the network preview's client, while it runs
+  BYTE m_abColour[4] = {};           // bright, contrast, saturation, hue as last sent or answered
+  BOOL m_bMotionTest = FALSE;        // a board motion test is drawn
+  int m_nLastWidth = 0;              // the last picture drawn
+  int m_nLastHeight = 0;
+  // The preview's state, under m_Lock where the callbacks share it.
+  static constexpr int kMaxCameraRecords = 32;
+  BOOL m_bNoVideo = FALSE;
+  std::atomic<bool> m_bNoPictureArmed{false};
+  std::atomic<bool> m_bAnalyseMotion{false};  // an IP camera's motion test runs
+  CRect m_PreviewClient;
+  std::vector<BYTE> m_Upright;
+  std::vector<RECT> m_ChangedCells;      // for the page's thread to draw
+  std::vector<RECT> m_LastChangedCells;  // kept
+  std::atomic<bool> m_bWorkerRun{false};
+  std::atomic<int> m_nWorkerSeenNoVideo{-1};  // -1: unknown, the worker applies its enabling
+  HANDLE m_hWorker = nullptr;
+  HANDLE m_hWorkerWake = nullptr;
+  // The network preview's channels, one slot per camera.
+  struct NetChannel {
+    char address[256] = {};
+    char user[256] = {};
+    char password[256] = {};
+    int site = -1;
+    int camera = -1;
+    bool bound = false;
+  };
+  std::array<NetChannel, 32> m_NetChannels{};
+  int m_nRemoteSite = -1;
+  BOOL m_bColourKnown = FALSE;
+  int m_nColourRetries = 0;
+  // Program mode 3.
+  int m_nStreamCamera = 0;
+  std::atomic<bool> m_bReread{false};
+  std::atomic<bool> m_bStopShared{false};  // asks the preview thread to end
+  HANDLE m_hSharedThread = nullptr;
+  HANDLE m_hSharedWake = nullptr;
+  CPreviewDecoder m_Decoder;  // the preview thread's only
   int m_nCameraCount = 0;
   int m_nCamera = 0;
   int m_nPrevCamera = 0;

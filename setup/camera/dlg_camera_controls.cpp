@@ -28,6 +28,23 @@ using Kind = CDlgCamera::Kind;
 
 namespace {
 
+// The two groups of image radios: a checked one unchecks the others of
+// its group only.
+constexpr int kViewGroup = 1;
+constexpr int kCameraGroup = 2;
+
+// An image radio button drawn with the skin's two images of its id:
+// image 0 while checked, image 1 otherwise.
+int CreateImageRadio(SkinSequence& sequence, CSkinButton*& slot, UINT id, int group, CWnd* parent) {
+  return FillSkinSlot(sequence, slot, id, [&](CSkinButton& button) {
+    HBITMAP picture = sequence.PagePicture();
+    const RECT* off = sequence.Skin().ImageRect(static_cast<int>(id), 1);
+    const RECT* on = sequence.Skin().ImageRect(static_cast<int>(id), 0);
+    if (!button.CreateRadio("", sequence.Rect(id), parent, id, group)) return;
+    button.SetCheckBitmaps(picture, on, off, nullptr, nullptr, nullptr);
+  });
+}
+
 // Image kinds of the skin's control kinds.
 constexpr int kCheckImages = 1;
 constexpr int kRadioImages = 2;
@@ -121,6 +138,8 @@ int CDlgCamera::BuildControl(const Control& c, CWnd*& slot) {
   };
   switch (c.kind) {
     case Kind::kImageRadio:
+      return typed(static_cast<CSkinButton*>(nullptr),
+                   [&](CSkinButton*& p) { return CreateImageRadio(sequence, p, c.id, kViewGroup, this); });
     case Kind::kImageButton:
       return typed(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { return holder.CreateSkinImageButton(p, c.id, this); });
     case Kind::kButton:
@@ -217,6 +236,9 @@ void CDlgCamera::FillLists() {
       add(sound, text, i - 1);
     }
   }
+  if (auto* source = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource)); source && source->GetCount() == 0) {
+    FillInputSourceList();
+  }
   if (auto* level = static_cast<CComboBox*>(GetControl(5135)); level && level->GetCount() == 0) {
     for (int i = 1; i <= 10; ++i) {
       std::snprintf(text, sizeof text, "%d", i);
@@ -256,7 +278,8 @@ void CDlgCamera::CreateControls() {
       m_CameraButtons[static_cast<size_t>(i)] = nullptr;
       continue;
     }
-    if (holder.CreateSkinImageButton(button, camera_ids::kFirstCameraButton + static_cast<UINT>(i), this) == 0) {
+    if (CreateImageRadio(sequence, button, camera_ids::kFirstCameraButton + static_cast<UINT>(i), kCameraGroup, this) ==
+        0) {
       delete button;
       button = nullptr;
     }

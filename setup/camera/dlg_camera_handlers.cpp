@@ -71,6 +71,7 @@ void CDlgCamera::FillView(int view) {
   if (view == 1) {
     SetCheck(camera_ids::kUse, cam->USE);
     EnableControl(camera_ids::kUse, mode != 2 && mode != 3);
+    EnableControl(camera_ids::kInputSource, TRUE);
     if (CWnd* name = GetControl(5059)) name->SetWindowText(cam->CAMERA_NAME);
     if (IsIpCamera()) {
       cam->UseSound = -1;
@@ -113,6 +114,11 @@ void CDlgCamera::FillView(int view) {
     SelectItem(5135, cam->CheckCheat > 0 ? cam->CheckCheat - 1 : 4);
     EnableControl(5135, cam->CheckCheat > 0);
     EnableControl(5143, cam->CheckCheat > 0);
+    SyncInputSource(nullptr);
+    if (mode == 2 || mode == 3) {
+      EnableControl(camera_ids::kInputSource, FALSE);
+      EnableControl(5132, FALSE);
+    }
   } else if (view == 2) {
     SetCheck(5081, TRUE);
     SetCheck(5087, TRUE);
@@ -128,6 +134,7 @@ void CDlgCamera::FillView(int view) {
     if (record && record->m_hWnd) record->SetPaintColor(kScheduleColours[1]);
     if (notify && notify->m_hWnd) notify->SetPaintColor(kNotifyOn);
   } else if (view == 3) {
+    PushColoursToCamera();
     if (!IsIpCamera()) {
       SetSlider(camera_ids::kBright, cam->Bright);
       SetSlider(camera_ids::kContrast, cam->Contrast);
@@ -142,6 +149,8 @@ void CDlgCamera::FillView(int view) {
       SetSlider(camera_ids::kHue, m_pIpLibrary->GetHue(m_nCamera));
       for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) EnableControl(id, colour);
       EnableControl(camera_ids::kDefaultColours, colour);
+    } else {
+      RequestColourInfo();  // the network preview answers with the camera's colours
     }
     SetCheck(camera_ids::kCompareWhole, cam->MD_Compare == 1);
     SetCheck(camera_ids::kCompareAreas, cam->MD_Compare != 1);
@@ -228,12 +237,10 @@ BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (m_pPtz) m_pPtz[m_nCamera].PT_USE = IsChecked(id);
         EnableControl(camera_ids::kPtzSettings, IsChecked(id));
         return TRUE;
-      case camera_ids::kShowMasks:
-        if (CPreviewWnd* preview = GetPreview()) {
-          preview->SetDisplayFlag(kPreviewMaskRegion, IsChecked(id));
-          preview->Invalidate(FALSE);
-        }
-        return TRUE;
+      case camera_ids::kShowMasks: OnShowMasks(); return TRUE;
+      case 5145: cam->Mask_Erase = IsChecked(id); return TRUE;
+      case camera_ids::kMaskEditing: OnMaskEditing(); return TRUE;
+      case camera_ids::kMotionTest: OnMotionTest(); return TRUE;
       case camera_ids::kEditAreas:
         if (CPreviewWnd* preview = GetPreview()) {
           const BOOL on = IsChecked(id);
@@ -247,18 +254,7 @@ BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
           preview->SetDisplayFlag(kPreviewEditing, on);
         }
         return TRUE;
-      case camera_ids::kDefaultColours:
-        if (!IsIpCamera()) {
-          cam->Bright = cam->DBright;
-          cam->Contrast = cam->DContrast;
-          cam->SaturationU = cam->SaturationV = cam->DSaturation;
-          cam->Hue = cam->DHue;
-          SetSlider(camera_ids::kBright, cam->Bright);
-          SetSlider(camera_ids::kContrast, cam->Contrast);
-          SetSlider(camera_ids::kSaturation, cam->SaturationU);
-          SetSlider(camera_ids::kHue, cam->Hue);
-        }
-        return TRUE;
+      case camera_ids::kDefaultColours: OnDefaultColours(); return TRUE;
       case 5105: SetCompareMode(1); return TRUE;
       case 5106: SetCompareMode(0); return TRUE;
       case 5108:
@@ -293,6 +289,7 @@ BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
       const int data = static_cast<int>(combo->GetItemData(item));
       switch (id) {
         case 5062: OnResolution(data); return TRUE;
+        case camera_ids::kInputSource: OnInputSourceChange(); return TRUE;
         case 5063: cam->NormalSaveFrame = data; return TRUE;
         case 5064: cam->EventSaveFrame = data; return TRUE;
         case 5065: cam->PreSave = item; return TRUE;
@@ -371,6 +368,7 @@ void CDlgCamera::OnResolution(int value) {
   if (!cam || !taken) return;
   if (IsIpCamera()) {
     cam->Web_Resolution = value;
+    if (m_pIpLibrary) m_pIpLibrary->SetResolution(m_nCamera, value);
     return;
   }
   const int current = m_nCamera + 1;
@@ -415,8 +413,8 @@ void CDlgCamera::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
   if (!cam || !bar) return;
   auto* slider = static_cast<CSkinSlider*>(GetControl(static_cast<UINT>(bar->GetDlgCtrlID())));
   if (!slider) return;
-  (void)nSBCode;
   (void)nPos;
+  const BOOL endOfScroll = nSBCode == SB_ENDSCROLL;
   const int pos = slider->GetPos();
   switch (slider->GetDlgCtrlID()) {
     case camera_ids::kCompressSlider:
@@ -430,26 +428,33 @@ void CDlgCamera::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
     case camera_ids::kBright:
       cam->Bright = pos;
       SetSlider(camera_ids::kBright, pos);
-      if (IsIpCamera() && m_pIpLibrary) m_pIpLibrary->SetBright(m_nCamera, pos);
+      SendColour(camera_ids::kBright, pos, endOfScroll);
       break;
     case camera_ids::kContrast:
       cam->Contrast = pos;
       SetSlider(camera_ids::kContrast, pos);
-      if (IsIpCamera() && m_pIpLibrary) m_pIpLibrary->SetContrast(m_nCamera, pos);
+      SendColour(camera_ids::kContrast, pos, endOfScroll);
       break;
     case camera_ids::kSaturation:
       cam->SaturationU = pos;
       cam->SaturationV = pos;
       SetSlider(camera_ids::kSaturation, pos);
-      if (IsIpCamera() && m_pIpLibrary) m_pIpLibrary->SetSaturation(m_nCamera, pos);
+      SendColour(camera_ids::kSaturation, pos, endOfScroll);
       break;
     case camera_ids::kHue:
       cam->Hue = pos;
       SetSlider(camera_ids::kHue, pos);
-      if (IsIpCamera() && m_pIpLibrary) m_pIpLibrary->SetHue(m_nCamera, pos);
+      SendColour(camera_ids::kHue, pos, endOfScroll);
       break;
-    case camera_ids::kSensitivity: cam->MD_Value = 100 - pos; SetSlider(camera_ids::kSensitivity, pos); break;
-    case camera_ids::kPercent: cam->MD_Percent = 100 - pos; SetSlider(camera_ids::kPercent, pos); break;
+    case camera_ids::kSensitivity:
+    case camera_ids::kPercent:
+      (slider->GetDlgCtrlID() == camera_ids::kSensitivity ? cam->MD_Value : cam->MD_Percent) = 100 - pos;
+      SetSlider(static_cast<UINT>(slider->GetDlgCtrlID()), pos);
+      // A running board test follows the new values.
+      if (!IsIpCamera() && IsChecked(camera_ids::kMotionTest)) {
+        SendBoardMotionTest(m_nCamera, cam->MD_Base[0], cam->MD_Base[1]);
+      }
+      break;
     default: break;
   }
 }

@@ -6,6 +6,7 @@
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/ploverin_dll.h"
+#include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/event_action.h"
@@ -139,16 +140,33 @@ void CDlgCamera::Apply() {
   if (SaveAll()) m_bApplied = TRUE;
 }
 
+void CDlgCamera::StopPreviewForClose() {
+  const int mode = theApp.m_nProgramMode;
+  if (mode == 0 || mode == 1) {
+    for (UINT id : {camera_ids::kCopyToAll, 1203u, 1204u, 1202u}) EnableControl(id, FALSE);
+    if (CWnd* close = GetCloseButton()) close->EnableWindow(FALSE);
+    StopBoardPreview();
+    if (m_pIpLibrary) m_pIpLibrary->StopCapture();
+  } else if (mode == 2) {
+    StopNetworkChannels();
+  } else if (mode == 3) {
+    StopSharedThread();
+  }
+  if (mode == 0 || mode == 1) DestroyLocalClient();
+}
+
 void CDlgCamera::OnOK() {
+  StopWorker();
   if (!SaveAll()) return;  // stays open
-  PreviewStop();
+  StopPreviewForClose();
   WaitWithMessages(kChangeLogDelayMs);
   WriteChangeLog();
   EndDialog(1);
 }
 
 void CDlgCamera::OnCancel() {
-  PreviewStop();
+  StopWorker();
+  StopPreviewForClose();
   if (m_bApplied) {
     WaitWithMessages(kChangeLogDelayMs);
     WriteChangeLog();

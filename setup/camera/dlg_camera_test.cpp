@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "outside/tessik/tessik.h"
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/dialog_test_support.h"
+#include "platform/ui/ui_test_support.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
@@ -25,6 +27,7 @@
 #include "setup/core/settings/test_file.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/page_factory.h"
+#include "tools/recorder-sim/media_encode.h"
 
 namespace {
 
@@ -87,8 +90,9 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
         EXPECT_STREQ(title.GetString(), Vizedod_54(camera_ids::kTextPageTitle, kSkinSet));
         EXPECT_TRUE(p.IsVisited(0));
         EXPECT_FALSE(p.IsVisited(7));
-        // No IP camera library: no camera type list.
-        EXPECT_EQ(p.GetControl(camera_ids::kInputSource), nullptr);
+        // Hybrid_use 1 and the IP camera library beside the program: the
+        // camera type list is offered.
+        EXPECT_NE(p.GetControl(camera_ids::kInputSource), nullptr);
         EXPECT_NE(p.GetControl(5059), nullptr);
         EXPECT_NE(p.GetPreview(), nullptr);
         // The fixed lists: save frames 1..30 and MAX, post-save 0..199.
@@ -104,6 +108,11 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
         EXPECT_EQ(p.GetCurrentCamera(), 7);
         EXPECT_EQ(TextOf(p.GetControl(camera_ids::kTitle)), "Camera 8");
         EXPECT_TRUE(p.IsVisited(7));
+        // The image radios show the view and the camera shown.
+        EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kView1))->GetCheck(), BST_CHECKED);
+        EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kView3))->GetCheck(), BST_UNCHECKED);
+        EXPECT_EQ(static_cast<CButton*>(p.GetCameraButton(7))->GetCheck(), BST_CHECKED);
+        EXPECT_EQ(static_cast<CButton*>(p.GetCameraButton(0))->GetCheck(), BST_UNCHECKED);
         p.GetControl(camera_ids::kTitle)->SetWindowText("marked");
         Click(p.GetCameraButton(7));  // the camera shown: nothing happens
       },
@@ -149,9 +158,9 @@ TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
           if (c.camera == 2) Click(p.GetCameraButton(1));
         },
         [&](Page& p) {
-          if (c.camera != 0) Click(p.GetCameraButton(c.camera));
-        },
-        [&](Page& p) {
+          // Checked at once: the preview worker later enables what the
+          // pictures allow.
+          if (c.camera != 0) p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + static_cast<UINT>(c.camera));
           EXPECT_EQ(p.GetCurrentCamera(), c.camera);
           for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) {
             EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.colours) << id;
@@ -190,31 +199,6 @@ TEST_F(CameraPage, DrawnAreasGoToTheCameraTheyWereDrawnOn) {
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
-}
-
-TEST_F(CameraPage, IpCamerasKeepTheirRecordsWhenTheLibraryIsMissing) {
-  struct Case {
-    const char* system;
-    int type;
-  };
-  for (const Case& c : {Case{"Hybrid_use=1\n", 8}, Case{"Hybrid_use=0\n", 0}}) {
-    SCOPED_TRACE(c.system);
-    PutCameras(c.system);
-    theApp.m_nProgramMode = 1;
-    Page page;
-    page.steps = {
-        [](Page& p) { Click(p.GetCameraButton(1)); },
-        [&](Page& p) {
-          EXPECT_EQ(p.GetCameras()[1].TYPE, c.type);
-          // What Apply writes: every camera as the page holds it.
-          for (int i = 0; i < p.GetCameraCount(); ++i) p.m_ConfigData.SaveCamera(i);
-        },
-    };
-    EXPECT_EQ(page.DoModal(), kStayedOpen);
-    auto ini = IniAsMap(FileText());
-    EXPECT_EQ(ini["camera2"]["type"], std::to_string(c.type));
-    if (c.type != 0) EXPECT_EQ(ini["cameraex2"]["key1"], "10.0.0.2");
-  }
 }
 
 TEST_F(CameraPage, ARelayoutDropsWhatTheSkinNoLongerHasAndKeepsTheRest) {
@@ -476,14 +460,9 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
     Page page;
     page.steps = {
         [&](Page& p) {
-          auto* library = new CPloverinDll();
-          ASSERT_EQ(library->Bind(), 1);
-          IpChannelRecord record;
-          record.SetType(c.type);
-          record.SetCamera(3);
-          record.SetAddress("unused");
-          library->InitializeChannel(&record);
-          p.AttachIpCameraLibrary(library);
+          // View 3 opens the camera's channel with this type.
+          ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
+          p.GetCameras()[3].TYPE = c.type;
           Click(p.GetControl(camera_ids::kView3));
         },
         [](Page& p) { Click(p.GetCameraButton(3)); },
@@ -504,19 +483,214 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
         [&](Page& p) {
           if (c.type == 1) {
             auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
-            EXPECT_EQ(bright->GetPos(), 128);
+            // The record's colours went to the camera first (110 by default),
+            // and the slider shows what the camera then reports.
+            EXPECT_EQ(bright->GetPos(), 110);
             EXPECT_TRUE(bright->IsWindowEnabled());
             bright->SetFocus();
             dvr::inject::PressKey(VK_RIGHT);
           }
         },
         [&](Page& p) {
-          if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 129);
-          p.GetIpCameraLibrary()->Uninitialize();
+          if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 111);
         },
     };
     EXPECT_EQ(page.DoModal(), kStayedOpen);
   }
+}
+
+// The window of the program that started the setup (switch /H): what it
+// was sent, in order.
+struct CallerMessage {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD kind;  // WM_COPYDATA's
+  std::vector<BYTE> data;
+};
+std::vector<CallerMessage>* g_callerLog = nullptr;
+
+LRESULT CALLBACK CallerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_callerLog && (message == WM_COPYDATA || message == 0xFC9)) {
+    CallerMessage m{message, wParam, lParam, 0, {}};
+    if (message == WM_COPYDATA) {
+      const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      m.kind = static_cast<DWORD>(copy->dwData);
+      const auto* bytes = static_cast<const BYTE*>(copy->lpData);
+      m.data.assign(bytes, bytes + copy->cbData);
+    }
+    g_callerLog->push_back(std::move(m));
+    return TRUE;
+  }
+  return DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+class CallerWindow {
+ public:
+  CallerWindow() {
+    g_callerLog = &log;
+    const std::string cls = dvr::testing::RegisterTestClass("CameraCaller", CallerProc);
+    hWnd = CreateWindowEx(0, cls.c_str(), "caller", WS_POPUP, 0, 0, 10, 10, HWND(), nullptr, nullptr, nullptr);
+    theApp.m_hCallerWnd = hWnd;
+  }
+  ~CallerWindow() {
+    theApp.m_hCallerWnd = HWND();
+    DestroyWindow(hWnd);
+    g_callerLog = nullptr;
+  }
+  HWND hWnd{};
+  std::vector<CallerMessage> log;
+};
+
+std::int32_t I32At(const std::vector<BYTE>& d, size_t at) {
+  return static_cast<std::int32_t>(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24);
+}
+
+TEST_F(CameraHandlers, ModeThreeSendsTheMotionTestAndColoursToTheStarter) {
+  Put();
+  PutFile("[SYSTEM]\nBD_CHANNEL=8\n[Camera1]\nUSE=1\nBright=90\nContrast=91\nSaturationU=92\nHue=93\nMD_Value=30\n"
+          "MD_Percent=40\nMD_Base=352, 240\n");
+  theApp.m_nProgramMode = 3;
+  CallerWindow caller;
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [&](Page& p) {
+        caller.log.clear();
+        Click(p.GetControl(camera_ids::kMotionTest));
+      },
+      [&](Page& p) {
+        EXPECT_TRUE(p.IsMotionTestOn());
+        ASSERT_EQ(caller.log.size(), 1u);
+        const CallerMessage& on = caller.log[0];
+        EXPECT_EQ(on.message, static_cast<UINT>(WM_COPYDATA));
+        EXPECT_EQ(on.kind, 28u);
+        ASSERT_EQ(on.data.size(), 828u);
+        EXPECT_EQ(on.data[0], 0);                  // camera
+        EXPECT_EQ(I32At(on.data, 4), 1);           // test on
+        EXPECT_EQ(on.data[8], 30);                 // sensitivity as stored
+        EXPECT_EQ(on.data[9], 40);                 // percent
+        EXPECT_EQ(I32At(on.data, 12), 0);          // areas, not the whole picture
+        EXPECT_EQ(I32At(on.data, 16), 352);
+        EXPECT_EQ(I32At(on.data, 20), 240);
+        // While the test runs the area controls stay still.
+        EXPECT_FALSE(p.GetControl(camera_ids::kEditAreas)->IsWindowEnabled());
+        caller.log.clear();
+        Click(p.GetControl(camera_ids::kMotionTest));
+      },
+      [&](Page& p) {
+        EXPECT_FALSE(p.IsMotionTestOn());
+        ASSERT_EQ(caller.log.size(), 1u);
+        const std::vector<BYTE>& off = caller.log[0].data;
+        EXPECT_EQ(I32At(off, 4), 0);
+        EXPECT_EQ(I32At(off, 12), 1);  // test off: the whole picture, no size
+        EXPECT_EQ(I32At(off, 16), 0);
+        EXPECT_TRUE(p.GetControl(camera_ids::kEditAreas)->IsWindowEnabled());
+        caller.log.clear();
+        EXPECT_TRUE(p.SendImageSettingsToCaller());
+        ASSERT_EQ(caller.log.size(), 1u);
+        EXPECT_EQ(caller.log[0].kind, 2u);
+        EXPECT_EQ(caller.log[0].data, (std::vector<BYTE>{0, 0, 0, 0, 90, 91, 92, 93}));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraHandlers, MaskEraseAndMaskEditing) {
+  Put();
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) {
+        Click(p.GetControl(5145));
+        Click(p.GetControl(camera_ids::kEditAreas));
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetCameras()[0].Mask_Erase, 1);
+        EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kEditAreas))->GetCheck(), BST_CHECKED);
+        Click(p.GetControl(camera_ids::kMaskEditing));
+      },
+      [](Page& p) {
+        // Mask editing takes over from area editing.
+        EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kEditAreas))->GetCheck(), BST_UNCHECKED);
+        EXPECT_TRUE(p.GetPreview()->GetDisplayFlags() & kPreviewEditing);
+        Click(p.GetControl(camera_ids::kMaskEditing));
+      },
+      [](Page& p) { EXPECT_FALSE(p.GetPreview()->GetDisplayFlags() & kPreviewEditing); },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraHandlers, ModeThreeAsksTheStarterForStreamsOfCamerasAndCommandsItKnows) {
+  Put();
+  theApp.m_nProgramMode = 3;
+  CallerWindow caller;
+  Page page;
+  page.steps = {[&](Page& p) {
+    // The page's start asked for camera 1's small stream.
+    ASSERT_FALSE(caller.log.empty());
+    EXPECT_EQ(caller.log[0].message, 0xFC9u);
+    EXPECT_EQ(caller.log[0].wParam, 0u);
+    EXPECT_EQ(caller.log[0].lParam, 1);
+    caller.log.clear();
+    EXPECT_FALSE(p.SendStreamCommand(32, 1));
+    EXPECT_FALSE(p.SendStreamCommand(0, 3));
+    EXPECT_FALSE(p.SendStreamCommand(-1, 1));
+    EXPECT_TRUE(caller.log.empty());
+    EXPECT_TRUE(p.SendStreamCommand(2, 1));
+    ASSERT_EQ(caller.log.size(), 1u);
+    EXPECT_EQ(caller.log[0].wParam, 2u);
+    EXPECT_EQ(caller.log[0].lParam, 1);
+    caller.log.clear();
+  }};
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  // Closing asks the stream to stop.
+  ASSERT_EQ(caller.log.size(), 1u);
+  EXPECT_EQ(caller.log[0].lParam, 0);
+}
+
+TEST_F(CameraHandlers, ModeThreeDrawsTheRecordersFrameAndRefusesADamagedRecord) {
+  Put();
+  theApp.m_nProgramMode = 3;
+  const auto mpeg4 = recorder_sim::EncodeMpeg4(352, 240, 2);
+  ASSERT_FALSE(mpeg4.empty());
+  ASSERT_EQ(Tesk_WriteCurrentFrame(0, 0, 6, 352, 240, mpeg4[0].data(), static_cast<int>(mpeg4[0].size()),
+                                   static_cast<int>(mpeg4[0].size())),
+            1);
+  const int readsBefore = Tesk_ReadCount();
+  int tries = 0;
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        p.SendMessage(WM_COMMAND, camera_ids::kView3);
+      },
+      [&](Page& p) {
+        if (p.GetPreview()->GetPaintState() != 1 && ++tries < 500) {
+          p.RunAgainLater();
+          return;
+        }
+        EXPECT_EQ(p.GetPreview()->GetPaintState(), 1);
+        // The first MPEG-4 frame, read once more before it was drawn.
+        EXPECT_EQ(Tesk_ReadCount() - readsBefore, 2);
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        // A record whose length exceeds the shared frame buffer.
+        Tesk_WriteCurrentFrame(0, 0, 6, 352, 240, mpeg4[1].data(), static_cast<int>(mpeg4[1].size()), 2000000);
+        tries = 0;
+      },
+      [&](Page& p) {
+        if (Tesk_ReadCount() - readsBefore < 3 && ++tries < 500) {
+          p.RunAgainLater();
+          return;
+        }
+        // Leaving view 3 joins the preview thread: whatever it drew is drawn.
+        p.SendMessage(WM_COMMAND, camera_ids::kView1);
+        EXPECT_FALSE(p.IsSharedThreadRunning());
+        EXPECT_EQ(p.GetPreview()->GetPaintState(), 2);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  Tesk_RemoveCamera(0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "setup/camera/webcam_string_file.h"
 
 // Device lists beyond this are damage; the list stays bounded.
-inline constexpr int kMaxIpDevices = 1000;
+inline constexpr int kMaxIpDevices = 255;
 
 struct IpDevice {
   std::string name;    // NAME, shown in the list

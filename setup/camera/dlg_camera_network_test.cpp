@@ -1,0 +1,176 @@
+// The camera page's network preview against the recorder simulator on
+// loopback: the remote recorder of program mode 2 and a channel of another
+// recorder in program mode 0, through the real network client.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "outside/vizedod/ordinals.h"
+#include "netclient/include/ZOziROR.h"
+#include "platform/testing/dialog_test_support.h"
+#include "platform/ui/answer_script.h"
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/dlg_camera.h"
+#include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_slider.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/test_file.h"
+#include "setup/core/skin_ids.h"
+#include "tools/recorder-sim/media_encode.h"
+#include "tools/recorder-sim/recorder_sim.h"
+
+namespace {
+
+using corvane::testing::PutFile;
+using dvr::testing::kStayedOpen;
+using recorder_sim::Port;
+using Page = dvr::testing::Scripted<CDlgCamera>;
+
+constexpr int kMaxTries = 500;  // steps run again every 20 ms: 10 s at most
+
+std::vector<recorder_sim::ScriptFrame> Pictures() {
+  std::vector<recorder_sim::ScriptFrame> script;
+  const auto coded = recorder_sim::EncodeH264(352, 240, 30);
+  for (size_t i = 0; i < coded.size(); ++i) {
+    recorder_sim::ScriptFrame f;
+    f.codec = 10;
+    f.kind = i == 0 ? 'I' : 'P';
+    f.resolution = '7';
+    f.body = coded[i];
+    script.push_back(f);
+  }
+  return script;
+}
+
+class CameraNetwork : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
+    theApp.m_nStartSection = 0;
+    recorder_sim::Options options;
+    options.pictures[0] = Pictures();
+    sim_ = std::make_unique<recorder_sim::RecorderSim>(options);
+    ASSERT_TRUE(sim_->Start());
+    theApp.m_nPortG = sim_->port(Port::kLive);
+    theApp.m_nPortT = sim_->port(Port::kTools);
+    theApp.m_nPortS = sim_->port(Port::kSound);
+    theApp.m_nPortP = sim_->port(Port::kSetup);
+  }
+  void TearDown() override {
+    theApp.m_nProgramMode = 0;
+    theApp.m_nPortG = kDefaultPortG;
+    theApp.m_nPortT = kDefaultPortT;
+    theApp.m_nPortS = kDefaultPortS;
+    theApp.m_nPortP = kDefaultPortP;
+    theApp.m_strRemoteAddress = "";
+  }
+  // Runs the step again until `done`, a bounded number of times.
+  static bool Until(Page& p, int& tries, bool done) {
+    if (done) return true;
+    if (++tries < kMaxTries) p.RunAgainLater();
+    else ADD_FAILURE() << "gave up waiting";
+    return false;
+  }
+  bool HasCode(const std::string& code, std::string* header = nullptr) const {
+    for (const recorder_sim::Received& m : sim_->Messages()) {
+      if (m.code != code) continue;
+      if (header) header->assign(m.header.begin(), m.header.end());
+      return true;
+    }
+    return false;
+  }
+  std::unique_ptr<recorder_sim::RecorderSim> sim_;
+};
+
+bool PictureShown(Page& p) { return p.GetPreview()->GetPaintState() == 1 && !p.IsNoVideo(); }
+
+TEST_F(CameraNetwork, RemoteSetupShowsTheRecordersPicturesAndColours) {
+  theApp.m_nProgramMode = 2;
+  theApp.m_strRemoteAddress = "127.0.0.1";
+  theApp.m_strRemoteUser = "admin";
+  theApp.m_strRemotePassword = "admin";
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\n[Camera1]\nUSE=1\nTYPE=14\n[CameraEx1]\nKEY1=x\n");
+  int tries = 0;
+  Page page;
+  page.steps = {
+      [&](Page& p) {
+        // The client comes 100 ms after the page.
+        if (Until(p, tries, p.GetNetClient() != nullptr)) {
+          tries = 0;
+          p.SendMessage(WM_COMMAND, camera_ids::kView3);
+        }
+      },
+      [&](Page& p) {
+        auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
+        if (!Until(p, tries, PictureShown(p) && bright->GetPos() == 110)) return;
+        tries = 0;
+        // The recorder's colour answer, asked once the site connected.
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kContrast))->GetPos(), 120);
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kSaturation))->GetPos(), 130);
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kHue))->GetPos(), 140);
+        EXPECT_TRUE(HasCode("DD"));  // the relay query that follows it
+        // A colour for another camera changes nothing.
+        const BYTE other[4] = {1, 2, 3, 4};
+        p.OnToolsProc(QST_TOOLS_COLOUR, 2, other, 4);
+        // The end of a scroll sends the four values.
+        bright->SetPos(77);
+        p.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), static_cast<LPARAM>(static_cast<std::uint32_t>(bright->m_hWnd)));
+      },
+      [&](Page& p) {
+        std::string header;
+        if (!Until(p, tries, HasCode("CB", &header))) return;
+        EXPECT_NE(header.find("077120130140"), std::string::npos) << header;
+        EXPECT_EQ(p.GetColourBytes()[0], 77);
+        EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kContrast))->GetPos(), 120);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraNetwork, ARefusedRemoteSiteIsReportedAndLaterStartsDoNothing) {
+  theApp.m_nProgramMode = 2;
+  theApp.m_strRemoteAddress = std::string(200, 'a').c_str();  // longer than a site's address may be
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\n[Camera1]\nUSE=1\n");
+  dvr::script::AnswerMessageBox(IDOK);
+  int tries = 0;
+  Page page;
+  page.steps = {
+      [&](Page& p) {
+        if (!Until(p, tries, !dvr::script::Asked().empty())) return;
+        EXPECT_EQ(dvr::script::Asked()[0].text, Vizedod_54(581, kSkinSet));
+        EXPECT_EQ(p.GetNetClient(), nullptr);
+        p.SendMessage(WM_COMMAND, camera_ids::kView3);
+      },
+      [&](Page& p) {
+        EXPECT_EQ(p.GetNetClient(), nullptr);
+        EXPECT_EQ(sim_->Accepted(Port::kLive), 0);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraNetwork, AChannelOfAnotherRecorderInLocalSetup) {
+  theApp.m_nProgramMode = 0;
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\nTYPE=14\n"
+          "[CameraEx1]\nKEY1=127.0.0.1\nKEY7=admin\nKEY8=admin\nKEY11=1\n"
+          "[Camera2]\nUSE=1\nTYPE=14\n[CameraEx2]\nKEY1=127.0.0.1\nKEY7=admin\nKEY8=admin\nKEY11=40\n");
+  int tries = 0;
+  Page page;
+  page.steps = {
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
+      [&](Page& p) {
+        ASSERT_NE(p.GetNetClient(), nullptr);
+        if (!Until(p, tries, PictureShown(p))) return;
+        // The camera whose KEY11 names no camera of a recorder has no channel.
+        EXPECT_EQ(p.GetNetClient()->GetChannelCamera(0), 0);  // KEY11 - 1
+        EXPECT_EQ(p.GetNetClient()->GetChannelSite(1), -1);
+        p.SendMessage(WM_COMMAND, 1202);  // OK ends the sessions
+      },
+  };
+  EXPECT_EQ(page.DoModal(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The camera page's preview against its sources: the capture-board
+// stand-in (its call log), crafted calls of the IP camera library's
+// callbacks, and the no-picture timer under virtual time.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "outside/vizedod/ordinals.h"
+#include "platform/base/clock.h"
+#include "platform/display/input_injection.h"
+#include "platform/kernel/module.h"
+#include "platform/testing/dialog_test_support.h"
+#include "platform/testing/eventually.h"
+#include "platform/ui/ui_test_support.h"
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/corribex_dll.h"
+#include "setup/camera/dlg_camera.h"
+#include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_slider.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/test_file.h"
+
+namespace {
+
+using corvane::testing::PutFile;
+using dvr::testing::Eventually;
+using dvr::testing::kStayedOpen;
+using Page = dvr::testing::Scripted<CDlgCamera>;
+
+// The board stand-in's own controls, reached in the module the page loads.
+class BoardFake {
+ public:
+  BoardFake() : module_(LoadLibrary("Corribex.dll")) {
+    if (module_) reinterpret_cast<void (*)()>(GetProcAddress(module_, "CorribexFake_Reset"))();
+  }
+  ~BoardFake() {
+    if (module_) {
+      reinterpret_cast<void (*)()>(GetProcAddress(module_, "CorribexFake_Reset"))();
+      FreeLibrary(module_);
+    }
+  }
+  bool Loaded() const { return module_ != nullptr; }
+  void Configure(int boards, int cameras) {
+    reinterpret_cast<void (*)(int, int)>(GetProcAddress(module_, "CorribexFake_Configure"))(boards, cameras);
+  }
+  std::vector<std::string> Lines() const {
+    auto read = reinterpret_cast<int (*)(char*, int)>(GetProcAddress(module_, "CorribexFake_ReadLog"));
+    std::vector<char> text(static_cast<size_t>(read(nullptr, 0)) + 1);
+    read(text.data(), static_cast<int>(text.size()));
+    std::vector<std::string> lines;
+    std::istringstream in(text.data());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> Calls(const std::string& name) const {
+    std::vector<std::string> found;
+    for (const std::string& l : Lines()) {
+      if (l.rfind(name + " ", 0) == 0 || l == name) found.push_back(l);
+    }
+    return found;
+  }
+
+ private:
+  HMODULE module_;
+};
+
+// Byte `at` of a record logged as "... #<hex>".
+int RecordByte(const std::string& line, size_t at) {
+  const size_t hex = line.find('#');
+  return std::stoi(line.substr(hex + 1 + 2 * at, 2), nullptr, 16);
+}
+
+class CameraPreview : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
+    theApp.m_nProgramMode = 0;
+    theApp.m_nStartSection = 0;
+  }
+  void TearDown() override {
+    theApp.m_nProgramMode = 0;
+    dvr::clock::UseRealTime();
+  }
+};
+
+COLORREF PixelAt(CWnd* w, int x, int y) {
+  HDC dc = ::GetDC(w->m_hWnd);
+  const COLORREF c = ::GetPixel(dc, x, y);
+  ::ReleaseDC(w->m_hWnd, dc);
+  return c;
+}
+
+// Black with red text somewhere on the middle row: a message on the preview.
+bool ShowsMessage(CWnd* preview) {
+  CRect r;
+  preview->GetClientRect(&r);
+  if (PixelAt(preview, 1, 1) != RGB(0, 0, 0)) return false;
+  HDC dc = ::GetDC(preview->m_hWnd);
+  bool red = false;
+  for (int y = r.Height() / 2 - 6; y <= r.Height() / 2 + 6 && !red; ++y) {
+    for (int x = 0; x < r.Width() && !red; ++x) red = ::GetPixel(dc, x, y) == RGB(255, 0, 0);
+  }
+  ::ReleaseDC(preview->m_hWnd, dc);
+  return red;
+}
+
+TEST_F(CameraPreview, TheBoardIsDescribedFromTheRecordsAndItsPicturesAreDrawn) {
+  BoardFake board;
+  ASSERT_TRUE(board.Loaded());
+  board.Configure(1, 40);  // more than the 32 records
+  PutFile("[SYSTEM]\nBD_CHANNEL=8\n"
+          "[Camera1]\nUSE=1\nBright=90\nContrast=91\nSaturationU=92\nHue=93\nCOMPRESS_RATE=7\nUseSound=2\n");
+  Page page;
+  page.steps = {
+      [&](Page& p) {
+        ASSERT_NE(p.GetBoard(), nullptr);
+        const auto channels = board.Calls("Tezzo_SetupChannelInfo");
+        ASSERT_EQ(channels.size(), 32u);
+        const std::string& first = channels[0];
+        const std::pair<size_t, int> bytes[] = {{0, 0},  {1, 90},  {2, 91},  {3, 92},  {4, 93},   {8, 7},
+                                                {10, 30}, {11, 30}, {12, 15}, {13, 30}, {20, 2},  {24, 1},
+                                                {36, 96}, {40, 0},  {984, 1}, {988, 0}, {992, 1}, {996, 2},
+                                                {997, 128}};
+        for (auto [at, value] : bytes) EXPECT_EQ(RecordByte(first, at), value) << at;
+        EXPECT_EQ(RecordByte(channels[1], 984), 0);  // camera 2 is not used
+        EXPECT_EQ(board.Calls("Tezzo_SetupCompressRate").front(), "Tezzo_SetupCompressRate 0 7");
+        EXPECT_EQ(board.Calls("Tezzo_StartCapture").size(), 1u);
+        // The test pattern reaches the preview.
+        EXPECT_TRUE(Eventually([&] { return p.GetPreview()->GetPaintState() == 1; }));
+        EXPECT_FALSE(p.IsNoVideo());
+        p.SendMessage(WM_COMMAND, camera_ids::kView3);
+      },
+      [](Page& p) {
+        auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
+        bright->SetFocus();
+        dvr::inject::PressKey(VK_RIGHT);
+      },
+      [&](Page& p) {
+        // At once, one colour.
+        const auto sent = board.Calls("Tezzo_SetVideoBrightness");
+        ASSERT_FALSE(sent.empty());
+        for (const std::string& call : sent) EXPECT_EQ(call, "Tezzo_SetVideoBrightness 0 91");
+        EXPECT_EQ(p.GetCameras()[0].Bright, 91);
+        p.SendMessage(WM_COMMAND, 1202);  // OK: the board stops
+      },
+  };
+  EXPECT_EQ(page.DoModal(), 1);
+  // OK stops the board and closing the page stops it again: 32 channels each time.
+  EXPECT_EQ(board.Calls("Tezzo_StopLive").size(), 64u);
+  EXPECT_EQ(board.Calls("Tezzo_StopLive")[31], "Tezzo_StopLive 31");
+  EXPECT_FALSE(board.Calls("Tezzo_CloseDevice").empty());
+}
+
+TEST_F(CameraPreview, IpCameraStatusesAndTheNoPictureText) {
+  theApp.m_nProgramMode = 1;
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n"
+          "[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=10.0.0.4\n");
+  Page page;
+  page.steps = {
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
+      [](Page& p) {
+        ASSERT_EQ(p.GetCurrentCamera(), 3);
+        // A status of another camera draws nothing; the selected one's does.
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        p.OnIpImageData(2, nullptr, 0, 0, 0, 0, 0, 1);
+        p.OnIpImageData(32, nullptr, 0, 0, 0, 0, 0, 1);
+      },
+      [](Page& p) {
+        EXPECT_EQ(PixelAt(p.GetPreview(), 1, 1), RGB(0, 255, 0));
+        p.OnIpImageData(3, nullptr, 0, 0, 0, 0, 0, 2);
+      },
+      [](Page& p) {
+        EXPECT_TRUE(ShowsMessage(p.GetPreview()));
+        // No picture within 3,000 ms: the skin's text.
+        dvr::clock::UseVirtualTime(1'700'000'000'000'000);
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        p.ArmNoPictureTimer(3);
+        dvr::clock::Advance(2999);
+        dvr::testing::PumpPending();
+        EXPECT_EQ(PixelAt(p.GetPreview(), 1, 1), RGB(0, 255, 0));
+        dvr::clock::Advance(1);
+        dvr::testing::PumpPending();
+        EXPECT_TRUE(ShowsMessage(p.GetPreview()));
+        dvr::clock::UseRealTime();
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraPreview, ATopDownIpPictureIsAnalysedUprightAndDrawnAsItCame) {
+  theApp.m_nProgramMode = 1;
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n"
+          "[Camera4]\nUSE=1\nTYPE=1\nMD_Compare=1\nMD_Value=5\nMD_Percent=0\n[CameraEx4]\nKEY1=\n");
+  constexpr int kWidth = 352;
+  constexpr int kHeight = 240;
+  std::vector<BYTE> grey(kWidth * kHeight * 3, 100);
+  std::vector<BYTE> topWhite = grey;
+  // Top-down rows: the first 40 rows in memory are the picture's top.
+  std::fill(topWhite.begin(), topWhite.begin() + kWidth * 3 * 40, 255);
+  Page page;
+  page.steps = {
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
+      [](Page& p) {
+        static_cast<CButton*>(p.GetControl(camera_ids::kMotionTest))->SetCheck(BST_CHECKED);
+        p.OnMotionTest();
+      },
+      [&](Page& p) {
+        p.OnIpImageData(3, grey.data(), kWidth, -kHeight, static_cast<int>(grey.size()), 0, 0, 0);
+        p.OnIpImageData(3, grey.data(), kWidth, -kHeight, static_cast<int>(grey.size()), 0, 0, 0);
+        p.OnIpImageData(3, topWhite.data(), kWidth, -kHeight, static_cast<int>(topWhite.size()), 0, 0, 0);
+        const std::vector<RECT> cells = p.GetLastChangedCells();
+        ASSERT_FALSE(cells.empty());
+        CRect client;
+        p.GetPreview()->GetClientRect(&client);
+        for (const RECT& c : cells) EXPECT_LT(c.bottom, client.Height() / 2) << c.top;
+        // Drawn as it came: the top of the window is white.
+        EXPECT_TRUE(Eventually([&] { return PixelAt(p.GetPreview(), client.Width() / 2, 2) == RGB(255, 255, 255); }));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+}  // namespace

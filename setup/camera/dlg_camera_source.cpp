@@ -1,0 +1,254 @@
+// The camera page's input source (combo 5133): "Board" or one of the IP
+// camera kinds of the device map or of the layout file; what a change of
+// source does to the camera's record, its connection record and the
+// lists that depend on the kind.
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/profile/profile.h"
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_types.h"
+#include "setup/camera/dlg_camera.h"
+#include "setup/camera/ip_device_map.h"
+#include "setup/camera/ploverin_dll.h"
+#include "setup/controls/skin_slider.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/skin_text_format.h"
+
+namespace {
+
+constexpr int kFourChannelType = 22;  // one device behind the first four cameras
+constexpr int kFormatNoQuality = 9;   // an output format whose quality is fixed
+constexpr int kBoardDefaultQuality = 5;
+constexpr int kIpDefaultQuality = 82;
+constexpr UINT kResolutionList = 5062;
+constexpr UINT kStoreOptionControls[] = {5071, 5072, 5063, 5064, 5067, 5068, 5075, 5076};
+
+struct BoardResolution {
+  int width, height, code;
+};
+constexpr BoardResolution kBoardResolutions[28] = {
+    {320, 240, 0}, {352, 288, 1}, {640, 240, 2}, {704, 288, 3}, {640, 480, 4}, {704, 576, 5}, {352, 240, 0},
+    {352, 288, 1}, {704, 240, 2}, {704, 288, 3}, {704, 480, 4}, {704, 576, 5}, {352, 240, 0}, {352, 288, 0},
+    {704, 480, 1}, {704, 576, 1}, {704, 240, 2}, {704, 288, 2}, {704, 240, 1}, {704, 288, 1}, {704, 480, 2},
+    {704, 576, 2}, {352, 240, 0}, {352, 288, 0}, {704, 240, 1}, {704, 288, 1}, {704, 480, 2}, {704, 576, 2}};
+
+void AddItem(CComboBox* combo, const char* text, int value) {
+  const int item = combo->AddString(text);
+  combo->SetItemData(item, static_cast<DWORD_PTR>(value));
+}
+
+}  // namespace
+
+int CDlgCamera::FillInputSourceList() {
+  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+  int count = 0;
+  const std::vector<IpDevice> devices = ReadIpDeviceMap(IpDeviceMapPath());
+  const std::vector<InputSource> sources = ReadInputSources(devices, m_WebcamFile, &count);
+  m_nDeviceMapCount = static_cast<int>(devices.size());
+  if (!combo) return count;
+  combo->ResetContent();
+  for (const InputSource& s : sources) AddItem(combo, s.text.c_str(), s.type);
+  return count;
+}
+
+BOOL CDlgCamera::SyncInputSource(BOOL* isIpCamera) {
+  CAMERAREC* cam = Current();
+  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+  if (isIpCamera) *isIpCamera = cam && !IsBoardCameraType(cam->TYPE);
+  if (!combo || !cam) return FALSE;
+  if (m_nDeviceMapCount > 0) {
+    // The map's device number; one beyond the list selects nothing and
+    // leaves the type as stored.
+    const int item = cam->WEBCAMERA_SUBTYPE;
+    if (item >= 0 && item < combo->GetCount()) {
+      combo->SetCurSel(item);
+      cam->TYPE = static_cast<int>(combo->GetItemData(item));
+    } else {
+      combo->SetCurSel(-1);
+    }
+  } else {
+    for (int i = 0; i < combo->GetCount(); ++i) {
+      if (static_cast<int>(combo->GetItemData(i)) == cam->TYPE) {
+        combo->SetCurSel(i);
+        break;
+      }
+    }
+  }
+  if (isIpCamera) *isIpCamera = !IsBoardCameraType(cam->TYPE);
+  return TRUE;
+}
+
+void CDlgCamera::SetWebcamSubtype(int value) {
+  if (CAMERAREC* cam = Current()) cam->WEBCAMERA_SUBTYPE = value;
+}
+
+void CDlgCamera::ApplyFourChannelType(int camera, int value, int oldType) {
+  const int first = std::min(4, m_nCameraCount);
+  if (value == kFourChannelType) {
+    for (int i = 0; i < first; ++i) {
+      m_pCameras[i].TYPE = kFourChannelType;
+      UpdateIpRecord(i);
+    }
+  } else if (oldType == kFourChannelType) {
+    for (int i = 0; i < first; ++i) {
+      m_pCameras[i].TYPE = 0;
+      UpdateIpRecord(i);
+    }
+    if (value != 0) m_pCameras[camera].TYPE = value;
+  }
+}
+
+int CDlgCamera::SelectTypeItem(int camera, int type) {
+  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+  if (!combo || camera < 0 || camera > 3 || type != kFourChannelType) return 1;
+  for (int i = 0; i < combo->GetCount(); ++i) {
+    if (static_cast<int>(combo->GetItemData(i)) == m_pCameras[m_nCamera].TYPE) {
+      combo->SetCurSel(i);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+void CDlgCamera::OnInputSourceChange() {
+  CAMERAREC* cam = Current();
+  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+  if (!cam || !combo) return;
+  const int item = combo->GetCurSel();
+  if (item < 0) return;
+  const int value = static_cast<int>(combo->GetItemData(item));
+  const int oldType = cam->TYPE;
+  // 1.
+  SetWebcamSubtype(item);
+  // 2. Back on the board the picture values start from the defaults.
+  if (item == 0 && oldType != value) {
+    cam->Bright = cam->DBright;
+    cam->Contrast = cam->DContrast;
+    cam->Hue = cam->DHue;
+    cam->SaturationU = cam->DSaturation;
+  }
+  // 3. and 4.
+  ApplyFourChannelType(m_nCamera, value, oldType);
+  if (!(cam->TYPE == kFourChannelType && SelectTypeItem(m_nCamera, cam->TYPE) == 0)) cam->TYPE = value;
+  // 5. and 6.
+  UpdateIpRecord(m_nCamera);
+  ReloadCameraEx(m_nCamera);
+  if (IsBoardCameraType(cam->TYPE)) {
+    // 7.
+    if (m_nView == 1) RefreshResolutionList(TRUE);
+    if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) resolution->SetCurSel(-1);
+    cam->Web_Resolution = 0;
+    OnResolution(0);
+    SetQualitySlider(m_nCamera, TRUE);
+    EnableControl(5061, TRUE);
+  } else {
+    // 8.
+    RefreshResolutionList(TRUE);
+    const int format = m_pIpLibrary ? m_pIpLibrary->GetDefaultOutputFormat(cam->TYPE) : 0;
+    if (cam->pCameraEx) cam->pCameraEx->OUTPUT_FORMAT = format;
+    if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList)); resolution && resolution->GetCount() > 0) {
+      resolution->SetCurSel(0);
+      OnResolution(static_cast<int>(resolution->GetItemData(0)));
+    }
+    SetQualitySlider(m_nCamera, TRUE);
+    cam->UseSound = -1;
+    SelectItem(5061, 0);
+    EnableControl(5061, FALSE);
+    if (format == kFormatNoQuality) cam->SaveSpeedCtrl = 0;
+    ShowStoreOptions(format != kFormatNoQuality, format != kFormatNoQuality);
+  }
+}
+
+void CDlgCamera::ReloadCameraEx(int camera) {
+  if (!m_pCameras || camera < 0 || camera >= m_nCameraCount || !m_pCameras[camera].pCameraEx) return;
+  CAMERAEXREC& ex = *m_pCameras[camera].pCameraEx;
+  // By name in the Windows directory, whatever the program mode.
+  constexpr char kFile[] = "Tobrin.dat";
+  char section[32];
+  std::snprintf(section, sizeof section, "CameraEx%d", camera + 1);
+  GetPrivateProfileString(section, "KEY1", "", ex.KEY1, sizeof ex.KEY1, kFile);
+  ex.KEY2 = static_cast<int>(GetPrivateProfileInt(section, "KEY2", 0, kFile));
+  ex.KEY3 = static_cast<int>(GetPrivateProfileInt(section, "KEY3", 0, kFile));
+  ex.KEY4 = static_cast<int>(GetPrivateProfileInt(section, "KEY4", 0, kFile));
+  ex.KEY5 = static_cast<int>(GetPrivateProfileInt(section, "KEY5", 0, kFile));
+  ex.KEY6 = static_cast<int>(GetPrivateProfileInt(section, "KEY6", 0, kFile));
+  GetPrivateProfileString(section, "KEY7", "", ex.KEY7, sizeof ex.KEY7, kFile);
+  GetPrivateProfileString(section, "KEY8", "", ex.KEY8, sizeof ex.KEY8, kFile);
+  ex.Cel_PosPort = static_cast<int>(GetPrivateProfileInt(section, "Cel_PosPort", 0, kFile));
+  ex.Cel_PTZPort = static_cast<int>(GetPrivateProfileInt(section, "Cel_PTZPort", 0, kFile));
+  ex.AUDIO = static_cast<int>(GetPrivateProfileInt(section, "AUDIO", 0, kFile));
+  ex.CONNECT_MODE = static_cast<int>(GetPrivateProfileInt(section, "CONNECT_MODE", 0, kFile));
+  ex.OUTPUT_FORMAT = m_pIpLibrary ? m_pIpLibrary->GetDefaultOutputFormat(m_pCameras[camera].TYPE) : 0;
+}
+
+void CDlgCamera::RefreshResolutionList(BOOL refill) {
+  auto* combo = static_cast<CComboBox*>(GetControl(kResolutionList));
+  CAMERAREC* cam = Current();
+  if (!combo || !cam || !refill) return;
+  combo->ResetContent();
+  char text[64];
+  if (!IsBoardCameraType(cam->TYPE)) {
+    if (!m_pIpLibrary) return;
+    const int count = m_pIpLibrary->GetResolutionRangeByType(cam->TYPE, -1);
+    for (int i = 0; i < count; ++i) {
+      int width = 0, height = 0;
+      const int value = m_pIpLibrary->GetResolutionValueByType(cam->TYPE, -1, i, &width, &height);
+      if (value < 0) continue;  // no value: no item
+      std::snprintf(text, sizeof text, "%d*%d", width, height);
+      AddItem(combo, text, value);
+    }
+    return;
+  }
+  int values[5] = {-1, -1, -1, -1, -1};
+  int strings[5] = {};
+  m_ConfigData.GetEnableResolutions(theApp.m_nVideoSort, 5, values, strings);
+  for (int i = 0; i < 5; ++i) {
+    if (values[i] < 0 || values[i] > 27) break;
+    const BoardResolution& r = kBoardResolutions[values[i]];
+    if (strings[i] > 0) {
+      std::snprintf(text, sizeof text, "%s", SkinText(strings[i]));
+    } else {
+      std::snprintf(text, sizeof text, "%d*%d", r.width, r.height);
+    }
+    AddItem(combo, text, r.code);
+  }
+}
+
+void CDlgCamera::SetQualitySlider(int camera, BOOL useDefault) {
+  auto* slider = static_cast<CSkinSlider*>(GetControl(camera_ids::kCompressSlider));
+  if (!slider || !m_pCameras || camera < 0 || camera >= m_nCameraCount) return;
+  CAMERAREC& cam = m_pCameras[camera];
+  int value;
+  BOOL enable = TRUE;
+  if (IsBoardCameraType(cam.TYPE)) {
+    slider->SetRange(0, 9, TRUE);
+    value = useDefault ? kBoardDefaultQuality : cam.COMPRESS_RATE;
+  } else if (m_pIpLibrary && m_pIpLibrary->GetDefaultOutputFormat(cam.TYPE) == kFormatNoQuality) {
+    slider->SetRange(0, 9, TRUE);
+    value = kBoardDefaultQuality;
+    enable = FALSE;
+  } else {
+    slider->SetRange(0, 90, TRUE);
+    value = useDefault ? kIpDefaultQuality : cam.WEB_COMPRESS_RATE;
+  }
+  slider->SetPos(value);
+  slider->EnableWindow(enable);
+  if (CWnd* edit = GetControl(camera_ids::kCompressEdit)) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    edit->SetWindowText(text);
+    edit->EnableWindow(enable);
+  }
+}
+
+void CDlgCamera::ShowStoreOptions(BOOL show, BOOL enableQuality) {
+  for (UINT id : kStoreOptionControls) {
+    if (CWnd* c = GetControl(id)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  }
+  const int mode = theApp.m_nProgramMode;
+  if ((mode == 0 || mode == 1) && enableQuality) {
+    EnableControl(camera_ids::kCompressSlider, TRUE);
+    EnableControl(camera_ids::kCompressEdit, TRUE);
+  }
+}
