@@ -52,6 +52,17 @@ long long Query(sqlite3* db, const char* sql, const std::string& text, long long
   return result;
 }
 
+// Runs a statement that changes rows, with the text bound; true when it
+// ran to its end.
+bool Change(sqlite3* db, const char* sql, const std::string& text) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
+  sqlite3_bind_text(statement, 1, text.c_str(), -1, SQLITE_TRANSIENT);
+  const bool done = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_finalize(statement);
+  return done;
+}
+
 bool SoundTables(sqlite3* db) {
   sqlite3_stmt* statement = nullptr;
   const char* sql = "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('volumes','headers','info')";
@@ -109,14 +120,19 @@ void CMP4DB::CloseUtilDataBase(int /*reserved*/) {
   m_pDb = nullptr;
 }
 
-void CMP4DB::ClearUtilDataBase(char drive, void* context, ProgressProc progress) {
-  if (!m_pDb) return;
+int CMP4DB::ClearUtilDataBase(char drive, void* context, ProgressProc progress) {
+  if (!m_pDb) return 0;
   const long long count = Query(m_pDb, "SELECT count(*) FROM volumes WHERE drive = ?1", Drive(drive), 0, 0);
   for (long long position = 1; position <= count; ++position) {
     if (progress) progress(context, static_cast<int>(count), static_cast<int>(position));
   }
-  Query(m_pDb, "DELETE FROM volumes WHERE drive = ?1", Drive(drive), 0, 0);
-  Exec("UPDATE info SET value1 = (SELECT count(*) FROM volumes), value2 = 0, value3 = 1 WHERE id = 1");
+  // One transaction, so a refused step leaves the volumes and the values
+  // as they were.
+  if (!Exec("BEGIN")) return 0;
+  const bool cleared = Change(m_pDb, "DELETE FROM volumes WHERE drive = ?1", Drive(drive)) &&
+                       Exec("UPDATE info SET value1 = (SELECT count(*) FROM volumes), value2 = 0, value3 = 1 WHERE id = 1");
+  Exec(cleared ? "COMMIT" : "ROLLBACK");
+  return cleared ? 1 : 0;
 }
 
 int CMP4DB::GetLastVolumeNo(char drive) {

@@ -51,8 +51,9 @@ class HASKEL_EXPORT CMP4DB {
   int OpenUtilDataBase();
   void CloseUtilDataBase(int reserved);
   // Forgets the drive's volumes, reporting each to `progress`; marks the
-  // database cleared (value3 1, value2 0). The volume files stay.
-  void ClearUtilDataBase(char drive, void* context, ProgressProc progress);
+  // database cleared (value3 1, value2 0). The volume files stay. 1, or 0
+  // when the database is not open or refused the change (nothing changed).
+  int ClearUtilDataBase(char drive, void* context, ProgressProc progress);
   // The number the drive's next volume takes: one above its highest, 1
   // for a drive without volumes; 0 when the database is not open.
   int GetLastVolumeNo(char drive);

@@ -3,6 +3,7 @@
 #include "outside/haskel/mp4db.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,9 +41,9 @@ TEST_F(HaskelTest, VolumesAreNumberedPerDriveAndReservedOnDisk) {
   EXPECT_EQ(std::vector<uint32_t>({v1, v2, v3}), std::vector<uint32_t>({3, 0, 0}));
 
   std::vector<std::pair<int, int>> progress;
-  db.ClearUtilDataBase('E', &progress, [](void* context, int value, int position) {
+  EXPECT_EQ(db.ClearUtilDataBase('E', &progress, [](void* context, int value, int position) {
     static_cast<std::vector<std::pair<int, int>>*>(context)->emplace_back(value, position);
-  });
+  }), 1);
   EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{3, 1}, {3, 2}, {3, 3}}));
   EXPECT_EQ(db.GetVolumeCnt("E:\\"), 0u);
   db.GetVolumeInfomation(&v1, &v2, &v3);
@@ -50,6 +51,28 @@ TEST_F(HaskelTest, VolumesAreNumberedPerDriveAndReservedOnDisk) {
   db.CloseUtilDataBase(0);
   EXPECT_EQ(db.GetVolumeCnt("E:\\"), 0u);
   EXPECT_EQ(db.DeleteDiskHeader('E'), 1);
+}
+
+TEST_F(HaskelTest, AClearTheDatabaseRefusesChangesNothing) {
+  fs::create_directories(dvr::SystemRoot() / "drives/e");
+  CMP4DB db;
+  EXPECT_EQ(db.ClearUtilDataBase('E', nullptr, nullptr), 0);  // not open
+  ASSERT_EQ(db.MakeNewDataBase(), 1);
+  ASSERT_EQ(db.OpenUtilDataBase(), 1);
+  ASSERT_EQ(db.AddVolume('E', 1), 1);
+  db.CloseUtilDataBase(0);
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open((dvr::SystemRoot() / "drives/c/Haskel.db").c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "CREATE TRIGGER keep BEFORE DELETE ON volumes BEGIN SELECT RAISE(ABORT, 'kept'); END;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  ASSERT_EQ(db.OpenUtilDataBase(), 1);
+  EXPECT_EQ(db.ClearUtilDataBase('E', nullptr, nullptr), 0);
+  EXPECT_EQ(db.GetVolumeCnt("E:\\"), 1u);
+  uint32_t v1 = 9, v2 = 9, v3 = 9;
+  db.GetVolumeInfomation(&v1, &v2, &v3);
+  EXPECT_EQ(v3, 0u);
 }
 
 TEST_F(HaskelTest, ADamagedDatabaseIsReportedAndNotOpened) {

@@ -95,26 +95,6 @@ void PutStore(const std::vector<std::string>& users, int defaultIndex = -1) {
   PutStoreValue("DefaultUser", std::to_string(defaultIndex));
 }
 
-struct LogRecord {
-  uint32_t index;
-  uint32_t kind;
-  std::string text;
-};
-
-uint32_t U32At(const std::string& b, std::size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + i]);
-  return v;
-}
-
-std::vector<LogRecord> LogRecords() {
-  const std::string bytes = FileBytes(kLog);
-  std::vector<LogRecord> records;
-  for (std::size_t at = 404; at + 404 <= bytes.size(); at += 404)
-    records.push_back({U32At(bytes, at + 56), U32At(bytes, at + 60), std::string(bytes.c_str() + at + 104)});
-  return records;
-}
-
 std::string TextOf(CWnd* w) {
   CString text;
   w->GetWindowText(text);

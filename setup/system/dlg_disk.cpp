@@ -1,0 +1,803 @@
+#include "setup/system/dlg_disk.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "outside/vizedod/ordinals.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/num_spin_edit.h"
+#include "setup/controls/round_gauge.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_list.h"
+#include "setup/controls/skin_notify_code.h"
+#include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_progress.h"
+#include "setup/controls/skin_sequence.h"
+#include "setup/controls/skin_source.h"
+#include "setup/controls/skin_static.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/log/setting_log_record.h"
+#include "setup/core/skin_ids.h"
+#include "setup/core/windows/dialog_keys.h"
+#include "setup/core/windows/page_factory.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/core/windows/wait_cursor.h"
+#include "setup/system/popup_controls.h"
+#include "setup/system/system_ids.h"
+
+using corvane::controls::EngineSkin;
+using corvane::controls::FillSkinSlot;
+using corvane::controls::SkinSequence;
+using namespace corvane::system;
+
+namespace {
+
+const bool registered = RegisterPageMaker<CDlgDisk>(kPageTypeDisk);
+
+constexpr int kPageSkinId = 1101;
+constexpr int kSpinKind = 7;
+constexpr int kSpinStates = 4;
+constexpr int kChangeLogLimitMB = 5;
+constexpr BYTE kChangeLogHeaderMark = 2;
+constexpr char kChangeLogPath[] = "c:\\SettingLog.dat";
+constexpr char kDataFolder[] = "M4DATA";
+constexpr int64_t kMegabytesPerVolume = 64;
+constexpr int kDayLimitDigits = 31;
+constexpr DWORD kPumpMs = 1;
+constexpr DWORD kLogVolumesCreated = 1;
+constexpr DWORD kLogDataDeleted = 2;
+constexpr DWORD kLogDatabaseCleared = 3;
+
+enum class Kind { kImageButton, kButton, kCheck, kEdit, kGauge, kSpin, kList, kProgress, kPanel, kLabel, kValue, kStatus };
+struct Control {
+  UINT id;
+  Kind kind;
+  UINT textId;
+};
+
+// The controls in the order they are built.
+constexpr Control kControls[] = {
+    {kDiskDeleteId, Kind::kImageButton, 0},
+    {kDiskClearId, Kind::kImageButton, 0},
+    {kDiskCreateId, Kind::kImageButton, 0},
+    {kDiskGaugeId, Kind::kGauge, 0},
+    {kDiskSpinId, Kind::kSpin, 0},
+    {kDiskSetVolumesId, Kind::kButton, 277},
+    {kDiskDayLimitUseId, Kind::kCheck, 882},
+    {kDiskDayLimitId, Kind::kEdit, 0},
+    {kDiskListId, Kind::kList, 0},
+    {kDiskProgressId, Kind::kProgress, 0},
+    {kDiskPanelDrivesId, Kind::kPanel, 478},
+    {kDiskPanelDetailsId, Kind::kPanel, 258},
+    {kDiskPanelVolumesId, Kind::kPanel, 0},
+    {kDiskPanelDatabaseId, Kind::kPanel, 881},
+    {kDiskValue1LabelId, Kind::kLabel, 259},
+    {kDiskValue1Id, Kind::kValue, 0},
+    {kDiskValue3LabelId, Kind::kLabel, 260},
+    {kDiskValue3Id, Kind::kLabel, 0},
+    {kDiskStatusId, Kind::kStatus, 0},
+    {3016, Kind::kLabel, 262},
+    {kDiskTotalId, Kind::kLabel, 0},
+    {3018, Kind::kLabel, 263},
+    {kDiskUsedId, Kind::kLabel, 0},
+    {3020, Kind::kLabel, 264},
+    {kDiskFreeId, Kind::kLabel, 0},
+    {3022, Kind::kLabel, 265},
+    {kDiskPossibleId, Kind::kLabel, 0},
+    {3024, Kind::kLabel, 266},
+    {kDiskExistingId, Kind::kLabel, 0},
+    {3026, Kind::kLabel, 576},
+    {kDiskNameId, Kind::kLabel, 0},
+    {3032, Kind::kLabel, 829},
+};
+static_assert(std::size(kControls) <= 36);
+
+// The list's columns: heading text and width, all centred.
+constexpr std::pair<int, int> kColumns[] = {{268, 100}, {269, 150}, {270, 150}, {271, 120}, {272, 120}, {273, 150}};
+constexpr int kColumnExisting = 4;
+constexpr int kColumnToAdd = 5;
+
+// The commands that must rest while volumes are made.
+constexpr UINT kCommands[] = {kDiskSetVolumesId, kDiskDeleteId, kDiskClearId, kDiskCreateId, kDiskListId};
+
+void Message(int textId) { AfxMessageBox(SkinText(textId)); }
+bool AskYesNo(const char* text) { return AfxMessageBox(text, MB_YESNO) == IDYES; }
+
+char DriveLetter(const DRIVEINFO& drive) { return drive.szRoot[0]; }
+
+// used x 100 / total in whole percent; 0 for an empty drive.
+int Percent(int64_t used, int64_t total) {
+  if (total <= 0) return 0;
+  return static_cast<int>(std::clamp<int64_t>(used * 100 / total, std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
+
+CString Number(int64_t value) {
+  CString text;
+  text.Format("%lld", static_cast<long long>(value));
+  return text;
+}
+
+// A centred static in the skin's colours of its id.
+void BuildStatic(SkinSequence& sequence, CSkinStatic*& slot, UINT id, UINT textId, BOOL border, int mode,
+                 CWnd* parent) {
+  FillSkinSlot(sequence, slot, id, [&](CSkinStatic& label) {
+    COLORREF text = 0;
+    COLORREF back = 0;
+    sequence.Skin().GetColors(static_cast<int>(id), &text, &back);
+    if (!label.Create(textId ? sequence.Text(textId) : "", sequence.Rect(id), parent, id, border, mode,
+                      CSkinStatic::kCenter)) {
+      return;
+    }
+    label.SetTextColor(text, FALSE);
+    if (mode == CSkinStatic::kOpaque) label.SetBkColor(back, FALSE);
+    sequence.ApplyFont(label, id, parent);
+  });
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgDisk, CDlgPage)
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(kPageCloseButtonId, &CDlgDisk::OnCancel)
+  ON_BN_CLICKED(kDiskSetVolumesId, &CDlgDisk::OnSetVolumes)
+  ON_BN_CLICKED(kDiskDeleteId, &CDlgDisk::OnDeleteRecordData)
+  ON_BN_CLICKED(kDiskClearId, &CDlgDisk::OnClearDatabase)
+  ON_BN_CLICKED(kDiskCreateId, &CDlgDisk::OnAddVolumes)
+  ON_BN_CLICKED(kDiskDayLimitUseId, &CDlgDisk::OnDayLimitCheck)
+END_MESSAGE_MAP()
+
+CDlgDisk::CDlgDisk(CWnd* pParent) : CDlgPage(pParent) {}
+
+CDlgDisk::~CDlgDisk() {
+  DestroyControls();
+  delete m_pSpinAfterWindow;
+  delete m_pListFont;
+}
+
+CString CDlgDisk::FormatMegabytes(int64_t nMegabytes) {
+  const bool negative = nMegabytes < 0;
+  const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(nMegabytes) : static_cast<uint64_t>(nMegabytes);
+  const std::string digits = std::to_string(magnitude);
+  std::string text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  if (negative) text.insert(text.begin(), '-');
+  return CString(text.c_str());
+}
+
+CWnd* CDlgDisk::GetControl(UINT nId) const {
+  for (size_t i = 0; i < std::size(kControls); ++i) {
+    if (kControls[i].id == nId) return m_Controls[i];
+  }
+  return nullptr;
+}
+
+namespace {
+template <class Type>
+Type* Windowed(CWnd* control) {
+  return control && control->GetSafeHwnd() ? static_cast<Type*>(control) : nullptr;
+}
+}  // namespace
+
+CSkinList* CDlgDisk::GetList() const { return Windowed<CSkinList>(GetControl(kDiskListId)); }
+CNumSpinEdit* CDlgDisk::GetSpin() const { return Windowed<CNumSpinEdit>(GetControl(kDiskSpinId)); }
+CRoundGauge* CDlgDisk::GetGauge() const { return Windowed<CRoundGauge>(GetControl(kDiskGaugeId)); }
+CSkinProgress* CDlgDisk::GetProgress() const { return Windowed<CSkinProgress>(GetControl(kDiskProgressId)); }
+
+// ---- opening and controls ---------------------------------------------------
+
+BOOL CDlgDisk::OnInitDialog() {
+  CDlgPage::OnInitDialog();
+  SetCurrentDirToProgramFolder();
+  Vizedod_14(kPageSkinId, m_hWnd, kPageSkinSet);
+  CreateControls();
+  LoadDayLimit();
+  if (m_DiskInfo.m_Db.CheckDataBase() >= 2) {
+    // A damaged database: no drives, but the day limit still works.
+    Message(kTextDatabaseDamaged);
+    return FALSE;
+  }
+  m_DiskInfo.Scan();
+  FillDriveList();
+  ShowDriveDetails();
+  return TRUE;
+}
+
+void CDlgDisk::CreateControls() {
+  CDlgPage::CreateControls();
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  sequence.PagePicture();
+  CGdiHolder holder(&EngineSkin(kPageSkinSet));
+  for (size_t i = 0; i < std::size(kControls); ++i) {
+    const Control& c = kControls[i];
+    CWnd*& slot = m_Controls[i];
+    if (slot) continue;
+    // Builds into a typed slot, then keeps the control (null: not in the skin).
+    auto fill = [&slot](auto* control, auto build) {
+      build(control);
+      slot = control;
+    };
+    switch (c.kind) {
+      case Kind::kImageButton:
+        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinImageButton(p, c.id, this); });
+        break;
+      case Kind::kButton:
+        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
+        break;
+      case Kind::kCheck:
+        fill(static_cast<CSkinButton*>(nullptr),
+             [&](CSkinButton*& p) { holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this); });
+        break;
+      case Kind::kEdit:
+        fill(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) { holder.CreateSkinEdit(p, c.id, this); });
+        break;
+      case Kind::kPanel:
+        fill(static_cast<CSkinPanel*>(nullptr), [&](CSkinPanel*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
+        break;
+      case Kind::kLabel:
+      case Kind::kValue:
+      case Kind::kStatus:
+        fill(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) {
+          BuildStatic(sequence, p, c.id, c.textId, c.kind == Kind::kStatus,
+                      c.kind == Kind::kValue ? CSkinStatic::kOpaque : CSkinStatic::kTransparent, this);
+        });
+        break;
+      case Kind::kGauge:
+        CreateGauge();
+        break;
+      case Kind::kSpin:
+        CreateSpin();
+        break;
+      case Kind::kList:
+        CreateList();
+        break;
+      case Kind::kProgress:
+        CreateProgress();
+        break;
+    }
+  }
+  // The panels are made after the controls that stand on them, and a later
+  // sibling lies lower and paints first: the panels go to the bottom so
+  // that they stay the background.
+  for (UINT id : {kDiskPanelDrivesId, kDiskPanelDetailsId, kDiskPanelVolumesId, kDiskPanelDatabaseId}) {
+    if (CWnd* panel = Windowed<CWnd>(GetControl(id))) {
+      ::SetWindowPos(panel->GetSafeHwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+  SetTitleText();
+}
+
+namespace {
+// The slot of `id` in the page's table.
+size_t SlotOf(UINT id) {
+  return static_cast<size_t>(
+      std::find_if(std::begin(kControls), std::end(kControls), [id](const Control& c) { return c.id == id; }) -
+      std::begin(kControls));
+}
+}  // namespace
+
+void CDlgDisk::CreateGauge() {
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  CRoundGauge* gauge = nullptr;
+  FillSkinSlot(sequence, gauge, kDiskGaugeId, [&](CRoundGauge& g) {
+    if (!g.Create(sequence.Rect(kDiskGaugeId), this, kDiskGaugeId)) return;
+    // The skin's colours of the gauge: used, to be added, the rest.
+    corvane::controls::SkinSource& skin = sequence.Skin();
+    const int count = skin.ValueCount(kDiskGaugeId);
+    auto colour = [&](int index, COLORREF fallback) {
+      return index < count ? static_cast<COLORREF>(skin.Value(kDiskGaugeId, index)) : fallback;
+    };
+    g.AddSegment(0, colour(0, RGB(0, 0, 255)));
+    g.AddSegment(0, colour(2, RGB(255, 0, 0)));
+    g.SetColor(colour(1, RGB(255, 255, 255)));
+  });
+  m_Controls[SlotOf(kDiskGaugeId)] = gauge;
+}
+
+void CDlgDisk::CreateSpin() {
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  CNumSpinEdit* spin = nullptr;
+  FillSkinSlot(sequence, spin, kDiskSpinId, [&](CNumSpinEdit& s) {
+    const RECT* states[kSpinStates] = {};
+    HBITMAP picture = sequence.KindImages(kSpinKind, kSpinStates, states);
+    if (!s.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, sequence.Rect(kDiskSpinId), this, kDiskSpinId)) {
+      return;
+    }
+    if (picture) s.SetSpinBitmaps(picture, states[0], states[1], states[2], states[3]);
+    sequence.ApplyFont(s, kDiskSpinId, this);
+    s.SetDecimals(0);
+    s.SetStep(1);
+    s.SetValue(0);
+  });
+  m_Controls[SlotOf(kDiskSpinId)] = spin;
+}
+
+void CDlgDisk::CreateProgress() {
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  CSkinProgress* progress = nullptr;
+  FillSkinSlot(sequence, progress, kDiskProgressId, [&](CSkinProgress& p) {
+    if (!p.Create(WS_CHILD | WS_VISIBLE | PBS_SMOOTH, sequence.Rect(kDiskProgressId), this, kDiskProgressId)) return;
+    // The skin's two colours are the text and the background; its values,
+    // when it gives any, the bar's gradient.
+    corvane::controls::SkinSource& skin = sequence.Skin();
+    COLORREF text = 0;
+    COLORREF back = 0;
+    if (skin.GetColors(kDiskProgressId, &text, &back)) {
+      p.m_crBackgroundText = text;
+      p.m_crBarText = back;
+      p.m_crBackground = back;
+    }
+    const int count = skin.ValueCount(kDiskProgressId);
+    if (count > 0) {
+      p.m_Colors.clear();
+      for (int i = 0; i < count; ++i) p.m_Colors.push_back(static_cast<COLORREF>(skin.Value(kDiskProgressId, i)));
+    }
+    p.SetRange32(0, 100);
+    p.SetText("%d%%", CSkinProgress::kShowPercent);
+    sequence.ApplyFont(p, kDiskProgressId, this);
+  });
+  m_Controls[SlotOf(kDiskProgressId)] = progress;
+}
+
+void CDlgDisk::CreateList() {
+  CSkinList* list = nullptr;
+  CGdiHolder holder(&EngineSkin(kPageSkinSet));
+  holder.CreateSkinList(list, kDiskListId, this);
+  m_Controls[SlotOf(kDiskListId)] = list;
+  if (!list || !list->GetSafeHwnd()) return;
+  list->ModifyStyle(0, LVS_SHOWSELALWAYS);
+  // The holder's font dies with it: the page keeps its own copy.
+  LOGFONT font{};
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  if (!m_pListFont && sequence.SkinFont(kDiskListId, &font)) {
+    auto made = std::make_unique<CFont>();
+    if (made->CreateFontIndirect(&font)) m_pListFont = made.release();
+  }
+  if (m_pListFont) list->SetFont(m_pListFont);
+  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
+    list->InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
+  }
+}
+
+void CDlgDisk::SetTitleText() {
+  const char* text = SkinText(kTextDiskTitle);
+  if (CSkinStatic* title = GetTitle()) {
+    title->SetText(text);
+  } else if (Vizedod_57() != 0 && GetParent()) {
+    // Hosted by the setup frame: the frame carries the title.
+    GetParent()->SetWindowText(text);
+  }
+}
+
+void CDlgDisk::DestroyControls() {
+  CDlgPage::DestroyControls();
+  CWnd*& spin = m_Controls[SlotOf(kDiskSpinId)];
+  if (m_bWindowGoing && spin && spin->GetSafeHwnd()) {
+    // While the page's window is being destroyed its children cannot be
+    // destroyed on their own, and the spin's edit, subclassed again by its
+    // arrows, would then never see its last message without its object:
+    // the object stays until the windows are gone.
+    m_pSpinAfterWindow = spin;
+    spin = nullptr;
+  }
+  for (CWnd*& c : m_Controls) {
+    delete c;
+    c = nullptr;
+  }
+}
+
+BOOL CDlgDisk::PreTranslateMessage(MSG* pMsg) {
+  if (IsDialogEndKey(pMsg)) return TRUE;
+  return CDlgPage::PreTranslateMessage(pMsg);
+}
+
+BOOL CDlgDisk::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDlgDisk::OnPaint() {
+  CPaintDC dc(this);
+  Vizedod_58(kPageSkinId, dc.GetSafeHdc(), 0, 0);
+}
+
+void CDlgDisk::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
+
+void CDlgDisk::OnCancel() {
+  // A creation run dispatches messages and uses the database: the page
+  // stays until it ends.
+  if (m_bCreating) return;
+  CDlgPage::OnCancel();
+}
+
+void CDlgDisk::OnDestroy() {
+  // The day limit is read from its controls, so before they go.
+  SaveDayLimit();
+  m_bWindowGoing = TRUE;
+  DestroyControls();
+  CDialog::OnDestroy();
+}
+
+// ---- the list and the details -----------------------------------------------
+
+int CDlgDisk::SelectedRow() const {
+  CSkinList* list = GetList();
+  return list ? list->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+DRIVEINFO* CDlgDisk::RowDrive(int nRow) {
+  if (nRow < 0 || nRow >= static_cast<int>(m_RowRecords.size())) return nullptr;
+  return &m_DiskInfo.m_Drives[m_RowRecords[static_cast<size_t>(nRow)]];
+}
+
+void CDlgDisk::WriteRow(int nRow, BOOL bInsert) {
+  CSkinList* list = GetList();
+  const DRIVEINFO* drive = RowDrive(nRow);
+  if (!list || !drive) return;
+  if (bInsert) nRow = list->InsertItem(nRow, drive->szRoot);
+  else list->SetItemText(nRow, 0, drive->szRoot);
+  list->SetItemText(nRow, 1, FormatMegabytes(drive->nUsedMB) + "/" + FormatMegabytes(drive->nTotalMB));
+  list->SetItemText(nRow, 2, Number(Percent(drive->nUsedMB, drive->nTotalMB)));
+  list->SetItemText(nRow, 3, Number(drive->nCapacity));
+  list->SetItemText(nRow, kColumnExisting, Number(drive->nVolumes));
+  list->SetItemText(nRow, kColumnToAdd, Number(drive->nReserved));
+}
+
+void CDlgDisk::ShowDatabaseValues() {
+  SetLabel(kDiskValue1Id, Number(m_DiskInfo.m_nVolumeInfo[0]));
+  SetLabel(kDiskValue3Id, Number(m_DiskInfo.m_nVolumeInfo[2]));
+}
+
+void CDlgDisk::FillDriveList() {
+  m_RowRecords.clear();
+  for (int i = 0; i < kDiskLetters; ++i) {
+    if (m_DiskInfo.m_Drives[i].bValid) m_RowRecords.push_back(i);
+  }
+  if (CSkinList* list = GetList()) {
+    list->DeleteAllItems();
+    for (int row = 0; row < static_cast<int>(m_RowRecords.size()); ++row) WriteRow(row, TRUE);
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  ShowDatabaseValues();
+}
+
+void CDlgDisk::ShowDriveDetails() {
+  const DRIVEINFO* drive = RowDrive(SelectedRow());
+  if (!drive) return;
+  CString name;
+  name.Format("%c drive", DriveLetter(*drive));
+  SetLabel(kDiskNameId, name);
+  SetLabel(kDiskTotalId, FormatMegabytes(drive->nTotalMB));
+  SetLabel(kDiskFreeId, FormatMegabytes(drive->nFreeMB));
+  SetLabel(kDiskUsedId, FormatMegabytes(drive->nUsedMB));
+  SetLabel(kDiskPossibleId, FormatMegabytes(drive->nCapacity));
+  SetLabel(kDiskExistingId, FormatMegabytes(drive->nVolumes));
+  if (CNumSpinEdit* spin = GetSpin()) {
+    spin->SetValue(static_cast<float>(drive->nReserved));
+    const uint32_t room = drive->nCapacity > drive->nVolumes ? drive->nCapacity - drive->nVolumes : 0;
+    spin->SetRange(0, static_cast<float>(room));
+  }
+  m_nPercentUsed = Percent(drive->nUsedMB, drive->nTotalMB);
+  m_nPercentWithAdd = m_nPercentUsed;
+  if (CRoundGauge* gauge = GetGauge()) {
+    gauge->SetSegment(1, m_nPercentUsed);
+    gauge->SetSegment(2, 1);
+  }
+}
+
+void CDlgDisk::RefreshDriveRow(int nRow) {
+  if (!RowDrive(nRow)) return;
+  WriteRow(nRow, FALSE);
+  ShowDatabaseValues();
+  ShowDriveDetails();
+}
+
+void CDlgDisk::RefreshAllRows() {
+  std::vector<int> valid;
+  for (int i = 0; i < kDiskLetters; ++i) {
+    if (m_DiskInfo.m_Drives[i].bValid) valid.push_back(i);
+  }
+  if (valid != m_RowRecords) {
+    // Another set of drives answers now: rows and records would no longer
+    // match, so the list starts again.
+    FillDriveList();
+    ShowDriveDetails();
+    return;
+  }
+  for (int row = 0; row < static_cast<int>(m_RowRecords.size()); ++row) WriteRow(row, FALSE);
+  CSkinList* list = GetList();
+  if (list && SelectedRow() < 0) list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  RefreshDriveRow(SelectedRow());
+}
+
+BOOL CDlgDisk::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == static_cast<UINT_PTR>(kDiskListId) && header->code == NM_CLICK) {
+    OnClickDriveList();
+  } else if (header && header->idFrom == static_cast<UINT_PTR>(kDiskSpinId)) {
+    OnSpinNotify();
+  }
+  return CDlgPage::OnNotify(wParam, lParam, pResult);
+}
+
+void CDlgDisk::OnClickDriveList() {
+  if (SelectedRow() >= 0) ShowDriveDetails();
+}
+
+void CDlgDisk::OnSpinNotify() {
+  CNumSpinEdit* spin = GetSpin();
+  if (!spin) return;
+  const int64_t value = static_cast<int64_t>(spin->GetValue());
+  const int row = SelectedRow();
+  const DRIVEINFO* drive = RowDrive(row);
+  if (!drive) {
+    Message(kTextNoDrive);
+    return;
+  }
+  m_nPercentWithAdd = Percent(static_cast<int64_t>(drive->nUsedMB) + value * kMegabytesPerVolume, drive->nTotalMB);
+  const int shown = std::atoi(GetList()->GetItemText(row, 2));
+  if (CRoundGauge* gauge = GetGauge()) gauge->SetSegment(2, m_nPercentWithAdd - shown + 1);
+}
+
+void CDlgDisk::OnSetVolumes() {
+  const int row = SelectedRow();
+  DRIVEINFO* drive = RowDrive(row);
+  if (!drive) {
+    Message(kTextNoDrive);
+    return;
+  }
+  CNumSpinEdit* spin = GetSpin();
+  const double typed = spin ? static_cast<double>(spin->GetValue()) : 0.0;
+  const uint32_t room = drive->nCapacity > drive->nVolumes ? drive->nCapacity - drive->nVolumes : 0;
+  uint32_t value = typed <= 0 ? 0 : typed >= room ? room : static_cast<uint32_t>(typed);
+  if (typed > room && spin) spin->SetValue(static_cast<float>(value));
+  drive->nReserved = value;
+  GetList()->SetItemText(row, kColumnToAdd, Number(value));
+}
+
+// ---- volume creation --------------------------------------------------------
+
+void CDlgDisk::OnAddVolumes() {
+  if (m_bCreating) return;
+  CSkinList* list = GetList();
+  const int selected = SelectedRow();
+  if (!list || selected < 0) return;
+  const BOOL add = m_DiskInfo.m_bVolumeFound != 0;
+  const CString keptToAdd = list->GetItemText(selected, kColumnToAdd);
+  std::string request = add ? "ADD " : "NEW ";
+  std::string message;
+  int64_t sum = 0;
+  int validDrives = 0;
+  char lastDrive = 0;
+  for (int row = 0; row < static_cast<int>(m_RowRecords.size()); ++row) {
+    const DRIVEINFO& drive = *RowDrive(row);
+    if (!drive.bValid) continue;
+    char item[64];
+    std::snprintf(item, sizeof item, "%c %u ", DriveLetter(drive), drive.nReserved);
+    request += item;
+    sum += drive.nReserved;
+    ++validDrives;
+    if (drive.nReserved > 0) {
+      std::snprintf(item, sizeof item, "%c drive: %u ", DriveLetter(drive), drive.nReserved);
+      message += item;
+      lastDrive = DriveLetter(drive);
+    }
+  }
+  if (sum < 1) {
+    Message(kTextNoVolumesToAdd);
+    return;
+  }
+  message += SkinText(add ? kTextAskAdd : kTextAskNew);
+  if (!AskYesNo(message.c_str()) || validDrives < 1) return;
+  corvane::WaitCursor wait;
+  m_DiskInfo.ParseVolumeCommand(request.c_str(), validDrives);
+  // A run that made nothing changed nothing worth a record.
+  if (CreateVolumes(add) < 1) return;
+  const int row = std::min(selected, list->GetItemCount() - 1);
+  std::string text = std::string(theApp.m_strUserId.GetString()) + ", " + lastDrive + ", ";
+  text += std::string(list->GetItemText(row, kColumnExisting).GetString()) + ", " + keptToAdd.GetString();
+  WriteChangeLog(kLogVolumesCreated, text);
+}
+
+int CDlgDisk::CreateVolumes(BOOL bAdd) {
+  CMP4DB& db = m_DiskInfo.m_Db;
+  if (!bAdd) {
+    SetStatus(kTextMakingDatabase);
+    if (!db.MakeNewDataBase()) {
+      SetStatus(kTextDatabaseNotMade);
+      return 0;
+    }
+  }
+  // A new database is made closed: it is opened for adding as well.
+  if (!db.OpenUtilDataBase()) {
+    SetStatus(kTextDatabaseNotOpened);
+    return 0;
+  }
+  m_bCreating = TRUE;
+  EnableCommands(FALSE);
+  if (CSkinProgress* progress = GetProgress()) progress->SetRange32(0, 100);
+  const int64_t total = std::max<int64_t>(m_DiskInfo.m_nVolumeTotal, 1);
+  int64_t made = 0;
+  bool stopped = false;
+  for (int i = 0; i < kDiskLetters && !stopped; ++i) {
+    const int count = m_DiskInfo.m_nVolumeCounts[i];
+    if (count == 0) continue;
+    const char letter = static_cast<char>('C' + i);
+    char folder[16];
+    std::snprintf(folder, sizeof folder, "%c:\\%s", letter, kDataFolder);
+    ::CreateDirectory(folder, nullptr);
+    const int first = db.GetLastVolumeNo(letter);
+    for (int n = 0; n < count; ++n) {
+      PumpMessages(kPumpMs);
+      if (!db.AddVolume(letter, first + n)) {
+        db.CloseUtilDataBase(0);
+        stopped = true;
+        break;
+      }
+      SetProgress(static_cast<int>(made * 100 / total));
+      SetStatus(kTextCreatingVolume);
+      ++made;
+    }
+  }
+  if (!stopped) {
+    db.CloseUtilDataBase(1);
+    SetStatus(bAdd ? kTextVolumesAdded : kTextVolumesNew);
+    SetProgress(100);
+  }
+  m_bCreating = FALSE;
+  EnableCommands(TRUE);
+  // The list shows what the drives hold now, also after a stop, so that
+  // the volumes made are seen and not asked for again.
+  m_DiskInfo.Scan();
+  RefreshAllRows();
+  SetProgress(0);
+  Message(stopped ? kTextVolumeFailed : kTextVolumesDone);
+  return static_cast<int>(made);
+}
+
+void CDlgDisk::PumpMessages(DWORD nMilliseconds) { WaitWithMessages(nMilliseconds); }
+
+void CDlgDisk::EnableCommands(BOOL bEnable) {
+  for (UINT id : kCommands) EnableControl(GetControl(id), bEnable);
+  EnableControl(GetCloseButton(), bEnable);
+}
+
+void CDlgDisk::SetStatus(int nTextId) { SetLabel(kDiskStatusId, SkinText(nTextId)); }
+
+void CDlgDisk::SetLabel(UINT nId, const char* text) {
+  // The skinned statics keep their text themselves, not as window text.
+  if (auto* label = Windowed<CSkinStatic>(GetControl(nId))) label->SetText(text);
+}
+
+void CDlgDisk::SetProgress(int nPos) {
+  if (CSkinProgress* progress = GetProgress()) progress->SetPos(nPos);
+}
+
+// ---- deleting and clearing --------------------------------------------------
+
+void CDlgDisk::OnDeleteRecordData() {
+  if (m_bCreating) return;
+  const int row = SelectedRow();
+  const DRIVEINFO* drive = RowDrive(row);
+  if (!drive) {
+    Message(kTextNoDrive);
+    return;
+  }
+  if (!AskYesNo(SkinText(kTextDeleteData))) return;
+  corvane::WaitCursor wait;
+  if (!drive->bValid) return;
+  const char letter = DriveLetter(*drive);
+  // The bar counts deleted files: its range is the number of files there.
+  char pattern[MAX_PATH];
+  std::snprintf(pattern, sizeof pattern, "%c:\\%s\\*.*", letter, kDataFolder);
+  int files = 0;
+  WIN32_FIND_DATA found{};
+  if (HANDLE find = ::FindFirstFile(pattern, &found); find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+    } while (::FindNextFile(find, &found));
+    ::FindClose(find);
+  }
+  CSkinProgress* progress = GetProgress();
+  if (progress) progress->SetRange32(0, std::max(files, 1));
+  const int deleted = m_DiskInfo.DeleteRecordings(letter, progress ? progress->GetSafeHwnd() : HWND());
+  SetStatus(kTextDeleteDone);
+  SetProgress(0);
+  if (progress) progress->SetRange32(0, 100);
+  m_DiskInfo.Scan();
+  RefreshAllRows();
+  Message(deleted ? kTextDataDeleted : kTextDeleteFailed);
+  const int shown = std::min(row, GetList()->GetItemCount() - 1);
+  std::string text = std::string(theApp.m_strUserId.GetString()) + ", " + letter + ", ";
+  text += std::string(GetList()->GetItemText(shown, kColumnExisting).GetString()) + ", 0";
+  WriteChangeLog(kLogDataDeleted, text);
+}
+
+void CDlgDisk::ClearProgress(void* pContext, int /*nValue*/, int nPos) {
+  static_cast<CDlgDisk*>(pContext)->SetProgress(nPos);
+}
+
+void CDlgDisk::OnClearDatabase() {
+  if (m_bCreating) return;
+  const DRIVEINFO* drive = RowDrive(SelectedRow());
+  if (!drive) {
+    Message(kTextNoDrive);
+    return;
+  }
+  if (!AskYesNo(SkinText(kTextClearDatabase)) || !drive->bValid) return;
+  int64_t sum = 0;
+  CSkinList* list = GetList();
+  for (int row = 0; row < list->GetItemCount(); ++row) sum += std::atoll(list->GetItemText(row, kColumnExisting));
+  CMP4DB& db = m_DiskInfo.m_Db;
+  if (!db.OpenUtilDataBase()) {
+    SetStatus(kTextDatabaseNotOpened);
+    return;
+  }
+  const int cleared = db.ClearUtilDataBase(DriveLetter(*drive), this, &CDlgDisk::ClearProgress);
+  db.CloseUtilDataBase(0);
+  SetProgress(0);
+  if (!cleared) {
+    Message(kTextClearFailed);
+    return;
+  }
+  m_DiskInfo.m_nVolumeInfo[1] = 0;
+  m_DiskInfo.m_nVolumeInfo[2] = 1;
+  ShowDatabaseValues();
+  Message(kTextDatabaseCleared);
+  std::string text = std::string(theApp.m_strUserId.GetString()) + ", " + SkinText(kTextClearedLog) + ", ";
+  text += std::to_string(sum) + ", 0";
+  WriteChangeLog(kLogDatabaseCleared, text);
+}
+
+// ---- the day limit and the change log ---------------------------------------
+
+void CDlgDisk::LoadDayLimit() {
+  m_nDayLimit = m_ConfigData.GetDayLimitOfDb();
+  const BOOL on = m_nDayLimit > 0;
+  SetTicked(GetControl(kDiskDayLimitUseId), on);
+  EnableControl(GetControl(kDiskDayLimitId), on);
+  SetTextOf(GetControl(kDiskDayLimitId), on ? Number(m_nDayLimit) : CString("0"));
+}
+
+void CDlgDisk::OnDayLimitCheck() {
+  const BOOL on = IsTicked(GetControl(kDiskDayLimitUseId));
+  EnableControl(GetControl(kDiskDayLimitId), on);
+  SetTextOf(GetControl(kDiskDayLimitId), on ? Number(m_nDayLimit) : CString("0"));
+}
+
+void CDlgDisk::SaveDayLimit() {
+  CWnd* use = GetControl(kDiskDayLimitUseId);
+  if (!use || !use->GetSafeHwnd()) return;
+  if (!IsTicked(use)) {
+    m_ConfigData.SetDayLimitOfDb(0);
+    return;
+  }
+  const CString text = TextOf(GetControl(kDiskDayLimitId)).Left(kDayLimitDigits);
+  const long long days = std::atoll(text);
+  // A limit below 0 means no limit; one beyond the key's range is the
+  // longest it holds.
+  m_nDayLimit = static_cast<int>(std::clamp<long long>(days, 0, std::numeric_limits<int>::max()));
+  m_ConfigData.SetDayLimitOfDb(m_nDayLimit);
+}
+
+void CDlgDisk::WriteChangeLog(DWORD nOperation, const std::string& text) {
+  SETTINGLOGREC record{};
+  record.itemIndex = nOperation;
+  record.kind = kLogKindDisk;
+  GetLocalTime(&record.time);
+  SetSettingLogText(&record, text.c_str());
+  BYTE header[kSettingLogRecordSize] = {kChangeLogHeaderMark};
+  m_SettingLog.SetMode(1, header, nullptr, 0);
+  m_SettingLog.Open(kChangeLogPath, kChangeLogLimitMB);
+  m_SettingLog.Write(&record);
+  m_SettingLog.Close();
+}
