@@ -54,32 +54,6 @@ std::string LabelOf(CWnd* w) {
   return s.GetString();
 }
 
-struct LogRecord {
-  DWORD index;
-  DWORD kind;
-  std::string text;
-};
-
-// The records of c:\SettingLog.dat after its header.
-std::vector<LogRecord> LogRecords() {
-  std::vector<LogRecord> records;
-  std::filesystem::path host;
-  if (!dvr::HostPath("c:\\SettingLog.dat", &host) || !std::filesystem::exists(host)) return records;
-  std::ifstream in(host, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (size_t at = kSettingLogRecordSize; at + kSettingLogRecordSize <= bytes.size(); at += kSettingLogRecordSize) {
-    SETTINGLOGREC r;
-    std::memcpy(&r, bytes.data() + at, sizeof r);
-    records.push_back({r.itemIndex, r.kind, std::string(r.text, strnlen(r.text, sizeof r.text))});
-  }
-  return records;
-}
-
-template <class Popup>
-Popup* Nested() {
-  return dynamic_cast<Popup*>(CWnd::FromHandle(::GetActiveWindow()));
-}
-
 class SensorPage : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/display/input_injection.h"
+#include "platform/files/host_path.h"
 #include "platform/mfc.h"
 #include "platform/ui/answer_script.h"
+#include "setup/core/log/setting_log_record.h"
 
 namespace corvane::system::testing {
 
@@ -60,5 +66,32 @@ inline std::vector<std::string> MessageTexts() {
 }
 
 inline std::string SkinText(int id) { return Vizedod_54(id, 1); }
+
+// The popup a page opened, once it is the active window; null before.
+template <class Popup>
+Popup* Nested() {
+  return dynamic_cast<Popup*>(CWnd::FromHandle(::GetActiveWindow()));
+}
+
+struct LogRecord {
+  DWORD index;
+  DWORD kind;
+  std::string text;
+};
+
+// The records of c:\SettingLog.dat after its header.
+inline std::vector<LogRecord> LogRecords() {
+  std::vector<LogRecord> records;
+  std::filesystem::path host;
+  if (!dvr::HostPath("c:\\SettingLog.dat", &host) || !std::filesystem::exists(host)) return records;
+  std::ifstream in(host, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t at = kSettingLogRecordSize; at + kSettingLogRecordSize <= bytes.size(); at += kSettingLogRecordSize) {
+    SETTINGLOGREC r;
+    std::memcpy(&r, bytes.data() + at, sizeof r);
+    records.push_back({r.itemIndex, r.kind, std::string(r.text, strnlen(r.text, sizeof r.text))});
+  }
+  return records;
+}
 
 }  // namespace corvane::system::testing
