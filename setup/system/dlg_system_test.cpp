@@ -28,6 +28,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/network/dlg_ftp.h"
@@ -177,6 +178,24 @@ TEST(SystemPageFactory, TheLauncherMakesTheSystemPage) {
   CDlgPage* page = CreatePage(kPageTypeSystem);
   EXPECT_NE(dynamic_cast<CDlgSystem*>(page), nullptr);
   delete page;
+}
+
+TEST_F(SystemPage, TheLaunchersSystemButtonOpensThePage) {
+  Put("DVR_NAME=Front door\n");
+  using Launcher = dvr::testing::Scripted<CDlgLauncher>;
+  Launcher launcher;
+  launcher.steps = {[](Launcher& l) { ClickOn(l.GetButton(kSectionButton2)); },
+                    [](Launcher& l) {
+                      auto* page = dynamic_cast<CDlgSystem*>(l.GetPage());
+                      if (!page || !page->GetControl(kSysNameId)) return l.RunAgainLater();
+                      EXPECT_EQ(std::string(TextOf(page->GetControl(kSysNameId)).GetString()), "Front door");
+                      EXPECT_NE(page->GetTitle(), nullptr);
+                      page->SendMessage(WM_COMMAND, IDCANCEL);
+                    },
+                    [](Launcher& l) {
+                      if (l.GetPage()) return l.RunAgainLater();
+                    }};
+  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
 }
 
 TEST_F(SystemPage, ListsShowTheStoredValuesAndAChoiceStoresByItsRule) {
