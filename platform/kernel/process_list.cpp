@@ -37,14 +37,20 @@ std::string ReadFirstLine(const std::filesystem::path& path) {
   return line;
 }
 
+// A path the kernel marks as deleted (the file was replaced while mapped),
+// without the mark.
+std::string WithoutDeletedMark(std::string path) {
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
+  return path;
+}
+
 std::string ExecutableName(const std::filesystem::path& dir) {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink(dir / "exe", ec);
   std::string name;
   if (!ec) {
-    name = exe.filename().string();
-    constexpr std::string_view kDeleted = " (deleted)";
-    if (name.ends_with(kDeleted)) name.resize(name.size() - kDeleted.size());
+    name = WithoutDeletedMark(exe.filename().string());
   }
   if (name.empty()) {
     std::string arg0 = ReadFirstLine(dir / "cmdline");  // up to the first NUL
@@ -111,9 +117,7 @@ std::optional<std::vector<Mapped>> ReadMappedFiles(const std::filesystem::path& 
     const auto end = static_cast<std::uintptr_t>(std::strtoull(rest + 1, nullptr, 16));
     const auto slash = line.find('/');
     if (slash == std::string::npos) continue;  // anonymous, [heap], [vdso], ...
-    std::string path = line.substr(slash);
-    constexpr std::string_view kDeleted = " (deleted)";
-    if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
+    const std::string path = WithoutDeletedMark(line.substr(slash));
     auto same = std::find_if(files.begin(), files.end(), [&](const Mapped& m) { return m.path == path; });
     if (same == files.end()) {
       files.push_back({path, start, end});
@@ -148,9 +152,7 @@ std::optional<std::vector<MODULEENTRY32>> ListModules(DWORD pid) {
   const auto exe = std::filesystem::read_symlink(dir / "exe", ec);
   auto files = ReadMappedFiles(dir);
   if (ec || !files) return std::nullopt;
-  std::string exePath = exe.string();
-  constexpr std::string_view kDeleted = " (deleted)";
-  if (exePath.ends_with(kDeleted)) exePath.resize(exePath.size() - kDeleted.size());
+  const std::string exePath = WithoutDeletedMark(exe.string());
   std::vector<MODULEENTRY32> modules;
   auto own = std::find_if(files->begin(), files->end(), [&](const Mapped& m) { return m.path == exePath; });
   modules.push_back(ModuleEntry(pid, ExecutableName(dir), own != files->end() ? *own : Mapped{exePath}));
@@ -161,38 +163,26 @@ std::optional<std::vector<MODULEENTRY32>> ListModules(DWORD pid) {
   return modules;
 }
 
-BOOL FetchModule(HANDLE handle, LPMODULEENTRY32 entry, bool first) {
+// The next entry of one of the snapshot's lists (`list` and `next` are
+// the snapshot's members for that kind).
+template <class Entry>
+BOOL FetchEntry(HANDLE handle, Entry* entry, bool first, std::vector<Entry> Snapshot::*list,
+                std::size_t Snapshot::*next) {
   auto snapshot = LookupHandleAs<Snapshot>(handle);
   if (!snapshot) return FALSE;
-  if (!entry || entry->dwSize < sizeof(MODULEENTRY32)) {
+  if (!entry || entry->dwSize < sizeof(Entry)) {
     SetLastError(ERROR_BAD_LENGTH);
     return FALSE;
   }
-  if (first) snapshot->nextModule = 0;
-  if (snapshot->nextModule >= snapshot->modules.size()) {
+  std::size_t& at = (*snapshot).*next;
+  const auto& entries = (*snapshot).*list;
+  if (first) at = 0;
+  if (at >= entries.size()) {
     SetLastError(ERROR_NO_MORE_FILES);
     return FALSE;
   }
   DWORD size = entry->dwSize;
-  *entry = snapshot->modules[snapshot->nextModule++];
-  entry->dwSize = size;
-  return TRUE;
-}
-
-BOOL Fetch(HANDLE handle, LPPROCESSENTRY32 entry, bool first) {
-  auto snapshot = LookupHandleAs<Snapshot>(handle);
-  if (!snapshot) return FALSE;
-  if (!entry || entry->dwSize < sizeof(PROCESSENTRY32)) {
-    SetLastError(ERROR_BAD_LENGTH);
-    return FALSE;
-  }
-  if (first) snapshot->next = 0;
-  if (snapshot->next >= snapshot->entries.size()) {
-    SetLastError(ERROR_NO_MORE_FILES);
-    return FALSE;
-  }
-  DWORD size = entry->dwSize;
-  *entry = snapshot->entries[snapshot->next++];
+  *entry = entries[at++];
   entry->dwSize = size;
   return TRUE;
 }
@@ -229,7 +219,15 @@ HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
   return dvr::RegisterHandle(std::move(snapshot));
 }
 
-BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) { return dvr::Fetch(snapshot, entry, true); }
-BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) { return dvr::Fetch(snapshot, entry, false); }
-BOOL Module32First(HANDLE snapshot, LPMODULEENTRY32 entry) { return dvr::FetchModule(snapshot, entry, true); }
-BOOL Module32Next(HANDLE snapshot, LPMODULEENTRY32 entry) { return dvr::FetchModule(snapshot, entry, false); }
+BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) {
+  return dvr::FetchEntry(snapshot, entry, true, &dvr::Snapshot::entries, &dvr::Snapshot::next);
+}
+BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) {
+  return dvr::FetchEntry(snapshot, entry, false, &dvr::Snapshot::entries, &dvr::Snapshot::next);
+}
+BOOL Module32First(HANDLE snapshot, LPMODULEENTRY32 entry) {
+  return dvr::FetchEntry(snapshot, entry, true, &dvr::Snapshot::modules, &dvr::Snapshot::nextModule);
+}
+BOOL Module32Next(HANDLE snapshot, LPMODULEENTRY32 entry) {
+  return dvr::FetchEntry(snapshot, entry, false, &dvr::Snapshot::modules, &dvr::Snapshot::nextModule);
+}
