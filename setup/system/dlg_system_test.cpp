@@ -239,7 +239,8 @@ TEST_F(SystemPage, ListsShowTheStoredValuesAndAChoiceStoresByItsRule) {
 }
 
 TEST_F(SystemPage, EightChannelsOfferTheSplitsTheyCanShowAndLeaveTheListAsItWas) {
-  Put("EnableSplits=1,4,6,9,10,16,33,4\nINIT_SCR=9\n");
+  Put("EnableSplits=1,4,6,9,10,16,33,4\nINIT_SCR=9\nSoundChannel=1\n[NETWORK_CONTROL]\nNET_RESOLUTION_02=3\n");
+  PutFile("[SOUND_IN]\nNUMOFDEVICE=2\nIDS_00=1\nIDS_01=0\n", "AudioCtrl.ini");
   Page page;
   page.steps = {[](Page& p) {
                   EXPECT_EQ(Items(p, kSysSplitId), (std::vector<std::string>{"1 split", "4 split", "6 split", "9 split"}));
@@ -252,6 +253,13 @@ TEST_F(SystemPage, EightChannelsOfferTheSplitsTheyCanShowAndLeaveTheListAsItWas)
                 [](Page& p) { ClickOn(p.GetControl(1202)); }};
   EXPECT_EQ(page.DoModal(), IDOK);
   EXPECT_EQ(Key("EnableSplits"), "1,4,6,9,10,16,33,4");
+  // The sound record holds channel 1 as 16; the network table and the
+  // audio inputs are written back as loaded.
+  EXPECT_EQ(Key("SoundChannel"), "16");
+  EXPECT_EQ(IniAsMap(FileText())["network_control"]["net_resolution_02"], "3");
+  auto audio = IniAsMap(FileText("AudioCtrl.ini"))["sound_in"];
+  EXPECT_EQ(audio["numofdevice"], "2");
+  EXPECT_EQ(audio["ids_00"], "1");
 }
 
 TEST_F(SystemPage, OverLongTextsAreCutWithTheirMessages) {
@@ -476,6 +484,11 @@ TEST_F(SystemPage, OkChangesOnlyTheRunValueUnlessTheAccountPopupWasConfirmed) {
 
 TEST_F(SystemPage, WithoutTarviskThePageStartsItAndTellsItWhenItCloses) {
   PutFile("[SYSTEM]\nBD_CHANNEL=4\n");
+  // Started once before, as on a PC that ran it, so that its first start
+  // here is not a cold one that outlasts the page's search.
+  StartTarviskStandIn();
+  EndTarviskStandIn();
+  std::filesystem::remove(dvr::SystemRoot() / "tarvisk_started.txt");
   ASSERT_EQ(TarviskWindow(), HWND());
   Page page;
   HWND found{};
