@@ -1,5 +1,7 @@
 #include "platform/files/system_root.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <system_error>
 
@@ -17,7 +19,8 @@ std::filesystem::path SystemRoot() { return SystemRootText(); }
 std::filesystem::path RunDirectory() {
   auto run = SystemRoot() / "run";
   std::error_code ec;
-  std::filesystem::create_directories(run, ec);
+  std::filesystem::create_directories(run.parent_path(), ec);
+  if (::mkdir(run.c_str(), 0700) != 0) ::chmod(run.c_str(), 0700);  // fails harmlessly when not ours
   return run;
 }
 

@@ -13,7 +13,10 @@ std::filesystem::path SystemRoot();
 // The same as text, for hot paths that only compare or key by it.
 std::string SystemRootText();
 
-// <root>/run: locks and window endpoints. Created on demand.
+// <root>/run: locks and window endpoints. Created on demand with mode 0700
+// (an existing one of this user is set to it): through the endpoints a
+// process's windows take messages that may carry secrets, so no other
+// user may reach into the folder.
 std::filesystem::path RunDirectory();
 
 // The program folder is the host folder of the running executable. Windows

@@ -3,11 +3,14 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,8 @@ class Snapshot : public HandleObject {
  public:
   std::vector<PROCESSENTRY32> entries;
   std::size_t next = 0;
+  std::vector<MODULEENTRY32> modules;
+  std::size_t nextModule = 0;
 };
 
 std::string ReadFirstLine(const std::filesystem::path& path) {
@@ -32,14 +37,20 @@ std::string ReadFirstLine(const std::filesystem::path& path) {
   return line;
 }
 
+// A path the kernel marks as deleted (the file was replaced while mapped),
+// without the mark.
+std::string WithoutDeletedMark(std::string path) {
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
+  return path;
+}
+
 std::string ExecutableName(const std::filesystem::path& dir) {
   std::error_code ec;
   auto exe = std::filesystem::read_symlink(dir / "exe", ec);
   std::string name;
   if (!ec) {
-    name = exe.filename().string();
-    constexpr std::string_view kDeleted = " (deleted)";
-    if (name.ends_with(kDeleted)) name.resize(name.size() - kDeleted.size());
+    name = WithoutDeletedMark(exe.filename().string());
   }
   if (name.empty()) {
     std::string arg0 = ReadFirstLine(dir / "cmdline");  // up to the first NUL
@@ -80,20 +91,98 @@ std::vector<PROCESSENTRY32> ListProcesses() {
   return entries;
 }
 
-BOOL Fetch(HANDLE handle, LPPROCESSENTRY32 entry, bool first) {
+// A shared object's file name: "libc.so.6", "libDvrPlatform.so".
+bool IsSharedObject(const std::string& fileName) {
+  const auto at = fileName.find(".so");
+  return at != std::string::npos && (at + 3 == fileName.size() || fileName[at + 3] == '.');
+}
+
+struct Mapped {
+  std::string path;
+  std::uintptr_t start = 0;
+  std::uintptr_t end = 0;
+};
+
+// The file-backed objects of /proc/<pid>/maps in address order, each once
+// with the span of all its mappings; nothing when the file cannot be read.
+std::optional<std::vector<Mapped>> ReadMappedFiles(const std::filesystem::path& dir) {
+  std::ifstream in(dir / "maps");
+  if (!in) return std::nullopt;
+  std::vector<Mapped> files;
+  std::string line;
+  while (std::getline(in, line)) {
+    char* rest = nullptr;
+    const auto start = static_cast<std::uintptr_t>(std::strtoull(line.c_str(), &rest, 16));
+    if (!rest || *rest != '-') continue;
+    const auto end = static_cast<std::uintptr_t>(std::strtoull(rest + 1, nullptr, 16));
+    const auto slash = line.find('/');
+    if (slash == std::string::npos) continue;  // anonymous, [heap], [vdso], ...
+    const std::string path = WithoutDeletedMark(line.substr(slash));
+    auto same = std::find_if(files.begin(), files.end(), [&](const Mapped& m) { return m.path == path; });
+    if (same == files.end()) {
+      files.push_back({path, start, end});
+    } else {
+      same->start = std::min(same->start, start);
+      same->end = std::max(same->end, end);
+    }
+  }
+  return files;
+}
+
+MODULEENTRY32 ModuleEntry(DWORD pid, const std::string& name, const Mapped& mapped) {
+  MODULEENTRY32 e{};
+  e.dwSize = sizeof e;
+  e.th32ModuleID = 1;
+  e.th32ProcessID = pid;
+  e.GlblcntUsage = 0xFFFF;
+  e.ProccntUsage = 0xFFFF;
+  e.modBaseAddr = reinterpret_cast<BYTE*>(mapped.start);
+  e.modBaseSize = static_cast<DWORD>(mapped.end - mapped.start);
+  e.hModule = reinterpret_cast<HMODULE>(mapped.start);
+  std::strncpy(e.szModule, name.c_str(), sizeof e.szModule - 1);
+  std::strncpy(e.szExePath, mapped.path.c_str(), sizeof e.szExePath - 1);
+  return e;
+}
+
+// The executable first, then the shared objects; nothing when the process
+// is gone or its mappings cannot be read.
+std::optional<std::vector<MODULEENTRY32>> ListModules(DWORD pid) {
+  const std::filesystem::path dir = "/proc/" + std::to_string(pid);
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink(dir / "exe", ec);
+  auto files = ReadMappedFiles(dir);
+  if (ec || !files) return std::nullopt;
+  const std::string exePath = WithoutDeletedMark(exe.string());
+  std::vector<MODULEENTRY32> modules;
+  auto own = std::find_if(files->begin(), files->end(), [&](const Mapped& m) { return m.path == exePath; });
+  modules.push_back(ModuleEntry(pid, ExecutableName(dir), own != files->end() ? *own : Mapped{exePath}));
+  for (const Mapped& m : *files) {
+    const std::string name = std::filesystem::path(m.path).filename().string();
+    if (m.path != exePath && IsSharedObject(name)) modules.push_back(ModuleEntry(pid, name, m));
+  }
+  return modules;
+}
+
+// The next entry of one of the snapshot's lists (`list` and `next` are
+// the snapshot's members for that kind).
+template <class Entry>
+BOOL FetchEntry(HANDLE handle, Entry* entry, bool first, std::vector<Entry> Snapshot::*list,
+                std::size_t Snapshot::*next) {
   auto snapshot = LookupHandleAs<Snapshot>(handle);
   if (!snapshot) return FALSE;
-  if (!entry || entry->dwSize < sizeof(PROCESSENTRY32)) {
+  if (!entry || entry->dwSize < sizeof(Entry)) {
     SetLastError(ERROR_BAD_LENGTH);
     return FALSE;
   }
-  if (first) snapshot->next = 0;
-  if (snapshot->next >= snapshot->entries.size()) {
+  std::size_t& at = (*snapshot).*next;
+  const auto& entries = (*snapshot).*list;
+  if (first) at = 0;
+  if (at >= entries.size()) {
     SetLastError(ERROR_NO_MORE_FILES);
     return FALSE;
   }
   DWORD size = entry->dwSize;
-  *entry = snapshot->entries[snapshot->next++];
+  *entry = entries[at++];
   entry->dwSize = size;
   return TRUE;
 }
@@ -112,15 +201,33 @@ bool SameExecutableName(const char* a, const char* b) {
 
 }  // namespace dvr
 
-HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD) {
-  if (!(flags & TH32CS_SNAPPROCESS)) {
+HANDLE CreateToolhelp32Snapshot(DWORD flags, DWORD processId) {
+  if (!(flags & (TH32CS_SNAPPROCESS | TH32CS_SNAPMODULE))) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return INVALID_HANDLE_VALUE;
   }
   auto snapshot = std::make_shared<dvr::Snapshot>();
-  snapshot->entries = dvr::ListProcesses();
+  if (flags & TH32CS_SNAPMODULE) {
+    auto modules = dvr::ListModules(processId != 0 ? processId : static_cast<DWORD>(getpid()));
+    if (!modules) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
+    snapshot->modules = std::move(*modules);
+  }
+  if (flags & TH32CS_SNAPPROCESS) snapshot->entries = dvr::ListProcesses();
   return dvr::RegisterHandle(std::move(snapshot));
 }
 
-BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) { return dvr::Fetch(snapshot, entry, true); }
-BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) { return dvr::Fetch(snapshot, entry, false); }
+BOOL Process32First(HANDLE snapshot, LPPROCESSENTRY32 entry) {
+  return dvr::FetchEntry(snapshot, entry, true, &dvr::Snapshot::entries, &dvr::Snapshot::next);
+}
+BOOL Process32Next(HANDLE snapshot, LPPROCESSENTRY32 entry) {
+  return dvr::FetchEntry(snapshot, entry, false, &dvr::Snapshot::entries, &dvr::Snapshot::next);
+}
+BOOL Module32First(HANDLE snapshot, LPMODULEENTRY32 entry) {
+  return dvr::FetchEntry(snapshot, entry, true, &dvr::Snapshot::modules, &dvr::Snapshot::nextModule);
+}
+BOOL Module32Next(HANDLE snapshot, LPMODULEENTRY32 entry) {
+  return dvr::FetchEntry(snapshot, entry, false, &dvr::Snapshot::modules, &dvr::Snapshot::nextModule);
+}

@@ -3,7 +3,11 @@
 
 #include <cstring>
 
+#include <filesystem>
+
 #include "platform/base/errors.h"
+#include "platform/files/system_root.h"
+#include "platform/testing/eventually.h"
 #include "platform/base/handle_table.h"
 #include "platform/kernel/create_process.h"
 #include "platform/kernel/process.h"
@@ -70,7 +74,7 @@ TEST(ProcessList, NameMatchingAndErrors) {
   };
   for (const auto& c : cases) EXPECT_EQ(dvr::SameExecutableName(c.a, c.b), c.same) << c.a << " " << c.b;
 
-  EXPECT_EQ(CreateToolhelp32Snapshot(0x8 /* modules */, 0), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CreateToolhelp32Snapshot(0x1 /* heap lists */, 0), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SUPPORTED));
   HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   PROCESSENTRY32 e{};
@@ -81,6 +85,68 @@ TEST(ProcessList, NameMatchingAndErrors) {
   e.dwSize = sizeof e;
   EXPECT_FALSE(Process32First(snap, &e));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// Every module of a fresh snapshot of `pid`'s modules.
+std::vector<MODULEENTRY32> Modules(DWORD pid) {
+  std::vector<MODULEENTRY32> all;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+  EXPECT_NE(snap, INVALID_HANDLE_VALUE);
+  if (snap == INVALID_HANDLE_VALUE) return all;
+  MODULEENTRY32 e{};
+  e.dwSize = sizeof e;
+  for (BOOL ok = Module32First(snap, &e); ok; ok = Module32Next(snap, &e)) all.push_back(e);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+  CloseHandle(snap);
+  return all;
+}
+
+bool HasModule(const std::vector<MODULEENTRY32>& modules, const std::string& name) {
+  for (const auto& m : modules) {
+    if (name == m.szModule) return true;
+  }
+  return false;
+}
+
+TEST(ModuleList, TheExecutableComesFirstAsTheProcessListNamesItThenItsSharedObjects) {
+  std::string line = "KernelHelper.exe --sleep=20000";
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &pi));
+  // Once it wrote its arguments, its loader has mapped what it needs.
+  ASSERT_TRUE(dvr::testing::Eventually([] { return std::filesystem::exists(dvr::SystemRoot() / "helper-args.txt"); }));
+  const auto child = Modules(pi.dwProcessId);
+  ASSERT_FALSE(child.empty());
+  EXPECT_STREQ(child[0].szModule, "KernelHelper.exe");
+  EXPECT_TRUE(std::string(child[0].szExePath).ends_with("/KernelHelper")) << child[0].szExePath;
+  EXPECT_GT(child[0].modBaseSize, 0u);
+  EXPECT_TRUE(HasModule(child, "libc.so.6"));
+  int names = 0;
+  for (const auto& m : child) {
+    EXPECT_EQ(m.th32ProcessID, pi.dwProcessId);
+    names += std::string(m.szModule) == "libc.so.6";
+  }
+  EXPECT_EQ(names, 1) << "each object once";
+
+  // Process id 0 is this process, with the platform library it loaded.
+  const auto self = Modules(0);
+  ASSERT_FALSE(self.empty());
+  EXPECT_STREQ(self[0].szModule, "platform_kernel_test.exe");
+  EXPECT_TRUE(HasModule(self, "libDvrPlatform.so"));
+
+  TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, 20000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  // Gone: nothing to list.
+  EXPECT_EQ(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pi.dwProcessId), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, 0);
+  MODULEENTRY32 e{};
+  e.dwSize = sizeof(PROCESSENTRY32);  // the size of the other entry is refused
+  EXPECT_FALSE(Module32First(snap, &e));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_LENGTH));
+  CloseHandle(snap);
 }
 
 }  // namespace

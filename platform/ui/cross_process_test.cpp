@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "platform/files/system_root.h"
 #include "platform/kernel/kernel.h"
 #include "platform/testing/child_process.h"
+#include "platform/ui/endpoint.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
 #include "platform/testing/eventually.h"
@@ -154,6 +157,25 @@ TEST(OtherProcesses, SilentProcessTimesOutAndKilledProcessVanishes) {
     std::snprintf(name, sizeof name, "%08x", hwnd.value);
     return std::string(name);
   }()));
+}
+
+// Only this user may reach the endpoints: the run folder is closed to
+// others, and a connection of this user's process is served.
+TEST(CrossProcess, TheRunFolderIsThisUsersAlone) {
+  const auto run = dvr::RunDirectory();
+  struct stat info{};
+  ASSERT_EQ(stat(run.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  // One left open by an older program is closed again.
+  ASSERT_EQ(chmod(run.c_str(), 0755), 0);
+  ASSERT_EQ(stat(dvr::RunDirectory().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  EXPECT_TRUE(dvr::ui::PeerIsSameUser(pair[0]));
+  close(pair[0]);
+  close(pair[1]);
+  EXPECT_FALSE(dvr::ui::PeerIsSameUser(-1));
 }
 
 }  // namespace

@@ -96,12 +96,28 @@ void Serve(int fd) {
   close(fd);
 }
 
+}  // namespace
+
+bool PeerIsSameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer && peer.uid == geteuid();
+}
+
+namespace {
+
 void AcceptLoop(int listenFd) {
   for (;;) {
     int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
+    }
+    // Messages such as WM_COPYDATA may carry secrets (an account's
+    // password): another user's process is turned away unheard.
+    if (!PeerIsSameUser(fd)) {
+      close(fd);
+      continue;
     }
     std::thread(Serve, fd).detach();
   }

@@ -18,7 +18,12 @@
 
 namespace dvr::ui {
 
+// Starts the endpoint's listening thread. Connections of processes of
+// another user are closed without an answer.
 void StartEndpoint(const std::shared_ptr<ProcessInstance>& instance);
+// Whether the process at the other end of the connected Unix socket `fd`
+// runs as this process's user (SO_PEERCRED).
+bool PeerIsSameUser(int fd);
 
 // The live instance of another process that owns `hwnd`, if any.
 std::optional<std::string> ForeignOwner(HWND hwnd);

@@ -54,11 +54,6 @@ std::string LabelOf(CWnd* w) {
   return s.GetString();
 }
 
-template <class Popup>
-Popup* Nested() {
-  return dynamic_cast<Popup*>(CWnd::FromHandle(::GetActiveWindow()));
-}
-
 class SensorPage : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -371,5 +371,65 @@ inline constexpr int kTextClearedLog = 785;
 inline constexpr int kTextVolumeFailed = 20640;  // AddVolume stopped the run
 inline constexpr int kTextDeleteFailed = 20641;  // a recorded file stayed
 inline constexpr int kTextClearFailed = 20642;   // the database refused the clear
+// System page (page ids, set 0).
+inline constexpr UINT kSysNameId = 4008;
+inline constexpr UINT kSysLocationId = 4009;
+inline constexpr UINT kSysRemoteButtonId = 4010;
+inline constexpr UINT kSysStartupEventId = 4011;
+inline constexpr UINT kSysStartupButtonId = 4012;
+inline constexpr UINT kSysRelayScheduleButtonId = 4013;
+inline constexpr UINT kSysRemoteUseId = 4014;
+inline constexpr UINT kSysLogItem1Id = 4017;
+inline constexpr UINT kSysLogItem3Id = 4018;
+inline constexpr UINT kSysLogItem2Id = 4019;
+inline constexpr UINT kSysLogItem4Id = 4020;
+inline constexpr UINT kSysSplitId = 4024;
+inline constexpr UINT kSysFullScreenId = 4025;
+inline constexpr UINT kSysSpotIntervalId = 4026;
+inline constexpr UINT kSysAutoChangeId = 4027;
+inline constexpr UINT kSysWatchdogId = 4031;
+inline constexpr UINT kSysAutoShutdownId = 4032;
+inline constexpr UINT kSysSoundUseId = 4033;
+inline constexpr UINT kSysEmailUseId = 4034;
+inline constexpr UINT kSysDiskWarningUseId = 4035;
+inline constexpr UINT kSysBurnerProgramId = 4037;  // external burner program
+inline constexpr UINT kSysBurnerPathId = 4038;
+inline constexpr UINT kSysBurnerBrowseId = 4039;
+inline constexpr UINT kSysLogoffId = 4040;
+inline constexpr UINT kSysDiskWarningButtonId = 4041;
+inline constexpr UINT kSysEmailButtonId = 4042;
+inline constexpr UINT kSysSoundButtonId = 4043;
+inline constexpr UINT kSysShutdownButtonId = 4044;
+inline constexpr UINT kSysSpotModeId = 4046;
+inline constexpr UINT kSysDbConnectButtonId = 4047;
+inline constexpr UINT kSysSystemBurnerId = 4048;  // the system's own burner
+inline constexpr UINT kSysSpeakOutId = 4049;
+inline constexpr UINT kSysAutoStartId = 4050;
+inline constexpr UINT kSysLogItem6Id = 4053;
+inline constexpr UINT kSysLogItem5Id = 4054;
+inline constexpr UINT kSysDiskErrorButtonId = 4055;
+inline constexpr UINT kSysDiskErrorId = 4056;
+inline constexpr UINT kSysConfigBackupButtonId = 4081;
+inline constexpr UINT kSysAccountButtonId = 4101;
+inline constexpr UINT kSysRelayScheduleId = 4122;
+inline constexpr UINT kSysUnkeyedOptionId = 4123;
+inline constexpr UINT kSysLogSizeId = 4126;
+inline constexpr UINT kSysFtpButtonId = 4128;
+inline constexpr UINT kSysFtpUseId = 4129;
+inline constexpr UINT kSysMapUseId = 4130;
+inline constexpr UINT kSysMapButtonId = 4131;
+inline constexpr UINT kSysHdSpotModeId = 4133;
+inline constexpr UINT kSysHdSpotIntervalId = 4134;
+inline constexpr int kTextSystemTitle = 43;
+inline constexpr int kTextSplitUnit = 59;      // after the split number: "4 <text>"
+inline constexpr int kTextLogoffNever = 375;
+// The name's length message: the skin's text 761 speaks of the notify
+// address of the network transfer popup.
+inline constexpr int kTextNameTooLong = 20621;
+inline constexpr int kTextNoBurner = 768;
+inline constexpr int kTextSettingsRestored = 867;
+// The relay schedule switch's caption: the skin's text 854 tells the
+// holiday popup's operator to choose a row.
+inline constexpr int kTextRelayScheduleUse = 20620;
 
 }  // namespace corvane::system

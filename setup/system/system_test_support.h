@@ -67,6 +67,12 @@ inline std::vector<std::string> MessageTexts() {
 
 inline std::string SkinText(int id) { return Vizedod_54(id, 1); }
 
+// The popup a page opened, once it is the active window; null before.
+template <class Popup>
+Popup* Nested() {
+  return dynamic_cast<Popup*>(CWnd::FromHandle(::GetActiveWindow()));
+}
+
 struct LogRecord {
   DWORD index;
   DWORD kind;
