@@ -27,7 +27,12 @@ endfunction()
 # definitions live in the program folder that they share.
 function(corvane_pos_page_link)
   include(${PROJECT_SOURCE_DIR}/skin/SkinCopy.cmake)
-  target_link_libraries(Corvane PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvane_pos>")
+  # Every object goes into the program (its pages register themselves and
+  # nothing else refers to them); objects rather than a whole archive, since
+  # other folders link the library too and an archive taken whole twice
+  # defines everything twice.
+  target_sources(Corvane PRIVATE $<TARGET_OBJECTS:corvane_pos>)
+  target_link_libraries(Corvane PRIVATE corvane_pos)
   # A target of its own: Corvane's folder adds the program's own steps.
   add_custom_target(corvane_pos_tree_images
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/res/pos_tree_images.bmp
