@@ -42,10 +42,12 @@ function(corvane_pos_page_link)
   if(NOT DVR_BUILD_TESTS)
     return()
   endif()
+  # The page's objects themselves, as the program takes them (the page
+  # registers itself).
   add_executable(corvane_pos_page_test
-    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_test.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_test.cpp $<TARGET_OBJECTS:corvane_pos>)
   target_link_libraries(corvane_pos_page_test PRIVATE
-    "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvane_pos>" dvr_golden_picture dvr_test_main GTest::gtest GTest::gmock)
+    corvane_pos dvr_golden_picture dvr_test_main GTest::gtest GTest::gmock)
   set_target_properties(corvane_pos_page_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   target_compile_options(corvane_pos_page_test PRIVATE -fPIC)
   target_compile_definitions(corvane_pos_page_test PRIVATE CORVANE_POS_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")

@@ -548,7 +548,6 @@ void CDlgSystem::LoadControls() {
     path->SetText(std::string(s.CDBURN, strnlen(s.CDBURN, sizeof s.CDBURN)).c_str());
   }
   if (CWnd* sound = GetControl(kSysSoundButtonId); sound && sound->GetSafeHwnd()) sound->ShowWindow(SW_HIDE);
-  EnableControl(kSysDbConnectButtonId, FALSE);
 }
 
 void CDlgSystem::OnNameChange() {

@@ -8,6 +8,7 @@
 #include "setup/network/dlg_ftp.h"
 #include "setup/network/dlg_mail.h"
 #include "setup/network/dlg_remote_notify.h"
+#include "setup/pos/dlg_db_connect.h"
 #include "setup/system/dlg_config_backup.h"
 #include "setup/system/dlg_disk_date_warning.h"
 #include "setup/system/dlg_disk_event_option.h"
@@ -85,8 +86,11 @@ void CDlgSystem::OnShutdownTimes() {
 void CDlgSystem::OnDbConnect() { OpenDbConnect(); }
 
 void CDlgSystem::OpenDbConnect() {
-  // The database connection popup (CDlgDbConnect, given the SYSTEM record)
-  // is not part of the program yet; its button stays disabled.
+  if (!m_pSystem) return;
+  auto* popup = new CDlgDbConnect;
+  popup->SetConfigData(m_pSystem);
+  popup->DoModal();
+  delete popup;
 }
 
 void CDlgSystem::OnStartupEvent() {

@@ -34,6 +34,8 @@
 #include "setup/network/dlg_ftp.h"
 #include "setup/network/dlg_mail.h"
 #include "setup/network/dlg_remote_notify.h"
+#include "setup/pos/dlg_db_connect.h"
+#include "setup/pos/pos_popup_ids.h"
 #include "setup/system/dlg_config_backup.h"
 #include "setup/system/dlg_disk_date_warning.h"
 #include "setup/system/dlg_disk_event_option.h"
@@ -248,7 +250,6 @@ TEST_F(SystemPage, EightChannelsOfferTheSplitsTheyCanShowAndLeaveTheListAsItWas)
                   EXPECT_EQ(Items(p, kSysSpotModeId).size(), 4u) << "no 16 split below 16 channels";
                   EXPECT_EQ(p.GetControl(kSysHdSpotModeId), nullptr) << "no HD output";
                   EXPECT_FALSE(p.GetControl(kSysSoundButtonId)->IsWindowVisible());
-                  EXPECT_FALSE(Enabled(p, kSysDbConnectButtonId));
                 },
                 [](Page& p) { ClickOn(p.GetControl(1202)); }};
   EXPECT_EQ(page.DoModal(), IDOK);
@@ -612,6 +613,7 @@ TEST_F(SystemPage, EachPopupButtonOpensItsPopupOnThePagesRecords) {
       {kSysAccountButtonId, [](CWnd* w) { return dynamic_cast<CDlgLogonAccount*>(w) != nullptr; }},
       {kSysRelayScheduleButtonId, [](CWnd* w) { return dynamic_cast<CDlgRelaySchedule*>(w) != nullptr; }},
       {kSysFtpButtonId, [](CWnd* w) { return dynamic_cast<CDlgFtp*>(w) != nullptr; }},
+      {kSysDbConnectButtonId, [](CWnd* w) { return dynamic_cast<CDlgDbConnect*>(w) != nullptr; }},
   };
   Page page;
   for (const Case& c : cases) {
@@ -647,6 +649,25 @@ TEST_F(SystemPage, EachPopupButtonOpensItsPopupOnThePagesRecords) {
   });
   EXPECT_EQ(page.DoModal(), kStayedOpen);
   EXPECT_EQ(IniAsMap(FileText())["event_startup"]["useemail"], "1");
+}
+
+TEST_F(SystemPage, TheDatabaseConnectionPopupEditsThePagesRecordAndApplyStoresIt) {
+  Put("LOGUSER=old\n");
+  Page page;
+  page.steps = {[](Page& p) { ClickOn(p.GetControl(kSysDbConnectButtonId)); },
+                [](Page& p) {
+                  auto* popup = Nested<CDlgDbConnect>();
+                  if (!popup) return p.RunAgainLater();
+                  EXPECT_EQ(TextOf(popup->GetDlgItem(corvane::pos::kDbUser)), "old");
+                  popup->GetDlgItem(corvane::pos::kDbUser)->SetWindowText("operator");
+                  ClickOn(popup->GetDlgItem(corvane::pos::kDbOk));
+                },
+                [](Page& p) {
+                  if (Nested<CDlgDbConnect>()) return p.RunAgainLater();
+                  ClickOn(p.GetControl(1204));
+                }};
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  EXPECT_EQ(Key("LOGUSER"), "operator");
 }
 
 TEST_F(SystemPage, ARestoredConfigurationEndsThePageWithoutSavingIt) {
