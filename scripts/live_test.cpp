@@ -60,7 +60,9 @@ ScriptRun StartScript(const std::vector<std::string>& wrapper, const std::vector
   fs::create_directories(run.snapshots);
   std::vector<std::string> env = {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_BUILD_DIR=" DVR_BINARY_DIR,
                                   "DVR_SNAPSHOT_DIR=" + run.snapshots.string(),
-                                  "DVR_LIVE_PORT_BASE=" + std::to_string(PortBase())};
+                                  "DVR_LIVE_PORT_BASE=" + std::to_string(PortBase()),
+                                  // The notify port is fixed: another test's viewer could hear the events.
+                                  "DVR_LIVE_EVENTS=0"};
   for (char** e = environ; *e; ++e) {
     const std::string entry(*e);
     if (entry.rfind("DVR_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
