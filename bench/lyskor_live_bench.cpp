@@ -22,30 +22,22 @@
 // paired with step k: a lost picture shifts the pairing, which the painted
 // share shows.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/live_bench_support.h"
 #include "outside/vizedod/ordinals.h"
 #include "outside/yarvik/av_video.h"
 #include "platform/mfc.h"
-#include "platform/ui/pump.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "viewer/app/live_view_client.h"
 #include "viewer/app/live_view_wnd.h"
@@ -53,11 +45,14 @@
 #include "viewer/app/program_folder.h"
 #include "viewer/app/skin_text.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using live_bench::Clock;
+using live_bench::Cpu;
+using live_bench::Percentile;
+using live_bench::ProcessCpu;
+using live_bench::PumpUntil;
+using live_bench::SimProcess;
 
 constexpr int kFrames = 150, kGop = 30, kFps = 30;
 
@@ -83,19 +78,6 @@ const std::vector<std::vector<std::vector<BYTE>>>& Streams(const Layout& l) {
     for (auto& e : encoders) e.join();
   }
   return streams;
-}
-
-struct Cpu {
-  double user = 0, system = 0;
-  double total() const { return user + system; }
-  Cpu operator-(const Cpu& o) const { return {user - o.user, system - o.system}; }
-};
-
-Cpu ProcessCpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return {seconds(u.ru_utime), seconds(u.ru_stime)};
 }
 
 double ThreadCpu() {
@@ -134,83 +116,6 @@ void BM_LibavcodecDecodeAlone(benchmark::State& state) {
   state.counters["sys_us_per_frame"] = cpu.system * 1e6 / n;
   g_decodeCpuPerFrame[l.split] = cpu.total() / n;
 }
-
-// recorder-sim as a child process in its push mode: ports from its first
-// lines, the send time of each step after a push.
-class SimProcess {
- public:
-  ~SimProcess() {
-    if (m_in) std::fclose(m_in);
-    if (m_out) std::fclose(m_out);
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      int status = 0;
-      ::waitpid(m_pid, &status, 0);
-    }
-  }
-
-  bool Start(const Layout& l) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string cameras = std::to_string(l.cameras);
-    std::vector<std::string> args = {RECORDER_SIM_PATH, "--security", "0", "--cameras", cameras,
-                                     "--live-cameras", cameras, "--live-h264",
-                                     std::to_string(l.width) + "x" + std::to_string(l.height), "--live-frames",
-                                     std::to_string(kFrames), "--live-fps", std::to_string(kFps), "--live-gop",
-                                     std::to_string(kGop)};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const int rc = posix_spawn(&m_pid, RECORDER_SIM_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    m_in = ::fdopen(in[1], "w");
-    m_out = ::fdopen(out[0], "r");
-    if (rc != 0) {
-      m_pid = 0;
-      return false;
-    }
-    char line[128], name[32];
-    unsigned long a = 0, b = 0;
-    while (m_out && std::fgets(line, sizeof line, m_out)) {
-      if (std::sscanf(line, "stream %lu %lu", &a, &b) == 2) return a == kFrames;
-      if (std::sscanf(line, "%31s %lu", name, &a) == 2) m_ports[name] = static_cast<DWORD>(a);
-    }
-    return false;
-  }
-
-  DWORD Port(const char* name) const {
-    auto it = m_ports.find(name);
-    return it == m_ports.end() ? 0 : it->second;
-  }
-  bool Push() { return std::fputs("push\n", m_in) >= 0 && std::fflush(m_in) == 0; }
-  std::vector<Clock::time_point> SendTimes() {
-    std::vector<Clock::time_point> sent;
-    char line[128];
-    unsigned long i = 0;
-    long long ns = 0;
-    double cpu = 0;
-    while (std::fgets(line, sizeof line, m_out)) {
-      if (std::sscanf(line, "pushed %lu %lf", &i, &cpu) == 2) break;
-      if (std::sscanf(line, "sent %lu %lld", &i, &ns) == 2)
-        sent.push_back(Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns))));
-    }
-    return sent;
-  }
-
- private:
-  pid_t m_pid = 0;
-  FILE* m_in = nullptr;
-  FILE* m_out = nullptr;
-  std::map<std::string, DWORD> m_ports;
-};
 
 // When each camera's pictures were painted: the live view's general
 // callback returns once the tile's paint is done.
@@ -321,8 +226,9 @@ bool MakeProfile(const Layout& l, const std::vector<std::unique_ptr<SimProcess>>
   CProfileStore store;
   if (l.simulators == 1) {
     const SimProcess& s = *sims[0];
-    return store.MakeDirectProfile(profile, "dvr0", "127.0.0.1", "admin", "admin", s.Port("live"), s.Port("tools"),
-                                   s.Port("sound"), s.Port("setup"), s.Port("live2")) != 0;
+    return store.MakeDirectProfile(profile, "dvr0", "127.0.0.1", "admin", "admin", static_cast<DWORD>(s.Port("live")),
+                                   static_cast<DWORD>(s.Port("tools")), static_cast<DWORD>(s.Port("sound")),
+                                   static_cast<DWORD>(s.Port("setup")), static_cast<DWORD>(s.Port("live2"))) != 0;
   }
   const int index = store.SaveProfile(-1, "admin", "admin");
   if (index < 0) return false;
@@ -335,11 +241,11 @@ bool MakeProfile(const Layout& l, const std::vector<std::unique_ptr<SimProcess>>
     std::snprintf(s.user, sizeof s.user, "admin");
     std::snprintf(s.password, sizeof s.password, "admin");
     const SimProcess& sim = *sims[static_cast<std::size_t>(i)];
-    s.ports[0] = sim.Port("live");
-    s.ports[1] = sim.Port("tools");
-    s.ports[2] = sim.Port("sound");
-    s.ports[3] = sim.Port("setup");
-    s.ports[6] = sim.Port("live2");
+    s.ports[0] = static_cast<DWORD>(sim.Port("live"));
+    s.ports[1] = static_cast<DWORD>(sim.Port("tools"));
+    s.ports[2] = static_cast<DWORD>(sim.Port("sound"));
+    s.ports[3] = static_cast<DWORD>(sim.Port("setup"));
+    s.ports[6] = static_cast<DWORD>(sim.Port("live2"));
   }
   POSITION_INFO positions[kProfilePositions];
   for (int p = 0; p < l.streams() && p < kProfilePositions; ++p) {
@@ -354,31 +260,19 @@ bool MakeProfile(const Layout& l, const std::vector<std::unique_ptr<SimProcess>>
          store.LoadProfile(index, profile, FALSE);
 }
 
-// Pumps the window thread's messages (the paints the clients' threads wait
-// for) until `done`, looking every `step` ms.
-bool PumpUntil(const std::function<bool()>& done, Clock::duration limit, DWORD step) {
-  const Clock::time_point end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    dvr::PumpFor(step);
-  }
-  return true;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
-  return v[k];
-}
-
 void BM_LyskorLiveTiles(benchmark::State& state) {
   const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::vector<std::unique_ptr<SimProcess>> sims;
     for (int i = 0; i < l.simulators; ++i) {
       sims.push_back(std::make_unique<SimProcess>());
-      if (!sims.back()->Start(l)) {
+      const std::string cameras = std::to_string(l.cameras);
+      if (!sims.back()->Start(RECORDER_SIM_PATH,
+                              {"--security", "0", "--cameras", cameras, "--live-cameras", cameras, "--live-h264",
+                               std::to_string(l.width) + "x" + std::to_string(l.height), "--live-frames",
+                               std::to_string(kFrames), "--live-fps", std::to_string(kFps), "--live-gop",
+                               std::to_string(kGop)}) ||
+          sims.back()->StreamFrames() != kFrames) {
         state.SkipWithError("recorder-sim did not start");
         return;
       }
@@ -416,7 +310,8 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     Clock::time_point last = start;
     bool reported = true;
     for (int i = 0; i < l.simulators; ++i) {
-      const std::vector<Clock::time_point> sent = sims[static_cast<std::size_t>(i)]->SendTimes();
+      double simCpu = 0;
+      const std::vector<Clock::time_point> sent = sims[static_cast<std::size_t>(i)]->SendTimes(&simCpu);
       if (sent.size() != static_cast<std::size_t>(kFrames)) {
         reported = false;
         break;
@@ -464,18 +359,9 @@ BENCHMARK(BM_LyskorLiveTiles)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->
 }  // namespace
 
 int main(int argc, char** argv) {
-  char pattern[] = "/tmp/dvr-bench-XXXXXX";
-  const char* root = ::mkdtemp(pattern);
-  if (!root) return 1;
-  ::setenv("DVR_ROOT", root, 1);
-  ::setenv("DVR_DISPLAY", "headless", 1);
-  // The status texts come from the default skin beside the program.
-  const std::string skin = LyskorProgramFolder() + "\\skin\\DezAded.ini";
-  if (Vizedod_1(skin.c_str(), nullptr, kViewerSkinSet) != 1) std::fprintf(stderr, "no skin at %s\n", skin.c_str());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
-  return 0;
+  return live_bench::RunHeadless(argc, argv, [] {
+    // The status texts come from the default skin beside the program.
+    const std::string skin = LyskorProgramFolder() + "\\skin\\DezAded.ini";
+    if (Vizedod_1(skin.c_str(), nullptr, kViewerSkinSet) != 1) std::fprintf(stderr, "no skin at %s\n", skin.c_str());
+  });
 }
