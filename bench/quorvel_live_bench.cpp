@@ -17,35 +17,29 @@
 // client. Its send times come back over its output; the steady clock is
 // system-wide, so they compare with the callback's.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/live_bench_support.h"
 #include "netclient/include/ZOziROR.h"
 #include "outside/yarvik/av_video.h"
 #include "platform/mfc/wnd.h"
 #include "platform/ui/pump.h"
 #include "tools/recorder-sim/live_push.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using live_bench::Clock;
+using live_bench::Cpu;
+using live_bench::Percentile;
+using live_bench::ProcessCpu;
+using live_bench::PumpUntil;
+using live_bench::SimProcess;
 
 constexpr int kWidth = 704, kHeight = 480, kFrames = 300, kChannels = 16, kGop = 30;
 constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 30);
@@ -63,20 +57,6 @@ recorder_sim::LiveStream StreamSettings() {
 const std::vector<std::vector<BYTE>>& Stream() {
   static const std::vector<std::vector<BYTE>> frames = recorder_sim::LiveStreamPictures(StreamSettings());
   return frames;
-}
-
-// The process's CPU time so far, user and system.
-struct Cpu {
-  double user = 0, system = 0;
-  double total() const { return user + system; }
-  Cpu operator-(const Cpu& o) const { return {user - o.user, system - o.system}; }
-};
-
-Cpu ProcessCpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return {seconds(u.ru_utime), seconds(u.ru_stime)};
 }
 
 // From the libavcodec runs, for the comparison in the client's run.
@@ -174,119 +154,13 @@ void OnGeneral(CWnd*, int site, int code, int, int, int, int, unsigned char*, un
   if (k < kFrames) g_arrivals->at[site][static_cast<std::size_t>(k)] = now;
 }
 
-// recorder-sim as a child process pushing the stream (its --live-h264
-// mode): ports and stream size from its first lines, send times after each
-// push.
-class SimProcess {
- public:
-  ~SimProcess() {
-    if (m_in) std::fclose(m_in);
-    if (m_out) std::fclose(m_out);
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      int status = 0;
-      ::waitpid(m_pid, &status, 0);
-    }
-  }
-
-  bool Start() {
-    int in[2], out[2];
-    if (::pipe(in) != 0) return false;
-    if (::pipe(out) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    recorder_sim::LiveStream s = StreamSettings();
-    std::vector<std::string> args = {RECORDER_SIM_PATH, "--live-h264", std::to_string(s.width) + "x" + std::to_string(s.height),
-                                     "--live-frames", std::to_string(s.frames), "--live-fps", std::to_string(s.fps),
-                                     "--live-gop", std::to_string(s.gop)};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&m_pid, RECORDER_SIM_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    m_in = ::fdopen(in[1], "w");
-    m_out = ::fdopen(out[0], "r");
-    if (rc != 0) {
-      m_pid = 0;
-      return false;
-    }
-    char line[128], name[32];
-    unsigned long a = 0, b = 0;
-    while (m_out && std::fgets(line, sizeof line, m_out)) {
-      if (std::sscanf(line, "stream %lu %lu", &a, &b) == 2) {
-        m_streamFrames = a;
-        m_streamBytes = b;
-        return true;
-      }
-      if (std::sscanf(line, "%31s %lu", name, &a) == 2) m_ports[name] = static_cast<int>(a);
-    }
-    return false;
-  }
-
-  int Port(const char* name) const {
-    auto it = m_ports.find(name);
-    return it == m_ports.end() ? 0 : it->second;
-  }
-  std::size_t StreamFrames() const { return m_streamFrames; }
-  std::size_t StreamBytes() const { return m_streamBytes; }
-
-  bool Push() { return std::fputs("push\n", m_in) >= 0 && std::fflush(m_in) == 0; }
-  // The send times of the last push, in steady-clock time, and the
-  // simulator's CPU time for it (what an in-process simulator would add to
-  // the client's).
-  std::vector<Clock::time_point> SendTimes(double* simCpuSeconds) {
-    std::vector<Clock::time_point> sent;
-    char line[128];
-    unsigned long i = 0;
-    long long ns = 0;
-    double cpu = 0;
-    while (std::fgets(line, sizeof line, m_out)) {
-      if (std::sscanf(line, "pushed %lu %lf", &i, &cpu) == 2) {
-        *simCpuSeconds = cpu / 1e6;
-        break;
-      }
-      if (std::sscanf(line, "sent %lu %lld", &i, &ns) == 2)
-        sent.push_back(Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns))));
-    }
-    return sent;
-  }
-
- private:
-  pid_t m_pid = 0;
-  FILE* m_in = nullptr;
-  FILE* m_out = nullptr;
-  std::map<std::string, int> m_ports;
-  std::size_t m_streamFrames = 0, m_streamBytes = 0;
-};
-
-// Pumps the owner's messages until `done`, looking every `step` ms: the
-// bench's own wake-ups count in the process's CPU time, so they stay rare
-// while the CPU is measured.
-bool PumpUntil(const std::function<bool()>& done, Clock::duration limit, DWORD step = 2) {
-  Clock::time_point end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    dvr::PumpFor(step);
-  }
-  return true;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
-  return v[k];
-}
-
 void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
   SimProcess sim;
-  if (!sim.Start()) {
+  const recorder_sim::LiveStream settings = StreamSettings();
+  if (!sim.Start(RECORDER_SIM_PATH,
+                 {"--live-h264", std::to_string(settings.width) + "x" + std::to_string(settings.height),
+                  "--live-frames", std::to_string(settings.frames), "--live-fps", std::to_string(settings.fps),
+                  "--live-gop", std::to_string(settings.gop)})) {
     state.SkipWithError("recorder-sim did not start");
     return;
   }
@@ -313,7 +187,7 @@ void BM_QuorvelSixteenLiveChannels(benchmark::State& state) {
       client.SetChannelInfo(static_cast<unsigned>(s), static_cast<unsigned>(site), 0);
       client.StartChannel(s, nullptr, nullptr, 1);
     }
-    if (!PumpUntil([&] { return arrivals.logins.load() >= kChannels; }, std::chrono::seconds(20))) {
+    if (!PumpUntil([&] { return arrivals.logins.load() >= kChannels; }, std::chrono::seconds(20), 2)) {
       state.SkipWithError("not every site logged in");
       break;
     }
@@ -375,16 +249,4 @@ BENCHMARK(BM_QuorvelSixteenLiveChannels)->Unit(benchmark::kMillisecond)->UseReal
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  char pattern[] = "/tmp/dvr-bench-XXXXXX";
-  const char* root = ::mkdtemp(pattern);
-  if (!root) return 1;
-  ::setenv("DVR_ROOT", root, 1);
-  ::setenv("DVR_DISPLAY", "headless", 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(root, ec);
-  return 0;
-}
+int main(int argc, char** argv) { return live_bench::RunHeadless(argc, argv); }

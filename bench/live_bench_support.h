@@ -1,0 +1,179 @@
+// What the live benchmarks share: the process's CPU time, percentiles, a
+// pumping wait, and recorder-sim run as a child process in its push mode.
+//
+// The simulator runs apart so that the benchmark process's CPU time is the
+// client's alone: in the same process its sending thread, and the kernel's
+// work for both ends of the loopback connections, would be counted against
+// the client. Its send times come back over its output on the steady
+// clock, which is system-wide, so they compare with times taken here.
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+#include "platform/ui/pump.h"
+
+extern char** environ;
+
+namespace live_bench {
+
+using Clock = std::chrono::steady_clock;
+
+// The process's CPU time so far, user and system, in seconds.
+struct Cpu {
+  double user = 0, system = 0;
+  double total() const { return user + system; }
+  Cpu operator-(const Cpu& o) const { return {user - o.user, system - o.system}; }
+};
+
+inline Cpu ProcessCpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return {seconds(u.ru_utime), seconds(u.ru_stime)};
+}
+
+inline double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  const std::size_t k = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  return v[k];
+}
+
+// Pumps this thread's messages until `done`, looking every `step` ms: the
+// bench's own wake-ups count in the process's CPU time, so they stay rare
+// while the CPU is measured.
+inline bool PumpUntil(const std::function<bool()>& done, Clock::duration limit, DWORD step) {
+  const Clock::time_point end = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > end) return false;
+    dvr::PumpFor(step);
+  }
+  return true;
+}
+
+// recorder-sim started with `args` (its --live-h264 mode): ports and stream
+// size from its first lines, send times after each push. Ended by its
+// process id when destroyed.
+class SimProcess {
+ public:
+  SimProcess() = default;
+  SimProcess(const SimProcess&) = delete;
+  SimProcess& operator=(const SimProcess&) = delete;
+  ~SimProcess() {
+    if (m_in) std::fclose(m_in);
+    if (m_out) std::fclose(m_out);
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      int status = 0;
+      ::waitpid(m_pid, &status, 0);
+    }
+  }
+
+  // `args` follow the program's path. True once the streams are encoded.
+  bool Start(const char* program, const std::vector<std::string>& args) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> all = {program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawn(&m_pid, program, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    m_in = ::fdopen(in[1], "w");
+    m_out = ::fdopen(out[0], "r");
+    if (rc != 0) {
+      m_pid = 0;
+      return false;
+    }
+    char line[128], name[32];
+    unsigned long a = 0, b = 0;
+    while (m_out && std::fgets(line, sizeof line, m_out)) {
+      if (std::sscanf(line, "stream %lu %lu", &a, &b) == 2) {
+        m_streamFrames = a;
+        m_streamBytes = b;
+        return true;
+      }
+      if (std::sscanf(line, "%31s %lu", name, &a) == 2) m_ports[name] = static_cast<int>(a);
+    }
+    return false;
+  }
+
+  int Port(const char* name) const {
+    auto it = m_ports.find(name);
+    return it == m_ports.end() ? 0 : it->second;
+  }
+  std::size_t StreamFrames() const { return m_streamFrames; }
+  std::size_t StreamBytes() const { return m_streamBytes; }
+
+  bool Push() { return std::fputs("push\n", m_in) >= 0 && std::fflush(m_in) == 0; }
+  // The send times of the last push, in steady-clock time, and the
+  // simulator's CPU time for it (what an in-process simulator would add to
+  // the client's).
+  std::vector<Clock::time_point> SendTimes(double* simCpuSeconds) {
+    std::vector<Clock::time_point> sent;
+    char line[128];
+    unsigned long i = 0;
+    long long ns = 0;
+    double cpu = 0;
+    while (std::fgets(line, sizeof line, m_out)) {
+      if (std::sscanf(line, "pushed %lu %lf", &i, &cpu) == 2) {
+        *simCpuSeconds = cpu / 1e6;
+        break;
+      }
+      if (std::sscanf(line, "sent %lu %lld", &i, &ns) == 2)
+        sent.push_back(Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds(ns))));
+    }
+    return sent;
+  }
+
+ private:
+  pid_t m_pid = 0;
+  FILE* m_in = nullptr;
+  FILE* m_out = nullptr;
+  std::map<std::string, int> m_ports;
+  std::size_t m_streamFrames = 0, m_streamBytes = 0;
+};
+
+// The benchmarks' main: runs them headless in a system root of their own
+// (made, then removed), after `prepare` when given.
+inline int RunHeadless(int argc, char** argv, const std::function<void()>& prepare = {}) {
+  char pattern[] = "/tmp/dvr-bench-XXXXXX";
+  const char* root = ::mkdtemp(pattern);
+  if (!root) return 1;
+  ::setenv("DVR_ROOT", root, 1);
+  ::setenv("DVR_DISPLAY", "headless", 1);
+  if (prepare) prepare();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
+  return 0;
+}
+
+}  // namespace live_bench

@@ -1,0 +1,367 @@
+// Live tiles through the whole viewer path in one process: the connection
+// manager (CLiveViewWnd) with its 36 tiles in a headless parent of the main
+// window's size, fed by recorder simulators that run as processes of their
+// own (so that their sending, and the kernel's work for it, is not counted
+// here). Each picture is decoded in Quorvel/Velbin, copied into its tile
+// and painted stretched into the tile's surface on the window thread, while
+// the client's thread waits for the paint.
+//   16 tiles: one simulator, 16 cameras of 704 x 480 at 30 frames a second
+//   36 tiles: two simulators, 18 cameras each of 352 x 240 at 30 frames a
+//             second, in a two-site profile written through the profile store
+// Per layout: pictures painted per second and their share of those sent;
+// the viewer's CPU time per picture (user and system apart) and per second;
+// the paint's share of it (the window thread's CPU time, which does little
+// else); and the latency from the simulator's send to the end of the
+// tile's paint (median, 99th percentile). In the same run libavcodec alone
+// decodes the same streams, one single-threaded context per stream in a
+// tight loop, for the CPU per picture the viewer is held against.
+//
+// The simulators push on a "push" line (their --live-h264 mode) and report
+// each step's send time on the steady clock, which is system-wide, so it
+// compares with the paint times taken here. Picture k of a camera is
+// paired with step k: a lost picture shifts the pairing, which the painted
+// share shows.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/live_bench_support.h"
+#include "outside/vizedod/ordinals.h"
+#include "outside/yarvik/av_video.h"
+#include "platform/mfc.h"
+#include "tools/recorder-sim/media_encode.h"
+#include "viewer/app/live_view_client.h"
+#include "viewer/app/live_view_wnd.h"
+#include "viewer/app/profile_store.h"
+#include "viewer/app/program_folder.h"
+#include "viewer/app/skin_text.h"
+
+namespace {
+
+using live_bench::Clock;
+using live_bench::Cpu;
+using live_bench::Percentile;
+using live_bench::ProcessCpu;
+using live_bench::PumpUntil;
+using live_bench::SimProcess;
+
+constexpr int kFrames = 150, kGop = 30, kFps = 30;
+
+struct Layout {
+  int split, simulators, cameras, width, height;
+  int streams() const { return simulators * cameras; }
+};
+constexpr Layout kLayouts[] = {{16, 1, 16, 704, 480}, {36, 2, 18, 352, 240}};
+const Layout& LayoutOf(int split) { return split == 16 ? kLayouts[0] : kLayouts[1]; }
+
+// The coded pictures of camera c at the layout's size, as each simulator
+// encodes them (same encoder, same settings, one thread: the same bytes).
+const std::vector<std::vector<std::vector<BYTE>>>& Streams(const Layout& l) {
+  static std::map<int, std::vector<std::vector<std::vector<BYTE>>>> cache;
+  auto& streams = cache[l.split];
+  if (streams.empty()) {
+    streams.resize(static_cast<std::size_t>(l.cameras));
+    std::vector<std::thread> encoders;
+    for (int c = 0; c < l.cameras; ++c)
+      encoders.emplace_back([&, c] {
+        streams[static_cast<std::size_t>(c)] = recorder_sim::EncodeH264(l.width, l.height, kFrames, kGop, c);
+      });
+    for (auto& e : encoders) e.join();
+  }
+  return streams;
+}
+
+double ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// libavcodec's CPU per decoded picture, per layout, for the viewer's run.
+std::map<int, double> g_decodeCpuPerFrame;
+
+// Every stream of the layout (a simulator's cameras, once per simulator),
+// one context each, picture i of every stream in turn.
+void BM_LibavcodecDecodeAlone(benchmark::State& state) {
+  const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+  const auto& streams = Streams(l);
+  Cpu cpu;
+  std::int64_t decoded = 0;
+  for (auto _ : state) {
+    Cpu start = ProcessCpu();
+    std::vector<avvideo::Decoder> d(static_cast<std::size_t>(l.streams()));
+    for (auto& one : d) one.Open(avvideo::Codec::kH264, l.width, l.height);
+    for (int i = 0; i < kFrames; ++i)
+      for (int s = 0; s < l.streams(); ++s) {
+        const auto& f = streams[static_cast<std::size_t>(s % l.cameras)][static_cast<std::size_t>(i)];
+        int w, h;
+        if (d[static_cast<std::size_t>(s)].Decode(f.data(), static_cast<int>(f.size()), &w, &h)) ++decoded;
+      }
+    Cpu used = ProcessCpu() - start;
+    cpu.user += used.user;
+    cpu.system += used.system;
+  }
+  const double n = static_cast<double>(std::max<std::int64_t>(decoded, 1));
+  state.counters["cpu_us_per_frame"] = cpu.total() * 1e6 / n;
+  state.counters["user_us_per_frame"] = cpu.user * 1e6 / n;
+  state.counters["sys_us_per_frame"] = cpu.system * 1e6 / n;
+  g_decodeCpuPerFrame[l.split] = cpu.total() / n;
+}
+
+// When each camera's pictures were painted: the live view's general
+// callback returns once the tile's paint is done.
+struct Paints {
+  std::atomic<unsigned> loggedIn{0};  // a bit per site
+  std::vector<std::atomic<int>> count;
+  std::vector<std::vector<Clock::time_point>> at;
+  int cameras = 0;
+  explicit Paints(const Layout& l) : count(static_cast<std::size_t>(l.streams())), cameras(l.cameras) {
+    at.assign(static_cast<std::size_t>(l.streams()), std::vector<Clock::time_point>(kFrames));
+  }
+  int Total() const {
+    int n = 0;
+    for (const auto& c : count) n += std::min(c.load(), kFrames);
+    return n;
+  }
+};
+Paints* g_paints = nullptr;
+GENERALPROCEX2 g_viewGeneral = nullptr;
+
+void TimedGeneral(CWnd* owner, int site, int code, int channel, int camera, int width, int height,
+                  unsigned char* data, unsigned long length, unsigned char* frameTime, unsigned long unused,
+                  void* textRecord, unsigned char* textData, unsigned char* frame, unsigned long frameLength,
+                  int codecValue, int keyFrame) {
+  g_viewGeneral(owner, site, code, channel, camera, width, height, data, length, frameTime, unused, textRecord,
+                textData, frame, frameLength, codecValue, keyFrame);
+  Paints* p = g_paints;
+  if (!p) return;
+  if (code == QST_LOGIN_ACCEPTED && site >= 0 && site < 32) p->loggedIn |= 1u << site;
+  if (code != QST_PICTURE || !data || camera < 0 || camera >= p->cameras) return;
+  const std::size_t stream = static_cast<std::size_t>(site * p->cameras + camera);
+  if (stream >= p->count.size()) return;
+  const int k = p->count[stream].fetch_add(1);
+  if (k < kFrames) p->at[stream][static_cast<std::size_t>(k)] = Clock::now();
+}
+
+// The library's client with the live view's general callback wrapped by
+// TimedGeneral; everything else passes through.
+class TimedClient : public CLiveViewClient {
+ public:
+  void Initialize(CWnd* owner) override { m_c->Initialize(owner); }
+  void Uninitialize() override { m_c->Uninitialize(); }
+  void SetGeneralProcEx2(GENERALPROCEX2 proc) override {
+    g_viewGeneral = proc;
+    m_c->SetGeneralProcEx2(proc ? &TimedGeneral : nullptr);
+  }
+  void SetToolsProc(TOOLSPROC proc) override { m_c->SetToolsProc(proc); }
+  void SetSoundProc(SOUNDPROC proc) override { m_c->SetSoundProc(proc); }
+  void SetEventProc2(EVENTPROC2 proc) override { m_c->SetEventProc2(proc); }
+  void SetEventProc3(EVENTPROC3 proc) override { m_c->SetEventProc3(proc); }
+  void SetSetupProc(SETUPPROC proc) override { m_c->SetSetupProc(proc); }
+  int SetSecurity(int number) override { return m_c->SetSecurity(number); }
+  int AddSiteInfoEx(const char* name, const char* address, const char* user, const char* password, int connectType,
+                    unsigned p1, unsigned p2, unsigned p3, unsigned p4, unsigned p7) override {
+    return m_c->AddSiteInfoEx(name, address, user, password, connectType, p1, p2, p3, p4, p7);
+  }
+  int SetLiveTimeOut(unsigned site, int on, int minutes, int seconds) override {
+    return m_c->SetLiveTimeOut(site, on, minutes, seconds);
+  }
+  int SetNetOption(unsigned site, int option, int value) override { return m_c->SetNetOption(site, option, value); }
+  int SetChannelInfo(unsigned channel, unsigned site, int camera) override {
+    return m_c->SetChannelInfo(channel, site, camera);
+  }
+  void SetTextOverlayMode(int channel, int on) override { m_c->SetTextOverlayMode(channel, on); }
+  int StartChannel(int channel, const char* user, const char* password, int stream) override {
+    return m_c->StartChannel(channel, user, password, stream);
+  }
+  void StopChannel(int channel, int closeSite) override { m_c->StopChannel(channel, closeSite); }
+  int RequestNextImageEx(unsigned site, int pacing1, int pacing2) override {
+    return m_c->RequestNextImageEx(site, pacing1, pacing2);
+  }
+  int RequestChangeFastOnOffCamera(unsigned site, unsigned char* mask) override {
+    return m_c->RequestChangeFastOnOffCamera(site, mask);
+  }
+  int SetDivisionMultiCodec(unsigned site, int division) override { return m_c->SetDivisionMultiCodec(site, division); }
+  int GetBoardType(unsigned site) override { return m_c->GetBoardType(site); }
+  int GetUserAuthority(unsigned site, unsigned right) override { return m_c->GetUserAuthority(site, right); }
+  const char* GetCameraName(int channel) override { return m_c->GetCameraName(channel); }
+  int RequestPtzCommand(int channel, unsigned command, int value, int preset) override {
+    return m_c->RequestPtzCommand(channel, command, value, preset);
+  }
+  int RequestImageInfo(int channel, _tagCOLORHEADER* colour) override { return m_c->RequestImageInfo(channel, colour); }
+  int RequestRelayInfo(int channel, int relay, int value) override { return m_c->RequestRelayInfo(channel, relay, value); }
+  int SetSoundMode(int channel, int mode, unsigned target, unsigned bits) override {
+    return m_c->SetSoundMode(channel, mode, target, bits);
+  }
+  int CheckSetupLogin(unsigned site, const char* user, const char* password) override {
+    return m_c->CheckSetupLogin(site, user, password);
+  }
+  int SetRegisterServer(const char* server, const char* name, int interval) override {
+    return m_c->SetRegisterServer(server, name, interval);
+  }
+  int StartNotify() override { return m_c->StartNotify(); }
+  void StopNotify() override { m_c->StopNotify(); }
+  int RequestConnectIpFromServer(int site, char* address) override {
+    return m_c->RequestConnectIpFromServer(site, address);
+  }
+  int GetMainNetworkVersion(unsigned site) override { return m_c->GetMainNetworkVersion(site); }
+
+ private:
+  std::unique_ptr<CLiveViewClient> m_c = MakeLibraryLiveViewClient();
+};
+
+// One site per simulator; position p shows camera p % cameras of site
+// p / cameras. One site: the command line's direct profile; more: a
+// multi-site profile saved and loaded through the profile store.
+bool MakeProfile(const Layout& l, const std::vector<std::unique_ptr<SimProcess>>& sims, PROFILE_INFO& profile) {
+  CProfileStore store;
+  if (l.simulators == 1) {
+    const SimProcess& s = *sims[0];
+    return store.MakeDirectProfile(profile, "dvr0", "127.0.0.1", "admin", "admin", static_cast<DWORD>(s.Port("live")),
+                                   static_cast<DWORD>(s.Port("tools")), static_cast<DWORD>(s.Port("sound")),
+                                   static_cast<DWORD>(s.Port("setup")), static_cast<DWORD>(s.Port("live2"))) != 0;
+  }
+  const int index = store.SaveProfile(-1, "admin", "admin");
+  if (index < 0) return false;
+  std::vector<SITE_INFO> sites(static_cast<std::size_t>(l.simulators));
+  for (int i = 0; i < l.simulators; ++i) {
+    SITE_INFO& s = sites[static_cast<std::size_t>(i)];
+    s.index = static_cast<uint16_t>(i);
+    std::snprintf(s.key, sizeof s.key, "dvr%d", i);
+    std::snprintf(s.address, sizeof s.address, "127.0.0.1");
+    std::snprintf(s.user, sizeof s.user, "admin");
+    std::snprintf(s.password, sizeof s.password, "admin");
+    const SimProcess& sim = *sims[static_cast<std::size_t>(i)];
+    s.ports[0] = static_cast<DWORD>(sim.Port("live"));
+    s.ports[1] = static_cast<DWORD>(sim.Port("tools"));
+    s.ports[2] = static_cast<DWORD>(sim.Port("sound"));
+    s.ports[3] = static_cast<DWORD>(sim.Port("setup"));
+    s.ports[6] = static_cast<DWORD>(sim.Port("live2"));
+  }
+  POSITION_INFO positions[kProfilePositions];
+  for (int p = 0; p < l.streams() && p < kProfilePositions; ++p) {
+    POSITION_INFO& position = positions[p];
+    std::snprintf(position.siteKey, sizeof position.siteKey, "dvr%d", p / l.cameras);
+    position.cameraCount = 1;
+    std::fill(std::begin(position.cameras), std::end(position.cameras), kNoCamera);
+    position.cameras[0] = static_cast<uint8_t>(p % l.cameras);
+  }
+  return store.SaveSites(index, static_cast<uint16_t>(l.simulators), sites.data()) &&
+         store.SavePositions(index, 1, "", kProfilePositions, positions) &&
+         store.LoadProfile(index, profile, FALSE);
+}
+
+void BM_LyskorLiveTiles(benchmark::State& state) {
+  const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<SimProcess>> sims;
+    for (int i = 0; i < l.simulators; ++i) {
+      sims.push_back(std::make_unique<SimProcess>());
+      const std::string cameras = std::to_string(l.cameras);
+      if (!sims.back()->Start(RECORDER_SIM_PATH,
+                              {"--security", "0", "--cameras", cameras, "--live-cameras", cameras, "--live-h264",
+                               std::to_string(l.width) + "x" + std::to_string(l.height), "--live-frames",
+                               std::to_string(kFrames), "--live-fps", std::to_string(kFps), "--live-gop",
+                               std::to_string(kGop)}) ||
+          sims.back()->StreamFrames() != kFrames) {
+        state.SkipWithError("recorder-sim did not start");
+        return;
+      }
+    }
+    PROFILE_INFO profile;
+    if (!MakeProfile(l, sims, profile)) {
+      state.SkipWithError("the profile was not made");
+      return;
+    }
+    Paints paints(l);
+    g_paints = &paints;
+    CWnd parent;
+    parent.CreateEx(0, AfxRegisterWndClass(0), "Lyskor", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, HWND(), nullptr);
+    auto live = std::make_unique<CLiveViewWnd>(std::make_unique<TimedClient>());
+    live->Create(&parent, &profile);
+    live->MoveWindow(8, 40, 800, 600, TRUE);  // the main window's video area
+    live->SetLayout(l.split, 0);
+    live->ConnectAll();
+    if (!PumpUntil([&] { return paints.loggedIn.load() == (1u << l.simulators) - 1; }, std::chrono::seconds(20), 2)) {
+      state.SkipWithError("not every site logged in");
+      break;
+    }
+    dvr::PumpFor(500);  // the tools sessions the logins open settle
+
+    const Cpu cpuStart = ProcessCpu();
+    const double paintStart = ThreadCpu();
+    Clock::time_point start = Clock::now();
+    for (auto& s : sims) s->Push();
+    const int expected = kFrames * l.streams();
+    PumpUntil([&] { return paints.Total() >= expected; }, std::chrono::seconds(10 + kFrames / kFps), 20);
+    const Cpu cpu = ProcessCpu() - cpuStart;
+    const double paintCpu = ThreadCpu() - paintStart;
+
+    std::vector<double> latency;
+    Clock::time_point last = start;
+    bool reported = true;
+    for (int i = 0; i < l.simulators; ++i) {
+      double simCpu = 0;
+      const std::vector<Clock::time_point> sent = sims[static_cast<std::size_t>(i)]->SendTimes(&simCpu);
+      if (sent.size() != static_cast<std::size_t>(kFrames)) {
+        reported = false;
+        break;
+      }
+      start = std::min(start, sent.front());
+      for (int c = 0; c < l.cameras; ++c) {
+        const std::size_t stream = static_cast<std::size_t>(i * l.cameras + c);
+        for (int k = 0; k < std::min(paints.count[stream].load(), kFrames); ++k) {
+          const Clock::time_point at = paints.at[stream][static_cast<std::size_t>(k)];
+          last = std::max(last, at);
+          latency.push_back(std::chrono::duration<double, std::milli>(at - sent[static_cast<std::size_t>(k)]).count());
+        }
+      }
+    }
+    g_paints = nullptr;
+    if (!reported) {
+      state.SkipWithError("recorder-sim did not report every send");
+      break;
+    }
+    const int n = paints.Total();
+    const double perFrame = 1e6 / std::max(n, 1);
+    const double seconds = std::chrono::duration<double>(last - start).count();
+    state.counters["painted_per_s"] = n / seconds;
+    state.counters["painted_share"] = static_cast<double>(n) / expected;
+    state.counters["cpu_us_per_frame"] = cpu.total() * perFrame;
+    state.counters["user_us_per_frame"] = cpu.user * perFrame;
+    state.counters["sys_us_per_frame"] = cpu.system * perFrame;
+    state.counters["cpu_s_per_s"] = cpu.total() / seconds;
+    state.counters["paint_share"] = paintCpu / std::max(cpu.total(), 1e-9);
+    if (g_decodeCpuPerFrame[l.split] > 0)
+      state.counters["cpu_vs_decode"] = cpu.total() / std::max(n, 1) / g_decodeCpuPerFrame[l.split];
+    state.counters["latency_median_ms"] = Percentile(latency, 0.5);
+    state.counters["latency_p99_ms"] = Percentile(latency, 0.99);
+
+    live->DisconnectAll();
+    live.reset();
+    parent.DestroyWindow();
+    CProfileStore().FreeSites(profile);
+  }
+}
+
+BENCHMARK(BM_LibavcodecDecodeAlone)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LyskorLiveTiles)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return live_bench::RunHeadless(argc, argv, [] {
+    // The status texts come from the default skin beside the program.
+    const std::string skin = LyskorProgramFolder() + "\\skin\\DezAded.ini";
+    if (Vizedod_1(skin.c_str(), nullptr, kViewerSkinSet) != 1) std::fprintf(stderr, "no skin at %s\n", skin.c_str());
+  });
+}
