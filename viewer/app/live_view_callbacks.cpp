@@ -161,6 +161,7 @@ void CLiveViewWnd::CountFrame(int channel, unsigned long length) {
     m_dwChannelBytes[static_cast<std::size_t>(channel)] += static_cast<DWORD>(length);
   }
   if (!m_bRequestPending.exchange(1)) FastCameraRequest();
+  if (m_bToolsAskPending.exchange(0)) ::PostMessage(GetSafeHwnd(), WM_LIVE_ASK_TOOLS, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,7 +203,10 @@ void CLiveViewWnd::Tools(int site, int code, int channel, int camera, const BYTE
 LRESULT CLiveViewWnd::OnAskTools(WPARAM, LPARAM) {
   const int slot = TileChannel(m_nSelTile);
   if (slot < 0) return 0;
-  m_netSdk->RequestRelayInfo(slot, -1, 0);
+  if (!m_netSdk->RequestRelayInfo(slot, -1, 0)) {
+    m_bToolsAskPending = 1;
+    return 0;
+  }
   m_netSdk->RequestImageInfo(slot, nullptr);
   return 0;
 }

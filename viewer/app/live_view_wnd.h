@@ -206,6 +206,10 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   int m_nSplit = 4;
   int m_nTalkMode = 0;
   std::atomic<int> m_bRequestPending{0};
+  // The client may still refuse the selected tile's questions when the
+  // tools session says it is connected (both sessions must be up); they are
+  // asked again with the next picture.
+  std::atomic<int> m_bToolsAskPending{0};
   PROFILE_INFO* m_pProfile = nullptr;
   std::unique_ptr<std::atomic<DWORD>[]> m_dwChannelFrames, m_dwChannelBytes;
   BOOL m_bRecordAll = FALSE;
