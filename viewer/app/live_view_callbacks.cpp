@@ -195,6 +195,7 @@ void CLiveViewWnd::Tools(int site, int code, int channel, int camera, const BYTE
   if (code == QST_CONNECTED) {
     // The questions go out from the window thread, where the client is
     // driven from.
+    m_nToolsAskTries = kToolsAskTries;
     ::PostMessage(GetSafeHwnd(), WM_LIVE_ASK_TOOLS, 0, 0);
   }
   if (code >= QST_CONNECTED) StatusRecord(site, code, kKindTools);
@@ -204,7 +205,11 @@ LRESULT CLiveViewWnd::OnAskTools(WPARAM, LPARAM) {
   const int slot = TileChannel(m_nSelTile);
   if (slot < 0) return 0;
   if (!m_netSdk->RequestRelayInfo(slot, -1, 0)) {
-    m_bToolsAskPending = 1;
+    // A refusal for a missing right stays one: a few tries only.
+    if (m_nToolsAskTries > 0) {
+      --m_nToolsAskTries;
+      m_bToolsAskPending = 1;
+    }
     return 0;
   }
   m_netSdk->RequestImageInfo(slot, nullptr);

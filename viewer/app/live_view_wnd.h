@@ -210,6 +210,8 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   // tools session says it is connected (both sessions must be up); they are
   // asked again with the next picture.
   std::atomic<int> m_bToolsAskPending{0};
+  static constexpr int kToolsAskTries = 5;
+  std::atomic<int> m_nToolsAskTries{0};
   PROFILE_INFO* m_pProfile = nullptr;
   std::unique_ptr<std::atomic<DWORD>[]> m_dwChannelFrames, m_dwChannelBytes;
   BOOL m_bRecordAll = FALSE;
