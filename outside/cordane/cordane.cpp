@@ -33,7 +33,7 @@ int OptionCount(int option, int protocol) {
   return kProtocols[protocol].options[option];
 }
 
-void OptionKey(int option, int protocol, char (&section)[32], char (&key)[16]) {
+void OptionKey(int option, int protocol, char (&section)[32], char (&key)[24]) {
   std::snprintf(section, sizeof section, "Protocol%d", protocol);
   std::snprintf(key, sizeof key, "Option%d", option + 1);
 }
@@ -54,7 +54,7 @@ int Cordane_10(int option, int protocol) {
   const int count = OptionCount(option, protocol);
   if (count < 1) return 0;
   char section[32];
-  char key[16];
+  char key[24];
   OptionKey(option, protocol, section, key);
   const int value = static_cast<int>(GetPrivateProfileInt(section, key, 1, kFile));
   return value >= 1 && value <= count ? value : 1;
@@ -63,7 +63,7 @@ int Cordane_10(int option, int protocol) {
 void Cordane_15(int option, int value, int protocol) {
   if (value < 1 || value > OptionCount(option, protocol)) return;
   char section[32];
-  char key[16];
+  char key[24];
   OptionKey(option, protocol, section, key);
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);

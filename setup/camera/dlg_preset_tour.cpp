@@ -14,6 +14,7 @@ namespace {
 constexpr char kCaption[] = "Setting";
 constexpr int kPresetDigits = 3;
 constexpr int kTermDigits = 4;
+constexpr int kMaxCameras = 32;
 
 dvr::DialogItem Item(const char* className, int id, const char* text, DWORD style, short x, short y, short cx,
                      short cy) {
@@ -113,7 +114,8 @@ int CDlgPresetTour::SetCamera(int nCamera) {
   char path[MAX_PATH + 16];
   std::snprintf(path, sizeof path, "%s\\%s", windows, "Tobrin.dat");
   m_strPath = path;
-  if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return 0;
+  // A camera the recorder cannot have gets no section to write into.
+  if (nCamera < 0 || nCamera >= kMaxCameras || GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES) return 0;
   m_nCamera = nCamera;
   std::snprintf(m_szSection, sizeof m_szSection, "Camera%d", nCamera + 1);
   return 1;

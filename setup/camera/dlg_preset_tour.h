@@ -78,6 +78,6 @@ class CDlgPresetTour : public CDialog {
   TOURENTRY m_Entries[kMaxEntries] = {};
   int m_nCount = 0;
   std::string m_strPath;
-  char m_szSection[10] = {};
+  char m_szSection[20] = {};  // "Camera<n>"; empty without the settings file
   int m_nCamera = -1;
 };
