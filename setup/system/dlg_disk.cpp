@@ -375,7 +375,7 @@ void CDlgDisk::SetTitleText() {
   const char* text = SkinText(kTextDiskTitle);
   if (CSkinStatic* title = GetTitle()) {
     title->SetText(text);
-  } else if (Vizedod_57() != 0 && GetParent()) {
+  } else if (theApp.m_nStartSection != 0 && GetParent()) {
     // Hosted by the setup frame: the frame carries the title.
     GetParent()->SetWindowText(text);
   }
