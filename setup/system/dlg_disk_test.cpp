@@ -459,7 +459,9 @@ TEST_F(DiskPage, ClearingTheDatabaseMarksItClearedAndLeavesTheList) {
                   [&](Page& p) {
                     EXPECT_EQ(Label(p, kDiskValue3Id), fault == Fault::kNone ? "1" : "0");
                     EXPECT_EQ(Cell(p, 0, 4), "2");
-                    if (fault == Fault::kNotOpened) EXPECT_EQ(Label(p, kDiskStatusId), SkinText(kTextDatabaseNotOpened));
+                    if (fault == Fault::kNotOpened) {
+                      EXPECT_EQ(Label(p, kDiskStatusId), SkinText(kTextDatabaseNotOpened));
+                    }
                   }};
     EXPECT_EQ(page.DoModal(), kStayedOpen);
     const auto records = LogRecords();
