@@ -23,6 +23,7 @@
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
+#include "setup/system/holder_controls.h"
 #include "setup/system/popup_controls.h"
 #include "setup/system/system_ids.h"
 
@@ -39,29 +40,31 @@ constexpr int kPageSkinId = 1101;
 constexpr int kSpinKind = 7;
 constexpr int kSpinStates = 4;
 
-enum class Kind { kImageButton, kButton, kCheck, kEdit, kGauge, kSpin, kList, kProgress, kPanel, kLabel, kValue, kStatus };
+// kHolder: built by the control factory as `holder` says.
+enum class Kind { kHolder, kGauge, kSpin, kList, kProgress, kLabel, kValue, kStatus };
 struct Control {
   UINT id;
   Kind kind;
   UINT textId;
+  HolderKind holder = HolderKind::kStatic;
 };
 
 // The controls in the order they are built.
 constexpr Control kControls[] = {
-    {kDiskDeleteId, Kind::kImageButton, 0},
-    {kDiskClearId, Kind::kImageButton, 0},
-    {kDiskCreateId, Kind::kImageButton, 0},
+    {kDiskDeleteId, Kind::kHolder, 0, HolderKind::kImageButton},
+    {kDiskClearId, Kind::kHolder, 0, HolderKind::kImageButton},
+    {kDiskCreateId, Kind::kHolder, 0, HolderKind::kImageButton},
     {kDiskGaugeId, Kind::kGauge, 0},
     {kDiskSpinId, Kind::kSpin, 0},
-    {kDiskSetVolumesId, Kind::kButton, 277},
-    {kDiskDayLimitUseId, Kind::kCheck, 882},
-    {kDiskDayLimitId, Kind::kEdit, 0},
+    {kDiskSetVolumesId, Kind::kHolder, 277, HolderKind::kButton},
+    {kDiskDayLimitUseId, Kind::kHolder, 882, HolderKind::kCheck},
+    {kDiskDayLimitId, Kind::kHolder, 0, HolderKind::kEdit},
     {kDiskListId, Kind::kList, 0},
     {kDiskProgressId, Kind::kProgress, 0},
-    {kDiskPanelDrivesId, Kind::kPanel, 478},
-    {kDiskPanelDetailsId, Kind::kPanel, 258},
-    {kDiskPanelVolumesId, Kind::kPanel, 0},
-    {kDiskPanelDatabaseId, Kind::kPanel, 881},
+    {kDiskPanelDrivesId, Kind::kHolder, 478, HolderKind::kPanel},
+    {kDiskPanelDetailsId, Kind::kHolder, 258, HolderKind::kPanel},
+    {kDiskPanelVolumesId, Kind::kHolder, 0, HolderKind::kPanel},
+    {kDiskPanelDatabaseId, Kind::kHolder, 881, HolderKind::kPanel},
     {kDiskValue1LabelId, Kind::kLabel, 259},
     {kDiskValue1Id, Kind::kValue, 0},
     {kDiskValue3LabelId, Kind::kLabel, 260},
@@ -202,36 +205,19 @@ void CDlgDisk::CreateControls() {
     const Control& c = kControls[i];
     CWnd*& slot = m_Controls[i];
     if (slot) continue;
-    // Builds into a typed slot, then keeps the control (null: not in the skin).
-    auto fill = [&slot](auto* control, auto build) {
-      build(control);
-      slot = control;
-    };
     switch (c.kind) {
-      case Kind::kImageButton:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinImageButton(p, c.id, this); });
-        break;
-      case Kind::kButton:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
-        break;
-      case Kind::kCheck:
-        fill(static_cast<CSkinButton*>(nullptr),
-             [&](CSkinButton*& p) { holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this); });
-        break;
-      case Kind::kEdit:
-        fill(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) { holder.CreateSkinEdit(p, c.id, this); });
-        break;
-      case Kind::kPanel:
-        fill(static_cast<CSkinPanel*>(nullptr), [&](CSkinPanel*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
+      case Kind::kHolder:
+        slot = MakeHolderControl(holder, c.holder, c.id, c.textId, this);
         break;
       case Kind::kLabel:
       case Kind::kValue:
-      case Kind::kStatus:
-        fill(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) {
-          BuildStatic(sequence, p, c.id, c.textId, c.kind == Kind::kStatus,
-                      c.kind == Kind::kValue ? CSkinStatic::kOpaque : CSkinStatic::kTransparent, this);
-        });
+      case Kind::kStatus: {
+        CSkinStatic* label = nullptr;
+        BuildStatic(sequence, label, c.id, c.textId, c.kind == Kind::kStatus,
+                    c.kind == Kind::kValue ? CSkinStatic::kOpaque : CSkinStatic::kTransparent, this);
+        slot = label;
         break;
+      }
       case Kind::kGauge:
         CreateGauge();
         break;
