@@ -1,9 +1,7 @@
 #include "setup/system/dlg_disk.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -14,7 +12,6 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_list.h"
-#include "setup/controls/skin_notify_code.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_progress.h"
 #include "setup/controls/skin_sequence.h"
@@ -22,12 +19,11 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
-#include "setup/core/log/setting_log_record.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/core/windows/wait_cursor.h"
+#include "setup/system/holder_controls.h"
 #include "setup/system/popup_controls.h"
 #include "setup/system/system_ids.h"
 
@@ -43,40 +39,32 @@ const bool registered = RegisterPageMaker<CDlgDisk>(kPageTypeDisk);
 constexpr int kPageSkinId = 1101;
 constexpr int kSpinKind = 7;
 constexpr int kSpinStates = 4;
-constexpr int kChangeLogLimitMB = 5;
-constexpr BYTE kChangeLogHeaderMark = 2;
-constexpr char kChangeLogPath[] = "c:\\SettingLog.dat";
-constexpr char kDataFolder[] = "M4DATA";
-constexpr int64_t kMegabytesPerVolume = 64;
-constexpr int kDayLimitDigits = 31;
-constexpr DWORD kPumpMs = 1;
-constexpr DWORD kLogVolumesCreated = 1;
-constexpr DWORD kLogDataDeleted = 2;
-constexpr DWORD kLogDatabaseCleared = 3;
 
-enum class Kind { kImageButton, kButton, kCheck, kEdit, kGauge, kSpin, kList, kProgress, kPanel, kLabel, kValue, kStatus };
+// kHolder: built by the control factory as `holder` says.
+enum class Kind { kHolder, kGauge, kSpin, kList, kProgress, kLabel, kValue, kStatus };
 struct Control {
   UINT id;
   Kind kind;
   UINT textId;
+  HolderKind holder = HolderKind::kStatic;
 };
 
 // The controls in the order they are built.
 constexpr Control kControls[] = {
-    {kDiskDeleteId, Kind::kImageButton, 0},
-    {kDiskClearId, Kind::kImageButton, 0},
-    {kDiskCreateId, Kind::kImageButton, 0},
+    {kDiskDeleteId, Kind::kHolder, 0, HolderKind::kImageButton},
+    {kDiskClearId, Kind::kHolder, 0, HolderKind::kImageButton},
+    {kDiskCreateId, Kind::kHolder, 0, HolderKind::kImageButton},
     {kDiskGaugeId, Kind::kGauge, 0},
     {kDiskSpinId, Kind::kSpin, 0},
-    {kDiskSetVolumesId, Kind::kButton, 277},
-    {kDiskDayLimitUseId, Kind::kCheck, 882},
-    {kDiskDayLimitId, Kind::kEdit, 0},
+    {kDiskSetVolumesId, Kind::kHolder, 277, HolderKind::kButton},
+    {kDiskDayLimitUseId, Kind::kHolder, 882, HolderKind::kCheck},
+    {kDiskDayLimitId, Kind::kHolder, 0, HolderKind::kEdit},
     {kDiskListId, Kind::kList, 0},
     {kDiskProgressId, Kind::kProgress, 0},
-    {kDiskPanelDrivesId, Kind::kPanel, 478},
-    {kDiskPanelDetailsId, Kind::kPanel, 258},
-    {kDiskPanelVolumesId, Kind::kPanel, 0},
-    {kDiskPanelDatabaseId, Kind::kPanel, 881},
+    {kDiskPanelDrivesId, Kind::kHolder, 478, HolderKind::kPanel},
+    {kDiskPanelDetailsId, Kind::kHolder, 258, HolderKind::kPanel},
+    {kDiskPanelVolumesId, Kind::kHolder, 0, HolderKind::kPanel},
+    {kDiskPanelDatabaseId, Kind::kHolder, 881, HolderKind::kPanel},
     {kDiskValue1LabelId, Kind::kLabel, 259},
     {kDiskValue1Id, Kind::kValue, 0},
     {kDiskValue3LabelId, Kind::kLabel, 260},
@@ -100,28 +88,13 @@ static_assert(std::size(kControls) <= 36);
 
 // The list's columns: heading text and width, all centred.
 constexpr std::pair<int, int> kColumns[] = {{268, 100}, {269, 150}, {270, 150}, {271, 120}, {272, 120}, {273, 150}};
-constexpr int kColumnExisting = 4;
-constexpr int kColumnToAdd = 5;
 
-// The commands that must rest while volumes are made.
-constexpr UINT kCommands[] = {kDiskSetVolumesId, kDiskDeleteId, kDiskClearId, kDiskCreateId, kDiskListId};
-
-void Message(int textId) { AfxMessageBox(SkinText(textId)); }
-bool AskYesNo(const char* text) { return AfxMessageBox(text, MB_YESNO) == IDYES; }
-
-char DriveLetter(const DRIVEINFO& drive) { return drive.szRoot[0]; }
 
 // used x 100 / total in whole percent; 0 for an empty drive.
 int Percent(int64_t used, int64_t total) {
   if (total <= 0) return 0;
   return static_cast<int>(std::clamp<int64_t>(used * 100 / total, std::numeric_limits<int>::min(),
                                               std::numeric_limits<int>::max()));
-}
-
-CString Number(int64_t value) {
-  CString text;
-  text.Format("%lld", static_cast<long long>(value));
-  return text;
 }
 
 // A centred static in the skin's colours of its id.
@@ -162,6 +135,14 @@ CDlgDisk::~CDlgDisk() {
   DestroyControls();
   delete m_pSpinAfterWindow;
   delete m_pListFont;
+}
+
+void CDlgDisk::Message(int nTextId) { AfxMessageBox(SkinText(nTextId)); }
+
+CString CDlgDisk::Number(int64_t nValue) {
+  CString text;
+  text.Format("%lld", static_cast<long long>(nValue));
+  return text;
 }
 
 CString CDlgDisk::FormatMegabytes(int64_t nMegabytes) {
@@ -224,36 +205,19 @@ void CDlgDisk::CreateControls() {
     const Control& c = kControls[i];
     CWnd*& slot = m_Controls[i];
     if (slot) continue;
-    // Builds into a typed slot, then keeps the control (null: not in the skin).
-    auto fill = [&slot](auto* control, auto build) {
-      build(control);
-      slot = control;
-    };
     switch (c.kind) {
-      case Kind::kImageButton:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinImageButton(p, c.id, this); });
-        break;
-      case Kind::kButton:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
-        break;
-      case Kind::kCheck:
-        fill(static_cast<CSkinButton*>(nullptr),
-             [&](CSkinButton*& p) { holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this); });
-        break;
-      case Kind::kEdit:
-        fill(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) { holder.CreateSkinEdit(p, c.id, this); });
-        break;
-      case Kind::kPanel:
-        fill(static_cast<CSkinPanel*>(nullptr), [&](CSkinPanel*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
+      case Kind::kHolder:
+        slot = MakeHolderControl(holder, c.holder, c.id, c.textId, this);
         break;
       case Kind::kLabel:
       case Kind::kValue:
-      case Kind::kStatus:
-        fill(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) {
-          BuildStatic(sequence, p, c.id, c.textId, c.kind == Kind::kStatus,
-                      c.kind == Kind::kValue ? CSkinStatic::kOpaque : CSkinStatic::kTransparent, this);
-        });
+      case Kind::kStatus: {
+        CSkinStatic* label = nullptr;
+        BuildStatic(sequence, label, c.id, c.textId, c.kind == Kind::kStatus,
+                    c.kind == Kind::kValue ? CSkinStatic::kOpaque : CSkinStatic::kTransparent, this);
+        slot = label;
         break;
+      }
       case Kind::kGauge:
         CreateGauge();
         break;
@@ -375,7 +339,7 @@ void CDlgDisk::SetTitleText() {
   const char* text = SkinText(kTextDiskTitle);
   if (CSkinStatic* title = GetTitle()) {
     title->SetText(text);
-  } else if (Vizedod_57() != 0 && GetParent()) {
+  } else if (theApp.m_nStartSection != 0 && GetParent()) {
     // Hosted by the setup frame: the frame carries the title.
     GetParent()->SetWindowText(text);
   }
@@ -548,129 +512,6 @@ void CDlgDisk::OnSpinNotify() {
   if (CRoundGauge* gauge = GetGauge()) gauge->SetSegment(2, m_nPercentWithAdd - shown + 1);
 }
 
-void CDlgDisk::OnSetVolumes() {
-  const int row = SelectedRow();
-  DRIVEINFO* drive = RowDrive(row);
-  if (!drive) {
-    Message(kTextNoDrive);
-    return;
-  }
-  CNumSpinEdit* spin = GetSpin();
-  const double typed = spin ? static_cast<double>(spin->GetValue()) : 0.0;
-  const uint32_t room = drive->nCapacity > drive->nVolumes ? drive->nCapacity - drive->nVolumes : 0;
-  uint32_t value = typed <= 0 ? 0 : typed >= room ? room : static_cast<uint32_t>(typed);
-  if (typed > room && spin) spin->SetValue(static_cast<float>(value));
-  drive->nReserved = value;
-  GetList()->SetItemText(row, kColumnToAdd, Number(value));
-}
-
-// ---- volume creation --------------------------------------------------------
-
-void CDlgDisk::OnAddVolumes() {
-  if (m_bCreating) return;
-  CSkinList* list = GetList();
-  const int selected = SelectedRow();
-  if (!list || selected < 0) return;
-  const BOOL add = m_DiskInfo.m_bVolumeFound != 0;
-  const CString keptToAdd = list->GetItemText(selected, kColumnToAdd);
-  std::string request = add ? "ADD " : "NEW ";
-  std::string message;
-  int64_t sum = 0;
-  int validDrives = 0;
-  char lastDrive = 0;
-  for (int row = 0; row < static_cast<int>(m_RowRecords.size()); ++row) {
-    const DRIVEINFO& drive = *RowDrive(row);
-    if (!drive.bValid) continue;
-    char item[64];
-    std::snprintf(item, sizeof item, "%c %u ", DriveLetter(drive), drive.nReserved);
-    request += item;
-    sum += drive.nReserved;
-    ++validDrives;
-    if (drive.nReserved > 0) {
-      std::snprintf(item, sizeof item, "%c drive: %u ", DriveLetter(drive), drive.nReserved);
-      message += item;
-      lastDrive = DriveLetter(drive);
-    }
-  }
-  if (sum < 1) {
-    Message(kTextNoVolumesToAdd);
-    return;
-  }
-  message += SkinText(add ? kTextAskAdd : kTextAskNew);
-  if (!AskYesNo(message.c_str()) || validDrives < 1) return;
-  corvane::WaitCursor wait;
-  m_DiskInfo.ParseVolumeCommand(request.c_str(), validDrives);
-  // A run that made nothing changed nothing worth a record.
-  if (CreateVolumes(add) < 1) return;
-  const int row = std::min(selected, list->GetItemCount() - 1);
-  std::string text = std::string(theApp.m_strUserId.GetString()) + ", " + lastDrive + ", ";
-  text += std::string(list->GetItemText(row, kColumnExisting).GetString()) + ", " + keptToAdd.GetString();
-  WriteChangeLog(kLogVolumesCreated, text);
-}
-
-int CDlgDisk::CreateVolumes(BOOL bAdd) {
-  CMP4DB& db = m_DiskInfo.m_Db;
-  if (!bAdd) {
-    SetStatus(kTextMakingDatabase);
-    if (!db.MakeNewDataBase()) {
-      SetStatus(kTextDatabaseNotMade);
-      return 0;
-    }
-  }
-  // A new database is made closed: it is opened for adding as well.
-  if (!db.OpenUtilDataBase()) {
-    SetStatus(kTextDatabaseNotOpened);
-    return 0;
-  }
-  m_bCreating = TRUE;
-  EnableCommands(FALSE);
-  if (CSkinProgress* progress = GetProgress()) progress->SetRange32(0, 100);
-  const int64_t total = std::max<int64_t>(m_DiskInfo.m_nVolumeTotal, 1);
-  int64_t made = 0;
-  bool stopped = false;
-  for (int i = 0; i < kDiskLetters && !stopped; ++i) {
-    const int count = m_DiskInfo.m_nVolumeCounts[i];
-    if (count == 0) continue;
-    const char letter = static_cast<char>('C' + i);
-    char folder[16];
-    std::snprintf(folder, sizeof folder, "%c:\\%s", letter, kDataFolder);
-    ::CreateDirectory(folder, nullptr);
-    const int first = db.GetLastVolumeNo(letter);
-    for (int n = 0; n < count; ++n) {
-      PumpMessages(kPumpMs);
-      if (!db.AddVolume(letter, first + n)) {
-        db.CloseUtilDataBase(0);
-        stopped = true;
-        break;
-      }
-      SetProgress(static_cast<int>(made * 100 / total));
-      SetStatus(kTextCreatingVolume);
-      ++made;
-    }
-  }
-  if (!stopped) {
-    db.CloseUtilDataBase(1);
-    SetStatus(bAdd ? kTextVolumesAdded : kTextVolumesNew);
-    SetProgress(100);
-  }
-  m_bCreating = FALSE;
-  EnableCommands(TRUE);
-  // The list shows what the drives hold now, also after a stop, so that
-  // the volumes made are seen and not asked for again.
-  m_DiskInfo.Scan();
-  RefreshAllRows();
-  SetProgress(0);
-  Message(stopped ? kTextVolumeFailed : kTextVolumesDone);
-  return static_cast<int>(made);
-}
-
-void CDlgDisk::PumpMessages(DWORD nMilliseconds) { WaitWithMessages(nMilliseconds); }
-
-void CDlgDisk::EnableCommands(BOOL bEnable) {
-  for (UINT id : kCommands) EnableControl(GetControl(id), bEnable);
-  EnableControl(GetCloseButton(), bEnable);
-}
-
 void CDlgDisk::SetStatus(int nTextId) { SetLabel(kDiskStatusId, SkinText(nTextId)); }
 
 void CDlgDisk::SetLabel(UINT nId, const char* text) {
@@ -680,124 +521,4 @@ void CDlgDisk::SetLabel(UINT nId, const char* text) {
 
 void CDlgDisk::SetProgress(int nPos) {
   if (CSkinProgress* progress = GetProgress()) progress->SetPos(nPos);
-}
-
-// ---- deleting and clearing --------------------------------------------------
-
-void CDlgDisk::OnDeleteRecordData() {
-  if (m_bCreating) return;
-  const int row = SelectedRow();
-  const DRIVEINFO* drive = RowDrive(row);
-  if (!drive) {
-    Message(kTextNoDrive);
-    return;
-  }
-  if (!AskYesNo(SkinText(kTextDeleteData))) return;
-  corvane::WaitCursor wait;
-  if (!drive->bValid) return;
-  const char letter = DriveLetter(*drive);
-  // The bar counts deleted files: its range is the number of files there.
-  char pattern[MAX_PATH];
-  std::snprintf(pattern, sizeof pattern, "%c:\\%s\\*.*", letter, kDataFolder);
-  int files = 0;
-  WIN32_FIND_DATA found{};
-  if (HANDLE find = ::FindFirstFile(pattern, &found); find != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
-    } while (::FindNextFile(find, &found));
-    ::FindClose(find);
-  }
-  CSkinProgress* progress = GetProgress();
-  if (progress) progress->SetRange32(0, std::max(files, 1));
-  const int deleted = m_DiskInfo.DeleteRecordings(letter, progress ? progress->GetSafeHwnd() : HWND());
-  SetStatus(kTextDeleteDone);
-  SetProgress(0);
-  if (progress) progress->SetRange32(0, 100);
-  m_DiskInfo.Scan();
-  RefreshAllRows();
-  Message(deleted ? kTextDataDeleted : kTextDeleteFailed);
-  const int shown = std::min(row, GetList()->GetItemCount() - 1);
-  std::string text = std::string(theApp.m_strUserId.GetString()) + ", " + letter + ", ";
-  text += std::string(GetList()->GetItemText(shown, kColumnExisting).GetString()) + ", 0";
-  WriteChangeLog(kLogDataDeleted, text);
-}
-
-void CDlgDisk::ClearProgress(void* pContext, int /*nValue*/, int nPos) {
-  static_cast<CDlgDisk*>(pContext)->SetProgress(nPos);
-}
-
-void CDlgDisk::OnClearDatabase() {
-  if (m_bCreating) return;
-  const DRIVEINFO* drive = RowDrive(SelectedRow());
-  if (!drive) {
-    Message(kTextNoDrive);
-    return;
-  }
-  if (!AskYesNo(SkinText(kTextClearDatabase)) || !drive->bValid) return;
-  int64_t sum = 0;
-  CSkinList* list = GetList();
-  for (int row = 0; row < list->GetItemCount(); ++row) sum += std::atoll(list->GetItemText(row, kColumnExisting));
-  CMP4DB& db = m_DiskInfo.m_Db;
-  if (!db.OpenUtilDataBase()) {
-    SetStatus(kTextDatabaseNotOpened);
-    return;
-  }
-  const int cleared = db.ClearUtilDataBase(DriveLetter(*drive), this, &CDlgDisk::ClearProgress);
-  db.CloseUtilDataBase(0);
-  SetProgress(0);
-  if (!cleared) {
-    Message(kTextClearFailed);
-    return;
-  }
-  m_DiskInfo.m_nVolumeInfo[1] = 0;
-  m_DiskInfo.m_nVolumeInfo[2] = 1;
-  ShowDatabaseValues();
-  Message(kTextDatabaseCleared);
-  std::string text = std::string(theApp.m_strUserId.GetString()) + ", " + SkinText(kTextClearedLog) + ", ";
-  text += std::to_string(sum) + ", 0";
-  WriteChangeLog(kLogDatabaseCleared, text);
-}
-
-// ---- the day limit and the change log ---------------------------------------
-
-void CDlgDisk::LoadDayLimit() {
-  m_nDayLimit = m_ConfigData.GetDayLimitOfDb();
-  const BOOL on = m_nDayLimit > 0;
-  SetTicked(GetControl(kDiskDayLimitUseId), on);
-  EnableControl(GetControl(kDiskDayLimitId), on);
-  SetTextOf(GetControl(kDiskDayLimitId), on ? Number(m_nDayLimit) : CString("0"));
-}
-
-void CDlgDisk::OnDayLimitCheck() {
-  const BOOL on = IsTicked(GetControl(kDiskDayLimitUseId));
-  EnableControl(GetControl(kDiskDayLimitId), on);
-  SetTextOf(GetControl(kDiskDayLimitId), on ? Number(m_nDayLimit) : CString("0"));
-}
-
-void CDlgDisk::SaveDayLimit() {
-  CWnd* use = GetControl(kDiskDayLimitUseId);
-  if (!use || !use->GetSafeHwnd()) return;
-  if (!IsTicked(use)) {
-    m_ConfigData.SetDayLimitOfDb(0);
-    return;
-  }
-  const CString text = TextOf(GetControl(kDiskDayLimitId)).Left(kDayLimitDigits);
-  const long long days = std::atoll(text);
-  // A limit below 0 means no limit; one beyond the key's range is the
-  // longest it holds.
-  m_nDayLimit = static_cast<int>(std::clamp<long long>(days, 0, std::numeric_limits<int>::max()));
-  m_ConfigData.SetDayLimitOfDb(m_nDayLimit);
-}
-
-void CDlgDisk::WriteChangeLog(DWORD nOperation, const std::string& text) {
-  SETTINGLOGREC record{};
-  record.itemIndex = nOperation;
-  record.kind = kLogKindDisk;
-  GetLocalTime(&record.time);
-  SetSettingLogText(&record, text.c_str());
-  BYTE header[kSettingLogRecordSize] = {kChangeLogHeaderMark};
-  m_SettingLog.SetMode(1, header, nullptr, 0);
-  m_SettingLog.Open(kChangeLogPath, kChangeLogLimitMB);
-  m_SettingLog.Write(&record);
-  m_SettingLog.Close();
 }

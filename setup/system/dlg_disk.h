@@ -116,6 +116,13 @@ class CDlgDisk : public CDlgPage {
   void CreateProgress();
   void SetTitleText();
   static void ClearProgress(void* pContext, int nValue, int nPos);
+  static void Message(int nTextId);
+  static CString Number(int64_t nValue);
+  static char DriveLetter(const DRIVEINFO& drive) { return drive.szRoot[0]; }
+
+  static constexpr int kColumnExisting = 4;
+  static constexpr int kColumnToAdd = 5;
+  static constexpr int64_t kMegabytesPerVolume = 64;
 
   static constexpr int kControlCount = 36;
   std::array<CWnd*, kControlCount> m_Controls{};

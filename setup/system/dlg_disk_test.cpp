@@ -28,6 +28,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/windows/dlg_launcher.h"
+#include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/system/system_ids.h"
 #include "setup/system/system_test_support.h"
@@ -179,6 +180,24 @@ TEST_F(DiskPage, TheLaunchersDiskButtonOpensThePageWithItsTitle) {
   };
   EXPECT_EQ(launcher.DoModal(), kStayedOpen);
   EXPECT_TRUE(opened);
+}
+
+TEST_F(DiskPage, TheSetupFramesDiskSectionHostsThePage) {
+  theApp.m_nStartSection = 1;
+  using Frame = dvr::testing::Scripted<CDlgSetupMain>;
+  Frame frame;
+  frame.steps = {[](Frame& f) {
+    auto* page = dynamic_cast<CDlgDisk*>(f.GetPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetParent(), &f);
+    EXPECT_EQ(page->GetTitle(), nullptr) << "the frame carries the title";
+    CString title;
+    f.GetWindowText(title);
+    EXPECT_EQ(std::string(title.GetString()), SkinText(kTextDiskTitle));
+    EXPECT_EQ(page->GetList()->GetItemCount(), 2);
+  }};
+  EXPECT_EQ(frame.DoModal(), kStayedOpen);
+  theApp.m_nStartSection = 0;
 }
 
 TEST_F(DiskPage, TheListShowsTheDrivesWithTheirFiguresAndTheSpinIsKeptInRange) {
@@ -440,7 +459,9 @@ TEST_F(DiskPage, ClearingTheDatabaseMarksItClearedAndLeavesTheList) {
                   [&](Page& p) {
                     EXPECT_EQ(Label(p, kDiskValue3Id), fault == Fault::kNone ? "1" : "0");
                     EXPECT_EQ(Cell(p, 0, 4), "2");
-                    if (fault == Fault::kNotOpened) EXPECT_EQ(Label(p, kDiskStatusId), SkinText(kTextDatabaseNotOpened));
+                    if (fault == Fault::kNotOpened) {
+                      EXPECT_EQ(Label(p, kDiskStatusId), SkinText(kTextDatabaseNotOpened));
+                    }
                   }};
     EXPECT_EQ(page.DoModal(), kStayedOpen);
     const auto records = LogRecords();

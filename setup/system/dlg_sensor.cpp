@@ -184,38 +184,10 @@ void CDlgSensor::CreateControls() {
     const Control& c = table[i];
     CWnd*& slot = m_Controls[i];
     if (slot) continue;
-    // Builds into a typed slot, then keeps the control (null: not in the skin).
-    auto fill = [&slot](auto* control, auto build) {
-      build(control);
-      slot = control;
-    };
-    switch (c.kind) {
-      case Kind::kImageButton:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinImageButton(p, c.id, this); });
-        break;
-      case Kind::kButton:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
-        break;
-      case Kind::kCheck:
-        fill(static_cast<CSkinButton*>(nullptr),
-             [&](CSkinButton*& p) { holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this); });
-        break;
-      case Kind::kCombo:
-        fill(static_cast<CSkinCombo*>(nullptr), [&](CSkinCombo*& p) { holder.CreateSkinCombo(p, c.id, kComboKind, this); });
-        break;
-      case Kind::kEdit:
-        fill(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) {
-          holder.CreateSkinEdit(p, c.id, this);
-          // The record holds 99 characters: the name edit takes no more.
-          if (p && p->GetSafeHwnd() && c.id == kSensorNameId) p->SetLimitText(kSensorNameLength);
-        });
-        break;
-      case Kind::kPanel:
-        fill(static_cast<CSkinPanel*>(nullptr), [&](CSkinPanel*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
-        break;
-      case Kind::kStatic:
-        fill(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) { holder.CreateSkinStatic(p, c.id, c.textId, this); });
-        break;
+    slot = MakeHolderControl(holder, c.kind, c.id, c.textId, this);
+    // The record holds 99 characters: the name edit takes no more.
+    if (c.id == kSensorNameId && slot && slot->GetSafeHwnd()) {
+      static_cast<CSkinEdit*>(slot)->SetLimitText(kSensorNameLength);
     }
   }
   // One image radio per sensor, drawn with the skin's two images of its id.

@@ -29,10 +29,11 @@
 #include "setup/core/log/setting_log.h"
 #include "setup/core/settings/sensor_record.h"
 #include "setup/core/windows/dlg_page.h"
+#include "setup/system/holder_controls.h"
 
 class CDlgSensor : public CDlgPage {
  public:
-  enum class Kind { kImageButton, kButton, kCheck, kCombo, kEdit, kPanel, kStatic };
+  using Kind = corvane::system::HolderKind;
   struct Control {
     UINT id;
     Kind kind;
