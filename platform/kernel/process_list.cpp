@@ -16,6 +16,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/handle_table.h"
+#include "platform/files/system_root.h"
 #include "platform/kernel/program_folder.h"
 
 namespace dvr {
@@ -193,6 +194,23 @@ std::string_view WithoutExe(const char* name) {
 }
 
 }  // namespace
+
+bool IsProcessOfThisSystemRoot(DWORD pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+  if (!in) return false;
+  std::string root, data, home;
+  bool readable = false;
+  for (std::string entry; std::getline(in, entry, '\0');) {
+    readable = true;
+    if (entry.starts_with("DVR_ROOT=")) root = entry.substr(9);
+    if (entry.starts_with("XDG_DATA_HOME=")) data = entry.substr(14);
+    if (entry.starts_with("HOME=")) home = entry.substr(5);
+  }
+  if (!readable) return false;
+  // The rule of SystemRootText, applied to that environment.
+  if (root.empty()) root = !data.empty() ? data + "/dvr-suite" : (home.empty() ? "/tmp" : home) + "/.local/share/dvr-suite";
+  return std::filesystem::path(root).lexically_normal() == std::filesystem::path(SystemRootText()).lexically_normal();
+}
 
 bool SameExecutableName(const char* a, const char* b) {
   auto x = WithoutExe(a), y = WithoutExe(b);

@@ -67,6 +67,12 @@ BOOL Module32First(HANDLE snapshot, LPMODULEENTRY32 entry);
 BOOL Module32Next(HANDLE snapshot, LPMODULEENTRY32 entry);
 
 namespace dvr {
+// Whether process `pid` belongs to this process's system root (the machine
+// the platform stands for): its environment names the same root by the
+// rule of SystemRoot. False when its environment cannot be read (another
+// user's process, or one that ended).
+bool IsProcessOfThisSystemRoot(DWORD pid);
+
 // Whether two executable names are one without regard to case and to a
 // trailing ".exe" on either ("HALBREK" matches "Halbrek.exe").
 bool SameExecutableName(const char* a, const char* b);

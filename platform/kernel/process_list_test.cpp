@@ -149,4 +149,25 @@ TEST(ModuleList, TheExecutableComesFirstAsTheProcessListNamesItThenItsSharedObje
   CloseHandle(snap);
 }
 
+TEST(ProcessList, AChildBelongsToTheSystemRootItWasStartedIn) {
+  struct Case {
+    const char* environment;  // NUL-separated, doubly terminated; null: this one's
+    bool same;
+  };
+  const std::string other = std::string("DVR_ROOT=") + (dvr::SystemRoot() / "elsewhere").string();
+  const std::string otherBlock = other + '\0' + '\0';
+  for (const Case c : {Case{nullptr, true}, Case{otherBlock.c_str(), false}}) {
+    std::string line = "KernelHelper.exe --sleep=20000";
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, const_cast<char*>(c.environment),
+                              nullptr, nullptr, &pi));
+    EXPECT_EQ(dvr::IsProcessOfThisSystemRoot(pi.dwProcessId), c.same);
+    TerminateProcess(pi.hProcess, 0);
+    WaitForSingleObject(pi.hProcess, 20000);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_FALSE(dvr::IsProcessOfThisSystemRoot(pi.dwProcessId)) << "ended";
+  }
+}
+
 }  // namespace

@@ -81,8 +81,6 @@ class CDlgSystem : public CDlgPage {
   // For tests.
   CWnd* GetControl(UINT id) const;
   SYSTEMREC* GetSystem() const { return m_pSystem; }
-  SOUNDREC* GetSound() const { return m_pSound; }
-  const int* GetAudioInput() const { return m_nAudioInput; }
   HWND GetTarviskWindow() const { return m_hTarvisk; }
   BOOL IsAccountChanged() const { return m_bAccountChanged; }
   BOOL IsUnkeyedOptionSet() const { return m_bUnkeyedOption; }

@@ -250,9 +250,12 @@ TEST_F(SystemPage, EightChannelsOfferTheSplitsTheyCanShowAndLeaveTheListAsItWas)
                   EXPECT_EQ(Items(p, kSysSpotModeId).size(), 4u) << "no 16 split below 16 channels";
                   EXPECT_EQ(p.GetControl(kSysHdSpotModeId), nullptr) << "no HD output";
                   EXPECT_FALSE(p.GetControl(kSysSoundButtonId)->IsWindowVisible());
+                  ClickOn(p.GetControl(kSysUnkeyedOptionId));
                 },
                 [](Page& p) { ClickOn(p.GetControl(1202)); }};
   EXPECT_EQ(page.DoModal(), IDOK);
+  // Check box 4123 has no key: its flag stays in the page.
+  EXPECT_TRUE(page.IsUnkeyedOptionSet());
   EXPECT_EQ(Key("EnableSplits"), "1,4,6,9,10,16,33,4");
   // The sound record holds channel 1 as 16; the network table and the
   // audio inputs are written back as loaded.
@@ -470,6 +473,7 @@ TEST_F(SystemPage, OkChangesOnlyTheRunValueUnlessTheAccountPopupWasConfirmed) {
     }
     page.steps.push_back([](Page& p) { ClickOn(p.GetControl(1202)); });
     EXPECT_EQ(page.DoModal(), IDOK);
+    EXPECT_EQ(page.IsAccountChanged(), confirm);
     EXPECT_EQ(RunValue(HKEY_CURRENT_USER), kTarviskCommand);
     const auto sent = TarviskReceived();
     ASSERT_EQ(sent.size(), confirm ? 2u : 1u);

@@ -67,7 +67,7 @@ int EndProcessesWithModule(const char* moduleName) {
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL ok = Process32First(snapshot, &entry); ok; ok = Process32Next(snapshot, &entry)) {
-    if (!HasModule(entry.th32ProcessID, moduleName)) continue;
+    if (!dvr::IsProcessOfThisSystemRoot(entry.th32ProcessID) || !HasModule(entry.th32ProcessID, moduleName)) continue;
     HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, entry.th32ProcessID);
     if (!process) continue;
     ended += TerminateProcess(process, 0) ? 1 : 0;

@@ -20,9 +20,10 @@ namespace corvane::system {
 // for), else TRUE.
 BOOL RunAndWait(const char* path, const char* parameters, const std::function<bool()>& keepWaiting = {});
 
-// Ends (exit code 0) every running process one of whose modules is named
-// exactly `moduleName` (case counts); processes whose modules cannot be
-// read (another user's) are passed over. The number ended.
+// Ends (exit code 0) every running process of this machine (the system
+// root) one of whose modules is named exactly `moduleName` (case counts);
+// processes whose modules cannot be read (another user's) are passed over.
+// The number ended.
 int EndProcessesWithModule(const char* moduleName);
 
 }  // namespace corvane::system

@@ -3,12 +3,14 @@
 // top-level window titled "Pell64" through the platform and appends every
 // WM_COPYDATA it receives to <DVR_ROOT>/tarvisk.bin as number (u32),
 // length (u32) and the bytes, little-endian; its arguments go, one line,
-// to <DVR_ROOT>/tarvisk_started.txt. It ends when its window is closed.
+// to <DVR_ROOT>/tarvisk_started.txt. It ends when its window is closed, or
+// when the test's root is gone (a test that failed before closing it).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/win32.h"
@@ -38,6 +40,10 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     Append("tarvisk.bin", record);
     return TRUE;
   }
+  if (message == WM_TIMER && !std::filesystem::exists(std::getenv("DVR_ROOT"))) {
+    DestroyWindow(hwnd);
+    return 0;
+  }
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
@@ -59,6 +65,7 @@ int main(int argc, char** argv) {
   HWND hwnd = CreateWindowEx(0, "TarviskStandIn", "Pell64", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND(), nullptr,
                              nullptr, nullptr);
   if (!hwnd) return 92;
+  SetTimer(hwnd, 1, 500, nullptr);
   MSG msg;
   while (GetMessage(&msg, HWND(), 0, 0) > 0) DispatchMessage(&msg);
   return 0;
