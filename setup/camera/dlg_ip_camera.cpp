@@ -9,6 +9,7 @@
 #include "platform/kernel/shell_execute.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/pump.h"
+#include "setup/camera/dlg_vs_sensor.h"
 #include "setup/camera/webcam_string_file.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
@@ -500,8 +501,10 @@ void CDlgIpCamera::RunItemAction(int index) {
 }
 
 void CDlgIpCamera::OpenVsSensorPage() {
-  // Opens CDlgVsSensor for m_nChannel once the VS sensor sub-page is part
-  // of the camera setup.
+  auto* page = new CDlgVsSensor;
+  page->SetCameraIndex(m_nChannel);
+  page->DoModal();
+  delete page;
 }
 
 std::string CDlgIpCamera::ExpandChannel(const std::string& line) const {

@@ -3,6 +3,7 @@
 // program (the stand-in IpCamTool) without a shell, the VS sensor button,
 // and the steps that make a button's command line.
 #include "setup/camera/dlg_ip_camera.h"
+#include "setup/camera/dlg_vs_sensor.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,30 @@ TEST_F(IpCameraPage, TheSensorButtonOpensTheSubPageAndStartsNothing) {
   EXPECT_EQ(page.DoModal(), IDCANCEL);
   EXPECT_FALSE(page.buttonsEnabled) << "the page's buttons wait for the sub-page";
   EXPECT_FALSE(page.itemEnabled);
+  EXPECT_EQ(StartedLog(), "");
+}
+
+TEST_F(IpCameraPage, TheSensorButtonOpensTheVsSensorPageOfThePagesCamera) {
+  TestCamera camera(14);
+  Page page;
+  page.SetCameraRecord(&camera.record);
+  page.SetChannel(5);
+  bool seen = false;
+  page.steps = {
+      [](Page& p) { ClickOn(p.GetContentControl(kRemoteSensors)); },
+      [&seen](Page& p) {
+        auto* sensor = dynamic_cast<CDlgVsSensor*>(CWnd::FromHandle(::GetActiveWindow()));
+        if (!sensor) return p.RunAgainLater();
+        seen = true;
+        sensor->EndDialog(IDCANCEL);
+      },
+      [](Page& p) {
+        if (dynamic_cast<CDlgVsSensor*>(CWnd::FromHandle(::GetActiveWindow()))) return p.RunAgainLater();
+        ClickOn(p.GetButton(CDlgIpCamera::kCloseId));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), IDCANCEL);
+  EXPECT_TRUE(seen);
   EXPECT_EQ(StartedLog(), "");
 }
 
