@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "netclient/include/quorvel_callbacks.h"
 #include "netclient/protocol/fields.h"
@@ -9,6 +10,7 @@
 #include "netclient/protocol/login.h"
 #include "netclient/protocol/status_reply.h"
 #include "netclient/session/net_session.h"
+#include "platform/ui/message_queue.h"
 
 using quorvel::CallbackArgs;
 using quorvel::SplitMessage;
@@ -32,7 +34,16 @@ int CLiveReceiver::OnFirstPass() {
 }
 
 void CLiveReceiver::ClearRequestMarks() {
-  std::lock_guard lock(m_frameLock);
+  // A picture callback runs under the frame lock and may be sending to the
+  // window thread that is stopping this session: that thread handles sent
+  // messages while it waits for the lock, or both would wait for ever.
+  std::unique_lock lock(m_frameLock, std::try_to_lock);
+  while (!lock.owns_lock()) {
+    MSG msg;
+    ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    std::this_thread::yield();
+    lock.try_lock();
+  }
   m_requestMarks.fill(0);
 }
 
