@@ -64,6 +64,10 @@ BEGIN_MESSAGE_MAP(CLyskorDlg, CDialog)
   ON_MESSAGE(WM_LIVE_COLOUR, &CLyskorDlg::OnColourAnswer)
   ON_MESSAGE(WM_LIVE_RECORD, &CLyskorDlg::OnSiteRecord)
   ON_MESSAGE(WM_LIVE_AUDIO_REFUSED, &CLyskorDlg::OnAudioRefused)
+  ON_BN_CLICKED(kButtonSpeedPanel, &CLyskorDlg::OnSpeedPanel)
+  ON_BN_CLICKED(kButtonColourPanel, &CLyskorDlg::OnColourPanel)
+  ON_BN_CLICKED(kButtonPtzPanel, &CLyskorDlg::OnPtzPanel)
+  ON_BN_CLICKED(kButtonDisplayPanel, &CLyskorDlg::OnDisplayPanel)
 END_MESSAGE_MAP()
 
 CLyskorDlg::CLyskorDlg(CWnd* parent, std::unique_ptr<CLiveViewClient> client)
@@ -160,6 +164,7 @@ BOOL CLyskorDlg::OnInitDialog() {
   m_rcIndicator.SetRectEmpty();
   for (int i = 0; i < kIndicatorPositions; ++i) m_rcIndicator.UnionRect(&m_rcIndicator, lyskor::SkinRect(kSkinFirstIndicator + i));
   m_wait.Create(this);
+  PanelsCreate();
   LayOut();
 
   for (int i = 1; i < kDisplayCount; ++i)

@@ -8,8 +8,9 @@
 // for events, lives on in the tray, and shows, logs and beeps for the
 // status and event records the live view sends.
 //
-// The buttons' commands and the control panels are wired elsewhere; the
-// panel lines of this window are the Panel* operations below.
+// The control panels (one of four at a time beside the video area, the
+// preset keypad below it with the PTZ panel) ask the window through
+// IPanelHost and are fed by the Panels* lines (lyskor_dlg_panels.cpp).
 //
 // Threads: the window thread. The live view's callbacks reach it with
 // SendMessage from the network client's threads.
@@ -22,7 +23,13 @@
 
 #include "platform/mfc.h"
 #include "viewer/app/activity_indicator.h"
+#include "viewer/app/dlg_color_panel.h"
+#include "viewer/app/dlg_pacing_panel.h"
+#include "viewer/app/dlg_preset_pad.h"
+#include "viewer/app/dlg_ptz_panel.h"
+#include "viewer/app/dlg_view_option_panel.h"
 #include "viewer/app/dlg_wait.h"
+#include "viewer/app/panel_host.h"
 #include "viewer/app/live_view_wnd.h"
 #include "viewer/app/profile_records.h"
 #include "viewer/app/site_log.h"
@@ -30,7 +37,7 @@
 #include "viewer/app/skin_image_button.h"
 #include "viewer/app/tray_icon.h"
 
-class CLyskorDlg : public CDialog {
+class CLyskorDlg : public CDialog, public IPanelHost {
  public:
   // A null client: the Quorvel library's.
   explicit CLyskorDlg(CWnd* parent = nullptr, std::unique_ptr<CLiveViewClient> client = nullptr);
@@ -52,8 +59,27 @@ class CLyskorDlg : public CDialog {
 
   CLiveViewWnd& LiveView() { return m_live; }
   const PROFILE_INFO& Profile() const { return m_profile; }
-  // What the panels set: no beeps and no restore from the tray on events.
-  void SetQuiet(BOOL quiet) { m_bQuiet = quiet; }
+  // IPanelHost: the panels' requests, for the selected tile, passed
+  // straight to the live view; SetQuiet sets the quiet flag (no beeps and
+  // no restore from the tray on events).
+  int SetColour(int value1, int value2, int value3, int value4) override;
+  int SendPtz(int command, int value1, int value2) override;
+  void SetPtzPacing(int level, int divisor) override;
+  void SetSwitchInterval(int milliseconds) override;
+  void SetOverlayFlags(int flags) override;
+  void SetQuiet(int quiet) override { m_bQuiet = quiet; }
+  void ShowPresetPad(int show) override;
+  BOOL IsQuiet() const { return m_bQuiet; }
+
+  // Shows panel kPanelSpeed, kPanelColour, kPanelPtz or kPanelDisplay
+  // (main_window_ids.h) and hides the others; 0 hides them all.
+  void ShowPanel(int panel);
+  int GetShownPanel() const { return m_nPanel; }
+  CDlgPacingPanel& PacingPanel() { return m_pacingPanel; }
+  CDlgColorPanel& ColorPanel() { return m_colorPanel; }
+  CDlgPtzPanel& PtzPanel() { return m_ptzPanel; }
+  CDlgViewOptionPanel& ViewPanel() { return m_viewPanel; }
+  CDlgPresetPad& PresetPad() { return m_presetPad; }
   int GetBeepCount() const { return m_nBeepCount; }
   int GetTalkState() const { return m_nTalkState; }
   BOOL IsLogOpen() const { return m_bLogOpen; }
@@ -88,14 +114,24 @@ class CLyskorDlg : public CDialog {
   LRESULT OnAudioRefused(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
-  // The panel lines: where the five control panels take part. They do
-  // nothing until the panels are wired in.
-  void PanelsApplySettings() {}
-  void PanelsOpenStart() {}
-  void PanelsMove() {}
-  void PanelsTileSelected(int, BOOL) {}
-  void PanelsColourAnswer(int, BOOL, const BYTE*) {}
-  void PanelsClose() {}
+  // The panel lines: where the five control panels take part.
+  // Creates the panels (the children exist by then).
+  void PanelsCreate();
+  // The profile's caption flags, switching interval and mute.
+  void PanelsApplySettings();
+  // The speed panel opens at start.
+  void PanelsOpenStart();
+  void PanelsMove();
+  // A tile selected and whether its picture may be adjusted.
+  void PanelsTileSelected(int tile, BOOL adjustable);
+  // The recorder's colour values of the selected tile.
+  void PanelsColourAnswer(int tile, BOOL imageRight, const BYTE* values);
+  // The window goes to the tray: every panel hides.
+  void PanelsClose();
+  void OnSpeedPanel();
+  void OnColourPanel();
+  void OnPtzPanel();
+  void OnDisplayPanel();
 
  private:
   void TakeProfileSettings();
@@ -131,6 +167,12 @@ class CLyskorDlg : public CDialog {
   CCriticalSection m_critSect;
   std::array<CSkinImageButton, 81> m_buttons;
   CLiveViewWnd m_live;
+  CDlgPacingPanel m_pacingPanel;
+  CDlgColorPanel m_colorPanel;
+  CDlgPtzPanel m_ptzPanel;
+  CDlgViewOptionPanel m_viewPanel;
+  CDlgPresetPad m_presetPad;
+  int m_nPanel = 0;  // the panel shown, 0 none
   std::vector<std::string> m_statusList;
   HICON m_hIcon;
 };

@@ -27,6 +27,10 @@ inline constexpr int kRelayButtonsLow = 1013;  // R1-R8
 inline constexpr int kRelayButtonsHigh = 1028; // R9-R16
 inline constexpr int kButtonPtzMouse = 1076;
 inline constexpr int kButtonRecordAll = 1077;
+// The panel buttons, and the panels they open (ShowPanel).
+inline constexpr int kButtonSpeedPanel = 1036, kButtonPtzPanel = 1037, kButtonColourPanel = 1038,
+                     kButtonDisplayPanel = 1079;
+inline constexpr int kPanelSpeed = 1, kPanelColour = 2, kPanelPtz = 3, kPanelDisplay = 4;
 
 // Skin elements (set 1).
 inline constexpr int kSkinMainWindow = 1;
