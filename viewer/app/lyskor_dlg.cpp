@@ -68,6 +68,8 @@ BEGIN_MESSAGE_MAP(CLyskorDlg, CDialog)
   ON_BN_CLICKED(kButtonColourPanel, &CLyskorDlg::OnColourPanel)
   ON_BN_CLICKED(kButtonPtzPanel, &CLyskorDlg::OnPtzPanel)
   ON_BN_CLICKED(kButtonDisplayPanel, &CLyskorDlg::OnDisplayPanel)
+  ON_WM_COPYDATA()
+  ON_BN_CLICKED(kButtonMegaPixel, &CLyskorDlg::OnMegaPixel)
 END_MESSAGE_MAP()
 
 CLyskorDlg::CLyskorDlg(CWnd* parent, std::unique_ptr<CLiveViewClient> client)
@@ -76,6 +78,7 @@ CLyskorDlg::CLyskorDlg(CWnd* parent, std::unique_ptr<CLiveViewClient> client)
       m_hIcon(reinterpret_cast<HICON>(static_cast<UINT_PTR>(kMainIcon))) {
   RegisterMainWindowResources();
   m_siteLog.SetMode(kSiteLogAppend, nullptr, 0);
+  m_sarrowener.SetOwner(this, kMegaPixelProgramNumber);
 }
 
 CLyskorDlg::~CLyskorDlg() { CProfileStore().FreeSites(m_profile); }
@@ -388,6 +391,7 @@ void CLyskorDlg::OnDestroy() {
     m_nTalkState = 0;
   }
   m_live.DisconnectAll();
+  m_sarrowener.CloseAll();
   m_nBeepCount = 0;
   CProfileStore store;
   m_profile.general.split = static_cast<uint8_t>(m_live.GetSplit());

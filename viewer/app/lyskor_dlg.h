@@ -32,6 +32,7 @@
 #include "viewer/app/panel_host.h"
 #include "viewer/app/live_view_wnd.h"
 #include "viewer/app/profile_records.h"
+#include "viewer/app/sarrowener.h"
 #include "viewer/app/site_log.h"
 #include "viewer/app/skin_display.h"
 #include "viewer/app/skin_image_button.h"
@@ -88,6 +89,7 @@ class CLyskorDlg : public CDialog, public IPanelHost {
   CSkinDisplay& Display(int index) { return m_displays[static_cast<std::size_t>(index)]; }
   CSkinImageButton& Button(int controlId) { return m_buttons[static_cast<std::size_t>(controlId - 1000)]; }
   CSiteLog& SiteLog() { return m_siteLog; }
+  CSarrowener& MegaPixel() { return m_sarrowener; }
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -132,6 +134,9 @@ class CLyskorDlg : public CDialog, public IPanelHost {
   void OnColourPanel();
   void OnPtzPanel();
   void OnDisplayPanel();
+  // The commands (lyskor_dlg_commands.cpp).
+  BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+  void OnMegaPixel();
 
  private:
   void TakeProfileSettings();
@@ -141,6 +146,7 @@ class CLyskorDlg : public CDialog, public IPanelHost {
   void HideTaskBar();
   void RestoreTaskBar();
 
+  CSarrowener m_sarrowener;
   CToolTipCtrl m_tooltip;
   CDlgWait m_wait;
   int m_nBeepCount = 0;

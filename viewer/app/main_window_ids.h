@@ -30,6 +30,7 @@ inline constexpr int kButtonRecordAll = 1077;
 // The panel buttons, and the panels they open (ShowPanel).
 inline constexpr int kButtonSpeedPanel = 1036, kButtonPtzPanel = 1037, kButtonColourPanel = 1038,
                      kButtonDisplayPanel = 1079;
+inline constexpr int kButtonMegaPixel = 1080;
 inline constexpr int kPanelSpeed = 1, kPanelColour = 2, kPanelPtz = 3, kPanelDisplay = 4;
 
 // Skin elements (set 1).
@@ -50,6 +51,7 @@ inline constexpr UINT_PTR kTimerIndicator = 102;  // every 10 ms
 inline constexpr UINT_PTR kTimerConnect = 103;    // one shot, a second after the start
 inline constexpr UINT kClockMs = 1000, kIndicatorMs = 10, kConnectMs = 1000;
 inline constexpr int kMaxBeeps = 3;
+inline constexpr int kMegaPixelProgramNumber = 3;  // the viewer's /p
 
 // Texts.
 inline constexpr UINT kTextEventAlarm = 8, kTextEventSensor = 9, kTextEventOther = 88;
