@@ -90,6 +90,18 @@ class CLyskorDlg : public CDialog, public IPanelHost {
   CSkinImageButton& Button(int controlId) { return m_buttons[static_cast<std::size_t>(controlId - 1000)]; }
   CSiteLog& SiteLog() { return m_siteLog; }
   CSarrowener& MegaPixel() { return m_sarrowener; }
+  // The sibling programs beside the viewer, started from the program
+  // folder; each answers 1 when started, else shows its failure text (60,
+  // 61, 62) and answers 0. The recorder login of the site goes on the
+  // command line and is refused when a value holds "/", a blank, a tab or
+  // a quote, which would split it or start another switch.
+  // Lanthor, the remote search, for site `site`.
+  int StartRemoteSearch(int site);
+  // Setup_<suffix>\Welkir_<suffix> of the board family of `board` for site
+  // `site`; the viewer trims its memory after the start.
+  int StartRemoteSetup(int site, int board);
+  // Ilvery, the event viewer, over this profile's log.
+  int StartEventViewer();
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -137,6 +149,11 @@ class CLyskorDlg : public CDialog, public IPanelHost {
   // The commands (lyskor_dlg_commands.cpp).
   BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
   void OnMegaPixel();
+  void OnRemoteSearch();
+  void OnRemoteSetup();
+  void OnEventViewer();
+  LRESULT OnSetupLogin(WPARAM wParam, LPARAM lParam);
+  int StartSibling(const std::string& folder, const std::string& file, const std::string& parameters);
 
  private:
   void TakeProfileSettings();

@@ -31,6 +31,7 @@ inline constexpr int kButtonRecordAll = 1077;
 inline constexpr int kButtonSpeedPanel = 1036, kButtonPtzPanel = 1037, kButtonColourPanel = 1038,
                      kButtonDisplayPanel = 1079;
 inline constexpr int kButtonMegaPixel = 1080;
+inline constexpr int kButtonRemoteSearch = 1011, kButtonRemoteSetup = 1012, kButtonEventViewer = 1075;
 inline constexpr int kPanelSpeed = 1, kPanelColour = 2, kPanelPtz = 3, kPanelDisplay = 4;
 
 // Skin elements (set 1).
@@ -57,5 +58,6 @@ inline constexpr int kMegaPixelProgramNumber = 3;  // the viewer's /p
 inline constexpr UINT kTextEventAlarm = 8, kTextEventSensor = 9, kTextEventOther = 88;
 inline constexpr UINT kTextTrayTip = 10, kTextTrayTipHidden = 11;
 inline constexpr UINT kTextLogFailed = 63, kTextReconnecting = 72;
+inline constexpr UINT kTextSearchFailed = 60, kTextSetupFailed = 61, kTextEventViewerFailed = 62;
 inline constexpr UINT kTextDisplay1 = 2000, kTextDisplay3 = 1202, kTextDisplay5 = 1203, kTextDisplay7 = 1204,
                       kTextDisplay9 = 1205;

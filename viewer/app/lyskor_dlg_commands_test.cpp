@@ -1,0 +1,134 @@
+// The main window's commands: the sibling programs it starts (stand-ins
+// beside the test record their arguments) and the recorder family table
+// of the remote setup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "viewer/app/live_view_ids.h"
+#include "viewer/app/login_ids.h"
+#include "viewer/app/main_window_test_support.h"
+
+namespace {
+
+using dvr::testing::PumpPending;
+using lyskor::testing::Host;
+using lyskor::testing::ReadRootFile;
+using lyskor::testing::WaitPumping;
+
+std::string Text(UINT id) { return std::string(GetSkinText(id)); }
+
+class MainWindowCommandsTest : public lyskor::testing::MainWindowFixture {
+ protected:
+  // A profile with three sites; site 1's password holds a blank.
+  int StoreSites(const char* name = "shop") {
+    CProfileStore store;
+    const int index = store.SaveProfile(-1, name, "pw");
+    SITE_INFO sites[3]{};
+    const char* passwords[3] = {"admin", "a b", "secret"};
+    for (int i = 0; i < 3; ++i) {
+      std::snprintf(sites[i].key, sizeof sites[i].key, "S%d", i + 1);
+      std::snprintf(sites[i].address, sizeof sites[i].address, "10.0.0.%d", i + 1);
+      std::strcpy(sites[i].user, "admin");
+      std::strcpy(sites[i].password, passwords[i]);
+      for (int p = 0; p < 4; ++p) sites[i].ports[p] = static_cast<DWORD>(9001 + 10 * i + p);
+    }
+    store.SaveSites(index, 3, sites);
+    store.SavePositions(index, 0, "S1", 0, nullptr);
+    return index;
+  }
+
+  // The arguments a stand-in wrote, its working folder first; empty until it ran.
+  static std::vector<std::string> Args(const std::string& program) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadRootFile(("C:\\" + program + "_args.txt").c_str()));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::vector<std::string> WaitArgs(const std::string& program) {
+    std::vector<std::string> args;
+    EXPECT_TRUE(WaitPumping([&] { return !(args = Args(program)).empty(); })) << program;
+    std::filesystem::remove(Host(("C:\\" + program + "_args.txt").c_str()));
+    return args;
+  }
+  std::vector<std::string> Told() {
+    std::vector<std::string> texts;
+    for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
+    dvr::script::Reset();
+    return texts;
+  }
+};
+
+}  // namespace
+
+TEST_F(MainWindowCommandsTest, RemoteSetupStartsTheFamilysProgramOrSays61) {
+  OpenIdle(StoreSites());
+  ASSERT_EQ(dlg->StartRemoteSetup(0, 3), 1);
+  EXPECT_EQ(WaitArgs("Welkir_su"), (std::vector<std::string>{"Setup_su", "/r10.0.0.1", "/aadmin", "/badmin", "/G9001",
+                                                             "/T9002", "/S9003", "/p9004"}));
+  ASSERT_EQ(dlg->StartRemoteSetup(2, 11), 1);
+  EXPECT_EQ(WaitArgs("Welkir_fe"), (std::vector<std::string>{"Setup_fe", "/r10.0.0.3", "/aadmin", "/bsecret",
+                                                             "/G9021", "/T9022", "/S9023", "/p9024"}));
+  EXPECT_TRUE(Told().empty());
+
+  // No family, no program (board 0's is not beside the test), a password
+  // with a blank: text 61 and nothing started.
+  struct Case {
+    int site, board;
+  };
+  for (const Case c : {Case{0, 9}, Case{0, 10}, Case{0, 16}, Case{0, -1}, Case{0, 0}, Case{1, 3}, Case{5, 3}}) {
+    dvr::script::AnswerMessageBox(IDOK);
+    EXPECT_EQ(dlg->StartRemoteSetup(c.site, c.board), 0) << c.site << " " << c.board;
+    EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextSetupFailed)}) << c.site << " " << c.board;
+  }
+
+  // The setup login's answer, posted by the live view.
+  dlg->PostMessage(WM_LIVE_SETUP_LOGIN, 1, (2 << 16) | 5);
+  EXPECT_EQ(WaitArgs("Welkir_ta"), (std::vector<std::string>{"Setup_ta", "/r10.0.0.3", "/aadmin", "/bsecret",
+                                                             "/G9021", "/T9022", "/S9023", "/p9024"}));
+  dvr::script::AnswerMessageBox(IDOK);
+  dlg->PostMessage(WM_LIVE_SETUP_LOGIN, 0, 0);
+  PumpPending();
+  EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextSetupFailed)});
+}
+
+TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
+  std::filesystem::create_directories(Host("C:\\My Logs"));
+  CProfileStore store;
+  const int index = StoreSites("night shift");
+  GENERAL_INFO general{};
+  store.LoadDefaultGeneral(general);
+  std::strcpy(general.logPath, "C:\\My Logs");
+  general.split = 4;
+  ASSERT_TRUE(store.SaveGeneral(index, general, FALSE));
+  OpenIdle(index);
+
+  // The remote search over the site chosen in the site choice dialog.
+  const HWND main = dlg->GetSafeHwnd();
+  UINT_PTR timer = ::SetTimer(main, 0x7E57, 20, [](HWND owner, UINT, UINT_PTR id, DWORD) {
+    HWND choice = ::GetActiveWindow();
+    if (!choice || choice == owner) return;
+    ::KillTimer(owner, id);
+    ::SendDlgItemMessage(choice, IDC_CHOICE_LIST, LB_SETCURSEL, 2, 0);
+    ::PostMessage(choice, WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_NE(timer, 0u);
+  dlg->Button(kButtonRemoteSearch).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  dlg->Button(kButtonRemoteSearch).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(WaitArgs("Lanthor"), (std::vector<std::string>{"live_view_test", "/r10.0.0.3",
+                                                           "/h" + std::to_string(main.value), "/p9021", "/aadmin",
+                                                           "/bsecret"}));
+  dvr::script::AnswerMessageBox(IDOK);
+  EXPECT_EQ(dlg->StartRemoteSearch(1), 0);  // the blank in the password
+  EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextSearchFailed)});
+
+  // The event viewer: the folder and the log's name stay one word each.
+  dlg->Button(kButtonEventViewer).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  dlg->Button(kButtonEventViewer).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(WaitArgs("Ilvery"),
+            (std::vector<std::string>{"live_view_test", "/dC:\\My Logs", "/fNET_night shift.log"}));
+  EXPECT_TRUE(Told().empty());
+}
