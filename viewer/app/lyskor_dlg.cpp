@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kSplits[7] = {1, 4, 6, 9, 10, 16, 36};
 const CRect kStatisticsArea(0, 0, 200, 20);
 constexpr WPARAM kKeyBreak = 0x03;  // Ctrl+Pause arrives as Break
 
@@ -41,7 +40,7 @@ int ButtonKind(int id) {
 
 // A split the window knows, else the first of the list.
 int KnownSplit(int split) {
-  return std::find(std::begin(kSplits), std::end(kSplits), split) != std::end(kSplits) ? split : kSplits[0];
+  return std::find(std::begin(kSplitCounts), std::end(kSplitCounts), split) != std::end(kSplitCounts) ? split : kSplitCounts[0];
 }
 
 }  // namespace
@@ -74,6 +73,20 @@ BEGIN_MESSAGE_MAP(CLyskorDlg, CDialog)
   ON_BN_CLICKED(kButtonRemoteSetup, &CLyskorDlg::OnRemoteSetup)
   ON_BN_CLICKED(kButtonEventViewer, &CLyskorDlg::OnEventViewer)
   ON_MESSAGE(WM_LIVE_SETUP_LOGIN, &CLyskorDlg::OnSetupLogin)
+  ON_BN_CLICKED(kButtonExit, &CLyskorDlg::OnExit)
+  ON_BN_CLICKED(kButtonNextPage, &CLyskorDlg::OnNextPage)
+  ON_CONTROL_RANGE(BN_CLICKED, kButtonSplit1, kButtonSplit1 + 6, &CLyskorDlg::OnSplit)
+  ON_BN_CLICKED(kButtonMinimize, &CLyskorDlg::OnMinimize)
+  ON_CONTROL_RANGE(BN_CLICKED, kRelayButtonsLow, kRelayButtonsLow + 7, &CLyskorDlg::OnRelay)
+  ON_CONTROL_RANGE(BN_CLICKED, kRelayButtonsHigh, kRelayButtonsHigh + 7, &CLyskorDlg::OnRelay)
+  ON_CONTROL_RANGE(BN_CLICKED, kButtonSpeak, kButtonSpeak + 2, &CLyskorDlg::OnTalk)
+  ON_BN_CLICKED(kButtonStopAudio, &CLyskorDlg::OnStopAudio)
+  ON_BN_CLICKED(kButtonSingleUp, &CLyskorDlg::OnSingleUp)
+  ON_BN_CLICKED(kButtonSingleDown, &CLyskorDlg::OnSingleDown)
+  ON_BN_CLICKED(kButtonEnlarge, &CLyskorDlg::OnEnlarge)
+  ON_CONTROL_RANGE(BN_CLICKED, kButtonFirstCamera, kButtonFirstCamera + 35, &CLyskorDlg::OnCamera)
+  ON_BN_CLICKED(kButtonPtzMouse, &CLyskorDlg::OnPtzMouse)
+  ON_BN_CLICKED(kButtonRecordAll, &CLyskorDlg::OnRecordAll)
 END_MESSAGE_MAP()
 
 CLyskorDlg::CLyskorDlg(CWnd* parent, std::unique_ptr<CLiveViewClient> client)
@@ -206,11 +219,12 @@ void CLyskorDlg::LayOut() {
     if (display.GetSafeHwnd()) display.ShowWindow(enlarged ? SW_HIDE : SW_SHOW);
   for (auto& button : m_buttons)
     if (button.GetSafeHwnd()) button.ShowWindow(enlarged ? SW_HIDE : SW_SHOW);
+  PanelsLayOut(enlarged);
 }
 
 void CLyskorDlg::ShowSplitButton(int split) {
-  const auto at = std::find(std::begin(kSplits), std::end(kSplits), split);
-  CSkinImageButton* button = &Button(kButtonSplit1 + static_cast<int>(at == std::end(kSplits) ? 0 : at - std::begin(kSplits)));
+  const auto at = std::find(std::begin(kSplitCounts), std::end(kSplitCounts), split);
+  CSkinImageButton* button = &Button(kButtonSplit1 + static_cast<int>(at == std::end(kSplitCounts) ? 0 : at - std::begin(kSplitCounts)));
   if (m_pSplitButton && m_pSplitButton != button) m_pSplitButton->SetCheck(0);
   button->SetCheck(1);
   m_pSplitButton = button;

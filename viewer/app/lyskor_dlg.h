@@ -142,6 +142,8 @@ class CLyskorDlg : public CDialog, public IPanelHost {
   void PanelsColourAnswer(int tile, BOOL imageRight, const BYTE* values);
   // The window goes to the tray: every panel hides.
   void PanelsClose();
+  // The enlarged layout covers the panels: they hide and come back after.
+  void PanelsLayOut(BOOL enlarged);
   void OnSpeedPanel();
   void OnColourPanel();
   void OnPtzPanel();
@@ -153,6 +155,21 @@ class CLyskorDlg : public CDialog, public IPanelHost {
   void OnRemoteSetup();
   void OnEventViewer();
   LRESULT OnSetupLogin(WPARAM wParam, LPARAM lParam);
+  void OnExit();
+  void OnNextPage();
+  void OnSplit(UINT id);
+  void OnMinimize();
+  void OnRelay(UINT id);
+  void OnTalk(UINT id);
+  void OnStopAudio();
+  void OnSingleUp();
+  void OnSingleDown();
+  void OnEnlarge();
+  void OnCamera(UINT id);
+  void OnPtzMouse();
+  void OnRecordAll();
+  // Stops two-way audio and releases its buttons (under m_critSect).
+  void StopTalk();
   int StartSibling(const std::string& folder, const std::string& file, const std::string& parameters);
 
  private:

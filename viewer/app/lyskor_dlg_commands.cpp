@@ -160,3 +160,114 @@ LRESULT CLyskorDlg::OnSetupLogin(WPARAM wParam, LPARAM lParam) {
 }
 
 void CLyskorDlg::OnEventViewer() { StartEventViewer(); }
+
+// ---------------------------------------------------------------------------
+// Window, layout and pages
+
+void CLyskorDlg::OnExit() {
+  m_live.m_bClosing = 1;
+  if (AfxMessageBox(GetSkinText(kTextExitQuestion), MB_YESNO | MB_ICONQUESTION) == IDNO) {
+    m_live.m_bClosing = 0;
+    return;
+  }
+  EndDialog(IDOK);
+}
+
+void CLyskorDlg::OnNextPage() {
+  if (m_nTalkState) {
+    AfxMessageBox(GetSkinText(kTextAudioBusy));
+    return;
+  }
+  m_live.NextPage();
+}
+
+void CLyskorDlg::OnSplit(UINT id) {
+  CSkinImageButton& pressed = Button(static_cast<int>(id));
+  if (m_nTalkState) {
+    pressed.SetCheck(pressed.GetSafeHwnd() == (m_pSplitButton ? m_pSplitButton->GetSafeHwnd() : HWND()) ? 1 : 0);
+    AfxMessageBox(GetSkinText(kTextAudioBusy));
+    return;
+  }
+  if (m_bLayoutBusy) return;
+  m_bLayoutBusy = 1;
+  for (int i = 0; i < 7; ++i) Button(kButtonSplit1 + i).EnableWindow(FALSE);
+  // The current split's button lays its first page out again.
+  const int split = kSplitCounts[id - kButtonSplit1];
+  m_live.SetLayout(split, split == m_live.GetSplit() && m_live.GetPage() == 0 ? -1 : 0);
+  ShowSplitButton(m_live.GetSplit());
+  for (int i = 0; i < 7; ++i) Button(kButtonSplit1 + i).EnableWindow(TRUE);
+  m_bLayoutBusy = 0;
+  SetFocus();
+}
+
+void CLyskorDlg::OnMinimize() {
+  if (!m_live.IsAnyRecording()) {
+    ShowMain(0);
+    return;
+  }
+  if (AfxMessageBox(GetSkinText(kTextMinimizeRecording), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  ShowMain(0);
+  CSkinImageButton& recordAll = Button(kButtonRecordAll);
+  recordAll.SetCheck(recordAll.GetCheck() ? 0 : 1);
+  OnRecordAll();
+}
+
+void CLyskorDlg::OnSingleUp() { m_live.StepSingleMode(TRUE); }
+void CLyskorDlg::OnSingleDown() { m_live.StepSingleMode(FALSE); }
+
+void CLyskorDlg::OnEnlarge() {
+  m_bEnlarged = Button(kButtonEnlarge).GetCheck() ? 1 : 0;
+  LayOut();
+  Invalidate(FALSE);
+}
+
+void CLyskorDlg::OnCamera(UINT id) { m_live.ShowTilePage(static_cast<int>(id) - kButtonFirstCamera); }
+
+void CLyskorDlg::OnPtzMouse() { m_live.SetAllPtzMouse(Button(kButtonPtzMouse).GetCheck() ? TRUE : FALSE); }
+
+void CLyskorDlg::OnRecordAll() {
+  const BOOL on = Button(kButtonRecordAll).GetCheck() ? TRUE : FALSE;
+  m_live.SetRecordAllState(on);
+  m_live.SetAllRecording(on);
+}
+
+// ---------------------------------------------------------------------------
+// Relays and two-way audio
+
+void CLyskorDlg::OnRelay(UINT id) {
+  const int button = static_cast<int>(id);
+  const int relay = button >= kRelayButtonsHigh ? button - kRelayButtonsHigh + 8 : button - kRelayButtonsLow;
+  const int state = Button(button).GetCheck() ? 1 : 0;
+  if (!m_live.SetRelay(m_live.GetSelectedTile(), relay, state)) Button(button).SetCheck(!state);
+}
+
+void CLyskorDlg::StopTalk() {
+  for (int id = kButtonSpeak; id < kButtonSpeak + 3; ++id) Button(id).SetCheck(0);
+  m_live.SetTalkMode(-1, kTalkOff);
+  m_nTalkState = 0;
+}
+
+void CLyskorDlg::OnTalk(UINT id) {
+  static constexpr int kModes[3] = {2, 1, 3};  // speak, listen, duplex
+  CSingleLock hold(&m_critSect, TRUE);
+  const int state = static_cast<int>(id) - kButtonSpeak + 1;
+  if (m_nTalkState == state) return;
+  if (m_live.IsSwitchingPosition(m_live.GetSelectedTile())) {
+    StopTalk();
+    AfxMessageBox(GetSkinText(kTextAudioOnSwitching));
+    return;
+  }
+  for (int other = kButtonSpeak; other < kButtonSpeak + 3; ++other)
+    if (other != static_cast<int>(id)) Button(other).SetCheck(0);
+  if (!m_live.SetTalkMode(-1, kModes[state - 1])) {
+    StopTalk();
+    AfxMessageBox(GetSkinText(kTextAudioFailed));
+    return;
+  }
+  m_nTalkState = static_cast<BYTE>(state);
+}
+
+void CLyskorDlg::OnStopAudio() {
+  CSingleLock hold(&m_critSect, TRUE);
+  if (m_nTalkState) StopTalk();
+}

@@ -132,3 +132,121 @@ TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
             (std::vector<std::string>{"live_view_test", "/dC:\\My Logs", "/fNET_night shift.log"}));
   EXPECT_TRUE(Told().empty());
 }
+
+namespace {
+
+void ClickButton(CLyskorDlg& dlg, int id) {
+  dlg.Button(id).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  dlg.Button(id).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpPending();
+}
+
+}  // namespace
+
+TEST_F(MainWindowCommandsTest, SplitsPagesAndAudio) {
+  std::vector<std::string> calls;
+  OpenIdle(StoreSites(), &calls);
+  ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));  // timer 103 connected
+  CLiveViewWnd& live = dlg->LiveView();
+  ClickButton(*dlg, kButtonSplit1 + 1);  // 4
+  ClickButton(*dlg, kButtonNextPage);
+  EXPECT_EQ(live.GetPage(), 1);
+  ClickButton(*dlg, kButtonSplit1 + 1);  // the current split: its first page again
+  EXPECT_EQ(live.GetSplit(), 4);
+  EXPECT_EQ(live.GetPage(), 0);
+
+  // While audio runs the layout stays.
+  calls.clear();
+  ClickButton(*dlg, kButtonSpeak);
+  EXPECT_EQ(dlg->GetTalkState(), 1);
+  EXPECT_EQ(calls, std::vector<std::string>{"sound 2"});
+  for (int id : {kButtonSplit1 + 3, kButtonNextPage}) {
+    dvr::script::AnswerMessageBox(IDOK);
+    ClickButton(*dlg, id);
+    EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextAudioBusy)}) << id;
+  }
+  EXPECT_EQ(live.GetSplit(), 4);
+  EXPECT_EQ(live.GetPage(), 0);
+  EXPECT_EQ(dlg->Button(kButtonSplit1 + 3).GetCheck(), 0);
+  EXPECT_EQ(dlg->Button(kButtonSplit1 + 1).GetCheck(), 1);
+  ClickButton(*dlg, kButtonListen);
+  EXPECT_EQ(dlg->GetTalkState(), 2);
+  EXPECT_EQ(dlg->Button(kButtonSpeak).GetCheck(), 0);
+  ClickButton(*dlg, kButtonStopAudio);
+  EXPECT_EQ(dlg->GetTalkState(), 0);
+  EXPECT_EQ(live.GetTalkMode(), 0);
+  ClickButton(*dlg, kButtonSplit1 + 3);
+  EXPECT_EQ(live.GetSplit(), 9);
+
+  // A camera button shows the page that holds its tile.
+  ClickButton(*dlg, kButtonFirstCamera + 20);
+  EXPECT_EQ(live.GetPage(), 2);
+}
+
+TEST_F(MainWindowCommandsTest, RelaysFollowTheirRequests) {
+  std::vector<std::string> calls;
+  OpenIdle(StoreSites(), &calls);
+  ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
+  calls.clear();
+  ClickButton(*dlg, kRelayButtonsLow + 2);  // R3
+  ClickButton(*dlg, kRelayButtonsHigh + 1);  // R10
+  EXPECT_EQ(calls, (std::vector<std::string>{"relay 0 2 1", "relay 0 9 1"}));
+  EXPECT_EQ(dlg->Button(kRelayButtonsLow + 2).GetCheck(), 1);
+  idle->relayResult = 0;
+  ClickButton(*dlg, kRelayButtonsLow + 2);  // refused: stays on
+  EXPECT_EQ(dlg->Button(kRelayButtonsLow + 2).GetCheck(), 1);
+  ClickButton(*dlg, kRelayButtonsLow + 3);  // refused: stays off
+  EXPECT_EQ(dlg->Button(kRelayButtonsLow + 3).GetCheck(), 0);
+  // The recorder's answer sets the buttons.
+  int states[16] = {};
+  states[0] = states[15] = 1;
+  dlg->SendMessage(WM_LIVE_RELAY, 0, reinterpret_cast<LPARAM>(states));
+  EXPECT_EQ(dlg->Button(kRelayButtonsLow).GetCheck(), 1);
+  EXPECT_EQ(dlg->Button(kRelayButtonsLow + 2).GetCheck(), 0);
+  EXPECT_EQ(dlg->Button(kRelayButtonsHigh + 7).GetCheck(), 1);
+}
+
+TEST_F(MainWindowCommandsTest, ExitAndMinimizeAskWhenTheyMust) {
+  OpenIdle(StoreSites());
+  dvr::script::AnswerMessageBox(IDNO);
+  ClickButton(*dlg, kButtonExit);
+  EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextExitQuestion)});
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_EQ(dlg->LiveView().m_bClosing.load(), 0);
+
+  // Nothing records: hidden at once.
+  ClickButton(*dlg, kButtonMinimize);
+  EXPECT_FALSE(dlg->IsWindowVisible());
+  EXPECT_TRUE(Told().empty());
+  dlg->ShowMain(1);
+
+  // Tile 0 shows a picture, which it can record.
+  std::vector<BYTE> pixels(4 * 2 * 3, 0x40);
+  dlg->LiveView().Tile(0).UpdateCaption(1, "S1", nullptr, "", 1, pixels.data(),
+                                        static_cast<unsigned long>(pixels.size()), 4, 2);
+  ClickButton(*dlg, kButtonRecordAll);
+  ASSERT_TRUE(dlg->LiveView().IsAnyRecording());
+  dvr::script::AnswerMessageBox(IDNO);
+  ClickButton(*dlg, kButtonMinimize);
+  EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextMinimizeRecording)});
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_TRUE(dlg->LiveView().IsAnyRecording());
+  dvr::script::AnswerMessageBox(IDYES);
+  ClickButton(*dlg, kButtonMinimize);
+  EXPECT_FALSE(dlg->IsWindowVisible());
+  EXPECT_EQ(dlg->Button(kButtonRecordAll).GetCheck(), 0);
+  EXPECT_FALSE(dlg->LiveView().IsAnyRecording());
+  dlg->ShowMain(1);
+
+  // Enlarged, the video area covers the panels and buttons.
+  ClickButton(*dlg, kButtonSpeedPanel);
+  ClickButton(*dlg, kButtonEnlarge);
+  EXPECT_FALSE(dlg->PacingPanel().IsWindowVisible());
+  EXPECT_FALSE(dlg->Button(kButtonExit).IsWindowVisible());
+  ClickButton(*dlg, kButtonEnlarge);
+  EXPECT_TRUE(dlg->PacingPanel().IsWindowVisible());
+
+  dvr::script::AnswerMessageBox(IDYES);
+  ClickButton(*dlg, kButtonExit);
+  EXPECT_FALSE(dlg->IsWindowVisible());  // ended with OK
+}

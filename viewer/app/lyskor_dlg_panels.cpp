@@ -101,3 +101,9 @@ void CLyskorDlg::PanelsColourAnswer(int, BOOL imageRight, const BYTE* values) {
 // A panel hidden while one of its buttons is held ends the repeat (or the
 // running PTZ command) at once.
 void CLyskorDlg::PanelsClose() { ShowPanel(0); }
+
+void CLyskorDlg::PanelsLayOut(BOOL enlarged) {
+  const int shown = m_nPanel;
+  ShowPanel(enlarged ? 0 : shown);
+  m_nPanel = shown;
+}

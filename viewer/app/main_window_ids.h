@@ -20,7 +20,9 @@ inline constexpr int kFirstButton = 1000;
 inline constexpr int kButtonCount = 81;
 inline constexpr int kButtonTipBase = 2000;
 inline constexpr int kButtonSplit1 = 1003;     // 1003-1009: splits 1, 4, 6, 9, 10, 16, 36
+inline constexpr int kSplitCounts[7] = {1, 4, 6, 9, 10, 16, 36};
 inline constexpr int kButtonSpeak = 1021;      // 1021-1023: speak, listen, duplex
+inline constexpr int kButtonListen = 1022;
 inline constexpr int kButtonStopAudio = 1024;
 inline constexpr int kButtonEnlarge = 1027;
 inline constexpr int kRelayButtonsLow = 1013;  // R1-R8
@@ -31,6 +33,9 @@ inline constexpr int kButtonRecordAll = 1077;
 inline constexpr int kButtonSpeedPanel = 1036, kButtonPtzPanel = 1037, kButtonColourPanel = 1038,
                      kButtonDisplayPanel = 1079;
 inline constexpr int kButtonMegaPixel = 1080;
+inline constexpr int kButtonConfiguration = 1000, kButtonExit = 1001, kButtonNextPage = 1002,
+                     kButtonMinimize = 1010, kButtonSingleUp = 1025, kButtonSingleDown = 1026,
+                     kButtonFirstCamera = 1039, kButtonLogout = 1078;
 inline constexpr int kButtonRemoteSearch = 1011, kButtonRemoteSetup = 1012, kButtonEventViewer = 1075;
 inline constexpr int kPanelSpeed = 1, kPanelColour = 2, kPanelPtz = 3, kPanelDisplay = 4;
 
@@ -58,6 +63,8 @@ inline constexpr int kMegaPixelProgramNumber = 3;  // the viewer's /p
 inline constexpr UINT kTextEventAlarm = 8, kTextEventSensor = 9, kTextEventOther = 88;
 inline constexpr UINT kTextTrayTip = 10, kTextTrayTipHidden = 11;
 inline constexpr UINT kTextLogFailed = 63, kTextReconnecting = 72;
+inline constexpr UINT kTextAudioFailed = 71, kTextAudioOnSwitching = 1348, kTextExitQuestion = 1361,
+                      kTextMinimizeRecording = 1380;
 inline constexpr UINT kTextSearchFailed = 60, kTextSetupFailed = 61, kTextEventViewerFailed = 62;
 inline constexpr UINT kTextDisplay1 = 2000, kTextDisplay3 = 1202, kTextDisplay5 = 1203, kTextDisplay7 = 1204,
                       kTextDisplay9 = 1205;

@@ -38,6 +38,7 @@ inline constexpr char kSettingsFile[] = "C:\\Program Files\\DVR\\skin\\DezAded.i
 class IdleClient : public CLiveViewClient {
  public:
   std::vector<std::string>* calls = nullptr;
+  int relayResult = 1;  // what relay requests answer
   void Initialize(CWnd*) override {}
   void Uninitialize() override {}
   void SetGeneralProcEx2(GENERALPROCEX2) override {}
@@ -72,7 +73,11 @@ class IdleClient : public CLiveViewClient {
   const char* GetCameraName(int) override { return nullptr; }
   int RequestPtzCommand(int, unsigned, int, int) override { return 1; }
   int RequestImageInfo(int, _tagCOLORHEADER*) override { return 1; }
-  int RequestRelayInfo(int, int, int) override { return 1; }
+  int RequestRelayInfo(int channel, int relay, int value) override {
+    if (calls) calls->push_back("relay " + std::to_string(channel) + " " + std::to_string(relay) + " " +
+                                std::to_string(value));
+    return relayResult;
+  }
   int SetSoundMode(int, int mode, unsigned, unsigned) override {
     if (calls) calls->push_back("sound " + std::to_string(mode));
     return 1;
@@ -127,6 +132,7 @@ class MainWindowFixture : public ::testing::Test {
   void OpenIdle(int profileIndex, std::vector<std::string>* calls = nullptr) {
     auto client = std::make_unique<IdleClient>();
     client->calls = calls;
+    idle = client.get();
     dlg = std::make_unique<CLyskorDlg>(nullptr, std::move(client));
     dlg->SetStartProfile(profileIndex, 0);
     ASSERT_TRUE(dlg->Create(kMainTemplate, nullptr));
@@ -135,6 +141,7 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   std::unique_ptr<CLyskorDlg> dlg;
+  IdleClient* idle = nullptr;  // the window's client, while it lives
 };
 
 }  // namespace lyskor::testing
