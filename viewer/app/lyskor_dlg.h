@@ -170,6 +170,10 @@ class CLyskorDlg : public CDialog, public IPanelHost {
   void OnRecordAll();
   // Stops two-way audio and releases its buttons (under m_critSect).
   void StopTalk();
+  void OnConfiguration();
+  void OnLogout();
+  // Disconnects, loads profile `index` and connects again a second later.
+  void Reconnect(int index);
   int StartSibling(const std::string& folder, const std::string& file, const std::string& parameters);
 
  private:

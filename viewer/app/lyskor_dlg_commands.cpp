@@ -11,7 +11,13 @@
 #include "platform/kernel/process_affinity.h"
 #include "platform/kernel/working_set.h"
 #include "platform/shell/shell_open.h"
+#include "platform/profile/profile.h"
+#include "viewer/app/dlg_profile_login.h"
 #include "viewer/app/dlg_site_choice.h"
+#include "viewer/app/dlg_site_setup.h"
+#include "viewer/app/login_ids.h"
+#include "viewer/app/lyskor_app.h"
+#include "viewer/app/profile_store.h"
 #include "viewer/app/fennick_launch.h"
 #include "viewer/app/live_view_ids.h"
 #include "viewer/app/lyskor_dlg.h"
@@ -270,4 +276,57 @@ void CLyskorDlg::OnTalk(UINT id) {
 void CLyskorDlg::OnStopAudio() {
   CSingleLock hold(&m_critSect, TRUE);
   if (m_nTalkState) StopTalk();
+}
+
+// ---------------------------------------------------------------------------
+// Configuration and logout
+
+void CLyskorDlg::Reconnect(int index) {
+  m_wait.SetText(GetSkinText(kTextReconnecting));
+  m_live.DisconnectAll();
+  m_nBeepCount = 0;
+  m_siteLog.Close();
+  m_bLogOpen = 0;
+  m_nProfile = index;
+  CProfileStore().LoadProfile(index, m_profile, FALSE);
+  TakeProfileSettings();
+  m_displays[kDisplayProfile].SetText(m_profile.user);
+  PanelsApplySettings();
+  OpenSiteLog();
+  SetTimer(kTimerConnect, kConnectMs, nullptr);
+}
+
+void CLyskorDlg::OnConfiguration() {
+  auto* app = dynamic_cast<CLyskorApp*>(AfxGetApp());
+  if (app && app->m_bConfigLocked) {
+    AfxMessageBox(GetSkinText(kTextConfigLocked));
+    return;
+  }
+  CDlgSiteSetup setup(this);
+  if (setup.DoModal(m_nProfile) != IDOK) return;
+  // A deleted profile: no more configuration and no automatic login into it.
+  if (setup.IsProfileDeleted()) {
+    if (app) app->m_bConfigLocked = 1;
+    WritePrivateProfileString("SYSTEM", "AUTOLOGIN", "0", LyskorSettingsFile().c_str());
+  }
+  m_live.Invalidate(FALSE);
+  if (m_nProfile < 0) {
+    // The one-site profile of the command line is not stored.
+    CProfileStore().LoadDefaultGeneral(m_profile.general);
+    return;
+  }
+  Reconnect(m_nProfile);
+  if (m_bHideTaskBar)
+    HideTaskBar();
+  else
+    RestoreTaskBar();
+}
+
+void CLyskorDlg::OnLogout() {
+  CDlgProfileLogin login(this);
+  if (login.DoModal() != IDOK) return;
+  // The old profile keeps its split.
+  m_profile.general.split = static_cast<uint8_t>(m_live.GetSplit());
+  if (m_nProfile >= 0) CProfileStore().SaveGeneral(m_nProfile, m_profile.general, FALSE);
+  Reconnect(login.GetProfileIndex());
 }

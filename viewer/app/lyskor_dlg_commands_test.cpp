@@ -10,6 +10,7 @@
 
 #include "viewer/app/live_view_ids.h"
 #include "viewer/app/login_ids.h"
+#include "viewer/app/lyskor_app.h"
 #include "viewer/app/main_window_test_support.h"
 
 namespace {
@@ -249,4 +250,48 @@ TEST_F(MainWindowCommandsTest, ExitAndMinimizeAskWhenTheyMust) {
   dvr::script::AnswerMessageBox(IDYES);
   ClickButton(*dlg, kButtonExit);
   EXPECT_FALSE(dlg->IsWindowVisible());  // ended with OK
+}
+
+TEST_F(MainWindowCommandsTest, ConfigurationLockAndLogoutToAnotherProfile) {
+  CLyskorApp application;  // holds the lock
+  const int shop = StoreSites("shop");
+  const int night = StoreSites("night");
+  std::vector<std::string> calls;
+  OpenIdle(shop, &calls);
+  ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
+
+  ASSERT_EQ(AfxGetApp(), &application);
+  CLyskorApp* app = &application;
+  app->m_bConfigLocked = 1;
+  dvr::script::AnswerMessageBox(IDOK);
+  ClickButton(*dlg, kButtonConfiguration);
+  EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextConfigLocked)});
+  app->m_bConfigLocked = 0;
+
+  // Logout: the login dialog (scripted below) chooses "night".
+  dlg->LiveView().SetLayout(9, -1);
+  CProfileStore().SetLastProfile(night);
+  ASSERT_NE(::SetTimer(dlg->GetSafeHwnd(), 0x7E58, 20,
+                       [](HWND owner, UINT, UINT_PTR id, DWORD) {
+                         HWND login = ::GetActiveWindow();
+                         if (!login || login == owner) return;
+                         ::KillTimer(owner, id);
+                         ::SetDlgItemText(login, IDC_LOGIN_PASSWORD, "pw");
+                         ::PostMessage(login, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_LOGIN, BN_CLICKED),
+                                       static_cast<LPARAM>(::GetDlgItem(login, IDC_LOGIN_LOGIN).value));
+                       }),
+            0u);
+  calls.clear();
+  ClickButton(*dlg, kButtonLogout);
+  EXPECT_STREQ(dlg->Profile().user, "night");
+  CString shown;
+  dlg->Display(kDisplayProfile).GetWindowText(shown);
+  EXPECT_EQ(std::string(shown), "night");
+  PROFILE_INFO old;
+  ASSERT_EQ(CProfileStore().LoadProfile(shop, old, FALSE), 1);
+  EXPECT_EQ(old.general.split, 9);
+  CProfileStore().FreeSites(old);
+  EXPECT_EQ(dlg->LiveView().GetChannelCount(), 0);  // disconnected until timer 103
+  ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
+  EXPECT_TRUE(dlg->IsLogOpen());
 }
