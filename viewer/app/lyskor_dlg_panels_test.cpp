@@ -78,16 +78,6 @@ class MainWindowPanelsTest : public lyskor::testing::MainWindowFixture {
             << areas[i].first << " and " << areas[j].first;
       }
   }
-
-  // The window over the simulator's one site.
-  void OpenOver(recorder_sim::RecorderSim& sim) {
-    const int ports[5] = {sim.port(Port::kLive), sim.port(Port::kTools), sim.port(Port::kSound),
-                          sim.port(Port::kSetup), sim.port(Port::kLive2)};
-    dlg = std::make_unique<CLyskorDlg>();
-    dlg->SetStartSite("front", "127.0.0.1", "admin", "admin", ports);
-    ASSERT_TRUE(dlg->Create(kMainTemplate, nullptr));
-    dlg->ShowWindow(SW_SHOW);
-  }
 };
 
 // Next-picture requests with this pace (level x 10, divisor).

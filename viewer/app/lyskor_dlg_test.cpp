@@ -298,12 +298,7 @@ TEST_F(MainWindowTest, CommandLineSiteConnectsAfterASecondAndLogsTheConnection) 
   for (auto& account : options.accounts) account.security = 0;  // no CODE in the registry
   recorder_sim::RecorderSim sim(options);
   ASSERT_TRUE(sim.Start());
-  const int ports[5] = {sim.port(Port::kLive), sim.port(Port::kTools), sim.port(Port::kSound),
-                        sim.port(Port::kSetup), sim.port(Port::kLive2)};
-  dlg = std::make_unique<CLyskorDlg>();
-  dlg->SetStartSite("front", "127.0.0.1", "admin", "admin", ports);
-  ASSERT_TRUE(dlg->Create(kMainTemplate, nullptr));
-  dlg->ShowWindow(SW_SHOW);
+  OpenOver(sim);
   EXPECT_EQ(dlg->LiveView().GetChannelCount(), 0);  // not before timer 103
   ASSERT_TRUE(WaitPumping([&] {
     for (int t = 0; t < 16; ++t)

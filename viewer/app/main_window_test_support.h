@@ -140,6 +140,18 @@ class MainWindowFixture : public ::testing::Test {
     dvr::testing::PumpPending();
   }
 
+  // The window over the simulator's one site ("front", the library's
+  // client), as a complete command line opens it.
+  void OpenOver(recorder_sim::RecorderSim& sim) {
+    using recorder_sim::Port;
+    const int ports[5] = {sim.port(Port::kLive), sim.port(Port::kTools), sim.port(Port::kSound),
+                          sim.port(Port::kSetup), sim.port(Port::kLive2)};
+    dlg = std::make_unique<CLyskorDlg>();
+    dlg->SetStartSite("front", "127.0.0.1", "admin", "admin", ports);
+    ASSERT_TRUE(dlg->Create(kMainTemplate, nullptr));
+    dlg->ShowWindow(SW_SHOW);
+  }
+
   std::unique_ptr<CLyskorDlg> dlg;
   IdleClient* idle = nullptr;  // the window's client, while it lives
 };
