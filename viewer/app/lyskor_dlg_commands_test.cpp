@@ -3,6 +3,8 @@
 // of the remote setup.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -294,4 +296,25 @@ TEST_F(MainWindowCommandsTest, ConfigurationLockAndLogoutToAnotherProfile) {
   EXPECT_EQ(dlg->LiveView().GetChannelCount(), 0);  // disconnected until timer 103
   ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
   EXPECT_TRUE(dlg->IsLogOpen());
+}
+
+// The relay buttons against the recorder: a pressed button sends its relay
+// and new state for the selected tile.
+TEST_F(MainWindowCommandsTest, RelaysAtTheRecorder) {
+  recorder_sim::Options options = lyskor::testing::SixteenCameras(1);
+  for (auto& account : options.accounts) account.security = 0;
+  recorder_sim::RecorderSim sim(options);
+  ASSERT_TRUE(sim.Start());
+  OpenOver(sim);
+  ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
+  // The tools session is up once the selected tile's colours came.
+  ClickButton(*dlg, kButtonColourPanel);
+  ASSERT_TRUE(WaitPumping([&] { return !dlg->ColorPanel().IsWaiting(); }));
+  ClickButton(*dlg, kRelayButtonsLow + 3);  // R4 on
+  ClickButton(*dlg, kRelayButtonsLow + 3);  // R4 off
+  ASSERT_TRUE(sim.WaitForMessages(recorder_sim::Port::kTools, "DF", 2, std::chrono::seconds(10)));
+  std::vector<std::string> sent;
+  for (const auto& m : sim.Messages())
+    if (m.code == "DF") sent.emplace_back(m.header.begin(), m.header.end());
+  EXPECT_EQ(sent, (std::vector<std::string>{"0301", "0300"}));
 }
