@@ -301,15 +301,10 @@ TEST_F(MainWindowCommandsTest, ConfigurationLockAndLogoutToAnotherProfile) {
 // The relay buttons against the recorder: a pressed button sends its relay
 // and new state for the selected tile.
 TEST_F(MainWindowCommandsTest, RelaysAtTheRecorder) {
-  recorder_sim::Options options = lyskor::testing::SixteenCameras(1);
-  for (auto& account : options.accounts) account.security = 0;
-  recorder_sim::RecorderSim sim(options);
+  recorder_sim::RecorderSim sim(PlainRecorder());
   ASSERT_TRUE(sim.Start());
-  OpenOver(sim);
-  ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
-  // The tools session is up once the selected tile's colours came.
-  ClickButton(*dlg, kButtonColourPanel);
-  ASSERT_TRUE(WaitPumping([&] { return !dlg->ColorPanel().IsWaiting(); }));
+  ConnectOver(sim);
+  WaitForColours();
   ClickButton(*dlg, kRelayButtonsLow + 3);  // R4 on
   ClickButton(*dlg, kRelayButtonsLow + 3);  // R4 off
   ASSERT_TRUE(sim.WaitForMessages(recorder_sim::Port::kTools, "DF", 2, std::chrono::seconds(10)));

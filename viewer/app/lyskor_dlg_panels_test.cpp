@@ -225,18 +225,15 @@ TEST_F(MainWindowPanelsTest, MuteSilencesTheBeepsAndKeepsTheWindowInTheTray) {
 // Against the recorder simulator
 
 TEST_F(MainWindowPanelsTest, PanelRequestsReachTheRecorder) {
-  recorder_sim::Options options = lyskor::testing::SixteenCameras(1);
-  for (auto& account : options.accounts) account.security = 0;
-  recorder_sim::RecorderSim sim(options);
+  recorder_sim::RecorderSim sim(PlainRecorder());
   ASSERT_TRUE(sim.Start());
-  OpenOver(sim);
+  ConnectOver(sim);
 
   // Colour: the recorder's values of the selected tile show; a release
   // sends the four values once.
-  ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
   ClickMain(kButtonColourPanel);
   CDlgColorPanel& colour = dlg->ColorPanel();
-  ASSERT_TRUE(WaitPumping([&] { return !colour.IsWaiting(); }));
+  WaitForColours();
   EXPECT_EQ((std::vector<std::string>{Text(colour.Display(0)), Text(colour.Display(1)), Text(colour.Display(2)),
                                       Text(colour.Display(3))}),
             (std::vector<std::string>{"110", "120", "130", "140"}));

@@ -152,6 +152,31 @@ class MainWindowFixture : public ::testing::Test {
     dlg->ShowWindow(SW_SHOW);
   }
 
+  // A recorder of sixteen cameras with one picture each, whose accounts
+  // need no security code.
+  static recorder_sim::Options PlainRecorder() {
+    recorder_sim::Options options = SixteenCameras(1);
+    for (auto& account : options.accounts) account.security = 0;
+    return options;
+  }
+  // OpenOver, then until timer 103 connected the channels.
+  void ConnectOver(recorder_sim::RecorderSim& sim) {
+    OpenOver(sim);
+    ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
+  }
+
+  // Until the recorder answered the selected tile's colours, which shows
+  // that its tools session is up. A question asked before the session was
+  // up is lost, so it is asked again now and then.
+  void WaitForColours() {
+    int round = 0;
+    ASSERT_TRUE(WaitPumping([&] {
+      if (!dlg->ColorPanel().IsWaiting()) return true;
+      if (round++ % 100 == 0) dlg->SetColour(-1, -1, -1, -1);
+      return false;
+    }));
+  }
+
   std::unique_ptr<CLyskorDlg> dlg;
   IdleClient* idle = nullptr;  // the window's client, while it lives
 };
