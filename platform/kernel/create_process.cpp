@@ -7,6 +7,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/handle_table.h"
+#include "platform/files/host_path.h"
 #include "platform/files/system_root.h"
 #include "platform/kernel/command_line.h"
 #include "platform/kernel/process.h"
@@ -81,8 +82,17 @@ bool HostDirectoryFor(LPCSTR windowsDirectory, std::string* host) {
     if (c == '/') c = '\\';
   }
   while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
-  if (dir.size() == std::strlen(kProgramFolderWindows) && EndsWithNoCase(dir, kProgramFolderWindows)) {
+  const std::size_t length = std::strlen(kProgramFolderWindows);
+  if (dir.size() == length && EndsWithNoCase(dir, kProgramFolderWindows)) {
     *host = ProgramFolderHost().string();
+    return true;
+  }
+  // A folder below the program folder, where programs of their own live.
+  std::filesystem::path below;
+  std::error_code ec;
+  if (dir.size() > length + 1 && dir[length] == '\\' && EndsWithNoCase(dir.substr(0, length), kProgramFolderWindows) &&
+      HostPath(dir.c_str(), &below) && std::filesystem::is_directory(below, ec)) {
+    *host = below.string();
     return true;
   }
   SetLastError(ERROR_PATH_NOT_FOUND);

@@ -9,8 +9,8 @@
 // environment (with it DVR_ROOT, so it sees the same system root) unless an
 // environment block is given; a block without DVR_ROOT gets this one's.
 //
-// The current directory of the child may be NULL (this process's) or the
-// program folder. Creation flags, window placement and standard handles of
+// The current directory of the child may be NULL (this process's), the
+// program folder or a folder below it. Creation flags, window placement and standard handles of
 // STARTUPINFO are accepted and not used; no handle is inherited.
 //
 // Errors (FALSE / a code of 31 or below from WinExec): ERROR_FILE_NOT_FOUND

@@ -28,6 +28,7 @@ TEST(CreateProcess, FindsNameExeInTheProgramFolder) {
     const char* application;
     const char* commandLine;
     Lines args;
+    const char* directory = nullptr;  // the child's current directory
   } cases[] = {
       {nullptr, "KernelHelper.exe a \"b c\" --exit=7", {"a", "b c", "--exit=7"}},
       {nullptr, "kernelhelper.EXE --exit=7", {"--exit=7"}},
@@ -35,6 +36,9 @@ TEST(CreateProcess, FindsNameExeInTheProgramFolder) {
       {nullptr, "C:\\Program Files\\DVR\\KernelHelper.exe --exit=7", {"--exit=7"}},
       {nullptr, "c:/program files/dvr/KERNELHELPER --exit=7", {"--exit=7"}},
       {"C:\\Program Files\\DVR\\KernelHelper.exe", "Whatever.exe --exit=7 z", {"--exit=7", "z"}},
+      // A program of its own in a folder below the program folder.
+      {"C:\\Program Files\\DVR\\helpers\\KernelHelper.exe", "x --exit=7", {"--exit=7"}, "C:\\Program Files\\DVR\\Helpers"},
+      {nullptr, "\"c:\\program files\\dvr\\Helpers\\kernelhelper.exe\" --exit=7", {"--exit=7"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.commandLine);
@@ -43,7 +47,8 @@ TEST(CreateProcess, FindsNameExeInTheProgramFolder) {
     STARTUPINFO si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcess(c.application, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ASSERT_TRUE(
+        CreateProcess(c.application, line.data(), nullptr, nullptr, FALSE, 0, nullptr, c.directory, &si, &pi));
     EXPECT_GT(pi.dwProcessId, 0u);
     EXPECT_EQ(pi.dwThreadId, pi.dwProcessId);
     EXPECT_EQ(Finish(pi.hProcess), 7);

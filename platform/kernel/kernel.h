@@ -25,3 +25,4 @@
 #include "platform/kernel/time_zone.h"
 #include "platform/kernel/waitable.h"
 #include "platform/kernel/wide_text.h"
+#include "platform/kernel/working_set.h"

@@ -4,6 +4,7 @@
 
 #include "platform/base/errors.h"
 #include "platform/kernel/process_affinity.h"
+#include "platform/kernel/working_set.h"
 
 namespace {
 
@@ -54,4 +55,12 @@ TEST(ProcessAffinity, RefusesEmptyAndUnknownProcessorsAndBadHandles) {
   DWORD_PTR after = 0;
   ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &after, &system));
   EXPECT_EQ(after, mask);
+}
+
+// The working-set trim answers for this process only.
+TEST(WorkingSet, TrimsThisProcessAndRefusesOtherHandles) {
+  EXPECT_TRUE(SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1)));
+  SetLastError(0);
+  EXPECT_FALSE(SetProcessWorkingSetSize(reinterpret_cast<HANDLE>(0x1234), 0, 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }

@@ -56,12 +56,50 @@ std::optional<std::filesystem::path> FindInProgramFolder(std::initializer_list<s
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> ResolveProgram(std::string_view windowsName) {
-  auto file = ProgramFolderFileName(windowsName);
-  if (!file) return std::nullopt;
-  std::string bare = *file;
+namespace {
+
+// The entry of `folder` named `name` without regard to case.
+std::optional<std::filesystem::path> FindNoCase(const std::filesystem::path& folder, const std::string& name,
+                                                bool wantFolder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (!EqualNoCase(entry.path().filename().string(), name)) continue;
+    if (wantFolder ? entry.is_directory(ec) : entry.is_regular_file(ec)) return entry.path();
+  }
+  return std::nullopt;
+}
+
+// "<program folder>\<sub>\<file>": the file of a folder directly below the
+// program folder.
+std::optional<std::filesystem::path> ResolveInSubfolder(std::string_view windowsName) {
+  const std::string name = Normalised(windowsName);
+  const auto slash = name.rfind('\\');
+  if (slash == std::string::npos) return std::nullopt;
+  const std::string folder = name.substr(0, slash);
+  const auto above = folder.rfind('\\');
+  if (above == std::string::npos) return std::nullopt;
+  auto sub = ProgramFolderFileName(folder);
+  if (!sub) return std::nullopt;
+  auto subFolder = FindNoCase(ProgramFolderHost(), *sub, true);
+  if (!subFolder) return std::nullopt;
+  std::string bare = name.substr(slash + 1);
   if (EndsWithNoCase(bare, ".exe")) bare.resize(bare.size() - 4);
-  auto found = FindInProgramFolder({bare, bare + ".exe"});
+  if (bare.empty()) return std::nullopt;
+  auto found = FindNoCase(*subFolder, bare, false);
+  return found ? found : FindNoCase(*subFolder, bare + ".exe", false);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> ResolveProgram(std::string_view windowsName) {
+  std::optional<std::filesystem::path> found;
+  if (auto file = ProgramFolderFileName(windowsName)) {
+    std::string bare = *file;
+    if (EndsWithNoCase(bare, ".exe")) bare.resize(bare.size() - 4);
+    found = FindInProgramFolder({bare, bare + ".exe"});
+  } else {
+    found = ResolveInSubfolder(windowsName);
+  }
   if (!found || access(found->c_str(), X_OK) != 0) return std::nullopt;
   return found;
 }

@@ -6,7 +6,7 @@
 // "corvane") or a path into the program folder in its Windows form
 // ("C:\Program Files\DVR\Corvane.exe", either slash, any case) or its host
 // form. The file itself is found without regard to case. Other folders are
-// not searched.
+// not searched, but for ResolveProgram's folders directly below.
 #pragma once
 
 #include <filesystem>
@@ -25,7 +25,9 @@ std::optional<std::string> ProgramFolderFileName(std::string_view windowsName);
 std::optional<std::filesystem::path> FindInProgramFolder(std::initializer_list<std::string> candidates);
 
 // The executable for "Name.exe", "Name" or a Windows path to it: the file
-// `Name` (or `Name.exe`) in the program folder that may be executed.
+// `Name` (or `Name.exe`) in the program folder that may be executed, or in
+// a folder directly below it when the path names one ("C:\Program
+// Files\DVR\Setup_ka\Welkir_ka.exe": programs of their own kept apart).
 std::optional<std::filesystem::path> ResolveProgram(std::string_view windowsName);
 
 // The Windows name of a host file of the program folder:

@@ -12,16 +12,14 @@ constexpr char kFennickTitle[] = "Fennick";
 
 bool Holds(const char* text, const char* characters) { return std::strpbrk(text, characters) != nullptr; }
 
-// One argument the Windows way: quoted when it holds a blank, with the
-// backslashes before the closing quote doubled.
+}  // namespace
+
 std::string QuoteWord(const std::string& word) {
   if (word.find_first_of(" \t") == std::string::npos) return word;
   std::size_t trailing = 0;
   while (trailing < word.size() && word[word.size() - 1 - trailing] == '\\') ++trailing;
   return "\"" + word + std::string(trailing, '\\') + "\"";
 }
-
-}  // namespace
 
 std::string FennickParameters(const char* user, const char* password, int mode, const std::string& path) {
   if (!user || !password || !*user || !*password) return {};

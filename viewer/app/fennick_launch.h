@@ -16,6 +16,10 @@ enum class FennickStart {
   kRefused,  // empty or unusable login, Fennick already open, start failed
 };
 
+// One command-line word the Windows way: quoted when it holds a blank or
+// a tab, with the backslashes before the closing quote doubled.
+std::string QuoteWord(const std::string& word);
+
 // The parameters Fennick gets; empty when the login or path is refused.
 std::string FennickParameters(const char* user, const char* password, int mode, const std::string& path);
 

@@ -83,6 +83,8 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   void DropDrag(int tile) override;
   void SwapTiles(int tileA, int tileB);
   void SetSwitching(int tile, int on) override;
+  // The tile's position cycles through two cameras or more.
+  BOOL IsSwitchingPosition(int tile) const;
   void SetPtzPacing(int speed, int step);
   int GetPtServerInfo(int tile, char* address, char* user, char* password, int* port) override;
   int GetAviPath(char* buffer, int size) override;
@@ -172,7 +174,6 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   int TileChannel(int tile) const;
   // The camera the tile's position shows now, or -1.
   int TileCamera(int tile) const;
-  BOOL IsSwitchingPosition(int tile) const;
   BOOL ValidTile(int tile) const { return tile >= 0 && tile < kProfilePositions; }
   int ResolveTile(int tile) const { return tile == -1 ? m_nSelTile : tile; }
   const char* SiteName(int site) const;

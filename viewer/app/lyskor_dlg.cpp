@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kSplits[7] = {1, 4, 6, 9, 10, 16, 36};
 const CRect kStatisticsArea(0, 0, 200, 20);
 constexpr WPARAM kKeyBreak = 0x03;  // Ctrl+Pause arrives as Break
 
@@ -41,7 +40,7 @@ int ButtonKind(int id) {
 
 // A split the window knows, else the first of the list.
 int KnownSplit(int split) {
-  return std::find(std::begin(kSplits), std::end(kSplits), split) != std::end(kSplits) ? split : kSplits[0];
+  return std::find(std::begin(kSplitCounts), std::end(kSplitCounts), split) != std::end(kSplitCounts) ? split : kSplitCounts[0];
 }
 
 }  // namespace
@@ -64,6 +63,32 @@ BEGIN_MESSAGE_MAP(CLyskorDlg, CDialog)
   ON_MESSAGE(WM_LIVE_COLOUR, &CLyskorDlg::OnColourAnswer)
   ON_MESSAGE(WM_LIVE_RECORD, &CLyskorDlg::OnSiteRecord)
   ON_MESSAGE(WM_LIVE_AUDIO_REFUSED, &CLyskorDlg::OnAudioRefused)
+  ON_BN_CLICKED(kButtonSpeedPanel, &CLyskorDlg::OnSpeedPanel)
+  ON_BN_CLICKED(kButtonColourPanel, &CLyskorDlg::OnColourPanel)
+  ON_BN_CLICKED(kButtonPtzPanel, &CLyskorDlg::OnPtzPanel)
+  ON_BN_CLICKED(kButtonDisplayPanel, &CLyskorDlg::OnDisplayPanel)
+  ON_WM_COPYDATA()
+  ON_BN_CLICKED(kButtonMegaPixel, &CLyskorDlg::OnMegaPixel)
+  ON_BN_CLICKED(kButtonRemoteSearch, &CLyskorDlg::OnRemoteSearch)
+  ON_BN_CLICKED(kButtonRemoteSetup, &CLyskorDlg::OnRemoteSetup)
+  ON_BN_CLICKED(kButtonEventViewer, &CLyskorDlg::OnEventViewer)
+  ON_MESSAGE(WM_LIVE_SETUP_LOGIN, &CLyskorDlg::OnSetupLogin)
+  ON_BN_CLICKED(kButtonExit, &CLyskorDlg::OnExit)
+  ON_BN_CLICKED(kButtonConfiguration, &CLyskorDlg::OnConfiguration)
+  ON_BN_CLICKED(kButtonLogout, &CLyskorDlg::OnLogout)
+  ON_BN_CLICKED(kButtonNextPage, &CLyskorDlg::OnNextPage)
+  ON_CONTROL_RANGE(BN_CLICKED, kButtonSplit1, kButtonSplit1 + 6, &CLyskorDlg::OnSplit)
+  ON_BN_CLICKED(kButtonMinimize, &CLyskorDlg::OnMinimize)
+  ON_CONTROL_RANGE(BN_CLICKED, kRelayButtonsLow, kRelayButtonsLow + 7, &CLyskorDlg::OnRelay)
+  ON_CONTROL_RANGE(BN_CLICKED, kRelayButtonsHigh, kRelayButtonsHigh + 7, &CLyskorDlg::OnRelay)
+  ON_CONTROL_RANGE(BN_CLICKED, kButtonSpeak, kButtonSpeak + 2, &CLyskorDlg::OnTalk)
+  ON_BN_CLICKED(kButtonStopAudio, &CLyskorDlg::OnStopAudio)
+  ON_BN_CLICKED(kButtonSingleUp, &CLyskorDlg::OnSingleUp)
+  ON_BN_CLICKED(kButtonSingleDown, &CLyskorDlg::OnSingleDown)
+  ON_BN_CLICKED(kButtonEnlarge, &CLyskorDlg::OnEnlarge)
+  ON_CONTROL_RANGE(BN_CLICKED, kButtonFirstCamera, kButtonFirstCamera + 35, &CLyskorDlg::OnCamera)
+  ON_BN_CLICKED(kButtonPtzMouse, &CLyskorDlg::OnPtzMouse)
+  ON_BN_CLICKED(kButtonRecordAll, &CLyskorDlg::OnRecordAll)
 END_MESSAGE_MAP()
 
 CLyskorDlg::CLyskorDlg(CWnd* parent, std::unique_ptr<CLiveViewClient> client)
@@ -72,6 +97,7 @@ CLyskorDlg::CLyskorDlg(CWnd* parent, std::unique_ptr<CLiveViewClient> client)
       m_hIcon(reinterpret_cast<HICON>(static_cast<UINT_PTR>(kMainIcon))) {
   RegisterMainWindowResources();
   m_siteLog.SetMode(kSiteLogAppend, nullptr, 0);
+  m_sarrowener.SetOwner(this, kMegaPixelProgramNumber);
 }
 
 CLyskorDlg::~CLyskorDlg() { CProfileStore().FreeSites(m_profile); }
@@ -160,6 +186,7 @@ BOOL CLyskorDlg::OnInitDialog() {
   m_rcIndicator.SetRectEmpty();
   for (int i = 0; i < kIndicatorPositions; ++i) m_rcIndicator.UnionRect(&m_rcIndicator, lyskor::SkinRect(kSkinFirstIndicator + i));
   m_wait.Create(this);
+  PanelsCreate();
   LayOut();
 
   for (int i = 1; i < kDisplayCount; ++i)
@@ -194,11 +221,12 @@ void CLyskorDlg::LayOut() {
     if (display.GetSafeHwnd()) display.ShowWindow(enlarged ? SW_HIDE : SW_SHOW);
   for (auto& button : m_buttons)
     if (button.GetSafeHwnd()) button.ShowWindow(enlarged ? SW_HIDE : SW_SHOW);
+  PanelsLayOut(enlarged);
 }
 
 void CLyskorDlg::ShowSplitButton(int split) {
-  const auto at = std::find(std::begin(kSplits), std::end(kSplits), split);
-  CSkinImageButton* button = &Button(kButtonSplit1 + static_cast<int>(at == std::end(kSplits) ? 0 : at - std::begin(kSplits)));
+  const auto at = std::find(std::begin(kSplitCounts), std::end(kSplitCounts), split);
+  CSkinImageButton* button = &Button(kButtonSplit1 + static_cast<int>(at == std::end(kSplitCounts) ? 0 : at - std::begin(kSplitCounts)));
   if (m_pSplitButton && m_pSplitButton != button) m_pSplitButton->SetCheck(0);
   button->SetCheck(1);
   m_pSplitButton = button;
@@ -383,6 +411,7 @@ void CLyskorDlg::OnDestroy() {
     m_nTalkState = 0;
   }
   m_live.DisconnectAll();
+  m_sarrowener.CloseAll();
   m_nBeepCount = 0;
   CProfileStore store;
   m_profile.general.split = static_cast<uint8_t>(m_live.GetSplit());

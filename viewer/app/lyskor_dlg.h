@@ -8,8 +8,9 @@
 // for events, lives on in the tray, and shows, logs and beeps for the
 // status and event records the live view sends.
 //
-// The buttons' commands and the control panels are wired elsewhere; the
-// panel lines of this window are the Panel* operations below.
+// The control panels (one of four at a time beside the video area, the
+// preset keypad below it with the PTZ panel) ask the window through
+// IPanelHost and are fed by the Panels* lines (lyskor_dlg_panels.cpp).
 //
 // Threads: the window thread. The live view's callbacks reach it with
 // SendMessage from the network client's threads.
@@ -22,15 +23,22 @@
 
 #include "platform/mfc.h"
 #include "viewer/app/activity_indicator.h"
+#include "viewer/app/dlg_color_panel.h"
+#include "viewer/app/dlg_pacing_panel.h"
+#include "viewer/app/dlg_preset_pad.h"
+#include "viewer/app/dlg_ptz_panel.h"
+#include "viewer/app/dlg_view_option_panel.h"
 #include "viewer/app/dlg_wait.h"
+#include "viewer/app/panel_host.h"
 #include "viewer/app/live_view_wnd.h"
 #include "viewer/app/profile_records.h"
+#include "viewer/app/sarrowener.h"
 #include "viewer/app/site_log.h"
 #include "viewer/app/skin_display.h"
 #include "viewer/app/skin_image_button.h"
 #include "viewer/app/tray_icon.h"
 
-class CLyskorDlg : public CDialog {
+class CLyskorDlg : public CDialog, public IPanelHost {
  public:
   // A null client: the Quorvel library's.
   explicit CLyskorDlg(CWnd* parent = nullptr, std::unique_ptr<CLiveViewClient> client = nullptr);
@@ -52,8 +60,27 @@ class CLyskorDlg : public CDialog {
 
   CLiveViewWnd& LiveView() { return m_live; }
   const PROFILE_INFO& Profile() const { return m_profile; }
-  // What the panels set: no beeps and no restore from the tray on events.
-  void SetQuiet(BOOL quiet) { m_bQuiet = quiet; }
+  // IPanelHost: the panels' requests, for the selected tile, passed
+  // straight to the live view; SetQuiet sets the quiet flag (no beeps and
+  // no restore from the tray on events).
+  int SetColour(int value1, int value2, int value3, int value4) override;
+  int SendPtz(int command, int value1, int value2) override;
+  void SetPtzPacing(int level, int divisor) override;
+  void SetSwitchInterval(int milliseconds) override;
+  void SetOverlayFlags(int flags) override;
+  void SetQuiet(int quiet) override { m_bQuiet = quiet; }
+  void ShowPresetPad(int show) override;
+  BOOL IsQuiet() const { return m_bQuiet; }
+
+  // Shows panel kPanelSpeed, kPanelColour, kPanelPtz or kPanelDisplay
+  // (main_window_ids.h) and hides the others; 0 hides them all.
+  void ShowPanel(int panel);
+  int GetShownPanel() const { return m_nPanel; }
+  CDlgPacingPanel& PacingPanel() { return m_pacingPanel; }
+  CDlgColorPanel& ColorPanel() { return m_colorPanel; }
+  CDlgPtzPanel& PtzPanel() { return m_ptzPanel; }
+  CDlgViewOptionPanel& ViewPanel() { return m_viewPanel; }
+  CDlgPresetPad& PresetPad() { return m_presetPad; }
   int GetBeepCount() const { return m_nBeepCount; }
   int GetTalkState() const { return m_nTalkState; }
   BOOL IsLogOpen() const { return m_bLogOpen; }
@@ -62,6 +89,19 @@ class CLyskorDlg : public CDialog {
   CSkinDisplay& Display(int index) { return m_displays[static_cast<std::size_t>(index)]; }
   CSkinImageButton& Button(int controlId) { return m_buttons[static_cast<std::size_t>(controlId - 1000)]; }
   CSiteLog& SiteLog() { return m_siteLog; }
+  CSarrowener& MegaPixel() { return m_sarrowener; }
+  // The sibling programs beside the viewer, started from the program
+  // folder; each answers 1 when started, else shows its failure text (60,
+  // 61, 62) and answers 0. The recorder login of the site goes on the
+  // command line and is refused when a value holds "/", a blank, a tab or
+  // a quote, which would split it or start another switch.
+  // Lanthor, the remote search, for site `site`.
+  int StartRemoteSearch(int site);
+  // Setup_<suffix>\Welkir_<suffix> of the board family of `board` for site
+  // `site`; the viewer trims its memory after the start.
+  int StartRemoteSetup(int site, int board);
+  // Ilvery, the event viewer, over this profile's log.
+  int StartEventViewer();
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -88,14 +128,53 @@ class CLyskorDlg : public CDialog {
   LRESULT OnAudioRefused(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
-  // The panel lines: where the five control panels take part. They do
-  // nothing until the panels are wired in.
-  void PanelsApplySettings() {}
-  void PanelsOpenStart() {}
-  void PanelsMove() {}
-  void PanelsTileSelected(int, BOOL) {}
-  void PanelsColourAnswer(int, BOOL, const BYTE*) {}
-  void PanelsClose() {}
+  // The panel lines: where the five control panels take part.
+  // Creates the panels (the children exist by then).
+  void PanelsCreate();
+  // The profile's caption flags, switching interval and mute.
+  void PanelsApplySettings();
+  // The speed panel opens at start.
+  void PanelsOpenStart();
+  void PanelsMove();
+  // A tile selected and whether its picture may be adjusted.
+  void PanelsTileSelected(int tile, BOOL adjustable);
+  // The recorder's colour values of the selected tile.
+  void PanelsColourAnswer(int tile, BOOL imageRight, const BYTE* values);
+  // The window goes to the tray: every panel hides.
+  void PanelsClose();
+  // The enlarged layout covers the panels: they hide and come back after.
+  void PanelsLayOut(BOOL enlarged);
+  void OnSpeedPanel();
+  void OnColourPanel();
+  void OnPtzPanel();
+  void OnDisplayPanel();
+  // The commands (lyskor_dlg_commands.cpp).
+  BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+  void OnMegaPixel();
+  void OnRemoteSearch();
+  void OnRemoteSetup();
+  void OnEventViewer();
+  LRESULT OnSetupLogin(WPARAM wParam, LPARAM lParam);
+  void OnExit();
+  void OnNextPage();
+  void OnSplit(UINT id);
+  void OnMinimize();
+  void OnRelay(UINT id);
+  void OnTalk(UINT id);
+  void OnStopAudio();
+  void OnSingleUp();
+  void OnSingleDown();
+  void OnEnlarge();
+  void OnCamera(UINT id);
+  void OnPtzMouse();
+  void OnRecordAll();
+  // Stops two-way audio and releases its buttons (under m_critSect).
+  void StopTalk();
+  void OnConfiguration();
+  void OnLogout();
+  // Disconnects, loads profile `index` and connects again a second later.
+  void Reconnect(int index);
+  int StartSibling(const std::string& folder, const std::string& file, const std::string& parameters);
 
  private:
   void TakeProfileSettings();
@@ -105,6 +184,7 @@ class CLyskorDlg : public CDialog {
   void HideTaskBar();
   void RestoreTaskBar();
 
+  CSarrowener m_sarrowener;
   CToolTipCtrl m_tooltip;
   CDlgWait m_wait;
   int m_nBeepCount = 0;
@@ -131,6 +211,12 @@ class CLyskorDlg : public CDialog {
   CCriticalSection m_critSect;
   std::array<CSkinImageButton, 81> m_buttons;
   CLiveViewWnd m_live;
+  CDlgPacingPanel m_pacingPanel;
+  CDlgColorPanel m_colorPanel;
+  CDlgPtzPanel m_ptzPanel;
+  CDlgViewOptionPanel m_viewPanel;
+  CDlgPresetPad m_presetPad;
+  int m_nPanel = 0;  // the panel shown, 0 none
   std::vector<std::string> m_statusList;
   HICON m_hIcon;
 };

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_test_support.h"
 #include "viewer/app/live_view_ids.h"
 #include "viewer/app/live_view_test_support.h"
+#include "viewer/app/main_window_test_support.h"
 #include "viewer/app/main_window_ids.h"
 #include "viewer/app/profile_store.h"
 #include "viewer/app/site_record_text.h"
@@ -34,7 +35,7 @@ using dvr::testing::PumpPending;
 using lyskor::testing::WaitPumping;
 using recorder_sim::Port;
 
-constexpr char kSettingsFile[] = "C:\\Program Files\\DVR\\skin\\DezAded.ini";
+using lyskor::testing::kSettingsFile;
 
 std::string Text(UINT id) { return std::string(GetSkinText(id)); }
 
@@ -43,60 +44,6 @@ std::string Setting(const char* key) {
   GetPrivateProfileString("SYSTEM", key, "", value, sizeof value, kSettingsFile);
   return value;
 }
-
-// A client for windows whose test needs no recorder: it connects nothing
-// and grants everything (a stand-in for the library where no simulator
-// runs).
-class IdleClient : public CLiveViewClient {
- public:
-  std::vector<std::string>* calls = nullptr;
-  void Initialize(CWnd*) override {}
-  void Uninitialize() override {}
-  void SetGeneralProcEx2(GENERALPROCEX2) override {}
-  void SetToolsProc(TOOLSPROC) override {}
-  void SetSoundProc(SOUNDPROC) override {}
-  void SetEventProc2(EVENTPROC2) override {}
-  void SetEventProc3(EVENTPROC3) override {}
-  void SetSetupProc(SETUPPROC) override {}
-  int SetSecurity(int) override { return 1; }
-  int AddSiteInfoEx(const char*, const char*, const char*, const char*, int, unsigned, unsigned, unsigned, unsigned,
-                    unsigned) override {
-    return sites++;
-  }
-  int SetLiveTimeOut(unsigned, int, int, int) override { return 1; }
-  int SetNetOption(unsigned, int, int) override { return 1; }
-  int SetChannelInfo(unsigned, unsigned, int) override { return 1; }
-  void SetTextOverlayMode(int, int) override {}
-  int StartChannel(int channel, const char*, const char*, int) override {
-    if (calls) calls->push_back("start " + std::to_string(channel));
-    return 1;
-  }
-  void StopChannel(int channel, int) override {
-    if (calls) calls->push_back("stop " + std::to_string(channel));
-  }
-  int RequestNextImageEx(unsigned, int, int) override { return 1; }
-  int RequestChangeFastOnOffCamera(unsigned, unsigned char*) override { return 1; }
-  int SetDivisionMultiCodec(unsigned, int) override { return 1; }
-  int GetBoardType(unsigned) override { return 0; }
-  int GetUserAuthority(unsigned, unsigned) override { return 1; }
-  const char* GetCameraName(int) override { return nullptr; }
-  int RequestPtzCommand(int, unsigned, int, int) override { return 1; }
-  int RequestImageInfo(int, _tagCOLORHEADER*) override { return 1; }
-  int RequestRelayInfo(int, int, int) override { return 1; }
-  int SetSoundMode(int, int mode, unsigned, unsigned) override {
-    if (calls) calls->push_back("sound " + std::to_string(mode));
-    return 1;
-  }
-  int CheckSetupLogin(unsigned, const char*, const char*) override { return 1; }
-  int SetRegisterServer(const char*, const char*, int) override { return 1; }
-  int StartNotify() override { return 1; }
-  void StopNotify() override {}
-  int RequestConnectIpFromServer(int, char*) override { return 0; }
-  int GetMainNetworkVersion(unsigned) override { return 1011; }
-
- private:
-  int sites = 0;
-};
 
 SITE_LOG_RECORD Record(int code, int cameraValue, uint32_t mask, const char* text = "") {
   SITE_LOG_RECORD r;
@@ -111,57 +58,11 @@ SITE_LOG_RECORD Record(int code, int cameraValue, uint32_t mask, const char* tex
   return r;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public lyskor::testing::MainWindowFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(Vizedod_1(kSettingsFile, nullptr, kViewerSkinSet), 1) << vizedod::LastLoadError();
-    ASSERT_TRUE(WritePrivateProfileString("SYSTEM", "CONNECTTYPE", "0", kSettingsFile));
-    ASSERT_TRUE(WritePrivateProfileString("SYSTEM", "PROFILEINDEX", "", kSettingsFile));
-    dvr::script::Reset();
-    std::filesystem::create_directories(lyskor::testing::Host("C:\\"));
-    const int port = lyskor::testing::FreeUdpPort();
-    ASSERT_GT(port, 0);
-    ZOziRORWnd::SetNotifyPort(port);
-  }
-  void TearDown() override {
-    if (dvr::clock::IsVirtual()) dvr::clock::UseRealTime();
-    if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
-    dlg.reset();
-    PumpPending();
-    ZOziRORWnd::SetNotifyPort(CNotifySocket::kDefaultPort);
-    vizedod::UnloadSkin();
-  }
-
-  // A stored profile "shop" with one site and its index.
-  int StoreProfile(const char* name = "shop") {
-    CProfileStore store;
-    const int index = store.SaveProfile(-1, name, "pw");
-    SITE_INFO site{};
-    std::strcpy(site.key, "S1");
-    std::strcpy(site.address, "127.0.0.1");
-    std::strcpy(site.user, "admin");
-    std::strcpy(site.password, "admin");
-    store.SaveSites(index, 1, &site);
-    store.SavePositions(index, 0, "S1", 0, nullptr);
-    return index;
-  }
-
-  // The window, modeless, over an idle client.
-  void OpenIdle(int profileIndex, std::vector<std::string>* calls = nullptr) {
-    auto client = std::make_unique<IdleClient>();
-    client->calls = calls;
-    dlg = std::make_unique<CLyskorDlg>(nullptr, std::move(client));
-    dlg->SetStartProfile(profileIndex, 0);
-    ASSERT_TRUE(dlg->Create(kMainTemplate, nullptr));
-    dlg->ShowWindow(SW_SHOW);
-    PumpPending();
-  }
-
   void Send(const SITE_LOG_RECORD& r) {
     dlg->SendMessage(WM_LIVE_RECORD, 0, reinterpret_cast<LPARAM>(&r));
   }
-
-  std::unique_ptr<CLyskorDlg> dlg;
 };
 
 }  // namespace
@@ -397,12 +298,7 @@ TEST_F(MainWindowTest, CommandLineSiteConnectsAfterASecondAndLogsTheConnection) 
   for (auto& account : options.accounts) account.security = 0;  // no CODE in the registry
   recorder_sim::RecorderSim sim(options);
   ASSERT_TRUE(sim.Start());
-  const int ports[5] = {sim.port(Port::kLive), sim.port(Port::kTools), sim.port(Port::kSound),
-                        sim.port(Port::kSetup), sim.port(Port::kLive2)};
-  dlg = std::make_unique<CLyskorDlg>();
-  dlg->SetStartSite("front", "127.0.0.1", "admin", "admin", ports);
-  ASSERT_TRUE(dlg->Create(kMainTemplate, nullptr));
-  dlg->ShowWindow(SW_SHOW);
+  OpenOver(sim);
   EXPECT_EQ(dlg->LiveView().GetChannelCount(), 0);  // not before timer 103
   ASSERT_TRUE(WaitPumping([&] {
     for (int t = 0; t < 16; ++t)

@@ -20,13 +20,24 @@ inline constexpr int kFirstButton = 1000;
 inline constexpr int kButtonCount = 81;
 inline constexpr int kButtonTipBase = 2000;
 inline constexpr int kButtonSplit1 = 1003;     // 1003-1009: splits 1, 4, 6, 9, 10, 16, 36
+inline constexpr int kSplitCounts[7] = {1, 4, 6, 9, 10, 16, 36};
 inline constexpr int kButtonSpeak = 1021;      // 1021-1023: speak, listen, duplex
+inline constexpr int kButtonListen = 1022;
 inline constexpr int kButtonStopAudio = 1024;
 inline constexpr int kButtonEnlarge = 1027;
 inline constexpr int kRelayButtonsLow = 1013;  // R1-R8
 inline constexpr int kRelayButtonsHigh = 1028; // R9-R16
 inline constexpr int kButtonPtzMouse = 1076;
 inline constexpr int kButtonRecordAll = 1077;
+// The panel buttons, and the panels they open (ShowPanel).
+inline constexpr int kButtonSpeedPanel = 1036, kButtonPtzPanel = 1037, kButtonColourPanel = 1038,
+                     kButtonDisplayPanel = 1079;
+inline constexpr int kButtonMegaPixel = 1080;
+inline constexpr int kButtonConfiguration = 1000, kButtonExit = 1001, kButtonNextPage = 1002,
+                     kButtonMinimize = 1010, kButtonSingleUp = 1025, kButtonSingleDown = 1026,
+                     kButtonFirstCamera = 1039, kButtonLogout = 1078;
+inline constexpr int kButtonRemoteSearch = 1011, kButtonRemoteSetup = 1012, kButtonEventViewer = 1075;
+inline constexpr int kPanelSpeed = 1, kPanelColour = 2, kPanelPtz = 3, kPanelDisplay = 4;
 
 // Skin elements (set 1).
 inline constexpr int kSkinMainWindow = 1;
@@ -46,10 +57,14 @@ inline constexpr UINT_PTR kTimerIndicator = 102;  // every 10 ms
 inline constexpr UINT_PTR kTimerConnect = 103;    // one shot, a second after the start
 inline constexpr UINT kClockMs = 1000, kIndicatorMs = 10, kConnectMs = 1000;
 inline constexpr int kMaxBeeps = 3;
+inline constexpr int kMegaPixelProgramNumber = 3;  // the viewer's /p
 
 // Texts.
 inline constexpr UINT kTextEventAlarm = 8, kTextEventSensor = 9, kTextEventOther = 88;
 inline constexpr UINT kTextTrayTip = 10, kTextTrayTipHidden = 11;
 inline constexpr UINT kTextLogFailed = 63, kTextReconnecting = 72;
+inline constexpr UINT kTextAudioFailed = 71, kTextAudioOnSwitching = 1348, kTextExitQuestion = 1361,
+                      kTextMinimizeRecording = 1380;
+inline constexpr UINT kTextSearchFailed = 60, kTextSetupFailed = 61, kTextEventViewerFailed = 62;
 inline constexpr UINT kTextDisplay1 = 2000, kTextDisplay3 = 1202, kTextDisplay5 = 1203, kTextDisplay7 = 1204,
                       kTextDisplay9 = 1205;

@@ -146,6 +146,11 @@ std::vector<CTileOverlay::Part> CTileOverlay::CaptionParts(int tile) const {
   return parts;
 }
 
+std::string CTileOverlay::GetSiteName() const {
+  CSingleLock hold(&m_csCaption, TRUE);
+  return m_szSiteName;
+}
+
 BOOL CTileOverlay::TakeSnapshot(int tile, SnapshotFrame* frame, std::vector<BYTE>* packed) const {
   if (!frame || !packed) return FALSE;
   std::string caption;

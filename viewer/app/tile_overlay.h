@@ -63,6 +63,8 @@ class CTileOverlay {
               const BYTE* data, unsigned long length, int width, int height);
   int GetState() const;
   int GetCamera() const;
+  // The site name of the last caption. Any thread.
+  std::string GetSiteName() const;
 
   // The caption's parts in drawing order for the tile `tile`. A title
   // split at its first ';' gives two parts of their own (own lines).
