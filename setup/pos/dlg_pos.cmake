@@ -39,7 +39,8 @@ function(corvane_pos_page_link)
   endif()
   add_executable(corvane_pos_page_test
     ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_ports_test.cpp)
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_ports_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_parsing_test.cpp)
   target_link_libraries(corvane_pos_page_test PRIVATE
     "$<LINK_LIBRARY:WHOLE_ARCHIVE,corvane_pos>" dvr_golden_picture dvr_test_main GTest::gtest GTest::gmock)
   set_target_properties(corvane_pos_page_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
