@@ -12,6 +12,7 @@
 #include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_test_support.h"
+#include "setup/pos/peer_windows_test_support.h"
 
 namespace corvane::pos::testing {
 namespace {
@@ -387,54 +388,14 @@ TEST_F(PosPageTest, TheFontChooserSetsThePreviewsAndTheCameraRecord) {
 
 class PosPortPeers : public PosPageTest {
  protected:
-  void TearDown() override {
-    EXPECT_TRUE(Eventually(
-        [] {
-          bool any = false;
-          for (const char* title : {"Ulvane", "DVR"}) {
-            if (HWND hwnd = FindWindow(nullptr, title)) {
-              any = true;
-              PostMessage(hwnd, WM_CLOSE, 0, 0);
-            }
-          }
-          return !any;
-        },
-        20));
-    for (HANDLE process : started_) {
-      if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-      CloseHandle(process);
-    }
-    PosPageTest::TearDown();
-  }
-  void Start(const std::string& commandLine, const char* title) {
-    STARTUPINFO si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string line = commandLine;
-    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    started_.push_back(pi.hProcess);
-    ASSERT_TRUE(Eventually([&] { return FindWindow(nullptr, title) != nullptr; }));
-  }
-  static std::vector<std::string> Log(const char* title) {
-    std::ifstream in(dvr::SystemRoot() / (std::string(title) + ".log"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  static int Count(const std::vector<std::string>& lines, const std::string& prefix) {
-    int n = 0;
-    for (const auto& line : lines) n += line.rfind(prefix, 0) == 0;
-    return n;
-  }
-  std::vector<HANDLE> started_;
+  PeerWindows peers_;
 };
 
 TEST_F(PosPortPeers, OkAfterASerialPortRestartsTheCaptureProgramAndTellsTheRecorder) {
   sysfs_.AddTtyS(0, 4);
   PutDevices({1}, {1});
-  Start("Ulvane.exe", "Ulvane");
-  Start("PosWindowPeer.exe DVR", "DVR");
+  peers_.Start("Ulvane.exe", "Ulvane");
+  peers_.Start("PosWindowPeer.exe DVR", "DVR");
   dvr::script::AnswerMessageBox(IDOK);
   Page page;
   page.steps = {
@@ -459,11 +420,11 @@ TEST_F(PosPortPeers, OkAfterASerialPortRestartsTheCaptureProgramAndTellsTheRecor
   EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\COM\\1", "Port"), 1u);
   EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\COM\\1", "SetupUlvane"), 0x30072u);
   EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM", "Count"), 4u);
-  EXPECT_TRUE(Eventually([] { return Count(Log("Ulvane"), "open") == 2; }));
+  EXPECT_TRUE(Eventually([] { return PeerWindows::Count(PeerWindows::Log("Ulvane"), "open") == 2; }));
   // The new instance's window, which the tear-down closes.
   EXPECT_TRUE(Eventually([] { return FindWindow(nullptr, "Ulvane") != nullptr; }));
-  EXPECT_EQ(Count(Log("Ulvane"), std::to_string(WM_CLOSE) + " 0 0"), 1);
-  EXPECT_EQ(Count(Log("DVR"), std::to_string(kCaptureSettingsChanged) + " 0 0"), 1);
+  EXPECT_EQ(PeerWindows::Count(PeerWindows::Log("Ulvane"), std::to_string(WM_CLOSE) + " 0 0"), 1);
+  EXPECT_EQ(PeerWindows::Count(PeerWindows::Log("DVR"), std::to_string(kCaptureSettingsChanged) + " 0 0"), 1);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_test_support.h"
+#include "setup/pos/peer_windows_test_support.h"
 
 namespace corvane::pos::testing {
 namespace {
@@ -396,37 +397,11 @@ TEST_F(PosPageTest, TheImageSizeGoesToThePagesSettingsFileOnOkOnly) {
 
 class PosPagePeers : public PosPageTest {
  protected:
-  void TearDown() override {
-    for (HANDLE process : started_) {
-      for (const char* title : {"Ulvane", "DVR"}) {
-        if (HWND hwnd = FindWindow(nullptr, title)) PostMessage(hwnd, WM_CLOSE, 0, 0);
-      }
-      if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-      CloseHandle(process);
-    }
-    PosPageTest::TearDown();
-  }
-  void Start(const std::string& commandLine, const char* title) {
-    STARTUPINFO si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string line = commandLine;
-    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    started_.push_back(pi.hProcess);
-    ASSERT_TRUE(Eventually([&] { return FindWindow(nullptr, title) != nullptr; }));
-  }
-  static std::vector<std::string> Log(const char* title) {
-    std::ifstream in(dvr::SystemRoot() / (std::string(title) + ".log"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  std::vector<HANDLE> started_;
+  PeerWindows peers_;
 };
 
 TEST_F(PosPagePeers, OkAfterThePortsTabToldTheRecorderOnce) {
-  Start("PosWindowPeer.exe DVR", "DVR");
+  peers_.Start("PosWindowPeer.exe DVR", "DVR");
   const std::string told = std::to_string(kCaptureSettingsChanged) + " 0 0";
   // Cameras only (remote setup): no port controls taken, no restart.
   theApp.m_nProgramMode = kModeRemoteSetup;
@@ -435,7 +410,7 @@ TEST_F(PosPagePeers, OkAfterThePortsTabToldTheRecorderOnce) {
       [](Page& p) { Press(p, kPosOkId); },
   };
   EXPECT_EQ(page.DoModal(), IDOK);
-  EXPECT_EQ(Log("DVR").size(), 1u) << "not told before the ports tab was shown";
+  EXPECT_EQ(PeerWindows::Log("DVR").size(), 1u) << "not told before the ports tab was shown";
   NextSteps(page, {
                       [](Page& p) { Press(p, kPosTab5Id); },
                       [](Page& p) {
@@ -445,7 +420,7 @@ TEST_F(PosPagePeers, OkAfterThePortsTabToldTheRecorderOnce) {
                       },
                   });
   EXPECT_EQ(page.DoModal(), IDOK);
-  const auto log = Log("DVR");
+  const auto log = PeerWindows::Log("DVR");
   EXPECT_EQ(std::count(log.begin(), log.end(), told), 1) << ::testing::PrintToString(log);
 }
 
