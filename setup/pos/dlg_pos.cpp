@@ -330,6 +330,6 @@ void CDlgPos::OpenSectionList(int, const char*) {
   // The section list popup is linked here where it is built.
 }
 
-void CDlgPos::OpenCaptureMonitor(int) {
+void CDlgPos::OpenCaptureMonitor(const POSMONITORPORT&) {
   // The capture monitor is linked here where it is built.
 }

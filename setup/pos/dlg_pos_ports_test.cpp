@@ -386,6 +386,60 @@ TEST_F(PosPageTest, TheFontChooserSetsThePreviewsAndTheCameraRecord) {
   EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\2", "Color"), static_cast<DWORD>(RGB(255, 0, 0)));
 }
 
+// The page with its openings of the capture monitor recorded.
+class MonitorPos : public CDlgPos {
+ public:
+  std::vector<POSMONITORPORT> opened;
+
+ protected:
+  void OpenCaptureMonitor(const POSMONITORPORT& port) override { opened.push_back(port); }
+};
+using MonitorPage = dvr::testing::Scripted<MonitorPos>;
+
+TEST_F(PosPageTest, TheMonitorIsOpenedWithThePortShown) {
+  sysfs_.AddTtyS(2, 4);
+  PutDevices({1}, {1});
+  ComDeviceRecord com{};
+  com.DeviceType = 1;
+  com.baud = 3;
+  com.parity = 2;
+  com.dataBits = 3;
+  com.stopBits = 1;
+  com.flowControl = 2;
+  CaptureDeviceStore::SaveComDevices(1, &com);
+  std::vector<LanDeviceRecord> lan(4);
+  lan[0].DeviceType = 1;
+  lan[0].ProtocolType = 1;
+  lan[0].Port = 7001;
+  CaptureDeviceStore::SaveLanDevices(4, lan.data());
+  MonitorPage page;
+  page.steps = {
+      [](MonitorPage& p) { ClickOn(p.GetControl(kPosTab5Id)); },
+      [](MonitorPage& p) {
+        EXPECT_TRUE(Enabled(p.GetControl(kPosMonitorId)));
+        ClickOn(p.GetControl(kPosMonitorId));
+      },
+      [](MonitorPage& p) { SelectNode(p, 1, 0); },
+      [](MonitorPage& p) { ClickOn(p.GetControl(kPosMonitorId)); },
+      [](MonitorPage& p) {
+        ASSERT_EQ(p.opened.size(), 2u);
+        const POSMONITORPORT& serial = p.opened[0];
+        EXPECT_EQ(serial.nPortKind, 0);
+        EXPECT_EQ(serial.nPort, 3);
+        EXPECT_EQ(serial.nBaud, 9600);
+        EXPECT_EQ(serial.cParity, 'E');
+        EXPECT_EQ(serial.nDataBits, 8);
+        EXPECT_FLOAT_EQ(serial.fStopBits, 1.5f);
+        EXPECT_EQ(serial.nFlowControl, 2);
+        const POSMONITORPORT& network = p.opened[1];
+        EXPECT_EQ(network.nPortKind, 1);
+        EXPECT_EQ(network.nMode, 2);
+        EXPECT_EQ(network.nPort, 7001);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
 class PosPortPeers : public PosPageTest {
  protected:
   PeerWindows peers_;
