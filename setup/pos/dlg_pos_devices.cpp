@@ -80,6 +80,9 @@ void CDlgPos::OnNewDevice() {
   devices->EnsureVisible(row, FALSE);
   devices->SetItemState(-1, 0, LVIS_SELECTED);
   devices->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  // The operator names it in place.
+  devices->SetFocus();
+  devices->EditLabel(row);
 }
 
 BOOL CDlgPos::OnEndLabelEdit(NMHDR* pNotify) {

@@ -290,6 +290,42 @@ TEST_F(PosPageTest, ADeviceDeletedFromTheEndLeavesNoSettingsForTheNextOfItsIndex
   EXPECT_EQ(pyrrin.GetIgnoreRepeat(2), 0);
 }
 
+TEST_F(PosPageTest, ANewDeviceIsNamedInPlace) {
+  PutDevices({1, 2}, {2});
+  Page page;
+  page.steps = {
+      [](Page& p) { ClickOn(p.GetControl(kPosNewDeviceId)); },
+      [](Page& p) {
+        auto* devices = static_cast<CListCtrl*>(p.GetControl(kPosDeviceListId));
+        CEdit* editor = devices->GetEditControl();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(TextOf(editor), "New Device");
+        editor->SetWindowText("Scanner");
+        // Leaving the editor takes the name.
+        p.GetControl(kPosUsedListId)->SetFocus();
+      },
+      [](Page& p) {
+        auto* devices = static_cast<CListCtrl*>(p.GetControl(kPosDeviceListId));
+        EXPECT_EQ(devices->GetEditControl(), nullptr);
+        EXPECT_EQ(Rows(devices), (std::vector<std::string>{"dev1", "dev2", "Scanner"}));
+        // An existing device renamed in place; Escape would keep the old name.
+        devices->SetFocus();
+        CEdit* editor = devices->EditLabel(1);
+        ASSERT_NE(editor, nullptr);
+        editor->SetWindowText("Till");
+        p.GetControl(kPosUsedListId)->SetFocus();
+      },
+      [](Page& p) {
+        EXPECT_EQ(Rows(p.GetControl(kPosDeviceListId)), (std::vector<std::string>{"dev1", "Till", "Scanner"}));
+        EXPECT_EQ(Rows(p.GetControl(kPosUsedListId)), std::vector<std::string>{"Till"});
+        ClickOn(p.GetControl(kPosApplyId));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  EXPECT_EQ(DeviceName(2), "Till");
+  EXPECT_EQ(DeviceName(3), "Scanner");
+}
+
 TEST_F(PosPageTest, ExternalPortFollowsTheUsedList) {
   struct Case {
     std::vector<int> map;
