@@ -181,6 +181,28 @@ TEST_F(PosPageTest, OpeningCutsTheNetworkRecordsToPosInfo) {
   }
 }
 
+TEST_F(PosPageTest, WithoutASettingsFileThePageOpensWithDefaults) {
+  std::filesystem::remove(Host("C:\\Windows\\Tobrin.dat"));
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        // The settings' defaults: POS_INFO 0 leaves no network record.
+        EXPECT_EQ(p.GetLanCount(), 0);
+        EXPECT_EQ(p.GetPosImageSize(), 0);
+        ClickOn(p.GetControl(kPosTab5Id));
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetView(), 0);
+        SelectNode(p, 2, -1);
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetView(), 2);
+        ClickOn(p.GetControl(kPosOkId));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), IDOK);
+}
+
 TEST_F(PosPageTest, EnterAndEscapeLeaveThePageOpenAndASecondOpeningRebuildsIt) {
   PutDevices({1, 2}, {2});
   Page page;
