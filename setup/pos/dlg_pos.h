@@ -148,6 +148,7 @@ class CDlgPos : public CDlgPage {
   void OnApply();
   void StorePortStore();
   void OnImageSize(int nSize);
+  void CheckImageSize(int nSize);
 
   // Tab 1 (dlg_pos_devices.cpp).
   void FillDeviceLists();
