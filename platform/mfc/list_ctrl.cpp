@@ -191,6 +191,16 @@ CImageList* CListCtrl::GetImageList(int nImageListType) const {
 
 BOOL CListCtrl::Scroll(CSize size) { return I(SendMessage(LVM_SCROLL, W(size.cx), size.cy)); }
 BOOL CListCtrl::EnsureVisible(int nItem, BOOL bPartialOK) { return I(SendMessage(LVM_ENSUREVISIBLE, W(nItem), bPartialOK)); }
+CEdit* CListCtrl::EditLabel(int nItem) {
+  SendMessage(LVM_EDITLABEL, W(nItem));
+  return GetEditControl();
+}
+CEdit* CListCtrl::GetEditControl() const {
+  HWND edit = HwndOf(SendMessage(LVM_GETEDITCONTROL));
+  if (!edit) return nullptr;
+  m_labelEdit.m_hWnd = edit;
+  return &m_labelEdit;
+}
 int CListCtrl::GetTopIndex() const { return I(SendMessage(LVM_GETTOPINDEX)); }
 int CListCtrl::GetCountPerPage() const { return I(SendMessage(LVM_GETCOUNTPERPAGE)); }
 BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const {

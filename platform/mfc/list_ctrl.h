@@ -11,6 +11,7 @@
 
 #include "platform/base/base.h"
 #include "platform/base/list.h"
+#include "platform/mfc/controls.h"
 #include "platform/mfc/wnd.h"
 #include "platform/ui/listview/listview.h"
 
@@ -96,6 +97,11 @@ class CListCtrl : public CWnd {
   // Scrolling and geometry.
   BOOL Scroll(CSize size);
   BOOL EnsureVisible(int nItem, BOOL bPartialOK);
+  // Starts the in-place edit of the item's label (LVS_EDITLABELS); its
+  // editor, or null when refused. GetEditControl: the editor of an edit in
+  // progress, else null.
+  CEdit* EditLabel(int nItem);
+  CEdit* GetEditControl() const;
   int GetTopIndex() const;
   int GetCountPerPage() const;
   // GetScrollPos and GetScrollLimit are CWnd's.
@@ -114,4 +120,5 @@ class CListCtrl : public CWnd {
 
  private:
   mutable CHeaderCtrl m_header;  // bound on first use when nobody subclassed the header
+  mutable CEdit m_labelEdit;     // the label editor, bound while an edit runs
 };

@@ -217,6 +217,8 @@ BOOL ChooseFont(LPCHOOSEFONT cf) {
   std::snprintf(cf->lpLogFont->lfFaceName, LF_FACESIZE, "%s", face.c_str());
   cf->lpLogFont->lfHeight = -((tenths * 96 / 10) + 36) / 72;
   cf->iPointSize = tenths;
+  // With effects the dialog offers a colour as well.
+  if (cf->Flags & CF_EFFECTS) cf->rgbColors = answer.color;
   return TRUE;
 }
 

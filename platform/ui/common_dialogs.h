@@ -140,6 +140,7 @@ using LPCHOOSEFONT = CHOOSEFONT*;
 #define CF_SCREENFONTS 0x00000001u
 #define CF_INITTOLOGFONTSTRUCT 0x00000040u
 #define CF_EFFECTS 0x00000100u
+// With CF_EFFECTS the chosen colour comes back in rgbColors as well.
 BOOL ChooseFont(LPCHOOSEFONT cf);
 
 #define CDERR_STRUCTSIZE 0x0001u

@@ -12,6 +12,7 @@ target_sources(dvr_platform_ui_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/listview/item_images.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_columns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_items.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/listview/listview_label_edit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/listview_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/view_scroll_bars.cpp

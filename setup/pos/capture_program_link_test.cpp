@@ -18,80 +18,24 @@
 #include "platform/ui/find_window.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window.h"
+#include "setup/pos/peer_windows_test_support.h"
 
 namespace corvane::pos::testing {
 namespace {
 
 using dvr::testing::Eventually;
 
-// The peer windows (testdata/window_peer_program.cpp) stand in for the text
-// capture program and the recorder's main window; the peer is installed in
-// the program folder under its own name and as Ulvane.
+// The peer windows stand in for the text capture program and the
+// recorder's main window.
 class CaptureProgramLink : public ::testing::Test {
  protected:
-  void TearDown() override {
-    // Closes every peer window, also those of instances the code under test
-    // started; one that stays is ended by its process id.
-    const bool closed = Eventually(
-        [] {
-          bool any = false;
-          for (const char* title : {"Ulvane", "DVR"}) {
-            if (HWND hwnd = FindWindow(nullptr, title)) {
-              any = true;
-              PostMessage(hwnd, WM_CLOSE, 0, 0);
-            }
-          }
-          return !any;
-        },
-        20);
-    EXPECT_TRUE(closed);
-    if (!closed) EndRemainingPeers();
-    for (HANDLE process : started_) {
-      if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-      CloseHandle(process);
-    }
-  }
-
-  static void EndRemainingPeers() {
-    for (const char* title : {"Ulvane", "DVR"}) {
-      while (HWND hwnd = FindWindow(nullptr, title)) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(hwnd, &pid);
-        HANDLE process = pid ? OpenProcess(PROCESS_TERMINATE, FALSE, pid) : nullptr;
-        if (!process) break;
-        TerminateProcess(process, 1);
-        WaitForSingleObject(process, 10000);
-        CloseHandle(process);
-      }
-    }
-  }
-
-  // Starts a peer and waits for its window.
-  void Start(const std::string& commandLine, const char* title) {
-    STARTUPINFO si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string line = commandLine;
-    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    started_.push_back(pi.hProcess);
-    ASSERT_TRUE(Eventually([&] { return FindWindow(nullptr, title) != nullptr; }));
-  }
-
-  // What a peer logged, line by line.
-  static std::vector<std::string> Log(const char* title) {
-    std::ifstream in(dvr::SystemRoot() / (std::string(title) + ".log"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  void Start(const std::string& commandLine, const char* title) { peers_.Start(commandLine, title); }
+  static std::vector<std::string> Log(const char* title) { return PeerWindows::Log(title); }
   static int Count(const std::vector<std::string>& lines, const std::string& prefix) {
-    int n = 0;
-    for (const auto& line : lines) n += line.rfind(prefix, 0) == 0;
-    return n;
+    return PeerWindows::Count(lines, prefix);
   }
 
-  std::vector<HANDLE> started_;
+  PeerWindows peers_;
 };
 
 const std::string kSettingsChanged = std::to_string(kCaptureSettingsChanged) + " 0 0";
@@ -154,8 +98,8 @@ TEST_F(CaptureProgramLink, ACaptureProgramThatStaysIsNotStartedASecondTime) {
   EXPECT_TRUE(Eventually([] { return Count(Log("Ulvane"), kClose) == 1; }));
   EXPECT_EQ(Count(Log("Ulvane"), "open"), 1);
   EXPECT_EQ(Count(Log("DVR"), kSettingsChanged), 1);
-  TerminateProcess(started_.front(), 1);
-  WaitForSingleObject(started_.front(), 10000);
+  TerminateProcess(peers_.FirstStarted(), 1);
+  WaitForSingleObject(peers_.FirstStarted(), 10000);
 }
 
 }  // namespace

@@ -45,7 +45,10 @@ function(corvane_pos_page_link)
   # The page's objects themselves, as the program takes them (the page
   # registers itself).
   add_executable(corvane_pos_page_test
-    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_test.cpp $<TARGET_OBJECTS:corvane_pos>)
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_ports_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_parsing_test.cpp
+    $<TARGET_OBJECTS:corvane_pos>)
   target_link_libraries(corvane_pos_page_test PRIVATE
     corvane_pos dvr_golden_picture dvr_test_main GTest::gtest GTest::gmock)
   set_target_properties(corvane_pos_page_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)

@@ -285,9 +285,13 @@ BOOL CDlgPos::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CDlgPage::OnNotify(wParam, lParam, pResult);
 }
 
-void CDlgPos::OnImageSize(int nSize) {
+void CDlgPos::CheckImageSize(int nSize) {
   if (CWnd* small = GetControl(kPosImageSmallId)) small->SendMessage(BM_SETCHECK, nSize == 0 ? BST_CHECKED : 0);
   if (CWnd* large = GetControl(kPosImageLargeId)) large->SendMessage(BM_SETCHECK, nSize == 1 ? BST_CHECKED : 0);
+}
+
+void CDlgPos::OnImageSize(int nSize) {
+  CheckImageSize(nSize);
   m_nPosImageSize = nSize;
 }
 
@@ -330,6 +334,6 @@ void CDlgPos::OpenSectionList(int, const char*) {
   // The section list popup is linked here where it is built.
 }
 
-void CDlgPos::OpenCaptureMonitor(int) {
+void CDlgPos::OpenCaptureMonitor(const POSMONITORPORT&) {
   // The capture monitor is linked here where it is built.
 }

@@ -43,6 +43,20 @@ struct POSTREENODE {
   int nIndex;
 };
 
+// What the capture monitor is opened with: a serial port (its number and
+// settings as the combos show them) or a network port (mode 2 UDP, 1 TCP,
+// and the IP port).
+struct POSMONITORPORT {
+  int nPortKind;  // 0 serial, 1 network
+  int nPort;      // COM number, or the IP port
+  int nBaud;
+  char cParity;   // first character of the parity's name
+  int nDataBits;
+  float fStopBits;
+  int nFlowControl;  // index in the flow control list
+  int nMode;         // network: 2 UDP, 1 TCP
+};
+
 // The control kinds of the page, as its control table builds them.
 enum class PosKind { kTab, kImageButton, kButton, kCheck, kRadioCheck, kCombo, kEdit, kList, kTree, kFrame, kPanel,
                      kStatic };
@@ -113,7 +127,7 @@ class CDlgPos : public CDlgPage {
   // them where those popups are built. Virtual so that a test can see the
   // call.
   virtual void OpenSectionList(int nKind, const char* caption);
-  virtual void OpenCaptureMonitor(int nPortKind);
+  virtual void OpenCaptureMonitor(const POSMONITORPORT& port);
 
  private:
   // Opening (dlg_pos.cpp).
@@ -134,6 +148,7 @@ class CDlgPos : public CDlgPage {
   void OnApply();
   void StorePortStore();
   void OnImageSize(int nSize);
+  void CheckImageSize(int nSize);
 
   // Tab 1 (dlg_pos_devices.cpp).
   void FillDeviceLists();

@@ -67,8 +67,9 @@ void CDlgPos::FillDeviceLists() {
       AppendRow(used, row >= 0 ? devices->GetItemText(row, 0).GetString() : "", d);
     }
   }
-  OnImageSize(m_nPosImageSize == 0 ? 0 : 1);
-  m_nPosImageSize = m_nPosImageSize == 0 ? 0 : m_nPosImageSize;
+  // Any stored value but 0 shows as the large size, and stays as stored
+  // until the operator chooses.
+  CheckImageSize(m_nPosImageSize == 0 ? 0 : 1);
 }
 
 void CDlgPos::OnNewDevice() {
@@ -80,6 +81,9 @@ void CDlgPos::OnNewDevice() {
   devices->EnsureVisible(row, FALSE);
   devices->SetItemState(-1, 0, LVIS_SELECTED);
   devices->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  // The operator names it in place.
+  devices->SetFocus();
+  devices->EditLabel(row);
 }
 
 BOOL CDlgPos::OnEndLabelEdit(NMHDR* pNotify) {

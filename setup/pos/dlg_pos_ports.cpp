@@ -95,6 +95,12 @@ int NumberOr(CWnd* edit, int keep) {
   return std::atoi(text.GetString());
 }
 
+CString TextOf(CWnd* control) {
+  CString text;
+  if (Usable(control)) control->GetWindowText(text);
+  return text;
+}
+
 template <std::size_t N>
 void FillList(CComboBox* combo, const std::array<const char*, N>& names) {
   if (!Usable(combo) || combo->GetCount() > 0) return;
@@ -535,7 +541,23 @@ void CDlgPos::OnMonitor() {
     AfxMessageBox(SkinText(kTextMonitorRefused), MB_OK);
     return;
   }
-  OpenCaptureMonitor(m_nView);
+  POSMONITORPORT port{};
+  port.nPortKind = m_nView;
+  if (m_nView == kKindLan) {
+    port.nMode = SelectionOr(Control<CComboBox>(kPosProtocolId), 0) == 1 ? 2 : 1;
+    port.nPort = NumberOr(GetControl(kPosLanPortId), 0);
+  } else if (m_nView == kKindSerial && m_nPortIndex >= 0 && m_nPortIndex < std::max(1, m_nComCount)) {
+    port.nPort = m_pComRecords[static_cast<std::size_t>(m_nPortIndex)].Port;
+    const CString parity = TextOf(GetControl(kPosParityId));
+    port.cParity = parity.IsEmpty() ? 'N' : parity[0];
+    port.nBaud = std::atoi(TextOf(GetControl(kPosBaudId)).GetString());
+    port.nDataBits = std::atoi(TextOf(GetControl(kPosDataBitsId)).GetString());
+    port.fStopBits = static_cast<float>(std::atof(TextOf(GetControl(kPosStopBitsId)).GetString()));
+    port.nFlowControl = SelectionOr(Control<CComboBox>(kPosFlowId), 0);
+  } else {
+    return;
+  }
+  OpenCaptureMonitor(port);
 }
 
 HBRUSH CDlgPos::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {

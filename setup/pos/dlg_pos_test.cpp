@@ -22,6 +22,7 @@
 #include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_test_support.h"
+#include "setup/pos/peer_windows_test_support.h"
 
 namespace corvane::pos::testing {
 namespace {
@@ -180,6 +181,28 @@ TEST_F(PosPageTest, OpeningCutsTheNetworkRecordsToPosInfo) {
   }
 }
 
+TEST_F(PosPageTest, WithoutASettingsFileThePageOpensWithDefaults) {
+  std::filesystem::remove(Host("C:\\Windows\\Tobrin.dat"));
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        // The settings' defaults: POS_INFO 0 leaves no network record.
+        EXPECT_EQ(p.GetLanCount(), 0);
+        EXPECT_EQ(p.GetPosImageSize(), 0);
+        ClickOn(p.GetControl(kPosTab5Id));
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetView(), 0);
+        SelectNode(p, 2, -1);
+      },
+      [](Page& p) {
+        EXPECT_EQ(p.GetView(), 2);
+        ClickOn(p.GetControl(kPosOkId));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), IDOK);
+}
+
 TEST_F(PosPageTest, EnterAndEscapeLeaveThePageOpenAndASecondOpeningRebuildsIt) {
   PutDevices({1, 2}, {2});
   Page page;
@@ -289,6 +312,42 @@ TEST_F(PosPageTest, ADeviceDeletedFromTheEndLeavesNoSettingsForTheNextOfItsIndex
   EXPECT_EQ(pyrrin.GetIgnoreRepeat(2), 0);
 }
 
+TEST_F(PosPageTest, ANewDeviceIsNamedInPlace) {
+  PutDevices({1, 2}, {2});
+  Page page;
+  page.steps = {
+      [](Page& p) { ClickOn(p.GetControl(kPosNewDeviceId)); },
+      [](Page& p) {
+        auto* devices = static_cast<CListCtrl*>(p.GetControl(kPosDeviceListId));
+        CEdit* editor = devices->GetEditControl();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(TextOf(editor), "New Device");
+        editor->SetWindowText("Scanner");
+        // Leaving the editor takes the name.
+        p.GetControl(kPosUsedListId)->SetFocus();
+      },
+      [](Page& p) {
+        auto* devices = static_cast<CListCtrl*>(p.GetControl(kPosDeviceListId));
+        EXPECT_EQ(devices->GetEditControl(), nullptr);
+        EXPECT_EQ(Rows(devices), (std::vector<std::string>{"dev1", "dev2", "Scanner"}));
+        // An existing device renamed in place; Escape would keep the old name.
+        devices->SetFocus();
+        CEdit* editor = devices->EditLabel(1);
+        ASSERT_NE(editor, nullptr);
+        editor->SetWindowText("Till");
+        p.GetControl(kPosUsedListId)->SetFocus();
+      },
+      [](Page& p) {
+        EXPECT_EQ(Rows(p.GetControl(kPosDeviceListId)), (std::vector<std::string>{"dev1", "Till", "Scanner"}));
+        EXPECT_EQ(Rows(p.GetControl(kPosUsedListId)), std::vector<std::string>{"Till"});
+        ClickOn(p.GetControl(kPosApplyId));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  EXPECT_EQ(DeviceName(2), "Till");
+  EXPECT_EQ(DeviceName(3), "Scanner");
+}
+
 TEST_F(PosPageTest, ExternalPortFollowsTheUsedList) {
   struct Case {
     std::vector<int> map;
@@ -396,37 +455,11 @@ TEST_F(PosPageTest, TheImageSizeGoesToThePagesSettingsFileOnOkOnly) {
 
 class PosPagePeers : public PosPageTest {
  protected:
-  void TearDown() override {
-    for (HANDLE process : started_) {
-      for (const char* title : {"Ulvane", "DVR"}) {
-        if (HWND hwnd = FindWindow(nullptr, title)) PostMessage(hwnd, WM_CLOSE, 0, 0);
-      }
-      if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-      CloseHandle(process);
-    }
-    PosPageTest::TearDown();
-  }
-  void Start(const std::string& commandLine, const char* title) {
-    STARTUPINFO si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    std::string line = commandLine;
-    ASSERT_TRUE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
-    started_.push_back(pi.hProcess);
-    ASSERT_TRUE(Eventually([&] { return FindWindow(nullptr, title) != nullptr; }));
-  }
-  static std::vector<std::string> Log(const char* title) {
-    std::ifstream in(dvr::SystemRoot() / (std::string(title) + ".log"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  std::vector<HANDLE> started_;
+  PeerWindows peers_;
 };
 
 TEST_F(PosPagePeers, OkAfterThePortsTabToldTheRecorderOnce) {
-  Start("PosWindowPeer.exe DVR", "DVR");
+  peers_.Start("PosWindowPeer.exe DVR", "DVR");
   const std::string told = std::to_string(kCaptureSettingsChanged) + " 0 0";
   // Cameras only (remote setup): no port controls taken, no restart.
   theApp.m_nProgramMode = kModeRemoteSetup;
@@ -435,7 +468,7 @@ TEST_F(PosPagePeers, OkAfterThePortsTabToldTheRecorderOnce) {
       [](Page& p) { Press(p, kPosOkId); },
   };
   EXPECT_EQ(page.DoModal(), IDOK);
-  EXPECT_EQ(Log("DVR").size(), 1u) << "not told before the ports tab was shown";
+  EXPECT_EQ(PeerWindows::Log("DVR").size(), 1u) << "not told before the ports tab was shown";
   NextSteps(page, {
                       [](Page& p) { Press(p, kPosTab5Id); },
                       [](Page& p) {
@@ -445,7 +478,7 @@ TEST_F(PosPagePeers, OkAfterThePortsTabToldTheRecorderOnce) {
                       },
                   });
   EXPECT_EQ(page.DoModal(), IDOK);
-  const auto log = Log("DVR");
+  const auto log = PeerWindows::Log("DVR");
   EXPECT_EQ(std::count(log.begin(), log.end(), told), 1) << ::testing::PrintToString(log);
 }
 

@@ -29,6 +29,7 @@
 #include "platform/ui/answer_script.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/pos/dlg_pos.h"
+#include "setup/system/system_test_support.h"
 
 namespace corvane::pos::testing {
 
@@ -88,13 +89,7 @@ inline bool Visible(CWnd* window) { return window && window->GetSafeHwnd() && (w
 inline bool Enabled(CWnd* window) { return window && window->GetSafeHwnd() && window->IsWindowEnabled(); }
 
 // Clicks the middle of a control, as the operator would.
-inline void ClickOn(CWnd* control) {
-  ASSERT_NE(control, nullptr);
-  ASSERT_NE(control->GetSafeHwnd(), HWND());
-  CRect r;
-  control->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
+using corvane::system::testing::ClickOn;
 
 // Steps for a second DoModal of the same scripted page: the page goes on
 // counting its steps, so the ones run before are kept as no-ops.

@@ -49,9 +49,11 @@
 #define LVS_SHOWSELALWAYS 0x0008u
 #define LVS_SORTASCENDING 0x0010u
 #define LVS_SORTDESCENDING 0x0020u
-// Labels may be renamed in place: the owner decides on LVN_ENDLABELEDIT
-// (NMLVDISPINFO; pszText null when the edit was cancelled) whether the new
-// text is taken. The in-place editor itself is not built yet.
+// Labels may be renamed in place (LVM_EDITLABEL): an edit box over the
+// label, with LVN_BEGINLABELEDIT first (nonzero refuses). Losing the focus
+// or Enter ends it, Escape cancels it; the owner decides on
+// LVN_ENDLABELEDIT (NMLVDISPINFO; pszText null when cancelled) whether the
+// new text is taken (nonzero).
 #define LVS_EDITLABELS 0x0200u
 #define LVS_OWNERDRAWFIXED 0x0400u
 #define LVS_NOSCROLL 0x2000u
@@ -171,6 +173,8 @@ using LPLVHITTESTINFO = LVHITTESTINFO*;
 #define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
 #define LVM_SCROLL (LVM_FIRST + 20)
 #define LVM_REDRAWITEMS (LVM_FIRST + 21)
+#define LVM_EDITLABEL (LVM_FIRST + 23)
+#define LVM_GETEDITCONTROL (LVM_FIRST + 24)
 #define LVM_GETCOLUMN (LVM_FIRST + 25)
 #define LVM_SETCOLUMN (LVM_FIRST + 26)
 #define LVM_INSERTCOLUMN (LVM_FIRST + 27)

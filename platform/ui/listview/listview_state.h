@@ -41,6 +41,9 @@ struct State : views::HeldState {
   views::BarsAsked bars;  // the scroll bars made with, shown when needed
   int pressRow = -1;  // the row the left button went down on, until a drag begins
   POINT pressAt{};
+  HWND labelEdit{};  // the in-place editor of a label, while one is edited
+  int labelRow = -1;
+  WNDPROC labelEditProc = nullptr;  // the editor's own procedure
 };
 
 State* Of(HWND hwnd);
@@ -71,6 +74,11 @@ void SelectAt(State& s, int row, WPARAM keys, bool toggle);
 
 LRESULT SendListNotify(State& s, UINT code, int item, int subItem, POINT pt = {});
 LRESULT OnItemMessage(State& s, UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
+// LVM_EDITLABEL: the editor over the row's label (null when refused);
+// LVM_GETEDITCONTROL: the editor of the label being edited.
+LRESULT EditLabel(State& s, int row);
+// Ends an edit in progress: `take` keeps the text when the owner agrees.
+void EndLabelEdit(State& s, bool take);
 LRESULT OnColumnMessage(State& s, UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
 LRESULT OnInput(State& s, UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
 void Paint(State& s, WPARAM wParam);

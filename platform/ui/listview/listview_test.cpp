@@ -765,3 +765,42 @@ TEST_F(ListCtrlTest, PaintedListMatchesTheExpectedPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string LabelOf(HWND list, int row) {
+  char text[64] = {};
+  LVITEM item{};
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessage(list, LVM_GETITEMTEXT, row, reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
+TEST(ListView, ALabelIsEditedInPlaceOnlyWhereTheStyleAndTheOwnerAllow) {
+  ControlParent parent;
+  HWND plain = MakeList(parent, 0, 3);
+  EXPECT_EQ(SendMessage(plain, LVM_EDITLABEL, 1, 0), 0);
+  DestroyWindow(plain);
+
+  HWND list = MakeList(parent, LVS_EDITLABELS, 3);
+  parent.notifyAnswer = 1;  // the owner refuses the edit
+  EXPECT_EQ(SendMessage(list, LVM_EDITLABEL, 1, 0), 0);
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_BEGINLABELEDIT)), 1);
+
+  parent.notifyAnswer = 0;  // allowed, but the new text is not taken
+  const auto edit = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_EDITLABEL, 1, 0)));
+  ASSERT_TRUE(IsWindow(edit));
+  EXPECT_EQ(HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0))), edit);
+  char shown[32] = {};
+  GetWindowText(edit, shown, sizeof shown);
+  EXPECT_STREQ(shown, "row 1");
+  SetWindowText(edit, "renamed");
+  SendMessage(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_FALSE(IsWindow(edit));
+  EXPECT_EQ(parent.Count(kList, static_cast<int>(LVN_ENDLABELEDIT)), 1);
+  EXPECT_EQ(LabelOf(list, 1), "row 1");
+  EXPECT_EQ(SendMessage(list, LVM_GETEDITCONTROL, 0, 0), 0);
+}
+
+}  // namespace

@@ -131,6 +131,8 @@ LRESULT Create(HWND hwnd) {
 
 LRESULT Other(State& s, UINT message, WPARAM wParam, LPARAM lParam, bool* handled) {
   *handled = true;
+  if (message == LVM_EDITLABEL) return EditLabel(s, static_cast<int>(wParam));
+  if (message == LVM_GETEDITCONTROL) return static_cast<LRESULT>(static_cast<std::uint32_t>(s.labelEdit));
   switch (message) {
     case LVM_GETBKCOLOR: return s.bk;
     case LVM_SETBKCOLOR: s.bk = static_cast<COLORREF>(lParam); ctl::Redraw(s.hwnd); return TRUE;
