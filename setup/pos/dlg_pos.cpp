@@ -22,6 +22,7 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/capture_device_store.h"
 #include "setup/pos/capture_program_link.h"
+#include "setup/pos/dlg_pos_section.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/enum_com_ports.h"
 
@@ -330,10 +331,9 @@ void CDlgPos::OnApply() { SaveAll(); }
 
 // ---- Openings of popups built apart from the page ----
 
-void CDlgPos::OpenSectionList(int, const char*) {
-  // The section list popup is linked here where it is built.
+void CDlgPos::OpenSectionList(int nKind, const char* caption) {
+  CDlgPosSection list;
+  list.SetSection(&m_devices, m_nCurDevice, nKind, caption);
+  list.DoModal();
 }
 
-void CDlgPos::OpenCaptureMonitor(const POSMONITORPORT&) {
-  // The capture monitor is linked here where it is built.
-}

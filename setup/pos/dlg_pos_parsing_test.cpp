@@ -9,6 +9,7 @@
 
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_parse_option.h"
+#include "setup/pos/dlg_pos_section.h"
 #include "setup/pos/dlg_pos_test_support.h"
 
 namespace corvane::pos::testing {
@@ -78,6 +79,24 @@ TEST_F(PosPageTest, TheParsingDeviceListLeavesOutExternalParsersAndNamelessDevic
       [](ParsingPage& p) { EXPECT_EQ(p.opened.back(), (std::pair<int, std::string>{1, "Line break"})); },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(PosPageTest, ASectionButtonOpensTheSectionListOfTheChosenDevice) {
+  PutDevices({1, 2, 3}, {3, 1, 9, 2});
+  dvr::testing::Scripted<CDlgPos> page;
+  bool seen = false;
+  page.steps = {
+      [](auto& p) { ClickOn(p.GetControl(kPosTab2Id)); },
+      [](auto& p) { ClickOn(p.GetControl(kPosSectionButtonIds[0])); },
+      [&seen](auto& p) {
+        auto* list = dynamic_cast<CDlgPosSection*>(CWnd::FromHandle(::GetActiveWindow()));
+        if (!list) return p.RunAgainLater();
+        seen = true;
+        list->EndDialog(IDCANCEL);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(PosPageTest, WithoutAUsedDeviceTheSectionsOpenNothing) {

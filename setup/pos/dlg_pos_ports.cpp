@@ -10,6 +10,7 @@
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/skin_text_format.h"
+#include "setup/pos/dlg_capture_monitor.h"
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/serial_setting_lists.h"
@@ -558,6 +559,16 @@ void CDlgPos::OnMonitor() {
     return;
   }
   OpenCaptureMonitor(port);
+}
+
+void CDlgPos::OpenCaptureMonitor(const POSMONITORPORT& port) {
+  CDlgCaptureMonitor monitor(this);
+  if (port.nPortKind == kKindLan) {
+    monitor.RunOnNetwork(port.nMode == 2 ? 1 : 0, port.nPort);
+  } else {
+    monitor.RunOnSerialPort(port.nPort, port.nBaud, port.cParity, port.nDataBits, port.fStopBits,
+                            port.nFlowControl);
+  }
 }
 
 HBRUSH CDlgPos::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
