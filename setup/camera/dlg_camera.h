@@ -117,6 +117,9 @@ class CDlgCamera : public CDlgPage {
   void DrawPreviewFrame(int camera, BOOL noPicture, int width, int height, const BYTE* data, DWORD size, int extra);
   void ShowConnectStatus(int camera, int status);  // 1 connecting, 2 connected, 3 disconnected
   void ArmNoPictureTimer(int camera);
+  // The remote-setup workers' progress as the preview's mark (the page's
+  // thread; the selected camera in view 3 only).
+  void ShowRemoteProgress(int camera, int value);
   void OnIpImageData(int channel, const BYTE* pixels, int width, int height, int size, int format, int value,
                      int status);
   void OnIpDisplayData(const BYTE* record, const BYTE* pixels, int value);

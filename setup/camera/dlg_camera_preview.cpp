@@ -163,6 +163,13 @@ void CDlgCamera::ShowConnectStatus(int camera, int status) {
   preview->DrawMessage(text, kMessageFace, kMessageHeight);
 }
 
+void CDlgCamera::ShowRemoteProgress(int camera, int value) {
+  CPreviewWnd* preview = GetPreview();
+  if (!preview || camera != m_nCamera || m_nView != 3) return;
+  preview->SetCornerText(value != 0, kMotionMark, kAllCorners);
+  preview->Invalidate(FALSE);
+}
+
 void CDlgCamera::ArmNoPictureTimer(int camera) {
   if (!m_pCameras || camera < 0 || camera >= m_nCameraCount || IsBoardCameraType(m_pCameras[camera].TYPE)) return;
   m_bNoPictureArmed = true;
