@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/camera/page_thread.h"
 #include "setup/camera/preview_decoder.h"
 #include "setup/camera/sirrahn_dll.h"
 #include "setup/camera/webcam_string_file.h"
@@ -146,7 +147,7 @@ class CDlgCamera : public CDlgPage {
   void StartStreamKeepAlive();
   void StopStreamKeepAlive();
   void SetStreamCamera(int camera);
-  BOOL IsSharedThreadRunning() const { return m_hSharedThread != nullptr; }
+  BOOL IsSharedThreadRunning() const { return m_SharedThread.IsRunning(); }
   static constexpr UINT_PTR kKeepAliveTimer = 11;
   static constexpr int kSharedFrameSize = 1244260;
   // The remote client's start, 100 ms after the page (the window layer
@@ -162,7 +163,7 @@ class CDlgCamera : public CDlgPage {
     std::lock_guard lock(m_Lock);
     return m_LastChangedCells;
   }
-  BOOL IsWorkerRunning() const { return m_hWorker != nullptr; }
+  BOOL IsWorkerRunning() const { return m_Worker.IsRunning(); }
   static constexpr UINT_PTR kNoPictureTimer = 1;
   static constexpr UINT kNoPictureMs = 3000;
 
@@ -318,10 +319,8 @@ class CDlgCamera : public CDlgPage {
   std::vector<BYTE> m_Upright;
   std::vector<RECT> m_ChangedCells;      // for the page's thread to draw
   std::vector<RECT> m_LastChangedCells;  // kept
-  std::atomic<bool> m_bWorkerRun{false};
   std::atomic<int> m_nWorkerSeenNoVideo{-1};  // -1: unknown, the worker applies its enabling
-  HANDLE m_hWorker = nullptr;
-  HANDLE m_hWorkerWake = nullptr;
+  CPageThread m_Worker;
   // The network preview's channels, one slot per camera.
   struct NetChannel {
     char address[256] = {};
@@ -338,9 +337,7 @@ class CDlgCamera : public CDlgPage {
   // Program mode 3.
   int m_nStreamCamera = 0;
   std::atomic<bool> m_bReread{false};
-  std::atomic<bool> m_bStopShared{false};  // asks the preview thread to end
-  HANDLE m_hSharedThread = nullptr;
-  HANDLE m_hSharedWake = nullptr;
+  CPageThread m_SharedThread;
   CPreviewDecoder m_Decoder;  // the preview thread's only
   int m_nCameraCount = 0;
   int m_nCamera = 0;

@@ -16,6 +16,7 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/onvif_device_responder.h"
 #include "setup/camera/ploverin_dll.h"
@@ -74,15 +75,10 @@ std::vector<std::pair<std::string, int>> Items(CWnd* w) {
   return items;
 }
 
-class CameraIp : public ::testing::Test {
+class CameraIp : public corvane::camera::testing::CameraPageTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-  }
   void TearDown() override {
-    theApp.m_nProgramMode = 0;
+    CameraPageTest::TearDown();
     if (!mapFile_.empty()) std::filesystem::remove(mapFile_);
   }
   // IpDevMap.ini in the program folder, the page's current directory.

@@ -14,6 +14,7 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/skin_button.h"
@@ -47,11 +48,10 @@ std::vector<recorder_sim::ScriptFrame> Pictures() {
   return script;
 }
 
-class CameraNetwork : public ::testing::Test {
+class CameraNetwork : public corvane::camera::testing::CameraPageTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
-    theApp.m_nStartSection = 0;
+    CameraPageTest::SetUp();
     recorder_sim::Options options;
     options.pictures[0] = Pictures();
     sim_ = std::make_unique<recorder_sim::RecorderSim>(options);
@@ -62,7 +62,7 @@ class CameraNetwork : public ::testing::Test {
     theApp.m_nPortP = sim_->port(Port::kSetup);
   }
   void TearDown() override {
-    theApp.m_nProgramMode = 0;
+    CameraPageTest::TearDown();
     theApp.m_nPortG = kDefaultPortG;
     theApp.m_nPortT = kDefaultPortT;
     theApp.m_nPortS = kDefaultPortS;

@@ -11,9 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/kernel/event.h"
-#include "platform/kernel/thread.h"
-#include "platform/kernel/waitable.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/corribex_dll.h"
@@ -35,7 +32,6 @@ constexpr DWORD kAllCorners = 15;
 constexpr char kMessageFace[] = "Microsoft Sans Serif";
 constexpr int kMessageHeight = 20;
 constexpr int kNoPictureText = 777;
-constexpr DWORD kWorkerWaitStepMs = 3000;
 constexpr int kLiveOutputFormat = 0;
 constexpr int kBgrFormat = 0;  // the detector's format of 24-bit pictures
 constexpr int kTypeWithContainer = 4;
@@ -328,7 +324,7 @@ unsigned CDlgCamera::PreviewWorkerProc(void* page) {
 }
 
 void CDlgCamera::PreviewWorker() {
-  while (m_bWorkerRun) {
+  while (!m_Worker.StopRequested()) {
     CameraKind kind;
     BOOL noVideo;
     {
@@ -337,14 +333,14 @@ void CDlgCamera::PreviewWorker() {
       noVideo = m_bNoVideo;
     }
     if (kind == CameraKind::kMega || kind == CameraKind::kPanorama) {
-      WaitForSingleObject(m_hWorkerWake, 100);
+      m_Worker.Pause(100);
       continue;
     }
     if (noVideo != m_nWorkerSeenNoVideo.exchange(noVideo)) {
       // The windows belong to the page's thread: it does the enabling.
       PostPreviewAction(PreviewAction::kWorkerState, noVideo);
     }
-    WaitForSingleObject(m_hWorkerWake, 5);
+    m_Worker.Pause(5);
   }
 }
 
@@ -380,25 +376,11 @@ void CDlgCamera::ApplyWorkerState(BOOL noVideo) {
 }
 
 void CDlgCamera::StartWorker() {
-  if (m_hWorker) return;
-  m_bWorkerRun = true;
   m_nWorkerSeenNoVideo = -1;  // unknown: the first state is applied
-  if (!m_hWorkerWake) m_hWorkerWake = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-  ResetEvent(m_hWorkerWake);
-  unsigned id = 0;
-  m_hWorker = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CDlgCamera::PreviewWorkerProc, this, CREATE_SUSPENDED, &id));
-  if (m_hWorker) ResumeThread(m_hWorker);
+  m_Worker.Start(&CDlgCamera::PreviewWorkerProc, this);
 }
 
-void CDlgCamera::StopWorker() {
-  m_bWorkerRun = false;
-  if (!m_hWorker) return;
-  if (m_hWorkerWake) SetEvent(m_hWorkerWake);
-  while (!WaitThreadWithMessages(m_hWorker, kWorkerWaitStepMs)) {
-  }
-  CloseHandle(m_hWorker);
-  m_hWorker = nullptr;
-}
+void CDlgCamera::StopWorker() { m_Worker.Stop(); }
 
 // ---- start and stop ------------------------------------------------------
 
@@ -475,13 +457,5 @@ void CDlgCamera::PreviewClose() {
   if (theApp.m_nProgramMode == 3) StopStreamKeepAlive();
   StopSharedThread();
   StopWorker();
-  if (m_hSharedWake) {
-    CloseHandle(m_hSharedWake);
-    m_hSharedWake = nullptr;
-  }
   KillTimer(kNoPictureTimer);
-  if (m_hWorkerWake) {
-    CloseHandle(m_hWorkerWake);
-    m_hWorkerWake = nullptr;
-  }
 }
