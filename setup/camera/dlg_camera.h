@@ -215,6 +215,9 @@ class CDlgCamera : public CDlgPage {
   BOOL IsLocalMode() const;
   BOOL IsSelectedIpCamera();
   BOOL IsNetworkChannel(int camera);
+  // Writes of what the callbacks read (under the page's lock).
+  void SetCameraType(int camera, int type);
+  void SharePreview(CPreviewWnd* preview);
 
   // What a picture callback asks of the page's own thread.
   enum class PreviewAction : WPARAM {
@@ -307,12 +310,13 @@ class CDlgCamera : public CDlgPage {
   CCorribexDll* m_pBoard = nullptr;  // the capture board's preview, while it runs
   ZOziROR* m_pNetClient = nullptr;   // the network preview's client, while it runs
   BYTE m_abColour[4] = {};           // bright, contrast, saturation, hue as last sent or answered
-  BOOL m_bMotionTest = FALSE;        // a board motion test is drawn
+  std::atomic<BOOL> m_bMotionTest{FALSE};  // a board motion test is drawn
   int m_nLastWidth = 0;              // the last picture drawn
   int m_nLastHeight = 0;
   // The preview's state, under m_Lock where the callbacks share it.
   static constexpr int kMaxCameraRecords = 32;
-  BOOL m_bNoVideo = FALSE;
+  std::atomic<BOOL> m_bNoVideo{FALSE};
+  CPreviewWnd* m_pSharedPreview = nullptr;  // the preview as the callbacks see it (under m_Lock)
   std::atomic<bool> m_bNoPictureArmed{false};
   std::atomic<bool> m_bAnalyseMotion{false};  // an IP camera's motion test runs
   CRect m_PreviewClient;

@@ -86,11 +86,21 @@ LRESULT CDlgCamera::OnPreviewAction(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+void CDlgCamera::SetCameraType(int camera, int type) {
+  std::lock_guard lock(m_Lock);
+  if (m_pCameras && camera >= 0 && camera < m_nCameraCount) m_pCameras[camera].TYPE = type;
+}
+
+void CDlgCamera::SharePreview(CPreviewWnd* preview) {
+  std::lock_guard lock(m_Lock);
+  m_pSharedPreview = preview;
+}
+
 void CDlgCamera::DrawPreviewFrame(int camera, BOOL noPicture, int width, int height, const BYTE* data, DWORD size,
                                   int extra) {
-  CPreviewWnd* preview = GetPreview();
-  if (!preview || !m_pCameras) return;
   std::lock_guard lock(m_Lock);
+  CPreviewWnd* preview = m_pSharedPreview;
+  if (!preview || !m_pCameras) return;
   const CAMERAREC& selected = m_pCameras[m_nCamera];
   if (camera != m_nCamera) {
     if (!selected.USE) PostPreviewAction(PreviewAction::kBackground);
@@ -242,13 +252,18 @@ int CDlgCamera::BoardPictureProc(void* context, const BYTE* info, const BYTE* pi
 int CDlgCamera::OnBoardPicture(const BYTE* record, const BYTE* pixels) {
   CorribexPictureInfo info;
   if (!CorribexPictureInfo::Read(record, &info) || info.channel >= m_nCameraCount || !m_pCameras) return 0;
-  if (!IsBoardCameraType(m_pCameras[info.channel].TYPE)) return 0;
+  bool selected;
+  {
+    std::lock_guard lock(m_Lock);
+    if (!IsBoardCameraType(m_pCameras[info.channel].TYPE)) return 0;
+    selected = info.channel == m_nCamera;
+  }
   if (!pixels) {
     DrawPreviewFrame(info.channel, TRUE, info.width, info.height, nullptr, info.size, 0);
     return 1;
   }
   DrawPreviewFrame(info.channel, FALSE, info.width, info.height, pixels, info.size, 0);
-  if (m_bMotionTest && info.channel == m_nCamera) PostPreviewAction(PreviewAction::kMotion, info.motion ? 1 : 0);
+  if (m_bMotionTest && selected) PostPreviewAction(PreviewAction::kMotion, info.motion ? 1 : 0);
   return 1;
 }
 
