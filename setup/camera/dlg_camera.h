@@ -96,6 +96,9 @@ class CDlgCamera : public CDlgPage {
   // A changed TYPE: a connection record for an IP camera, none for a board
   // camera.
   void UpdateIpRecord(int camera);
+  // A camera's TYPE, written under the page's lock (the preview's
+  // callbacks read it).
+  void SetCameraType(int camera, int type);
   // The camera's connection record read again from Tobrin.dat (the audio
   // method, type and index kept); unsaved edits are dropped.
   void ReloadCameraEx(int camera);
@@ -215,8 +218,6 @@ class CDlgCamera : public CDlgPage {
   BOOL IsLocalMode() const;
   BOOL IsSelectedIpCamera();
   BOOL IsNetworkChannel(int camera);
-  // Writes of what the callbacks read (under the page's lock).
-  void SetCameraType(int camera, int type);
   void SharePreview(CPreviewWnd* preview);
 
   // What a picture callback asks of the page's own thread.

@@ -451,7 +451,7 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
         [&](Page& p) {
           // View 3 opens the camera's channel with this type.
           ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
-          p.GetCameras()[3].TYPE = c.type;
+          p.SetCameraType(3, c.type);
           Click(p.GetControl(camera_ids::kView3));
         },
         [](Page& p) { Click(p.GetCameraButton(3)); },
