@@ -68,6 +68,8 @@ class CameraNetwork : public corvane::camera::testing::CameraPageTest {
     theApp.m_nPortS = kDefaultPortS;
     theApp.m_nPortP = kDefaultPortP;
     theApp.m_strRemoteAddress = "";
+    theApp.m_strRemoteUser = "";
+    theApp.m_strRemotePassword = "";
   }
   // Runs the step again until `done`, a bounded number of times.
   static bool Until(Page& p, int& tries, bool done) {
@@ -222,6 +224,8 @@ TEST_F(CameraNetwork, ClosingWhileSourcesDeliver) {
     SCOPED_TRACE(c.what);
     theApp.m_nProgramMode = c.mode;
     theApp.m_strRemoteAddress = "127.0.0.1";
+    theApp.m_strRemoteUser = "admin";
+    theApp.m_strRemotePassword = "admin";
     PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n[Camera2]\nUSE=1\nTYPE=14\n"
             "[CameraEx2]\nKEY1=127.0.0.1\nKEY7=admin\nKEY8=admin\nKEY11=1\n");
     if (c.mode == 3) {
