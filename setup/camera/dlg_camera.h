@@ -213,7 +213,7 @@ class CDlgCamera : public CDlgPage {
   void StartSharedThread();
   void StopSharedThread();
   void PreviewUpdateState() {}
-  void PreviewShowCamera(int /*index*/) {}
+  void PreviewShowCamera(int index);
   void PreviewSetQualitySlider(int index) { SetQualitySlider(index, FALSE); }
   BOOL IsLocalMode() const;
   BOOL IsSelectedIpCamera();

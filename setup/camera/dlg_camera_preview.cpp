@@ -452,6 +452,23 @@ void CDlgCamera::StartView3Rest() {
   }
 }
 
+// A newly shown camera in view 3: a camera the IP camera library draws
+// into the preview window itself gets the window; the one before leaves it.
+void CDlgCamera::PreviewShowCamera(int index) {
+  CPreviewWnd* preview = GetPreview();
+  if (!IsLocalMode() || !m_pIpLibrary || !m_pCameras || !preview) return;
+  if (m_nPrevCamera != index && m_pCameras[m_nPrevCamera].TYPE == kTypeWithContainer) {
+    m_pIpLibrary->SetPosition(m_nPrevCamera, 0, 0, 0, 0);
+  }
+  const CAMERAREC& cam = m_pCameras[index];
+  if (cam.TYPE == kTypeWithContainer && cam.USE) {
+    CRect client;
+    preview->GetClientRect(&client);
+    m_pIpLibrary->SetContainer(index, preview);
+    m_pIpLibrary->SetPosition(index, client.left, client.top, client.right, client.bottom);
+  }
+}
+
 void CDlgCamera::StopView3Sources() {
   if (IsLocalMode() && m_pIpLibrary) m_pIpLibrary->StopCapture();
   if (theApp.m_nProgramMode == 2) {
