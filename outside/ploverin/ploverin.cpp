@@ -327,8 +327,15 @@ int VSAPI_SetSelectCamera(int channel) {
   Note("SetSelectCamera " + std::to_string(channel));
   return Valid(channel) ? 1 : 0;
 }
-int VSAPI_SetContainer(int channel, void*) { return Valid(channel) ? 1 : 0; }
-int VSAPI_SetPosition(int channel, int, int, int, int) { return Valid(channel) ? 1 : 0; }
+int VSAPI_SetContainer(int channel, void* window) {
+  Note("SetContainer " + std::to_string(channel) + (window ? " window" : " none"));
+  return Valid(channel) ? 1 : 0;
+}
+int VSAPI_SetPosition(int channel, int left, int top, int right, int bottom) {
+  Note("SetPosition " + std::to_string(channel) + " " + std::to_string(left) + " " + std::to_string(top) + " " +
+       std::to_string(right) + " " + std::to_string(bottom));
+  return Valid(channel) ? 1 : 0;
+}
 
 int VSAPI_SetBright(int channel, int value) { return SetColour(channel, 0, value); }
 int VSAPI_SetContrast(int channel, int value) { return SetColour(channel, 1, value); }

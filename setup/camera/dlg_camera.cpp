@@ -299,7 +299,7 @@ void CDlgCamera::RefreshView(int /*view*/, int index) {
   // Without the IP camera library, mode 1 shows every camera as a board
   // camera, unless the recorder is set up for IP cameras (the records are
   // then kept as they are, see OnInitDialog).
-  if (theApp.m_nProgramMode == 1 && !m_bIpLibrary && !m_bHybridUse) m_pCameras[index].TYPE = 0;
+  if (theApp.m_nProgramMode == 1 && !m_bIpLibrary && !m_bHybridUse) SetCameraType(index, 0);
   FillView(m_nView);
   m_nWorkerSeenNoVideo = -1;
   // The resolution list waits for the preview to say what the camera can.

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/camera/page_thread.h"
 #include "setup/camera/preview_decoder.h"
 #include "setup/camera/sirrahn_dll.h"
 #include "setup/camera/webcam_string_file.h"
@@ -97,6 +98,9 @@ class CDlgCamera : public CDlgPage {
   // A changed TYPE: a connection record for an IP camera, none for a board
   // camera.
   void UpdateIpRecord(int camera);
+  // A camera's TYPE, written under the page's lock (the preview's
+  // callbacks read it).
+  void SetCameraType(int camera, int type);
   // The camera's connection record read again from Tobrin.dat (the audio
   // method, type and index kept); unsaved edits are dropped.
   void ReloadCameraEx(int camera);
@@ -119,6 +123,9 @@ class CDlgCamera : public CDlgPage {
   void DrawPreviewFrame(int camera, BOOL noPicture, int width, int height, const BYTE* data, DWORD size, int extra);
   void ShowConnectStatus(int camera, int status);  // 1 connecting, 2 connected, 3 disconnected
   void ArmNoPictureTimer(int camera);
+  // The remote-setup workers' progress as the preview's mark (the page's
+  // thread; the selected camera in view 3 only).
+  void ShowRemoteProgress(int camera, int value);
   void OnIpImageData(int channel, const BYTE* pixels, int width, int height, int size, int format, int value,
                      int status);
   void OnIpDisplayData(const BYTE* record, const BYTE* pixels, int value);
@@ -145,7 +152,7 @@ class CDlgCamera : public CDlgPage {
   void StartStreamKeepAlive();
   void StopStreamKeepAlive();
   void SetStreamCamera(int camera);
-  BOOL IsSharedThreadRunning() const { return m_hSharedThread != nullptr; }
+  BOOL IsSharedThreadRunning() const { return m_SharedThread.IsRunning(); }
   static constexpr UINT_PTR kKeepAliveTimer = 11;
   static constexpr int kSharedFrameSize = 1244260;
   // The remote client's start, 100 ms after the page (the window layer
@@ -161,7 +168,7 @@ class CDlgCamera : public CDlgPage {
     std::lock_guard lock(m_Lock);
     return m_LastChangedCells;
   }
-  BOOL IsWorkerRunning() const { return m_hWorker != nullptr; }
+  BOOL IsWorkerRunning() const { return m_Worker.IsRunning(); }
   static constexpr UINT_PTR kNoPictureTimer = 1;
   static constexpr UINT kNoPictureMs = 3000;
 
@@ -218,11 +225,12 @@ class CDlgCamera : public CDlgPage {
   void StartSharedThread();
   void StopSharedThread();
   void PreviewUpdateState() {}
-  void PreviewShowCamera(int /*index*/) {}
+  void PreviewShowCamera(int index);
   void PreviewSetQualitySlider(int index) { SetQualitySlider(index, FALSE); }
   BOOL IsLocalMode() const;
   BOOL IsSelectedIpCamera();
   BOOL IsNetworkChannel(int camera);
+  void SharePreview(CPreviewWnd* preview);
 
   // What a picture callback asks of the page's own thread.
   enum class PreviewAction : WPARAM {
@@ -315,22 +323,21 @@ class CDlgCamera : public CDlgPage {
   CCorribexDll* m_pBoard = nullptr;  // the capture board's preview, while it runs
   ZOziROR* m_pNetClient = nullptr;   // the network preview's client, while it runs
   BYTE m_abColour[4] = {};           // bright, contrast, saturation, hue as last sent or answered
-  BOOL m_bMotionTest = FALSE;        // a board motion test is drawn
+  std::atomic<BOOL> m_bMotionTest{FALSE};  // a board motion test is drawn
   int m_nLastWidth = 0;              // the last picture drawn
   int m_nLastHeight = 0;
   // The preview's state, under m_Lock where the callbacks share it.
   static constexpr int kMaxCameraRecords = 32;
-  BOOL m_bNoVideo = FALSE;
+  std::atomic<BOOL> m_bNoVideo{FALSE};
+  CPreviewWnd* m_pSharedPreview = nullptr;  // the preview as the callbacks see it (under m_Lock)
   std::atomic<bool> m_bNoPictureArmed{false};
   std::atomic<bool> m_bAnalyseMotion{false};  // an IP camera's motion test runs
   CRect m_PreviewClient;
   std::vector<BYTE> m_Upright;
   std::vector<RECT> m_ChangedCells;      // for the page's thread to draw
   std::vector<RECT> m_LastChangedCells;  // kept
-  std::atomic<bool> m_bWorkerRun{false};
   std::atomic<int> m_nWorkerSeenNoVideo{-1};  // -1: unknown, the worker applies its enabling
-  HANDLE m_hWorker = nullptr;
-  HANDLE m_hWorkerWake = nullptr;
+  CPageThread m_Worker;
   // The network preview's channels, one slot per camera.
   struct NetChannel {
     char address[256] = {};
@@ -347,9 +354,7 @@ class CDlgCamera : public CDlgPage {
   // Program mode 3.
   int m_nStreamCamera = 0;
   std::atomic<bool> m_bReread{false};
-  std::atomic<bool> m_bStopShared{false};  // asks the preview thread to end
-  HANDLE m_hSharedThread = nullptr;
-  HANDLE m_hSharedWake = nullptr;
+  CPageThread m_SharedThread;
   CPreviewDecoder m_Decoder;  // the preview thread's only
   int m_nCameraCount = 0;
   int m_nCamera = 0;

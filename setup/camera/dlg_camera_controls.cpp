@@ -257,6 +257,7 @@ void CDlgCamera::SetSliderRanges() {
 }
 
 void CDlgCamera::CreateControls() {
+  SharePreview(nullptr);  // the callbacks keep off while controls come and go
   CDlgPage::CreateControls();
   Vizedod_52(0);
   const auto& table = ControlTable();
@@ -288,6 +289,7 @@ void CDlgCamera::CreateControls() {
   FillLists();
   SetSliderRanges();
   SetTitleText();
+  SharePreview(GetPreview());
 }
 
 void CDlgCamera::SetTitleText() {
@@ -301,6 +303,7 @@ void CDlgCamera::SetTitleText() {
 }
 
 void CDlgCamera::DestroyControls() {
+  SharePreview(nullptr);
   CDlgPage::DestroyControls();
   for (CWnd*& c : m_Controls) {
     delete c;

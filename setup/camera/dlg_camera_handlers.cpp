@@ -203,7 +203,11 @@ BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (!cam || m_bFilling) return CDlgPage::OnCommand(wParam, lParam);
   if (code == BN_CLICKED) {
     switch (id) {
-      case 5037: cam->USE = IsChecked(id); return TRUE;
+      case 5037: {
+        std::lock_guard lock(m_Lock);  // the preview's callbacks read it
+        cam->USE = IsChecked(id);
+        return TRUE;
+      }
       case 5054: cam->StoreImageOnly = IsChecked(id); return TRUE;
       case 5055: cam->StoreImageOnlyTV = IsChecked(id); return TRUE;
       case 5056: cam->StoreImageOnlyNetwork = IsChecked(id); return TRUE;

@@ -16,9 +16,11 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/onvif_device_responder.h"
 #include "setup/camera/ploverin_dll.h"
+#include "setup/camera/preview_wnd.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/test_file.h"
@@ -74,15 +76,10 @@ std::vector<std::pair<std::string, int>> Items(CWnd* w) {
   return items;
 }
 
-class CameraIp : public ::testing::Test {
+class CameraIp : public corvane::camera::testing::CameraPageTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-  }
   void TearDown() override {
-    theApp.m_nProgramMode = 0;
+    CameraPageTest::TearDown();
     if (!mapFile_.empty()) std::filesystem::remove(mapFile_);
   }
   // IpDevMap.ini in the program folder, the page's current directory.
@@ -289,6 +286,30 @@ TEST_F(CameraIp, ChangingTheInputSource) {
         EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5062))->GetCount(), 2);
         EXPECT_FALSE(p.GetControl(camera_ids::kCompressSlider)->IsWindowEnabled());
       }};
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraIp, ACameraTheLibraryDrawsItselfGetsThePreviewWindowInViewThree) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n"
+          "[Camera2]\nUSE=1\nTYPE=4\n[CameraEx2]\nKEY1=unused\n");
+  Page page;
+  page.steps = {
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
+      [](Page& p) {
+        Probe(p).TakeCalls();
+        p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 1);
+        const std::string calls = Probe(p).TakeCalls();
+        CRect client;
+        p.GetPreview()->GetClientRect(&client);
+        const std::string placed = "SetContainer 1 window\nSetPosition 1 0 0 " + std::to_string(client.right) + " " +
+                                   std::to_string(client.bottom) + "\n";
+        EXPECT_NE(calls.find(placed), std::string::npos) << calls;
+        EXPECT_NE(calls.find("SetSelectCamera 1\nStartCapture\n"), std::string::npos) << calls;
+        p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton);
+        // The board camera shown: the IP camera leaves the window.
+        EXPECT_NE(Probe(p).TakeCalls().find("SetPosition 1 0 0 0 0\n"), std::string::npos);
+      },
+  };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 

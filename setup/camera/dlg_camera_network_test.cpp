@@ -8,13 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "outside/tessik/tessik.h"
 #include "outside/vizedod/ordinals.h"
 #include "netclient/include/ZOziROR.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_button.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
@@ -45,11 +48,10 @@ std::vector<recorder_sim::ScriptFrame> Pictures() {
   return script;
 }
 
-class CameraNetwork : public ::testing::Test {
+class CameraNetwork : public corvane::camera::testing::CameraPageTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
-    theApp.m_nStartSection = 0;
+    CameraPageTest::SetUp();
     recorder_sim::Options options;
     options.pictures[0] = Pictures();
     sim_ = std::make_unique<recorder_sim::RecorderSim>(options);
@@ -60,12 +62,14 @@ class CameraNetwork : public ::testing::Test {
     theApp.m_nPortP = sim_->port(Port::kSetup);
   }
   void TearDown() override {
-    theApp.m_nProgramMode = 0;
+    CameraPageTest::TearDown();
     theApp.m_nPortG = kDefaultPortG;
     theApp.m_nPortT = kDefaultPortT;
     theApp.m_nPortS = kDefaultPortS;
     theApp.m_nPortP = kDefaultPortP;
     theApp.m_strRemoteAddress = "";
+    theApp.m_strRemoteUser = "";
+    theApp.m_strRemotePassword = "";
   }
   // Runs the step again until `done`, a bounded number of times.
   static bool Until(Page& p, int& tries, bool done) {
@@ -171,6 +175,82 @@ TEST_F(CameraNetwork, AChannelOfAnotherRecorderInLocalSetup) {
       },
   };
   EXPECT_EQ(page.DoModal(), 1);
+}
+
+TEST_F(CameraNetwork, GeneralCallbacksByCodeAndChannel) {
+  theApp.m_nProgramMode = 2;
+  theApp.m_strRemoteAddress = "127.0.0.1";
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\n[Camera1]\nUSE=1\n[Camera2]\nUSE=0\n");
+  std::vector<BYTE> picture(8 * 6 * 3, 0x80);
+  Page page;
+  page.steps = {
+      [&](Page& p) {
+        p.OnGeneralProcEx2(0, 0, 8, 6, picture.data());
+        EXPECT_EQ(p.GetPreview()->GetPaintState(), 1);
+        EXPECT_FALSE(p.IsNoVideo());
+        struct Case {
+          const char* what;
+          int code, channel, width, height;
+          bool noVideo;
+        };
+        const Case cases[] = {
+            {"a server code", 60, 0, 8, 6, false},   {"a channel beyond the cameras", 0, 4, 8, 6, false},
+            {"another camera", 0, 1, 8, 6, false},   {"no picture for the camera", 1, 0, 8, 6, true},
+            {"an empty size", 0, 0, 0, 6, true},
+        };
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.what);
+          p.OnGeneralProcEx2(0, 0, 8, 6, picture.data());  // a picture first
+          p.OnGeneralProcEx2(c.code, c.channel, c.width, c.height, picture.data());
+          EXPECT_EQ(p.IsNoVideo() != 0, c.noVideo);
+        }
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+// Closing the page while its sources deliver: every source stops before
+// what it uses is freed (the sanitizer build catches a use after free).
+TEST_F(CameraNetwork, ClosingWhileSourcesDeliver) {
+  struct Case {
+    const char* what;
+    int mode;
+    UINT close;  // 1202 OK, 1201 the close button
+    int end;
+  };
+  const auto mpeg4 = recorder_sim::EncodeMpeg4(352, 240, 1);
+  for (const Case& c : {Case{"board and network channel, OK", 0, 1202, 1}, Case{"remote recorder, close", 2, 1201, 2},
+                        Case{"recorder's shared frame, close", 3, 1201, 2}}) {
+    SCOPED_TRACE(c.what);
+    theApp.m_nProgramMode = c.mode;
+    theApp.m_strRemoteAddress = "127.0.0.1";
+    theApp.m_strRemoteUser = "admin";
+    theApp.m_strRemotePassword = "admin";
+    PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n[Camera2]\nUSE=1\nTYPE=14\n"
+            "[CameraEx2]\nKEY1=127.0.0.1\nKEY7=admin\nKEY8=admin\nKEY11=1\n");
+    if (c.mode == 3) {
+      Tesk_WriteCurrentFrame(0, 0, 6, 352, 240, mpeg4[0].data(), static_cast<int>(mpeg4[0].size()),
+                             static_cast<int>(mpeg4[0].size()));
+    }
+    int tries = 0;
+    Page page;
+    page.steps = {
+        [&](Page& p) {
+          if (c.mode == 2 && !Until(p, tries, p.GetNetClient() != nullptr)) return;
+          p.SendMessage(WM_COMMAND, camera_ids::kView3);
+        },
+        [&](Page& p) {
+          if (!Until(p, tries, p.GetPreview()->GetPaintState() == 1)) return;
+          if (c.close == 1201) {
+            p.SendMessage(WM_COMMAND, MAKEWPARAM(1201, BN_CLICKED), static_cast<LPARAM>(static_cast<std::uint32_t>(p.GetCloseButton()->m_hWnd)));
+          } else {
+            p.SendMessage(WM_COMMAND, c.close);
+          }
+        },
+    };
+    EXPECT_EQ(page.DoModal(), c.end);
+    Tesk_RemoveCamera(0);
+  }
 }
 
 }  // namespace

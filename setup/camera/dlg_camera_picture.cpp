@@ -197,8 +197,12 @@ void CDlgCamera::ConfigureDetectorForPicture() {
   if (!m_pDetector || !preview) return;
   CRect client;
   preview->GetClientRect(&client);
-  const int width = m_nLastWidth > 0 ? m_nLastWidth : client.Width();
-  const int height = m_nLastHeight > 0 ? m_nLastHeight : client.Height();
+  int width, height;
+  {
+    std::lock_guard lock(m_Lock);  // the pictures' threads set the last size
+    width = m_nLastWidth > 0 ? m_nLastWidth : client.Width();
+    height = m_nLastHeight > 0 ? m_nLastHeight : client.Height();
+  }
   m_pDetector->Configure(0, m_nImageFormat, width, height, &client);
 }
 

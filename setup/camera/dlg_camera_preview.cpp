@@ -11,9 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/kernel/event.h"
-#include "platform/kernel/thread.h"
-#include "platform/kernel/waitable.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/corribex_dll.h"
@@ -35,7 +32,6 @@ constexpr DWORD kAllCorners = 15;
 constexpr char kMessageFace[] = "Microsoft Sans Serif";
 constexpr int kMessageHeight = 20;
 constexpr int kNoPictureText = 777;
-constexpr DWORD kWorkerWaitStepMs = 3000;
 constexpr int kLiveOutputFormat = 0;
 constexpr int kBgrFormat = 0;  // the detector's format of 24-bit pictures
 constexpr int kTypeWithContainer = 4;
@@ -90,11 +86,21 @@ LRESULT CDlgCamera::OnPreviewAction(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+void CDlgCamera::SetCameraType(int camera, int type) {
+  std::lock_guard lock(m_Lock);
+  if (m_pCameras && camera >= 0 && camera < m_nCameraCount) m_pCameras[camera].TYPE = type;
+}
+
+void CDlgCamera::SharePreview(CPreviewWnd* preview) {
+  std::lock_guard lock(m_Lock);
+  m_pSharedPreview = preview;
+}
+
 void CDlgCamera::DrawPreviewFrame(int camera, BOOL noPicture, int width, int height, const BYTE* data, DWORD size,
                                   int extra) {
-  CPreviewWnd* preview = GetPreview();
-  if (!preview || !m_pCameras) return;
   std::lock_guard lock(m_Lock);
+  CPreviewWnd* preview = m_pSharedPreview;
+  if (!preview || !m_pCameras) return;
   const CAMERAREC& selected = m_pCameras[m_nCamera];
   if (camera != m_nCamera) {
     if (!selected.USE) PostPreviewAction(PreviewAction::kBackground);
@@ -161,6 +167,13 @@ void CDlgCamera::ShowConnectStatus(int camera, int status) {
   }
   preview->ShowColour(0);
   preview->DrawMessage(text, kMessageFace, kMessageHeight);
+}
+
+void CDlgCamera::ShowRemoteProgress(int camera, int value) {
+  CPreviewWnd* preview = GetPreview();
+  if (!preview || camera != m_nCamera || m_nView != 3) return;
+  preview->SetCornerText(value != 0, kMotionMark, kAllCorners);
+  preview->Invalidate(FALSE);
 }
 
 void CDlgCamera::ArmNoPictureTimer(int camera) {
@@ -239,13 +252,18 @@ int CDlgCamera::BoardPictureProc(void* context, const BYTE* info, const BYTE* pi
 int CDlgCamera::OnBoardPicture(const BYTE* record, const BYTE* pixels) {
   CorribexPictureInfo info;
   if (!CorribexPictureInfo::Read(record, &info) || info.channel >= m_nCameraCount || !m_pCameras) return 0;
-  if (!IsBoardCameraType(m_pCameras[info.channel].TYPE)) return 0;
+  bool selected;
+  {
+    std::lock_guard lock(m_Lock);
+    if (!IsBoardCameraType(m_pCameras[info.channel].TYPE)) return 0;
+    selected = info.channel == m_nCamera;
+  }
   if (!pixels) {
     DrawPreviewFrame(info.channel, TRUE, info.width, info.height, nullptr, info.size, 0);
     return 1;
   }
   DrawPreviewFrame(info.channel, FALSE, info.width, info.height, pixels, info.size, 0);
-  if (m_bMotionTest && info.channel == m_nCamera) PostPreviewAction(PreviewAction::kMotion, info.motion ? 1 : 0);
+  if (m_bMotionTest && selected) PostPreviewAction(PreviewAction::kMotion, info.motion ? 1 : 0);
   return 1;
 }
 
@@ -321,7 +339,7 @@ unsigned CDlgCamera::PreviewWorkerProc(void* page) {
 }
 
 void CDlgCamera::PreviewWorker() {
-  while (m_bWorkerRun) {
+  while (!m_Worker.StopRequested()) {
     CameraKind kind;
     BOOL noVideo;
     {
@@ -330,14 +348,14 @@ void CDlgCamera::PreviewWorker() {
       noVideo = m_bNoVideo;
     }
     if (kind == CameraKind::kMega || kind == CameraKind::kPanorama) {
-      WaitForSingleObject(m_hWorkerWake, 100);
+      m_Worker.Pause(100);
       continue;
     }
     if (noVideo != m_nWorkerSeenNoVideo.exchange(noVideo)) {
       // The windows belong to the page's thread: it does the enabling.
       PostPreviewAction(PreviewAction::kWorkerState, noVideo);
     }
-    WaitForSingleObject(m_hWorkerWake, 5);
+    m_Worker.Pause(5);
   }
 }
 
@@ -373,25 +391,11 @@ void CDlgCamera::ApplyWorkerState(BOOL noVideo) {
 }
 
 void CDlgCamera::StartWorker() {
-  if (m_hWorker) return;
-  m_bWorkerRun = true;
   m_nWorkerSeenNoVideo = -1;  // unknown: the first state is applied
-  if (!m_hWorkerWake) m_hWorkerWake = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-  ResetEvent(m_hWorkerWake);
-  unsigned id = 0;
-  m_hWorker = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CDlgCamera::PreviewWorkerProc, this, CREATE_SUSPENDED, &id));
-  if (m_hWorker) ResumeThread(m_hWorker);
+  m_Worker.Start(&CDlgCamera::PreviewWorkerProc, this);
 }
 
-void CDlgCamera::StopWorker() {
-  m_bWorkerRun = false;
-  if (!m_hWorker) return;
-  if (m_hWorkerWake) SetEvent(m_hWorkerWake);
-  while (!WaitThreadWithMessages(m_hWorker, kWorkerWaitStepMs)) {
-  }
-  CloseHandle(m_hWorker);
-  m_hWorker = nullptr;
-}
+void CDlgCamera::StopWorker() { m_Worker.Stop(); }
 
 // ---- start and stop ------------------------------------------------------
 
@@ -448,6 +452,23 @@ void CDlgCamera::StartView3Rest() {
   }
 }
 
+// A newly shown camera in view 3: a camera the IP camera library draws
+// into the preview window itself gets the window; the one before leaves it.
+void CDlgCamera::PreviewShowCamera(int index) {
+  CPreviewWnd* preview = GetPreview();
+  if (!IsLocalMode() || !m_pIpLibrary || !m_pCameras || !preview) return;
+  if (m_nPrevCamera != index && m_pCameras[m_nPrevCamera].TYPE == kTypeWithContainer) {
+    m_pIpLibrary->SetPosition(m_nPrevCamera, 0, 0, 0, 0);
+  }
+  const CAMERAREC& cam = m_pCameras[index];
+  if (cam.TYPE == kTypeWithContainer && cam.USE) {
+    CRect client;
+    preview->GetClientRect(&client);
+    m_pIpLibrary->SetContainer(index, preview);
+    m_pIpLibrary->SetPosition(index, client.left, client.top, client.right, client.bottom);
+  }
+}
+
 void CDlgCamera::StopView3Sources() {
   if (IsLocalMode() && m_pIpLibrary) m_pIpLibrary->StopCapture();
   if (theApp.m_nProgramMode == 2) {
@@ -468,13 +489,5 @@ void CDlgCamera::PreviewClose() {
   if (theApp.m_nProgramMode == 3) StopStreamKeepAlive();
   StopSharedThread();
   StopWorker();
-  if (m_hSharedWake) {
-    CloseHandle(m_hSharedWake);
-    m_hSharedWake = nullptr;
-  }
   KillTimer(kNoPictureTimer);
-  if (m_hWorkerWake) {
-    CloseHandle(m_hWorkerWake);
-    m_hWorkerWake = nullptr;
-  }
 }

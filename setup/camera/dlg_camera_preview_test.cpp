@@ -16,6 +16,7 @@
 #include "platform/testing/eventually.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/corribex_dll.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/preview_wnd.h"
@@ -73,15 +74,10 @@ int RecordByte(const std::string& line, size_t at) {
   return std::stoi(line.substr(hex + 1 + 2 * at, 2), nullptr, 16);
 }
 
-class CameraPreview : public ::testing::Test {
+class CameraPreview : public corvane::camera::testing::CameraPageTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-  }
   void TearDown() override {
-    theApp.m_nProgramMode = 0;
+    CameraPageTest::TearDown();
     dvr::clock::UseRealTime();
   }
 };

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kCopyQuestionText = 381;
-constexpr int kSaveFailedText = 777;
+constexpr int kSaveFailedText = 896;
 constexpr DWORD kChangeLogDelayMs = 100;
 
 // One optional part of an action record made to match the source: copied,

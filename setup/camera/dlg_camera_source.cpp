@@ -63,7 +63,7 @@ BOOL CDlgCamera::SyncInputSource(BOOL* isIpCamera) {
     const int item = cam->WEBCAMERA_SUBTYPE;
     if (item >= 0 && item < combo->GetCount()) {
       combo->SetCurSel(item);
-      cam->TYPE = static_cast<int>(combo->GetItemData(item));
+      SetCameraType(m_nCamera, static_cast<int>(combo->GetItemData(item)));
     } else {
       combo->SetCurSel(-1);
     }
@@ -87,15 +87,15 @@ void CDlgCamera::ApplyFourChannelType(int camera, int value, int oldType) {
   const int first = std::min(4, m_nCameraCount);
   if (value == kFourChannelType) {
     for (int i = 0; i < first; ++i) {
-      m_pCameras[i].TYPE = kFourChannelType;
+      SetCameraType(i, kFourChannelType);
       UpdateIpRecord(i);
     }
   } else if (oldType == kFourChannelType) {
     for (int i = 0; i < first; ++i) {
-      m_pCameras[i].TYPE = 0;
+      SetCameraType(i, 0);
       UpdateIpRecord(i);
     }
-    if (value != 0) m_pCameras[camera].TYPE = value;
+    if (value != 0) SetCameraType(camera, value);
   }
 }
 
@@ -130,7 +130,7 @@ void CDlgCamera::OnInputSourceChange() {
   }
   // 3. and 4.
   ApplyFourChannelType(m_nCamera, value, oldType);
-  if (!(cam->TYPE == kFourChannelType && SelectTypeItem(m_nCamera, cam->TYPE) == 0)) cam->TYPE = value;
+  if (!(cam->TYPE == kFourChannelType && SelectTypeItem(m_nCamera, cam->TYPE) == 0)) SetCameraType(m_nCamera, value);
   // 5. and 6.
   UpdateIpRecord(m_nCamera);
   ReloadCameraEx(m_nCamera);

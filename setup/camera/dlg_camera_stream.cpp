@@ -7,11 +7,7 @@
 
 #include "outside/tessik/tessik.h"
 #include "platform/kernel/debug_output.h"
-#include "platform/kernel/event.h"
-#include "platform/kernel/thread.h"
-#include "platform/kernel/waitable.h"
 #include "setup/camera/dlg_camera.h"
-#include "setup/core/app/app_services.h"
 #include "setup/core/app/corvane_app.h"
 
 namespace {
@@ -21,7 +17,6 @@ constexpr int kStreamCommandStop = 0;
 constexpr int kStreamCommandSmall = 1;
 constexpr int kStreamCommandLast = 2;
 constexpr UINT kKeepAliveMs = 10000;
-constexpr DWORD kSharedWaitStepMs = 3000;
 constexpr int kCodecMpeg4Number = 6;
 
 const char* CommandName(int command) {
@@ -82,9 +77,9 @@ unsigned CDlgCamera::SharedMemoryThreadProc(void* page) {
 
 void CDlgCamera::SharedMemoryPreviewThread() {
   std::vector<BYTE>& frame = m_FrameBuffers[0];
-  while (!m_bStopShared && !frame.empty()) {
-    WaitForSingleObject(m_hSharedWake, 1);
-    if (m_bStopShared || theApp.m_nProgramMode != 3) continue;
+  while (!m_SharedThread.StopRequested() && !frame.empty()) {
+    m_SharedThread.Pause(1);
+    if (m_SharedThread.StopRequested() || theApp.m_nProgramMode != 3) continue;
     int camera;
     {
       std::lock_guard lock(m_Lock);
@@ -125,23 +120,8 @@ void CDlgCamera::SharedMemoryPreviewThread() {
 }
 
 void CDlgCamera::StartSharedThread() {
-  if (m_hSharedThread || m_FrameBuffers[0].empty()) return;
-  m_bStopShared = false;
-  if (!m_hSharedWake) m_hSharedWake = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-  ResetEvent(m_hSharedWake);
-  unsigned id = 0;
-  m_hSharedThread = reinterpret_cast<HANDLE>(
-      _beginthreadex(nullptr, 0, &CDlgCamera::SharedMemoryThreadProc, this, CREATE_SUSPENDED, &id));
-  if (m_hSharedThread) ResumeThread(m_hSharedThread);
+  if (!m_FrameBuffers[0].empty()) m_SharedThread.Start(&CDlgCamera::SharedMemoryThreadProc, this);
 }
 
-void CDlgCamera::StopSharedThread() {
-  m_bStopShared = true;
-  if (!m_hSharedThread) return;
-  if (m_hSharedWake) SetEvent(m_hSharedWake);
-  // Joined, so that nothing it uses is freed under it.
-  while (!WaitThreadWithMessages(m_hSharedThread, kSharedWaitStepMs)) {
-  }
-  CloseHandle(m_hSharedThread);
-  m_hSharedThread = nullptr;
-}
+// Joined, so that nothing it uses is freed under it.
+void CDlgCamera::StopSharedThread() { m_SharedThread.Stop(); }

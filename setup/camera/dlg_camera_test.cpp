@@ -17,6 +17,7 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/skin_slider.h"
@@ -52,14 +53,8 @@ std::string TextOf(CWnd* w) {
   return s.GetString();
 }
 
-class CameraPage : public ::testing::Test {
+class CameraPage : public corvane::camera::testing::CameraPageTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 0), 1) << vizedod::LastLoadError();
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-  }
-  void TearDown() override { theApp.m_nProgramMode = 0; }
   // Eight cameras: 0 a board camera, 1 a mega camera, 2 a remote one, 3 an
   // ordinary IP camera (classes of the shipped layout file).
   static void PutCameras(const char* system = "Hybrid_use=1\n") {
@@ -238,14 +233,8 @@ void Select(Page& p, UINT id, int item) {
 
 void Type(Page& p, UINT id, const char* text) { p.GetControl(id)->SetWindowText(text); }
 
-class CameraHandlers : public ::testing::Test {
+class CameraHandlers : public corvane::camera::testing::CameraPageTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-  }
-  void TearDown() override { theApp.m_nProgramMode = 0; }
   static void Put(const std::string& system = "") {
     PutFile("[SYSTEM]\nBD_CHANNEL=8\nHybrid_use=1\n" + system +
             "[Camera1]\nUSE=1\nCAMERA_NAME=Gate\nMD_Value=150\nNormalSaveFrame=150\nSaveSpeedCtrl=1\n"
@@ -462,7 +451,7 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
         [&](Page& p) {
           // View 3 opens the camera's channel with this type.
           ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
-          p.GetCameras()[3].TYPE = c.type;
+          p.SetCameraType(3, c.type);
           Click(p.GetControl(camera_ids::kView3));
         },
         [](Page& p) { Click(p.GetCameraButton(3)); },

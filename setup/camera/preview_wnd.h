@@ -16,6 +16,7 @@
 // other operation runs on the window's thread.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -117,7 +118,7 @@ class CPreviewWnd : public CWnd {
   int m_nVideoStandard = 0;
   int m_nBitmapWidth = 0;
   int m_nBitmapHeight = 0;
-  int m_nPaintState = 0;  // 0 background, 1 picture, 2 colour
+  std::atomic<int> m_nPaintState{0};  // 0 background, 1 picture, 2 colour
   BOOL m_bMotionDrag = FALSE;
   DWORD m_dwFlags = 0;
   COLORREF m_crFill = 0;
