@@ -28,3 +28,22 @@ function(corvane_pos_tabs_marrisk)
   endif()
 endfunction()
 cmake_language(DEFER CALL corvane_pos_tabs_marrisk)
+
+# The database tab against the real MariaDB of the CTest fixture "mariadb".
+function(corvane_pos_tabs_db_tests)
+  if(NOT TARGET corvane_pos_page_test OR NOT TARGET dvr_platform_db)
+    return()
+  endif()
+  set(info ${PROJECT_BINARY_DIR}/test-servers/mariadb.ini)
+  add_executable(corvane_pos_page_db_test
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_tabs_mariadb_test.cpp $<TARGET_OBJECTS:corvane_pos>)
+  target_link_libraries(corvane_pos_page_db_test PRIVATE corvane_pos dvr_test_main GTest::gtest)
+  set_target_properties(corvane_pos_page_db_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(corvane_pos_page_db_test PRIVATE -fPIC)
+  target_compile_definitions(corvane_pos_page_db_test PRIVATE DVR_MARIADB_INFO="${info}")
+  dvr_copy_skins(corvane_pos_page_db_test)
+  corvane_pos_copy_tree_images(corvane_pos_page_db_test)
+  gtest_discover_tests(corvane_pos_page_db_test DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS corvane TIMEOUT 300 FIXTURES_REQUIRED mariadb RESOURCE_LOCK corvane_pos_program_folder)
+endfunction()
+cmake_language(DEFER CALL corvane_pos_tabs_db_tests)
