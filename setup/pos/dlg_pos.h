@@ -196,6 +196,8 @@ class CDlgPos : public CDlgPage {
   void OnConnectDatabase();
   void OnCompactDatabase();
   void OnTransactionTool();
+  // The device of a device combo's chosen entry; -1 when none.
+  int ComboDevice(UINT nComboId);
   CString PosTabText(UINT nId) const;
   void SetPosTabText(UINT nId, const char* text);
 

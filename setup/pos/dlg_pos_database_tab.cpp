@@ -94,12 +94,16 @@ void CDlgPos::ShowDatabaseFields(int nType) {
   show(kCommonFieldIds, std::size(kCommonFieldIds), nType >= 1);
 }
 
-void CDlgPos::PrepareDatabaseTab() {
-  auto* combo = Control<CSkinCombo>(kPosDatabaseDeviceId);
-  FillDeviceCombo(combo, 3);
+int CDlgPos::ComboDevice(UINT nComboId) {
+  auto* combo = Control<CSkinCombo>(nComboId);
   const int entry = combo && combo->GetSafeHwnd() ? combo->GetCurSel() : -1;
+  return entry >= 0 ? static_cast<int>(combo->GetItemData(entry)) : -1;
+}
+
+void CDlgPos::PrepareDatabaseTab() {
+  FillDeviceCombo(Control<CSkinCombo>(kPosDatabaseDeviceId), 3);
   // Without a named device the fields belong to nobody: nothing is stored.
-  m_nCurDevice = entry >= 0 ? static_cast<int>(combo->GetItemData(entry)) : -1;
+  m_nCurDevice = ComboDevice(kPosDatabaseDeviceId);
   LoadDatabaseSettings(m_nCurDevice);
 }
 
@@ -155,14 +159,11 @@ BOOL CDlgPos::StoreDatabaseSettings() {
 }
 
 void CDlgPos::OnDatabaseDeviceChosen() {
-  auto* combo = Control<CSkinCombo>(kPosDatabaseDeviceId);
-  const int entry = combo ? combo->GetCurSel() : -1;
-  if (entry < 0) return;
-  const int device = static_cast<int>(combo->GetItemData(entry));
-  if (device == m_nCurDevice) return;
+  const int device = ComboDevice(kPosDatabaseDeviceId);
+  if (device < 0 || device == m_nCurDevice) return;
   if (!StoreDatabaseSettings()) {
     // The refused settings stay on screen with their device.
-    FillDeviceCombo(combo, 3);
+    FillDeviceCombo(Control<CSkinCombo>(kPosDatabaseDeviceId), 3);
     return;
   }
   LoadDatabaseSettings(device);

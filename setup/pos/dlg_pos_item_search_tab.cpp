@@ -25,10 +25,8 @@ CString NameOf(const _tagITEMSEARCHINFO& element) {
 }  // namespace
 
 void CDlgPos::PrepareItemSearchTab() {
-  auto* combo = Control<CSkinCombo>(kPosItemDeviceId);
-  FillDeviceCombo(combo, 4);
-  const int entry = combo && combo->GetSafeHwnd() ? combo->GetCurSel() : -1;
-  m_nCurDevice = entry >= 0 ? static_cast<int>(combo->GetItemData(entry)) : -1;
+  FillDeviceCombo(Control<CSkinCombo>(kPosItemDeviceId), 4);
+  m_nCurDevice = ComboDevice(kPosItemDeviceId);
   LoadItemSearch(m_nCurDevice);
 }
 
@@ -60,11 +58,8 @@ void CDlgPos::StoreItemSearch(int nDevice) {
 }
 
 void CDlgPos::OnItemSearchDeviceChosen() {
-  auto* combo = Control<CSkinCombo>(kPosItemDeviceId);
-  const int entry = combo ? combo->GetCurSel() : -1;
-  if (entry < 0) return;
-  const int device = static_cast<int>(combo->GetItemData(entry));
-  if (device == m_nCurDevice) return;
+  const int device = ComboDevice(kPosItemDeviceId);
+  if (device < 0 || device == m_nCurDevice) return;
   StoreItemSearch(m_nCurDevice);
   LoadItemSearch(device);
   m_nCurDevice = device;

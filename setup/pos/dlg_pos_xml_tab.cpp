@@ -1,7 +1,6 @@
 // The POS page's tab 6: the XML parser files of a device (the text capture
 // program's and the database's), and its user tables.
 #include <string>
-#include <vector>
 
 #include "setup/controls/skin_combo.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -10,6 +9,7 @@
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_tab_ids.h"
 #include "setup/pos/dlg_user_table.h"
+#include "setup/pos/text_lines.h"
 
 using namespace corvane::pos;
 
@@ -19,21 +19,6 @@ constexpr int kPathSize = 260;
 constexpr int kStatementSize = 2048;
 constexpr int kStringSize = 512;
 constexpr char kConnectFailed[] = "Error, connect to a database!!";
-
-std::vector<std::string> Statements(const char* text) {
-  std::vector<std::string> lines;
-  std::string piece;
-  for (const char* c = text;; ++c) {
-    if (*c == '\n' || *c == '\0') {
-      if (!piece.empty()) lines.push_back(piece);
-      piece.clear();
-      if (*c == '\0') break;
-    } else {
-      piece += *c;
-    }
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -47,11 +32,9 @@ void CDlgPos::EnablePosTabControl(UINT nId, BOOL bEnable) {
 }
 
 void CDlgPos::PrepareXmlTab() {
-  auto* combo = Control<CSkinCombo>(kPosXmlDeviceId);
-  FillDeviceCombo(combo, 6);
-  const int entry = combo && combo->GetSafeHwnd() ? combo->GetCurSel() : -1;
-  if (entry < 0) return;  // no XML device: nothing is loaded, so nothing is stored
-  const int device = static_cast<int>(combo->GetItemData(entry));
+  FillDeviceCombo(Control<CSkinCombo>(kPosXmlDeviceId), 6);
+  const int device = ComboDevice(kPosXmlDeviceId);
+  if (device < 0) return;  // no XML device: nothing is loaded, so nothing is stored
   m_data.LoadData(device);
   LoadXmlSettings(device);
   m_nCurDevice = device;
@@ -95,7 +78,7 @@ BOOL CDlgPos::StoreXmlSettings() {
                  m_data.GetUserDropQueryEx(device, drops, sizeof drops) && connection.Open(connectionString);
   if (dropped) {
     if (m_data.GetDatabaseTypeEx(device) == 1) {
-      for (const std::string& statement : Statements(drops)) {
+      for (const std::string& statement : SplitLines(drops)) {
         if (!connection.Execute(statement.c_str(), -1)) {
           dropped = false;
           break;
@@ -119,12 +102,10 @@ BOOL CDlgPos::StoreXmlSettings() {
 }
 
 void CDlgPos::OnXmlDeviceChosen() {
-  auto* combo = Control<CSkinCombo>(kPosXmlDeviceId);
-  const int entry = combo ? combo->GetCurSel() : -1;
-  if (entry < 0) return;
-  const int device = static_cast<int>(combo->GetItemData(entry));
+  const int device = ComboDevice(kPosXmlDeviceId);
+  if (device < 0) return;
   if (m_nCurTab == 6 && !StoreXmlSettings()) {
-    FillDeviceCombo(combo, 6);
+    FillDeviceCombo(Control<CSkinCombo>(kPosXmlDeviceId), 6);
     return;
   }
   m_data.LoadData(device);
@@ -151,11 +132,10 @@ void CDlgPos::OnUseDbXml() {
 void CDlgPos::OnUseUserTables() { EnablePosTabControl(kPosUserTablesId, IsPosTabChecked(kPosUseUserTablesId)); }
 
 void CDlgPos::OnUserTables() {
-  auto* combo = Control<CSkinCombo>(kPosXmlDeviceId);
-  const int entry = combo && combo->GetSafeHwnd() ? combo->GetCurSel() : -1;
-  if (entry < 0) return;
+  const int device = ComboDevice(kPosXmlDeviceId);
+  if (device < 0) return;
   CDlgUserTable dialog;
-  dialog.SetDevice(static_cast<int>(combo->GetItemData(entry)));
+  dialog.SetDevice(device);
   dialog.SetUtils(&m_data, &m_devices);
   dialog.DoModal();
 }
