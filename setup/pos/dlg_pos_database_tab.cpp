@@ -138,8 +138,10 @@ BOOL CDlgPos::StoreDatabaseSettings() {
   const int type = kinds && kinds->GetSafeHwnd() ? std::max(0, kinds->GetCurSel()) : 0;
   if (type == 1) {
     // Checked before anything is stored, so a refused path changes nothing.
+    // The file's connection string carries the path bare, where ';', '{'
+    // and '}' would end it early and reach another file.
     const CString path = PosTabText(kPosDatabasePathId);
-    if (!PathHasDrive(path.GetString())) {
+    if (!PathHasDrive(path.GetString()) || std::strpbrk(path.GetString(), ";{}") != nullptr) {
       AfxMessageBox(kInvalidPath, MB_OK);
       return FALSE;
     }

@@ -210,6 +210,33 @@ TEST_F(PosTabs, RefusedAndFailedCreatesSayNothingSucceeded) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
+TEST_F(PosTabs, FoldersWithQuotesAndSemicolons) {
+  PutDevices({1}, {1});
+  UseAccess();
+  fs::create_directories(Host("C:\\Pos'Db"));
+  fs::create_directories(Host("C:\\Pos;Db"));
+  Page page;
+  page.steps = {[&](Page& p) {
+    Press(p, kPosTab3Id);
+    // A quote is only a character of the path.
+    Type(p, kPosDatabasePathId, "C:\\Pos'Db");
+    dvr::script::AnswerMessageBox(IDOK);
+    Press(p, kPosCreateDatabaseId);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Database is successfully created."});
+    EXPECT_EQ(Tables("C:\\Pos'Db\\PosDevice1.mdb"), std::vector<std::string>{"PosDevice1"});
+    // A ';' would end the path early in the connection string and reach
+    // another file: refused, and nothing is made anywhere.
+    dvr::script::Reset();
+    Type(p, kPosDatabasePathId, "C:\\Pos;Db");
+    dvr::script::AnswerMessageBox(IDOK);
+    Press(p, kPosCreateDatabaseId);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, the path name is invalid!!"});
+  }};
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  EXPECT_TRUE(fs::is_empty(Host("C:\\Pos;Db")));
+  EXPECT_FALSE(fs::exists(Host("C:\\Pos")));
+}
+
 TEST_F(PosTabs, TypedSettingsAreStoredByOkAndAnInvalidPathKeepsThePageOpen) {
   PutDevices({1}, {1});
   Page page;
@@ -367,6 +394,45 @@ TEST_F(PosTabs, DeletingAnItemSearchElementRenumbersTheRowsAndTheirLinks) {
   // "second" linked to "third", now number 2; "third" linked to the
   // deleted "first".
   EXPECT_EQ(stored, (std::vector<std::pair<std::string, int>>{{"second", 2}, {"third", 0}, {"fourth", 0}}));
+}
+
+TEST_F(PosTabs, ADoubleClickEditsTheChosenElement) {
+  PutDevices({1}, {1});
+  {
+    CWendrelExt wendrel;
+    const _tagITEMSEARCHINFO two[2] = {Element("first", 0), Element("second", 1)};
+    wendrel.SetItemSearchElement(1, two, 2);
+  }
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        Press(p, kPosTab4Id);
+        SelectRow(p.GetControl(kPosItemListId), 1);
+        // Posted, so that the popup's modal loop runs the next step; the
+        // notification outlives this step.
+        static NMHDR click;
+        click = NMHDR{p.GetControl(kPosItemListId)->m_hWnd, kPosItemListId, static_cast<UINT>(NM_DBLCLK)};
+        p.PostMessage(WM_NOTIFY, kPosItemListId, reinterpret_cast<LPARAM>(&click));
+      },
+      [](Page& p) {
+        auto* popup = dynamic_cast<CDlgItemSearch*>(CWnd::FromHandle(::GetActiveWindow()));
+        if (!popup) return p.RunAgainLater();
+        CString name;
+        popup->GetDlgItem(kItemName)->GetWindowText(name);
+        EXPECT_EQ(std::string(name.GetString()), "second");
+        popup->GetDlgItem(kItemName)->SetWindowText("renamed");
+        popup->SendMessage(WM_COMMAND, MAKEWPARAM(kItemOk, BN_CLICKED),
+                           static_cast<LPARAM>(static_cast<std::uint32_t>(popup->GetDlgItem(kItemOk)->m_hWnd)));
+      },
+      [](Page& p) {
+        EXPECT_EQ(Rows(p.GetControl(kPosItemListId)), (std::vector<std::string>{"first", "renamed"}));
+        Press(p, kPosTab1Id);  // leaving the tab stores it
+      }};
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  _tagITEMSEARCHINFO e{};
+  ASSERT_TRUE(CWendrelExt().GetItemSearchElementByIndex(1, 1, &e));
+  EXPECT_STREQ(e.szName, "renamed");
+  EXPECT_EQ(e.nLink, 1);
 }
 
 // Device 1 uses XML and two user tables, made in its Access file.
