@@ -24,6 +24,7 @@
 #include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos_section.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/dlg_pos_tab_ids.h"
 #include "setup/pos/enum_com_ports.h"
 
 using namespace corvane::pos;
@@ -208,9 +209,10 @@ BOOL CDlgPos::StoreTab(int nTab) {
   switch (nTab) {
     case 1: SaveDeviceLists(); break;
     case 2: StoreParsingOrder(); break;
+    case 3: return StoreDatabaseSettings();
+    case 4: StoreItemSearch(m_nCurDevice); break;
     case 5: TakePortControls(); break;
-    // Tabs 3, 4 and 6 store their database, item search and XML settings
-    // here once they are built.
+    case 6: return StoreXmlSettings();
     default: break;
   }
   return TRUE;
@@ -219,9 +221,10 @@ BOOL CDlgPos::StoreTab(int nTab) {
 void CDlgPos::PrepareTab(int nTab) {
   switch (nTab) {
     case 2: PrepareParsingTab(); break;
+    case 3: PrepareDatabaseTab(); break;
+    case 4: PrepareItemSearchTab(); break;
     case 5: PreparePortsTab(); break;
-    // Tabs 3, 4 and 6 fill their device combos and load the chosen
-    // device's settings here once they are built.
+    case 6: PrepareXmlTab(); break;
     default: break;
   }
 }
@@ -250,6 +253,20 @@ BOOL CDlgPos::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kPosNoLimitId: return OnNoLimit(), TRUE;
       case kPosFontButtonId: return OnFont(), TRUE;
       case kPosMonitorId: return OnMonitor(), TRUE;
+      case kPosBrowseDatabaseId: return OnBrowseDatabaseFolder(), TRUE;
+      case kPosCreateDatabaseId: return OnCreateDatabase(), TRUE;
+      case kPosConnectDatabaseId: return OnConnectDatabase(), TRUE;
+      case kPosCompactDatabaseId: return OnCompactDatabase(), TRUE;
+      case kPosTransactionToolId: return OnTransactionTool(), TRUE;
+      case kPosNewItemId: return OnNewItemSearch(), TRUE;
+      case kPosEditItemId: return OnEditItemSearch(), TRUE;
+      case kPosDeleteItemId: return OnDeleteItemSearch(), TRUE;
+      case kPosXmlBrowseId: return OnBrowseXmlFile(kPosXmlFileId), TRUE;
+      case kPosDbXmlBrowseId: return OnBrowseXmlFile(kPosDbXmlFileId), TRUE;
+      case kPosXmlInfoId: case kPosDbXmlInfoId: return OnXmlInfo(), TRUE;
+      case kPosUseDbXmlId: return OnUseDbXml(), TRUE;
+      case kPosUseUserTablesId: return OnUseUserTables(), TRUE;
+      case kPosUserTablesId: return OnUserTables(), TRUE;
       default: break;
     }
   }
@@ -259,6 +276,10 @@ BOOL CDlgPos::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kPosPortDeviceId: return OnPortDeviceChanged(), TRUE;
       case kPosSourceId: return OnSourceChanged(), TRUE;
       case kPosProtocolId: return OnProtocolChanged(), TRUE;
+      case kPosDatabaseDeviceId: return OnDatabaseDeviceChosen(), TRUE;
+      case kPosDatabaseKindId: return OnDatabaseKindChanged(), TRUE;
+      case kPosItemDeviceId: return OnItemSearchDeviceChosen(), TRUE;
+      case kPosXmlDeviceId: return OnXmlDeviceChosen(), TRUE;
       default: break;
     }
   }
@@ -274,6 +295,11 @@ BOOL CDlgPos::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     }
     if (header->idFrom == kPosDeviceListId && header->code == static_cast<UINT>(NM_DBLCLK)) {
       OnParseOptions();
+      *pResult = 0;
+      return TRUE;
+    }
+    if (header->idFrom == kPosItemListId && header->code == static_cast<UINT>(NM_DBLCLK)) {
+      if (SelectedItemRow() >= 0) OnEditItemSearch();
       *pResult = 0;
       return TRUE;
     }
@@ -307,24 +333,28 @@ void CDlgPos::StorePortStore() {
   WritePrivateProfileString("SYSTEM", kImageSizeKey, value, m_ConfigData.GetPath().c_str());
 }
 
-void CDlgPos::SaveAll() {
+BOOL CDlgPos::SaveAll() {
+  // Tab 3's settings are taken when it is shown; a refused path keeps the
+  // page open on it with nothing stored.
+  if (m_nCurTab == 3 && !StoreDatabaseSettings()) return FALSE;
+  // User tables that could not be dropped keep their record and the page.
+  if (!StoreXmlSettings()) return FALSE;
   SaveDeviceLists();
-  // The XML settings of m_nXmlDevice are stored here once tab 6 is built.
   StorePortStore();
   if (m_bPortsShown) {
     TakePortControls();
     StorePortStore();
     NotifyCapturePrograms(m_bRestartCapture);
   }
-  // Tab 4's item search elements are stored here once it is built.
+  if (m_nCurTab == 4) StoreItemSearch(m_nCurDevice);
   // The order edits change only on tab 2, and leaving it stores them.
   if (m_nCurTab == 2) StoreParsingOrder();
   theApp.m_bSettingsChanged = 1;
+  return TRUE;
 }
 
 void CDlgPos::OnOk() {
-  SaveAll();
-  EndDialog(IDOK);
+  if (SaveAll()) EndDialog(IDOK);
 }
 
 void CDlgPos::OnApply() { SaveAll(); }

@@ -34,6 +34,7 @@ class CSkinButton;
 class CSkinCombo;
 class CSkinEdit;
 class CSkinList;
+struct ItemSearchListEntry;
 
 // One port-tree node's item data: a group (bChild 0, nIndex -1) or a port
 // or camera (bChild 1), of kind 0 serial, 1 network, 2 camera.
@@ -143,7 +144,7 @@ class CDlgPos : public CDlgPage {
   BOOL StoreTab(int nTab);
   void PrepareTab(int nTab);
   void CheckTabButton(int nTab);
-  void SaveAll();
+  BOOL SaveAll();
   void OnOk();
   void OnApply();
   void StorePortStore();
@@ -194,6 +195,50 @@ class CDlgPos : public CDlgPage {
   void OnFont();
   void OnMonitor();
   int ChosenPortDevice() const;
+
+  // Tab 3 (dlg_pos_database_tab.cpp).
+  enum class DbOutcome { kDone, kFailed, kDeclined };
+  void PrepareDatabaseTab();
+  void LoadDatabaseSettings(int nDevice);
+  BOOL StoreDatabaseSettings();
+  void ShowDatabaseFields(int nType);
+  int ChosenDatabaseType();
+  void OnDatabaseDeviceChosen();
+  void OnDatabaseKindChanged();
+  void OnBrowseDatabaseFolder();
+  DbOutcome CreateDeviceDatabase(int nType);
+  void OnCreateDatabase();
+  void OnConnectDatabase();
+  void OnCompactDatabase();
+  void OnTransactionTool();
+  // The device of a device combo's chosen entry; -1 when none.
+  int ComboDevice(UINT nComboId);
+  CString PosTabText(UINT nId) const;
+  void SetPosTabText(UINT nId, const char* text);
+
+  // Tab 4 (dlg_pos_item_search_tab.cpp).
+  void PrepareItemSearchTab();
+  void LoadItemSearch(int nDevice);
+  void StoreItemSearch(int nDevice);
+  void OnItemSearchDeviceChosen();
+  std::vector<ItemSearchListEntry> ItemSearchNames();
+  int SelectedItemRow();
+  void OnNewItemSearch();
+  void OnEditItemSearch();
+  void OnDeleteItemSearch();
+
+  // Tab 6 (dlg_pos_xml_tab.cpp).
+  void PrepareXmlTab();
+  void LoadXmlSettings(int nDevice);
+  BOOL StoreXmlSettings();
+  void OnXmlDeviceChosen();
+  void OnBrowseXmlFile(UINT nEditId);
+  void OnXmlInfo();
+  void OnUseDbXml();
+  void OnUseUserTables();
+  void OnUserTables();
+  BOOL IsPosTabChecked(UINT nId);
+  void EnablePosTabControl(UINT nId, BOOL bEnable);
 
   template <class T>
   T* Control(UINT nId) const {

@@ -45,7 +45,7 @@ std::set<UINT> Plus(std::set<UINT> a, const std::set<UINT>& b) {
 const std::set<UINT> kAlwaysShown = Ids({{13001, 13005}, {13219, 13219}, {1202, 1202}, {1204, 1204}});
 const std::set<UINT> kTab1 = Ids({{13006, 13006}, {13008, 13009}, {13011, 13014}, {13259, 13259}});
 const std::set<UINT> kTab2 = Ids({{13017, 13031}, {13182, 13185}, {13264, 13266}, {13193, 13200}});
-const std::set<UINT> kTab3 = Ids({{13067, 13086}, {13181, 13181}});
+const std::set<UINT> kTab3 = Ids({{13067, 13072}, {13181, 13181}});
 const std::set<UINT> kTab4 = Ids({{13040, 13045}, {13059, 13059}, {13063, 13063}});
 const std::set<UINT> kTab5 = Ids({{13087, 13087}, {13091, 13091}});
 const std::set<UINT> kPortViews = Ids({{13088, 13090}, {13092, 13092}, {13130, 13130}, {13155, 13155},
@@ -81,7 +81,8 @@ TEST_F(PosPageTest, EachTabAndEachPortViewShowsExactlyItsControls) {
         [](Page& p) { ClickOn(p.GetControl(kPosTab3Id)); },
         [&](Page& p) {
           EXPECT_EQ(p.GetControl(kPosCmsButtonId) != nullptr, cms == 1);
-          EXPECT_EQ(VisibleIds(p), Plus(Plus(kAlwaysShown, kTab3), cms ? Ids({{13238, 13238}}) : std::set<UINT>{}));
+          // No device uses a database: only the device and type choices.
+          EXPECT_EQ(VisibleIds(p), Plus(kAlwaysShown, kTab3));
         },
         [](Page& p) { ClickOn(p.GetControl(kPosTab4Id)); },
         [](Page& p) { EXPECT_EQ(VisibleIds(p), Plus(kAlwaysShown, kTab4)); },

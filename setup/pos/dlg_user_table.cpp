@@ -1,4 +1,5 @@
 #include "setup/pos/dlg_user_table.h"
+#include "setup/pos/text_lines.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -70,22 +71,6 @@ Backend BackendOf(int type) {
   if (type == 1) return Backend::kSqlite;
   if (type == 4) return Backend::kMariaDb;
   return dvr::db::SqlServerBackend();
-}
-
-// The pieces of a text between line feeds, empty ones left out.
-std::vector<std::string> Lines(const char* text) {
-  std::vector<std::string> lines;
-  std::string piece;
-  for (const char* c = text;; ++c) {
-    if (*c == '\n' || *c == '\0') {
-      if (!piece.empty()) lines.push_back(piece);
-      piece.clear();
-      if (!*c) break;
-    } else {
-      piece += *c;
-    }
-  }
-  return lines;
 }
 
 template <std::size_t N>
@@ -310,7 +295,7 @@ bool CDlgUserTable::CreateTables(const Elements& elements) {
   std::vector<char> names(kNamesSize, 0);
   m_pWendrel->GetUserTableNamesByElements(m_nDevice, names.data(), kNamesSize, elements.roots.data(), count);
   std::vector<std::string> existing;
-  for (const std::string& name : Lines(names.data())) {
+  for (const std::string& name : SplitLines(names.data())) {
     if (TableExists(connection, name)) existing.push_back(name);
   }
   bool ok = true;
@@ -328,10 +313,10 @@ bool CDlgUserTable::CreateTables(const Elements& elements) {
       // One text, each statement ended as both SQL Server and the
       // servers standing in for it read it.
       std::string text;
-      for (const std::string& statement : Lines(statements.data())) text += statement + ";\n";
+      for (const std::string& statement : SplitLines(statements.data())) text += statement + ";\n";
       ok = connection.Execute(text.c_str(), -1) != 0;
     } else {
-      for (const std::string& statement : Lines(statements.data())) {
+      for (const std::string& statement : SplitLines(statements.data())) {
         if (!ok) break;
         ok = connection.Execute(statement.c_str(), -1) != 0;
       }
@@ -358,7 +343,7 @@ void CDlgUserTable::OnCheck() {
   if (m_pWendrel) {
     std::vector<char> names(kNamesSize, 0);
     m_pWendrel->GetUserTableNames(m_nDevice, names.data(), kNamesSize);
-    const std::vector<std::string> stored = Lines(names.data());
+    const std::vector<std::string> stored = SplitLines(names.data());
     CAdoConnection connection;
     if (!stored.empty() && OpenDatabase(connection)) {
       all = true;

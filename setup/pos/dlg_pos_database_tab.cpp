@@ -1,0 +1,317 @@
+// The POS page's tab 3: where a device keeps its transactions (none, an
+// Access file, SQL Server or MySql), and creating, testing and compacting
+// that database; the transaction definition tool Marrisk.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/db/dialect.h"
+#include "platform/files/file_api.h"
+#include "platform/shell/shell_open.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/find_window.h"
+#include "setup/controls/skin_combo.h"
+#include "setup/core/app/app_services.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/pos/ado_connection.h"
+#include "setup/pos/ado_recordset.h"
+#include "setup/pos/dlg_pos.h"
+#include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/dlg_pos_tab_ids.h"
+#include "setup/pos/jet_compact.h"
+
+using namespace corvane::pos;
+using dvr::db::Backend;
+
+namespace {
+
+constexpr int kTextSize = 260;
+constexpr int kStatementSize = 2048;
+constexpr int kStringSize = 512;
+
+constexpr char kAskDatabase[] = "A database already exist. Are you sure to create a database newly?";
+constexpr char kAskTable[] = "A table already exist. Are you sure to create a table newly?";
+constexpr char kInvalidPath[] = "Error, the path name is invalid!!";
+constexpr char kCreated[] = "Database is successfully created.";
+constexpr char kCreateFailed[] = "Error, create a database!!";
+constexpr char kConnected[] = "Database is successfully connected.";
+constexpr char kConnectFailed[] = "Error, connect to a database!!";
+constexpr char kNoName[] = "Insert Database name..!!";
+constexpr char kInUse[] = "The database is using now!";
+constexpr char kCompacted[] = "Database is successfully compacted.";
+constexpr char kCompactFailed[] = "Error, compact a database!!";
+constexpr char kBrowseTitle[] = "Select a folder for database";
+constexpr char kCaptureTitle[] = "Ulvane";
+
+// The fields of the types: the server ones (types 2-4) and the file ones
+// (type 1); create, connect and 13238 serve every type but 0.
+constexpr UINT kServerFieldIds[] = {13073, 13074, 13075, 13076, 13077, 13078, 13079, 13080};
+constexpr UINT kFileFieldIds[] = {13083, 13084, 13085, 13086};
+constexpr UINT kCommonFieldIds[] = {kPosCreateDatabaseId, kPosConnectDatabaseId, kPosCmsButtonId};
+
+// The backend the connection strings of a database type reach.
+Backend BackendOfType(int type) {
+  if (type == 1) return Backend::kSqlite;
+  if (type == 4) return Backend::kMariaDb;
+  return dvr::db::SqlServerBackend();
+}
+
+// A value braced as connection strings take it, so no value adds a key.
+std::string BracedValue(const CString& value) {
+  std::string out = "{";
+  for (const char* p = value.GetString(); *p; ++p) {
+    out += *p;
+    if (*p == '}') out += '}';
+  }
+  return out + "}";
+}
+
+bool RowsOf(CAdoConnection& connection, const std::string& query) {
+  CAdoRecordset recordset;
+  const bool rows = recordset.Open(&connection, query.c_str(), 2, 3, -1) && !recordset.IsEOF();
+  recordset.Close();
+  return rows;
+}
+
+std::string TableOf(CWendrelExt& data) {
+  char table[kStringSize] = {};
+  return data.GetTableName(table, sizeof table) ? table : "";
+}
+
+}  // namespace
+
+void CDlgPos::ShowDatabaseFields(int nType) {
+  auto show = [this](const UINT* ids, std::size_t count, BOOL shown) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (CWnd* control = GetControl(ids[i]); control && control->GetSafeHwnd()) {
+        control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+      }
+    }
+  };
+  show(kServerFieldIds, std::size(kServerFieldIds), nType >= 2);
+  show(kFileFieldIds, std::size(kFileFieldIds), nType == 1);
+  show(kCommonFieldIds, std::size(kCommonFieldIds), nType >= 1);
+}
+
+int CDlgPos::ComboDevice(UINT nComboId) {
+  auto* combo = Control<CSkinCombo>(nComboId);
+  const int entry = combo && combo->GetSafeHwnd() ? combo->GetCurSel() : -1;
+  return entry >= 0 ? static_cast<int>(combo->GetItemData(entry)) : -1;
+}
+
+void CDlgPos::PrepareDatabaseTab() {
+  FillDeviceCombo(Control<CSkinCombo>(kPosDatabaseDeviceId), 3);
+  // Without a named device the fields belong to nobody: nothing is stored.
+  m_nCurDevice = ComboDevice(kPosDatabaseDeviceId);
+  LoadDatabaseSettings(m_nCurDevice);
+}
+
+void CDlgPos::LoadDatabaseSettings(int nDevice) {
+  int type = 0;
+  auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
+  if (nDevice >= 1 && m_devices.LoadDevice(nDevice) && m_data.LoadData(nDevice)) {
+    type = m_devices.GetUseDatabase(nDevice) ? m_data.GetDatabaseType() : 0;
+    char text[kTextSize] = {};
+    if (type == 1 && m_data.GetDatabasePath(text, sizeof text)) SetPosTabText(kPosDatabasePathId, text);
+    if (type >= 2) {
+      const struct {
+        UINT id;
+        unsigned long (CWendrelExt::*get)(char*, unsigned long);
+      } fields[] = {{kPosDatabaseServerId, &CWendrelExt::GetDatabaseServer},
+                    {kPosDatabaseNameId, &CWendrelExt::GetDatabaseName},
+                    {kPosDatabaseUserId, &CWendrelExt::GetDatabaseUser},
+                    {kPosDatabasePasswordId, &CWendrelExt::GetDatabasePassword}};
+      for (const auto& field : fields) {
+        text[0] = '\0';
+        if ((m_data.*field.get)(text, sizeof text)) SetPosTabText(field.id, text);
+      }
+    }
+  }
+  if (kinds && kinds->GetSafeHwnd()) kinds->SetCurSel(type);
+  ShowDatabaseFields(type);
+}
+
+BOOL CDlgPos::StoreDatabaseSettings() {
+  if (m_nCurDevice < 1) return TRUE;
+  auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
+  const int type = kinds && kinds->GetSafeHwnd() ? std::max(0, kinds->GetCurSel()) : 0;
+  if (type == 1) {
+    // Checked before anything is stored, so a refused path changes nothing.
+    // The file's connection string carries the path bare, where ';', '{'
+    // and '}' would end it early and reach another file.
+    const CString path = PosTabText(kPosDatabasePathId);
+    if (!PathHasDrive(path.GetString()) || std::strpbrk(path.GetString(), ";{}") != nullptr) {
+      AfxMessageBox(kInvalidPath, MB_OK);
+      return FALSE;
+    }
+  }
+  m_devices.SetUseDatabase(m_nCurDevice, type != 0);
+  if (type == 0) {
+    m_data.SetUseDatabase(m_nCurDevice, 0, 0, nullptr, nullptr, nullptr, nullptr);
+  } else if (type == 1) {
+    m_data.SetUseDatabase(m_nCurDevice, 1, 1, PosTabText(kPosDatabasePathId).GetString(), nullptr, nullptr,
+                          nullptr);
+  } else {
+    m_data.SetUseDatabase(m_nCurDevice, 1, type, PosTabText(kPosDatabaseServerId).GetString(),
+                          PosTabText(kPosDatabaseNameId).GetString(), PosTabText(kPosDatabaseUserId).GetString(),
+                          PosTabText(kPosDatabasePasswordId).GetString());
+  }
+  return TRUE;
+}
+
+void CDlgPos::OnDatabaseDeviceChosen() {
+  const int device = ComboDevice(kPosDatabaseDeviceId);
+  if (device < 0 || device == m_nCurDevice) return;
+  if (!StoreDatabaseSettings()) {
+    // The refused settings stay on screen with their device.
+    FillDeviceCombo(Control<CSkinCombo>(kPosDatabaseDeviceId), 3);
+    return;
+  }
+  LoadDatabaseSettings(device);
+  m_nCurDevice = device;
+  LoadParsingOrder();
+}
+
+void CDlgPos::OnDatabaseKindChanged() {
+  auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
+  ShowDatabaseFields(kinds ? std::max(0, kinds->GetCurSel()) : 0);
+}
+
+void CDlgPos::OnBrowseDatabaseFolder() {
+  char name[MAX_PATH] = {};
+  BROWSEINFO info{};
+  info.hwndOwner = GetSafeHwnd();
+  info.pszDisplayName = name;
+  info.lpszTitle = kBrowseTitle;
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  LPITEMIDLIST chosen = SHBrowseForFolder(&info);
+  if (!chosen) return;
+  char folder[MAX_PATH] = {};
+  if (SHGetPathFromIDList(chosen, folder)) SetPosTabText(kPosDatabasePathId, folder);
+  FreeItemIdList(chosen);
+}
+
+int CDlgPos::ChosenDatabaseType() {
+  auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
+  return kinds && kinds->GetSafeHwnd() ? std::max(0, kinds->GetCurSel()) : 0;
+}
+
+// Created only when the database exists afterwards and the table
+// statement (after Yes also the drop) succeeded.
+CDlgPos::DbOutcome CDlgPos::CreateDeviceDatabase(int nType) {
+  const Backend backend = BackendOfType(nType);
+  char statement[kStatementSize] = {};
+  char connectionString[kStringSize] = {};
+  CAdoConnection connection;
+  if (nType == 1) {
+    m_data.CreateDatabase(m_nCurDevice, 1, kAskDatabase);
+    char file[kTextSize] = {};
+    // The operator may keep an existing file: it still holds the database.
+    if (!m_data.GetDatabaseName(file, sizeof file) || GetFileAttributes(file) == INVALID_FILE_ATTRIBUTES) {
+      return DbOutcome::kFailed;
+    }
+  } else {
+    const CString server = PosTabText(kPosDatabaseServerId);
+    const CString name = PosTabText(kPosDatabaseNameId);
+    const CString user = PosTabText(kPosDatabaseUserId);
+    const CString password = PosTabText(kPosDatabasePasswordId);
+    std::string master;
+    if (nType == 4) {
+      master = "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + BracedValue(server) + ";DATABASE={};UID=" +
+               BracedValue(user) + ";PWD=" + BracedValue(password) + ";";
+    } else {
+      // SQL Server's list of databases lives in master; a MariaDB server
+      // standing in for it has no such database and is reached without one.
+      master = "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=" + BracedValue(user) +
+               ";Password=" + BracedValue(password) + ";Initial Catalog=" +
+               (backend == Backend::kMariaDb ? "{}" : "{master}") + ";Data Source=" + BracedValue(server);
+    }
+    if (name.IsEmpty() || !connection.Open(master.c_str())) return DbOutcome::kFailed;
+    if (!RowsOf(connection, dvr::db::DatabaseExistsQuery(backend, name.GetString()))) {
+      if (!m_data.GetCreateDatabaseQuery(nType, name.GetString(), statement, sizeof statement) ||
+          !connection.Execute(statement, -1)) {
+        return DbOutcome::kFailed;
+      }
+    }
+    connection.Close();
+  }
+  if (!m_data.GetConnectionString(connectionString, sizeof connectionString) ||
+      !connection.Open(connectionString)) {
+    return DbOutcome::kFailed;
+  }
+  const std::string table = TableOf(m_data);
+  if (table.empty()) return DbOutcome::kFailed;
+  if (RowsOf(connection, dvr::db::TableExistsQuery(backend, table))) {
+    if (AfxMessageBox(kAskTable, MB_YESNO) != IDYES) return DbOutcome::kDeclined;
+    if (!m_data.GetDropQuery(nType, statement, sizeof statement) || !connection.Execute(statement, -1)) {
+      return DbOutcome::kFailed;
+    }
+  }
+  const bool created = m_data.GetCreateQuery(nType, statement, sizeof statement) && connection.Execute(statement, -1);
+  connection.Close();
+  return created ? DbOutcome::kDone : DbOutcome::kFailed;
+}
+
+void CDlgPos::OnCreateDatabase() {
+  const int type = ChosenDatabaseType();
+  if (m_nCurDevice < 1 || type == 0 || !StoreDatabaseSettings()) return;
+  m_data.LoadData(m_nCurDevice);
+  const DbOutcome outcome = CreateDeviceDatabase(type);
+  if (outcome == DbOutcome::kDeclined) return;
+  AfxMessageBox(outcome == DbOutcome::kDone ? kCreated : kCreateFailed, MB_OK);
+}
+
+void CDlgPos::OnConnectDatabase() {
+  const int type = ChosenDatabaseType();
+  if (m_nCurDevice < 1 || type == 0 || !StoreDatabaseSettings()) return;
+  if (type == 4 && PosTabText(kPosDatabaseNameId).IsEmpty()) {
+    AfxMessageBox(kNoName, MB_OK);
+    return;
+  }
+  m_data.LoadData(m_nCurDevice);
+  char connectionString[kStringSize] = {};
+  CAdoConnection connection;
+  bool connected = false;
+  if (m_data.GetConnectionString(connectionString, sizeof connectionString) && connection.Open(connectionString)) {
+    const std::string table = TableOf(m_data);
+    connected = !table.empty() && RowsOf(connection, dvr::db::TableExistsQuery(BackendOfType(type), table));
+    connection.Close();
+  }
+  AfxMessageBox(connected ? kConnected : kConnectFailed, MB_OK);
+}
+
+void CDlgPos::OnCompactDatabase() {
+  if (FindWindow(nullptr, kCaptureTitle)) {
+    AfxMessageBox(kInUse, MB_OK);
+    return;
+  }
+  char file[kTextSize] = {};
+  const bool compacted = m_data.GetDatabaseName(file, sizeof file) && CompactDatabaseFileInPlace(file);
+  if (compacted) {
+    // The size is kept for whoever shows it; this page shows it nowhere.
+    HANDLE handle = CreateFile(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+      m_strDbInfo.Format("(File size : %dKB\n)", static_cast<int>(GetFileSize(handle, nullptr) / 1024));
+      CloseHandle(handle);
+    }
+  }
+  AfxMessageBox(compacted ? kCompacted : kCompactFailed, MB_OK);
+}
+
+void CDlgPos::OnTransactionTool() {
+  char folder[MAX_PATH] = {};
+  if (!GetProgramFolderPath(folder)) return;
+  const std::string program = std::string(folder) + "\\Marrisk.exe";
+  ShellExecute(GetSafeHwnd(), "open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+CString CDlgPos::PosTabText(UINT nId) const {
+  CString text;
+  if (CWnd* control = GetControl(nId); control && control->GetSafeHwnd()) control->GetWindowText(text);
+  return text;
+}
+
+void CDlgPos::SetPosTabText(UINT nId, const char* text) {
+  if (CWnd* control = GetControl(nId); control && control->GetSafeHwnd()) control->SetWindowText(text);
+}

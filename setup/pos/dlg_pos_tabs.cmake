@@ -1,0 +1,49 @@
+# The POS page's database, item search and XML parser tabs (further member
+# files of the page).
+if(TARGET wendrel)
+  list(APPEND CORVANE_POS_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_database_tab.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_item_search_tab.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_xml_tab.cpp)
+  list(APPEND CORVANE_POS_DEPS dvr_platform_db dvr_platform_shell)
+endif()
+
+# Their tests drive the page as the page's own tests do (after the page's
+# test program is made).
+function(corvane_pos_tabs_tests)
+  if(TARGET corvane_pos_page_test)
+    target_sources(corvane_pos_page_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_tabs_test.cpp)
+  endif()
+endfunction()
+cmake_language(DEFER CALL corvane_pos_tabs_tests)
+
+# The test stand-in of the transaction definition tool Marrisk: the peer
+# window program under that name beside the page's tests.
+function(corvane_pos_tabs_marrisk)
+  if(TARGET corvane_pos_page_test AND TARGET PosWindowPeer)
+    add_custom_command(TARGET corvane_pos_page_test POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PosWindowPeer>
+              $<TARGET_FILE_DIR:corvane_pos_page_test>/Marrisk
+      VERBATIM)
+  endif()
+endfunction()
+cmake_language(DEFER CALL corvane_pos_tabs_marrisk)
+
+# The database tab against the real MariaDB of the CTest fixture "mariadb".
+function(corvane_pos_tabs_db_tests)
+  if(NOT TARGET corvane_pos_page_test OR NOT TARGET dvr_platform_db)
+    return()
+  endif()
+  set(info ${PROJECT_BINARY_DIR}/test-servers/mariadb.ini)
+  add_executable(corvane_pos_page_db_test
+    ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_tabs_mariadb_test.cpp $<TARGET_OBJECTS:corvane_pos>)
+  target_link_libraries(corvane_pos_page_db_test PRIVATE corvane_pos dvr_test_main GTest::gtest)
+  set_target_properties(corvane_pos_page_db_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(corvane_pos_page_db_test PRIVATE -fPIC)
+  target_compile_definitions(corvane_pos_page_db_test PRIVATE DVR_MARIADB_INFO="${info}")
+  dvr_copy_skins(corvane_pos_page_db_test)
+  corvane_pos_copy_tree_images(corvane_pos_page_db_test)
+  gtest_discover_tests(corvane_pos_page_db_test DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS corvane TIMEOUT 300 FIXTURES_REQUIRED mariadb RESOURCE_LOCK corvane_pos_program_folder)
+endfunction()
+cmake_language(DEFER CALL corvane_pos_tabs_db_tests)
