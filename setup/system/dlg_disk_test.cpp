@@ -593,7 +593,9 @@ TEST_F(DiskPage, ThePageAsTheDefaultSkinDrawsIt) {
     p.FillDriveList();
     p.ShowDriveDetails();
     p.GetSpin()->GetSpin()->Step(-3);
-    p.UpdateWindow();
+    // The whole page and its children drawn now, in one pass, whatever paints
+    // were still pending: the gauge lies over its panel.
+    p.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(), std::string(CORVANE_SYSTEM_TESTDATA) + "/disk_page.png");
   }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
