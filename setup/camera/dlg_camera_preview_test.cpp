@@ -152,8 +152,10 @@ TEST_F(CameraPreview, TheBoardIsDescribedFromTheRecordsAndItsPicturesAreDrawn) {
 
 TEST_F(CameraPreview, IpCameraStatusesAndTheNoPictureText) {
   theApp.m_nProgramMode = 1;
+  // No address: the IP camera library tries no connection whose own status
+  // texts would draw over the ones this test hands the page.
   PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n"
-          "[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=10.0.0.4\n");
+          "[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=\n");
   Page page;
   page.steps = {
       [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
