@@ -3,6 +3,10 @@
 // of the remote setup.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -10,10 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/process_list.h"
+#include "platform/files/system_root.h"
 #include "viewer/app/live_view_ids.h"
 #include "viewer/app/login_ids.h"
 #include "viewer/app/lyskor_app.h"
 #include "viewer/app/main_window_test_support.h"
+#include "viewer/app/profile_keys.h"
 
 namespace {
 
@@ -313,3 +320,83 @@ TEST_F(MainWindowCommandsTest, RelaysAtTheRecorder) {
     if (m.code == "DF") sent.emplace_back(m.header.begin(), m.header.end());
   EXPECT_EQ(sent, (std::vector<std::string>{"0301", "0300"}));
 }
+
+#ifdef CORVANE_PROGRAM
+namespace {
+
+// The Corvane processes this test started (a link runs under the name of
+// the file it leads to).
+std::vector<pid_t> OwnCorvanes() {
+  constexpr const char* exe = "Corvane.exe";
+  std::vector<pid_t> found;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (!snapshot || snapshot == INVALID_HANDLE_VALUE) return found;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    if (entry.th32ParentProcessID == static_cast<DWORD>(getpid()) && dvr::SameExecutableName(entry.szExeFile, exe))
+      found.push_back(static_cast<pid_t>(entry.th32ProcessID));
+  CloseHandle(snapshot);
+  return found;
+}
+
+// Corvane beside the test as the remote setup program of board family 0
+// for the life of the object; the Corvane it started is ended with it.
+class CorvaneAsFamilyProgram {
+ public:
+  CorvaneAsFamilyProgram() : folder_(dvr::ProgramFolderHost() / "Setup_ka") {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);  // left by a run that crashed
+    std::filesystem::create_directories(folder_);
+    std::filesystem::create_symlink(CORVANE_PROGRAM, folder_ / "Welkir_ka");
+  }
+  ~CorvaneAsFamilyProgram() {
+    for (pid_t pid : OwnCorvanes()) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);  // ECHILD when the platform reaped it first
+    }
+    EXPECT_TRUE(WaitPumping([] { return OwnCorvanes().empty(); }));
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  CorvaneAsFamilyProgram(const CorvaneAsFamilyProgram&) = delete;
+  CorvaneAsFamilyProgram& operator=(const CorvaneAsFamilyProgram&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace
+
+// The remote setup button over a recorder of family 0 starts the real
+// Corvane, which logs in to the recorder and asks for its settings at the
+// setup port. The viewer logs in with the security number of its CODE
+// setting, Corvane with the library's own; a recorder takes one number, so
+// the viewer is set to the library's.
+TEST_F(MainWindowCommandsTest, RemoteSetupButtonOpensCorvaneAtTheSetupPort) {
+  ASSERT_TRUE(lyskor::profile::WriteNumber(lyskor::profile::kLyskorKey, "CODE", quorvel::kDefaultSecurity));
+  recorder_sim::Options options = lyskor::testing::SixteenCameras(1);
+  options.board_type = 0;
+  recorder_sim::RecorderSim sim(options);
+  ASSERT_TRUE(sim.Start());
+  CorvaneAsFamilyProgram corvane;
+  ConnectOver(sim);
+
+  const HWND main = dlg->GetSafeHwnd();
+  ASSERT_NE(::SetTimer(main, 0x7E57, 20, [](HWND owner, UINT, UINT_PTR id, DWORD) {
+    HWND choice = ::GetActiveWindow();
+    if (!choice || choice == owner) return;
+    ::KillTimer(owner, id);
+    ::SendDlgItemMessage(choice, IDC_CHOICE_LIST, LB_SETCURSEL, 0, 0);
+    ::PostMessage(choice, WM_COMMAND, IDOK, 0);
+  }), 0u);
+  ClickButton(*dlg, kButtonRemoteSetup);
+  EXPECT_TRUE(Told().empty());
+  ASSERT_TRUE(WaitPumping([&] { return !OwnCorvanes().empty(); }));
+
+  // Corvane's setup login at the live port, then its first request at the
+  // setup port.
+  EXPECT_TRUE(sim.WaitForMessage(recorder_sim::Port::kSetup, "CC", std::chrono::seconds(60)));
+  EXPECT_GE(sim.Accepted(recorder_sim::Port::kSetup), 1);
+}
+#endif  // CORVANE_PROGRAM
