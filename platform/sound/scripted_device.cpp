@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "platform/sound/sound_device.h"
 
@@ -8,7 +9,7 @@ namespace dvr::sound {
 
 class ScriptedStream : public PcmStream {
  public:
-  explicit ScriptedStream(ScriptedDevice* device) : m_device(device) {}
+  explicit ScriptedStream(std::shared_ptr<ScriptedDevice> device) : m_device(std::move(device)) {}
 
   std::size_t Write(const BYTE* data, std::size_t length, const std::atomic<bool>&) override {
     {
@@ -37,19 +38,19 @@ class ScriptedStream : public PcmStream {
   }
 
  private:
-  ScriptedDevice* m_device;
+  std::shared_ptr<ScriptedDevice> m_device;
 };
 
 std::unique_ptr<PcmStream> ScriptedDevice::OpenOutput(const PcmFormat&) {
   std::lock_guard lock(m_lock);
   ++m_outputOpens;
-  return std::make_unique<ScriptedStream>(this);
+  return std::make_unique<ScriptedStream>(shared_from_this());
 }
 
 std::unique_ptr<PcmStream> ScriptedDevice::OpenInput(const PcmFormat&) {
   std::lock_guard lock(m_lock);
   ++m_inputOpens;
-  return std::make_unique<ScriptedStream>(this);
+  return std::make_unique<ScriptedStream>(shared_from_this());
 }
 
 void ScriptedDevice::AddInput(const std::vector<BYTE>& bytes) {

@@ -71,7 +71,9 @@ std::shared_ptr<SoundDevice> MakeAlsaDevice();
 // order) and hands out a given input to the input streams as fast as they
 // read it. Once the input is used up, reads wait for more (or for cancel),
 // so a test sees exactly the input it gave.
-class ScriptedDevice : public SoundDevice {
+// Made with std::make_shared: its streams hold it, so an open handle keeps
+// its device as long as it plays.
+class ScriptedDevice : public SoundDevice, public std::enable_shared_from_this<ScriptedDevice> {
  public:
   std::string Name() const override { return "Scripted sound device"; }
   std::unique_ptr<PcmStream> OpenOutput(const PcmFormat& format) override;

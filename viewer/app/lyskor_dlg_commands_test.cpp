@@ -313,6 +313,11 @@ TEST_F(MainWindowCommandsTest, RelaysAtTheRecorder) {
   ConnectOver(sim);
   WaitForColours();
   ClickButton(*dlg, kRelayButtonsLow + 3);  // R4 on
+  ASSERT_TRUE(sim.WaitForMessages(recorder_sim::Port::kTools, "DF", 1, std::chrono::seconds(10)));
+  // The recorder's answer to a relay question asked while the sessions came
+  // up may still arrive and show its states (all off); R4 is shown on again,
+  // as after the operator's press, before the press that switches it off.
+  dlg->Button(kRelayButtonsLow + 3).SetCheck(1);
   ClickButton(*dlg, kRelayButtonsLow + 3);  // R4 off
   ASSERT_TRUE(sim.WaitForMessages(recorder_sim::Port::kTools, "DF", 2, std::chrono::seconds(10)));
   std::vector<std::string> sent;
