@@ -5,6 +5,9 @@
 #include "setup/camera/dlg_camera_list_panel.h"
 #include "setup/camera/dlg_ptz_setup.h"
 #include "setup/controls/skin_button.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/system/dlg_event_action.h"
+#include "setup/system/dlg_holiday.h"
 
 namespace {
 
@@ -12,6 +15,28 @@ namespace {
 constexpr UINT kListLockedControls[] = {5002, camera_ids::kView3, camera_ids::kCopyToAll, 1202, 1204};
 constexpr UINT kLossEvent = 5057;
 constexpr UINT kLossActions = 5058;
+
+// Event kinds of the action popup.
+constexpr int kLossEventKind = 2;
+constexpr int kCameraEventKind = 3;
+constexpr int kIvaEventKind = 8;
+constexpr int kCameraMoveSubKind = 6;
+
+// The popup on `action` with the application's relay outputs; it edits
+// a copy and commits it into `action` on OK.
+void RunEventActions(EVENTACTION* action, int kind, int useEmail, int useFtp, int relayOption, int subKind) {
+  if (!action) return;
+  auto* popup = new CDlgEventAction;
+  popup->SetChannelCount(theApp.m_nRelayCount, 0);
+  popup->SetUseEmail(useEmail);
+  if (useFtp >= 0) popup->SetUseFtp(useFtp);
+  popup->SetActionData(action);
+  if (relayOption >= 0) popup->SetRelayOption(relayOption);
+  if (subKind >= 0) popup->SetSubKind(subKind);
+  popup->SetEventKind(kind);
+  popup->DoModal();
+  delete popup;
+}
 
 }  // namespace
 
@@ -34,6 +59,41 @@ void CDlgCamera::OnPtzSettings() {
   if (!m_pCameras || !m_pPtz || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return;
   auto* popup = new CDlgPtzSetup;
   popup->SetCamera(&m_pPtz[m_nCamera], m_pCameras[m_nCamera].TYPE, m_nCamera);
+  popup->DoModal();
+  delete popup;
+}
+
+void CDlgCamera::OnLossActions() {
+  if (CAMERAREC* cam = Current()) {
+    RunEventActions(cam->pLossAction, kLossEventKind, m_ConfigData.GetUseEmail() == 1, -1, -1, -1);
+  }
+}
+
+void CDlgCamera::OnMotionActions() {
+  if (CAMERAREC* cam = Current()) {
+    RunEventActions(cam->pMotionAction, kCameraEventKind, m_ConfigData.GetUseEmail() == 1, m_ConfigData.GetUseFtp(), 1,
+                    -1);
+  }
+}
+
+void CDlgCamera::OnCameraMoveActions() {
+  if (CAMERAREC* cam = Current()) {
+    RunEventActions(cam->pCameraMoveAction, kCameraEventKind, m_ConfigData.GetUseEmail() == 1, -1, 1,
+                    kCameraMoveSubKind);
+  }
+}
+
+void CDlgCamera::OnIvaActions() {
+  if (CAMERAREC* cam = Current()) {
+    RunEventActions(cam->pIvaAction, kIvaEventKind, m_ConfigData.GetUseEmail() == 1, m_ConfigData.GetUseFtp(), -1, -1);
+  }
+}
+
+void CDlgCamera::OnHolidays() {
+  CAMERAREC* cam = Current();
+  if (!cam) return;
+  auto* popup = new CDlgHoliday;
+  popup->SetHolidayList(cam, theApp.m_nSensorCount);
   popup->DoModal();
   delete popup;
 }
