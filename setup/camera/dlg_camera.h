@@ -217,6 +217,11 @@ class CDlgCamera : public CDlgPage {
   void OnCameraMoveActions();
   void OnIvaActions();
   void OnHolidays();
+  // Button 5132: the settings popup of the chosen input type (the file
+  // source's popup for type 4, the IP camera page otherwise). A popup
+  // that did not end with OK and left no address puts the camera back on
+  // the board.
+  void OnInputTypeSettings();
 
  protected:
   BOOL OnInitDialog() override;

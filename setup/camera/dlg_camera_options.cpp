@@ -147,6 +147,7 @@ BOOL CDlgCamera::OnOptionCommand(UINT id, UINT code) {
     case kCameraMoveActions: OnCameraMoveActions(); return TRUE;
     case kIvaActions: OnIvaActions(); return TRUE;
     case 5149: OnHolidays(); return TRUE;
+    case 5132: OnInputTypeSettings(); return TRUE;
     default: return FALSE;
   }
 }

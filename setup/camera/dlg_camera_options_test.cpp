@@ -17,6 +17,9 @@
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/dlg_camera.h"
+#include "setup/camera/dlg_camera_file.h"
+#include "setup/camera/dlg_ip_camera.h"
+#include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -257,6 +260,58 @@ TEST_F(CameraOptions, TheFourChannelDevicesAddressIsSharedWhole) {
     p.ShareFirstCamerasAddress(1, 1);
     EXPECT_EQ(IniAsMap(FileText())["cameraex1"]["key1"], address);
   }};
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraOptions, ClosingTheFileSourcesSettingsWithoutAPathPutsTheCameraBackOnTheBoard) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=2\nHybrid_use=1\n[Camera1]\nUSE=1\nTYPE=4\n[CameraEx1]\nKEY1=\n");
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        EXPECT_EQ(p.GetCameras()[0].TYPE, 4);
+        Click(p.GetControl(5132));
+      },
+      [](Page& p) {
+        auto* popup = Nested<CDlgCameraFile>();
+        if (!popup) return p.RunAgainLater();
+        Click(popup->GetControl(10200));  // close
+      },
+      [](Page& p) {
+        if (Nested<CDlgCameraFile>()) return p.RunAgainLater();
+        auto* combo = static_cast<CComboBox*>(p.GetControl(camera_ids::kInputSource));
+        EXPECT_EQ(combo->GetCurSel(), 0);
+        CString shown;
+        combo->GetLBText(0, shown);
+        EXPECT_STREQ(shown.GetString(), "Board");
+        EXPECT_EQ(p.GetCameras()[0].TYPE, 0);
+        EXPECT_EQ(p.GetCameras()[0].WEBCAMERA_SUBTYPE, 0);
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraOptions, TheIpCameraPagesResolutionSurvivesThePagesApply) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=2\nHybrid_use=1\n[Camera1]\nUSE=1\nTYPE=1\nWeb_Resolution=0\n"
+          "[CameraEx1]\nKEY1=10.0.0.1\n");
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(5132)); },
+      [](Page& p) {
+        auto* popup = Nested<CDlgIpCamera>();
+        if (!popup) return p.RunAgainLater();
+        auto* list = static_cast<CComboBox*>(popup->GetContentControl(7));  // the resolution list
+        ASSERT_NE(list, nullptr);
+        list->SetCurSel(1);
+        Click(popup->GetButton(CDlgIpCamera::kOkId));
+      },
+      [](Page& p) {
+        if (Nested<CDlgIpCamera>()) return p.RunAgainLater();
+        EXPECT_EQ(p.GetCameras()[0].Web_Resolution, 1);
+        EXPECT_EQ(p.GetCameras()[0].TYPE, 1);
+        Click(p.GetControl(1204));
+      },
+      [](Page&) { EXPECT_EQ(IniAsMap(FileText())["camera1"]["web_resolution"], "1"); },
+  };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
