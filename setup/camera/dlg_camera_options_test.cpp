@@ -34,12 +34,7 @@ using corvane::testing::PutFile;
 using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
-void Click(CWnd* w) {
-  ASSERT_NE(w, nullptr);
-  CRect r;
-  w->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
+using corvane::camera::testing::Click;
 
 std::vector<std::pair<std::string, int>> Items(CWnd* w) {
   std::vector<std::pair<std::string, int>> items;

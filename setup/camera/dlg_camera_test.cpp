@@ -40,12 +40,7 @@ using Page = dvr::testing::Scripted<CDlgCamera>;
 
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
-void Click(CWnd* w) {
-  ASSERT_NE(w, nullptr);
-  CRect r;
-  w->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
+using corvane::camera::testing::Click;
 
 std::string TextOf(CWnd* w) {
   CString s;
