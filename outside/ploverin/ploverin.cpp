@@ -40,6 +40,8 @@ const TypeInfo kTypes[] = {
     {14, {{704, 480}, {352, 240}}, 0, 1, -1, false, {0, 0, 0, 0}, 0, 0},
     {19, {{1920, 1080}}, 0, 1, -2, true, {110, 110, 127, 94}, 0, 0},
     {22, {{352, 240}}, 0, 6, 3, true, {128, 128, 128, 0}, 4, 1},
+    // A camera whose second resolution index has no value ({0, 0}).
+    {23, {{704, 480}, {0, 0}, {352, 240}}, 0, 1, -2, false, {0, 0, 0, 0}, 0, 0},
     {50, {{1920, 1080}, {1280, 720}, {640, 360}}, 1, 1, 5, true, {128, 128, 128, 0}, 1, 1},
 };
 
@@ -383,6 +385,7 @@ int VSAPI_GetResolutionRangeByType(int type, int) { return static_cast<int>(Type
 int VSAPI_GetResolutionValueByType(int type, int, int index, int* width, int* height) {
   const auto& list = TypeOf(type).resolutions;
   if (index < 0 || index >= static_cast<int>(list.size())) return -1;
+  if (list[static_cast<size_t>(index)].first == 0) return -1;
   if (width) *width = list[static_cast<size_t>(index)].first;
   if (height) *height = list[static_cast<size_t>(index)].second;
   return index;

@@ -23,7 +23,9 @@
 // | 19   | 1920x1080                        | 0      | 1     | -2  | yes    | 110/110/127/94   | 0/0        |
 // | 22   | 352x240                          | 0      | 6     | 3   | yes    | 128/128/128/0    | 4/1        |
 // | 50   | 1920x1080, 1280x720, 640x360     | 1      | 1     | 5   | yes    | 128/128/128/0    | 1/1        |
+// | 23   | 704x480, (none), 352x240         | 0      | 1     | -2  | no     | -                | 0/0        |
 //
+// Type 23's index 1 has no value: the value call answers -1 for it.
 // PTZ use type: -2 no PTZ at all, -1 PTZ through the recorder's serial
 // line, 0 PTZ of the camera without presets, other values the camera's
 // PTZ kind. Colours are kept per channel (set, get, default).

@@ -5,9 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "outside/vizedod/ordinals.h"
+#include "platform/display/input_injection.h"
+#include "platform/mfc.h"
 #include "setup/core/app/corvane_app.h"
 
 namespace corvane::camera::testing {
+
+// A click in the middle of a control.
+inline void Click(CWnd* w) {
+  ASSERT_NE(w, nullptr);
+  CRect r;
+  w->GetWindowRect(&r);
+  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
+}
 
 class CameraPageTest : public ::testing::Test {
  protected:

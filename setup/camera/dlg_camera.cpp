@@ -11,10 +11,14 @@
 #include "setup/camera/motion_detector.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_button.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
+#include "setup/core/windows/skin_text_format.h"
+#include "setup/core/windows/wait_cursor.h"
 
 namespace {
 
@@ -26,6 +30,9 @@ constexpr UINT kResolutionList = 5062;
 constexpr size_t kFrameBufferSize = 1244260;
 constexpr DWORD kSelectionSettleMs = 100;
 constexpr size_t kDecoderPadding = 64;
+constexpr int kTextViewRefused = 588;
+// The setup frame's section and program buttons a view change enables.
+constexpr UINT kFrameButtons[] = {2002, 2003, 2004, 2005, 2006, 2007, 2010, 2011};
 
 // Controls that the camera kind enables or disables in view 3.
 constexpr UINT kKindControls[] = {5099, 5100, 5101, 5102, 5103, 5104, 5105, 5106, 5107,
@@ -101,6 +108,8 @@ BOOL CDlgCamera::OnInitDialog() {
     m_nImageFormat = 0;
   }
   m_bSoundUse = GetPrivateProfileInt("System", "SoundUse", 1, m_ConfigData.GetPath().c_str()) != 0;
+  m_nWebcamAllowCount =
+      static_cast<int>(GetPrivateProfileInt("SYSTEM", "WEBCAMERA_ALLOW_COUNT", 16, m_ConfigData.GetPath().c_str()));
   // 7.
   m_pCameras = m_ConfigData.GetCameraData();
   m_pPtz = m_ConfigData.GetPtzData();
@@ -172,17 +181,48 @@ void CDlgCamera::OnCameraButton(int index) {
 
 void CDlgCamera::OnViewButton(int view) {
   if (view < 1 || view > 3 || view == m_nView) return;
+  corvane::WaitCursor wait;
+  // The skin may leave a view's module out (a reduced product).
+  const int module = Vizedod_49(static_cast<int>(camera_ids::kView1) + view - 1, 0);
+  if (Vizedod_48(module, 0) < 1) {
+    AfxMessageBox(SkinText(kTextViewRefused));
+    CheckImageRadios();
+    return;
+  }
   m_nPrevView = m_nView;
   m_nView = view;
+  theApp.m_nCameraHintState = view == 3 ? 2 : 1;
+  EnableViewRadios(FALSE);
   if (view == 3) StartView3Sources();
   if (m_nPrevView == 3) StopView3Sources();
   CreateControls();
   SelectCamera(m_nCamera, 1);
-  CheckImageRadios();
   if (view == 3) {
     StartView3Rest();
   } else if (m_nPrevView == 3) {
     StopWorker();
+  }
+  // Checked once they are enabled again: a radio checks its group through
+  // the usable members only.
+  EnableViewRadios(TRUE);
+  CheckImageRadios();
+  // The frame's other sections stay closed while the preview runs.
+  EnableFrameButtons(view != 3);
+  if (view == 3) {
+    OnCommand(MAKEWPARAM(camera_ids::kPtzUse, BN_CLICKED), 0);
+    OnCommand(MAKEWPARAM(camera_ids::kMotionEvent, BN_CLICKED), 0);
+  }
+}
+
+void CDlgCamera::EnableViewRadios(BOOL enable) {
+  for (UINT id = camera_ids::kView1; id <= camera_ids::kView3; ++id) EnableControl(id, enable);
+}
+
+void CDlgCamera::EnableFrameButtons(BOOL enable) {
+  auto* frame = dynamic_cast<CDlgSetupMain*>(GetParent());
+  if (!frame) return;
+  for (UINT id : kFrameButtons) {
+    if (CWnd* button = frame->GetButton(id)) button->EnableWindow(enable);
   }
 }
 
@@ -306,6 +346,16 @@ void CDlgCamera::RefreshView(int /*view*/, int index) {
   if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) {
     resolution->SetCurSel(-1);
     resolution->EnableWindow(FALSE);
+  }
+  if (m_nView == 1) {
+    RefreshResolutionList(TRUE);
+    SelectResolution(index);
+    if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) {
+      const int mode = theApp.m_nProgramMode;
+      resolution->EnableWindow(resolution->GetCount() > 0 && (mode == 0 || mode == 1));
+    }
+    UpdateInputSourceEnable();
+    if (theApp.m_nProgramMode == 2 || theApp.m_nProgramMode == 3) EnableControl(camera_ids::kInputSource, FALSE);
   }
 }
 

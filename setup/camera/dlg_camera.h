@@ -115,8 +115,23 @@ class CDlgCamera : public CDlgPage {
   void ApplyFourChannelType(int camera, int value, int oldType);
   int SelectTypeItem(int camera, int type);
   void RefreshResolutionList(BOOL refill);
+  // The camera's stored resolution selected in the list (none when no
+  // item has its value).
+  void SelectResolution(int camera);
   void SetQualitySlider(int camera, BOOL useDefault);
   void ShowStoreOptions(BOOL show, BOOL enableQuality);
+  // Combo 5133 disabled for a board camera once WEBCAMERA_ALLOW_COUNT
+  // cameras are IP cameras; an IP camera can always change its source.
+  void UpdateInputSourceEnable();
+  int GetWebcamAllowCount() const { return m_nWebcamAllowCount; }
+  // The IVA check box 5176 and its actions button 5178 from the shown
+  // camera's IVA_LIVE; at most one camera holds IVA_LIVE.
+  void UpdateIvaControls();
+  void SetIvaLive(int camera, int value);
+  // Cameras 0 to 3 of type 22 are one device: the address (KEY1) and
+  // connect mode of `camera` as stored go to the other three, in the file
+  // and in memory.
+  void ShareFirstCamerasAddress(int camera, int type);
 
   // The preview: every source's pictures end in DrawPreviewFrame (any
   // thread; the page's lock).
@@ -193,6 +208,20 @@ class CDlgCamera : public CDlgPage {
   // Button 5111: the PTZ settings popup on the shown camera's PTZREC; the
   // page saves the record with the camera.
   void OnPtzSettings();
+  // The event-action popups of the camera's loss (5058), motion (5095),
+  // camera-move (5143) and IVA (5178) events, and its holiday list (5149):
+  // each edits a copy of the in-memory record and commits it on OK; the
+  // page saves it on Apply or OK.
+  void OnLossActions();
+  void OnMotionActions();
+  void OnCameraMoveActions();
+  void OnIvaActions();
+  void OnHolidays();
+  // Button 5132: the settings popup of the chosen input type (the file
+  // source's popup for type 4, the IP camera page otherwise). A popup
+  // that did not end with OK and left no address puts the camera back on
+  // the board.
+  void OnInputTypeSettings();
 
  protected:
   BOOL OnInitDialog() override;
@@ -288,6 +317,13 @@ class CDlgCamera : public CDlgPage {
   void SetSliderRanges();
   void ApplyProgramMode();
   BOOL SaveAll();
+  // The small option handlers; TRUE when `id` was one of them.
+  BOOL OnOptionCommand(UINT id, UINT code);
+  void FillResolutionList(CComboBox* combo, const CAMERAREC& cam);
+  // The setup frame's section and program buttons, when the page is
+  // hosted by the frame.
+  void EnableFrameButtons(BOOL enable);
+  void EnableViewRadios(BOOL enable);
   void FillPtz();
   int GetIpPtzType() const;
   void SetCompareMode(int mode);
@@ -313,6 +349,7 @@ class CDlgCamera : public CDlgPage {
   CPloverinDll* m_pIpLibrary = nullptr;
   BOOL m_bFilling = FALSE;  // the fills set controls; their handlers wait
   BOOL m_bHybridUse = FALSE;
+  int m_nWebcamAllowCount = 16;
   std::vector<CWnd*> m_Controls;  // one slot per ControlTable() entry
   std::array<CWnd*, 32> m_CameraButtons{};
   CMotionDetector* m_pDetector = nullptr;

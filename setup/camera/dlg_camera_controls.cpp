@@ -117,6 +117,9 @@ std::vector<CDlgCamera::Control> MakeTable() {
   for (auto [id, text] : labels) t.push_back({id, Kind::kStatic, text});
   for (UINT id : {5115u, 5117u, 5119u, 5121u, 5123u, 5125u}) t.push_back({id, Kind::kStatic, 0});
   t.push_back({camera_ids::kPreview, Kind::kPreview, camera_ids::kTextPreview});
+  // The IVA options, after the others; only where the skin has them.
+  t.push_back({5176, Kind::kCheck, 897});
+  t.push_back({5178, Kind::kButton, 481});
   return t;
 }
 

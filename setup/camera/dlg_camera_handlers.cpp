@@ -201,6 +201,7 @@ BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   CAMERAREC* cam = Current();
   if (!cam || m_bFilling) return CDlgPage::OnCommand(wParam, lParam);
+  if (OnOptionCommand(id, code)) return TRUE;
   if (code == BN_CLICKED) {
     switch (id) {
       case 5037: {

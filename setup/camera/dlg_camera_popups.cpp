@@ -1,10 +1,19 @@
 // The camera page's side of the camera list panel and of the PTZ settings
 // popup.
+#include <cstdio>
+
+#include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_camera.h"
+#include "setup/camera/dlg_camera_file.h"
 #include "setup/camera/dlg_camera_list_panel.h"
+#include "setup/camera/dlg_ip_camera.h"
 #include "setup/camera/dlg_ptz_setup.h"
+#include "setup/camera/ploverin_dll.h"
 #include "setup/controls/skin_button.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/system/dlg_event_action.h"
+#include "setup/system/dlg_holiday.h"
 
 namespace {
 
@@ -12,6 +21,29 @@ namespace {
 constexpr UINT kListLockedControls[] = {5002, camera_ids::kView3, camera_ids::kCopyToAll, 1202, 1204};
 constexpr UINT kLossEvent = 5057;
 constexpr UINT kLossActions = 5058;
+
+// Event kinds of the action popup.
+constexpr int kLossEventKind = 2;
+constexpr int kCameraEventKind = 3;
+constexpr int kIvaEventKind = 8;
+constexpr int kCameraMoveSubKind = 6;
+constexpr int kFileSourceType = 4;
+
+// The popup on `action` with the application's relay outputs; it edits
+// a copy and commits it into `action` on OK.
+void RunEventActions(EVENTACTION* action, int kind, int useEmail, int useFtp, int relayOption, int subKind) {
+  if (!action) return;
+  auto* popup = new CDlgEventAction;
+  popup->SetChannelCount(theApp.m_nRelayCount, 0);
+  popup->SetUseEmail(useEmail);
+  if (useFtp >= 0) popup->SetUseFtp(useFtp);
+  popup->SetActionData(action);
+  if (relayOption >= 0) popup->SetRelayOption(relayOption);
+  if (subKind >= 0) popup->SetSubKind(subKind);
+  popup->SetEventKind(kind);
+  popup->DoModal();
+  delete popup;
+}
 
 }  // namespace
 
@@ -36,4 +68,78 @@ void CDlgCamera::OnPtzSettings() {
   popup->SetCamera(&m_pPtz[m_nCamera], m_pCameras[m_nCamera].TYPE, m_nCamera);
   popup->DoModal();
   delete popup;
+}
+
+void CDlgCamera::OnLossActions() {
+  if (CAMERAREC* cam = Current()) {
+    RunEventActions(cam->pLossAction, kLossEventKind, m_ConfigData.GetUseEmail() == 1, -1, -1, -1);
+  }
+}
+
+void CDlgCamera::OnMotionActions() {
+  if (CAMERAREC* cam = Current()) {
+    RunEventActions(cam->pMotionAction, kCameraEventKind, m_ConfigData.GetUseEmail() == 1, m_ConfigData.GetUseFtp(), 1,
+                    -1);
+  }
+}
+
+void CDlgCamera::OnCameraMoveActions() {
+  if (CAMERAREC* cam = Current()) {
+    RunEventActions(cam->pCameraMoveAction, kCameraEventKind, m_ConfigData.GetUseEmail() == 1, -1, 1,
+                    kCameraMoveSubKind);
+  }
+}
+
+void CDlgCamera::OnIvaActions() {
+  if (CAMERAREC* cam = Current()) {
+    RunEventActions(cam->pIvaAction, kIvaEventKind, m_ConfigData.GetUseEmail() == 1, m_ConfigData.GetUseFtp(), -1, -1);
+  }
+}
+
+void CDlgCamera::OnHolidays() {
+  CAMERAREC* cam = Current();
+  if (!cam) return;
+  auto* popup = new CDlgHoliday;
+  popup->SetHolidayList(cam, theApp.m_nSensorCount);
+  popup->DoModal();
+  delete popup;
+}
+
+void CDlgCamera::OnInputTypeSettings() {
+  CAMERAREC* cam = Current();
+  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+  if (!cam || !combo || combo->GetCurSel() < 0) return;
+  const int type = static_cast<int>(combo->GetItemData(combo->GetCurSel()));
+  const bool ipPage = type != kFileSourceType;
+  INT_PTR result;
+  if (!ipPage) {
+    auto* popup = new CDlgCameraFile;
+    popup->SetContext(m_nCameraCount, theApp.m_nProgramMode);
+    popup->SetCameraRecord(cam);
+    result = popup->DoModal();
+    delete popup;
+  } else {
+    auto* popup = new CDlgIpCamera;
+    popup->SetCameraRecord(cam);
+    popup->SetChannel(m_nCamera);
+    if (m_pIpLibrary) popup->SetDefaultCodec(m_pIpLibrary->GetDefaultCodec(type));
+    result = popup->DoModal();
+    delete popup;
+    // The IP camera page writes into the file: what it stored is taken into
+    // the page's record, so that Apply does not write the old values back.
+    ReloadCameraEx(m_nCamera);
+    if (result == IDOK) {
+      char section[32];
+      std::snprintf(section, sizeof section, "Camera%d", m_nCamera + 1);
+      cam->Web_Resolution =
+          static_cast<int>(GetPrivateProfileInt(section, "Web_Resolution", cam->Web_Resolution, "Tobrin.dat"));
+      ShareFirstCamerasAddress(m_nCamera, type);
+    }
+  }
+  if (result != IDOK && (!cam->pCameraEx || cam->pCameraEx->KEY1[0] == '\0')) {
+    SelectItem(camera_ids::kInputSource, 0);
+    SetCameraType(m_nCamera, 0);
+    SetWebcamSubtype(0);
+    if (ipPage) OnInputSourceChange();
+  }
 }

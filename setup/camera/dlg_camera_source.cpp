@@ -22,6 +22,7 @@ constexpr int kFormatNoQuality = 9;   // an output format whose quality is fixed
 constexpr int kBoardDefaultQuality = 5;
 constexpr int kIpDefaultQuality = 82;
 constexpr UINT kResolutionList = 5062;
+constexpr UINT kFtpUpload = 5174;
 constexpr UINT kStoreOptionControls[] = {5071, 5072, 5063, 5064, 5067, 5068, 5075, 5076};
 
 struct BoardResolution {
@@ -185,16 +186,27 @@ void CDlgCamera::ReloadCameraEx(int camera) {
 void CDlgCamera::RefreshResolutionList(BOOL refill) {
   auto* combo = static_cast<CComboBox*>(GetControl(kResolutionList));
   CAMERAREC* cam = Current();
-  if (!combo || !cam || !refill) return;
+  if (!cam) return;
+  if (combo && refill) FillResolutionList(combo, *cam);
+  if (m_ConfigData.GetUseFtp() == 1) {
+    EnableControl(kFtpUpload, TRUE);
+    SetCheck(kFtpUpload, cam->USE_FTP_UPLOAD != 0);
+  } else {
+    EnableControl(kFtpUpload, FALSE);
+  }
+  UpdateIvaControls();
+}
+
+void CDlgCamera::FillResolutionList(CComboBox* combo, const CAMERAREC& cam) {
   combo->ResetContent();
   char text[64];
-  if (!IsBoardCameraType(cam->TYPE)) {
+  if (!IsBoardCameraType(cam.TYPE)) {
     if (!m_pIpLibrary) return;
-    const int count = m_pIpLibrary->GetResolutionRangeByType(cam->TYPE, -1);
+    const int count = m_pIpLibrary->GetResolutionRangeByType(cam.TYPE, -1);
     for (int i = 0; i < count; ++i) {
       int width = 0, height = 0;
-      const int value = m_pIpLibrary->GetResolutionValueByType(cam->TYPE, -1, i, &width, &height);
-      if (value < 0) continue;  // no value: no item
+      const int value = m_pIpLibrary->GetResolutionValueByType(cam.TYPE, -1, i, &width, &height);
+      if (value < 0) continue;  // no value: no item, and no other item touched
       std::snprintf(text, sizeof text, "%d*%d", width, height);
       AddItem(combo, text, value);
     }

@@ -40,12 +40,7 @@ using Page = dvr::testing::Scripted<CDlgCamera>;
 
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
-void Click(CWnd* w) {
-  ASSERT_NE(w, nullptr);
-  CRect r;
-  w->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
+using corvane::camera::testing::Click;
 
 std::string TextOf(CWnd* w) {
   CString s;
@@ -313,8 +308,10 @@ TEST_F(CameraHandlers, ResolutionGoesToTheBoardsGroup) {
         [](Page& p) { Click(p.GetCameraButton(5)); },
         [&](Page& p) {
           auto* combo = static_cast<CComboBox*>(p.GetControl(5062));
-          combo->SetItemData(combo->AddString("704 x 240"), 1);
-          Select(p, 5062, 0);
+          // An item of value 1 beside the standard's own (none of them 1).
+          const int item = combo->AddString("704 x 240");
+          combo->SetItemData(item, 1);
+          Select(p, 5062, item);
           for (int i = 0; i < 8; ++i) {
             const bool expected = std::find(c.changed.begin(), c.changed.end(), i) != c.changed.end();
             EXPECT_EQ(p.GetCameras()[i].Image_Resolution, expected ? 1 : 0) << i;
