@@ -174,6 +174,9 @@ TEST_F(CameraPreview, IpCameraStatusesAndTheNoPictureText) {
         EXPECT_TRUE(ShowsMessage(p.GetPreview()));
         // No picture within 3,000 ms: the skin's text.
         dvr::clock::UseVirtualTime(1'700'000'000'000'000);
+        // Paints still pending from the status above (a loaded machine leaves
+        // some) go first, so that only the timer can draw over the colour.
+        dvr::testing::PumpPending();
         p.GetPreview()->ShowColour(RGB(0, 255, 0));
         p.ArmNoPictureTimer(3);
         dvr::clock::Advance(2999);
