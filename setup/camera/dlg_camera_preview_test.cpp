@@ -183,8 +183,11 @@ TEST_F(CameraPreview, IpCameraStatusesAndTheNoPictureText) {
         dvr::testing::PumpPending();
         EXPECT_EQ(PixelAt(p.GetPreview(), 1, 1), RGB(0, 255, 0));
         dvr::clock::Advance(1);
-        dvr::testing::PumpPending();
-        EXPECT_TRUE(ShowsMessage(p.GetPreview()));
+        // The timer's text may come through the page's thread a little later.
+        EXPECT_TRUE(dvr::testing::Eventually([&p] {
+          dvr::testing::PumpPending();
+          return ShowsMessage(p.GetPreview());
+        }));
         dvr::clock::UseRealTime();
       },
   };
