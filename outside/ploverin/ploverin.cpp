@@ -1,5 +1,7 @@
 #include "outside/ploverin/ploverin.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -18,6 +20,18 @@ extern "C" {
 }
 
 namespace {
+
+// libavformat brings in network libraries (gnutls, Kerberos and others) that
+// keep per-thread storage. Unloading them together with this library leaves
+// stale entries in the threads' storage tables, which the leak checker of the
+// sanitized builds reads at exit and crashes on. FFmpeg stays loaded once it
+// has been loaded, as it would in a program that keeps its cameras open.
+__attribute__((constructor)) void KeepFfmpegLoaded() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&avformat_version), &info) && info.dli_fname) {
+    dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
 
 constexpr int kChannels = 32;
 constexpr int kChannelRecordSize = 924;

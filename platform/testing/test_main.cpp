@@ -3,12 +3,10 @@
 // tests that need a second process (see child_process.h).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <thread>
 
 #include "platform/base/clock.h"
 #include "platform/testing/child_process.h"
@@ -41,32 +39,6 @@ class FreshRootPerTest : public testing::EmptyTestEventListener {
   std::filesystem::path root_;
 };
 
-// The threads of this process, as the kernel lists them.
-int ThreadCount() {
-  std::error_code ec;
-  int count = 0;
-  for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) ++count;
-  return count;
-}
-
-// LeakSanitizer stops every thread at exit to look for leaks; a thread still
-// tearing itself down then (a library's worker ending with its session) has
-// crashed its tracer. Threads on their way out get a moment to finish: the
-// wait ends when only this thread is left or the count has stayed the same
-// for 20 ms, and never lasts more than 250 ms.
-void LetEndingThreadsFinish() {
-  using namespace std::chrono_literals;
-  const auto deadline = std::chrono::steady_clock::now() + 250ms;
-  int last = ThreadCount();
-  int steady = 0;
-  while (last > 1 && steady < 4 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(5ms);
-    const int now = ThreadCount();
-    steady = now == last ? steady + 1 : 0;
-    last = now;
-  }
-}
-
 }  // namespace
 
 // A platform facility found something that fails the running test (a
@@ -79,7 +51,5 @@ int main(int argc, char** argv) {
   if (int code = 0; dvr::testing::RunChildIfAsked(&code)) return code;
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshRootPerTest);
-  const int result = RUN_ALL_TESTS();
-  LetEndingThreadsFinish();
-  return result;
+  return RUN_ALL_TESTS();
 }
