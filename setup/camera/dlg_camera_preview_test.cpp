@@ -1,6 +1,7 @@
 // The camera page's preview against its sources: the capture-board
 // stand-in (its call log), crafted calls of the IP camera library's
-// callbacks, and the no-picture timer under virtual time.
+// callbacks, an MJPEG stream on loopback through the IP camera library, and
+// the no-picture timer under virtual time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,13 +20,17 @@
 #include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/corribex_dll.h"
 #include "setup/camera/dlg_camera.h"
+#include "setup/camera/jpeg_test_support.h"
+#include "setup/camera/loopback_server.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
+#include "tools/recorder-sim/media_encode.h"
 
 namespace {
 
+using corvane::camera::testing::LoopbackServer;
 using corvane::testing::PutFile;
 using dvr::testing::Eventually;
 using dvr::testing::kStayedOpen;
@@ -172,6 +177,99 @@ TEST_F(CameraPreview, OnlyTheSelectedIpCamerasStatusIsDrawn) {
       },
       [](Page& p) {
         EXPECT_TRUE(ShowsMessage(p.GetPreview()));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+// The camera has no address, so the IP camera library draws no status of
+// its own: only the page's timer can put the text on the preview.
+TEST_F(CameraPreview, AnIpCameraWithoutAPictureForThreeSecondsShowsTheNoPictureText) {
+  theApp.m_nProgramMode = 1;
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n"
+          "[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=\n");
+  Page page;
+  page.steps = {
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
+      // The selection waits a moment in real time for a picture being drawn.
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
+      [](Page& p) {
+        ASSERT_EQ(p.GetCurrentCamera(), 3);
+        dvr::clock::UseVirtualTime(1'700'000'000'000'000);
+        dvr::testing::PumpPending();
+        // Armed again under virtual time, as the camera button armed it.
+        p.ArmNoPictureTimer(3);
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        dvr::clock::Advance(2999);
+        dvr::testing::PumpPending();
+        EXPECT_EQ(PixelAt(p.GetPreview(), 1, 1), RGB(0, 255, 0));
+        dvr::clock::Advance(1);
+        dvr::testing::PumpPending();
+        EXPECT_TRUE(ShowsMessage(p.GetPreview()));
+        // A picture in time keeps the preview as it is: the timer is killed.
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        p.ArmNoPictureTimer(3);
+        const std::vector<BYTE> grey(16 * 16 * 3, 0x80);
+        p.DrawPreviewFrame(3, FALSE, 16, 16, grey.data(), static_cast<DWORD>(grey.size()), 0);
+        dvr::testing::PumpPending();
+        p.GetPreview()->ShowColour(RGB(0, 255, 0));
+        dvr::clock::Advance(6000);
+        dvr::testing::PumpPending();
+        EXPECT_EQ(PixelAt(p.GetPreview(), 1, 1), RGB(0, 255, 0));
+        dvr::clock::UseRealTime();
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+// An MJPEG camera on loopback through the IP camera library: its pictures
+// fill the preview, and when the stream ends the preview says so.
+TEST_F(CameraPreview, AnMjpegCamerasPicturesFillThePreviewUntilItsStreamEnds) {
+  theApp.m_nProgramMode = 1;
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 48;
+  const std::vector<BYTE> jpeg = recorder_sim::EncodeJpeg(kWidth, kHeight, 3);
+  const std::vector<BYTE> reference = corvane::camera::testing::JpegBottomUp(jpeg, kWidth, kHeight);
+  ASSERT_EQ(reference.size(), static_cast<size_t>(kWidth * kHeight * 3));
+  LoopbackServer server(LoopbackServer::Mjpeg(jpeg));
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n[Camera3]\nUSE=1\nTYPE=1\n[CameraEx3]\nKEY1=http://127.0.0.1:" +
+          std::to_string(server.Port()) + "/video.mjpg\n");
+  // The picture's pixel under window point (x, y), the picture stretched over
+  // the window with its top row at the top.
+  auto expected = [&](const CRect& client, int x, int y) {
+    const int px = x * kWidth / client.Width();
+    const int py = y * kHeight / client.Height();
+    const BYTE* bgr = &reference[(static_cast<size_t>(kHeight - 1 - py) * kWidth + px) * 3];
+    return RGB(bgr[2], bgr[1], bgr[0]);
+  };
+  auto near = [](COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 12 && std::abs(GetGValue(a) - GetGValue(b)) <= 12 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 12;
+  };
+  Page page;
+  page.steps = {
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 2); },
+      [&](Page& p) {
+        ASSERT_EQ(p.GetCurrentCamera(), 2);
+        CRect client;
+        p.GetPreview()->GetClientRect(&client);
+        const std::vector<POINT> points = {{client.Width() / 4, client.Height() / 4},
+                                           {client.Width() / 2, client.Height() / 2},
+                                           {client.Width() * 3 / 4, client.Height() * 3 / 4}};
+        EXPECT_TRUE(Eventually([&] {
+          dvr::testing::PumpPending();
+          for (const POINT& at : points) {
+            if (!near(PixelAt(p.GetPreview(), at.x, at.y), expected(client, at.x, at.y))) return false;
+          }
+          return true;
+        })) << std::hex << PixelAt(p.GetPreview(), client.Width() / 2, client.Height() / 2) << " against "
+            << expected(client, client.Width() / 2, client.Height() / 2);
+        server.Stop();
+        EXPECT_TRUE(Eventually([&] {
+          dvr::testing::PumpPending();
+          return ShowsMessage(p.GetPreview());
+        }));
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);

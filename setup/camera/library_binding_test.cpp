@@ -264,24 +264,6 @@ void OnDisplay(void* context, const BYTE* record, const BYTE* pixels, int) {
   r->display = info;
 }
 
-// An MJPEG stream over HTTP, one JPEG every 20 ms until stopped.
-LoopbackServer::Serve Mjpeg(const std::vector<BYTE>& jpeg) {
-  return [jpeg](int fd, const std::atomic<bool>& stop) {
-    if (LoopbackServer::ReadRequest(fd).empty()) return;
-    if (!LoopbackServer::SendAll(
-            fd, "HTTP/1.0 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=frame\r\n\r\n")) {
-      return;
-    }
-    const std::string part(jpeg.begin(), jpeg.end());
-    while (!stop) {
-      const std::string chunk = "--frame\r\nContent-Type: image/jpeg\r\nContent-Length: " +
-                                std::to_string(part.size()) + "\r\n\r\n" + part + "\r\n";
-      if (!LoopbackServer::SendAll(fd, chunk)) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  };
-}
-
 class IpCamera : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(dll_.Bind(), 1); }
@@ -332,7 +314,7 @@ TEST_F(IpCamera, BindingTwiceKeepsTheModuleAndTheTypeTableAnswers) {
 
 TEST_F(IpCamera, AnMjpegStreamArrivesAsBottomUpBgrAndItsEndIsTold) {
   const std::vector<BYTE> jpeg = recorder_sim::EncodeJpeg(64, 48, 5);
-  LoopbackServer server(Mjpeg(jpeg));
+  LoopbackServer server(LoopbackServer::Mjpeg(jpeg));
   Open(0, 1, "http://127.0.0.1:" + std::to_string(server.Port()) + "/video.mjpg");
   dll_.StartCapture(0);
   ASSERT_TRUE(Eventually([&] {
@@ -372,7 +354,7 @@ TEST_F(IpCamera, AnMjpegStreamArrivesAsBottomUpBgrAndItsEndIsTold) {
 }
 
 TEST_F(IpCamera, OutputFormatOneGoesToTheDisplayCallback) {
-  LoopbackServer server(Mjpeg(recorder_sim::EncodeJpeg(64, 48, 1)));
+  LoopbackServer server(LoopbackServer::Mjpeg(recorder_sim::EncodeJpeg(64, 48, 1)));
   Open(4, 1, "http://127.0.0.1:" + std::to_string(server.Port()) + "/video.mjpg");
   dll_.SetOutputFormat(4, 1);
   dll_.StartCapture(0);

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -78,6 +79,20 @@ bool LoopbackServer::SendAll(int fd, const std::string& data) {
     sent += static_cast<size_t>(n);
   }
   return true;
+}
+
+LoopbackServer::Serve LoopbackServer::Mjpeg(std::vector<unsigned char> jpeg) {
+  return [jpeg = std::move(jpeg)](int fd, const std::atomic<bool>& stop) {
+    if (ReadRequest(fd).empty()) return;
+    if (!SendAll(fd, "HTTP/1.0 200 OK\r\nContent-Type: multipart/x-mixed-replace; boundary=frame\r\n\r\n")) return;
+    const std::string part(jpeg.begin(), jpeg.end());
+    while (!stop) {
+      const std::string chunk = "--frame\r\nContent-Type: image/jpeg\r\nContent-Length: " +
+                                std::to_string(part.size()) + "\r\n\r\n" + part + "\r\n";
+      if (!SendAll(fd, chunk)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  };
 }
 
 }  // namespace corvane::camera::testing

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace corvane::camera::testing {
 
@@ -27,6 +28,8 @@ class LoopbackServer {
   // failure.
   static std::string ReadRequest(int fd);
   static bool SendAll(int fd, const std::string& data);
+  // An MJPEG stream over HTTP: the same JPEG every 20 ms until stopped.
+  static Serve Mjpeg(std::vector<unsigned char> jpeg);
 
  private:
   void Run();
