@@ -22,8 +22,10 @@
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/system/dlg_event_action.h"
+#include "setup/system/dlg_holiday.h"
 #include "setup/system/system_ids.h"
 
 namespace {
@@ -227,6 +229,136 @@ TEST_F(CameraOptions, MotionEventActionsReachTheFileOnlyWithApply) {
       [](Page&) { EXPECT_EQ(IniAsMap(FileText())["event_motion1"]["action"], "1"); },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+// The loss, camera-move and IVA event buttons open the action popup on their
+// own record of the shown camera; its OK commits there and nowhere else.
+TEST_F(CameraOptions, EachEventButtonEditsItsOwnActions) {
+  struct Case {
+    UINT button;
+    const char* keys;
+    EVENTACTION* CAMERAREC::*action;
+  };
+  const Case cases[] = {
+      {5058, "Loss_Event=1\n", &CAMERAREC::pLossAction},
+      {5143, "CheckCheat=2\n", &CAMERAREC::pCameraMoveAction},
+      {5178, "IVA_LIVE=1\n", &CAMERAREC::pIvaAction},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    PutFile(std::string("[SYSTEM]\nBD_CHANNEL=2\n[Camera1]\nUSE=1\n[Camera2]\nUSE=1\n") + c.keys);
+    Page page;
+    page.steps = {
+        [](Page& p) { Click(p.GetCameraButton(1)); },
+        [&](Page& p) {
+          ASSERT_NE(p.GetControl(c.button), nullptr);
+          ASSERT_TRUE(p.GetControl(c.button)->IsWindowEnabled());
+          Click(p.GetControl(c.button));
+        },
+        [](Page& p) {
+          auto* actions = Nested<CDlgEventAction>();
+          if (!actions) return p.RunAgainLater();
+          Click(actions->GetControl(corvane::system::kActionBit0Id));
+        },
+        [](Page&) { Click(Nested<CDlgEventAction>()->GetControl(corvane::system::kActionOkId)); },
+        [&](Page& p) {
+          if (Nested<CDlgEventAction>()) return p.RunAgainLater();
+          for (const Case& other : cases) {
+            for (int camera : {0, 1}) {
+              const EVENTACTION* action = p.GetCameras()[camera].*other.action;
+              const bool set = action && action->pAlarm && (action->pAlarm->Action & 1);
+              EXPECT_EQ(set, camera == 1 && other.button == c.button) << other.button << " camera " << camera;
+            }
+          }
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+  }
+}
+
+// The holiday button opens the holiday list of the shown camera.
+TEST_F(CameraOptions, TheHolidayButtonOpensTheShownCamerasHolidayList) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=2\n[Camera1]\nUSE=1\n[Camera2]\nUSE=1\n");
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        // Two holidays for the second camera, none for the first.
+        CAMERAREC& second = p.GetCameras()[1];
+        delete[] second.pHolidays;
+        second.pHolidays = new HOLIDAYREC[2]();
+        std::snprintf(second.pHolidays[0].Date, sizeof second.pHolidays[0].Date, "%s", "12/25");
+        std::snprintf(second.pHolidays[1].Date, sizeof second.pHolidays[1].Date, "%s", "2027/01/01");
+        second.Holiday_Count = 2;
+        Click(p.GetCameraButton(1));
+      },
+      [](Page& p) { Click(p.GetControl(5149)); },
+      [](Page& p) {
+        auto* holidays = Nested<CDlgHoliday>();
+        if (!holidays) return p.RunAgainLater();
+        auto* list = static_cast<CListCtrl*>(holidays->GetControl(corvane::system::kHolidayListId));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetItemCount(), 2);
+        Click(holidays->GetControl(corvane::system::kHolidayCloseId));
+      },
+      [](Page& p) {
+        if (Nested<CDlgHoliday>()) return p.RunAgainLater();
+        EXPECT_EQ(p.GetCameras()[1].Holiday_Count, 2);
+        Click(p.GetCameraButton(0));
+      },
+      [](Page& p) { Click(p.GetControl(5149)); },
+      [](Page& p) {
+        auto* holidays = Nested<CDlgHoliday>();
+        if (!holidays) return p.RunAgainLater();
+        EXPECT_EQ(static_cast<CListCtrl*>(holidays->GetControl(corvane::system::kHolidayListId))->GetItemCount(), 0);
+        Click(holidays->GetControl(corvane::system::kHolidayCloseId));
+      },
+      [](Page& p) {
+        if (Nested<CDlgHoliday>()) return p.RunAgainLater();
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+// Hosted by the setup frame, the page keeps the frame's section and program
+// buttons away while the preview runs in view 3 and gives them back after.
+TEST_F(CameraOptions, TheSetupFramesButtonsRestWhileViewThreeRuns) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=2\n[Camera1]\nUSE=1\n");
+  constexpr int kCameraModule = 3;
+  theApp.m_nStartSection = kCameraModule;
+  using Frame = dvr::testing::Scripted<CDlgSetupMain>;
+  Frame frame;
+  auto enabled = [](Frame& f) {
+    std::vector<int> states;
+    for (UINT id : {2002, 2003, 2004, 2005, 2006, 2007, 2010, 2011}) {
+      CWnd* button = f.GetButton(id);
+      states.push_back(button ? (button->IsWindowEnabled() ? 1 : 0) : -1);
+    }
+    return states;
+  };
+  const std::vector<int> all(8, 1), none(8, 0);
+  int tries = 0;
+  frame.steps = {
+      [](Frame& f) { f.OpenSection(kCameraModule); },
+      [&](Frame& f) {
+        auto* page = dynamic_cast<CDlgCamera*>(f.GetPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(enabled(f), all);
+        Click(page->GetControl(camera_ids::kView3));
+      },
+      [&](Frame& f) {
+        EXPECT_EQ(enabled(f), none);
+        Click(static_cast<CDlgCamera*>(f.GetPage())->GetControl(camera_ids::kView1 + 1));
+      },
+      // Leaving view 3 waits for the preview worker with messages pumped:
+      // the step may come back while that wait runs.
+      [&](Frame& f) {
+        if (enabled(f) != all && ++tries < 500) return f.RunAgainLater();
+        EXPECT_EQ(static_cast<CDlgCamera*>(f.GetPage())->GetView(), 2);
+        EXPECT_EQ(enabled(f), all);
+      },
+  };
+  EXPECT_EQ(frame.DoModal(), kStayedOpen);
+  theApp.m_nStartSection = 0;
 }
 
 TEST_F(CameraOptions, TheFourChannelDevicesAddressIsSharedWhole) {

@@ -30,54 +30,13 @@
 
 namespace {
 
+using corvane::camera::testing::BoardFake;
 using corvane::camera::testing::LoopbackServer;
+using corvane::camera::testing::RecordByte;
 using corvane::testing::PutFile;
 using dvr::testing::Eventually;
 using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
-
-// The board stand-in's own controls, reached in the module the page loads.
-class BoardFake {
- public:
-  BoardFake() : module_(LoadLibrary("Corribex.dll")) {
-    if (module_) reinterpret_cast<void (*)()>(GetProcAddress(module_, "CorribexFake_Reset"))();
-  }
-  ~BoardFake() {
-    if (module_) {
-      reinterpret_cast<void (*)()>(GetProcAddress(module_, "CorribexFake_Reset"))();
-      FreeLibrary(module_);
-    }
-  }
-  bool Loaded() const { return module_ != nullptr; }
-  void Configure(int boards, int cameras) {
-    reinterpret_cast<void (*)(int, int)>(GetProcAddress(module_, "CorribexFake_Configure"))(boards, cameras);
-  }
-  std::vector<std::string> Lines() const {
-    auto read = reinterpret_cast<int (*)(char*, int)>(GetProcAddress(module_, "CorribexFake_ReadLog"));
-    std::vector<char> text(static_cast<size_t>(read(nullptr, 0)) + 1);
-    read(text.data(), static_cast<int>(text.size()));
-    std::vector<std::string> lines;
-    std::istringstream in(text.data());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  std::vector<std::string> Calls(const std::string& name) const {
-    std::vector<std::string> found;
-    for (const std::string& l : Lines()) {
-      if (l.rfind(name + " ", 0) == 0 || l == name) found.push_back(l);
-    }
-    return found;
-  }
-
- private:
-  HMODULE module_;
-};
-
-// Byte `at` of a record logged as "... #<hex>".
-int RecordByte(const std::string& line, size_t at) {
-  const size_t hex = line.find('#');
-  return std::stoi(line.substr(hex + 1 + 2 * at, 2), nullptr, 16);
-}
 
 class CameraPreview : public corvane::camera::testing::CameraPageTest {
  protected:

@@ -41,6 +41,7 @@ using Page = dvr::testing::Scripted<CDlgCamera>;
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
 using corvane::camera::testing::Click;
+using corvane::camera::testing::RecordByte;
 
 std::string TextOf(CWnd* w) {
   CString s;
@@ -580,6 +581,89 @@ TEST_F(CameraHandlers, ModeThreeSendsTheMotionTestAndColoursToTheStarter) {
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+// The motion test of the fourth camera with two areas and the sliders at 60
+// and 80, as the capture board (mode 0) or the starter's window (mode 3)
+// received it, with the preview's areas it should carry.
+struct SentMotionRecord {
+  std::vector<BYTE> bytes;
+  std::vector<RECT> areas;
+};
+
+SentMotionRecord StartMotionTest(int mode, bool whole) {
+  PutFile(std::string("[SYSTEM]\nBD_CHANNEL=4\n[Camera1]\nUSE=1\n[Camera4]\nUSE=1\nMD_Compare=") + (whole ? "1" : "0") +
+          "\nMD_Count=2\nMD_POS1=10,20,110,90\nMD_POS2=150,100,300,200\nMD_Base=352, 240\n");
+  theApp.m_nProgramMode = mode;
+  corvane::camera::testing::BoardFake board;
+  CallerWindow caller;
+  SentMotionRecord sent;
+  Page page;
+  page.steps = {
+      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
+      [&](Page& p) {
+        for (auto [id, pos] : {std::pair{camera_ids::kSensitivity, 60}, std::pair{camera_ids::kPercent, 80}}) {
+          auto* slider = static_cast<CSkinSlider*>(p.GetControl(id));
+          slider->SetPos(pos);
+          p.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, pos),
+                        static_cast<LPARAM>(static_cast<std::uint32_t>(slider->m_hWnd)));
+        }
+        caller.log.clear();
+        Click(p.GetControl(camera_ids::kMotionTest));
+      },
+      [&](Page& p) {
+        RECT areas[50];
+        const int count = p.GetPreview()->GetMotionRects(50, areas, 0);
+        sent.areas.assign(areas, areas + std::max(count, 0));
+        if (mode == 3) {
+          for (const CallerMessage& m : caller.log) {
+            if (m.message == WM_COPYDATA && m.kind == 28) sent.bytes = m.data;
+          }
+          return;
+        }
+        const std::vector<std::string> calls = board.Calls("Tezzo_SetupMotionInfo");
+        ASSERT_FALSE(calls.empty());
+        for (size_t at = 0; at < 828; ++at) sent.bytes.push_back(static_cast<BYTE>(RecordByte(calls.back(), at)));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  return sent;
+}
+
+TEST_F(CameraHandlers, TheMotionTestRecordCarriesTheAreasOrTheWholePicture) {
+  for (const int mode : {0, 3}) {
+    for (const bool whole : {false, true}) {
+      SCOPED_TRACE("mode " + std::to_string(mode) + (whole ? ", whole picture" : ", areas"));
+      const SentMotionRecord sent = StartMotionTest(mode, whole);
+      ASSERT_EQ(sent.bytes.size(), 828u);
+      const std::vector<BYTE>& b = sent.bytes;
+      EXPECT_EQ(b[0], 3);                   // the fourth camera
+      EXPECT_EQ(I32At(b, 4), 1);            // test on
+      EXPECT_EQ(b[8], 40);                  // 100 - 60
+      EXPECT_EQ(b[9], 20);                  // 100 - 80
+      EXPECT_EQ(I32At(b, 12), whole ? 1 : 0);
+      EXPECT_EQ(I32At(b, 16), whole ? 0 : 352);
+      EXPECT_EQ(I32At(b, 20), whole ? 0 : 240);
+      const size_t count = whole ? 0 : 2;
+      EXPECT_EQ(b[24], count);
+      if (!whole) {
+        ASSERT_EQ(sent.areas.size(), 2u);
+        for (size_t i = 0; i < count; ++i) {
+          const RECT& r = sent.areas[i];
+          EXPECT_EQ(I32At(b, 28 + 16 * i), r.left);
+          EXPECT_EQ(I32At(b, 32 + 16 * i), r.top);
+          EXPECT_EQ(I32At(b, 36 + 16 * i), r.right);
+          EXPECT_EQ(I32At(b, 40 + 16 * i), r.bottom);
+          EXPECT_LT(r.left, r.right);
+          EXPECT_LT(r.top, r.bottom);
+        }
+      }
+      // The reserved bytes and the unused rectangles stay zero.
+      for (size_t at : {1, 2, 3, 10, 11, 25, 26, 27}) EXPECT_EQ(b[at], 0) << at;
+      EXPECT_TRUE(std::all_of(b.begin() + 28 + 16 * count, b.end(), [](BYTE v) { return v == 0; }));
+    }
+  }
 }
 
 TEST_F(CameraHandlers, MaskEraseAndMaskEditing) {
