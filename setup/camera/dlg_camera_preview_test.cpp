@@ -114,12 +114,17 @@ TEST_F(CameraPreview, TheBoardIsDescribedFromTheRecordsAndItsPicturesAreDrawn) {
   EXPECT_FALSE(board.Calls("Tezzo_CloseDevice").empty());
 }
 
-TEST_F(CameraPreview, OnlyTheSelectedIpCamerasStatusIsDrawn) {
+// Program mode 1 with the IP camera library and an IP camera 4 without an
+// address: the library tries no connection whose own status texts would
+// draw over what a test looks for.
+void PutIpCameraWithoutAddress() {
   theApp.m_nProgramMode = 1;
-  // No address: the IP camera library tries no connection whose own status
-  // texts would draw over the ones this test hands the page.
   PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n"
           "[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=\n");
+}
+
+TEST_F(CameraPreview, OnlyTheSelectedIpCamerasStatusIsDrawn) {
+  PutIpCameraWithoutAddress();
   Page page;
   page.steps = {
       [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
@@ -141,12 +146,9 @@ TEST_F(CameraPreview, OnlyTheSelectedIpCamerasStatusIsDrawn) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
-// The camera has no address, so the IP camera library draws no status of
-// its own: only the page's timer can put the text on the preview.
+// Only the page's timer can put the text on the preview here.
 TEST_F(CameraPreview, AnIpCameraWithoutAPictureForThreeSecondsShowsTheNoPictureText) {
-  theApp.m_nProgramMode = 1;
-  PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n"
-          "[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=\n");
+  PutIpCameraWithoutAddress();
   Page page;
   page.steps = {
       [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
