@@ -141,9 +141,13 @@ LRESULT CSkinButton::OnSetCheck(WPARAM wParam, LPARAM) {
   m_bChecked = m_nKind == kPushButton ? FALSE : (wParam != 0);
   if (m_bChecked && m_nKind == kRadioButton) {
     // Posted, so that a long group never nests sends inside the click.
+    // The walk skips disabled and hidden buttons, this one too when it is
+    // disabled: it ends where it began or at the first button it met again.
     if (CWnd* parent = GetParent()) {
-      for (HWND other = ::GetNextDlgGroupItem(parent->m_hWnd, m_hWnd, FALSE); other && other != m_hWnd;
+      HWND first = nullptr;
+      for (HWND other = ::GetNextDlgGroupItem(parent->m_hWnd, m_hWnd, FALSE); other && other != m_hWnd && other != first;
            other = ::GetNextDlgGroupItem(parent->m_hWnd, other, FALSE)) {
+        if (!first) first = other;
         ::PostMessage(other, kRadioGroupMessage, 0, m_nGroup);
       }
     }

@@ -211,6 +211,24 @@ TEST_F(SkinButtonTest, RadioButtonsExcludeOnlyTheSameGroupValue) {
   EXPECT_EQ(same.GetCheck(), BST_CHECKED);
 }
 
+// Checked from code while disabled, a radio button is not among the group's
+// usable buttons: the others are still unchecked, and the walk ends.
+TEST_F(SkinButtonTest, ADisabledRadioButtonCheckedFromCodeUnchecksTheRestOfItsGroup) {
+  CSkinButton first, second, disabled;
+  ASSERT_TRUE(first.CreateRadio("View 1", CRect(10, 10, 100, 30), &parent, 106, 1));
+  ASSERT_TRUE(second.CreateRadio("View 2", CRect(10, 40, 100, 60), &parent, 107, 1));
+  ASSERT_TRUE(disabled.CreateRadio("View 3", CRect(10, 70, 100, 90), &parent, 108, 1));
+  first.ModifyStyle(0, WS_GROUP);
+  first.SetCheck(BST_CHECKED);
+  SkinTestWindow::Pump();
+  disabled.EnableWindow(FALSE);
+  disabled.SetCheck(BST_CHECKED);
+  SkinTestWindow::Pump();
+  EXPECT_EQ(first.GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(second.GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(disabled.GetCheck(), BST_CHECKED);
+}
+
 TEST_F(SkinButtonTest, PushButtonIsNeverChecked) {
   CSkinButton button;
   ASSERT_TRUE(button.Create("Go", CRect(20, 20, 80, 60), &parent, 109));
