@@ -193,20 +193,35 @@ std::string_view WithoutExe(const char* name) {
   return EndsWithNoCase(v, ".exe") ? v.substr(0, v.size() - 4) : v;
 }
 
+// A process's environment as /proc shows it, one entry each; empty for a
+// kernel thread, a zombie, and for a moment while a program is started
+// (a new image, or the sanitizer's runtime starting its program again).
+std::vector<std::string> EnvironmentOf(DWORD pid) {
+  const std::string folder = "/proc/" + std::to_string(pid);
+  std::vector<std::string> entries;
+  std::error_code ec;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::ifstream in(folder + "/environ", std::ios::binary);
+    if (!in) return entries;
+    for (std::string entry; std::getline(in, entry, '\0');) entries.push_back(entry);
+    // Only a process with a program image is worth waiting for.
+    if (!entries.empty() || std::filesystem::read_symlink(folder + "/exe", ec).empty()) return entries;
+    usleep(1000);
+  }
+  return entries;
+}
+
 }  // namespace
 
 bool IsProcessOfThisSystemRoot(DWORD pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
-  if (!in) return false;
+  const std::vector<std::string> environment = EnvironmentOf(pid);
+  if (environment.empty()) return false;
   std::string root, data, home;
-  bool readable = false;
-  for (std::string entry; std::getline(in, entry, '\0');) {
-    readable = true;
+  for (const std::string& entry : environment) {
     if (entry.starts_with("DVR_ROOT=")) root = entry.substr(9);
     if (entry.starts_with("XDG_DATA_HOME=")) data = entry.substr(14);
     if (entry.starts_with("HOME=")) home = entry.substr(5);
   }
-  if (!readable) return false;
   // The rule of SystemRootText, applied to that environment.
   if (root.empty()) root = !data.empty() ? data + "/dvr-suite" : (home.empty() ? "/tmp" : home) + "/.local/share/dvr-suite";
   return std::filesystem::path(root).lexically_normal() == std::filesystem::path(SystemRootText()).lexically_normal();
