@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +16,6 @@
 #include "platform/testing/dialog_test_support.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/core/app/corvane_app.h"
-#include "setup/core/log/setting_log_record.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/system/system_ids.h"
@@ -29,6 +25,7 @@ namespace {
 
 using namespace camera_popup_ids;
 using corvane::system::testing::ClickOn;
+using corvane::system::testing::LogRecords;
 using corvane::system::testing::Ticked;
 using corvane::testing::FileText;
 using corvane::testing::IniAsMap;
@@ -41,26 +38,6 @@ using Steps = std::vector<std::function<void(Popup&)>>;
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 // Everything the use switch governs.
 constexpr UINT kEditing[] = {kVsPosition, kVsType, kVsCamera, kVsInterval, kVsForceSave, kVsEvent, kVsActions};
-
-struct LogRecord {
-  DWORD index;
-  DWORD kind;
-  std::string text;
-};
-
-std::vector<LogRecord> LogRecords() {
-  std::vector<LogRecord> records;
-  std::filesystem::path host;
-  if (!dvr::HostPath("c:\\SettingLog.dat", &host) || !std::filesystem::exists(host)) return records;
-  std::ifstream in(host, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  for (size_t at = kSettingLogRecordSize; at + kSettingLogRecordSize <= bytes.size(); at += kSettingLogRecordSize) {
-    SETTINGLOGREC r;
-    std::memcpy(&r, bytes.data() + at, sizeof r);
-    records.push_back({r.itemIndex, r.kind, std::string(r.text, strnlen(r.text, sizeof r.text))});
-  }
-  return records;
-}
 
 template <class Dialog>
 Dialog* Nested() {

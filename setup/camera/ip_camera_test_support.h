@@ -18,12 +18,12 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
-#include "platform/display/input_injection.h"
 #include "platform/mfc.h"
 #include "setup/camera/dlg_ip_camera.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_record.h"
 #include "setup/core/skin_ids.h"
+#include "setup/system/system_test_support.h"
 
 namespace corvane::camera::testing {
 
@@ -52,13 +52,7 @@ struct TestCamera {
   TestCamera& operator=(const TestCamera&) = delete;
 };
 
-inline void ClickOn(CWnd* control) {
-  ASSERT_NE(control, nullptr);
-  ASSERT_NE(control->GetSafeHwnd(), HWND());
-  CRect r;
-  control->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
+using corvane::system::testing::ClickOn;
 
 inline CRect ClientRectOf(CWnd* parent, CWnd* child) {
   CRect r;
