@@ -30,7 +30,7 @@ class Beeper {
     std::lock_guard hold(lock_);
     if (!handle_) return;
     waveOutReset(handle_);
-    if (header_.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(handle_, &header_, sizeof header_);
+    if (prepared_) waveOutUnprepareHeader(handle_, &header_, sizeof header_);
     waveOutClose(handle_);
   }
 
@@ -38,12 +38,18 @@ class Beeper {
     std::lock_guard hold(lock_);
     if (waveOutGetNumDevs() == 0) return FALSE;
     if (!handle_ && !OpenDevice()) return FALSE;
-    if ((header_.dwFlags & WHDR_PREPARED) && !(header_.dwFlags & WHDR_DONE)) return TRUE;  // still playing
-    if (header_.dwFlags & WHDR_PREPARED) waveOutUnprepareHeader(handle_, &header_, sizeof header_);
+    // The stream's thread marks the header done under its own lock, so the
+    // flags are not read here: unpreparing asks the stream whether the tone
+    // still plays.
+    if (prepared_) {
+      if (waveOutUnprepareHeader(handle_, &header_, sizeof header_) == WAVERR_STILLPLAYING) return TRUE;
+      prepared_ = false;
+    }
     header_ = WAVEHDR{};
     header_.lpData = reinterpret_cast<LPSTR>(tone_.data());
     header_.dwBufferLength = static_cast<DWORD>(tone_.size() * sizeof(short));
     if (waveOutPrepareHeader(handle_, &header_, sizeof header_) != MMSYSERR_NOERROR) return FALSE;
+    prepared_ = true;
     return waveOutWrite(handle_, &header_, sizeof header_) == MMSYSERR_NOERROR;
   }
 
@@ -62,6 +68,7 @@ class Beeper {
   std::mutex lock_;
   HWAVEOUT handle_ = nullptr;
   WAVEHDR header_{};
+  bool prepared_ = false;
   std::vector<short> tone_;
 };
 
