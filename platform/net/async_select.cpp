@@ -21,6 +21,7 @@ namespace {
 constexpr int kPollMs = 10;
 
 struct Registration {
+  std::uint64_t id;  // tells a socket from a later one of the same number
   HWND hwnd;
   UINT message;
   long events;
@@ -38,6 +39,7 @@ struct Registry {
   // ending while a new registration starts the next.
   std::shared_ptr<bool> stop;
   std::uint64_t rounds = 0;
+  std::uint64_t registrations = 0;
 };
 
 Registry& State() {
@@ -112,7 +114,7 @@ void Evaluate(SOCKET s, Registration& r, short revents) {
 void Watch(std::shared_ptr<bool> stop) {
   Registry& registry = State();
   std::vector<pollfd> polled;
-  std::vector<SOCKET> sockets;
+  std::vector<std::pair<SOCKET, std::uint64_t>> sockets;
   for (;;) {
     polled.clear();
     sockets.clear();
@@ -123,17 +125,19 @@ void Watch(std::shared_ptr<bool> stop) {
         short interest = Interest(s, r);
         if (!interest) continue;
         polled.push_back(pollfd{Fd(s), interest, 0});
-        sockets.push_back(s);
+        sockets.emplace_back(s, r.id);
       }
     }
     ::poll(polled.data(), polled.size(), kPollMs);
     std::lock_guard lock(registry.mutex);
     for (std::size_t i = 0; i < polled.size(); ++i) {
       if (!polled[i].revents) continue;
-      auto found = registry.sockets.find(sockets[i]);
+      auto found = registry.sockets.find(sockets[i].first);
       // Gone (closed meanwhile), perhaps replaced by a new socket of the
-      // same number: that one is looked at afresh next round.
-      if (found == registry.sockets.end()) continue;
+      // same number: the poll may have looked at the new one, which was
+      // not asked about (an idle socket polls as hung up), so that one is
+      // looked at afresh next round.
+      if (found == registry.sockets.end() || found->second.id != sockets[i].second) continue;
       Evaluate(found->first, found->second, polled[i].revents);
     }
     ++registry.rounds;
@@ -173,7 +177,8 @@ int WSAAsyncSelect(SOCKET s, HWND hwnd, UINT message, long events) {
   if (!events) return 0;
   Registry& registry = State();
   std::lock_guard lock(registry.mutex);
-  registry.sockets[s] = Registration{hwnd, message, events, events & ~FD_CONNECT, type == SOCK_DGRAM};
+  registry.sockets[s] =
+      Registration{++registry.registrations, hwnd, message, events, events & ~FD_CONNECT, type == SOCK_DGRAM};
   if (!registry.watcher.joinable()) {
     registry.stop = std::make_shared<bool>(false);
     registry.watcher = std::thread(Watch, registry.stop);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,33 @@ TEST_F(AsyncSelectTest, ClosingCancelsNotificationsStillQueuedAlsoForTheNextSock
   ASSERT_EQ(WSAAsyncSelect(next, hwnd_, kSocketMessage, FD_READ), 0);
   SettleWatcher();
   EXPECT_TRUE(seen_.empty());
+}
+
+// The watcher may be polling a socket when it is closed and its number
+// handed out again: what that poll saw belongs to neither. A socket never
+// connected polls as hung up, so judged by the old socket's registration
+// the new one would be told of a close it never had.
+TEST_F(AsyncSelectTest, ASocketReplacedDuringAPollIsNotJudgedByThatPoll) {
+  // Another registration keeps the watcher running across the closes.
+  ASSERT_EQ(WSAAsyncSelect(listener_, hwnd_, kSocketMessage, FD_ACCEPT), 0);
+  for (int round = 0; round < 10; ++round) {
+    SOCKET peer = Connect();
+    SOCKET s = Accept();
+    ASSERT_EQ(WSAAsyncSelect(s, hwnd_, kSocketMessage, FD_CLOSE), 0);  // polled for the peer's close
+    const std::uint64_t from = dvr::net::AsyncWatcherRounds();
+    ASSERT_TRUE(dvr::testing::Eventually([&] { return dvr::net::AsyncWatcherRounds() >= from + 2; }));
+    ASSERT_EQ(closesocket(s), 0);
+    Forget(s);
+    SOCKET next = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    ASSERT_EQ(next, s);
+    ASSERT_EQ(WSAAsyncSelect(next, hwnd_, kSocketMessage, FD_READ | FD_WRITE | FD_CLOSE), 0);
+    SettleWatcher();
+    const auto told = std::count_if(seen_.begin(), seen_.end(), [&](const Seen& note) { return note.socket == next; });
+    closesocket(next);
+    closesocket(peer);
+    Forget(peer);
+    ASSERT_EQ(told, 0) << "round " << round;
+  }
 }
 
 TEST_F(AsyncSelectTest, TheWatcherEndsWithTheLastRegistration) {
