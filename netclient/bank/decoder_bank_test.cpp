@@ -206,6 +206,20 @@ TEST(DecoderBank, OverlayIsPaintedOnceIntoThePicture) {
   // buffer's first rows) is as decoded.
   EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + 160 * 3 * 60, painted.begin()));
 
+  // A font height beyond any picture, as a damaged record may carry, paints
+  // as a font of the picture's height would.
+  std::vector<BYTE> tallest, huge;
+  for (auto [height, out] : {std::pair{120, &tallest}, std::pair{16777226, &huge}}) {
+    r.font_height = height;
+    WriteOverlayRecord(r, record);
+    f.growable = out;
+    ASSERT_TRUE(bank.Decode(f, &p));
+    out->resize(p.length);
+  }
+  EXPECT_NE(tallest, plain);
+  EXPECT_EQ(huge, tallest);
+  r.font_height = 20;
+
   // A style value of 2000 or more paints nothing.
   r.style = 2000;
   WriteOverlayRecord(r, record);

@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 #include <vector>
 
@@ -55,8 +56,12 @@ void CTextOverlay::SetPosition(int x, int y) {
 int CTextOverlay::InsertText(HWND, std::uint8_t* picture, int width, int height, const char* text) {
   if (!picture || !text || !*text || width < 1 || height < 1) return 0;
   if (m_x < 0 || m_y < 0 || m_x >= width || m_y >= height) return 0;
+  // The font height comes from the recorder unchecked. Text taller than the
+  // picture shows no more than text as tall as the picture, and Pango takes
+  // sizes in 1/1024 pixel in an int.
+  const int fontHeight = std::min({m_height, height, INT_MAX / PANGO_SCALE});
   std::lock_guard lock(g_pango);
-  Extent e = Measure(m_face, m_height, text);
+  Extent e = Measure(m_face, fontHeight, text);
   int w = std::min(e.width, width - m_x), h = std::min(e.height, height - m_y);
   if (w <= 0 || h <= 0) return 0;
   // Paint on a copy of the region the text covers, then put it back.
@@ -79,7 +84,7 @@ int CTextOverlay::InsertText(HWND, std::uint8_t* picture, int width, int height,
   cairo_t* cr = cairo_create(s);
   cairo_set_source_rgb(cr, (m_colour & 0xFF) / 255.0, ((m_colour >> 8) & 0xFF) / 255.0,
                        ((m_colour >> 16) & 0xFF) / 255.0);
-  PangoLayout* layout = MakeLayout(cr, m_face, m_height, text);
+  PangoLayout* layout = MakeLayout(cr, m_face, fontHeight, text);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
   cairo_destroy(cr);

@@ -19,7 +19,7 @@
 class CTextOverlay {
  public:
   // `face` empty keeps the default face ("Sans"); a height below 1 keeps
-  // the default (16 pixels).
+  // the default (16 pixels). Text is drawn at most as tall as the picture.
   void SetFont(const char* face, int pixelHeight);
   void SetColor(COLORREF colour);  // 0x00BBGGRR
   void SetPosition(int x, int y);
