@@ -18,7 +18,19 @@ constexpr char kProbe[] = "ready.probe.test";
 
 DnsTestServer::DnsTestServer(const std::vector<std::string>& records) {
   if (const char* old = std::getenv("DVR_DNS_SERVER")) oldServer_ = old, hadOldServer_ = true;
-  int port = FreePort(true);
+  // The free port may be taken by another test before dnsmasq binds it (it
+  // binds TCP too, which was not even looked at): then another port.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    switch (Start(records, FreePort(true))) {
+      case Outcome::kAnswering: return;
+      case Outcome::kPortTaken: continue;
+      case Outcome::kFailed: return;
+    }
+  }
+  ADD_FAILURE() << "dnsmasq found no free port in 5 attempts";
+}
+
+DnsTestServer::Outcome DnsTestServer::Start(const std::vector<std::string>& records, int port) {
   std::vector<std::string> argv = {access("/usr/sbin/dnsmasq", X_OK) == 0 ? "/usr/sbin/dnsmasq" : "dnsmasq",
                                    "--no-daemon",
                                    "--conf-file=/dev/null",
@@ -33,7 +45,7 @@ DnsTestServer::DnsTestServer(const std::vector<std::string>& records) {
   argv.insert(argv.end(), records.begin(), records.end());
   if (!process_.Start("dnsmasq", argv)) {
     ADD_FAILURE() << "dnsmasq could not be started (see scripts/setup)";
-    return;
+    return Outcome::kFailed;
   }
   setenv("DVR_DNS_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -41,11 +53,18 @@ DnsTestServer::DnsTestServer(const std::vector<std::string>& records) {
     PDNS_RECORD answer = nullptr;
     if (DnsQuery_A(kProbe, DNS_TYPE_MX, DNS_QUERY_STANDARD, nullptr, &answer, nullptr) == ERROR_SUCCESS) {
       DnsRecordListFree(answer, DnsFreeRecordList);
-      return;
+      return Outcome::kAnswering;
+    }
+    if (process_.Ended()) {
+      const std::string errors = process_.Errors();
+      if (errors.find("Address already in use") != std::string::npos) return Outcome::kPortTaken;
+      ADD_FAILURE() << "dnsmasq ended:\n" << errors;
+      return Outcome::kFailed;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ADD_FAILURE() << "dnsmasq did not answer within 10 s:\n" << process_.Errors();
+  return Outcome::kFailed;
 }
 
 DnsTestServer::~DnsTestServer() {

@@ -5,7 +5,8 @@
 //
 // Names under ".test" that it does not know are answered NXDOMAIN. The
 // constructor waits at most 10 s until the server answers (else it fails
-// the test); the destructor stops it by its process id and puts
+// the test), taking another port when the one it chose was taken before
+// dnsmasq bound it; the destructor stops it by its process id and puts
 // DVR_DNS_SERVER back.
 #pragma once
 
@@ -23,6 +24,9 @@ class DnsTestServer {
   ~DnsTestServer();
 
  private:
+  enum class Outcome { kAnswering, kPortTaken, kFailed };
+  Outcome Start(const std::vector<std::string>& records, int port);
+
   ServerProcess process_;
   std::string oldServer_;
   bool hadOldServer_ = false;

@@ -84,6 +84,13 @@ void ServerProcess::Stop() {
   pid_ = -1;
 }
 
+bool ServerProcess::Ended() {
+  int status = 0;
+  if (pid_ <= 0 || ::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  pid_ = -1;
+  return true;
+}
+
 std::string ServerProcess::Output() const { return ReadFile(outPath_); }
 std::string ServerProcess::Errors() const { return ReadFile(errPath_); }
 

@@ -23,6 +23,8 @@ class ServerProcess {
   bool Start(const std::string& name, const std::vector<std::string>& argv);
   void Stop();
   bool Running() const { return pid_ > 0; }
+  // True once the program has ended by itself (it is then reaped).
+  bool Ended();
 
   std::string Output() const;  // standard output so far
   std::string Errors() const;  // standard error so far
