@@ -74,8 +74,7 @@ class CDlgSystem : public CDlgPage {
   HWND StartTarvisk();
   void RunMapSetup();
   void KillMapSetup();
-  // The database connection popup's opener: the popup is built beside this
-  // page, and until it is part of the program button 4047 stays disabled.
+  // Button 4047: the log database connection popup on the page's record.
   void OpenDbConnect();
 
   // For tests.

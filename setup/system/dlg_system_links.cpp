@@ -224,6 +224,8 @@ void CDlgSystem::RunMapSetup() {
   ::GetCurrentDirectory(sizeof folder, folder);
   const std::string path = std::string(folder) + "\\" + kMapSetupProgram;
   EnableControl(1204, FALSE);
+  // A second click would start a second program inside this wait.
+  EnableControl(kSysMapButtonId, FALSE);
   // The wait dispatches messages: Cancel, OK or the setup frame opening
   // another section may destroy this page meanwhile.
   const std::shared_ptr<bool> alive = m_pAlive;

@@ -540,6 +540,7 @@ TEST_F(SystemPage, TheMapSetupRunsWithApplyDisabledAndThePageStillAnswers) {
       [](Page& p) {
         if (!BriscanStarted()) return p.RunAgainLater();
         EXPECT_FALSE(Enabled(p, 1204));
+        EXPECT_FALSE(Enabled(p, kSysMapButtonId)) << "no second run inside the first";
         ClickOn(p.GetControl(kSysWatchdogId));
       },
       [](Page& p) {
