@@ -29,9 +29,12 @@ struct Label {
   int id;
   int text;
 };
+// The server type's label has a text of its own: 602 labels the system
+// page's log size in this skin.
+constexpr int kTextServerType = 20622;
 constexpr Label kLabels[8] = {{kDbLabelMode, 531},   {kDbLabelFile, 598}, {kDbLabelSize, 601},
                               {kDbLabelUser, 600},   {kDbLabelPassword, 188}, {kDbLabelName, 599},
-                              {kDbLabelType, 602},   {kDbLabelServer, 603}};
+                              {kDbLabelType, kTextServerType},   {kDbLabelServer, 603}};
 
 corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kDbSkinSet); }
 

@@ -67,6 +67,7 @@ BOOL CDlgPos::OnInitDialog() {
   // Each opening starts from the stored settings and the first tab.
   m_nCurTab = 1;
   m_nView = -1;
+  m_bPortsShown = FALSE;
   m_nPortIndex = 0;
   m_nSelKind = 0;
   m_nSelIndex = 0;
