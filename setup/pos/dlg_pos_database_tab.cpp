@@ -33,6 +33,7 @@ constexpr int kStringSize = 512;
 constexpr char kAskDatabase[] = "A database already exist. Are you sure to create a database newly?";
 constexpr char kAskTable[] = "A table already exist. Are you sure to create a table newly?";
 constexpr char kInvalidPath[] = "Error, the path name is invalid!!";
+constexpr char kInvalidName[] = "Error, the database name is invalid!!";
 constexpr char kCreated[] = "Database is successfully created.";
 constexpr char kCreateFailed[] = "Error, create a database!!";
 constexpr char kConnected[] = "Database is successfully connected.";
@@ -145,6 +146,13 @@ BOOL CDlgPos::StoreDatabaseSettings() {
       AfxMessageBox(kInvalidPath, MB_OK);
       return FALSE;
     }
+  }
+  if (type >= 2 && std::strpbrk(PosTabText(kPosDatabaseNameId).GetString(), ";{}") != nullptr) {
+    // Braces are the connection string's quoting, but an ODBC driver has
+    // been seen to end a braced name at its ';' and connect to the database
+    // named by the part before it, where Create would drop and make tables.
+    AfxMessageBox(kInvalidName, MB_OK);
+    return FALSE;
   }
   m_devices.SetUseDatabase(m_nCurDevice, type != 0);
   if (type == 0) {

@@ -340,6 +340,28 @@ TEST_F(PosPageTest, InCalledSetupTheCameraShownIsTheCameraStored) {
   EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "YPos"), 10u);
 }
 
+TEST_F(PosPageTest, ASecondOpeningThatNeverShowsThePortsTabStoresTheCamerasAsTheyWere) {
+  theApp.m_nProgramMode = kModeCalledSetup;
+  std::vector<CameraTextRecord> cams(4);
+  cams[0].YPos = 10;
+  cams[0].DwellTime = 100;
+  cams[0].Lines = 2;
+  CaptureDeviceStore::SaveCameraTextSettings(4, cams.data());
+  Page page;
+  page.steps = {
+      [](Page& p) { ClickOn(p.GetControl(kPosTab5Id)); },
+      [](Page& p) { ClickOn(p.GetControl(kPosOkId)); },
+  };
+  ASSERT_EQ(page.DoModal(), IDOK);
+  // The same page object opened again: its ports controls are never loaded,
+  // so nothing may be taken from them.
+  NextSteps(page, {[](Page& p) { ClickOn(p.GetControl(kPosOkId)); }});
+  ASSERT_EQ(page.DoModal(), IDOK);
+  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "YPos"), 10u);
+  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "DwellTime"), 100u);
+  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "Lines"), 2u);
+}
+
 // Pixels of a control's area that have `colour`.
 int PixelsOf(CWnd* control, COLORREF colour) {
   control->UpdateWindow();

@@ -136,16 +136,14 @@ TEST_F(PosDatabaseOnMariaDb, ADatabaseNameIsNeverReadAsSql) {
     dvr::script::AnswerMessageBox(IDOK);
     Press(p, kPosCreateDatabaseId);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Database is successfully created."});
-    // A name that reads as SQL makes a database of that name and runs
-    // nothing else. (The MariaDB driver has been seen to cut such a name at
-    // its ';' when it connects, even in braces; then the connection fails
-    // and the page says so, so the outcome is not asserted here.)
+    // A name with a ';' is refused before anything is stored or run: a
+    // driver that ends the braced name there would reach another database.
     dvr::script::Reset();
     Fill(p, 4, injected_);
     dvr::script::AnswerMessageBox(IDOK);
-    dvr::script::AnswerMessageBox(IDOK);
     Press(p, kPosCreateDatabaseId);
-    EXPECT_TRUE(Rows("", dvr::db::DatabaseExistsQuery(Backend::kMariaDb, injected_)));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, the database name is invalid!!"});
+    EXPECT_FALSE(Rows("", dvr::db::DatabaseExistsQuery(Backend::kMariaDb, injected_)));
     dvr::script::Reset();
   }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);

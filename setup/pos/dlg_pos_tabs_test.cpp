@@ -256,9 +256,19 @@ TEST_F(PosTabs, TypedSettingsAreStoredByOkAndAnInvalidPathKeepsThePageOpen) {
                   EXPECT_EQ(p.GetCurTab(), 3);
                   Choose(p, kPosDatabaseKindId, 4);
                   Type(p, kPosDatabaseServerId, "db.local:3307");
+                  // A ';' in the name is refused as a path's is; quotes are
+                  // only text.
                   Type(p, kPosDatabaseNameId, "x'; DROP TABLE keep; --");
                   Type(p, kPosDatabaseUserId, "pos");
                   Type(p, kPosDatabasePasswordId, "p;w}d");
+                  dvr::script::Reset();
+                  dvr::script::AnswerMessageBox(IDOK);
+                  Press(p, kPosOkId);
+                },
+                [&](Page& p) {
+                  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, the database name is invalid!!"});
+                  EXPECT_EQ(p.GetCurTab(), 3);
+                  Type(p, kPosDatabaseNameId, "x' DROP TABLE keep --");
                   Press(p, kPosOkId);
                 }};
   EXPECT_EQ(page.DoModal(), IDOK);
@@ -269,7 +279,7 @@ TEST_F(PosTabs, TypedSettingsAreStoredByOkAndAnInvalidPathKeepsThePageOpen) {
   reader.GetDatabaseServer(text, sizeof text);
   EXPECT_STREQ(text, "db.local:3307");
   reader.GetDatabaseName(text, sizeof text);
-  EXPECT_STREQ(text, "x'; DROP TABLE keep; --");
+  EXPECT_STREQ(text, "x' DROP TABLE keep --");
   reader.GetDatabasePassword(text, sizeof text);
   EXPECT_STREQ(text, "p;w}d");
   CPyrrinExt pyrrin;
