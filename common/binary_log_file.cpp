@@ -20,8 +20,8 @@ constexpr double kMegabyte = 1048576.0;
 constexpr double kMinimumFreeMB = 100.0;
 constexpr std::size_t kStampLength = 15;  // "yyyymmdd hhmmss"
 
-// A backup name of the log whose name up to its first dot is `stem`: the
-// stem, the stamp and ".bak".
+// A backup name of the log whose backup base is `stem`: the stem, the stamp
+// and ".bak".
 bool IsBackupOf(const std::string& stem, const char* name) {
   const std::size_t length = std::strlen(name);
   if (length != stem.size() + kStampLength + 4) return false;
@@ -141,7 +141,7 @@ BOOL BinaryLogFile::RotateIfLong() {
   const ULONGLONG limit = static_cast<ULONGLONG>(std::max(limitMB_, 0)) * 1048576ULL;
   if (size <= limit) return TRUE;
 
-  const std::string base = fileName_.substr(0, fileName_.find('.'));
+  const std::string base = BackupStem();
   const CString stamp = CTime::GetCurrentTime().Format("%Y%m%d %H%M%S");
   const std::string backupName = base + stamp.GetString() + ".bak";
   if (!MoveFileEx(path_.c_str(), (folder_ + backupName).c_str(), MOVEFILE_REPLACE_EXISTING)) return FALSE;
@@ -152,8 +152,14 @@ BOOL BinaryLogFile::RotateIfLong() {
   return TRUE;
 }
 
+std::string BinaryLogFile::BackupStem() const {
+  const std::size_t dot =
+      backupBase_ == BackupBase::kWithoutExtension ? fileName_.rfind('.') : fileName_.find('.');
+  return fileName_.substr(0, dot);
+}
+
 void BinaryLogFile::RemoveOlderBackups(const std::string& keep) const {
-  const std::string stem = fileName_.substr(0, fileName_.find('.'));
+  const std::string stem = BackupStem();
   const std::string pattern = folder_ + stem + "*.bak";
   WIN32_FIND_DATA found{};
   HANDLE find = FindFirstFile(pattern.c_str(), &found);

@@ -12,7 +12,8 @@
 // byte it holds). Append, under a dvr::FileLock on the file: follows
 // the path (a log another writer rotated is continued in the fresh file,
 // which gets its zero header), rotates a log longer than limit × 1 MB to
-// "<folder><name up to its first dot><yyyymmdd hhmmss>.bak" (local time) and
+// "<folder><base><yyyymmdd hhmmss>.bak" (local time; the base is the name up
+// to its first dot, or without its extension alone, see BackupBase) and
 // removes that log's older .bak files (that name followed by exactly such a
 // stamp, so the backups of a log whose name merely starts the same stay), then writes the record at the end.
 // A refused rotation leaves the log where it is, and it takes the record.
@@ -63,12 +64,20 @@ class BinaryLogFile {
 
   void SetFreeSpaceProbe(FreeSpaceProbe probe) { probe_ = probe; }
 
+  // What of the log's name its backups start with. kUpToFirstDot is the
+  // setup program's change log's rule. A log whose name holds a user's
+  // text, dots included, takes kWithoutExtension, so that "NET_a.1.log"
+  // and "NET_a.2.log" keep backups of their own.
+  enum class BackupBase { kUpToFirstDot, kWithoutExtension };
+  void SetBackupBase(BackupBase base) { backupBase_ = base; }
+
  private:
   void TakePath(const char* path);
   BOOL WriteZeroHeader(HANDLE file) const;
   void FollowPath();
   BOOL RotateIfLong();
   void RemoveOlderBackups(const std::string& keep) const;
+  std::string BackupStem() const;
 
   const std::size_t recordSize_;
   const bool headerBlock_;
@@ -79,6 +88,7 @@ class BinaryLogFile {
   bool writing_ = false;
   HANDLE file_;
   FreeSpaceProbe probe_;
+  BackupBase backupBase_ = BackupBase::kUpToFirstDot;
 };
 
 }  // namespace dvr

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,6 +115,28 @@ TEST_F(BinaryLogFileTest, RotationRemovesOnlyThisLogsOlderBackups) {
   ASSERT_TRUE(log.Append(Record('a').data()));
   EXPECT_FALSE(std::filesystem::exists(folder / "Viewer20200101 000000.bak"));
   for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
+// A log named after a user's text takes the name without its extension as
+// its backups' base: the backups of the log up to the first dot are another
+// log's and stay.
+TEST_F(BinaryLogFileTest, BackupBaseWithoutTheExtensionKeepsTheDotsOfTheName) {
+  const auto folder = Host(kPath).parent_path();
+  dvr::ReplaceFileContents(folder / "Viewer20200101 000000.bak", "another log's");
+  dvr::ReplaceFileContents(folder / "Viewer.log20200101 000000.bak", "old");
+  dvr::BinaryLogFile log(kRecord);
+  log.SetFreeSpaceProbe(&PlentyOfRoom);
+  log.SetBackupBase(dvr::BinaryLogFile::BackupBase::kWithoutExtension);
+  ASSERT_TRUE(log.Open(kPath, 0));
+  ASSERT_TRUE(log.Append(Record('a').data()));
+  EXPECT_TRUE(std::filesystem::exists(folder / "Viewer20200101 000000.bak"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "Viewer.log20200101 000000.bak"));
+  std::vector<std::string> names;
+  for (const auto& backup : Backups()) names.push_back(backup.filename().string());
+  ASSERT_EQ(names.size(), 2u);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names[0].rfind("Viewer.log2", 0), 0u) << names[0];
+  EXPECT_EQ(names[0].size(), std::string("Viewer.logyyyymmdd hhmmss.bak").size()) << names[0];
 }
 
 // A log without a header block keeps what it holds from its first byte.

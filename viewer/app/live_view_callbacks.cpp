@@ -182,7 +182,9 @@ void CLiveViewWnd::Tools(int site, int code, int channel, int camera, const BYTE
         ::SendMessage(m_hParent, WM_LIVE_COLOUR, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(data));
       return;
     case QST_TOOLS_RELAY:
-      if (!data || !ValidTile(selected) || !m_pProfile) return;
+      // The parent reads every relay's state: a short answer would have it
+      // read past the data.
+      if (!data || length < kRelayAnswerValues * sizeof(int) || !ValidTile(selected) || !m_pProfile) return;
       if (m_pProfile->positions[selected].siteIndex == site && TileChannel(selected) >= 0)
         ::SendMessage(m_hParent, WM_LIVE_RELAY, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(data));
       return;

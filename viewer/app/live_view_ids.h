@@ -17,6 +17,8 @@ inline constexpr UINT kStatisticsMs = 300'000;
 inline constexpr UINT WM_LIVE_TILE_SELECTED = WM_USER + 100;  // tile; 0x10000 right 6, +1 switching
 inline constexpr UINT WM_LIVE_LAYOUT = WM_USER + 101;         // split, page
 inline constexpr UINT WM_LIVE_RELAY = WM_USER + 102;          // tile, answer data
+// The relay answer's states the parent reads (ints, R1 to R16).
+inline constexpr int kRelayAnswerValues = 16;
 inline constexpr UINT WM_LIVE_COLOUR = WM_USER + 103;         // tile, the four colour bytes
 inline constexpr UINT WM_LIVE_RECORD = WM_USER + 104;         // site, SITE_LOG_RECORD*
 inline constexpr UINT WM_LIVE_SETUP_LOGIN = WM_USER + 105;    // posted: 1 accepted / 0; (site << 16) | board

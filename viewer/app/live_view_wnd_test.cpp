@@ -749,6 +749,23 @@ TEST_F(ScriptedLiveViewTest, OutOfRangeCallbackValuesAreIgnored) {
             (std::vector<std::string>{Text(kTextConnected), Text(kTextToolsPrefix) + " " + Text(kTextLoginRefused)}));
 }
 
+// The main window reads sixteen relay states from an answer: a shorter one
+// (a library of another revision, a damaged message) is not passed on.
+TEST_F(ScriptedLiveViewTest, ShortRelayAnswerIsRefused) {
+  MakeProfile(1);
+  Position(0, 0, {1});
+  ScriptedClient* client = Connect();
+  ASSERT_EQ(live->GetSelectedTile(), 0);
+  std::vector<int> states(32, 1);
+  auto* data = reinterpret_cast<unsigned char*>(states.data());
+  for (unsigned long length : {0ul, 4ul, 15 * sizeof(int), 16 * sizeof(int) - 1})
+    client->tools(client->owner, 0, QST_TOOLS_RELAY, -1, -1, data, length);
+  EXPECT_TRUE(parent.Messages(WM_LIVE_RELAY).empty());
+  client->tools(client->owner, 0, QST_TOOLS_RELAY, -1, -1, data, 16 * sizeof(int));
+  client->tools(client->owner, 0, QST_TOOLS_RELAY, -1, -1, data, 32 * sizeof(int));  // as the library sends
+  EXPECT_EQ(parent.Messages(WM_LIVE_RELAY).size(), 2u);
+}
+
 TEST_F(ScriptedLiveViewTest, SecondTimeOutRestartsTheTenSecondWait) {
   MakeProfile(1);
   Position(0, 0, {1});

@@ -326,11 +326,15 @@ BOOL CLyskorDlg::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_LBUTTONDOWN) {
     CPoint at(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
     ::ClientToScreen(pMsg->hwnd, &at);
-    // Outside the video area the window is dragged by its face; the
-    // buttons keep their clicks.
-    const bool onButton = std::any_of(m_buttons.begin(), m_buttons.end(),
-                                      [&](const CSkinImageButton& b) { return b.GetSafeHwnd() == pMsg->hwnd; });
-    if (!onButton && m_live.GetSafeHwnd() && !m_live.HitTest(at)) {
+    // Outside the video area the window is dragged by its face, read-outs
+    // included. Presses on other windows pass here too (the buttons, the
+    // panels and their keypad, a dialog this thread runs): they keep their
+    // clicks.
+    const bool onFace =
+        pMsg->hwnd == m_hWnd || std::any_of(m_displays.begin(), m_displays.end(), [&](const CSkinDisplay& d) {
+          return d.GetSafeHwnd() == pMsg->hwnd;
+        });
+    if (onFace && m_live.GetSafeHwnd() && !m_live.HitTest(at)) {
       PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
       return TRUE;
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRelayCount = 16;
+constexpr int kRelayCount = kRelayAnswerValues;
 constexpr std::size_t kStatusListLimit = 1000;  // the oldest lines go first
 
 int RelayButton(int relay) { return relay < 8 ? kRelayButtonsLow + relay : kRelayButtonsHigh + relay - 8; }

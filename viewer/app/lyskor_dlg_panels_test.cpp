@@ -9,7 +9,10 @@
 
 #include "netclient/protocol/frame_layouts.h"
 #include "platform/display/golden_picture.h"
+#include "platform/display/input_injection.h"
 #include "platform/sound/message_beep.h"
+#include "platform/testing/dialog_test_support.h"
+#include "viewer/app/dlg_site_choice.h"
 #include "viewer/app/live_view_ids.h"
 #include "viewer/app/main_window_test_support.h"
 #include "viewer/app/panel_ids.h"
@@ -80,6 +83,20 @@ class MainWindowPanelsTest : public lyskor::testing::MainWindowFixture {
   }
 };
 
+// Runs the thread's message loop, its PreTranslateMessage pass included,
+// over every message waiting, as the running program handles its input.
+void RunLoop() {
+  MSG waiting;
+  while (::PeekMessage(&waiting, HWND(), 0, 0, PM_NOREMOVE))
+    if (!AfxPumpMessage()) break;
+}
+
+CPoint CentreOf(CWnd& wnd) {
+  CRect area;
+  wnd.GetWindowRect(&area);
+  return area.CenterPoint();
+}
+
 // Next-picture requests with this pace (level x 10, divisor).
 int PacedRequests(const recorder_sim::RecorderSim& sim, int value1, int value2) {
   int count = 0;
@@ -141,6 +158,76 @@ TEST_F(MainWindowPanelsTest, PanelButtonsOpenTheirPanelsBesideTheVideoArea) {
   EXPECT_EQ(dlg->GetShownPanel(), 0);
   dlg->ShowMain(1);
   EXPECT_EQ(Shown(), std::vector<int>{});
+}
+
+// A left press outside the video area drags the window only where it
+// lands on the window's own face: the buttons of the panels, of the keypad
+// and of a dialog the window runs keep their clicks. Real presses, through
+// the thread's loop and the dialog's modal loop, where the window's
+// PreTranslateMessage sees them all.
+TEST_F(MainWindowPanelsTest, OnlyPressesOnTheWindowsFaceDragIt) {
+  CWinApp app;
+  OpenIdle(StoreProfile());
+  app.m_pMainWnd = dlg.get();
+  CRect placed;
+  dlg->GetWindowRect(&placed);
+  auto moved = [&] {
+    CRect now;
+    dlg->GetWindowRect(&now);
+    return CPoint(now.left - placed.left, now.top - placed.top);
+  };
+
+  // The PTZ panel's Preset button opens the keypad; a digit of the keypad
+  // shows in its number.
+  ClickMain(kButtonPtzPanel);
+  const CPoint preset = CentreOf(*dlg->PtzPanel().GetButton(IDC_PTZ_PRESET));
+  ASSERT_FALSE(dlg->LiveView().HitTest(preset));
+  dvr::inject::Click(preset.x, preset.y);
+  RunLoop();
+  EXPECT_EQ(Shown(), (std::vector<int>{kPanelPtz, 5}));
+  ASSERT_NE(dlg->PresetPad().GetButton(IDC_PRESET_DIGIT_FIRST + 2), nullptr);
+  const CPoint three = CentreOf(*dlg->PresetPad().GetButton(IDC_PRESET_DIGIT_FIRST + 2));
+  dvr::inject::Click(three.x, three.y);
+  RunLoop();
+  EXPECT_EQ(dlg->PresetPad().Number(), 3);
+  EXPECT_EQ(moved(), CPoint(0, 0));
+
+  // The site choice over the window, its Cancel button beside the video
+  // area: the press ends the dialog.
+  CRect video;
+  dlg->LiveView().GetWindowRect(&video);
+  dvr::testing::Scripted<CDlgSiteChoice> choice(dlg.get());
+  choice.SetProfile(const_cast<PROFILE_INFO*>(&dlg->Profile()));
+  choice.steps = {[&](dvr::testing::Scripted<CDlgSiteChoice>& h) {
+                    h.SetWindowPos(nullptr, video.right + 2, video.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                    const CPoint cancel = CentreOf(*h.GetDlgItem(IDCANCEL));
+                    ASSERT_FALSE(dlg->LiveView().HitTest(cancel));
+                    dvr::inject::Click(cancel.x, cancel.y);
+                  },
+                  [](dvr::testing::Scripted<CDlgSiteChoice>&) {}};
+  EXPECT_EQ(choice.DoModal(), IDCANCEL);
+  RunLoop();
+  EXPECT_EQ(moved(), CPoint(0, 0));
+
+  // The face itself, and a read-out on it, still drag the window.
+  CRect client;
+  dlg->GetClientRect(&client);
+  dlg->ClientToScreen(&client);
+  CPoint bare(-1, -1);
+  for (int y = client.top + 2; y < client.bottom && bare.x < 0; y += 4)
+    for (int x = client.left + 2; x < client.right && bare.x < 0; x += 4)
+      if (::WindowFromPoint(POINT{x, y}) == dlg->GetSafeHwnd() && !dlg->LiveView().HitTest(CPoint(x, y)))
+        bare = CPoint(x, y);
+  ASSERT_GE(bare.x, 0) << "no bare face outside the video area";
+  for (int drag = 1; drag <= 2; ++drag) {
+    SCOPED_TRACE(drag);
+    const CPoint from = drag == 1 ? bare : CentreOf(dlg->Display(kDisplayClock));
+    ASSERT_FALSE(dlg->LiveView().HitTest(from));
+    dvr::inject::Drag(from, POINT{from.x + 30, from.y + 20});
+    RunLoop();
+    EXPECT_EQ(moved(), CPoint(30 * drag, 20 * drag));
+  }
+  app.m_pMainWnd = nullptr;
 }
 
 TEST_F(MainWindowPanelsTest, ProfileSettingsReachTheViewPanelAndItsOptionsReachTheLiveView) {

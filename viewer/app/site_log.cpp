@@ -41,6 +41,8 @@ void PackSiteLogRecord(const SITE_LOG_RECORD& r, BYTE (&out)[sizeof(SITE_LOG_REC
 CSiteLog::CSiteLog()
     : m_szPath{}, m_szFolder{}, m_szName{}, m_nMode(kSiteLogAppend), m_nLimitMb(0),
       m_file(sizeof(SITE_LOG_RECORD), false) {
+  // The name holds the profile's, which may hold dots.
+  m_file.SetBackupBase(dvr::BinaryLogFile::BackupBase::kWithoutExtension);
   InitializeCriticalSection(&m_lock);
 }
 

@@ -2,9 +2,11 @@
 // "NET_<profile>.log" in the profile's log folder: every status and event
 // record the live view reports, 404 bytes each (SITE_LOG_RECORD), appended
 // through the suite's binary log writer (common/binary_log_file.h): under
-// the file lock, rotated to a dated .bak of this log above its size limit,
-// nothing written while the log's drive has 100 MB or less free. The log
-// has no header block; old records are never read or rewritten.
+// the file lock, rotated to a dated .bak of this log above its size limit
+// (named after the whole name but its extension, so a profile name with
+// dots keeps its own backups), nothing written while the log's drive has
+// 100 MB or less free. The log has no header block; old records are never
+// read or rewritten.
 //
 // Threads: Write holds the log's lock; records come from the main window's
 // thread.

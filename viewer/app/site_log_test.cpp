@@ -6,7 +6,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/files/atomic_file.h"
 #include "viewer/app/test_support.h"
@@ -118,4 +120,37 @@ TEST_F(SiteLogTest, RotationKeepsOtherLogsBackups) {
   }
   EXPECT_EQ(backups, 1);
   EXPECT_EQ(Bytes("C:\\logs\\NET_a.log").size(), 404u);
+}
+
+// Profile names may hold dots: "a.1" and "a.2" rotate into backups of their
+// own, and neither removes the other's nor profile "a"'s.
+TEST_F(SiteLogTest, ProfilesWithDotsKeepTheirOwnBackups) {
+  const std::filesystem::path folder = Host("C:\\logs");
+  dvr::ReplaceFileContents(folder / "NET_a.1.log", std::string(1000, '1'));
+  dvr::ReplaceFileContents(folder / "NET_a.2.log", std::string(1000, '2'));
+  dvr::ReplaceFileContents(folder / "NET_a20200101 000000.bak", "profile a");
+  CSiteLog other;
+  other.SetFreeSpaceProbe(&FreeSpace);
+  ASSERT_EQ(log.Open("C:\\logs", "NET_a.1.log", 0), 1);
+  ASSERT_EQ(other.Open("C:\\logs", "NET_a.2.log", 0), 1);
+  // Each log rotates at every write; the other's rotation comes between.
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(log.Write(Sample()), 1);
+    ASSERT_EQ(other.Write(Sample()), 1);
+  }
+  const std::string record = Bytes("C:\\logs\\NET_a.1.log");
+  ASSERT_EQ(record.size(), 404u);
+  EXPECT_EQ(Bytes("C:\\logs\\NET_a.2.log"), record);
+  // The backups by base: each holds its log's record of the first round.
+  std::map<std::string, std::vector<std::string>> backups;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() != ".bak") continue;
+    const std::string base = name.substr(0, name.size() - std::string("yyyymmdd hhmmss.bak").size());
+    std::string bytes;
+    dvr::ReadWholeFile(e.path(), &bytes);
+    backups[base].push_back(bytes == record ? "one record" : bytes);
+  }
+  EXPECT_EQ(backups, (std::map<std::string, std::vector<std::string>>{
+                         {"NET_a", {"profile a"}}, {"NET_a.1", {"one record"}}, {"NET_a.2", {"one record"}}}));
 }
