@@ -46,6 +46,7 @@ CTileOverlay::CTileOverlay()
 CTileOverlay::~CTileOverlay() {
   std::free(m_pPicture);
   if (m_hLogo) ::DeleteObject(m_hLogo);
+  if (m_hSurface) ::DeleteObject(m_hSurface);
   DrawDibClose(m_hDrawDib);
 }
 
@@ -241,13 +242,27 @@ void CTileOverlay::PaintCaption(CDC* dc, const CRect& client, int tile) {
   }
 }
 
+// The surface is the tile's own size, however large the tile. It is kept
+// while the size stays, and it is a 32-bit top-down section, the layout the
+// drawing surface has itself: a new bitmap for every picture, or one whose
+// pixels are converted for every caption drawn on it, cost more than the
+// picture's decoding.
+HBITMAP CTileOverlay::Surface(CDC* dc, const CSize& size) {
+  if (m_hSurface && m_surfaceSize == size) return m_hSurface;
+  if (m_hSurface) ::DeleteObject(m_hSurface);
+  BITMAPINFO info{};
+  info.bmiHeader = Dib24Header(size.cx, -size.cy);
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(size.cx) * 4 * static_cast<DWORD>(size.cy);
+  void* bits = nullptr;
+  m_hSurface = ::CreateDIBSection(dc->GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_surfaceSize = m_hSurface ? size : CSize();
+  return m_hSurface;
+}
+
 void CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& marks) {
   if (!dc || client.Width() <= 0 || client.Height() <= 0) return;
-  // The surface is the tile's own size, however large the tile.
-  BITMAPINFO info{};
-  info.bmiHeader = Dib24Header(client.Width(), client.Height());
-  void* bits = nullptr;
-  HBITMAP surface = ::CreateDIBSection(dc->GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP surface = Surface(dc, client.Size());
   if (!surface) return;
   CDC memory;
   memory.CreateCompatibleDC(dc);
@@ -282,5 +297,4 @@ void CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& marks) {
   }
   dc->BitBlt(client.left, client.top, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   ::SelectObject(memory.GetSafeHdc(), oldSurface);
-  ::DeleteObject(surface);
 }

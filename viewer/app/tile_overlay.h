@@ -84,6 +84,8 @@ class CTileOverlay {
   void Paint(CDC* dc, const CRect& client, const TileMarks& marks);
 
  private:
+  HBITMAP Surface(CDC* dc, const CSize& size);
+
   void PaintPicture(CDC* dc, const CRect& client);
   void PaintCaption(CDC* dc, const CRect& client, int tile);
 
@@ -103,4 +105,7 @@ class CTileOverlay {
   BITMAPINFOHEADER m_header;
   HBITMAP m_hLogo;
   HDRAWDIB m_hDrawDib;
+  // The off-screen bitmap, kept from paint to paint (window thread).
+  HBITMAP m_hSurface = nullptr;
+  CSize m_surfaceSize;
 };
