@@ -175,7 +175,12 @@ void CDlgCamera::OnCameraButton(int index) {
   if (m_nView == 3) StopView3Sources();
   SelectCamera(index, 0);
   CheckImageRadios();
-  if (m_nView == 3) StartView3Sources();
+  if (m_nView == 3) {
+    StartView3Sources();
+    // The channels of other recorders stopped with the rest; they start
+    // again on the client that view 3 made.
+    if (IsLocalMode()) StartNetworkChannels();
+  }
   ArmNoPictureTimer(index);
 }
 
