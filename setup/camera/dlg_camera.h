@@ -272,6 +272,9 @@ class CDlgCamera : public CDlgPage {
   static constexpr UINT kPreviewActionMessage = WM_APP + 0x120;
   void PostPreviewAction(PreviewAction action, LPARAM value = 0);
   afx_msg LRESULT OnPreviewAction(WPARAM wParam, LPARAM lParam);
+  // The setup frame and the launcher pass the remote-setup workers'
+  // progress on (camera, value).
+  afx_msg LRESULT OnRemoteProgress(WPARAM wParam, LPARAM lParam);
   void AnalyseMotionFrame(int camera, int width, int height, const BYTE* data, DWORD size);
   void ApplyWorkerState(BOOL noVideo);
   static unsigned PreviewWorkerProc(void* page);

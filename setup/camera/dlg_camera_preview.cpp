@@ -176,6 +176,11 @@ void CDlgCamera::ShowRemoteProgress(int camera, int value) {
   preview->Invalidate(FALSE);
 }
 
+LRESULT CDlgCamera::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
+  ShowRemoteProgress(static_cast<int>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
 void CDlgCamera::ArmNoPictureTimer(int camera) {
   if (!m_pCameras || camera < 0 || camera >= m_nCameraCount || IsBoardCameraType(m_pCameras[camera].TYPE)) return;
   m_bNoPictureArmed = true;
