@@ -332,7 +332,7 @@ class CDlgCamera : public CDlgPage {
   void EnableFrameButtons(BOOL enable);
   void EnableViewRadios(BOOL enable);
   void FillPtz();
-  int GetIpPtzType() const;
+  int GetIpPtzType();
   void SetCompareMode(int mode);
   void OnNameChange();
   void OnCompressRateChange();

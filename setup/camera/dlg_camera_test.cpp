@@ -486,6 +486,40 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
   }
 }
 
+TEST_F(CameraHandlers, ModeThreeIpCameraPtzFollowsTheStoredKind) {
+  struct Case {
+    int type;             // the library's kinds: 1 -> -1, 4 -> -2
+    const char* stored;   // Web_PT_TYPE
+    int use;
+    bool settings;
+  };
+  for (const Case& c : {Case{1, "-2", 0, false}, Case{1, "0", 1, false}, Case{4, "-1", 1, true}}) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " stored " << c.stored);
+    PutFile(std::string("[SYSTEM]\nBD_CHANNEL=8\nHybrid_use=1\n[Camera1]\nUSE=1\n[Camera4]\nUSE=1\nTYPE=") +
+            std::to_string(c.type) + "\nWeb_PT_TYPE=" + c.stored + "\n[CameraEx4]\nKEY1=10.0.0.4\n");
+    theApp.m_nProgramMode = 3;
+    Page page;
+    page.steps = {
+        [](Page& p) {
+          ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
+          p.SendMessage(WM_COMMAND, camera_ids::kView3);
+        },
+        [](Page& p) {
+          ASSERT_EQ(p.GetView(), 3);
+          p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3);
+        },
+        [&](Page& p) {
+          ASSERT_EQ(p.GetCurrentCamera(), 3);
+          EXPECT_EQ(p.m_ConfigData.GetPtzData()[3].PT_USE, c.use);
+          EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kPtzUse))->GetCheck() == BST_CHECKED, c.use == 1);
+          EXPECT_FALSE(p.GetControl(camera_ids::kPtzUse)->IsWindowEnabled());
+          EXPECT_EQ(p.GetControl(camera_ids::kPtzSettings)->IsWindowEnabled() != 0, c.settings);
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+  }
+}
+
 // The window of the program that started the setup (switch /H): what it
 // was sent, in order.
 struct CallerMessage {
