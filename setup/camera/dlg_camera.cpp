@@ -379,9 +379,18 @@ void CDlgCamera::EnableByCameraType() {
     for (UINT id : kKindControls) EnableControl(id, FALSE);
     EnableControl(camera_ids::kShowMasks, FALSE);
   }
+  // What the program mode takes away stays away, whatever the kind gave.
   if (theApp.m_nProgramMode == 2) {
     for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) EnableControl(id, FALSE);
     EnableControl(camera_ids::kDefaultColours, FALSE);
+  } else if (theApp.m_nProgramMode == 3) {
+    // The recorder owns its board's colours.
+    if (kind == CameraKind::kBoard) {
+      for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) EnableControl(id, FALSE);
+      EnableControl(camera_ids::kDefaultColours, FALSE);
+    }
+    EnableControl(camera_ids::kCompareWhole, FALSE);
+    EnableControl(camera_ids::kCompareAreas, FALSE);
   }
   if (auto* motion = static_cast<CButton*>(GetControl(camera_ids::kMotionEvent))) {
     motion->SetCheck(m_pCameras[m_nCamera].Motion_Event ? BST_CHECKED : BST_UNCHECKED);

@@ -371,10 +371,13 @@ void CDlgCamera::ApplyWorkerState(BOOL noVideo) {
     EnableControl(camera_ids::kMotionTest, pictures);
     return;
   }
-  for (UINT id : {5145u, camera_ids::kMaskEditing, camera_ids::kAreaAction, camera_ids::kShowMasks,
-                  camera_ids::kCompareWhole, camera_ids::kCompareAreas}) {
+  for (UINT id : {5145u, camera_ids::kMaskEditing, camera_ids::kAreaAction, camera_ids::kShowMasks}) {
     EnableControl(id, pictures);
   }
+  // Started by the recorder, the page leaves the compare mode as it is.
+  const BOOL compare = pictures && theApp.m_nProgramMode != 3;
+  EnableControl(camera_ids::kCompareWhole, compare);
+  EnableControl(camera_ids::kCompareAreas, compare);
   if (IsChecked(camera_ids::kMaskEditing)) OnMaskEditing();
   if (pictures) {
     if (IsChecked(camera_ids::kCompareWhole)) {

@@ -132,11 +132,15 @@ TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
   struct Case {
     int mode;
     int camera;
-    bool colours;  // sliders 5099..5104 enabled
+    bool colours;  // sliders 5099..5102 and default colours 5113 enabled
+    bool motion;   // sliders 5103 and 5104
+    int compare;   // 5105 and 5106: 1 enabled, 0 disabled, -1 as the pictures say
     bool masks;    // 5098
   };
   // A remote camera after a mega one keeps the mega camera's disabling.
-  const Case cases[] = {{0, 0, true, true}, {0, 1, false, false}, {0, 2, false, false}, {2, 0, false, true}};
+  const Case cases[] = {{0, 0, true, true, -1, true},    {0, 1, false, false, 0, false},
+                        {0, 2, false, false, 0, false},  {2, 0, false, false, -1, true},
+                        {3, 0, false, true, 0, true},    {3, 1, false, false, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " camera " << c.camera);
     PutCameras();
@@ -153,11 +157,20 @@ TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
           // pictures allow.
           if (c.camera != 0) p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + static_cast<UINT>(c.camera));
           EXPECT_EQ(p.GetCurrentCamera(), c.camera);
-          for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) {
+          for (UINT id : {camera_ids::kBright, camera_ids::kContrast, camera_ids::kSaturation, camera_ids::kHue,
+                          camera_ids::kDefaultColours}) {
             EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.colours) << id;
           }
+          for (UINT id : {camera_ids::kSensitivity, camera_ids::kPercent}) {
+            EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.motion) << id;
+          }
+          if (c.compare >= 0) {
+            for (UINT id : {camera_ids::kCompareWhole, camera_ids::kCompareAreas}) {
+              EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.compare == 1) << id;
+            }
+          }
           EXPECT_EQ(p.GetControl(camera_ids::kShowMasks)->IsWindowEnabled() != 0, c.masks);
-          EXPECT_EQ(p.GetControl(camera_ids::kUse)->IsWindowEnabled() != 0, c.mode != 2);
+          EXPECT_EQ(p.GetControl(camera_ids::kUse)->IsWindowEnabled() != 0, c.mode < 2);
         },
     };
     EXPECT_EQ(page.DoModal(), kStayedOpen);
