@@ -48,6 +48,7 @@ BEGIN_MESSAGE_MAP(CDlgCamera, CDlgPage)
   ON_WM_HSCROLL()
   ON_WM_TIMER()
   ON_MESSAGE(CDlgCamera::kPreviewActionMessage, &CDlgCamera::OnPreviewAction)
+  ON_MESSAGE(kRemoteProgressMessage, &CDlgCamera::OnRemoteProgress)
   ON_BN_CLICKED(kPageCloseButtonId, &CDlgCamera::OnCloseButton)
   ON_COMMAND_RANGE(camera_ids::kFirstCameraButton, camera_ids::kLastCameraButton, &CDlgCamera::OnCameraButtonRange)
   ON_COMMAND_RANGE(camera_ids::kView1, camera_ids::kView3, &CDlgCamera::OnViewButtonRange)
@@ -175,7 +176,12 @@ void CDlgCamera::OnCameraButton(int index) {
   if (m_nView == 3) StopView3Sources();
   SelectCamera(index, 0);
   CheckImageRadios();
-  if (m_nView == 3) StartView3Sources();
+  if (m_nView == 3) {
+    StartView3Sources();
+    // The channels of other recorders stopped with the rest; they start
+    // again on the client that view 3 made.
+    if (IsLocalMode()) StartNetworkChannels();
+  }
   ArmNoPictureTimer(index);
 }
 
@@ -373,9 +379,18 @@ void CDlgCamera::EnableByCameraType() {
     for (UINT id : kKindControls) EnableControl(id, FALSE);
     EnableControl(camera_ids::kShowMasks, FALSE);
   }
+  // What the program mode takes away stays away, whatever the kind gave.
   if (theApp.m_nProgramMode == 2) {
     for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) EnableControl(id, FALSE);
     EnableControl(camera_ids::kDefaultColours, FALSE);
+  } else if (theApp.m_nProgramMode == 3) {
+    // The recorder owns its board's colours.
+    if (kind == CameraKind::kBoard) {
+      for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) EnableControl(id, FALSE);
+      EnableControl(camera_ids::kDefaultColours, FALSE);
+    }
+    EnableControl(camera_ids::kCompareWhole, FALSE);
+    EnableControl(camera_ids::kCompareAreas, FALSE);
   }
   if (auto* motion = static_cast<CButton*>(GetControl(camera_ids::kMotionEvent))) {
     motion->SetCheck(m_pCameras[m_nCamera].Motion_Event ? BST_CHECKED : BST_UNCHECKED);

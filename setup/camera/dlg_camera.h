@@ -88,7 +88,11 @@ class CDlgCamera : public CDlgPage {
   int SetBoardMotionInfo(BYTE* info);
   int OnMotionTest();
   BOOL IsMotionTestOn() const { return m_bMotionTest; }
-  const BYTE* GetColourBytes() const { return m_abColour; }
+  // A copy: the network client's tools answers write them on its thread.
+  std::array<BYTE, 4> GetColourBytes() {
+    std::lock_guard lock(m_Lock);
+    return {m_abColour[0], m_abColour[1], m_abColour[2], m_abColour[3]};
+  }
 
   // IP cameras: one channel of the IP camera library per camera that is
   // not on the capture board; with `searchOnvif` type-50 cameras first ask
@@ -268,6 +272,9 @@ class CDlgCamera : public CDlgPage {
   static constexpr UINT kPreviewActionMessage = WM_APP + 0x120;
   void PostPreviewAction(PreviewAction action, LPARAM value = 0);
   afx_msg LRESULT OnPreviewAction(WPARAM wParam, LPARAM lParam);
+  // The setup frame and the launcher pass the remote-setup workers'
+  // progress on (camera, value).
+  afx_msg LRESULT OnRemoteProgress(WPARAM wParam, LPARAM lParam);
   void AnalyseMotionFrame(int camera, int width, int height, const BYTE* data, DWORD size);
   void ApplyWorkerState(BOOL noVideo);
   static unsigned PreviewWorkerProc(void* page);
@@ -325,7 +332,7 @@ class CDlgCamera : public CDlgPage {
   void EnableFrameButtons(BOOL enable);
   void EnableViewRadios(BOOL enable);
   void FillPtz();
-  int GetIpPtzType() const;
+  int GetIpPtzType();
   void SetCompareMode(int mode);
   void OnNameChange();
   void OnCompressRateChange();
@@ -359,7 +366,7 @@ class CDlgCamera : public CDlgPage {
   int m_nDeviceMapCount = 0;  // devices of IpDevMap.ini; 0 without a map
   CCorribexDll* m_pBoard = nullptr;  // the capture board's preview, while it runs
   ZOziROR* m_pNetClient = nullptr;   // the network preview's client, while it runs
-  BYTE m_abColour[4] = {};           // bright, contrast, saturation, hue as last sent or answered
+  BYTE m_abColour[4] = {};           // bright, contrast, saturation, hue as last sent or answered (m_Lock)
   std::atomic<BOOL> m_bMotionTest{FALSE};  // a board motion test is drawn
   int m_nLastWidth = 0;              // the last picture drawn
   int m_nLastHeight = 0;
@@ -386,7 +393,7 @@ class CDlgCamera : public CDlgPage {
   };
   std::array<NetChannel, 32> m_NetChannels{};
   int m_nRemoteSite = -1;
-  BOOL m_bColourKnown = FALSE;
+  BOOL m_bColourKnown = FALSE;  // m_Lock
   int m_nColourRetries = 0;
   // Program mode 3.
   int m_nStreamCamera = 0;

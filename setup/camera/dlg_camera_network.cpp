@@ -48,10 +48,12 @@ void CDlgCamera::OnGeneralProcEx2(int code, int channel, int width, int height, 
 void CDlgCamera::OnToolsProc(int code, int channel, const BYTE* data, unsigned long length) {
   if (code == QST_TOOLS_COLOUR) {
     if (!data || length < 4) return;
-    std::lock_guard lock(m_Lock);
-    if (channel != m_nCamera) return;  // an answer for another camera changes nothing
-    m_bColourKnown = TRUE;
-    std::copy(data, data + 4, m_abColour);
+    {
+      std::lock_guard lock(m_Lock);
+      if (channel != m_nCamera) return;  // an answer for another camera changes nothing
+      m_bColourKnown = TRUE;
+      std::copy(data, data + 4, m_abColour);
+    }
     PostPreviewAction(PreviewAction::kColours);
   } else if (code == QST_CONNECTED) {
     PostPreviewAction(PreviewAction::kSiteConnected);
@@ -65,7 +67,10 @@ void CDlgCamera::OnSiteConnected() {
     sent = m_pNetClient->RequestImageInfo(m_nCamera, nullptr);
     if (sent) m_pNetClient->RequestRelayInfo(m_nCamera, -1, 0);
   } else {
-    m_bColourKnown = FALSE;
+    {
+      std::lock_guard lock(m_Lock);
+      m_bColourKnown = FALSE;
+    }
     RequestColourInfo();
   }
   // The tools session may connect before the live session has logged in;
@@ -86,7 +91,11 @@ void CDlgCamera::ShowAnsweredColours() {
 }
 
 void CDlgCamera::RequestColourInfo() {
-  if (!m_pNetClient || !m_pCameras || m_bColourKnown) return;
+  if (!m_pNetClient || !m_pCameras) return;
+  {
+    std::lock_guard lock(m_Lock);
+    if (m_bColourKnown) return;
+  }
   if (theApp.m_nProgramMode != 2 && m_pCameras[m_nCamera].TYPE != kNetworkChannelType) return;
   m_pNetClient->RequestImageInfo(m_nCamera, nullptr);
 }

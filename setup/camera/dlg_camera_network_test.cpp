@@ -171,6 +171,16 @@ TEST_F(CameraNetwork, AChannelOfAnotherRecorderInLocalSetup) {
         // The camera whose KEY11 names no camera of a recorder has no channel.
         EXPECT_EQ(p.GetNetClient()->GetChannelCamera(0), 0);  // KEY11 - 1
         EXPECT_EQ(p.GetNetClient()->GetChannelSite(1), -1);
+        // A camera change stops the preview's sources and starts them again:
+        // the channel's pictures come back once it is shown again.
+        tries = 0;
+        p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 1);
+        p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton);
+        ASSERT_EQ(p.GetCurrentCamera(), 0);
+        p.GetPreview()->ShowColour(0);
+      },
+      [&](Page& p) {
+        if (!Until(p, tries, PictureShown(p))) return;
         p.SendMessage(WM_COMMAND, 1202);  // OK ends the sessions
       },
   };

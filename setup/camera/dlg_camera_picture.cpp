@@ -70,12 +70,13 @@ void CDlgCamera::SendColour(UINT slider, int value, BOOL endOfScroll) {
     return;
   }
   if (endOfScroll) {
-    m_abColour[index] = static_cast<BYTE>(value);
-    if (IsRemoteChannel() && m_pNetClient) {
-      _tagCOLORHEADER colour{};
+    _tagCOLORHEADER colour{};
+    {
+      std::lock_guard lock(m_Lock);  // the client's tools answers write them
+      m_abColour[index] = static_cast<BYTE>(value);
       std::copy(std::begin(m_abColour), std::end(m_abColour), colour.value);
-      m_pNetClient->RequestImageInfo(m_nCamera, &colour);
     }
+    if (IsRemoteChannel() && m_pNetClient) m_pNetClient->RequestImageInfo(m_nCamera, &colour);
   }
   if (m_pIpLibrary) {
     switch (index) {
@@ -109,6 +110,7 @@ void CDlgCamera::OnDefaultColours() {
   if (!m_pIpLibrary) return;
   if (IsRemoteChannel()) {
     cam->Bright = cam->Contrast = cam->SaturationU = cam->Hue = kRemoteDefaultColour;
+    std::lock_guard lock(m_Lock);
     std::fill(std::begin(m_abColour), std::end(m_abColour), static_cast<BYTE>(kRemoteDefaultColour));
   } else {
     m_pIpLibrary->SetDefaultColorValue(m_nCamera);

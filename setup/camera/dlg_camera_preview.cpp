@@ -176,6 +176,11 @@ void CDlgCamera::ShowRemoteProgress(int camera, int value) {
   preview->Invalidate(FALSE);
 }
 
+LRESULT CDlgCamera::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
+  ShowRemoteProgress(static_cast<int>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
 void CDlgCamera::ArmNoPictureTimer(int camera) {
   if (!m_pCameras || camera < 0 || camera >= m_nCameraCount || IsBoardCameraType(m_pCameras[camera].TYPE)) return;
   m_bNoPictureArmed = true;
@@ -366,10 +371,13 @@ void CDlgCamera::ApplyWorkerState(BOOL noVideo) {
     EnableControl(camera_ids::kMotionTest, pictures);
     return;
   }
-  for (UINT id : {5145u, camera_ids::kMaskEditing, camera_ids::kAreaAction, camera_ids::kShowMasks,
-                  camera_ids::kCompareWhole, camera_ids::kCompareAreas}) {
+  for (UINT id : {5145u, camera_ids::kMaskEditing, camera_ids::kAreaAction, camera_ids::kShowMasks}) {
     EnableControl(id, pictures);
   }
+  // Started by the recorder, the page leaves the compare mode as it is.
+  const BOOL compare = pictures && theApp.m_nProgramMode != 3;
+  EnableControl(camera_ids::kCompareWhole, compare);
+  EnableControl(camera_ids::kCompareAreas, compare);
   if (IsChecked(camera_ids::kMaskEditing)) OnMaskEditing();
   if (pictures) {
     if (IsChecked(camera_ids::kCompareWhole)) {

@@ -26,6 +26,7 @@
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/windows/dlg_setup_main.h"
 #include "tools/recorder-sim/media_encode.h"
 
 namespace {
@@ -141,6 +142,34 @@ TEST_F(CameraPreview, OnlyTheSelectedIpCamerasStatusIsDrawn) {
       },
       [](Page& p) {
         EXPECT_TRUE(ShowsMessage(p.GetPreview()));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+// The setup frame and the launcher pass the remote-setup workers' progress
+// on as message 0xFBE (camera, value).
+TEST_F(CameraPreview, TheRemoteSetupProgressMarksTheShownCameraInViewThreeOnly) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\n[Camera1]\nUSE=1\n[Camera2]\nUSE=1\n");
+  Page page;
+  page.steps = {
+      [](Page& p) {
+        p.SendMessage(kRemoteProgressMessage, 0, 1);
+        EXPECT_EQ(p.GetPreview()->GetCornerText(), 0u) << "view 1";
+        p.SendMessage(WM_COMMAND, camera_ids::kView3);
+      },
+      [](Page& p) {
+        ASSERT_EQ(p.GetView(), 3);
+        struct Case {
+          WPARAM camera;
+          LPARAM value;
+          DWORD corners;
+        };
+        for (const Case& c : {Case{1, 1, 0}, Case{0, 1, 15}, Case{1, 0, 15}, Case{0, 0, 0}}) {
+          SCOPED_TRACE(testing::Message() << "camera " << c.camera << " value " << c.value);
+          p.SendMessage(kRemoteProgressMessage, c.camera, c.value);
+          EXPECT_EQ(p.GetPreview()->GetCornerText(), c.corners);
+        }
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);

@@ -49,7 +49,10 @@ void CopyAction(EVENTACTION*& target, const EVENTACTION* source) {
 
 }  // namespace
 
-int CDlgCamera::GetIpPtzType() const {
+int CDlgCamera::GetIpPtzType() {
+  // Started by the recorder, the page does not talk to its cameras: the
+  // recorder stored what each camera's PTZ is.
+  if (theApp.m_nProgramMode == 3) return m_ConfigData.GetWebPtzType(m_nCamera);
   // Without the IP camera library nothing tells the camera's PTZ: a value
   // that changes nothing.
   return m_pIpLibrary ? m_pIpLibrary->GetPtzUseType(m_nCamera) : 1;

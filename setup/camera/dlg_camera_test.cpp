@@ -132,11 +132,15 @@ TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
   struct Case {
     int mode;
     int camera;
-    bool colours;  // sliders 5099..5104 enabled
+    bool colours;  // sliders 5099..5102 and default colours 5113 enabled
+    bool motion;   // sliders 5103 and 5104
+    int compare;   // 5105 and 5106: 1 enabled, 0 disabled, -1 as the pictures say
     bool masks;    // 5098
   };
   // A remote camera after a mega one keeps the mega camera's disabling.
-  const Case cases[] = {{0, 0, true, true}, {0, 1, false, false}, {0, 2, false, false}, {2, 0, false, true}};
+  const Case cases[] = {{0, 0, true, true, -1, true},    {0, 1, false, false, 0, false},
+                        {0, 2, false, false, 0, false},  {2, 0, false, false, -1, true},
+                        {3, 0, false, true, 0, true},    {3, 1, false, false, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " camera " << c.camera);
     PutCameras();
@@ -153,11 +157,20 @@ TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
           // pictures allow.
           if (c.camera != 0) p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + static_cast<UINT>(c.camera));
           EXPECT_EQ(p.GetCurrentCamera(), c.camera);
-          for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) {
+          for (UINT id : {camera_ids::kBright, camera_ids::kContrast, camera_ids::kSaturation, camera_ids::kHue,
+                          camera_ids::kDefaultColours}) {
             EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.colours) << id;
           }
+          for (UINT id : {camera_ids::kSensitivity, camera_ids::kPercent}) {
+            EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.motion) << id;
+          }
+          if (c.compare >= 0) {
+            for (UINT id : {camera_ids::kCompareWhole, camera_ids::kCompareAreas}) {
+              EXPECT_EQ(p.GetControl(id)->IsWindowEnabled() != 0, c.compare == 1) << id;
+            }
+          }
           EXPECT_EQ(p.GetControl(camera_ids::kShowMasks)->IsWindowEnabled() != 0, c.masks);
-          EXPECT_EQ(p.GetControl(camera_ids::kUse)->IsWindowEnabled() != 0, c.mode != 2);
+          EXPECT_EQ(p.GetControl(camera_ids::kUse)->IsWindowEnabled() != 0, c.mode < 2);
         },
     };
     EXPECT_EQ(page.DoModal(), kStayedOpen);
@@ -480,6 +493,40 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
         },
         [&](Page& p) {
           if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 111);
+        },
+    };
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+  }
+}
+
+TEST_F(CameraHandlers, ModeThreeIpCameraPtzFollowsTheStoredKind) {
+  struct Case {
+    int type;             // the library's kinds: 1 -> -1, 4 -> -2
+    const char* stored;   // Web_PT_TYPE
+    int use;
+    bool settings;
+  };
+  for (const Case& c : {Case{1, "-2", 0, false}, Case{1, "0", 1, false}, Case{4, "-1", 1, true}}) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " stored " << c.stored);
+    PutFile(std::string("[SYSTEM]\nBD_CHANNEL=8\nHybrid_use=1\n[Camera1]\nUSE=1\n[Camera4]\nUSE=1\nTYPE=") +
+            std::to_string(c.type) + "\nWeb_PT_TYPE=" + c.stored + "\n[CameraEx4]\nKEY1=10.0.0.4\n");
+    theApp.m_nProgramMode = 3;
+    Page page;
+    page.steps = {
+        [](Page& p) {
+          ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
+          p.SendMessage(WM_COMMAND, camera_ids::kView3);
+        },
+        [](Page& p) {
+          ASSERT_EQ(p.GetView(), 3);
+          p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3);
+        },
+        [&](Page& p) {
+          ASSERT_EQ(p.GetCurrentCamera(), 3);
+          EXPECT_EQ(p.m_ConfigData.GetPtzData()[3].PT_USE, c.use);
+          EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kPtzUse))->GetCheck() == BST_CHECKED, c.use == 1);
+          EXPECT_FALSE(p.GetControl(camera_ids::kPtzUse)->IsWindowEnabled());
+          EXPECT_EQ(p.GetControl(camera_ids::kPtzSettings)->IsWindowEnabled() != 0, c.settings);
         },
     };
     EXPECT_EQ(page.DoModal(), kStayedOpen);

@@ -81,6 +81,7 @@ class CPreviewWnd : public CWnd {
   // when there are any.
   void SetChangedCells(const std::vector<RECT>& cells);
   void SetCornerText(BOOL on, COLORREF colour, DWORD corners);
+  DWORD GetCornerText() const { return m_dwCorners; }  // the corners it is drawn in; 0: off
 
   int GetPaintState() const { return m_nPaintState; }
 
