@@ -492,7 +492,9 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
           }
         },
         [&](Page& p) {
-          if (c.type == 1) EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 111);
+          if (c.type == 1) {
+            EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 111);
+          }
         },
     };
     EXPECT_EQ(page.DoModal(), kStayedOpen);
