@@ -109,13 +109,14 @@ TEST_F(CameraNetwork, RemoteSetupShowsTheRecordersPicturesAndColours) {
       },
       [&](Page& p) {
         auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
-        if (!Until(p, tries, PictureShown(p) && bright->GetPos() == 110)) return;
+        // The recorder's colour answer, asked once the site connected, and
+        // the relay query sent after the colour query: the recorder may
+        // answer the colours before it has read the relay query.
+        if (!Until(p, tries, PictureShown(p) && bright->GetPos() == 110 && HasCode("DD"))) return;
         tries = 0;
-        // The recorder's colour answer, asked once the site connected.
         EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kContrast))->GetPos(), 120);
         EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kSaturation))->GetPos(), 130);
         EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kHue))->GetPos(), 140);
-        EXPECT_TRUE(HasCode("DD"));  // the relay query that follows it
         // A colour for another camera changes nothing.
         const BYTE other[4] = {1, 2, 3, 4};
         p.OnToolsProc(QST_TOOLS_COLOUR, 2, other, 4);
