@@ -255,7 +255,9 @@ TEST_F(RemoteSetupFaultTest, ADownloadWaitsForASettingsFileThatTakesSeveralPolls
       [](Launcher& l) {
         ASSERT_TRUE(PumpUntilDone([&] { return !l.m_Remote.bBusy; }));
         EXPECT_EQ(l.m_Remote.bSuccess, 1);
-        EXPECT_TRUE(l.GetButton(kSectionButton2)->IsWindowEnabled());
+        // The sections open when the launcher takes the pass's last post,
+        // which follows the clearing of busy.
+        EXPECT_TRUE(PumpUntilDone([&] { return l.GetButton(kSectionButton2)->IsWindowEnabled(); }));
         Press(l, kExitButtonId);
       },
       WaitForTheExit<Launcher>,
