@@ -251,8 +251,12 @@ HBITMAP CTileOverlay::Surface(CDC* dc, const CSize& size) {
   if (m_hSurface && m_surfaceSize == size) return m_hSurface;
   if (m_hSurface) ::DeleteObject(m_hSurface);
   BITMAPINFO info{};
-  info.bmiHeader = Dib24Header(size.cx, -size.cy);
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;  // top-down
+  info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
   info.bmiHeader.biSizeImage = static_cast<DWORD>(size.cx) * 4 * static_cast<DWORD>(size.cy);
   void* bits = nullptr;
   m_hSurface = ::CreateDIBSection(dc->GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
