@@ -15,49 +15,6 @@ constexpr mfxU32 kSyncWaitMs = 60000;
 
 mfxStatus Report(mfxStatus status, int line) { return Checked(status, kDecodeSource, line); }
 
-// NV12 is the decoder's own layout: when the caller wants it, the work
-// surface's planes are the caller's buffer for one decode call (the luma at
-// the frame size, the chroma right behind it, rows at the frame width), so
-// the decoder writes each picture straight where the caller wants it and
-// the picture is not passed over a second time (WriteOutputPicture finds
-// it in place). The surface's own planes come back when the loan ends,
-// before the call returns to the caller. Only a surface that the decoder
-// does not hold (lock count 0) is lent, and only for an even frame size,
-// where the caller's layout and a surface of pitch = width are the same
-// bytes. The decoder writes the whole frame (the runtime's contract), so
-// the caller sees what the surface would have held.
-class OutputLoan {
- public:
-  OutputLoan(mfxFrameSurface1* surface, mfxU32 colour, mfxU8* output) {
-    if (!surface || !output || colour != MFX_FOURCC_NV12) return;
-    mfxFrameData& data = surface->Data;
-    const mfxU32 width = surface->Info.Width, height = surface->Info.Height;
-    if (data.Locked || !data.Y || !data.UV || !width || !height || width % 2 || height % 2) return;
-    surface_ = surface;
-    own_ = data;
-    data.Y = output;
-    data.UV = output + std::size_t{width} * height;
-    data.V = nullptr;
-    data.PitchHigh = 0;
-    data.PitchLow = static_cast<mfxU16>(width);
-  }
-  ~OutputLoan() {
-    if (!surface_) return;
-    mfxFrameData& data = surface_->Data;
-    data.Y = own_.Y;
-    data.UV = own_.UV;
-    data.V = own_.V;
-    data.PitchHigh = own_.PitchHigh;
-    data.PitchLow = own_.PitchLow;
-  }
-  OutputLoan(const OutputLoan&) = delete;
-  OutputLoan& operator=(const OutputLoan&) = delete;
-
- private:
-  mfxFrameSurface1* surface_ = nullptr;
-  mfxFrameData own_{};
-};
-
 }  // namespace
 
 CPipeline_Decode::~CPipeline_Decode() { Close(); }
@@ -126,7 +83,10 @@ mfxStatus CPipeline_Decode::SetOutputMemory() {
 mfxStatus CPipeline_Decode::CreateFrameAllocator() {
   m_allocator.reset(new (std::nothrow) SysMemFrameAllocator);
   if (!m_allocator) return MFX_ERR_MEMORY_ALLOC;
-  return m_allocator->Init(nullptr);
+  if (!m_surfaceMemory) return m_allocator->Init(nullptr);
+  SysMemAllocatorParams params;
+  params.pBufferAllocator = m_surfaceMemory;
+  return m_allocator->Init(&params);
 }
 
 mfxStatus CPipeline_Decode::AllocateSurfaces() {
@@ -230,7 +190,6 @@ mfxStatus CPipeline_Decode::DecodeLoop(const DecodeChunkArgs& args) {
     }
     mfxFrameSurface1* out = nullptr;
     mfxSyncPoint sync = nullptr;
-    const OutputLoan loan(work, m_outputColour, args.output);
     status = MFXVideoDECODE_DecodeFrameAsync(m_session, &m_bitstream, work, &out, &sync);
     if (status == MFX_ERR_NONE || (status > MFX_ERR_NONE && sync)) {
       const mfxStatus taken = TakePicture(out, sync, args, true);
@@ -259,7 +218,6 @@ mfxStatus CPipeline_Decode::Drain(mfxStatus status, const DecodeChunkArgs& args,
     if (!work) return MFX_ERR_MEMORY_ALLOC;
     mfxFrameSurface1* out = nullptr;
     mfxSyncPoint sync = nullptr;
-    const OutputLoan loan(work, m_outputColour, args.output);
     status = MFXVideoDECODE_DecodeFrameAsync(m_session, nullptr, work, &out, &sync);
     if (status == MFX_ERR_NONE || (status > MFX_ERR_NONE && sync)) {
       const mfxStatus taken = TakePicture(out, sync, args, dropRest);

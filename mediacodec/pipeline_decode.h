@@ -3,6 +3,12 @@
 // surface, and writes each decoded picture into the caller's buffer in the
 // colour layout the caller asked for.
 //
+// The runtime only ever writes into the pipeline's own surface, laid out
+// by the frame allocator (pitch and height rounded up to 32), never into
+// the caller's buffer: a runtime may write whole rows at its pitch, and the
+// caller's buffer has no room for that. Even NV12, the surface's own
+// layout, is copied out (whole planes when the pitch is the width).
+//
 // Results are Media SDK statuses (0 done, negative errors, positive
 // warnings); errors are also reported on the standard output
 // (mfx_report.h). The pipeline keeps its session after an error: the
@@ -91,6 +97,10 @@ class CPipeline_Decode : public CPipeline {
   // RGB3.
   mfxStatus WriteOutputPicture(const mfxFrameSurface1* surface, const DecodeChunkArgs& args) const;
 
+  // For tests: where the surfaces' memory comes from (the frame
+  // allocator's own buffers when null). Not owned; set before the first
+  // chunk and kept alive as long as the pipeline.
+  void SetSurfaceMemory(MFXBufferAllocator* memory) { m_surfaceMemory = memory; }
   // For tests: the state a reset must restore.
   bool IsOpen() const { return m_session != nullptr; }
   const mfxBitstream& Bitstream() const { return m_bitstream; }
@@ -113,6 +123,7 @@ class CPipeline_Decode : public CPipeline {
   bool m_decoderCreated = false;
   mfxVideoParam m_params{};
   std::unique_ptr<SysMemFrameAllocator> m_allocator;
+  MFXBufferAllocator* m_surfaceMemory = nullptr;
   std::vector<mfxFrameSurface1> m_surfaces;
   mfxFrameAllocResponse m_response{};
 };

@@ -2,7 +2,6 @@
 // without gaps, in the colour layout the caller asked for, through the
 // shared picture conversions (picture/convert.h).
 #include <cstddef>
-#include <cstring>
 
 #include "mediacodec/pipeline_decode.h"
 #include "picture/convert.h"
@@ -27,19 +26,11 @@ Frame FrameOf(const mfxFrameSurface1& surface) {
   return f;
 }
 
-// NV12 as the caller wants it is the surface's own layout when the rows
-// have no padding and the chroma plane follows the luma: nothing to do when
-// the surface's planes are the caller's buffer (the decode pipeline lends it
-// to the decoder), one copy when they lie elsewhere.
+// NV12 is the surface's own layout: a plane whose pitch is the width goes
+// over in one copy, another row by row.
 void WriteNv12(const Frame& f, mfxU8* out) {
-  const picture::Yuv420& s = f.planes;
   const auto row = static_cast<std::ptrdiff_t>(f.width);
-  const std::size_t lumaBytes = f.width * f.height, chromaBytes = 2 * f.chromaWidth * f.chromaHeight;
-  if (s.yStride == row && f.width % 2 == 0 && s.u == s.y + lumaBytes) {
-    if (s.y != out) std::memcpy(out, s.y, lumaBytes + chromaBytes);
-    return;
-  }
-  picture::ToSemiPlanar(s, out, row, out + lumaBytes, static_cast<std::ptrdiff_t>(2 * f.chromaWidth));
+  picture::ToSemiPlanar(f.planes, out, row, out + f.width * f.height, static_cast<std::ptrdiff_t>(2 * f.chromaWidth));
 }
 
 // U before V (the Part's order for "YV12").

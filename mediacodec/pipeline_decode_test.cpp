@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,26 +310,69 @@ TEST_F(PipelineDecode, AFailedWaitEndsTheChunkWithItsStatus) {
   }
 }
 
-// NV12 takes one pass over the picture: the decoder writes it into the
-// caller's buffer, and the pipeline's own surface is never written (it
-// stays as the allocator gave it, zero). Other layouts are converted from
-// the surface.
-TEST_F(PipelineDecode, Nv12IsDecodedStraightIntoTheCallersBuffer) {
-  const Bytes bytes = ReadFixture(kAvc.file);
-  const Yuv frame = ReferenceFrames(MFX_CODEC_AVC, bytes, 96, 64)[0];
-  for (mfxU32 colour : {MFX_FOURCC_NV12, MFX_FOURCC_YV12}) {
-    Decoder decoder(MFX_CODEC_AVC, colour, LayoutSize(96, 64, colour));
-    ASSERT_EQ(decoder.Chunk(SplitPictures(MFX_CODEC_AVC, bytes)[0], 96, 64), MFX_ERR_NONE);
-    EXPECT_TRUE(decoder.Written(LayoutSize(96, 64, colour)) == Expected(frame, colour));
-    const mfxFrameSurface1* surface = decoder.pipeline_.Surface();
-    ASSERT_NE(surface, nullptr);
-    ASSERT_NE(surface->Data.Y, decoder.output_.data()) << "the surface has its own planes back";
-    EXPECT_EQ(surface->Data.PitchLow, 96);
-    const Bytes luma(surface->Data.Y, surface->Data.Y + 96 * 64);
-    if (colour == MFX_FOURCC_NV12) {
-      EXPECT_EQ(luma, Bytes(96 * 64, 0));
-    } else {
-      EXPECT_EQ(luma, frame.y);
+// ---- the runtime's surfaces ----
+
+// Surface memory whose every buffer ends at a guard page: a runtime that
+// writes past the surface the frame allocator laid out faults at once.
+class GuardedSurfaceMemory : public MFXBufferAllocator {
+ public:
+  mfxStatus AllocBuffer(mfxU32 size, mfxU16 type, mfxMemId* id) override {
+    if (!(type & MFX_MEMTYPE_SYSTEM_MEMORY)) return MFX_ERR_UNSUPPORTED;
+    buffers_.push_back(std::make_unique<dvr::testing::GuardedBuffer>(size));
+    *id = buffers_.back().get();
+    return MFX_ERR_NONE;
+  }
+  mfxStatus LockBuffer(mfxMemId id, mfxU8** data) override {
+    *data = static_cast<dvr::testing::GuardedBuffer*>(id)->data();
+    return MFX_ERR_NONE;
+  }
+  mfxStatus UnlockBuffer(mfxMemId) override { return MFX_ERR_NONE; }
+  mfxStatus FreeBuffer(mfxMemId id) override {
+    std::erase_if(buffers_, [id](const auto& buffer) { return buffer.get() == id; });
+    return MFX_ERR_NONE;
+  }
+  // Whether `p` lies inside one of the buffers.
+  bool Holds(const mfxU8* p) const {
+    return std::any_of(buffers_.begin(), buffers_.end(),
+                       [p](const auto& b) { return p >= b->data() && p < b->data() + b->size(); });
+  }
+
+ private:
+  std::vector<std::unique_ptr<dvr::testing::GuardedBuffer>> buffers_;
+};
+
+// The runtime decodes into the pipeline's own surface, at the frame
+// allocator's pitch (rounded up to 32: 384 for a 368-wide frame), never
+// into the caller's buffer; the picture is then copied out. Surface and
+// caller's buffer both end at guard pages, so a write past either faults,
+// and the caller's bytes past the picture stay as they were.
+TEST_F(PipelineDecode, TheRuntimeDecodesIntoTheAllocatorsSurfaceNotTheCallersBuffer) {
+  const Stream odd{"avc_360x202.h264", MFX_CODEC_AVC, 360, 202, 368, 208};
+  const Bytes bytes = ReadFixture(odd.file);
+  const std::vector<Bytes> chunks = SplitPictures(odd.codec, bytes);
+  const std::vector<Yuv> reference = ReferenceFrames(odd.codec, bytes, odd.frameWidth, odd.frameHeight);
+  ASSERT_EQ(chunks.size(), reference.size());
+  constexpr size_t kPitch = 384, kRows = 224;
+  for (const LayoutCase& layout : kLayouts) {
+    const size_t size = LayoutSize(odd.frameWidth, odd.frameHeight, layout.fourCC);
+    GuardedSurfaceMemory memory;
+    Decoder decoder(odd.codec, layout.fourCC, size + 4096);
+    decoder.pipeline_.SetSurfaceMemory(&memory);
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      SCOPED_TRACE("layout " + std::to_string(layout.colourType) + " picture " + std::to_string(i));
+      ASSERT_EQ(decoder.Chunk(chunks[i], odd.width, odd.height), MFX_ERR_NONE);
+      ASSERT_TRUE(decoder.Written(size) == Expected(reference[i], layout.fourCC));
+      EXPECT_TRUE(decoder.NothingPast(size));
+      const mfxFrameSurface1* surface = decoder.pipeline_.Surface();
+      ASSERT_NE(surface, nullptr);
+      EXPECT_EQ(surface->Data.PitchLow, kPitch);
+      ASSERT_TRUE(memory.Holds(surface->Data.Y) && memory.Holds(surface->Data.UV));
+      EXPECT_EQ(surface->Data.UV - surface->Data.Y, ptrdiff_t(kPitch * kRows));
+      // The picture lies in the surface, at its pitch.
+      for (size_t row = 0; row < odd.frameHeight; row += 69)
+        ASSERT_TRUE(std::equal(reference[i].y.begin() + row * odd.frameWidth,
+                               reference[i].y.begin() + (row + 1) * odd.frameWidth, surface->Data.Y + row * kPitch))
+            << "row " << row;
     }
   }
 }

@@ -49,3 +49,8 @@ for size in 50x2 34x18; do
   $ff -f lavfi -i "$(printf "$src" $size 25)" -frames:v 3 -pix_fmt yuv420p \
     -c:v mpeg2video -bf 0 -g 12 -q:v 8 -flags +low_delay -f mpeg2video mpeg2_$size.m2v
 done
+
+# AVC of 360x202 in a coded frame of 368x208: the frame allocator's surface
+# has a pitch of 384 and 224 rows, wider and taller than the caller's frame.
+$ff -f lavfi -i "$(printf "$src" 360x202 25)" -frames:v 3 -pix_fmt yuv420p \
+  -c:v libx264 -profile:v baseline -bf 0 -f h264 avc_360x202.h264
