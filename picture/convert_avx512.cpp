@@ -208,12 +208,68 @@ void Bgr(const RowPair& pair) {
 
 // ---- packed 4:2:2 ----
 
-// Pure data movement, bound by the memory and the caches: wider registers
-// gain nothing, and the AVX2 code writes the rows in the pieces that suit
-// where they start.
+// Pure data movement, bound by the stores: 32 pixels of a row make one
+// 64-byte line of output, put together by one byte permute from the row's
+// luma and its chroma. A store that straddles two cache lines costs about
+// twice one that does not, and a caller's buffer from malloc starts 16
+// bytes into a line, so each row's first block is written where it starts
+// and the blocks after it from the row's first line boundary on (laid over
+// the first block's last pixels), whole lines each.
+
+// For pixel pair k of a block: which byte of the two permuted registers
+// (luma 0..31 in the first, chroma 64..95 in the second) goes to each of
+// its four output bytes.
+struct PackTables {
+  alignas(64) std::uint8_t index[2][2][64];  // [interleaved][chroma first]
+};
+
+constexpr PackTables MakePackTables() {
+  PackTables t{};
+  for (int interleaved = 0; interleaved < 2; ++interleaved)
+    for (int chromaFirst = 0; chromaFirst < 2; ++chromaFirst)
+      for (int k = 0; k < 16; ++k) {
+        // planar chroma: U 0..15, then V 0..15; interleaved: U V pairs
+        const int u = 64 + (interleaved ? 2 * k : k), v = 64 + (interleaved ? 2 * k + 1 : 16 + k);
+        const int y0 = 2 * k, y1 = 2 * k + 1;
+        const int bytes[2][4] = {{y0, u, y1, v}, {u, y0, v, y1}};
+        for (int b = 0; b < 4; ++b) t.index[interleaved][chromaFirst][4 * k + b] = static_cast<std::uint8_t>(bytes[chromaFirst][b]);
+      }
+  return t;
+}
+
+constexpr PackTables kPack = MakePackTables();
+
+template <bool kInterleaved>
+inline __m256i LoadBlockChroma(const RowPair& p, int x) {
+  if constexpr (kInterleaved) return Load32(p.u + x);
+  const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.u + x / 2));
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p.v + x / 2));
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(u), v, 1);
+}
+
 template <bool kInterleaved, bool kChromaFirst>
 void Packed(const RowPair& pair) {
-  (kChromaFirst ? kAvx2Table.uyvy : kAvx2Table.yuy2)[kInterleaved](pair);
+  constexpr int kBlock = 32;
+  const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
+  const auto start0 = reinterpret_cast<std::uintptr_t>(p.d0), start1 = reinterpret_cast<std::uintptr_t>(p.d1);
+  // Rows whose first line boundary falls on a pixel pair, at the same
+  // place in both rows; others go to the AVX2 code.
+  if (p.width < 2 * kStep || (start0 & 3) || ((start1 - start0) & 63))
+    return (kChromaFirst ? kAvx2Table.uyvy : kAvx2Table.yuy2)[kInterleaved](pair);
+  const __m512i index = Load64(kPack.index[kInterleaved][kChromaFirst]);
+  const auto block = [&](int x, auto store) {
+    const __m512i chroma = _mm512_castsi256_si512(LoadBlockChroma<kInterleaved>(p, x));
+    store(p.d0 + 2 * x, _mm512_permutex2var_epi8(_mm512_castsi256_si512(Load32(p.y0 + x)), index, chroma));
+    store(p.d1 + 2 * x, _mm512_permutex2var_epi8(_mm512_castsi256_si512(Load32(p.y1 + x)), index, chroma));
+  };
+  const auto unaligned = [](std::uint8_t* d, __m512i v) { Store64(d, v); };
+  const auto aligned = [](std::uint8_t* d, __m512i v) { _mm512_store_si512(d, v); };
+  const int head = static_cast<int>((64 - (start0 & 63)) & 63) / 2;  // pixels before the first boundary
+  block(0, unaligned);
+  int x = head;
+  for (; x + kBlock <= p.width; x += kBlock) block(x, aligned);
+  if (x < p.width) block((p.width - kBlock) & ~1, unaligned);
+  if (p.width % 2) (kChromaFirst ? UyvyTail : Yuy2Tail)(kInterleaved, pair, p.width - 1);
 }
 
 // ---- chroma planes ----

@@ -296,7 +296,7 @@ TEST(PictureConvert, VectorCodeEqualsTheReferenceAtOddSizesInsideGuardPages) {
 // reference's bytes, and nothing outside the rows.
 TEST(PictureConvert, VectorCodeEqualsTheReferenceAtEveryRowAlignment) {
   std::mt19937 rng(7);
-  for (auto [w, h] : {std::pair{200, 3}, {131, 2}, {64, 2}}) {
+  for (auto [w, h] : {std::pair{200, 3}, {131, 2}, {64, 2}, {192, 3}, {256, 2}}) {
     const Source source(w, h, false, rng), nv12(w, h, true, rng);
     for (const Conversion& c : kConversions) {
       const auto shape = c.shapes(w, h)[0];
