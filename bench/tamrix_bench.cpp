@@ -1,7 +1,10 @@
-// Decoding AVC streams of 1920 x 1080 and 704 x 480 through
+// Decoding AVC streams of 1920 x 1080 and 704 x 480 as a camera sends them
+// (60 access units at 6 and 2 Mbit/s, one a call) through
 // XarnDECODE_Process to NV12 and to RGB3, against libavcodec decoding the
 // same pictures plus libswscale doing the same conversion (to NV12 and to
 // BGR24), one thread each, in the same run; every output picture is checked.
+// Each benchmark runs several times, interleaved with the others; the
+// summary gives medians with their spread (bench/repetitions.h).
 // And encoding 300 pictures of 1280 x 720 to AVC through XarnENCODE_Process,
 // against libavcodec (libx264) encoding the same pictures with the same
 // settings alone. Ends with the ratios (decode goal: at most 1.05; encode
@@ -13,8 +16,6 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "bench/repetitions.h"
 #include "mediacodec/include/Tamrix.h"
 
 namespace {
@@ -35,30 +37,87 @@ using Bytes = std::vector<uint8_t>;
 
 struct Stream {
   const char* name;
-  const char* file;
   int width, height;  // what the caller announces: the visible size
+  int kbps;           // the camera's bit rate
 };
-const Stream kStreams[] = {{"1920x1080", "hd_1920x1080.h264", 1920, 1080}, {"704x480", "d1_704x480.h264", 704, 480}};
+const Stream kStreams[] = {{"1920x1080", 1920, 1080, 6000}, {"704x480", 704, 480, 2000}};
 
-// The stream cut into its pictures by libavcodec's parser.
-std::vector<Bytes> CutPictures(const Stream& stream) {
-  std::ifstream in(std::string(TAMRIX_BENCH_STREAMS) + "/" + stream.file, std::ios::binary);
-  Bytes all(std::istreambuf_iterator<char>(in), {});
-  const size_t size = all.size();
-  all.resize(size + AV_INPUT_BUFFER_PADDING_SIZE);
-  std::vector<Bytes> out;
-  AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_H264);
-  AVCodecContext* context = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
-  for (size_t at = 0;;) {
-    uint8_t* data = nullptr;
-    int length = 0;
-    const int left = static_cast<int>(size - at);
-    at += static_cast<size_t>(av_parser_parse2(parser, context, &data, &length, all.data() + at, left,
-                                               AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0));
-    if (length > 0) out.emplace_back(data, data + length);
-    if (left == 0) break;
+constexpr int kStreamPictures = 60, kCameraFps = 25, kCameraGop = 50;
+
+// A scene as a camera sees it: a textured pattern that pans slowly, with
+// sensor noise on every picture, so that the encoder spends the camera's
+// bit rate on every P-picture and not only on the key pictures.
+void PaintScene(AVFrame* frame, int t, uint32_t& seed) {
+  const int w = frame->width, h = frame->height;
+  static const auto table = [](int n, double period) {
+    std::vector<double> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) v[size_t(i)] = std::sin(i / period);
+    return v;
+  };
+  static const std::vector<double> across = table(4096, 23), down = table(4096, 19), speckle = table(977, 40);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* out = frame->data[0] + ptrdiff_t(y) * frame->linesize[0];
+    const double shade = down[size_t(y + 2 * t) % down.size()];
+    for (int x = 0; x < w; ++x) {
+      const int u = x + 4 * t;  // the scene pans four pixels a picture
+      seed = seed * 1103515245 + 12345;
+      const double value = 128 + 60 * across[size_t(u) % across.size()] * shade +
+                           30 * speckle[size_t(u) * size_t(y) % speckle.size()];
+      out[x] = static_cast<uint8_t>(std::clamp(int(value) + int(seed >> 28) - 8, 0, 255));
+    }
   }
-  av_parser_close(parser);
+  for (int p = 1; p <= 2; ++p)
+    for (int y = 0; y < h / 2; ++y)
+      for (int x = 0; x < w / 2; ++x)
+        frame->data[p][ptrdiff_t(y) * frame->linesize[p] + x] =
+            static_cast<uint8_t>(128 + (p == 1 ? 40 : -30) * across[size_t(x + t + y) % across.size()]);
+}
+
+// The stream's access units, one packet each, as libx264 writes them for
+// a camera: main profile, no B-pictures, a key picture every two seconds,
+// the bit rate held by the rate control's buffer of one second.
+std::vector<Bytes> EncodeCameraStream(const Stream& stream) {
+  std::vector<Bytes> out;
+  const AVCodec* x264 = avcodec_find_encoder_by_name("libx264");
+  AVCodecContext* context = x264 ? avcodec_alloc_context3(x264) : nullptr;
+  if (!context) return out;
+  context->width = stream.width, context->height = stream.height;
+  context->pix_fmt = AV_PIX_FMT_YUV420P;
+  context->framerate = {kCameraFps, 1};
+  context->time_base = {1, kCameraFps};
+  context->gop_size = kCameraGop;
+  context->max_b_frames = 0;
+  context->bit_rate = context->rc_max_rate = int64_t{stream.kbps} * 1000;
+  context->rc_buffer_size = stream.kbps * 1000;
+  av_opt_set(context->priv_data, "preset", "veryfast", 0);
+  av_opt_set(context->priv_data, "profile", "main", 0);
+  if (avcodec_open2(context, x264, nullptr) != 0) {
+    avcodec_free_context(&context);
+    return out;
+  }
+  AVFrame* frame = av_frame_alloc();
+  frame->format = AV_PIX_FMT_YUV420P;
+  frame->width = stream.width, frame->height = stream.height;
+  av_frame_get_buffer(frame, 0);
+  AVPacket* packet = av_packet_alloc();
+  uint32_t seed = 1;
+  const auto take = [&] {
+    while (avcodec_receive_packet(context, packet) == 0) {
+      out.emplace_back(packet->data, packet->data + packet->size);
+      av_packet_unref(packet);
+    }
+  };
+  for (int t = 0; t < kStreamPictures; ++t) {
+    av_frame_make_writable(frame);
+    PaintScene(frame, t, seed);
+    frame->pts = t;
+    avcodec_send_frame(context, frame);
+    take();
+  }
+  avcodec_send_frame(context, nullptr);
+  take();
+  av_packet_free(&packet);
+  av_frame_free(&frame);
   avcodec_free_context(&context);
   return out;
 }
@@ -66,8 +125,16 @@ std::vector<Bytes> CutPictures(const Stream& stream) {
 const std::vector<Bytes>& Pictures(const Stream& stream) {
   static std::map<std::string, std::vector<Bytes>> cache;
   auto it = cache.find(stream.name);
-  if (it == cache.end()) it = cache.emplace(stream.name, CutPictures(stream)).first;
+  if (it == cache.end()) it = cache.emplace(stream.name, EncodeCameraStream(stream)).first;
   return it->second;
+}
+
+// The stream's bit rate in kbit/s at the camera's frame rate.
+double StreamKbps(const Stream& stream) {
+  size_t bytes = 0;
+  for (const Bytes& picture : Pictures(stream)) bytes += picture.size();
+  const size_t n = Pictures(stream).size();
+  return n ? double(bytes) * 8 / 1000 / (double(n) / kCameraFps) : 0;
 }
 
 void CountPictures(benchmark::State& state, const Stream& stream) {
@@ -360,28 +427,11 @@ void EncodeTamrix(benchmark::State& state) {
   XarnENCODE_Uninit(handle);
 }
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  // Per benchmark: wall time per iteration (ns) and the cpu_ms counter, from
-  // the median of the repetitions when there are several.
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      const std::string& name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Iteration && medians.count(name)) continue;
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      if (run.error_occurred) continue;
-      if (median) medians.insert(name);
-      nsPerIteration[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-      cpuNsPerIteration[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-      const auto cpu = run.counters.find("cpu_ms");
-      if (cpu != run.counters.end()) cpuMs[name] = cpu->second;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nsPerIteration, cpuNsPerIteration, cpuMs;
-  std::set<std::string> medians;
-};
+void PrintSpread(const char* label, const dvr::bench::Spread& s, const char* unit) {
+  std::printf("%s %8.3f %s (%.3f .. %.3f)", label, s.median, unit, s.min, s.max);
+}
+
+dvr::bench::Spread Ms(dvr::bench::Spread ns) { return {ns.median / 1e6, ns.min / 1e6, ns.max / 1e6}; }
 
 }  // namespace
 
@@ -389,6 +439,10 @@ int main(int argc, char** argv) {
   av_log_set_level(AV_LOG_QUIET);  // as the runtime does: no encoder statistics among the figures
   for (const Stream& stream : kStreams) {
     const std::string n = std::string("Decode/") + stream.name + "/";
+    if (Pictures(stream).empty()) {
+      std::fprintf(stderr, "no libx264: no %s stream to decode\n", stream.name);
+      continue;
+    }
     ExpectedFor(stream);
     benchmark::RegisterBenchmark((n + "AvcodecAlone").c_str(), DecodeAlone, stream)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((n + "AvcodecSwscaleNv12").c_str(), DecodeAvcodecSwscale, stream, Output::kNv12)
@@ -403,34 +457,37 @@ int main(int argc, char** argv) {
   EncodeInput();
   benchmark::RegisterBenchmark("Encode/AvcodecAlone", EncodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("Encode/TamrixAvc", EncodeTamrix)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::Initialize(&argc, argv);
-  Collector collector;
+  dvr::bench::RepeatedArgs args(argc, argv, 5);
+  benchmark::Initialize(args.argc(), args.argv());
+  dvr::bench::RepetitionCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::printf("\nratio = Tamrix / libavcodec + libswscale doing the same conversion (goal: at most 1.05);\n"
-              "wall time, and the CPU time of the (single-threaded) runs, which a loaded machine disturbs less\n");
+
+  std::printf("\nratio = Tamrix / libavcodec + libswscale doing the same conversion (goal: at most 1.05), by the\n"
+              "CPU time of the single-threaded runs: median of the repetitions (minimum .. maximum)\n");
   for (const Stream& stream : kStreams) {
     const std::string n = std::string("Decode/") + stream.name + "/";
+    std::printf("%s: %zu access units, %.0f kbit/s at %d pictures a second\n", stream.name,
+                Pictures(stream).size(), StreamKbps(stream), kCameraFps);
     const std::pair<std::string, std::string> pairs[] = {{n + "TamrixNv12", n + "AvcodecSwscaleNv12"},
                                                          {n + "TamrixRgb3", n + "AvcodecSwscaleBgr24"}};
     for (const auto& [name, base] : pairs) {
-      const auto ours = collector.nsPerIteration.find(name);
-      const auto theirs = collector.nsPerIteration.find(base);
-      if (ours != collector.nsPerIteration.end() && theirs != collector.nsPerIteration.end())
-        std::printf("%-32s %8.3f ms vs %8.3f ms   ratio %5.3f   CPU ratio %5.3f\n", name.c_str(), ours->second / 1e6,
-                    theirs->second / 1e6, ours->second / theirs->second,
-                    collector.cpuNsPerIteration[name] / collector.cpuNsPerIteration[base]);
+      if (!collector.Has(name) || !collector.Has(base)) continue;
+      std::printf("  %-30s", name.c_str());
+      PrintSpread("", Ms(collector.Cpu(name)), "ms");
+      PrintSpread(" vs", Ms(collector.Cpu(base)), "ms");
+      PrintSpread("  ratio", collector.CpuRatio(name, base), "");
+      std::printf("\n");
     }
   }
-  std::printf("\noverhead = Tamrix / libavcodec alone - 1 (goal: within 15 %%)\n");
-  const auto ours = collector.nsPerIteration.find("Encode/TamrixAvc");
-  const auto alone = collector.nsPerIteration.find("Encode/AvcodecAlone");
-  if (ours != collector.nsPerIteration.end() && alone != collector.nsPerIteration.end())
-    std::printf("%-20s %8.2f ms vs %8.2f ms   overhead %+6.1f %%\n", "Encode/TamrixAvc", ours->second / 1e6,
-                alone->second / 1e6, (ours->second / alone->second - 1) * 100);
-  const auto oursCpu = collector.cpuMs.find("Encode/TamrixAvc"), aloneCpu = collector.cpuMs.find("Encode/AvcodecAlone");
-  if (oursCpu != collector.cpuMs.end() && aloneCpu != collector.cpuMs.end())
-    std::printf("%-20s %8.2f ms vs %8.2f ms   CPU of all threads, overhead %+6.1f %%\n", "Encode/TamrixAvc",
-                oursCpu->second, aloneCpu->second, (oursCpu->second / aloneCpu->second - 1) * 100);
+  std::printf("\noverhead = Tamrix / libavcodec alone - 1 (goal: within 15 %%), CPU of all threads\n");
+  const dvr::bench::Spread ours = collector.Counter("Encode/TamrixAvc", "cpu_ms");
+  const dvr::bench::Spread alone = collector.Counter("Encode/AvcodecAlone", "cpu_ms");
+  if (ours.median > 0 && alone.median > 0) {
+    std::printf("%-20s", "Encode/TamrixAvc");
+    PrintSpread("", ours, "ms");
+    PrintSpread(" vs", alone, "ms");
+    std::printf("   overhead %+6.1f %%\n", (ours.median / alone.median - 1) * 100);
+  }
   benchmark::Shutdown();
   return 0;
 }

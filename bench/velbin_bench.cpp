@@ -1,5 +1,8 @@
 // Velbin's conversions and decoding against libyuv and libavcodec +
-// libswscale, at D1 (704 x 480) and 1080p. Ends with each pair's ratio.
+// libswscale, at D1 (704 x 480) and 1080p. The conversions write where a
+// caller's buffer from malloc lies: 16 bytes past a 64-byte boundary. Each
+// benchmark runs several times, interleaved with the others; ends with each
+// pair's ratio of medians and its spread (bench/repetitions.h).
 #include <benchmark/benchmark.h>
 #include <libyuv.h>
 
@@ -7,8 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
-#include <set>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "bench/repetitions.h"
 #include "h264dec/convert.h"
 #include "h264dec/include/Velbin.h"
 #include "outside/odrinel/odrinel.h"
@@ -77,13 +80,29 @@ struct Picture {
   }
 };
 
+// A destination placed as malloc places a caller's buffer: 16 bytes past
+// a 64-byte boundary (glibc's chunk header in front of a block that
+// starts on a line).
+class CallerBuffer {
+ public:
+  explicit CallerBuffer(size_t size) : block_(size + 64 + kOffset) {}
+  std::uint8_t* data() {
+    const auto at = reinterpret_cast<std::uintptr_t>(block_.data());
+    return block_.data() + ((64 - at % 64) % 64) + kOffset;
+  }
+
+ private:
+  static constexpr size_t kOffset = 16;
+  Bytes block_;
+};
+
 void Pixels(benchmark::State& state, const Size& s) {
   state.SetItemsProcessed(state.iterations() * s.width * s.height);
 }
 
 void BgrVelbin(benchmark::State& state, Size s) {
   Picture pic(s);
-  Bytes out(size_t(s.width) * s.height * 3);
+  CallerBuffer out(size_t(s.width) * s.height * 3);
   for (auto _ : state) {
     velbin::ToBgr(pic.planes, out.data());
     benchmark::ClobberMemory();
@@ -93,7 +112,7 @@ void BgrVelbin(benchmark::State& state, Size s) {
 
 void BgrLibyuv(benchmark::State& state, Size s) {
   Picture pic(s);
-  Bytes out(size_t(s.width) * s.height * 3);
+  CallerBuffer out(size_t(s.width) * s.height * 3);
   const auto& p = pic.planes;
   for (auto _ : state) {
     // A negative height writes bottom-up, as Velbin does.
@@ -106,7 +125,7 @@ void BgrLibyuv(benchmark::State& state, Size s) {
 
 void UyvyVelbin(benchmark::State& state, Size s) {
   Picture pic(s);
-  Bytes out(size_t(s.width) * s.height * 2);
+  CallerBuffer out(size_t(s.width) * s.height * 2);
   for (auto _ : state) {
     velbin::ToUyvy(pic.planes, out.data());
     benchmark::ClobberMemory();
@@ -116,7 +135,7 @@ void UyvyVelbin(benchmark::State& state, Size s) {
 
 void UyvyLibyuv(benchmark::State& state, Size s) {
   Picture pic(s);
-  Bytes out(size_t(s.width) * s.height * 2);
+  CallerBuffer out(size_t(s.width) * s.height * 2);
   const auto& p = pic.planes;
   for (auto _ : state) {
     libyuv::I420ToUYVY(p.y, p.yStride, p.u, p.uStride, p.v, p.vStride, out.data(), s.width * 2,
@@ -209,36 +228,13 @@ void DecodeAvcodecSwscale(benchmark::State& state, Size s) {
   Pixels(state, s);
 }
 
-// Keeps each run's time per iteration for the closing summary: the median
-// of the repetitions when there are several (--benchmark_repetitions; the
-// machine may be shared, so several with
-// --benchmark_enable_random_interleaving are the fair way to compare).
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nsPerIteration, cpuNsPerIteration;
-  std::set<std::string> medians;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      const std::string name = r.run_name.function_name;
-      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (r.run_type == Run::RT_Iteration && medians.count(name)) continue;
-      if (r.run_type != Run::RT_Iteration && !median) continue;
-      if (median) medians.insert(name);
-      nsPerIteration[name] = r.GetAdjustedRealTime();
-      cpuNsPerIteration[name] = r.GetAdjustedCPUTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void PrintPair(const Collector& c, const std::string& label, const std::string& ours,
+void PrintPair(const dvr::bench::RepetitionCollector& c, const std::string& label, const std::string& ours,
                const std::string& theirs, const char* goal) {
-  auto a = c.nsPerIteration.find(ours), b = c.nsPerIteration.find(theirs);
-  if (a == c.nsPerIteration.end() || b == c.nsPerIteration.end()) return;
-  std::printf("%-32s %10.1f us  vs %10.1f us   ratio %5.2f   CPU ratio %5.2f   (%s)\n", label.c_str(),
-              a->second / 1000, b->second / 1000, b->second / a->second,
-              c.cpuNsPerIteration.at(theirs) / c.cpuNsPerIteration.at(ours), goal);
+  if (!c.Has(ours) || !c.Has(theirs)) return;
+  const dvr::bench::Spread a = c.Cpu(ours), b = c.Cpu(theirs), ratio = c.CpuRatio(theirs, ours);
+  std::printf("%-32s %9.1f us (%.1f .. %.1f) vs %9.1f us (%.1f .. %.1f)   ratio %5.2f (%.2f .. %.2f)   (%s)\n",
+              label.c_str(), a.median / 1000, a.min / 1000, a.max / 1000, b.median / 1000, b.min / 1000,
+              b.max / 1000, ratio.median, ratio.min, ratio.max, goal);
 }
 
 }  // namespace
@@ -254,11 +250,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Decode/VelbinBgr/" + n).c_str(), DecodeVelbinBgr, s);
     benchmark::RegisterBenchmark(("Decode/AvcodecSwscale/" + n).c_str(), DecodeAvcodecSwscale, s);
   }
-  benchmark::Initialize(&argc, argv);
-  Collector collector;
+  dvr::bench::RepeatedArgs args(argc, argv, 7);
+  benchmark::Initialize(args.argc(), args.argv());
+  dvr::bench::RepetitionCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::printf("\nratio = other / Velbin (above 1: Velbin is faster), by wall time and by the CPU time of\n"
-              "the runs, which a loaded machine disturbs less\n");
+  std::printf("\nratio = other / Velbin (above 1: Velbin is faster), by the CPU time of the runs: median of\n"
+              "the repetitions (minimum .. maximum; the ratio's spread pairs the k-th runs of both)\n");
   for (const Size& s : kSizes) {
     const std::string n = s.name;
     PrintPair(collector, "kind 0 vs libyuv I420ToRGB24 " + n, "Bgr/Velbin/" + n, "Bgr/Libyuv/" + n,
