@@ -12,7 +12,9 @@
 // the viewer's CPU time per picture (user and system apart) and per second;
 // the paint's share of it (the window thread's CPU time, which does little
 // else); and the latency from the simulator's send to the end of the
-// tile's paint (median, 99th percentile). In the same run libavcodec alone
+// tile's paint (median, 99th percentile); pictures sent and shown, counted
+// exactly. Each runs several times; the summary lines give every figure's
+// minimum, median and maximum over the runs. In the same run libavcodec alone
 // decodes the same streams, one single-threaded context per stream in a
 // tight loop, for the CPU per picture the viewer is held against.
 //
@@ -127,7 +129,15 @@ struct Paints {
   explicit Paints(const Layout& l) : count(static_cast<std::size_t>(l.streams())), cameras(l.cameras) {
     at.assign(static_cast<std::size_t>(l.streams()), std::vector<Clock::time_point>(kFrames));
   }
-  int Total() const {
+  // Pictures shown, those beyond the camera's sent count included: more
+  // shown than sent is a fault the benchmark must show, not hide.
+  int Shown() const {
+    int n = 0;
+    for (const auto& c : count) n += c.load();
+    return n;
+  }
+  // Pictures with a send time to pair with (at most kFrames a camera).
+  int Paired() const {
     int n = 0;
     for (const auto& c : count) n += std::min(c.load(), kFrames);
     return n;
@@ -302,7 +312,7 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     for (auto& s : sims) s->Push();
     const int expected = kFrames * l.streams();
-    PumpUntil([&] { return paints.Total() >= expected; }, std::chrono::seconds(10 + kFrames / kFps), 20);
+    PumpUntil([&] { return paints.Shown() >= expected; }, std::chrono::seconds(10 + kFrames / kFps), 20);
     const Cpu cpu = ProcessCpu() - cpuStart;
     const double paintCpu = ThreadCpu() - paintStart;
 
@@ -331,8 +341,10 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
       state.SkipWithError("recorder-sim did not report every send");
       break;
     }
-    const int n = paints.Total();
+    const int n = paints.Paired();
     const double perFrame = 1e6 / std::max(n, 1);
+    state.counters["sent"] = expected;
+    state.counters["shown"] = paints.Shown();
     const double seconds = std::chrono::duration<double>(last - start).count();
     state.counters["painted_per_s"] = n / seconds;
     state.counters["painted_share"] = static_cast<double>(n) / expected;
@@ -353,8 +365,16 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_LibavcodecDecodeAlone)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_LyskorLiveTiles)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Several runs each; every counter is reported as its minimum, median and
+// maximum over the runs.
+double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double Most(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+constexpr int kRepetitions = 3;
+
+BENCHMARK(BM_LibavcodecDecodeAlone)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(kRepetitions)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
+BENCHMARK(BM_LyskorLiveTiles)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(kRepetitions)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
 
 }  // namespace
 
