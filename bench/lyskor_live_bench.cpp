@@ -88,8 +88,16 @@ double ThreadCpu() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// libavcodec's CPU per decoded picture, per layout, for the viewer's run.
-std::map<int, double> g_decodeCpuPerFrame;
+// libavcodec's CPU per decoded picture, per layout, of every run, for the
+// viewer's runs (held against the median).
+std::map<int, std::vector<double>> g_decodeCpuPerFrame;
+
+double DecodeCpuPerFrame(int split) {
+  std::vector<double> v = g_decodeCpuPerFrame[split];
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 // Every stream of the layout (a simulator's cameras, once per simulator),
 // one context each, picture i of every stream in turn.
@@ -116,7 +124,7 @@ void BM_LibavcodecDecodeAlone(benchmark::State& state) {
   state.counters["cpu_us_per_frame"] = cpu.total() * 1e6 / n;
   state.counters["user_us_per_frame"] = cpu.user * 1e6 / n;
   state.counters["sys_us_per_frame"] = cpu.system * 1e6 / n;
-  g_decodeCpuPerFrame[l.split] = cpu.total() / n;
+  g_decodeCpuPerFrame[l.split].push_back(cpu.total() / n);
 }
 
 // When each camera's pictures were painted: the live view's general
@@ -353,8 +361,8 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     state.counters["sys_us_per_frame"] = cpu.system * perFrame;
     state.counters["cpu_s_per_s"] = cpu.total() / seconds;
     state.counters["paint_share"] = paintCpu / std::max(cpu.total(), 1e-9);
-    if (g_decodeCpuPerFrame[l.split] > 0)
-      state.counters["cpu_vs_decode"] = cpu.total() / std::max(n, 1) / g_decodeCpuPerFrame[l.split];
+    if (DecodeCpuPerFrame(l.split) > 0)
+      state.counters["cpu_vs_decode"] = cpu.total() / std::max(n, 1) / DecodeCpuPerFrame(l.split);
     state.counters["latency_median_ms"] = Percentile(latency, 0.5);
     state.counters["latency_p99_ms"] = Percentile(latency, 0.99);
 
