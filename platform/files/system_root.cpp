@@ -25,6 +25,7 @@ std::filesystem::path RunDirectory() {
 }
 
 std::filesystem::path ProgramFolderHost() {
+  if (const char* own = std::getenv("DVR_PROGRAM_FOLDER"); own && *own) return own;
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::current_path(ec) : exe.parent_path();
