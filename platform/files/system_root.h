@@ -19,10 +19,7 @@ std::string SystemRootText();
 // user may reach into the folder.
 std::filesystem::path RunDirectory();
 
-// The program folder is the host folder of the running executable, or the
-// folder $DVR_PROGRAM_FOLDER names when set (read on every call; the test
-// main gives each case of some binaries a folder of its own, and children
-// inherit it). Windows
+// The program folder is the host folder of the running executable. Windows
 // code sees it as this folder on drive C:, so that module paths look as a
 // Windows program expects ("C:\Program Files\DVR\Corvane.exe") and code that
 // cuts them at the last backslash finds the folder.
