@@ -5,20 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
-#include "platform/base/clock.h"
 #include "platform/display/golden_picture.h"
 #include "platform/files/system_root.h"
 #include "platform/kernel/shell_execute.h"
@@ -171,7 +167,6 @@ class SystemPage : public ::testing::Test {
     // failed test left it running: ended by its id, so none outlives the
     // test.
     EndProcessesWithModule("Tarvisk.exe");
-    if (dvr::clock::IsVirtual()) dvr::clock::UseRealTime();
     theApp.m_nProgramMode = 0;
     theApp.m_nStartSection = 0;
     theApp.m_nAllUser = 0;
@@ -504,29 +499,10 @@ TEST_F(SystemPage, WithoutTarviskThePageStartsItAndTellsItWhenItCloses) {
   EndTarviskStandIn();
   std::filesystem::remove(dvr::SystemRoot() / "tarvisk_started.txt");
   ASSERT_EQ(TarviskWindow(), HWND());
-  // The page looks for the window for six pauses of 100 ms, less than a
-  // loaded machine may take to start a program. Its pauses run on the
-  // virtual clock, which a helper moves on only once the window is up (or
-  // a generous bound has passed), and then whenever the page waits.
-  dvr::clock::UseVirtualTime(1'700'000'000'000'000);
-  std::atomic<bool> pageDone{false};
-  std::thread clock([&] {
-    Eventually([] { return TarviskWindow() != HWND(); }, 60);
-    while (!pageDone) {
-      if (dvr::clock::WaiterCount() > 0) {
-        const std::uint64_t next = dvr::clock::NextDeadline(), now = dvr::clock::MonotonicMs();
-        if (next != dvr::clock::kNever) dvr::clock::Advance(next > now ? next - now : 0);
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-  });
   Page page;
   HWND found{};
   page.steps = {[&](Page& p) { found = p.GetTarviskWindow(); }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
-  pageDone = true;
-  clock.join();
-  dvr::clock::UseRealTime();
   ASSERT_NE(found, HWND());
   EXPECT_EQ(found, TarviskWindow());
   std::ifstream in(dvr::SystemRoot() / "tarvisk_started.txt");
