@@ -14,6 +14,12 @@ inline constexpr const char* kEncodeSource = "Pipeline_Encode.cpp";
 inline constexpr const char* kTaskSource = "Pipeline_EncTask.cpp";
 inline constexpr const char* kUtilsSource = "..\\depends\\pipeline_utils.cpp";
 
+// The runtime answers busy while it holds more unfinished work than the
+// session's depth. It catches up by itself; one that stays busy for this
+// many tries for one piece of work is treated as a failed device instead of being
+// waited for without end.
+inline constexpr int kBusyTries = 1000;
+
 void ReportError(mfxStatus status, const char* source, int line);
 
 // Reports and returns `status` when it is an error (negative).

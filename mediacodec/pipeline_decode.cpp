@@ -180,10 +180,12 @@ mfxStatus CPipeline_Decode::TakePicture(mfxFrameSurface1* out, mfxSyncPoint sync
 mfxStatus CPipeline_Decode::DecodeLoop(const DecodeChunkArgs& args) {
   mfxStatus status = MFX_ERR_NONE;
   mfxFrameSurface1* work = nullptr;
+  int busy = 0;
   for (;;) {
     if (status < MFX_ERR_NONE && status != MFX_ERR_MORE_DATA && status != MFX_ERR_MORE_SURFACE) break;
     if (status == MFX_ERR_MORE_DATA) break;
     if (status == MFX_WRN_DEVICE_BUSY) {
+      if (++busy > kBusyTries) return Report(MFX_ERR_DEVICE_FAILED, 295);
       Sleep(1);  // again into the same surface
     } else if (!(work = FreeSurface())) {
       return MFX_ERR_MEMORY_ALLOC;
@@ -212,8 +214,14 @@ mfxStatus CPipeline_Decode::DecodeLoop(const DecodeChunkArgs& args) {
 
 // Takes out the pictures the decoder still holds.
 mfxStatus CPipeline_Decode::Drain(mfxStatus status, const DecodeChunkArgs& args, bool dropRest) {
+  int busy = 0;
   while (status >= MFX_ERR_NONE || status == MFX_ERR_MORE_SURFACE) {
-    if (status == MFX_WRN_DEVICE_BUSY) Sleep(5);
+    if (status == MFX_WRN_DEVICE_BUSY) {
+      if (++busy > kBusyTries) return Report(MFX_ERR_DEVICE_FAILED, 378);
+      Sleep(5);
+    } else {
+      busy = 0;
+    }
     mfxFrameSurface1* work = FreeSurface();
     if (!work) return MFX_ERR_MEMORY_ALLOC;
     mfxFrameSurface1* out = nullptr;

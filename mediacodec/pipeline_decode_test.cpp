@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "mediacodec/decode_reference.h"
+#include "mediacodec/mfx_report.h"
 #include "mediacodec/pipeline_decode.h"
 #include "mediacodec/test_runtime.h"
 #include "platform/testing/guard_page.h"
@@ -290,6 +291,18 @@ TEST_F(PipelineDecode, BusyAndMoreSurfaceAreWaitedOutAndThePictureComes) {
     EXPECT_GE(script_.Calls("MFXVideoDECODE_DecodeFrameAsync"), before + 3);
     EXPECT_TRUE(decoder.Written(LayoutSize(96, 64, MFX_FOURCC_NV12)) == Expected(picture, MFX_FOURCC_NV12)) << status;
   }
+}
+
+// A runtime that stays busy fails the chunk instead of holding the caller
+// for ever.
+TEST_F(PipelineDecode, ARuntimeThatStaysBusyFailsTheChunk) {
+  const std::vector<Bytes> chunks = SplitPictures(MFX_CODEC_AVC, ReadFixture(kAvc.file));
+  Decoder decoder(MFX_CODEC_AVC, MFX_FOURCC_NV12);
+  const unsigned before = script_.Calls("MFXVideoDECODE_DecodeFrameAsync");
+  for (unsigned nth = 1; nth <= static_cast<unsigned>(tamrix::kBusyTries) + 2; ++nth)
+    script_.At("MFXVideoDECODE_DecodeFrameAsync", nth, MFX_WRN_DEVICE_BUSY);
+  EXPECT_EQ(decoder.Chunk(chunks[0], 96, 64), MFX_ERR_DEVICE_FAILED);
+  EXPECT_LE(script_.Calls("MFXVideoDECODE_DecodeFrameAsync"), before + tamrix::kBusyTries + 2);
 }
 
 // A wait that fails is the chunk's result, not a chunk without a picture:

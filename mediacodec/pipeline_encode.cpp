@@ -171,10 +171,11 @@ mfxStatus CPipeline_Encode::EncodeFrame(const mfxU8* picture, mfxU32, mfxU32, mf
   if (!surface) return Report(MFX_ERR_MEMORY_ALLOC, 254);
   if ((status = LoadPicture(picture, surface)) != MFX_ERR_NONE) return status;
 
-  for (;;) {
+  for (int busy = 0;;) {
     status = MFXVideoENCODE_EncodeFrameAsync(m_session, nullptr, surface, &task->bitstream, &task->syncPoint);
     if (status > MFX_ERR_NONE && task->syncPoint) break;
     if (status == MFX_WRN_DEVICE_BUSY) {
+      if (++busy > kBusyTries) return Report(MFX_ERR_DEVICE_FAILED, 519);
       Sleep(1);
       continue;
     }

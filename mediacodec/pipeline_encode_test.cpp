@@ -16,6 +16,7 @@
 #include "mediacodec/decode_reference.h"
 #include "mediacodec/encode_settings.h"
 #include "mediacodec/include/Tamrix.h"
+#include "mediacodec/mfx_report.h"
 #include "mediacodec/pipeline_encode.h"
 #include "mediacodec/test_runtime.h"
 #include "platform/files/host_path.h"
@@ -209,6 +210,19 @@ TEST_F(EncodeFlow, AnAbortedSyncFailsThatFrameOnlyAndBusyIsWaitedOut) {
   const unsigned before = script_.Calls("MFXVideoENCODE_EncodeFrameAsync");
   EXPECT_EQ(Encode(2), 1);
   EXPECT_EQ(script_.Calls("MFXVideoENCODE_EncodeFrameAsync"), before + 3);
+  EXPECT_GT(frame_.outLength, 0u);
+}
+
+// A runtime that never catches up fails the frame instead of holding the
+// caller for ever; the next frame encodes once it answers again.
+TEST_F(EncodeFlow, ARuntimeThatStaysBusyFailsTheFrame) {
+  Open(64, 48, 5);
+  const unsigned before = script_.Calls("MFXVideoENCODE_EncodeFrameAsync");
+  for (unsigned nth = 1; nth <= static_cast<unsigned>(tamrix::kBusyTries) + 1; ++nth)
+    script_.At("MFXVideoENCODE_EncodeFrameAsync", nth, MFX_WRN_DEVICE_BUSY);
+  EXPECT_EQ(Encode(0), 0);
+  EXPECT_EQ(script_.Calls("MFXVideoENCODE_EncodeFrameAsync"), before + tamrix::kBusyTries + 1);
+  EXPECT_EQ(Encode(1), 1);
   EXPECT_GT(frame_.outLength, 0u);
 }
 

@@ -44,6 +44,11 @@ TEST_F(ClientLife, LiveTimeOutUnderVirtualTime) {
   ASSERT_EQ(client.StartChannel(0, nullptr, nullptr, 1), 1);
   ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
   ASSERT_TRUE(WaitCount("tools", QST_CONNECTED));
+  // The titles answer still comes after the login is accepted, and any live
+  // message restarts the quiet count: the session is quiet only once the
+  // receiver has handled it and asked for a picture the recorder does not
+  // have.
+  ASSERT_TRUE(WaitPumping([&] { return sim->WaitForMessages(Port::kLive, "DG", 1, 0ms); }));
 
   dvr::clock::UseVirtualTime(1'700'000'000'000'000);
   PumpPending();  // a tick that fell due in real time

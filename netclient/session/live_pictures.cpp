@@ -34,6 +34,7 @@ void CLiveReceiver::OnLivePicture(const SplitMessage& m) {
 
   bool key = h.codec == 'J' || h.codec == 'M' || h.frame_kind == 'I';
   std::lock_guard lock(m_frameLock);
+  TakePendingClear();
   int& mark = m_requestMarks[static_cast<std::size_t>(camera)];
   if ((mark & 3) != 3) {
     if (!key) return;  // after a (re)connect each camera starts with a key picture

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "netclient/include/quorvel_callbacks.h"
 #include "netclient/protocol/fields.h"
@@ -10,7 +9,6 @@
 #include "netclient/protocol/login.h"
 #include "netclient/protocol/status_reply.h"
 #include "netclient/session/net_session.h"
-#include "platform/ui/message_queue.h"
 
 using quorvel::CallbackArgs;
 using quorvel::SplitMessage;
@@ -35,16 +33,18 @@ int CLiveReceiver::OnFirstPass() {
 
 void CLiveReceiver::ClearRequestMarks() {
   // A picture callback runs under the frame lock and may be sending to the
-  // window thread that is stopping this session: that thread handles sent
-  // messages while it waits for the lock, or both would wait for ever.
+  // window thread that is stopping this session, so that thread must not
+  // wait for the lock, nor handle messages here (a handler could stop or
+  // delete this very session). It leaves the clear as a request instead:
+  // whoever holds the lock next takes it before touching a mark, so every
+  // request after this call still starts with a key picture.
+  m_clearPending.store(true, std::memory_order_release);
   std::unique_lock lock(m_frameLock, std::try_to_lock);
-  while (!lock.owns_lock()) {
-    MSG msg;
-    ::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    std::this_thread::yield();
-    lock.try_lock();
-  }
-  m_requestMarks.fill(0);
+  if (lock.owns_lock()) TakePendingClear();
+}
+
+void CLiveReceiver::TakePendingClear() {
+  if (m_clearPending.exchange(false, std::memory_order_acq_rel)) m_requestMarks.fill(0);
 }
 
 void CLiveReceiver::GetPosPointer(int* position, char* text, int size) {
@@ -77,6 +77,7 @@ void CLiveReceiver::Report(int code, int camera, const BYTE* data, unsigned long
 // asks for its picture; a camera that never had one asks with "SS".
 int CLiveReceiver::RequestNextPicture() {
   std::lock_guard lock(m_frameLock);
+  TakePendingClear();
   for (int tries = 0; tries < 33; ++tries) {
     m_nextCamera = (m_nextCamera < 0 || m_nextCamera >= kCameras - 1) ? 0 : m_nextCamera + 1;
     if (!m_host->IsCameraStarted(m_site, m_nextCamera)) continue;
@@ -201,6 +202,7 @@ void CLiveReceiver::OnAssemblyFrame(const SplitMessage& m) {
   f.body = m.body;
   f.body_length = m.body_length;
   std::lock_guard lock(m_frameLock);
+  TakePendingClear();
   f.request_marks = m_requestMarks.data();
   m_sink->AssembleFrame(f);
 }

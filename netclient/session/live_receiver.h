@@ -46,6 +46,8 @@ class CLiveReceiver : public CStreamReceiver {
 
   // Request forwarders' side (any thread).
   int RequestNextPicture();
+  // Never waits: if the frame lock is busy the clear is left for its
+  // holder's next use of the marks (see the .cpp).
   void ClearRequestMarks();
   int NetworkVersion() const { return m_version.load(); }
   int StateWord() const { return m_state.load(); }
@@ -71,6 +73,7 @@ class CLiveReceiver : public CStreamReceiver {
   void General(const quorvel::CallbackArgs& args);
   void SearchCallback(const quorvel::CallbackArgs& args);
   bool GrowFrameBuffers(std::uint64_t bytes);
+  void TakePendingClear();  // under FrameLock
   int DecodeSound(int codec_kind, const BYTE* data, int length);
 
   quorvel::SessionHost* m_host;
@@ -85,6 +88,7 @@ class CLiveReceiver : public CStreamReceiver {
 
   std::recursive_mutex m_frameLock;
   std::array<int, kCameras> m_requestMarks = {};
+  std::atomic<bool> m_clearPending{false};
   std::array<bool, kCameras> m_noticeMarks = {};
   int m_nextCamera = kCameras - 1;  // the first request asks for camera 0
   quorvel::SearchState m_search;

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "netclient/include/quorvel_callbacks.h"
@@ -41,6 +43,44 @@ TEST(SessionStop, WhileTheWorkerWaitsInSendMessageToTheStoppingThread) {
   EXPECT_FALSE(s->IsRunning());
   EXPECT_EQ(owner.Count(WM_NET_CONNECT, 1), 1);  // handled while Stop waited
   EXPECT_EQ(owner.Count(WM_NET_CLOSE), 1);
+}
+
+// A picture callback holds the frame lock while it waits for the window
+// thread, and that thread clears the request marks as it stops the session:
+// the clear must not wait for the lock (nor handle messages meanwhile), and
+// the next request still starts the camera over with "SS".
+TEST(SessionStop, ClearingRequestMarksDoesNotWaitForTheFrameLock) {
+  recorder_sim::RecorderSim sim;
+  ASSERT_TRUE(sim.Start());
+  TestOwner owner;
+  RecordingHost host;
+  host.StartCamera(0);
+  CLiveSession s(owner.hwnd(), &host, nullptr, kSessionLive, 0);
+  ASSERT_TRUE(s.Open("127.0.0.1", sim.port(Port::kLive), TRUE));
+  auto ss_requests = [&] {
+    int n = 0;
+    for (const auto& m : sim.Messages()) n += m.code == "DG" && m.header[2] == 'S';
+    return n;
+  };
+  ASSERT_TRUE(quorvel::testing::WaitPumping([&] { return ss_requests() == 1; }, 10s));
+
+  std::promise<void> held, cleared;
+  std::future<void> cleared_seen = cleared.get_future();
+  std::future_status holder_saw = std::future_status::deferred;
+  std::thread holder([&] {
+    std::lock_guard lock(s.Receiver()->FrameLock());
+    held.set_value();
+    holder_saw = cleared_seen.wait_for(10s);
+  });
+  held.get_future().wait();
+  s.ClearRequestMarks();
+  cleared.set_value();
+  holder.join();
+  EXPECT_EQ(holder_saw, std::future_status::ready);
+
+  EXPECT_EQ(s.RequestNextPicture(), 1);
+  EXPECT_TRUE(quorvel::testing::WaitPumping([&] { return ss_requests() == 2; }, 10s));
+  s.Stop();
 }
 
 // A listener whose accept queue is full takes no further connection: the

@@ -1,6 +1,7 @@
 #include "outside/pyrrin/pyrrin_files.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/files/file_api.h"
@@ -29,7 +30,8 @@ std::string ReadText(const char* section, const char* key, const std::string& fi
   for (;;) {
     const DWORD n = GetPrivateProfileString(section, key, "", buffer.data(), static_cast<DWORD>(buffer.size()),
                                             file.c_str());
-    if (n + 1 < buffer.size()) return std::string(buffer.data(), n);
+    // A value is text: a zero byte a damaged file holds ends it.
+    if (n + 1 < buffer.size()) return std::string(buffer.data(), strnlen(buffer.data(), n));
     buffer.resize(buffer.size() * 2);
   }
 }

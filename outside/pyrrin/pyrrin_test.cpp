@@ -262,6 +262,18 @@ TEST_F(PyrrinTest, IndexesBelowOneAndDamagedFilesGiveDefaults) {
   ASSERT_TRUE(WritePrivateProfileString("SECTION4", "0", "16,16,0,0,414243", DeviceFile(8).c_str()));
   ASSERT_TRUE(WritePrivateProfileString("SECTION4", "1", "x,16", DeviceFile(8).c_str()));
   EXPECT_EQ(pyrrin.GetSectionData(8, 4)->nCount, 1);
+
+  // A zero byte inside a value: the text ends there, and the length given
+  // back is that of the text the buffer holds.
+  file = CreateFile("C:\\pos\\DV\\DevList.ini", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const char zero[] = "[DEVICES]\r\n1=Sca\0le\r\n";
+  WriteFile(file, zero, sizeof zero - 1, &written, nullptr);
+  CloseHandle(file);
+  char buffer[32];
+  EXPECT_EQ(pyrrin.GetDeviceName(1, buffer, sizeof buffer), 3u);
+  EXPECT_STREQ(buffer, "Sca");
 }
 
 }  // namespace

@@ -24,7 +24,12 @@ std::filesystem::path RunDirectory() {
   return run;
 }
 
+// $DVR_PROGRAM_FOLDER, when set, names the program folder instead (read on
+// every call): the test main gives each case of some test binaries a
+// program folder of its own (platform/testing/test_hooks.h), and the
+// programs those cases start inherit it.
 std::filesystem::path ProgramFolderHost() {
+  if (const char* own = std::getenv("DVR_PROGRAM_FOLDER"); own && *own) return own;
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::current_path(ec) : exe.parent_path();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/dns_answer.h"
 #include "platform/net/windns.h"
 
 namespace {
@@ -61,8 +62,13 @@ PDNS_RECORD NewRecord(const char* name, WORD type, const char* exchange) {
   return record;
 }
 
+
+}  // namespace
+
+namespace dvr::net {
+
 // Builds the list from a whole answer; any record that does not parse fails it.
-DNS_STATUS ParseAnswer(const unsigned char* answer, int length, PDNS_RECORD* results) {
+DNS_STATUS ParseDnsAnswer(const unsigned char* answer, int length, PDNS_RECORD* results) {
   ns_msg message;
   if (ns_initparse(answer, length, &message) < 0) return DNS_ERROR_BAD_PACKET;
   PDNS_RECORD head = nullptr, *tail = &head;
@@ -99,7 +105,7 @@ DNS_STATUS ParseAnswer(const unsigned char* answer, int length, PDNS_RECORD* res
   return ERROR_SUCCESS;
 }
 
-}  // namespace
+}  // namespace dvr::net
 
 DNS_STATUS DnsQuery_A(const char* name, WORD type, DWORD options, void* extra, PDNS_RECORD* results,
                       void** reserved) {
@@ -115,7 +121,7 @@ DNS_STATUS DnsQuery_A(const char* name, WORD type, DWORD options, void* extra, P
   } else {
     std::vector<unsigned char> answer(65536);
     int length = res_nquery(&state, name, ns_c_in, ns_t_mx, answer.data(), static_cast<int>(answer.size()));
-    status = length < 0 ? StatusFromHostError(state.res_h_errno) : ParseAnswer(answer.data(), length, results);
+    status = length < 0 ? StatusFromHostError(state.res_h_errno) : dvr::net::ParseDnsAnswer(answer.data(), length, results);
   }
   res_nclose(&state);
   return status;

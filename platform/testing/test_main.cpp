@@ -9,10 +9,26 @@
 #include <system_error>
 
 #include "platform/base/clock.h"
+#include "platform/files/system_root.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/test_hooks.h"
 
 namespace {
+
+// Mirrors `from` into `to`: folders made, files linked.
+void MirrorFolder(const std::filesystem::path& from, const std::filesystem::path& to, bool top) {
+  std::error_code ec;
+  std::filesystem::create_directories(to, ec);
+  for (const auto& entry : std::filesystem::directory_iterator(from, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (top && (name == "CMakeFiles" || name == "fuzz" || !DvrTestSharesProgramFolderEntry(name.c_str()))) continue;
+    if (entry.is_directory(ec) && !entry.is_symlink(ec)) {
+      MirrorFolder(entry.path(), to / name, false);
+    } else {
+      std::filesystem::create_symlink(entry.path(), to / name, ec);
+    }
+  }
+}
 
 class FreshRootPerTest : public testing::EmptyTestEventListener {
  public:
@@ -22,6 +38,13 @@ class FreshRootPerTest : public testing::EmptyTestEventListener {
     if (!made) std::abort();
     root_ = made;
     setenv("DVR_ROOT", made, 1);
+    if (DvrTestSharesProgramFolderEntry) {
+      // The build's folder, not one a previous case set.
+      unsetenv("DVR_PROGRAM_FOLDER");
+      const std::filesystem::path own = root_ / "program";
+      MirrorFolder(dvr::ProgramFolderHost(), own, true);
+      setenv("DVR_PROGRAM_FOLDER", own.c_str(), 1);
+    }
   }
   void OnTestEnd(const testing::TestInfo& info) override {
     if (DvrTestCaseEnded) DvrTestCaseEnded();

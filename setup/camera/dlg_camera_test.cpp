@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,13 @@
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/page_factory.h"
 #include "tools/recorder-sim/media_encode.h"
+
+// The pages make the program folder current and write there (IpDevMap.ini,
+// views beside the skins, DV\ of the port list): every case has a program
+// folder of its own, without what an earlier run left there.
+extern "C" bool DvrTestSharesProgramFolderEntry(const char* name) {
+  return std::strcmp(name, "IpDevMap.ini") != 0 && std::strcmp(name, "DV") != 0;
+}
 
 namespace {
 

@@ -28,7 +28,7 @@ class MariaDb : public ::testing::Test {
  protected:
   void SetUp() override {
     dvr::script::Reset();
-    db_.Create(DVR_MARIADB_INFO, "dvrt_");
+    db_.Create(DVR_MARIADB_SERVERS, "dvrt_");
     database_ = db_.name();
   }
   void TearDown() override { db_.Drop(); }

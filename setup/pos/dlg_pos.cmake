@@ -55,7 +55,7 @@ function(corvane_pos_page_link)
   target_compile_options(corvane_pos_page_test PRIVATE -fPIC)
   target_compile_definitions(corvane_pos_page_test PRIVATE CORVANE_POS_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   gtest_discover_tests(corvane_pos_page_test DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS corvane TIMEOUT 300 RESOURCE_LOCK corvane_pos_program_folder)
+    PROPERTIES LABELS corvane TIMEOUT 300)
   set_property(GLOBAL APPEND PROPERTY DVR_TESTS_OF_corvane corvane_pos_page_test)
   dvr_copy_skins(corvane_pos_page_test)
   corvane_pos_copy_tree_images(corvane_pos_page_test)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 // The MariaDB driver keeps a buffer per connection that it never frees
 // (inside libmaodbc), and fontconfig its configuration.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libmaodbc.so\nleak:libfontconfig.so\n"; }
+
+// The page keeps its device files in DV\ of its program folder: every case
+// has a program folder of its own, without the DV\ of an earlier run.
+extern "C" bool DvrTestSharesProgramFolderEntry(const char* name) { return std::strcmp(name, "DV") != 0; }
 
 namespace corvane::pos::testing {
 namespace {
@@ -35,7 +40,7 @@ class PosDatabaseOnMariaDb : public PosPageTest {
  protected:
   void SetUp() override {
     PosPageTest::SetUp();
-    db_.Create(DVR_MARIADB_INFO, "dvrp_");
+    db_.Create(DVR_MARIADB_SERVERS, "dvrp_");
     // The database the page creates, dropped at the end.
     created_ = db_.name() + "_new";
     PutDevices({1}, {1});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -24,6 +25,10 @@
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_test_support.h"
 #include "setup/pos/peer_windows_test_support.h"
+
+// The page keeps its device files in DV\ of its program folder: every case
+// has a program folder of its own, without the DV\ of an earlier run.
+extern "C" bool DvrTestSharesProgramFolderEntry(const char* name) { return std::strcmp(name, "DV") != 0; }
 
 namespace corvane::pos::testing {
 namespace {

@@ -37,7 +37,7 @@ class UserTableOnMariaDb : public PopupTest {
  protected:
   void SetUp() override {
     LoadSkin(0);
-    db_.Create(DVR_MARIADB_INFO, "dvru_");
+    db_.Create(DVR_MARIADB_SERVERS, "dvru_");
     EnterDeviceFolder();
     pyrrin_.CheckFileExist(kDevice, 1);
     pyrrin_.SetUseXML(kDevice, 1);

@@ -1,5 +1,7 @@
 // Test support for the tests against the real MariaDB server that the CTest
-// fixture "mariadb" starts (scripts/test-db-server writes its info file):
+// fixture "mariadb" starts (scripts/test-db-server writes its info file,
+// named after the CTest process that runs the fixture and these tests, so
+// that two runs at once use servers of their own):
 // a database of the test's own on it, made at the start of a test and
 // dropped at its end, and the MySQL connection strings that reach it.
 #pragma once
@@ -17,14 +19,16 @@ namespace corvane::pos::testing {
 
 class MariaDbTestDatabase {
  public:
-  // `prefix` names the test binary's databases; `infoFile` is the fixture's.
-  void Create(const char* infoFile, const char* prefix) {
+  // `prefix` names the test binary's databases; `servers` is the fixture's
+  // folder of info files.
+  void Create(const char* servers, const char* prefix) {
+    const std::string infoFile = std::string(servers) + "/mariadb-" + std::to_string(getppid()) + ".ini";
     std::ifstream in(infoFile);
     for (std::string line; std::getline(in, line);) {
       if (line.rfind("port=", 0) == 0) port_ = line.substr(5);
     }
     ASSERT_FALSE(port_.empty()) << "no server: " << infoFile
-                                << " is written by the CTest fixture 'mariadb' (test pos_db_server_start)";
+                                << " is written by the CTest fixture 'mariadb' (test pos_db_server_start) of the same ctest run";
     static int serial = 0;
     name_ = std::string(prefix) + std::to_string(getpid()) + "_" + std::to_string(++serial);
     CAdoConnection admin;

@@ -163,6 +163,10 @@ class SystemPage : public ::testing::Test {
     TellBriscanToEnd();
     EndProcessesWithModule("Briscan.exe");
     EndTarviskStandIn();
+    // A stand-in the page started may not have shown its window yet, or a
+    // failed test left it running: ended by its id, so none outlives the
+    // test.
+    EndProcessesWithModule("Tarvisk.exe");
     theApp.m_nProgramMode = 0;
     theApp.m_nStartSection = 0;
     theApp.m_nAllUser = 0;

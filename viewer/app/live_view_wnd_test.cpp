@@ -40,6 +40,10 @@
 #include "viewer/app/skin_text.h"
 #include "viewer/app/test_support.h"
 
+// The viewer's settings file lies beside its skins in the program folder:
+// every case has a program folder of its own.
+extern "C" bool DvrTestSharesProgramFolderEntry(const char*) { return true; }
+
 namespace {
 
 using namespace std::chrono_literals;

@@ -110,7 +110,11 @@ SmtpTestServer::SmtpTestServer(const Options& options, const std::string& banner
     ADD_FAILURE() << "node could not be started (is Node.js 20 or later installed? see scripts/setup)";
     return;
   }
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Node.js starts in a fraction of a second on an idle machine and in many
+  // seconds on a loaded one: the bound is generous, and a server that ended
+  // fails the test at once.
+  constexpr auto kStartLimit = std::chrono::seconds(90);
+  auto until = std::chrono::steady_clock::now() + kStartLimit;
   while (std::chrono::steady_clock::now() < until) {
     std::string output = process_.Output();
     auto at = output.find("listening ");
@@ -118,9 +122,13 @@ SmtpTestServer::SmtpTestServer(const Options& options, const std::string& banner
       port_ = std::stoi(output.substr(at + 10));
       return;
     }
+    if (process_.Ended()) {
+      ADD_FAILURE() << "smtp-server ended before it listened:\n" << process_.Errors();
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ADD_FAILURE() << "smtp-server did not start within 10 s:\n" << process_.Errors();
+  ADD_FAILURE() << "smtp-server did not start within " << kStartLimit.count() << " s:\n" << process_.Errors();
   process_.Stop();
 }
 
