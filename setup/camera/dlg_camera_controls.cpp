@@ -116,6 +116,10 @@ std::vector<CDlgCamera::Control> MakeTable() {
       {5118, 145}, {5120, 146}, {5122, 150}, {5124, 492}, {5126, 365}, {5127, 366}, {5128, 365}, {5129, 366}};
   for (auto [id, text] : labels) t.push_back({id, Kind::kStatic, text});
   for (UINT id : {5115u, 5117u, 5119u, 5121u, 5123u, 5125u}) t.push_back({id, Kind::kStatic, 0});
+  // The labels of the sound list and the normal recording speed list,
+  // where the skin places them.
+  t.push_back({5191, Kind::kStatic, 900});
+  t.push_back({5192, Kind::kStatic, 901});
   t.push_back({camera_ids::kPreview, Kind::kPreview, camera_ids::kTextPreview});
   // The IVA options, after the others; only where the skin has them.
   t.push_back({5176, Kind::kCheck, 897});
