@@ -131,7 +131,12 @@ void Walk(HWND parent, const std::string& name, const LayoutDescribe& describe, 
       const Child& b = children[j];
       RECT common;
       if (!::IntersectRect(&common, &a.rect, &b.rect)) continue;
-      if ((a.control.isFrame && Holds(a.rect, b.rect)) || (b.control.isFrame && Holds(b.rect, a.rect))) continue;
+      // Siblings come top first: a frame above what it holds hides it.
+      if (a.control.isFrame && Holds(a.rect, b.rect)) {
+        out.push_back(name + " " + Label(a.hwnd) + " " + kCovers + " " + Label(b.hwnd));
+        continue;
+      }
+      if (b.control.isFrame && Holds(b.rect, a.rect)) continue;
       out.push_back(name + " " + Label(a.hwnd) + " " + kOverlaps + " " + Label(b.hwnd) + ": " + RectText(a.rect) +
                     " " + RectText(b.rect));
     }
@@ -154,7 +159,15 @@ std::vector<std::string> WithoutAccepted(const std::vector<std::string>& finding
   std::vector<std::string> rest;
   for (const std::string& f : findings) {
     bool covered = false;
-    for (const std::string& a : accepted) covered = covered || f.rfind(a, 0) == 0;
+    for (const std::string& a : accepted) {
+      if (a.rfind("* ", 0) == 0) {
+        // Any window: the entry covers what follows the window's name.
+        const std::size_t space = f.find(' ');
+        covered = covered || (space != std::string::npos && f.compare(space + 1, a.size() - 2, a, 2) == 0);
+      } else {
+        covered = covered || f.rfind(a, 0) == 0;
+      }
+    }
     if (!covered) rest.push_back(f);
   }
   return rest;

@@ -3,7 +3,7 @@
 // stumble over:
 //   - a control that reaches outside its parent's client area;
 //   - two sibling controls that overlap, unless one is a frame or group
-//     that wholly holds the other;
+//     that wholly holds the other and lies beneath it;
 //   - a text that does not fit where the control draws it, measured in the
 //     font the control draws it with;
 //   - a button with neither text nor picture.
@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/rect_functions.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/ui.h"
 
@@ -46,6 +47,7 @@ using LayoutDescribe = std::function<bool(HWND, LayoutControl*)>;
 // The kinds of finding, as they appear in a finding's line.
 inline constexpr char kOutsideParent[] = "outside its parent";
 inline constexpr char kOverlaps[] = "overlaps";
+inline constexpr char kCovers[] = "covers";  // a frame above what it holds
 inline constexpr char kTextTooBig[] = "text does not fit";
 inline constexpr char kBlankButton[] = "button without text or picture";
 
@@ -53,7 +55,8 @@ inline constexpr char kBlankButton[] = "button without text or picture";
 std::vector<std::string> CheckLayout(HWND top, const std::string& name, const LayoutDescribe& describe = {});
 
 // The findings that no entry of `accepted` covers; an entry covers a line
-// it is a prefix of.
+// it is a prefix of, and an entry "* <rest>" a line of any window whose
+// part after the window's name starts with <rest>.
 std::vector<std::string> WithoutAccepted(const std::vector<std::string>& findings,
                                          const std::vector<std::string>& accepted);
 

@@ -293,6 +293,13 @@ void CDlgCamera::CreateControls() {
     }
     m_CameraButtons[static_cast<size_t>(i)] = button;
   }
+  // The panels frame groups of controls: beneath everything, so that they
+  // never cover what they hold, whichever was made first.
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].kind == Kind::kPanel && m_Controls[i]) {
+      m_Controls[i]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
   FillLists();
   SetSliderRanges();
   SetTitleText();

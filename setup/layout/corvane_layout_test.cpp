@@ -57,6 +57,10 @@ constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
 // The findings accepted for now, each with its reason.
 const std::vector<std::string> kAccepted = {
+    // A skinned list draws its scroll bars, their corner and its border
+    // lines as windows of its own beside it (id 0xFFFF); the horizontal
+    // bar runs one pixel under the corner so that no seam shows.
+    "* 65535 overlaps 65535",
 };
 
 // What the setup pages' own controls draw, which the standard
