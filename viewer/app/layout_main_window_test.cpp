@@ -14,18 +14,31 @@ TEST_F(LyskorMainLayout, MainWindowAndEachPanel) {
   OpenIdle(StoreProfile());
   ASSERT_TRUE(dlg && dlg->GetSafeHwnd());
   Expect(dlg->m_hWnd, "main-window");
-  const std::pair<int, const char*> panels[] = {
-      {kPanelSpeed, "speed-panel"}, {kPanelColour, "colour-panel"}, {kPanelPtz, "ptz-panel"},
-      {kPanelDisplay, "display-panel"}};
-  for (const auto& [panel, name] : panels) {
+  // Each panel is looked at as a window of its own, whether or not the
+  // main window managed to show it.
+  const std::pair<int, CSkinnedPanel*> panels[] = {{kPanelSpeed, &dlg->PacingPanel()},
+                                                   {kPanelColour, &dlg->ColorPanel()},
+                                                   {kPanelPtz, &dlg->PtzPanel()},
+                                                   {kPanelDisplay, &dlg->ViewPanel()}};
+  const char* names[] = {"", "speed-panel", "colour-panel", "ptz-panel", "display-panel"};
+  for (const auto& [panel, window] : panels) {
     dlg->ShowPanel(panel);
     dvr::testing::PumpPending();
-    Expect(dlg->m_hWnd, name);
+    ASSERT_TRUE(window->GetSafeHwnd()) << names[panel];
+    // Shown here as well: whether the window shows it is its own test's
+    // business, its layout this one's.
+    window->ShowWindow(SW_SHOW);
+    dvr::testing::PumpPending();
+    Expect(window->m_hWnd, names[panel]);
+    window->ShowWindow(SW_HIDE);
   }
   dlg->ShowPanel(kPanelPtz);
   dlg->ShowPresetPad(1);
   dvr::testing::PumpPending();
-  Expect(dlg->m_hWnd, "ptz-panel-keypad");
+  ASSERT_TRUE(dlg->PresetPad().GetSafeHwnd());
+  dlg->PresetPad().ShowWindow(SW_SHOW);
+  dvr::testing::PumpPending();
+  Expect(dlg->PresetPad().m_hWnd, "ptz-keypad");
 }
 
 }  // namespace

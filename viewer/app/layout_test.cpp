@@ -10,6 +10,7 @@
 
 #include "viewer/app/about_box.h"
 #include "viewer/app/dlg_backup_file.h"
+#include "viewer/app/dlg_dial_up.h"
 #include "viewer/app/dlg_new_profile.h"
 #include "viewer/app/dlg_profile_login.h"
 #include "viewer/app/dlg_site_choice.h"
@@ -18,6 +19,7 @@
 #include "viewer/app/dlg_site_setup.h"
 #include "viewer/app/site_setup_test_support.h"
 #include "viewer/app/layout_test_support.h"
+#include "viewer/app/lyskor_resources.h"
 
 namespace lyskor::testing {
 namespace {
@@ -71,6 +73,9 @@ TEST_F(LyskorDialogsLayout, SiteAndBackupDialogs) {
   Look<CDlgSitePorts>("site-ports", [&](CDlgSitePorts& d) { d.SetPorts(ports, 5); });
   Look<CDlgBackupFile>("backup-file");
   Look<CDlgRestoreFile>("restore-file");
+  char user[20] = "admin", password[20] = "";
+  Look<CDlgDialUp>("dial-up", [&](CDlgDialUp& d) { d.SetLogin(user, sizeof user, password, sizeof password); });
+  RegisterLyskorResources();
   Look<CAboutDlg>("about");
 }
 
