@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/event_action.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_login.h"
@@ -36,6 +38,7 @@
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/dlg_config_backup.h"
 #include "setup/system/dlg_disk.h"
+#include "setup/system/dlg_disk_date_warning.h"
 #include "setup/system/dlg_disk_event_option.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/system/dlg_holiday.h"
@@ -170,6 +173,46 @@ TEST_F(CorvaneLayout, Windows) {
   Look<CDlgLauncher>("launcher");
   Look<CDlgLogin>("login");
   Look<CDlgNotice>("notice");
+}
+
+// The popups of the system and network pages, each on zeroed records of
+// its kind, as a page hands them over.
+TEST_F(CorvaneLayout, SystemAndNetworkPopups) {
+  auto system = std::make_unique<SYSTEMREC>();
+  std::vector<RELAYREC> relays(64);
+  std::vector<int32_t> shutdown(CDlgShutdownTimes::kTableSize);
+  SOUNDREC sound{};
+  int devices = 0, first = 0, second = 0;
+  int selected = 0;
+  std::vector<int> flags(64);
+  auto table = std::make_unique<NETTABLE>();
+  auto camera = std::make_unique<CAMERAREC>();
+  EVENTACTION* action = new EVENTACTION{};
+  Look<CDlgShutdownTimes>("shutdown-times", [&](CDlgShutdownTimes& d) { d.SetShutdownTable(shutdown.data()); });
+  Look<CDlgLogonAccount>("logon-account", [&](CDlgLogonAccount& d) { d.SetSystemData(system.get()); });
+  Look<CDlgRelaySchedule>("relay-schedule", [&](CDlgRelaySchedule& d) { d.SetSystemData(system.get()); });
+  Look<CDlgRelay>("relays", [&](CDlgRelay& d) { d.SetRelayData(relays.data()); });
+  Look<CDlgSound>("sound", [&](CDlgSound& d) {
+    d.SetSoundData(&sound);
+    d.SetAudioInput(&devices, &first, &second);
+  });
+  Look<CDlgChannelSelect>("channel-select", [&](CDlgChannelSelect& d) {
+    d.SetChannelCount(16);
+    d.SetSelection(&selected, flags.data());
+  });
+  Look<CDlgDiskEventOption>("disk-event-option", [&](CDlgDiskEventOption& d) { d.SetWarningData(system.get()); });
+  Look<CDlgDiskDateWarning>("disk-date-warning", [&](CDlgDiskDateWarning& d) { d.SetWarningData(system.get()); });
+  Look<CDlgConfigBackup>("config-backup");
+  Look<CDlgHoliday>("holidays", [&](CDlgHoliday& d) { d.SetHolidayList(camera.get(), 0); });
+  Look<CDlgEventAction>("event-action", [&](CDlgEventAction& d) {
+    d.SetChannelCount(6, 0);
+    d.SetActionData(action);
+  });
+  Look<CDlgFtp>("ftp", [&](CDlgFtp& d) { d.SetDataPtr(system.get()); });
+  Look<CDlgNetStream>("net-stream", [&](CDlgNetStream& d) { d.SetDataPtr(table.get()); });
+  Look<CDlgMail>("mail", [&](CDlgMail& d) { d.SetMailData(system.get()); });
+  Look<CDlgCmsList>("cms-list", [&](CDlgCmsList& d) { d.SetServerList(system.get()); });
+  FreeEventAction(action);
 }
 
 }  // namespace
