@@ -1,8 +1,12 @@
 // The default skins answer every id and text that Corvane's start-up,
 // login, frame, launcher, page bases and notice window ask for.
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "outside/vizedod/skin_loader.h"
 #include "outside/vizedod/test_support.h"
+#include "platform/gdi/gdi.h"
 
 namespace vizedod {
 namespace {
@@ -128,6 +132,40 @@ TEST(DefaultSkins, ModulesMapSectionButtonsToPages) {
   EXPECT_EQ(Vizedod_46(-1, 1), Vizedod_43(Vizedod_49(-1, 1)));
   EXPECT_EQ(Vizedod_47(-1, command, 1), 0);
   EXPECT_STREQ(command, "");
+}
+
+// Every caption the engine draws into a default skin's element (button
+// faces, labels, window titles) fits where the engine draws it, in the
+// element's font: a person reads each one whole.
+TEST(DefaultSkins, CaptionsFitTheirElements) {
+  const char* skins[] = {kCorvaneSkin, kLoginSkin, "C:\\Program Files\\DVR\\skin\\DezAded.ini"};
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const char* path : skins) {
+    std::string error;
+    const std::optional<SkinData> skin = ReadSkinFile(path, &error);
+    ASSERT_TRUE(skin) << path << ": " << error;
+    for (const auto& [key, element] : skin->elements) {
+      if (element.caption.empty()) continue;
+      RECT area = element.rect;
+      if (element.look == Look::kWindow) {
+        // The title bar: 28 pixels high, 12 in from either side.
+        area = RECT{element.rect.left + 12, element.rect.top, element.rect.right - 12, element.rect.top + 28};
+      } else if (element.look != Look::kButton && element.look != Look::kLabel) {
+        continue;
+      }
+      HFONT font = element.font ? CreateFontIndirect(&*element.font) : nullptr;
+      HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+      RECT need{0, 0, 0, 0};
+      DrawText(dc, element.caption.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      if (old) SelectObject(dc, old);
+      if (font) DeleteObject(font);
+      EXPECT_LE(need.right - need.left, area.right - area.left)
+          << path << " set " << key.first << " id " << key.second << " \"" << element.caption << "\"";
+      EXPECT_LE(need.bottom - need.top, area.bottom - area.top)
+          << path << " set " << key.first << " id " << key.second << " \"" << element.caption << "\"";
+    }
+  }
+  DeleteDC(dc);
 }
 
 }  // namespace

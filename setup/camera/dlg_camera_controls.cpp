@@ -116,6 +116,10 @@ std::vector<CDlgCamera::Control> MakeTable() {
       {5118, 145}, {5120, 146}, {5122, 150}, {5124, 492}, {5126, 365}, {5127, 366}, {5128, 365}, {5129, 366}};
   for (auto [id, text] : labels) t.push_back({id, Kind::kStatic, text});
   for (UINT id : {5115u, 5117u, 5119u, 5121u, 5123u, 5125u}) t.push_back({id, Kind::kStatic, 0});
+  // The labels of the sound list and the normal recording speed list,
+  // where the skin places them.
+  t.push_back({5191, Kind::kStatic, 900});
+  t.push_back({5192, Kind::kStatic, 901});
   t.push_back({camera_ids::kPreview, Kind::kPreview, camera_ids::kTextPreview});
   // The IVA options, after the others; only where the skin has them.
   t.push_back({5176, Kind::kCheck, 897});
@@ -288,6 +292,13 @@ void CDlgCamera::CreateControls() {
       button = nullptr;
     }
     m_CameraButtons[static_cast<size_t>(i)] = button;
+  }
+  // The panels frame groups of controls: beneath everything, so that they
+  // never cover what they hold, whichever was made first.
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i].kind == Kind::kPanel && m_Controls[i]) {
+      m_Controls[i]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
   }
   FillLists();
   SetSliderRanges();

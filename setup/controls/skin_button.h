@@ -81,6 +81,12 @@ class CSkinButton : public CButton {
   int GetKind() const { return m_nKind; }
   int GetGroup() const { return m_nGroup; }
   BOOL IsHovering() const { return m_bHover; }
+  HFONT GetFontHandle() const { return m_Font.Handle(); }
+  // Whether an image operation gave the button something to draw.
+  BOOL HasImages() const { return m_nImageMode != kNoImages; }
+  // Where DrawItem writes the caption, in client coordinates, and whether
+  // it breaks the caption into lines there (check and radio kinds).
+  CRect CaptionArea(BOOL* pWraps = nullptr) const;
   // Mouse messages go to this tooltip once its window exists; the owner
   // of the button creates it and registers the tools it wants.
   CToolTipCtrl& GetToolTip() { return m_ToolTip; }

@@ -60,12 +60,23 @@ void CSkinButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {
   dc.SelectObject(oldCanvas);
 }
 
-void CSkinButton::DrawPushItem(CDC& dc, const CRect& item, UINT state, const CString& text) {
-  CRect textRect = item;
-  if (!m_MaskImage.m_hObject) {
-    const SIZE size = PieceSize(m_NormalImage);
-    textRect = CRect(0, 0, size.cx, size.cy);
+CRect CSkinButton::CaptionArea(BOOL* pWraps) const {
+  CRect item;
+  GetClientRect(&item);
+  if (pWraps) *pWraps = m_nImageMode == kCheckImages;
+  if (m_nImageMode == kCheckImages) {
+    return m_nAlignment == kImageLeft ? CRect(m_rcCheckImage.right + 10, 0, item.right, item.bottom)
+                                      : CRect(item.left, 0, item.right - m_rcCheckImage.right - 1, item.bottom);
   }
+  if (m_nImageMode == kPushImages && !m_MaskImage.m_hObject) {
+    const SIZE size = PieceSize(m_NormalImage);
+    return CRect(0, 0, size.cx, size.cy);
+  }
+  return item;
+}
+
+void CSkinButton::DrawPushItem(CDC& dc, const CRect& item, UINT state, const CString& text) {
+  CRect textRect = CaptionArea();
   const bool down = (state & ODS_SELECTED) || m_bChecked;
   COLORREF color = m_crText;
   if (state & ODS_DISABLED) {
@@ -118,9 +129,7 @@ void CSkinButton::DrawCheckItem(CDC& dc, const CRect& item, UINT state, const CS
     DrawImage(dc, *image, CRect(left, top, left + imageWidth, top + imageHeight), kStretch);
   }
 
-  CRect textRect = m_nAlignment == kImageLeft
-                       ? CRect(m_rcCheckImage.right + 10, 0, item.right, item.bottom)
-                       : CRect(item.left, 0, item.right - m_rcCheckImage.right - 1, item.bottom);
+  CRect textRect = CaptionArea();
   CRect measure = textRect;
   HGDIOBJ oldFont = m_Font.Handle() ? dc.SelectObject(static_cast<HGDIOBJ>(m_Font.Handle())) : nullptr;
   dc.DrawText(text, measure, DT_CALCRECT | DT_WORDBREAK | DT_VCENTER);

@@ -31,6 +31,7 @@ class CSkinPanel : public CWnd {
 
   LPCSTR GetCaption() const { return m_pszCaption; }
   CPoint GetTextPos() const { return CPoint(m_nTextX, m_nTextY); }
+  HFONT GetFontHandle() const { return m_Font.Handle(); }
 
  protected:
   afx_msg void OnPaint();

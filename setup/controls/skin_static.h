@@ -40,6 +40,9 @@ class CSkinStatic : public CStatic {
   BOOL SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw = TRUE);
 
   int GetBkMode() const { return m_nBkMode; }
+  HFONT GetFontHandle() const { return m_Font.Handle(); }
+  // The DrawText format the text is drawn with (DT_SINGLELINE or not).
+  UINT GetFormat() const { return m_nFormat; }
 
  protected:
   afx_msg void OnPaint();

@@ -193,6 +193,13 @@ void CDlgDiskDateWarning::CreateControls() {
   for (int i = 0; i < 6; ++i) {
     holder.CreateSkinStatic(m_pLabels[i], static_cast<UINT>(kLabels[i].id), static_cast<UINT>(kLabels[i].text), this);
   }
+  // The panels frame the controls: beneath them all, or they would cover
+  // the labels made after them.
+  for (CSkinPanel* panel : m_pPanels) {
+    if (panel && panel->GetSafeHwnd()) {
+      panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
 }
 
 void CDlgDiskDateWarning::DestroyControls() {

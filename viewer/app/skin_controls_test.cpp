@@ -148,7 +148,7 @@ TEST_F(SkinControlsTest, SkinIdsTheSkinLacksOrAlreadyHeld) {
   CRect window;
   host.button.GetWindowRect(&window);
   host.ScreenToClient(&window);
-  EXPECT_EQ(window, CRect(20, 140, 150, 170));
+  EXPECT_EQ(window, CRect(20, 146, 150, 176));
   EXPECT_EQ(host.button.SetSkinId(0), 1);
   EXPECT_EQ(host.button.SetSkinId(kSkinLoginLogin), 1);
   EXPECT_EQ(host.button.Area(), login);

@@ -1,0 +1,184 @@
+#include "platform/testing/layout_check.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/display/display.h"
+
+namespace dvr::testing {
+namespace {
+
+struct Child {
+  HWND hwnd;
+  RECT rect;  // in the parent's client coordinates
+  LayoutControl control;
+};
+
+std::string ClassOf(HWND hwnd) {
+  char name[64] = {};
+  ::GetClassName(hwnd, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND hwnd) {
+  char text[512] = {};
+  ::GetWindowText(hwnd, text, sizeof text);
+  return text;
+}
+
+bool EqualNoCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return i == a.size() && !b[i];
+}
+
+// The standard controls, as their window procedures draw them.
+LayoutControl StandardDescription(HWND hwnd) {
+  LayoutControl c;
+  const std::string cls = ClassOf(hwnd);
+  const LONG style = ::GetWindowLong(hwnd, GWL_STYLE);
+  ::GetClientRect(hwnd, &c.textArea);
+  c.font = reinterpret_cast<HFONT>(::SendMessage(hwnd, WM_GETFONT, 0, 0));
+  if (EqualNoCase(cls, "Button")) {
+    const LONG kind = style & 0x0F;
+    c.text = TextOf(hwnd);
+    if (kind == BS_GROUPBOX) {
+      c.isFrame = true;
+      c.clipsWidthOnly = true;
+    } else if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) {
+      c.isButton = true;
+    } else if (kind == BS_OWNERDRAW) {
+      // An owner-drawn button draws what its owner wants: take it as its picture.
+      c.isButton = true;
+      c.hasPicture = true;
+    } else {
+      // Check boxes and radio buttons: the box takes the left, about a line high.
+      c.textArea.left += 16;
+    }
+  } else if (EqualNoCase(cls, "Static")) {
+    const LONG kind = style & 0x1F;
+    if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT) {
+      c.text = TextOf(hwnd);
+      c.wraps = true;
+    }
+  }
+  return c;
+}
+
+// The text's extent in the control's font: too wide or too high for its area.
+std::string TextProblem(const LayoutControl& c, HDC dc) {
+  if (c.text.empty()) return {};
+  HGDIOBJ old = ::SelectObject(dc, c.font ? static_cast<HGDIOBJ>(c.font) : ::GetStockObject(SYSTEM_FONT));
+  const int width = c.textArea.right - c.textArea.left;
+  const int height = c.textArea.bottom - c.textArea.top;
+  RECT need{0, 0, width, 0};
+  UINT format = DT_CALCRECT | DT_NOPREFIX;
+  if (c.wraps) format |= DT_WORDBREAK;
+  else format |= DT_SINGLELINE;
+  ::DrawText(dc, c.text.c_str(), static_cast<int>(c.text.size()), &need, format);
+  ::SelectObject(dc, old);
+  const int needW = need.right - need.left;
+  const int needH = need.bottom - need.top;
+  const bool tooWide = needW > width;
+  const bool tooHigh = !c.clipsWidthOnly && needH > height;
+  if (!tooWide && !tooHigh) return {};
+  return "\"" + c.text + "\" needs " + std::to_string(needW) + "x" + std::to_string(needH) + ", has " +
+         std::to_string(width) + "x" + std::to_string(height);
+}
+
+bool Holds(const RECT& outer, const RECT& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+std::string RectText(const RECT& r) {
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
+}
+
+std::string Label(HWND hwnd) { return std::to_string(::GetDlgCtrlID(hwnd)); }
+
+void Walk(HWND parent, const std::string& name, const LayoutDescribe& describe, HDC dc,
+          std::vector<std::string>& out) {
+  RECT client;
+  ::GetClientRect(parent, &client);
+  std::vector<Child> children;
+  for (HWND h = ::GetWindow(parent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
+    Child child{h, {}, {}};
+    ::GetWindowRect(h, &child.rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&child.rect), 2);
+    if (!describe || !describe(h, &child.control)) child.control = StandardDescription(h);
+    if (child.control.skip) continue;
+    children.push_back(child);
+  }
+  for (const Child& c : children) {
+    const std::string line = name + " " + Label(c.hwnd) + " ";
+    if (!Holds(client, c.rect)) {
+      out.push_back(line + kOutsideParent + ": " + RectText(c.rect) + " in " + RectText(client));
+    }
+    if (const std::string problem = TextProblem(c.control, dc); !problem.empty()) {
+      out.push_back(line + kTextTooBig + ": " + problem);
+    }
+    if (c.control.isButton && c.control.text.empty() && !c.control.hasPicture) out.push_back(line + kBlankButton);
+  }
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    for (std::size_t j = i + 1; j < children.size(); ++j) {
+      const Child& a = children[i];
+      const Child& b = children[j];
+      RECT common;
+      if (!::IntersectRect(&common, &a.rect, &b.rect)) continue;
+      // Siblings come top first: a frame above what it holds hides it.
+      if (a.control.isFrame && Holds(a.rect, b.rect)) {
+        out.push_back(name + " " + Label(a.hwnd) + " " + kCovers + " " + Label(b.hwnd));
+        continue;
+      }
+      if (b.control.isFrame && Holds(b.rect, a.rect)) continue;
+      out.push_back(name + " " + Label(a.hwnd) + " " + kOverlaps + " " + Label(b.hwnd) + ": " + RectText(a.rect) +
+                    " " + RectText(b.rect));
+    }
+  }
+  for (const Child& c : children) Walk(c.hwnd, name, describe, dc, out);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckLayout(HWND top, const std::string& name, const LayoutDescribe& describe) {
+  std::vector<std::string> out;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  Walk(top, name, describe, dc, out);
+  ::DeleteDC(dc);
+  return out;
+}
+
+std::vector<std::string> WithoutAccepted(const std::vector<std::string>& findings,
+                                         const std::vector<std::string>& accepted) {
+  std::vector<std::string> rest;
+  for (const std::string& f : findings) {
+    bool covered = false;
+    for (const std::string& a : accepted) {
+      if (a.rfind("* ", 0) == 0) {
+        // Any window: the entry covers what follows the window's name.
+        const std::size_t space = f.find(' ');
+        covered = covered || (space != std::string::npos && f.compare(space + 1, a.size() - 2, a, 2) == 0);
+      } else {
+        covered = covered || f.rfind(a, 0) == 0;
+      }
+    }
+    if (!covered) rest.push_back(f);
+  }
+  return rest;
+}
+
+std::string SaveToGallery(HWND top, const std::string& file) {
+  const char* dir = std::getenv("DVR_GALLERY_DIR");
+  if (!dir || !*dir) return {};
+  std::filesystem::create_directories(dir);
+  const std::string path = std::string(dir) + "/" + file + ".png";
+  return dvr::SaveWindowPng(top, path.c_str()) ? path : std::string();
+}
+
+}  // namespace dvr::testing

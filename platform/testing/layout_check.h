@@ -1,0 +1,67 @@
+// Test support: a look at a window as a person meets it. Walks the visible
+// child windows of a top-level window and reports what a reader would
+// stumble over:
+//   - a control that reaches outside its parent's client area;
+//   - two sibling controls that overlap, unless one is a frame or group
+//     that wholly holds the other and lies beneath it;
+//   - a text that does not fit where the control draws it, measured in the
+//     font the control draws it with;
+//   - a button with neither text nor picture.
+//
+// The check knows the standard controls by their class (buttons, group
+// boxes, statics). Controls that keep their text, font or pictures to
+// themselves are described by the caller's `describe`, which answers false
+// for a window it does not know (the standard description is used then).
+//
+// Each finding is one line "<window> <id> <what>: <detail>", where <window>
+// is the name the caller gives the top-level window, so a test can keep a
+// short list of accepted findings and print the rest.
+//
+// Threads: the thread of the windows.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/rect_functions.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/ui.h"
+
+namespace dvr::testing {
+
+struct LayoutControl {
+  std::string text;            // what the control writes; empty: no text to check
+  HFONT font = nullptr;        // the font it writes with; null: the system font
+  RECT textArea{};             // where the text goes, in the control's client coordinates
+  bool wraps = false;          // the text may break into lines within textArea's width
+  bool clipsWidthOnly = false; // only the width matters (a caption written from a point)
+  bool isButton = false;       // a push button: it needs a text or a picture
+  bool hasPicture = false;
+  bool isFrame = false;        // holds the controls that lie wholly inside it
+  bool skip = false;           // neither checked nor walked into (e.g. a picture area)
+};
+
+using LayoutDescribe = std::function<bool(HWND, LayoutControl*)>;
+
+// The kinds of finding, as they appear in a finding's line.
+inline constexpr char kOutsideParent[] = "outside its parent";
+inline constexpr char kOverlaps[] = "overlaps";
+inline constexpr char kCovers[] = "covers";  // a frame above what it holds
+inline constexpr char kTextTooBig[] = "text does not fit";
+inline constexpr char kBlankButton[] = "button without text or picture";
+
+// The findings for `top` and its visible descendants; `name` starts each line.
+std::vector<std::string> CheckLayout(HWND top, const std::string& name, const LayoutDescribe& describe = {});
+
+// The findings that no entry of `accepted` covers; an entry covers a line
+// it is a prefix of, and an entry "* <rest>" a line of any window whose
+// part after the window's name starts with <rest>.
+std::vector<std::string> WithoutAccepted(const std::vector<std::string>& findings,
+                                         const std::vector<std::string>& accepted);
+
+// DVR_GALLERY_DIR, when set: saves the window's picture as <dir>/<file>.png
+// (the gallery a reviewer looks through). Answers the path, or empty.
+std::string SaveToGallery(HWND top, const std::string& file);
+
+}  // namespace dvr::testing

@@ -1,0 +1,96 @@
+// The layout check on small windows of standard controls, each case one
+// fault (or none) a person would meet.
+#include "platform/testing/layout_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dvr::testing {
+namespace {
+
+struct Control {
+  const char* cls;
+  const char* text;
+  DWORD style;
+  RECT rect;  // x, y, right, bottom in the parent's client area
+  int id;
+};
+
+struct Case {
+  const char* what;
+  std::vector<Control> controls;
+  std::vector<std::string> findings;  // the start of each line, in order
+};
+
+// A 200 x 100 client area.
+HWND MakeParent() {
+  HWND parent = ::CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, HWND(), nullptr, nullptr,
+                                 nullptr);
+  RECT client;
+  ::GetClientRect(parent, &client);
+  ::SetWindowPos(parent, HWND(), 0, 0, 200 + 200 - client.right, 100 + 100 - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER);
+  return parent;
+}
+
+void Make(HWND parent, const Control& c) {
+  const RECT& r = c.rect;
+  HWND h = ::CreateWindowEx(0, c.cls, c.text, WS_CHILD | WS_VISIBLE | c.style, r.left, r.top, r.right - r.left,
+                            r.bottom - r.top, parent, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(c.id)),
+                            nullptr, nullptr);
+  ASSERT_TRUE(h) << c.id;
+}
+
+TEST(LayoutCheck, ReportsWhatAPersonWouldStumbleOver) {
+  const std::string wide(40, 'W');
+  const Case cases[] = {
+      {"apart and fitting", {{"Button", "OK", BS_PUSHBUTTON, {10, 10, 80, 34}, 1}, {"Static", "Name", SS_LEFT, {90, 10, 190, 30}, 2}}, {}},
+      {"past the right edge", {{"Button", "OK", BS_PUSHBUTTON, {150, 10, 210, 34}, 1}}, {"w 1 outside its parent"}},
+      {"two buttons on each other",
+       {{"Button", "A", BS_PUSHBUTTON, {10, 10, 80, 34}, 1}, {"Button", "B", BS_PUSHBUTTON, {70, 20, 140, 44}, 2}},
+       {"w 1 overlaps 2"}},
+      {"a group box beneath what it holds",
+       {{"Button", "In", BS_AUTOCHECKBOX, {20, 30, 100, 50}, 2}, {"Button", "Group", BS_GROUPBOX, {10, 10, 190, 90}, 1}},
+       {}},
+      {"a group box above what it holds",
+       {{"Button", "Group", BS_GROUPBOX, {10, 10, 190, 90}, 1}, {"Button", "In", BS_AUTOCHECKBOX, {20, 30, 100, 50}, 2}},
+       {"w 1 covers 2"}},
+      {"a group box that holds only part of a control",
+       {{"Button", "Half", BS_AUTOCHECKBOX, {150, 30, 198, 50}, 2}, {"Button", "Group", BS_GROUPBOX, {10, 10, 170, 90}, 1}},
+       {"w 2 overlaps 1"}},
+      {"a caption too long for its button", {{"Button", wide.c_str(), BS_PUSHBUTTON, {10, 10, 80, 34}, 1}}, {"w 1 text does not fit"}},
+      {"a label too long for its lines", {{"Static", wide.c_str(), SS_LEFT, {10, 10, 60, 24}, 1}}, {"w 1 text does not fit"}},
+      {"a check box whose text runs under its box", {{"Button", "Motion test", BS_AUTOCHECKBOX, {10, 10, 50, 30}, 1}}, {"w 1 text does not fit"}},
+      {"a blank button", {{"Button", "", BS_PUSHBUTTON, {10, 10, 80, 34}, 1}}, {"w 1 button without text or picture"}},
+      {"an owner-drawn button draws its own picture", {{"Button", "", BS_OWNERDRAW, {10, 10, 80, 34}, 1}}, {}},
+  };
+  for (const Case& c : cases) {
+    HWND parent = MakeParent();
+    for (const Control& control : c.controls) Make(parent, control);
+    const std::vector<std::string> found = CheckLayout(parent, "w");
+    ASSERT_EQ(found.size(), c.findings.size()) << c.what << (found.empty() ? "" : ": " + found[0]);
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].rfind(c.findings[i], 0), 0u) << c.what << ": " << found[i];
+    ::DestroyWindow(parent);
+  }
+}
+
+TEST(LayoutCheck, HiddenControlsAndTheirChildrenAreNotLookedAt) {
+  HWND parent = MakeParent();
+  Make(parent, {"Button", "A", BS_PUSHBUTTON, {10, 10, 80, 34}, 1});
+  Make(parent, {"Button", "B", BS_PUSHBUTTON, {10, 10, 80, 34}, 2});
+  ::ShowWindow(::GetDlgItem(parent, 2), SW_HIDE);
+  EXPECT_TRUE(CheckLayout(parent, "w").empty());
+  ::DestroyWindow(parent);
+}
+
+TEST(LayoutCheck, AcceptedFindingsAreLeftOutByPrefixOrForAnyWindow) {
+  const std::vector<std::string> findings = {"page 1 overlaps 2: (..)", "page 3 text does not fit: x",
+                                             "popup 65535 overlaps 65535: (..)", "popup 4 overlaps 5: (..)"};
+  EXPECT_EQ(WithoutAccepted(findings, {"page 1 overlaps", "* 65535 overlaps 65535"}),
+            (std::vector<std::string>{"page 3 text does not fit: x", "popup 4 overlaps 5: (..)"}));
+}
+
+}  // namespace
+}  // namespace dvr::testing
