@@ -700,12 +700,16 @@ void CDlgSystem::StoreLogSize(int nLogSizeMb) {
   if (nLogSizeMb >= 0) m_pSystem->LOGSIZE = nLogSizeMb << 20;
 }
 
-void CDlgSystem::SaveAll() {
-  theApp.m_bSettingsChanged = 1;
-  m_ConfigData.SaveSystem();
-  m_ConfigData.SaveNetResolutions();
-  m_ConfigData.SaveSound();
+BOOL CDlgSystem::SaveAll() {
+  // The first refused save stops the others, so a full or read-only disk
+  // leaves the file as it was rather than half saved.
+  if (!m_ConfigData.SaveSystem() || !m_ConfigData.SaveNetResolutions() || !m_ConfigData.SaveSound()) {
+    AfxMessageBox(SkinText(kTextSettingsNotSaved));
+    return FALSE;
+  }
   m_ConfigData.SaveAudioCtrl(m_nAudioInput);
+  theApp.m_bSettingsChanged = 1;
+  return TRUE;
 }
 
 void CDlgSystem::OnApply() {
@@ -715,7 +719,7 @@ void CDlgSystem::OnApply() {
   StoreLogSize(logSize);
   {
     corvane::WaitCursor wait;
-    SaveAll();
+    if (!SaveAll()) return;
   }
   m_bApplied = TRUE;
   KillMapSetup();
@@ -735,7 +739,7 @@ void CDlgSystem::OnOK() {
   }
   {
     corvane::WaitCursor wait;
-    SaveAll();
+    if (!SaveAll()) return;  // stays open with what the operator entered
   }
   WriteChangeLog();
   KillMapSetup();

@@ -134,7 +134,8 @@ class CDlgSystem : public CDlgPage {
   BOOL CheckBeforeSave(int* pLogSizeMb);
   void StoreLogSize(int nLogSizeMb);
   void ApplyAutoStart();
-  void SaveAll();
+  // FALSE, after saying so, when the settings file refused the save.
+  BOOL SaveAll();
   // The word of the settings record that holds item n (1 to 7) of the
   // LogOption list.
   int32_t& LogItem(int n) const;
