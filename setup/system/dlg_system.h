@@ -133,6 +133,10 @@ class CDlgSystem : public CDlgPage {
   // saved. `pLogSizeMb` gets the typed log size.
   BOOL CheckBeforeSave(int* pLogSizeMb);
   void StoreLogSize(int nLogSizeMb);
+  // The log size edit: shows the record's size in megabytes; the typed
+  // size, -1 when it is out of 0..2047 (which the save refuses).
+  void ShowLogSize();
+  int TypedLogSizeMb();
   void ApplyAutoStart();
   // FALSE, after saying so, when the settings file refused the save.
   BOOL SaveAll();
