@@ -234,8 +234,13 @@ void CDlgVsSensor::OnEventAction() {
 }
 
 void CDlgVsSensor::OnOK() {
-  // A refused save changed nothing: no change-log record, and the popup
-  // stays open with what the operator entered.
+  // A camera beyond the recorder's channels has no VS sensor to save: the
+  // popup closes as before, with nothing logged. A save the settings file
+  // refused is said, and the popup stays open with what was entered.
+  if (m_nCamera < 0 || m_nCamera >= theApp.m_nChannelCount) {
+    EndDialog(IDOK);
+    return;
+  }
   if (!m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord)) {
     AfxMessageBox(SkinText(kTextCameraNotSaved));
     return;
