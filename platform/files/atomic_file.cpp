@@ -64,6 +64,14 @@ FileLock::~FileLock() {
 }
 
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view contents) {
+  // The replacement stands for a write into the file, which a read-only
+  // file refuses; the rename alone would go through it (and root passes
+  // every permission check), so the mode is looked at here.
+  struct stat target;
+  if (::stat(file.c_str(), &target) == 0 && !S_ISDIR(target.st_mode) && (target.st_mode & 0222) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
   std::string tempName = ".";
   tempName += file.filename().native();
@@ -74,8 +82,7 @@ bool ReplaceFileContents(const std::filesystem::path& file, std::string_view con
     SetErrorForPath(errno, file);
     return false;
   }
-  struct stat st;
-  const mode_t mode = ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : [] {
+  const mode_t mode = ::stat(file.c_str(), &target) == 0 ? (target.st_mode & 07777) : [] {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<mode_t>(0666 & ~mask);

@@ -40,7 +40,8 @@ class FileLock {
 
 // Replaces `file` by a file holding `contents`: written to a temporary file
 // in the same folder, flushed to disk and renamed over `file`. The file keeps its permissions. False with the last error set
-// (nothing changed) when any step fails. Callers that read, change and
+// (nothing changed) when any step fails, and ERROR_ACCESS_DENIED for a
+// file without write permission (a read-only file), whoever the caller is. Callers that read, change and
 // write hold a FileLock around all three.
 bool ReplaceFileContents(const std::filesystem::path& file, std::string_view contents);
 

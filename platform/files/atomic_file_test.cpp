@@ -68,6 +68,16 @@ TEST(AtomicFile, FailuresReportAndChangeNothing) {
   EXPECT_FALSE(dvr::ReplaceFileContents(dvr::SystemRoot() / "no/none.dat", "x"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_FALSE(fs::exists(dvr::SystemRoot() / "no"));
+
+  // A read-only file refuses the replacement even to root, which the
+  // folder's permissions alone would let through.
+  const fs::path locked = dvr::SystemRoot() / "locked.dat";
+  ASSERT_TRUE(dvr::ReplaceFileContents(locked, "kept"));
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_FALSE(dvr::ReplaceFileContents(locked, "lost"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ASSERT_TRUE(dvr::ReadWholeFile(locked, &text));
+  EXPECT_EQ(text, "kept");
 }
 
 TEST(AtomicFile, LockExcludesASecondHolderUntilReleased) {

@@ -18,6 +18,8 @@
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/dlg_camera.h"
+#include "setup/camera/dlg_ip_camera.h"
+#include "setup/controls/skin_button.h"
 #include "setup/camera/onvif_device_responder.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
@@ -287,6 +289,43 @@ TEST_F(CameraIp, ChangingTheInputSource) {
         EXPECT_FALSE(p.GetControl(camera_ids::kCompressSlider)->IsWindowEnabled());
       }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraIp, TheCodecChosenOnTheIpCameraPageIsWhatTheCameraPagesApplyWrites) {
+  // A megapixel camera (type 8, the library's default codec MJPEG, 9) whose
+  // codec the operator changes on its IP camera page.
+  struct Case {
+    const char* name;
+    const char* stored;  // OUTPUT_FORMAT in the file at the start, or null
+    int chosen;          // codec list item chosen on the IP camera page
+    const char* written;
+  };
+  const Case cases[] = {
+      {"H.264 over MJPEG", "9", 2, "1"},
+      {"MPEG-4 where nothing was stored", nullptr, 1, "6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutFile(std::string("[SYSTEM]\nBD_CHANNEL=8\nHybrid_use=1\n[Camera1]\nUSE=1\nTYPE=8\n"
+                        "[CameraEx1]\nKEY1=10.0.0.8\nKEY7=admin\n") +
+            (c.stored ? std::string("OUTPUT_FORMAT=") + c.stored + "\n" : std::string()));
+    Page page;
+    page.steps = {[](Page& p) { p.PostMessage(WM_COMMAND, 5132); },
+                  [&](Page& p) {
+                    auto* ip = dynamic_cast<CDlgIpCamera*>(CWnd::FromHandle(::GetActiveWindow()));
+                    if (!ip) return p.RunAgainLater();
+                    auto* list = static_cast<CComboBox*>(ip->GetContentControl(9));  // the "$F_DCODEC$" list
+                    ASSERT_NE(list, nullptr);
+                    list->SetCurSel(c.chosen);
+                    corvane::camera::testing::Click(ip->GetButton(CDlgIpCamera::kOkId));
+                  },
+                  [](Page& p) {
+                    if (dynamic_cast<CDlgIpCamera*>(CWnd::FromHandle(::GetActiveWindow()))) return p.RunAgainLater();
+                    corvane::camera::testing::Click(p.GetControl(1204));  // Apply
+                  }};
+    EXPECT_EQ(page.DoModal(), kStayedOpen);
+    EXPECT_EQ(corvane::testing::IniAsMap(corvane::testing::FileText())["cameraex1"]["output_format"], c.written);
+  }
 }
 
 TEST_F(CameraIp, ACameraTheLibraryDrawsItselfGetsThePreviewWindowInViewThree) {

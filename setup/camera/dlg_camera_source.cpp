@@ -180,7 +180,10 @@ void CDlgCamera::ReloadCameraEx(int camera) {
   ex.Cel_PTZPort = static_cast<int>(GetPrivateProfileInt(section, "Cel_PTZPort", 0, kFile));
   ex.AUDIO = static_cast<int>(GetPrivateProfileInt(section, "AUDIO", 0, kFile));
   ex.CONNECT_MODE = static_cast<int>(GetPrivateProfileInt(section, "CONNECT_MODE", 0, kFile));
-  ex.OUTPUT_FORMAT = m_pIpLibrary ? m_pIpLibrary->GetDefaultOutputFormat(m_pCameras[camera].TYPE) : 0;
+  // The IP camera page stores the operator's codec choice here; the IP
+  // library's default only stands in for a choice never stored.
+  const int format = m_pIpLibrary ? m_pIpLibrary->GetDefaultOutputFormat(m_pCameras[camera].TYPE) : 0;
+  ex.OUTPUT_FORMAT = static_cast<int>(GetPrivateProfileInt(section, "OUTPUT_FORMAT", format, kFile));
 }
 
 void CDlgCamera::RefreshResolutionList(BOOL refill) {

@@ -34,6 +34,8 @@ using namespace camera_popup_ids;
 
 namespace {
 
+// The camera pages' text for a save the settings file refused.
+constexpr int kTextCameraNotSaved = 896;
 constexpr int kWidth = 360;
 constexpr int kHeight = 365;
 constexpr int kCheckKind = 1;
@@ -225,13 +227,25 @@ void CDlgVsSensor::OnEventAction() {
   popup->SetActionData(m_pRecord->pAction);
   popup->SetEventKind(kVsSensorEventKind);
   popup->SetRelayOption(0);
-  if (popup->DoModal() == IDOK) m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord);
+  if (popup->DoModal() == IDOK && !m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord)) {
+    AfxMessageBox(SkinText(kTextCameraNotSaved));
+  }
   delete popup;
 }
 
 void CDlgVsSensor::OnOK() {
-  // A refused save changed nothing, so nothing goes into the change log.
-  if (m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord)) WriteChangeLog();
+  // A camera beyond the recorder's channels has no VS sensor to save: the
+  // popup closes as before, with nothing logged. A save the settings file
+  // refused is said, and the popup stays open with what was entered.
+  if (m_nCamera < 0 || m_nCamera >= theApp.m_nChannelCount) {
+    EndDialog(IDOK);
+    return;
+  }
+  if (!m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord)) {
+    AfxMessageBox(SkinText(kTextCameraNotSaved));
+    return;
+  }
+  WriteChangeLog();
   EndDialog(IDOK);
 }
 

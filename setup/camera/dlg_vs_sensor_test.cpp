@@ -14,9 +14,11 @@
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/dialog_test_support.h"
+#include "platform/ui/answer_script.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/windows/skin_text_format.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/system/system_ids.h"
 #include "setup/system/system_test_support.h"
@@ -174,6 +176,38 @@ TEST_F(VsSensorPage, OkLogsUseAndEventOfTheCameraOnlyAfterASaveThatWasTaken) {
       EXPECT_EQ(records[0].text, "admin, O, X, VS Sensor");
     }
   }
+}
+
+TEST_F(VsSensorPage, ASaveTheReadOnlyFileRefusesIsSaidKeepsThePopupOpenAndLogsNothing) {
+  std::filesystem::path log, file;
+  ASSERT_TRUE(dvr::HostPath("c:\\SettingLog.dat", &log));
+  ASSERT_TRUE(dvr::HostPath(corvane::testing::WindowsFile().c_str(), &file));
+  std::filesystem::remove(log);
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\n[VS_SENSOR1]\nSENSOR_USE=1\nSensor_Event=0\nSENSOR_POS=Old\n");
+  const std::string before = FileText();
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  dvr::script::AnswerMessageBox(IDOK);
+  std::string shown;
+  const int result = Run(0, {
+      [](Popup& p) {
+        p.GetControl(kVsPosition)->SetWindowText("Yard");
+        ClickOn(p.GetControl(kVsOk));
+      },
+      [&](Popup& p) {
+        CString text;
+        p.GetControl(kVsPosition)->GetWindowText(text);
+        shown = text.GetString();
+      },
+  });
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(result, kStayedOpen);
+  EXPECT_EQ(shown, "Yard");
+  ASSERT_EQ(dvr::script::Asked().size(), 1u);
+  EXPECT_EQ(dvr::script::Asked()[0].text, std::string(SkinText(896)));  // the camera pages' "not saved"
+  EXPECT_EQ(FileText(), before);
+  EXPECT_TRUE(LogRecords().empty());
 }
 
 TEST_F(VsSensorPage, ConfirmedEventActionsAreSavedAtOnceAndACancelAfterwardsKeepsThem) {

@@ -583,20 +583,22 @@ void CDlgBackup::SetBackupAutoStart(BOOL bOn) {
   SetRunValue(kRunValueName, command.c_str(), bOn);
 }
 
-void CDlgBackup::Save() {
-  m_ConfigData.SaveBackup(m_nCount, CameraCount());
-  m_ConfigData.SaveStartup();
+BOOL CDlgBackup::Save() {
+  if (!m_ConfigData.SaveBackup(m_nCount, CameraCount()) || !m_ConfigData.SaveStartup()) {
+    AfxMessageBox(SkinText(kTextSettingsNotSaved));
+    return FALSE;
+  }
   SetBackupAutoStart(m_pStartup && m_pStartup->STARTUP != 0);
+  theApp.m_bSettingsChanged = 1;
+  return TRUE;
 }
 
 void CDlgBackup::OnApply() {
   corvane::WaitCursor wait;
-  theApp.m_bSettingsChanged = 1;
   Save();
 }
 
 void CDlgBackup::OnOK() {
-  Save();
-  theApp.m_bSettingsChanged = 1;
+  if (!Save()) return;  // stays open with the schedule as entered
   EndDialog(IDOK);
 }

@@ -91,7 +91,8 @@ class CDlgBackup : public CDlgPage {
   void SetRow(int nRow, const RowTexts& texts, BOOL bInsert);
   void CreateList();
   void SetTitleText();
-  void Save();
+  // FALSE, after saying so, when the settings file refused the save.
+  BOOL Save();
 
   static constexpr int kControlCount = 40;
   std::array<CWnd*, kControlCount> m_Controls{};

@@ -373,19 +373,24 @@ void CDlgSensor::OnRelayButton() {
   auto* popup = new CDlgRelay;
   popup->SetRelayData(m_ConfigData.GetRelayData());
   // The relays are written at once: they are no part of the page's Apply.
-  if (popup->DoModal() == IDOK) m_ConfigData.SaveRelays();
+  if (popup->DoModal() == IDOK && !m_ConfigData.SaveRelays()) AfxMessageBox(SkinText(kTextSettingsNotSaved));
   delete popup;
 }
 
-void CDlgSensor::SaveAll() {
+BOOL CDlgSensor::SaveAll() {
   corvane::WaitCursor wait;
+  for (int i = 0; i < m_nSensorCount; ++i) {
+    if (!m_ConfigData.SaveSensor(m_nChannelCount, i)) {
+      AfxMessageBox(SkinText(kTextSettingsNotSaved));
+      return FALSE;
+    }
+  }
   theApp.m_bSettingsChanged = 1;
-  for (int i = 0; i < m_nSensorCount; ++i) m_ConfigData.SaveSensor(m_nChannelCount, i);
+  return TRUE;
 }
 
 void CDlgSensor::OnApply() {
-  SaveAll();
-  m_bApplied = TRUE;
+  if (SaveAll()) m_bApplied = TRUE;
 }
 
 void CDlgSensor::OnOkButton() { OnOK(); }
@@ -393,7 +398,7 @@ void CDlgSensor::OnOkButton() { OnOK(); }
 void CDlgSensor::OnKeyboardButton() { ShowOnScreenKeyboard(kKeyboardX, kKeyboardY, 0); }
 
 void CDlgSensor::OnOK() {
-  SaveAll();
+  if (!SaveAll()) return;  // stays open with what the operator entered
   WriteChangeLog();
   EndDialog(IDOK);
 }

@@ -91,7 +91,8 @@ class CDlgSensor : public CDlgPage {
   void EnableControl(UINT id, BOOL bEnable);
   void SetCheck(UINT id, BOOL bChecked);
   BOOL IsChecked(UINT id) const;
-  void SaveAll();
+  // FALSE, after saying so, when the settings file refused a save.
+  BOOL SaveAll();
   void SetTitleText();
   SENSORREC* Current() const;
 

@@ -494,12 +494,8 @@ void CDlgSystem::LoadControls() {
   if (CWnd* place = GetControl(kSysLocationId)) {
     place->SetWindowText(std::string(s.DVR_Location, strnlen(s.DVR_Location, sizeof s.DVR_Location)).c_str());
   }
-  if (CWnd* size = GetControl(kSysLogSizeId)) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", s.LOGSIZE >> 20);
-    size->SetWindowText(text);
-  }
   m_bLoading = FALSE;
+  ShowLogSize();
   for (const Switch& sw : kSwitches) {
     SetCheck(sw.checkId, s.*sw.field != 0);
     if (sw.buttonId) EnableControl(sw.buttonId, s.*sw.field != 0);
@@ -696,16 +692,40 @@ BOOL CDlgSystem::CheckBeforeSave(int* pLogSizeMb) {
   return TRUE;
 }
 
+void CDlgSystem::ShowLogSize() {
+  CWnd* size = GetControl(kSysLogSizeId);
+  if (!size || !m_pSystem) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", m_pSystem->LOGSIZE >> 20);
+  const BOOL loading = m_bLoading;
+  m_bLoading = TRUE;
+  size->SetWindowText(text);
+  m_bLoading = loading;
+}
+
+int CDlgSystem::TypedLogSizeMb() {
+  CWnd* size = GetControl(kSysLogSizeId);
+  if (!size) return -1;
+  CString text;
+  size->GetWindowText(text);
+  const long typed = std::strtol(std::string(text.GetString()).substr(0, kLogSizeTextLimit).c_str(), nullptr, 10);
+  return typed < 0 || typed > kMaxLogSizeMb ? -1 : static_cast<int>(typed);
+}
+
 void CDlgSystem::StoreLogSize(int nLogSizeMb) {
   if (nLogSizeMb >= 0) m_pSystem->LOGSIZE = nLogSizeMb << 20;
 }
 
-void CDlgSystem::SaveAll() {
-  theApp.m_bSettingsChanged = 1;
-  m_ConfigData.SaveSystem();
-  m_ConfigData.SaveNetResolutions();
-  m_ConfigData.SaveSound();
+BOOL CDlgSystem::SaveAll() {
+  // The first refused save stops the others, so a full or read-only disk
+  // leaves the file as it was rather than half saved.
+  if (!m_ConfigData.SaveSystem() || !m_ConfigData.SaveNetResolutions() || !m_ConfigData.SaveSound()) {
+    AfxMessageBox(SkinText(kTextSettingsNotSaved));
+    return FALSE;
+  }
   m_ConfigData.SaveAudioCtrl(m_nAudioInput);
+  theApp.m_bSettingsChanged = 1;
+  return TRUE;
 }
 
 void CDlgSystem::OnApply() {
@@ -715,7 +735,7 @@ void CDlgSystem::OnApply() {
   StoreLogSize(logSize);
   {
     corvane::WaitCursor wait;
-    SaveAll();
+    if (!SaveAll()) return;
   }
   m_bApplied = TRUE;
   KillMapSetup();
@@ -735,7 +755,7 @@ void CDlgSystem::OnOK() {
   }
   {
     corvane::WaitCursor wait;
-    SaveAll();
+    if (!SaveAll()) return;  // stays open with what the operator entered
   }
   WriteChangeLog();
   KillMapSetup();

@@ -133,8 +133,13 @@ class CDlgSystem : public CDlgPage {
   // saved. `pLogSizeMb` gets the typed log size.
   BOOL CheckBeforeSave(int* pLogSizeMb);
   void StoreLogSize(int nLogSizeMb);
+  // The log size edit: shows the record's size in megabytes; the typed
+  // size, -1 when it is out of 0..2047 (which the save refuses).
+  void ShowLogSize();
+  int TypedLogSizeMb();
   void ApplyAutoStart();
-  void SaveAll();
+  // FALSE, after saying so, when the settings file refused the save.
+  BOOL SaveAll();
   // The word of the settings record that holds item n (1 to 7) of the
   // LogOption list.
   int32_t& LogItem(int n) const;

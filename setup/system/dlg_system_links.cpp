@@ -87,10 +87,22 @@ void CDlgSystem::OnDbConnect() { OpenDbConnect(); }
 
 void CDlgSystem::OpenDbConnect() {
   if (!m_pSystem) return;
+  // The log size has two editors, this page's edit and the popup's. The
+  // popup starts from the size the page shows, and after its OK the page
+  // shows the size the popup confirmed, so the page's save writes the size
+  // the operator confirmed last. A Cancel leaves both as they were.
+  const int32_t stored = m_pSystem->LOGSIZE;
+  const int typed = TypedLogSizeMb();
+  if (typed >= 0) StoreLogSize(typed);
   auto* popup = new CDlgDbConnect;
   popup->SetConfigData(m_pSystem);
-  popup->DoModal();
+  const INT_PTR result = popup->DoModal();
   delete popup;
+  if (result == IDOK) {
+    ShowLogSize();
+  } else {
+    m_pSystem->LOGSIZE = stored;
+  }
 }
 
 void CDlgSystem::OnStartupEvent() {

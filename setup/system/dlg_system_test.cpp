@@ -679,6 +679,50 @@ TEST_F(SystemPage, TheDatabaseConnectionPopupEditsThePagesRecordAndApplyStoresIt
   EXPECT_EQ(Key("LOGUSER"), "operator");
 }
 
+TEST_F(SystemPage, TheLogSizeIsTheOneConfirmedLastInThePageOrTheLogDatabasePopup) {
+  // The page's edit and the popup's both edit LOGSIZE; whichever the
+  // operator confirmed last is what the page shows and saves.
+  struct Case {
+    const char* name;
+    const char* pageTyped;   // typed on the page before the popup, or null
+    const char* popupTyped;  // typed in the popup
+    UINT popupButton;
+    const char* popupShown;  // the popup's size when it opens
+    const char* pageShown;   // the page's size after the popup
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"popup OK", nullptr, "12", corvane::pos::kDbOk, "5", "12", "12582912"},
+      {"popup Cancel", nullptr, "12", corvane::pos::kDbClose, "5", "5", "5242880"},
+      {"page, then popup OK", "7", "9", corvane::pos::kDbOk, "7", "9", "9437184"},
+      {"page, then popup Cancel", "7", "9", corvane::pos::kDbClose, "7", "7", "7340032"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put("LOGSIZE=5242880\n");
+    Page page;
+    page.steps = {[&](Page& p) {
+                    if (c.pageTyped) p.GetControl(kSysLogSizeId)->SetWindowText(c.pageTyped);
+                    ClickOn(p.GetControl(kSysDbConnectButtonId));
+                  },
+                  [&](Page& p) {
+                    auto* popup = Nested<CDlgDbConnect>();
+                    if (!popup) return p.RunAgainLater();
+                    EXPECT_EQ(TextOf(popup->GetDlgItem(corvane::pos::kDbSize)), c.popupShown);
+                    popup->GetDlgItem(corvane::pos::kDbSize)->SetWindowText(c.popupTyped);
+                    ClickOn(popup->GetDlgItem(c.popupButton));
+                  },
+                  [&](Page& p) {
+                    if (Nested<CDlgDbConnect>()) return p.RunAgainLater();
+                    EXPECT_EQ(std::string(TextOf(p.GetControl(kSysLogSizeId)).GetString()), c.pageShown);
+                    ClickOn(p.GetControl(1202));
+                  }};
+    EXPECT_EQ(page.DoModal(), IDOK);
+    EXPECT_EQ(Key("LOGSIZE"), c.stored);
+    EndTarviskStandIn();
+  }
+}
+
 TEST_F(SystemPage, ARestoredConfigurationEndsThePageWithoutSavingIt) {
   Put("DVR_NAME=Old\n");
   dvr::script::AnswerMessageBox(IDOK);

@@ -228,6 +228,8 @@ inline constexpr int kTextDeleteUser = 304;  // "%s": the user's id
 inline constexpr int kTextUserNotStorable = 20701;  // a comma in the id or the scrambled password
 inline constexpr int kTextUsersNotSaved = 20702;    // the store or user.tmp refused the list
 inline constexpr int kTextNoRemoteUsers = 20703;    // user.tmp was never read: nothing to send back
+// Any page or popup of this folder whose save the settings file refused.
+inline constexpr int kTextSettingsNotSaved = 20704;
 
 // Configuration backup popup.
 inline constexpr int kBackupBackgroundId = 4083;

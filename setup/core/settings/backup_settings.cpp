@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/profile/profile_session.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/int_list.h"
 #include "setup/core/settings/profile_io.h"
@@ -69,11 +68,12 @@ int CConfigData::LoadBackup(int channels) {
 BOOL CConfigData::SaveBackup(int count, int channels) {
   if (!m_pBackup) return FALSE;
   const int n = std::clamp(count, 0, kMaxBackups);
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   Profile f(m_strPath);
   f.PutInt(kBackup, "LEN", n);
   for (int k = 0; k < n; ++k) SaveEntry(f, k, channels, m_pBackup[k]);
-  return TRUE;
+  return save.Commit();
 }
 
 void CConfigData::LoadStartup() {
@@ -89,10 +89,11 @@ void CConfigData::LoadStartup() {
 
 BOOL CConfigData::SaveStartup() {
   if (!m_pStartup) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   Profile f(m_strPath);
   f.PutInt(kGeneral, "STARTUP", m_pStartup->STARTUP);
   f.PutInt(kGeneral, "OVERWRITE", m_pStartup->OVERWRITE);
   f.PutInt(kBackup, "BACKUP_LASTPOS_TOTAL", m_pStartup->BACKUP_LASTPOS_TOTAL);
-  return TRUE;
+  return save.Commit();
 }

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/profile/profile_session.h"
 #include "setup/core/settings/camera_keys.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/int_list.h"
@@ -79,7 +78,8 @@ void CConfigData::LoadCameraEx(int index, CAMERAEXREC* r) {
 
 BOOL CConfigData::SaveCameraEx(int index, const CAMERAEXREC* r) {
   if (index < 0 || index >= kMaxChannels || !r) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   const std::string section = ExSection(index);
   const char* s = section.c_str();
   Profile f(m_strPath);
@@ -99,7 +99,7 @@ BOOL CConfigData::SaveCameraEx(int index, const CAMERAEXREC* r) {
   f.PutInt(s, "Audio_Index", r->Audio_Index);
   f.PutInt(s, "CONNECT_MODE", r->CONNECT_MODE);
   f.PutInt(s, "OUTPUT_FORMAT", r->OUTPUT_FORMAT);
-  return TRUE;
+  return save.Commit();
 }
 
 void CConfigData::LoadHolidays(int index) {
@@ -122,7 +122,8 @@ BOOL CConfigData::SaveHolidays(int index) {
   if (!m_pCameras || index < 0 || index >= kMaxChannels) return FALSE;
   const CAMERAREC& c = m_pCameras[index];
   const std::string section = corvane::cam::Section(index);
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   Profile f(m_strPath);
   const int count = c.pHolidays ? std::clamp(c.Holiday_Count, 0, kMaxHolidays) : 0;
   f.PutInt(section.c_str(), "Holiday_Count", count);
@@ -131,7 +132,7 @@ BOOL CConfigData::SaveHolidays(int index) {
     f.PutText(section.c_str(), ("Holiday_Data_" + std::to_string(k + 1)).c_str(),
               Profile::FieldText(h.Date, sizeof h.Date) + ":" + corvane::JoinIntList(h.Hours, 24, ","));
   }
-  return TRUE;
+  return save.Commit();
 }
 
 void CConfigData::ResetCameraTypes(int flag) {
@@ -167,10 +168,11 @@ void CConfigData::LoadNetResolutions(int channels) {
 
 BOOL CConfigData::SaveNetResolutions() {
   if (!m_pNetTable) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   Profile f(m_strPath);
   for (int i = 0; i < kMaxChannels; ++i) {
     f.PutInt("NETWORK_CONTROL", corvane::cam::Numbered("NET_RESOLUTION_%02d", i + 1).c_str(), m_pNetTable->NetResolution[i]);
   }
-  return TRUE;
+  return save.Commit();
 }

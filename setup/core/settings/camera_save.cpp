@@ -3,7 +3,6 @@
 // the file.
 #include <string>
 
-#include "platform/profile/profile_session.h"
 #include "setup/core/settings/camera_keys.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/int_list.h"
@@ -45,11 +44,12 @@ void SavePtz(const Profile& f, const char* s, const PTZREC& p) {
 
 BOOL CConfigData::SaveCamera(int index) {
   if (!m_pCameras || index < 0 || index >= kMaxChannels) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   SaveCameraBody(index);
   SaveCameraAreas(index);
   SaveCameraTail(index);
-  return TRUE;
+  return save.Commit();
 }
 
 void CConfigData::SaveCameraBody(int index) {

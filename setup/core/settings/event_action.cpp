@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/profile/profile_session.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/int_list.h"
 #include "setup/core/settings/profile_io.h"
@@ -246,7 +245,8 @@ void CConfigData::LoadEventAction(int kind, int index, EVENTACTION* action, int 
 BOOL CConfigData::SaveEventMask(int kind, int index, const EVENTACTION* action) {
   char section[40];
   if (!action || !EventSectionName(kind, index, section, sizeof section)) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   Profile file(m_strPath);
   file.PutInt(section, "UseSchedule", action->UseSchedule);
   SaveAlarm(file, section, action->pAlarm);
@@ -255,5 +255,5 @@ BOOL CConfigData::SaveEventMask(int kind, int index, const EVENTACTION* action) 
   SavePhone(file, section, action->pPhone);
   SavePreset(file, section, action->pPreset);
   if (action->pFtp || !action->bFtpNotRead) SaveFtp(file, section, action->pFtp);
-  return TRUE;
+  return save.Commit();
 }

@@ -6,6 +6,23 @@
 #include "platform/profile/profile.h"
 
 namespace corvane::ini {
+namespace {
+
+// Saves of this thread that are open now: only the outermost writes.
+thread_local int openSaves = 0;
+
+}  // namespace
+
+SaveSession::SaveSession(const std::string& path) : session_(path.c_str()), outermost_(openSaves == 0) {
+  ++openSaves;
+}
+
+SaveSession::~SaveSession() { --openSaves; }
+
+BOOL SaveSession::Commit() {
+  if (!session_.active()) return FALSE;
+  return outermost_ ? session_.Flush() : TRUE;
+}
 
 int Profile::Int(const char* section, const char* key, int def) const {
   return static_cast<int>(GetPrivateProfileInt(section, key, def, path_));

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/profile/profile_session.h"
+
 namespace corvane::ini {
 
 // A file, so the path is given once per section of code.
@@ -43,6 +45,38 @@ class Profile {
 
  private:
   const char* path_;
+};
+
+// One save of the model: its writes replace the file once, and the save
+// learns whether that worked.
+//
+//   SaveSession save(m_strPath);
+//   if (!save.ready()) return FALSE;   // nothing written
+//   ... Put* ...
+//   return save.Commit();
+//
+// Saves nest (a camera's save writes its event actions through their own
+// save): an inner save's writes go with the outermost one, whose Commit
+// writes the file and reports for all of them; an inner Commit reports
+// TRUE. After a failed Commit the file is as it was and the model's
+// records keep what was being saved, so the caller can say so and let the
+// operator try again.
+class SaveSession {
+ public:
+  explicit SaveSession(const std::string& path);
+  ~SaveSession();
+  SaveSession(const SaveSession&) = delete;
+  SaveSession& operator=(const SaveSession&) = delete;
+
+  // FALSE when the file could not be locked or read: writing then would go
+  // to the file key by key with no way to learn of a failure.
+  bool ready() const { return session_.active(); }
+  // TRUE when the file holds every write of the save (or nothing changed).
+  BOOL Commit();
+
+ private:
+  dvr::ProfileWriteSession session_;
+  bool outermost_;
 };
 
 }  // namespace corvane::ini

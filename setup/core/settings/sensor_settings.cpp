@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/profile/profile_session.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/profile_io.h"
 
@@ -57,13 +56,14 @@ void CConfigData::LoadSensor(int channels, int index) {
 BOOL CConfigData::SaveSensor(int channels, int index) {
   if (!m_pSensors || index < 0 || index >= kMaxChannels) return FALSE;
   const SENSORREC& r = m_pSensors[index];
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   const std::string section = SensorSection(index);
   if (SaveSensorHead(Profile(m_strPath), section.c_str(), r, FormatChannelList(channels, r.Sen_Camera, TRUE)) &&
       r.Sensor_Event != 0) {
     SaveEventMask(kEventSensor, index, r.pAction);
   }
-  return TRUE;
+  return save.Commit();
 }
 
 BOOL CConfigData::GetVsSensor(int index, int channels, SENSORREC* record) {
@@ -74,13 +74,14 @@ BOOL CConfigData::GetVsSensor(int index, int channels, SENSORREC* record) {
 
 BOOL CConfigData::SaveVsSensor(int index, int count, const SENSORREC* record) {
   if (!record || index < 0 || index >= count) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   const std::string section = VsSection(index);
   if (SaveSensorHead(Profile(m_strPath), section.c_str(), *record, std::to_string(index)) &&
       record->Sensor_Event != 0) {
     SaveEventMask(kEventVsSensor, index, record->pAction);
   }
-  return TRUE;
+  return save.Commit();
 }
 
 void CConfigData::LoadRelays() {
@@ -105,7 +106,8 @@ void CConfigData::LoadRelays() {
 
 BOOL CConfigData::SaveRelays() {
   if (!m_pRelays) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   Profile f(m_strPath);
   const int count = std::min(RelayCountInFile(f), m_nRelayRoom);
   for (int r = 0; r < count; ++r) {
@@ -114,7 +116,7 @@ BOOL CConfigData::SaveRelays() {
     f.PutInt(section.c_str(), "TRIGGER_USE", m_pRelays[r].TRIGGER_USE);
     f.PutInt(section.c_str(), "TRIGGER_VAL", m_pRelays[r].TRIGGER_VAL);
   }
-  return TRUE;
+  return save.Commit();
 }
 
 void CConfigData::LoadSound(int /*channels*/) {
@@ -127,10 +129,11 @@ void CConfigData::LoadSound(int /*channels*/) {
 
 BOOL CConfigData::SaveSound() {
   if (!m_pSound) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   Profile f(m_strPath);
   f.PutInt("System", "SoundUse", m_pSound->SoundUse);
   f.PutInt("System", "SoundChannel", m_pSound->SoundChannel);
   f.PutInt("System", "SoundVolume", m_pSound->SoundVolume);
-  return TRUE;
+  return save.Commit();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/profile/profile_session.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/int_list.h"
 #include "common/password_scramble.h"
@@ -35,14 +34,15 @@ std::string LogOptionText(const SYSTEMREC& s) {
 
 BOOL CConfigData::SaveSystem() {
   if (!m_pSystem) return FALSE;
-  dvr::ProfileWriteSession session(m_strPath.c_str());
+  corvane::ini::SaveSession save(m_strPath);
+  if (!save.ready()) return FALSE;
   SaveSystemFront();
   SaveSystemMail();
   SaveSystemDisk();
   SaveSystemEvents();
   SaveCmsServers();
   SaveSystemTail();
-  return TRUE;
+  return save.Commit();
 }
 
 void CConfigData::SaveSystemFront() {

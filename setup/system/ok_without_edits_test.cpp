@@ -1,0 +1,190 @@
+// The pages of this folder and the popups they open, each opened on the full
+// sample settings file and confirmed with OK without an edit: the file must
+// hold what it held, key for key, but for the rewrites the settings model
+// makes of every file it saves (named in each case).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "outside/vizedod/ordinals.h"
+#include "outside/vizedod/vizedod.h"
+#include "platform/testing/dialog_test_support.h"
+#include "platform/testing/eventually.h"
+#include "platform/ui/answer_script.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/app/small_utils.h"
+#include "setup/core/settings/test_file.h"
+#include "setup/network/network_ids.h"
+#include "setup/pos/pos_popup_ids.h"
+#include "setup/system/dlg_backup.h"
+#include "setup/system/dlg_sensor.h"
+#include "setup/system/dlg_system.h"
+#include "setup/system/system_ids.h"
+#include "setup/system/system_test_support.h"
+#include "setup/system/tarvisk_command.h"
+
+namespace corvane::system::testing {
+namespace {
+
+using corvane::testing::FileText;
+using corvane::testing::IniAsMap;
+using corvane::testing::PutFile;
+
+constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
+
+std::string FullSample() {
+  std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// "section/key: before -> after" for every key whose value differs, in
+// section and key order ("(none)" for a key one side lacks).
+std::vector<std::string> Changes(const std::string& before, const std::string& after) {
+  const auto a = IniAsMap(before), b = IniAsMap(after);
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const auto* m : {&a, &b}) {
+    for (const auto& [section, entries] : *m) {
+      for (const auto& [key, value] : entries) keys.insert({section, key});
+    }
+  }
+  auto value = [](const corvane::testing::IniMap& m, const std::string& s, const std::string& k) {
+    auto section = m.find(s);
+    if (section == m.end()) return std::string("(none)");
+    auto entry = section->second.find(k);
+    return entry == section->second.end() ? std::string("(none)") : entry->second;
+  };
+  std::vector<std::string> changes;
+  for (const auto& [s, k] : keys) {
+    const std::string from = value(a, s, k), to = value(b, s, k);
+    if (from != to) changes.push_back(s + "/" + k + ": " + from + " -> " + to);
+  }
+  return changes;
+}
+
+struct Case {
+  const char* name;
+  int page;       // 0 system, 1 sensor, 2 backup
+  UINT button;    // the page's button that opens the popup, 0: the page alone
+  UINT popupOk;   // the popup's OK
+  std::vector<std::string> rewrites;  // what the model's normal form changes
+};
+
+constexpr int kMaxTries = 250;  // of 20 ms each
+
+template <class Dialog>
+int OpenAndConfirm(const Case& c) {
+  using Page = dvr::testing::Scripted<Dialog>;
+  Page page;
+  if (c.button) {
+    page.steps.push_back([&c](Page& p) { ClickOn(p.GetControl(c.button)); });
+    // Bounded: a popup that does not come up or does not close fails the
+    // case instead of holding the test.
+    auto tries = std::make_shared<int>(0);
+    auto shown = std::make_shared<HWND>();
+    page.steps.push_back([&c, tries, shown](Page& p) {
+      const HWND active = ::GetActiveWindow();
+      CWnd* popup = CWnd::FromHandle(active);
+      if (active == p.m_hWnd || !popup || !popup->GetDlgItem(c.popupOk)) {
+        if (++*tries < kMaxTries) return p.RunAgainLater();
+        ADD_FAILURE() << "the popup or its OK did not come up";
+        return;
+      }
+      *tries = 0;
+      *shown = active;
+      ClickOn(popup->GetDlgItem(c.popupOk));
+    });
+    page.steps.push_back([tries, shown](Page& p) {
+      if (*shown == HWND() || !::IsWindow(*shown)) return;
+      if (++*tries < kMaxTries) return p.RunAgainLater();
+      ADD_FAILURE() << "the popup stayed open after its OK";
+      if (auto* popup = dynamic_cast<CDialog*>(CWnd::FromHandle(*shown))) popup->EndDialog(IDCANCEL);
+    });
+  }
+  page.steps.push_back([](Page& p) { ClickOn(p.GetControl(kPageOkId)); });
+  return page.DoModal();
+}
+
+HWND TarviskWindow() { return FindWindow(nullptr, kTarviskTitle); }
+
+class OkWithoutEdits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetCurrentDirToProgramFolder();
+    theApp.m_nProgramMode = 0;
+    theApp.m_nStartSection = 0;
+    theApp.m_strUserId = "admin";
+    theApp.m_strConfigFileName = "Tobrin.dat";
+  }
+  void TearDown() override {
+    if (HWND window = TarviskWindow()) PostMessage(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(dvr::testing::Eventually([] { return TarviskWindow() == HWND(); }));
+  }
+  void Check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    dvr::script::Reset();
+    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 1), 1) << vizedod::LastLoadError();
+    PutFile(FullSample());
+    const std::string before = FileText();
+    int result = 0;
+    if (c.page == 0) {
+      if (!TarviskWindow()) {
+        // The system page talks to the recorder's service program.
+        SHELLEXECUTEINFO info{};
+        info.cbSize = sizeof info;
+        info.lpFile = "Tarvisk.exe";
+        info.nShow = SW_SHOWNORMAL;
+        ASSERT_TRUE(ShellExecuteEx(&info));
+        ASSERT_TRUE(dvr::testing::Eventually([] { return TarviskWindow() != HWND(); }));
+      }
+      result = OpenAndConfirm<CDlgSystem>(c);
+    } else if (c.page == 1) {
+      result = OpenAndConfirm<CDlgSensor>(c);
+    } else {
+      result = OpenAndConfirm<CDlgBackup>(c);
+    }
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+    EXPECT_EQ(Changes(before, FileText()), c.rewrites);
+    vizedod::UnloadSkin();
+    CWnd::DeleteTempMap();
+  }
+};
+
+TEST_F(OkWithoutEdits, TheSystemPageAndItsPopupsWriteBackWhatTheFileHeld) {
+  // The page keeps the log size in whole megabytes: 4000000 bytes is shown
+  // as 3 and saved as 3 MB.
+  const std::vector<std::string> page = {"system/logsize: 4000000 -> 3145728"};
+  const Case cases[] = {
+      {"system page", 0, 0, 0, page},
+      {"remote notification popup", 0, kSysRemoteButtonId, corvane::network::kRemoteOk, page},
+      {"disk warning popup", 0, kSysDiskWarningButtonId, kWarningSaveId, page},
+      {"mail popup", 0, kSysEmailButtonId, corvane::network::kMailOk, page},
+      {"shutdown times popup", 0, kSysShutdownButtonId, kShutdownStoreId, page},
+      {"disk error popup", 0, kSysDiskErrorButtonId, kDiskEventOkId, page},
+      {"logon account popup", 0, kSysAccountButtonId, kLogonOkId, page},
+      {"relay schedule popup", 0, kSysRelayScheduleButtonId, kScheduleOkId, page},
+      {"FTP popup", 0, kSysFtpButtonId, corvane::network::kFtpOk, page},
+      {"log database popup", 0, kSysDbConnectButtonId, corvane::pos::kDbOk, page},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(OkWithoutEdits, TheSensorAndBackupPagesWriteBackWhatTheFileHeld) {
+  const Case cases[] = {
+      {"sensor page", 1, 0, 0, {}},
+      {"sensor page's relay popup", 1, kSensorRelayId, kRelayOkId, {}},
+      {"backup page", 2, 0, 0, {}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+}  // namespace
+}  // namespace corvane::system::testing
