@@ -10,6 +10,35 @@ if(DVR_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
 endif()
 
+# The linker: mold where installed (scripts/setup installs it). The
+# sanitizer builds link some hundred large binaries with debug information;
+# mold links each in a fraction of the time ld.bfd takes. DVR_LINKER names
+# another (lld, bfd, gold), or "default" for the compiler's own choice.
+set(DVR_LINKER "" CACHE STRING "Linker given to -fuse-ld (empty: mold when installed)")
+set(dvr_linker "${DVR_LINKER}")
+if(NOT dvr_linker)
+  find_program(DVR_MOLD mold)
+  if(DVR_MOLD)
+    set(dvr_linker mold)
+  endif()
+endif()
+if(dvr_linker AND NOT dvr_linker STREQUAL "default")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=${dvr_linker} DVR_HAS_LINKER_${dvr_linker})
+  if(DVR_HAS_LINKER_${dvr_linker})
+    add_link_options(-fuse-ld=${dvr_linker})
+  endif()
+endif()
+
+# DVR_DEBUG_LINES: line tables only (-g1) in Debug builds. A sanitizer's
+# report still names file and line of every frame, and the compiler and the
+# linker have far less to write; CI's sanitizer builds use it.
+option(DVR_DEBUG_LINES "Debug builds keep line tables only (-g1)" OFF)
+if(DVR_DEBUG_LINES)
+  set(CMAKE_C_FLAGS_DEBUG "-g1")
+  set(CMAKE_CXX_FLAGS_DEBUG "-g1")
+endif()
+
 add_compile_options(-Wall -Wextra)
 if(DVR_WERROR)
   add_compile_options(-Werror)

@@ -189,7 +189,9 @@ void CLiveViewWnd::Tools(int site, int code, int channel, int camera, const BYTE
         ::SendMessage(m_hParent, WM_LIVE_RELAY, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(data));
       return;
     case QST_TOOLS_SOUND_OUT:
-      AudioAnswer(channel);
+      // Tools answers arrive on the client's thread, while the talk mode,
+      // its tile and the wave device belong to the window thread.
+      ::PostMessage(GetSafeHwnd(), WM_LIVE_AUDIO_ANSWER, static_cast<WPARAM>(channel), 0);
       return;
     default:
       break;
@@ -215,6 +217,11 @@ LRESULT CLiveViewWnd::OnAskTools(WPARAM, LPARAM) {
     return 0;
   }
   m_netSdk->RequestImageInfo(slot, nullptr);
+  return 0;
+}
+
+LRESULT CLiveViewWnd::OnAudioAnswer(WPARAM wParam, LPARAM) {
+  AudioAnswer(static_cast<int>(wParam));
   return 0;
 }
 

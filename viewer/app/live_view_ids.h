@@ -26,6 +26,9 @@ inline constexpr UINT WM_LIVE_AUDIO_REFUSED = WM_USER + 106;  // audio mode, rea
 // Private: the tools questions asked on the window thread once a tools
 // session connected.
 inline constexpr UINT WM_LIVE_ASK_TOOLS = WM_USER + 110;
+// Private: the recorder's answer to a sound mode (wParam), carried from the
+// client's thread to the window thread, which owns the talk state.
+inline constexpr UINT WM_LIVE_AUDIO_ANSWER = WM_USER + 111;
 inline constexpr LPARAM kSelectedImageRight = 0x10000;
 inline constexpr LPARAM kSelectedSwitching = 1;
 

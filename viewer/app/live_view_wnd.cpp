@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CLiveViewWnd, CWnd)
   ON_WM_TIMER()
   ON_WM_MOUSEWHEEL()
   ON_MESSAGE(WM_LIVE_ASK_TOOLS, &CLiveViewWnd::OnAskTools)
+  ON_MESSAGE(WM_LIVE_AUDIO_ANSWER, &CLiveViewWnd::OnAudioAnswer)
 END_MESSAGE_MAP()
 
 CLiveViewWnd::CLiveViewWnd(std::unique_ptr<CLiveViewClient> client)

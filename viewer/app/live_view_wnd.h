@@ -129,6 +129,7 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   void OnTimer(UINT_PTR nIDEvent);
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   LRESULT OnAskTools(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAudioAnswer(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -34,8 +34,11 @@ class MainWindowPanelsTest : public lyskor::testing::MainWindowFixture {
     button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     PumpPending();
   }
+  // A quick click: nothing is pumped between press and release. The held
+  // button repeats on real time every 200 ms, and pumping while live
+  // pictures keep arriving can outlast that on a slow (sanitized) build.
   static void Click(CWnd& button) {
-    Press(button);
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     Release(button);
   }
   void ClickMain(int id) { Click(dlg->Button(id)); }

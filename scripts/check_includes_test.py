@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""scripts/check_includes over small trees made for each case."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_includes")
+
+
+def run_check(files, allow=""):
+    """Writes files ({path: text}) into a fresh git tree and checks it."""
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            full = os.path.join(root, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+        allow_path = os.path.join(root, "allow.txt")
+        with open(allow_path, "w", encoding="utf-8") as f:
+            f.write(allow)
+        subprocess.run(["git", "init", "-q", root], check=True)
+        subprocess.run(["git", "-C", root, "add", "."], check=True)
+        done = subprocess.run([sys.executable, CHECK, "--root", root, "--allow", allow_path],
+                              capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+
+def include(header):
+    return f'#include "{header}"\n'
+
+
+class Arrows(unittest.TestCase):
+    # (source, header it includes, the include is forbidden)
+    CASES = [
+        ("platform/ui/window.cpp", "setup/core/app.h", True),
+        ("platform/ui/window.cpp", "platform/display/display.h", True),
+        ("platform/ui/window_test.cpp", "platform/display/input_injection.h", False),
+        ("platform/display/sdl.cpp", "platform/ui/window.h", False),
+        ("outside/murrik/murrik.cpp", "platform/gdi/dc.h", False),
+        ("outside/murrik/murrik.cpp", "outside/yarvik/yarvik.h", True),
+        ("outside/mediasdk-runtime/session.cpp", "picture/convert.h", False),
+        ("common/registry_helper.cpp", "netclient/include/ZOziROR.h", True),
+        ("netclient/client/client.cpp", "viewer/app/lyskor.h", True),
+        ("h264dec/velbin.cpp", "setup/core/app.h", True),
+        ("setup/controls/page_kit.cpp", "setup/camera/dlg_camera.h", True),
+        ("setup/controls/page_kit.cpp", "setup/core/app.h", True),
+        ("viewer/app/lyskor.cpp", "setup/core/app.h", True),
+        ("viewer/grid/grid.cpp", "setup/controls/grid/grid.h", False),
+        ("viewer/app/lyskor.cpp", "netclient/client/zoziror_wnd.h", True),
+        ("viewer/app/lyskor_test.cpp", "netclient/client/zoziror_wnd.h", False),
+        ("viewer/app/lyskor_test.cpp", "setup/core/app.h", True),
+        ("viewer/app/lyskor.cpp", "tools/recorder-sim/recorder_sim.h", True),
+        ("viewer/app/lyskor_test.cpp", "tools/recorder-sim/recorder_sim.h", False),
+        ("setup/camera/dlg_camera.cpp", "setup/system/system_popup.h", True),
+        ("setup/pos/dlg_pos_test.cpp", "setup/network/popup_parts.h", True),
+        ("setup/network/dlg_mail.cpp", "setup/core/app.h", False),
+        ("setup/network/dlg_mail.cpp", "netclient/include/ZOziROR.h", False),
+        ("setup/network/dlg_mail.cpp", "netclient/session/session.h", True),
+        ("setup/camera/dlg_camera.cpp", "picture/convert.h", False),
+    ]
+
+    def test_each_arrow(self):
+        for source, header, forbidden in self.CASES:
+            with self.subTest(source=source, header=header):
+                code, out = run_check({source: include(header), header: ""})
+                self.assertEqual(code, 1 if forbidden else 0, out)
+                if forbidden:
+                    self.assertIn(f"{source}:1: includes {header}", out)
+
+    def test_a_header_named_beside_the_file_is_judged_by_where_it_lives(self):
+        files = {"platform/ui/window.cpp": include("helper.h"), "platform/ui/helper.h": "",
+                 "platform/ui/other.cpp": include("app.h"), "setup/core/app.h": ""}
+        code, out = run_check(files)
+        self.assertEqual(code, 1, out)
+        self.assertIn("platform/ui/other.cpp:1: includes setup/core/app.h", out)
+        self.assertNotIn("window.cpp", out)
+
+    def test_system_headers_and_unknown_headers_are_left_alone(self):
+        code, out = run_check({"platform/ui/window.cpp": "#include <vector>\n" + include("gen/made.h")})
+        self.assertEqual(code, 0, out)
+
+
+class AllowList(unittest.TestCase):
+    TREE = {"setup/camera/dlg.cpp": include("setup/system/popup.h"), "setup/system/popup.h": ""}
+
+    def test_a_listed_pair_passes_and_only_that_pair(self):
+        allow = "# reason\nsetup/camera/dlg.cpp -> setup/system/popup.h\n"
+        self.assertEqual(run_check(self.TREE, allow)[0], 0)
+        tree = dict(self.TREE, **{"setup/camera/new.cpp": include("setup/system/popup.h")})
+        code, out = run_check(tree, allow)
+        self.assertEqual(code, 1)
+        self.assertIn("setup/camera/new.cpp:1", out)
+
+    def test_a_pair_that_no_longer_occurs_fails(self):
+        allow = ("setup/camera/dlg.cpp -> setup/system/popup.h\n"
+                 "setup/camera/gone.cpp -> setup/system/popup.h\n")
+        code, out = run_check(self.TREE, allow)
+        self.assertEqual(code, 1)
+        self.assertIn("gone.cpp -> setup/system/popup.h no longer occurs", out)
+
+    def test_a_malformed_line_stops_the_check(self):
+        code, _ = run_check(self.TREE, "setup/camera/dlg.cpp setup/system/popup.h\n")
+        self.assertNotEqual(code, 0)
+
+
+class TheTree(unittest.TestCase):
+    def test_the_repository_passes(self):
+        done = subprocess.run([sys.executable, CHECK], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout)
+
+
+if __name__ == "__main__":
+    unittest.main()
