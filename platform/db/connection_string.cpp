@@ -25,14 +25,19 @@ std::string Lower(std::string text) {
 }
 
 // key=value pairs split at ';', values in braces may hold ';' ("}}" is a
-// '}'); keys in lower case.
-std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) {
+// '}'); keys in lower case. A token that is not blank and holds no '='
+// makes the whole text malformed: most often it is the rest of a value
+// that held an unbraced ';', and the value before it would be cut short.
+std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text, bool* malformed) {
   std::vector<std::pair<std::string, std::string>> pairs;
+  *malformed = false;
   size_t i = 0;
   while (i < text.size()) {
     const size_t equals = text.find('=', i);
     const size_t semicolon = text.find(';', i);
     if (equals == std::string::npos || (semicolon != std::string::npos && semicolon < equals)) {
+      const size_t end = semicolon == std::string::npos ? text.size() : semicolon;
+      if (!Trim(text.substr(i, end - i)).empty()) *malformed = true;
       if (semicolon == std::string::npos) break;
       i = semicolon + 1;
       continue;
@@ -42,6 +47,7 @@ std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) 
     while (j < text.size() && text[j] == ' ') ++j;
     std::string value;
     if (j < text.size() && text[j] == '{') {
+      bool closed = false;
       for (++j; j < text.size(); ++j) {
         if (text[j] == '}') {
           if (j + 1 < text.size() && text[j + 1] == '}') {
@@ -50,11 +56,17 @@ std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) 
             continue;
           }
           ++j;
+          closed = true;
           break;
         }
         value += text[j];
       }
       const size_t end = text.find(';', j);
+      // Text after the closing brace would be lost, as would a value whose
+      // brace never closes.
+      if (!closed || !Trim(text.substr(j, end == std::string::npos ? std::string::npos : end - j)).empty()) {
+        *malformed = true;
+      }
       i = end == std::string::npos ? text.size() : end + 1;
     } else {
       const size_t end = text.find(';', j);
@@ -128,7 +140,9 @@ Backend SqlServerBackend() {
 
 bool TranslateConnectionString(const std::string& adoString, const DriverLibraries& drivers, OdbcTarget* target,
                                std::string* reason) {
-  const auto pairs = Pairs(adoString);
+  bool malformed = false;
+  const auto pairs = Pairs(adoString, &malformed);
+  if (malformed) return Refuse(reason, "The connection string holds a part that is not a key=value pair.");
   const std::string provider = Lower(Find(pairs, "provider"));
   const std::string driverName = Lower(Find(pairs, "driver"));
   if (provider == "microsoft.jet.oledb.4.0") {

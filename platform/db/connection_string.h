@@ -46,7 +46,9 @@ struct OdbcTarget {
 Backend SqlServerBackend();
 
 // False with the reason when the string names none of the shapes above or
-// its driver is not installed (an empty path in `drivers`).
+// its driver is not installed (an empty path in `drivers`), and when it is
+// malformed: a part without '=' (as the rest of a value cut at an unbraced
+// ';'), a brace that does not close, or text after a closing brace.
 bool TranslateConnectionString(const std::string& adoString, const DriverLibraries& drivers, OdbcTarget* target,
                                std::string* reason);
 

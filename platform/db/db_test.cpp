@@ -53,9 +53,9 @@ TEST(ConnectionString, EveryShapeBecomesABracedOdbcString) {
     const char* odbc;
   };
   for (const Case& c : {
-           Case{"Provider=SQLOLEDB.1;Persist Security Info=True;User ID=sa;Password=a;b}c;Initial Catalog=pos;Data Source=db",
+           Case{"Provider=SQLOLEDB.1;Persist Security Info=True;User ID=sa;Password=a}c;Initial Catalog=pos;Data Source=db;",
                 Backend::kFreeTds,
-                "DRIVER={/d/tds.so};SERVER={db};PORT={1433};DATABASE={pos};UID={sa};PWD={a};TDS_Version=7.3;"},
+                "DRIVER={/d/tds.so};SERVER={db};PORT={1433};DATABASE={pos};UID={sa};PWD={a}}c};TDS_Version=7.3;"},
            Case{"Provider=SQLOLEDB;User ID=sa;Password={a;b}}c};Initial Catalog=pos;Data Source=db,1444",
                 Backend::kFreeTds,
                 "DRIVER={/d/tds.so};SERVER={db};PORT={1444};DATABASE={pos};UID={sa};PWD={a;b}}c};TDS_Version=7.3;"},
@@ -92,9 +92,24 @@ TEST(ConnectionString, EveryShapeBecomesABracedOdbcString) {
             "DRIVER={/d/maria.so};SERVER={h};PORT={3306};DATABASE={c};UID={u};PWD={p};OPTION=67108864;");
 
   std::string reason;
-  for (const char* refused : {"Provider=MSDASQL;Data Source=x", "DRIVER={SQL Server};SERVER=x", "", "garbage"}) {
+  for (const char* refused : {
+           "Provider=MSDASQL;Data Source=x", "DRIVER={SQL Server};SERVER=x", "", "garbage",
+           // A value cut at an unbraced ';' leaves a part without '=': the
+           // value before it must not be taken as the whole.
+           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\a'b;c.mdb",
+           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\a.mdb;x",
+           "Provider=SQLOLEDB.1;User ID=sa;Password=a;b}c;Initial Catalog=pos;Data Source=db",
+           // A brace that never closes, and text after a closing brace.
+           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={C:\\a.mdb",
+           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={C:\\a}b.mdb;",
+           // A Jet path holding what would end the driver's bare value.
+           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={C:\\a;b.mdb}",
+           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\a{b.mdb",
+           "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={C:\\a}}b.mdb}",
+       }) {
+    reason.clear();
     EXPECT_FALSE(TranslateConnectionString(refused, kDrivers, &target, &reason)) << refused;
-    EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(reason.empty()) << refused;
   }
   EXPECT_FALSE(TranslateConnectionString("Provider=SQLOLEDB;Data Source=h", DriverLibraries{"x", "", ""}, &target,
                                          &reason));

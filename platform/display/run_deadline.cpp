@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/display/backend.h"
+#include "platform/base/thread_fault_stack.h"
 #include "platform/ui/window_state.h"
 #include "platform/ui/window_tree.h"
 
@@ -19,6 +20,7 @@ BOOL CALLBACK SaveOne(HWND top, LPARAM dir) {
 // Real time, not the platform clock: the operator who started the run
 // waits in real seconds, whatever the program does with its clock.
 void WaitThenEnd(int seconds) {
+  dvr::PrepareThreadForFaults();
   std::this_thread::sleep_for(std::chrono::seconds(seconds));
   const char* dir = std::getenv("DVR_SNAPSHOT_DIR");
   if (dir && *dir) EnumWindows(SaveOne, reinterpret_cast<LPARAM>(dir));

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/thread_fault_stack.h"
 #include "platform/display/input_router.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/paint_state.h"
@@ -38,7 +39,10 @@ struct Shown {
 class SdlBackend : public Backend {
  public:
   bool Start() {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+      dvr::PrepareThreadForFaults();
+      Run();
+    });
     std::unique_lock lock(mutex_);
     started_.wait(lock, [this] { return state_ != State::kStarting; });
     if (state_ == State::kFailed) {

@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr int kSignalSlots = 4;
-// Room for the handler and the filter's own work on a stack that overflowed.
-constexpr std::size_t kAlternateStackSize = 256 * 1024;
 
 std::atomic<UINT> g_errorMode{0};
 std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> g_filter{nullptr};
@@ -51,19 +49,8 @@ void OnFault(int signal, siginfo_t* info, void* context) {
   DieBy(signal);
 }
 
-void InstallAlternateStack() {
-  stack_t current{};
-  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
-  // Kept for the life of the process: a handler may run on it at any time.
-  stack_t stack{};
-  stack.ss_sp = std::malloc(kAlternateStackSize);
-  if (!stack.ss_sp) return;
-  stack.ss_size = kAlternateStackSize;
-  sigaltstack(&stack, nullptr);
-}
-
 void Install() {
-  InstallAlternateStack();
+  dvr::PrepareThreadForFaults();
   struct sigaction action{};
   action.sa_sigaction = OnFault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;

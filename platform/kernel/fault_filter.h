@@ -2,10 +2,11 @@
 //
 // A process's last-chance handler for faults: once a filter is set, the
 // signals SIGSEGV, SIGBUS, SIGFPE and SIGILL of any thread run it, on an
-// alternate signal stack (set up for the thread that installs the filter,
-// so a stack overflow of that thread still reaches it). The filter runs
-// inside the signal handler: it may use only async-signal-safe calls
-// (open/write/close, no allocation, no locks).
+// alternate signal stack, so that a stack overflow still reaches it: the
+// thread that installs the filter gets one then, and every thread the
+// platform starts has its own (platform/base/thread_fault_stack.h). The
+// filter runs inside the signal handler: it may use only async-signal-safe
+// calls (open/write/close, no allocation, no locks).
 //
 // Its answer decides what follows:
 //   EXCEPTION_EXECUTE_HANDLER     the process ends, killed by the signal
@@ -25,6 +26,7 @@
 #include <signal.h>
 #include <ucontext.h>
 
+#include "platform/base/thread_fault_stack.h"
 #include "platform/base/wintypes.h"
 
 #define SEM_FAILCRITICALERRORS 0x0001u

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/base/errors.h"
+#include "platform/base/thread_fault_stack.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
 
@@ -47,7 +48,10 @@ class ProcessObject : public WaitableObject {
       // Nobody holds a handle any more; reap the child when it ends so it
       // does not linger as a zombie.
       pid_t pid = pid_;
-      std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+      std::thread([pid] {
+        dvr::PrepareThreadForFaults();
+        waitpid(pid, nullptr, 0);
+      }).detach();
     }
   }
 

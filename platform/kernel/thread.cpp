@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/base/errors.h"
+#include "platform/base/thread_fault_stack.h"
 #include "platform/kernel/mutex.h"
 #include "platform/kernel/waitable.h"
 
@@ -67,6 +68,7 @@ class ThreadObject : public WaitableObject {
 };
 
 void* ThreadMain(void* arg) {
+  PrepareThreadForFaults();
   std::unique_ptr<std::shared_ptr<ThreadObject>> self(static_cast<std::shared_ptr<ThreadObject>*>(arg));
   ThreadObject::Run(std::move(*self));
   return nullptr;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/thread_fault_stack.h"
 #include "platform/net/host_socket.h"
 #include "platform/ui/message_queue.h"
 
@@ -112,6 +113,7 @@ void Evaluate(SOCKET s, Registration& r, short revents) {
 }
 
 void Watch(std::shared_ptr<bool> stop) {
+  dvr::PrepareThreadForFaults();
   Registry& registry = State();
   std::vector<pollfd> polled;
   std::vector<std::pair<SOCKET, std::uint64_t>> sockets;

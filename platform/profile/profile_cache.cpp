@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/base/errors.h"
+#include "platform/base/thread_fault_stack.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/files_changed.h"
 #include "platform/files/host_path.h"
@@ -80,7 +81,10 @@ struct ProfileCache::Impl {
 
   Impl() {
     notify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (notify >= 0) std::thread([this] { WatchLoop(); }).detach();
+    if (notify >= 0) std::thread([this] {
+      dvr::PrepareThreadForFaults();
+      WatchLoop();
+    }).detach();
   }
 
   static std::string KeyOf(const std::string& full) {

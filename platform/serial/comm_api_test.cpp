@@ -92,6 +92,43 @@ TEST(CommPort, OpensThroughThePortTableAndRefusesWhatItCannotOpen) {
   }
 }
 
+TEST(CommPort, APortStartsRawAndFlowControlFollowsTheDcb) {
+  // The far end's line starts as the host sets up a terminal: XON/XOFF
+  // handling and CR to NL on.
+  Pty pty;
+  ASSERT_TRUE(pty.ok());
+  ASSERT_TRUE(MapPort(6, pty.path()));
+  HANDLE port = OpenCom(6);
+  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  termios line{};
+  ASSERT_EQ(tcgetattr(pty.slave(), &line), 0);
+  EXPECT_EQ(line.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | INPCK), 0u);
+  EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(line.c_oflag & OPOST, 0u);
+  DCB dcb{};
+  ASSERT_TRUE(GetCommState(port, &dcb));
+  EXPECT_EQ(dcb.fOutX, 0u);
+  EXPECT_EQ(dcb.fInX, 0u);
+
+  struct Case {
+    DWORD outX, inX;
+    tcflag_t bits;  // of IXON | IXOFF
+  };
+  for (const Case& c : {Case{1, 1, IXON | IXOFF}, Case{1, 0, IXON}, Case{0, 1, IXOFF}, Case{0, 0, 0}}) {
+    ASSERT_TRUE(GetCommState(port, &dcb));
+    dcb.fOutX = c.outX;
+    dcb.fInX = c.inX;
+    ASSERT_TRUE(SetCommState(port, &dcb));
+    ASSERT_EQ(tcgetattr(pty.slave(), &line), 0);
+    EXPECT_EQ(line.c_iflag & (IXON | IXOFF), c.bits) << c.outX << c.inX;
+    DCB back{};
+    ASSERT_TRUE(GetCommState(port, &back));
+    EXPECT_EQ(back.fOutX, c.outX);
+    EXPECT_EQ(back.fInX, c.inX);
+  }
+  CloseHandle(port);
+}
+
 DVR_TEST_CHILD(HoldPort) { return HoldPortChild(args); }
 
 TEST(CommPort, ParityReachesTheLine) {

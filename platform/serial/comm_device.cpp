@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/base/thread_fault_stack.h"
 #include "platform/kernel/event.h"
 #include "platform/serial/termios_map.h"
 
@@ -92,7 +93,10 @@ CommDevice::CommDevice(int fd, bool pseudoTerminal)
   termios tio{};
   dcb_ = DefaultDcb();
   if (::tcgetattr(fd_, &tio) == 0) dcb_ = DcbOf(tio, dcb_, false);
-  watcher_ = std::thread([this] { Watch(); });
+  watcher_ = std::thread([this] {
+    dvr::PrepareThreadForFaults();
+    Watch();
+  });
 }
 
 CommDevice::~CommDevice() {

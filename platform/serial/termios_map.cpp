@@ -38,7 +38,11 @@ DWORD BaudOfCode(speed_t code) {
 }  // namespace
 
 void MakeRaw(termios* tio) {
-  tio->c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXANY);
+  // A port starts as a Windows port does: every byte passes as it came, and
+  // XON/XOFF are data until a DCB asks for software flow control (the
+  // host's default line has IXON on, which would swallow 0x11 and 0x13).
+  tio->c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                                         IXANY | INPCK | IUCLC | IMAXBEL);
   tio->c_oflag &= ~static_cast<tcflag_t>(OPOST);
   tio->c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   tio->c_cflag |= CLOCAL | CREAD;

@@ -8,9 +8,10 @@
 
 namespace dvr::serial {
 
-// Raw mode: no line editing, echo, signals or output processing; a read
-// waits for one byte (VMIN 1, VTIME 0; the port's descriptor is
-// non-blocking, so it returns what is there).
+// Raw mode, as a port starts: no line editing, echo, signals, input or
+// output processing and no software flow control; a read waits for one
+// byte (VMIN 1, VTIME 0; the port's descriptor is non-blocking, so it
+// returns what is there).
 void MakeRaw(termios* tio);
 
 // Sets speed, size, parity, stop bits and flow control of `tio` from

@@ -1,5 +1,6 @@
 #include "platform/sound/wave_stream.h"
 
+#include "platform/base/thread_fault_stack.h"
 #include "platform/ui/message_queue.h"
 
 namespace dvr::sound {
@@ -7,7 +8,10 @@ namespace dvr::sound {
 WaveStream::WaveStream(Direction direction, std::unique_ptr<PcmStream> stream, DWORD flags, DWORD_PTR callback,
                        UINT_PTR handle)
     : m_direction(direction), m_stream(std::move(stream)), m_flags(flags), m_callback(callback), m_handle(handle) {
-  m_thread = std::thread([this] { Run(); });
+  m_thread = std::thread([this] {
+    dvr::PrepareThreadForFaults();
+    Run();
+  });
 }
 
 WaveStream::~WaveStream() {

@@ -89,7 +89,7 @@ ChildFaultsUnhandledBySanitizer::ChildFaultsUnhandledBySanitizer() {
     saved.had = options != nullptr;
     saved.value = options ? options : "";
     const std::string changed = saved.value + (saved.value.empty() ? "" : ":") +
-                                "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+                                "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:use_sigaltstack=0";
     setenv(saved.variable, changed.c_str(), 1);
   }
 }

@@ -30,8 +30,10 @@ int WaitChildFor(pid_t pid, int seconds);
 
 // While one lives, children spawned meet their own fault handlers: the
 // sanitizers' handling of SIGSEGV, SIGBUS, SIGFPE and SIGILL is switched off
-// in them (through ASAN_OPTIONS and TSAN_OPTIONS, put back afterwards). One
-// test thread at a time.
+// in them, and so are the alternate signal stacks the sanitizers give every
+// thread, so that a thread has only the one the program gives it (through
+// ASAN_OPTIONS and TSAN_OPTIONS, put back afterwards). One test thread at a
+// time.
 class ChildFaultsUnhandledBySanitizer {
  public:
   ChildFaultsUnhandledBySanitizer();

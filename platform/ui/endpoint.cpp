@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/base/errors.h"
+#include "platform/base/thread_fault_stack.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/handle_ranges.h"
 #include "platform/ui/message_queue.h"
@@ -84,6 +85,7 @@ void Answer(int fd, const Request& req) {
 }
 
 void Serve(int fd) {
+  dvr::PrepareThreadForFaults();
   SetSocketTimeouts(fd, kRequestReadMs);
   std::string header;
   Request req;
@@ -107,6 +109,7 @@ bool PeerIsSameUser(int fd) {
 namespace {
 
 void AcceptLoop(int listenFd) {
+  dvr::PrepareThreadForFaults();
   for (;;) {
     int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/base/clock.h"
+#include "platform/base/thread_fault_stack.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/endpoint.h"
 #include "platform/ui/message_queue.h"
@@ -73,6 +74,7 @@ std::shared_ptr<SentMessage> StartRemoteSend(const std::string& owner, Request r
   // that never answers does not keep the helper for ever.
   std::uint32_t realTimeoutMs = request.timeoutMs >= 0xFFFFFFFFu - 2000 ? 0 : request.timeoutMs + 2000;
   std::thread([sent, owner, request = std::move(request), realTimeoutMs] {
+    dvr::PrepareThreadForFaults();
     Reply reply;
     bool ok = CallEndpoint(owner, request, &reply, realTimeoutMs);
     DWORD error = ok ? reply.error : GetLastError();

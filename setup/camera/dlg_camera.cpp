@@ -1,7 +1,9 @@
 #include "setup/camera/dlg_camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/kernel/debug_output.h"
@@ -21,6 +23,34 @@
 #include "setup/core/windows/wait_cursor.h"
 
 namespace {
+
+// The picture a camera's motion areas are given in; the preview's window
+// when the record names none.
+SIZE MotionBase(const CAMERAREC& cam, const CRect& client) {
+  if (cam.MD_Base[0] > 0 && cam.MD_Base[1] > 0) return {cam.MD_Base[0], cam.MD_Base[1]};
+  return {client.Width(), client.Height()};
+}
+
+LONG Scale(long value, long from, long to) {
+  return static_cast<LONG>(from > 0 ? std::lround(static_cast<double>(value) * to / from) : value);
+}
+
+RECT ScaleArea(const RECT& r, SIZE from, SIZE to) {
+  return {Scale(r.left, from.cx, to.cx), Scale(r.top, from.cy, to.cy), Scale(r.right, from.cx, to.cx),
+          Scale(r.bottom, from.cy, to.cy)};
+}
+
+std::vector<RECT> PreviewMotionRects(const CPreviewWnd& preview) {
+  RECT rects[kMaxMotionAreas];
+  const int got = preview.GetMotionRectCount() > 0 ? preview.GetMotionRects(kMaxMotionAreas, rects, 0) : 0;
+  return std::vector<RECT>(rects, rects + std::max(got, 0));
+}
+
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  });
+}
 
 const bool registered = RegisterPageMaker<CDlgCamera>(kPageTypeCamera);
 
@@ -234,23 +264,62 @@ void CDlgCamera::EnableFrameButtons(BOOL enable) {
 
 int CDlgCamera::TypeClass(int type) const { return m_WebcamFile.GetTypeClass(type); }
 
+void CDlgCamera::GiveMotionAreas(BOOL whole) {
+  CPreviewWnd* preview = GetPreview();
+  if (!preview || !m_pCameras || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return;
+  const CAMERAREC& cam = m_pCameras[m_nCamera];
+  CRect client;
+  preview->GetClientRect(&client);
+  const SIZE base = MotionBase(cam, client);
+  std::vector<RECT> areas;
+  for (int i = 0; i < std::clamp(cam.MD_Count, 0, kMaxMotionAreas); ++i) {
+    const RECTAREA& a = cam.MD_POS[i];
+    areas.push_back(ScaleArea({a.left, a.top, a.right, a.bottom}, base, {client.Width(), client.Height()}));
+  }
+  preview->SetMotionRegions(whole, static_cast<int>(areas.size()), areas.data(), TRUE);
+  m_GivenMotionRects = PreviewMotionRects(*preview);
+  m_nGivenMotionCamera = m_nCamera;
+}
+
+int CDlgCamera::MotionAreasInBase(RECTAREA* out, int max) {
+  CPreviewWnd* preview = GetPreview();
+  if (!preview || !m_pCameras || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return -1;
+  const CAMERAREC& cam = m_pCameras[m_nCamera];
+  if (preview->GetMotionRectCount() < 0) return -1;
+  const std::vector<RECT> held = PreviewMotionRects(*preview);
+  if (m_nGivenMotionCamera == m_nCamera && SameRects(held, m_GivenMotionRects)) {
+    // Nothing drawn: the stored areas exactly, not their round trip.
+    const int count = std::min(std::clamp(cam.MD_Count, 0, kMaxMotionAreas), max);
+    std::copy(cam.MD_POS, cam.MD_POS + count, out);
+    return count;
+  }
+  CRect client;
+  preview->GetClientRect(&client);
+  const SIZE base = MotionBase(cam, client);
+  const int count = std::min(static_cast<int>(held.size()), max);
+  for (int i = 0; i < count; ++i) {
+    const RECT r = ScaleArea(held[i], {client.Width(), client.Height()}, base);
+    out[i] = {static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right),
+              static_cast<int32_t>(r.bottom)};
+  }
+  return count;
+}
+
 void CDlgCamera::TakeBackAreas() {
   CPreviewWnd* preview = GetPreview();
   if (!preview || !m_pCameras || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return;
   CAMERAREC& cam = m_pCameras[m_nCamera];
-  const int count = preview->GetMotionRectCount();
-  if (count >= 0 && cam.MD_Compare == 0) cam.MD_Count = std::min(count, kMaxMotionAreas);
   CRect client;
   preview->GetClientRect(&client);
-  cam.MD_Base[0] = client.Width();
-  cam.MD_Base[1] = client.Height();
-  if (cam.MD_Count > 0) {
-    RECT rects[kMaxMotionAreas];
-    const int got = preview->GetMotionRects(kMaxMotionAreas, rects, 0);
-    for (int i = 0; i < got && i < kMaxMotionAreas; ++i) {
-      cam.MD_POS[i] = {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
-    }
-  }
+  // The areas stay in the picture they were stored for; a record without
+  // one takes the preview's.
+  const SIZE base = MotionBase(cam, client);
+  cam.MD_Base[0] = base.cx;
+  cam.MD_Base[1] = base.cy;
+  RECTAREA areas[kMaxMotionAreas];
+  const int areaCount = MotionAreasInBase(areas, kMaxMotionAreas);
+  if (areaCount >= 0 && cam.MD_Compare == 0) cam.MD_Count = areaCount;
+  if (cam.MD_Count > 0 && areaCount > 0) std::copy(areas, areas + areaCount, cam.MD_POS);
   if (preview->GetMaskRectCount() < 1) {
     cam.MASK_RCount = 0;
     cam.MASK_Count = 0;
@@ -306,11 +375,7 @@ void CDlgCamera::SelectCamera(int index, int initial) {
         preview->SetDetector(m_pDetector);
         m_pDetector->SetSettings(&m_pCameras[index]);
         const CAMERAREC& cam = m_pCameras[index];
-        std::vector<RECT> areas;
-        for (int i = 0; i < std::clamp(cam.MD_Count, 0, kMaxMotionAreas); ++i) {
-          areas.push_back({cam.MD_POS[i].left, cam.MD_POS[i].top, cam.MD_POS[i].right, cam.MD_POS[i].bottom});
-        }
-        preview->SetMotionRegions(cam.MD_Compare, static_cast<int>(areas.size()), areas.data(), TRUE);
+        GiveMotionAreas(cam.MD_Compare);
         std::vector<RECT> masks;
         for (int i = 0; i < std::clamp(cam.MASK_RCount, 0, kMaxMaskAreas); ++i) {
           masks.push_back({cam.MASK_POS[i].left, cam.MASK_POS[i].top, cam.MASK_POS[i].right, cam.MASK_POS[i].bottom});

@@ -63,6 +63,13 @@ class CDlgCamera : public CDlgPage {
   void EnableByCameraType();
   // The preview's motion areas and masks into the shown camera's record.
   void TakeBackAreas();
+  // Hands the shown camera's motion areas (in MD_Base's picture) to the
+  // preview, scaled to its window, and notes what the preview then holds.
+  void GiveMotionAreas(BOOL whole);
+  // The preview's motion areas in the shown camera's MD_Base picture: the
+  // stored ones while the preview holds what it was given, else the
+  // preview's scaled back. -1 when the preview has none to read.
+  int MotionAreasInBase(RECTAREA* out, int max);
   void WriteChangeLog();
   // Fills the controls of a view from the shown camera's record.
   void FillView(int view);
@@ -405,6 +412,9 @@ class CDlgCamera : public CDlgPage {
   int m_nPrevCamera = 0;
   int m_nView = 1;
   int m_nPrevView = 0;
+  // What the preview held right after GiveMotionAreas, for which camera.
+  std::vector<RECT> m_GivenMotionRects;
+  int m_nGivenMotionCamera = -1;
   BOOL m_bVisited[32] = {};
   BOOL m_bCopiedToAll = FALSE;
   BOOL m_bApplied = FALSE;

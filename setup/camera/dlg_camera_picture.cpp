@@ -171,8 +171,11 @@ int CDlgCamera::SendBoardMotionTest(int camera, int width, int height) {
       record.SetWholePicture(TRUE);
     } else {
       record.SetSize(width, height);
+      // In the picture of the size sent, as the stored areas are.
+      RECTAREA inBase[MotionInfoRecord::kMaxAreas];
+      const int got = MotionAreasInBase(inBase, MotionInfoRecord::kMaxAreas);
       RECT areas[MotionInfoRecord::kMaxAreas];
-      const int got = preview->GetMotionRectCount() > 0 ? preview->GetMotionRects(MotionInfoRecord::kMaxAreas, areas, 0) : 0;
+      for (int i = 0; i < got; ++i) areas[i] = {inBase[i].left, inBase[i].top, inBase[i].right, inBase[i].bottom};
       record.SetAreas(areas, std::max(got, 0));
     }
   } else {
@@ -220,13 +223,7 @@ int CDlgCamera::OnMotionTest() {
     if (!on) {
       preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
     } else {
-      if (IsChecked(camera_ids::kCompareWhole)) {
-        std::vector<RECT> areas;
-        for (int i = 0; i < std::clamp(cam->MD_Count, 0, kMaxMotionAreas); ++i) {
-          areas.push_back({cam->MD_POS[i].left, cam->MD_POS[i].top, cam->MD_POS[i].right, cam->MD_POS[i].bottom});
-        }
-        preview->SetMotionRegions(cam->MD_Compare, static_cast<int>(areas.size()), areas.data(), TRUE);
-      }
+      if (IsChecked(camera_ids::kCompareWhole)) GiveMotionAreas(cam->MD_Compare);
       OnShowMasks();
       ConfigureDetectorForPicture();
       if (m_pDetector) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
@@ -196,21 +197,69 @@ TEST_F(CameraPage, DrawnAreasGoToTheCameraTheyWereDrawnOn) {
         Click(p.GetCameraButton(3));  // a camera click in view 3
       },
       [](Page& p) {
+        // Drawn in the preview, kept in the camera's own picture (352 x 240).
+        CRect client;
+        p.GetPreview()->GetClientRect(&client);
         const CAMERAREC& first = p.GetCameras()[0];
         EXPECT_EQ(first.MD_Count, 2);
-        EXPECT_EQ(first.MD_POS[0].right, 40);
-        EXPECT_EQ(first.MD_POS[1].bottom, 90);
+        EXPECT_EQ(first.MD_Base[0], 352);
+        EXPECT_EQ(first.MD_Base[1], 240);
+        EXPECT_EQ(first.MD_POS[0].right, std::lround(40.0 * 352 / client.Width()));
+        EXPECT_EQ(first.MD_POS[1].bottom, std::lround(90.0 * 240 / client.Height()));
         EXPECT_EQ(p.GetCameras()[3].MD_Count, 0);
         const RECT one = {4, 4, 20, 20};
         p.GetPreview()->SetMotionRegions(FALSE, 1, &one, TRUE);
         Click(p.GetControl(camera_ids::kView1));  // leaving view 3
       },
       [](Page& p) {
+        CRect client;
+        p.GetPreview()->GetClientRect(&client);
         EXPECT_EQ(p.GetCameras()[3].MD_Count, 1);
-        EXPECT_EQ(p.GetCameras()[3].MD_POS[0].right, 20);
+        EXPECT_EQ(p.GetCameras()[3].MD_POS[0].right, std::lround(20.0 * 352 / client.Width()));
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+TEST_F(CameraPage, ViewThreeAndOkWithoutDrawingKeepTheStoredAreas) {
+  struct Case {
+    const char* what;
+    const char* motion;  // the camera's motion keys
+  };
+  const Case cases[] = {
+      {"one area", "MD_Count=1\nMD_POS1=10,10,100,80\nMD_Base=352, 240\n"},
+      {"areas that overlap", "MD_Count=2\nMD_POS1=10,10,100,80\nMD_POS2=50,40,200,150\nMD_Base=352, 240\n"},
+      {"the whole picture compared",
+       "MD_Compare=1\nMD_Count=2\nMD_POS1=10,10,100,80\nMD_POS2=120,90,130,100\nMD_Base=704, 480\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PutFile(std::string("[SYSTEM]\nBD_CHANNEL=4\n[Camera1]\nUSE=1\n") + c.motion);
+    const auto before = IniAsMap(FileText())["camera1"];
+    Page page;
+    page.steps = {
+        [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+        [](Page& p) {
+          const CAMERAREC& cam = p.GetCameras()[0];
+          if (cam.MD_Compare != 0) return;
+          // The preview shows the first area where it lies in the picture.
+          CRect client;
+          p.GetPreview()->GetClientRect(&client);
+          RECT held[50];
+          ASSERT_GE(p.GetPreview()->GetMotionRects(50, held, 0), 1);
+          const double sx = client.Width() / 352.0, sy = client.Height() / 240.0;
+          EXPECT_EQ(held[0].left, std::lround(10 * sx));
+          EXPECT_EQ(held[0].top, std::lround(10 * sy));
+          EXPECT_EQ(held[0].right, std::lround(100 * sx));
+        },
+        [](Page& p) { Click(p.GetControl(1202)); },  // OK
+    };
+    EXPECT_EQ(page.DoModal(), IDOK);
+    auto after = IniAsMap(FileText())["camera1"];
+    for (const auto& [key, value] : before) {
+      if (key.rfind("md_", 0) == 0) EXPECT_EQ(after[key], value) << key;
+    }
+  }
 }
 
 TEST_F(CameraPage, ARelayoutDropsWhatTheSkinNoLongerHasAndKeepsTheRest) {
@@ -705,15 +754,18 @@ TEST_F(CameraHandlers, TheMotionTestRecordCarriesTheAreasOrTheWholePicture) {
       const size_t count = whole ? 0 : 2;
       EXPECT_EQ(b[24], count);
       if (!whole) {
+        // The preview shows both areas; the record carries them in the
+        // 352 x 240 picture its size names, as stored.
         ASSERT_EQ(sent.areas.size(), 2u);
+        const RECT stored[2] = {{10, 20, 110, 90}, {150, 100, 300, 200}};
         for (size_t i = 0; i < count; ++i) {
-          const RECT& r = sent.areas[i];
+          const RECT& r = stored[i];
           EXPECT_EQ(I32At(b, 28 + 16 * i), r.left);
           EXPECT_EQ(I32At(b, 32 + 16 * i), r.top);
           EXPECT_EQ(I32At(b, 36 + 16 * i), r.right);
           EXPECT_EQ(I32At(b, 40 + 16 * i), r.bottom);
-          EXPECT_LT(r.left, r.right);
-          EXPECT_LT(r.top, r.bottom);
+          EXPECT_LT(sent.areas[i].left, sent.areas[i].right);
+          EXPECT_LT(sent.areas[i].top, sent.areas[i].bottom);
         }
       }
       // The reserved bytes and the unused rectangles stay zero.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
+#include "platform/files/host_path.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/dialog_codes.h"
 #include "setup/pos/ado_connection.h"
@@ -12,6 +15,17 @@ namespace corvane::pos::testing {
 namespace {
 
 constexpr const char* kJetString = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\PosDevice1.mdb";
+
+// Every file below `folder`, to see that nothing was made there.
+std::set<std::string> FilesUnder(const std::filesystem::path& folder) {
+  std::set<std::string> files;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    files.insert(it->path().string());
+  }
+  return files;
+}
 
 class AdoWrappers : public ::testing::Test {
  protected:
@@ -52,6 +66,27 @@ TEST_F(AdoWrappers, AFailedOpenShowsTheReportOnce) {
                                 0),
             0u)
       << asked[0].text;
+}
+
+TEST_F(AdoWrappers, AMalformedJetStringShowsTheReportAndOpensNoFile) {
+  std::filesystem::path drive;
+  ASSERT_TRUE(dvr::HostPath("C:\\", &drive));
+  for (const char* malformed : {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\a'b;c.mdb",
+                                "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={C:\\a'b}c.mdb",
+                                "Provider=Microsoft.Jet.OLEDB.4.0;Data Source={C:\\a'b;c.mdb}"}) {
+    SCOPED_TRACE(malformed);
+    dvr::script::Reset();
+    dvr::script::AnswerMessageBox(IDOK);
+    const auto before = FilesUnder(drive);
+    CAdoConnection connection;
+    EXPECT_EQ(connection.Open(malformed), 0);
+    EXPECT_EQ(connection.IsOpen(), 0);
+    const auto asked = dvr::script::Asked();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text.rfind("Error\n\tCode = 80004005\n", 0), 0u) << asked[0].text;
+    EXPECT_NE(asked[0].text.find("\tSource = ADO\n"), std::string::npos) << asked[0].text;
+    EXPECT_EQ(FilesUnder(drive), before);
+  }
 }
 
 TEST_F(AdoWrappers, StatementsAndExistenceTestsOnAJetFile) {

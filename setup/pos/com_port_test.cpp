@@ -119,6 +119,9 @@ TEST_F(ComPortTest, OpenGivesTheLineItsSettings) {
   EXPECT_TRUE(line.c_cflag & CRTSCTS);
   EXPECT_TRUE(line.c_cflag & CSTOPB) << "1.5 stop bits become two";
   EXPECT_TRUE(line.c_cflag & PARODD);
+  EXPECT_EQ(line.c_iflag & (IXON | IXOFF), 0u) << "hardware flow only";
+  EXPECT_EQ(port_.dcb().fOutX, 0u);
+  EXPECT_EQ(port_.dcb().fInX, 0u);
   EXPECT_EQ(port_.dcb().StopBits, ONE5STOPBITS);
   port_.Close();
   EXPECT_TRUE(dvr::script::Asked().empty());
@@ -139,17 +142,38 @@ TEST_F(ComPortTest, BytesReachTheCallbackOneByOneOnTheWorker) {
 }
 
 TEST_F(ComPortTest, BlocksComeInChunksOfAtMost1024BytesEveryByteOnceInOrder) {
-  ASSERT_TRUE(Open(115200));
-  ASSERT_TRUE(port_.StartReceiving(TRUE));
-  std::string sent;
-  for (int i = 0; i < 3000; ++i) sent += static_cast<char>('a' + i % 26 + (i / 26 % 2) * ('A' - 'a'));
-  ASSERT_TRUE(pty_.Send(sent));
-  ASSERT_TRUE(Eventually([&] { return owner_.bytes >= 3000; }));
-  port_.Close();
-  EXPECT_EQ(owner_.All(), sent);
-  std::lock_guard lock(owner_.mu);
-  for (const auto& chunk : owner_.chunks) EXPECT_LE(chunk.size(), 1024u);
-  EXPECT_GE(owner_.chunks.size(), 3u);
+  std::string letters, binary;
+  for (int i = 0; i < 3000; ++i) {
+    letters += static_cast<char>('a' + i % 26 + (i / 26 % 2) * ('A' - 'a'));
+    // Every byte value but the last few, XON (0x11), XOFF (0x13) and CR among them.
+    binary += static_cast<char>(i % 251);
+  }
+  struct Case {
+    const char* what;
+    float stop;
+    int flow;
+    const std::string& sent;
+  };
+  const Case cases[] = {{"letters, 8N1", 1.0f, 0, letters}, {"binary, 8N2, hardware flow", 2.0f, 2, binary}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::lock_guard lock(owner_.mu);
+      owner_.chunks.clear();
+      owner_.ports.clear();
+    }
+    owner_.bytes = 0;
+    ASSERT_TRUE(Open(115200, 'N', 8, c.stop, c.flow));
+    ASSERT_TRUE(port_.StartReceiving(TRUE));
+    ASSERT_TRUE(pty_.Send(c.sent));
+    ASSERT_TRUE(Eventually([&] { return owner_.bytes >= static_cast<int>(c.sent.size()); }));
+    port_.Close();
+    EXPECT_EQ(owner_.All().size(), c.sent.size());
+    EXPECT_TRUE(owner_.All() == c.sent);
+    std::lock_guard lock(owner_.mu);
+    for (const auto& chunk : owner_.chunks) EXPECT_LE(chunk.size(), 1024u);
+    EXPECT_GE(owner_.chunks.size(), 3u);
+  }
 }
 
 TEST_F(ComPortTest, APortThatCannotBeOpenedGivesFalseWithoutABox) {

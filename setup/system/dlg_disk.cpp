@@ -132,6 +132,10 @@ END_MESSAGE_MAP()
 CDlgDisk::CDlgDisk(CWnd* pParent) : CDlgPage(pParent) {}
 
 CDlgDisk::~CDlgDisk() {
+  // A page the setup frame deletes still has its window: destroying it
+  // here, while the page is whole, runs its own WM_DESTROY, which saves the
+  // day limit.
+  if (GetSafeHwnd()) DestroyWindow();
   DestroyControls();
   delete m_pSpinAfterWindow;
   delete m_pListFont;

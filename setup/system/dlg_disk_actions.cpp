@@ -29,6 +29,18 @@ constexpr BYTE kChangeLogHeaderMark = 2;
 constexpr char kChangeLogPath[] = "c:\\SettingLog.dat";
 constexpr char kDataFolder[] = "M4DATA";
 constexpr int kDayLimitDigits = 31;
+// No skin text says this; shown when the day limit is not a number of days.
+constexpr char kBadDayLimitText[] = "The day limit must be a whole number of days, 0 or more. The limit stays as it was.";
+
+// Digits only, spaces around them allowed: "-5" or "12ab" is no day count.
+bool IsDayCount(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const size_t last = text.find_last_not_of(' ');
+  for (size_t i = first; i <= last; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
 constexpr DWORD kPumpMs = 1;
 constexpr DWORD kLogVolumesCreated = 1;
 constexpr DWORD kLogDataDeleted = 2;
@@ -267,9 +279,13 @@ void CDlgDisk::SaveDayLimit() {
     return;
   }
   const CString text = TextOf(GetControl(kDiskDayLimitId)).Left(kDayLimitDigits);
+  if (!IsDayCount(text.GetString())) {
+    // The page is closing: the stored limit is kept, and the operator told.
+    AfxMessageBox(kBadDayLimitText);
+    return;
+  }
   const long long days = std::atoll(text);
-  // A limit below 0 means no limit; one beyond the key's range is the
-  // longest it holds.
+  // One beyond the key's range is the longest it holds.
   m_nDayLimit = static_cast<int>(std::clamp<long long>(days, 0, std::numeric_limits<int>::max()));
   m_ConfigData.SetDayLimitOfDb(m_nDayLimit);
 }

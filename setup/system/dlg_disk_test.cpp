@@ -27,6 +27,7 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/skin_ids.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
@@ -490,14 +491,19 @@ TEST_F(DiskPage, TheDayLimitIsWrittenWhenThePageCloses) {
     int tick;            // -1 leave, 0 untick, 1 tick
     const char* typed;   // null: leave the edit
     const char* written;
+    bool refused;        // the typed text is no day count: a message, the key as it was
   };
   const Case cases[] = {
-      {"", -1, nullptr, "0"},   {"30", -1, nullptr, "30"}, {"30", 0, nullptr, "0"},
-      {"7", -1, "12ab", "12"},  {"", 1, "-5", "0"},        {"7", -1, "99999999999", "2147483647"},
+      {"", -1, nullptr, "0", false},  {"30", -1, nullptr, "30", false},
+      {"30", 0, nullptr, "0", false}, {"7", -1, "99999999999", "2147483647", false},
+      {"7", -1, " 12 ", "12", false}, {"7", -1, "12ab", "7", true},
+      {"", 1, "-5", "", true},        {"7", -1, "", "7", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + "/" + (c.typed ? c.typed : "-"));
     PutFile(std::string("[SYSTEM]\nBD_CHANNEL=4\n") + (*c.stored ? std::string("DAYLIMITOFDB=") + c.stored + "\n" : ""));
+    dvr::script::Reset();
+    if (c.refused) Ok();
     Page page;
     page.steps = {[&](Page& p) {
                     CWnd* use = p.GetControl(kDiskDayLimitUseId);
@@ -516,6 +522,49 @@ TEST_F(DiskPage, TheDayLimitIsWrittenWhenThePageCloses) {
                   }};
     EXPECT_EQ(page.DoModal(), IDCANCEL);
     EXPECT_EQ(DayLimitKey(), c.written);
+    EXPECT_EQ(Messages().size(), c.refused ? 1u : 0u);
+  }
+}
+
+TEST_F(DiskPage, TheDayLimitIsSavedWhenTheFrameDeletesThePage) {
+  struct Case {
+    const char* typed;
+    bool leaveSection;  // open another section before Exit
+    const char* written;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"45", true, "45", false},
+      {"45", false, "45", false},
+      {"-5", true, "7", true},
+      {"12ab", false, "7", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.leaveSection ? ", section left" : ", Exit"));
+    PutFile("[SYSTEM]\nBD_CHANNEL=4\nDAYLIMITOFDB=7\n");
+    dvr::script::Reset();
+    if (c.refused) Ok();
+    theApp.m_nStartSection = 1;
+    using Frame = dvr::testing::Scripted<CDlgSetupMain>;
+    Frame frame;
+    frame.steps = {[&](Frame& f) {
+                     auto* page = dynamic_cast<CDlgDisk*>(f.GetPage());
+                     ASSERT_NE(page, nullptr);
+                     page->GetControl(kDiskDayLimitId)->SetWindowText(c.typed);
+                     ClickOn(f.GetButton(c.leaveSection ? kSectionButton4 : kExitButtonId));
+                   },
+                   [&](Frame& f) {
+                     if (dynamic_cast<CDlgDisk*>(f.GetPage())) return f.RunAgainLater();
+                     EXPECT_EQ(DayLimitKey(), c.written) << "saved as the section closed";
+                     ClickOn(f.GetButton(kExitButtonId));
+                   }};
+    // Exit waits a moment with messages flowing before it closes the frame;
+    // without a section left there is nothing more to do.
+    if (!c.leaveSection) frame.steps.resize(1);
+    frame.DoModal();  // Exit's own ending or the steps' end, whichever comes first
+    theApp.m_nStartSection = 0;
+    EXPECT_EQ(DayLimitKey(), c.written);
+    EXPECT_EQ(Messages().size(), c.refused ? 1u : 0u);
   }
 }
 

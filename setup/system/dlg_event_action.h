@@ -110,6 +110,8 @@ class CDlgEventAction : public CSystemPopup {
   void BuildPtzTable();
   void LoadControls();
   void LoadAlarm();
+  // The alarm reaction bits whose boxes load from the record.
+  int LoadedAlarmBits() const;
   void LoadRelays();
   void LoadMail();
   void LoadPhone();
@@ -167,5 +169,8 @@ class CDlgEventAction : public CSystemPopup {
   int m_nEventKind = 1;
   int m_nSubKind = 0;
   int m_nRelayOption = 0;
+  // Alarm reaction bits set in the record that the boxes did not load
+  // (their box is not offered for this kind and relay option); OK keeps them.
+  int m_nUnshownAlarmBits = 0;
   BOOL m_bPlaying = FALSE;
 };

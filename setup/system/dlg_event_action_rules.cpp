@@ -221,8 +221,18 @@ void CDlgEventAction::LoadControls() {
   LoadFtpTab();
 }
 
+int CDlgEventAction::LoadedAlarmBits() const {
+  const bool option = m_nRelayOption == 1;
+  int bits = 1;
+  if (option || m_nEventKind == 7) bits |= 2;
+  if (option) bits |= 4 | 8 | 16;
+  if (option || m_nEventKind == 4) bits |= 32;
+  return bits;
+}
+
 void CDlgEventAction::LoadAlarm() {
   const ALARMACTION* alarm = m_pEdit ? m_pEdit->pAlarm : nullptr;
+  m_nUnshownAlarmBits = 0;
   if (!alarm) {
     for (UINT id : kAlarmChecks) Tick(id, FALSE);
     Tick(kActionSpeakerId, FALSE);
@@ -237,6 +247,7 @@ void CDlgEventAction::LoadAlarm() {
   }
   const int action = alarm->Action;
   const bool option = m_nRelayOption == 1;
+  m_nUnshownAlarmBits = action & ~LoadedAlarmBits();
   Tick(kActionBit0Id, action & 1);
   Tick(kActionSpeakerId, (action & 1) && alarm->UsePCSpeaker);
   Enable(kActionSpeakerId, action & 1);
@@ -564,24 +575,24 @@ void CDlgEventAction::OnPlayWave() {
 
 void CDlgEventAction::SaveAlarm() {
   m_pEdit->UseSchedule = Ticked(kActionScheduleId);
-  bool any = false;
-  for (UINT id : kAlarmChecks) any = any || Ticked(id);
-  if (!any) {
+  int ticked = 0;
+  for (int bit = 0; bit < 6; ++bit) ticked |= Ticked(kAlarmChecks[bit]) ? (1 << bit) : 0;
+  // What the operator could not see stays as it was stored.
+  const int action = ticked | m_nUnshownAlarmBits;
+  if (action == 0) {
     delete m_pEdit->pAlarm;
     m_pEdit->pAlarm = nullptr;
     return;
   }
   if (!m_pEdit->pAlarm) m_pEdit->pAlarm = new ALARMACTION{};
   ALARMACTION* alarm = m_pEdit->pAlarm;
-  int action = 0;
-  for (int bit = 0; bit < 6; ++bit) action |= Ticked(kAlarmChecks[bit]) ? (1 << bit) : 0;
   alarm->Action = action;
   alarm->UsePCSpeaker = (action & 1) ? Ticked(kActionSpeakerId) : 0;
-  if (action & 8) {
+  if (ticked & 8) {
     const int entry = Selected(kActionDwellId);
     if (entry >= 0 && entry < static_cast<int>(std::size(kSeconds))) alarm->DwellTime = kSeconds[entry] * 1000;
   }
-  if (action & 16) {
+  if (ticked & 16) {
     alarm->PopupX = std::atoi(Text(kActionPopupXId).GetString());
     alarm->PopupY = std::atoi(Text(kActionPopupYId).GetString());
   }

@@ -252,6 +252,53 @@ TEST_F(EventActionTest, StoredValuesComeBackUnchangedAfterOk) {
   }
 }
 
+TEST_F(EventActionTest, AlarmBitsTheBoxesDoNotLoadAreKeptByOk) {
+  struct Case {
+    int kind;
+    int option;
+    int stored;
+    UINT untick;  // a box the operator clears first, 0 for none
+    int written;  // -1: no alarm part left
+  };
+  const Case cases[] = {
+      {5, 0, 24, 0, 24},         // the start-up event: no relay option, bits 3 and 4 not loaded
+      {3, 0, 1 | 2 | 4 | 8 | 16 | 32, 0, 63},
+      {7, 0, 32 | 4, 0, 36},
+      {3, 0, 1 | 8, kActionBit0Id, 8},  // what the operator cleared goes, the rest stays
+      {3, 1, 1 | 8, kActionBit3Id, 1},  // every bit loaded: the boxes decide
+      {3, 1, 8, kActionBit3Id, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " option " << c.option << " stored " << c.stored);
+    Action record = NewAction();
+    record->pAlarm = new ALARMACTION{c.stored, 1, 0, 0, 20000};
+    Dialog dialog;
+    dialog.SetChannelCount(6, 0);
+    dialog.SetEventKind(c.kind);
+    dialog.SetRelayOption(c.option);
+    dialog.SetUseEmail(1);
+    dialog.SetActionData(record.get());
+    dialog.steps = {[&](Dialog& d) {
+                      if (c.untick) ClickOn(d.GetControl(kActionTab0Id));
+                    },
+                    [&](Dialog& d) {
+                      if (c.untick) {
+                        ASSERT_TRUE(Ticked(d.GetControl(c.untick)));
+                        ClickOn(d.GetControl(c.untick));
+                      }
+                    },
+                    [](Dialog& d) { ClickOn(d.GetControl(kActionOkId)); }};
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    if (c.written < 0) {
+      EXPECT_EQ(record->pAlarm, nullptr);
+      continue;
+    }
+    ASSERT_NE(record->pAlarm, nullptr);
+    EXPECT_EQ(record->pAlarm->Action, c.written);
+    EXPECT_EQ(record->pAlarm->DwellTime, 20000);
+  }
+}
+
 TEST_F(EventActionTest, NewPartsAndTextLimits) {
   Action record = NewAction();
   record->pMail = new MAILACTION{};

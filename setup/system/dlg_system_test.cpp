@@ -660,6 +660,26 @@ TEST_F(SystemPage, EachPopupButtonOpensItsPopupOnThePagesRecords) {
   EXPECT_EQ(IniAsMap(FileText())["event_startup"]["useemail"], "1");
 }
 
+TEST_F(SystemPage, TheStartUpPopupKeepsAlarmReactionsItDoesNotShow) {
+  Put("Startup_Event=1\n[Event_Startup]\nAction=24\nDwellTime=20000\nPopupPos=10, 20\n");
+  Page page;
+  page.steps.push_back([](Page& p) { ClickOn(p.GetControl(kSysStartupButtonId)); });
+  page.steps.push_back([](Page& p) {
+    auto* popup = Nested<CDlgEventAction>();
+    if (!popup) return p.RunAgainLater();
+    ClickOn(popup->GetControl(kActionOkId));
+  });
+  page.steps.push_back([](Page& p) {
+    if (Nested<CDlgEventAction>()) return p.RunAgainLater();
+    ClickOn(p.GetControl(1204));
+  });
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  auto file = IniAsMap(FileText());
+  EXPECT_EQ(file["event_startup"]["action"], "24");
+  EXPECT_EQ(file["event_startup"]["dwelltime"], "20000");
+  EXPECT_EQ(file["event_startup"]["popuppos"], "10, 20");
+}
+
 TEST_F(SystemPage, TheDatabaseConnectionPopupEditsThePagesRecordAndApplyStoresIt) {
   Put("LOGUSER=old\n");
   Page page;

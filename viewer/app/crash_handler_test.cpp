@@ -12,6 +12,8 @@
 #include <string>
 
 #include "platform/files/host_path.h"
+#include "platform/kernel/thread.h"
+#include "platform/mfc/win_thread.h"
 #include "platform/testing/child_process.h"
 #include "viewer/app/lyskor_app.h"
 #include "viewer/app/test_support.h"
@@ -31,6 +33,35 @@ DVR_TEST_CHILD(FaultAfterTheReportIsSet) {
   CLyskorApp app;
   SetErrorReport(&app);
   Fault();
+}
+
+volatile bool g_deeper = true;
+
+// Each call keeps a page of its own on the stack, until the stack ends.
+int Recurse(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (!g_deeper) return frame[0];
+  return Recurse(depth + 1) + frame[0];
+}
+
+DWORD WINAPI OverflowByCreateThread(LPVOID) { return static_cast<DWORD>(Recurse(0)); }
+UINT OverflowByAfxBeginThread(LPVOID) { return static_cast<UINT>(Recurse(0)); }
+
+// args: "CreateThread" or "AfxBeginThread", the way the worker is started.
+DVR_TEST_CHILD(StackOverflowOnAWorker) {
+  CLyskorApp app;
+  SetErrorReport(&app);
+  HANDLE worker = nullptr;
+  if (args.at(0) == "CreateThread") {
+    worker = CreateThread(nullptr, 512 * 1024, OverflowByCreateThread, nullptr, 0, nullptr);
+  } else {
+    CWinThread* thread = AfxBeginThread(OverflowByAfxBeginThread, nullptr, THREAD_PRIORITY_NORMAL, 512 * 1024);
+    worker = thread ? thread->m_hThread : nullptr;
+  }
+  if (!worker) return 2;
+  WaitForSingleObject(worker, INFINITE);
+  return 3;  // not reached: the overflow ends the process
 }
 
 DVR_TEST_CHILD(FaultBeforeTheReportIsSet) {
@@ -62,6 +93,19 @@ TEST_F(CrashHandlerTest, AFaultWritesReasonAndRegistersAndEndsTheProcess) {
   const std::string rule = "\n" + std::string(60, '=') + "\n";
   ASSERT_GE(log.size(), rule.size());
   EXPECT_EQ(log.substr(log.size() - rule.size()), rule);
+}
+
+TEST_F(CrashHandlerTest, AStackOverflowOnAWorkerThreadIsReported) {
+  for (const char* start : {"CreateThread", "AfxBeginThread"}) {
+    SCOPED_TRACE(start);
+    fs::remove(log_);
+    const pid_t child = dvr::testing::SpawnChild("StackOverflowOnAWorker", {start});
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(dvr::testing::WaitChildFor(child, 30), 128 + SIGSEGV);
+    const std::string log = Log();
+    EXPECT_NE(log.find("] SIGSEGV"), std::string::npos) << log;
+    EXPECT_NE(log.find("RIP=0x"), std::string::npos) << log;
+  }
 }
 
 TEST_F(CrashHandlerTest, AFaultBeforeTheReportIsSetWritesNothing) {

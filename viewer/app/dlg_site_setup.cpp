@@ -38,6 +38,7 @@ BEGIN_MESSAGE_MAP(CDlgSiteSetup, CDialog)
   ON_BN_CLICKED(IDC_SETUP_DELETE, &CDlgSiteSetup::OnDeleteProfile)
   ON_BN_CLICKED(IDC_SETUP_BACKUP, &CDlgSiteSetup::OnBackup)
   ON_BN_CLICKED(IDC_SETUP_RESTORE, &CDlgSiteSetup::OnRestore)
+  ON_BN_CLICKED(IDC_SETUP_OK, &CDlgSiteSetup::OnOkButton)
 END_MESSAGE_MAP()
 
 CDlgSiteSetup::CDlgSiteSetup(CWnd* parent)
@@ -103,7 +104,7 @@ BOOL CDlgSiteSetup::OnInitDialog() {
     }
   }
   SetDlgItemText(IDC_SETUP_DELETE, GetSkinText(kTextDeleteProfile));
-  SetDlgItemText(IDOK, GetSkinText(kTextOkButton));
+  SetDlgItemText(IDC_SETUP_OK, GetSkinText(kTextOkButton));
   SetDlgItemText(IDCANCEL, GetSkinText(kTextClose));
   SetWindowText(GetSkinText(kTextSetupTitle));
   m_tree.SelectItem(select);
@@ -189,3 +190,5 @@ void CDlgSiteSetup::OnRestore() {
   restore.DoModal();
   EndDialog(IDOK);
 }
+
+void CDlgSiteSetup::OnOkButton() { EndDialog(IDOK); }

@@ -50,6 +50,7 @@ class CDlgSiteSetup : public CDialog {
   void OnDeleteProfile();
   void OnBackup();
   void OnRestore();
+  void OnOkButton();
   void OnDestroy();
   DECLARE_MESSAGE_MAP()
 

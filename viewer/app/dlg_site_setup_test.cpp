@@ -91,6 +91,22 @@ TEST_F(SiteSetupDialogTest, OpensOnTheConnectionPageWithSitesAndShowsEachPage) {
   EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(SiteSetupDialogTest, ButtonThreeIsTheOkButtonAndEndsWithOk) {
+  const int index = MakeProfile({"alpha"});
+  SetupDlg dialog;
+  dialog.steps = {[](SetupDlg& h) {
+    EXPECT_EQ(h.GetDlgItem(IDOK), nullptr);
+    CWnd* ok = h.GetDlgItem(IDC_SETUP_OK);
+    ASSERT_NE(ok, nullptr);
+    CString text;
+    ok->GetWindowText(text);
+    EXPECT_EQ(std::string(text.GetString()), Text(kTextOkButton));
+    ::SendMessage(ok->GetSafeHwnd(), BM_CLICK, 0, 0);
+  }};
+  EXPECT_EQ(dialog.DoModal(index), IDOK);
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(SiteSetupDialogTest, TheLogSizeMustBeFromOneToFortyNine) {
   const int index = MakeProfile({"alpha"});
   const std::string general = ProfileKey(index, "General");

@@ -98,6 +98,8 @@ inline constexpr int IDC_SETUP_TREE = 1001;
 inline constexpr int IDC_SETUP_PAGE_AREA = 1002;
 inline constexpr int IDC_SETUP_CAPTION = 1004;
 inline constexpr int IDC_SETUP_DELETE = 1014;
+// The OK button: an id of its own, not IDOK; it ends the dialog with IDOK.
+inline constexpr int IDC_SETUP_OK = 3;
 inline constexpr int IDC_SETUP_BACKUP = 4;
 inline constexpr int IDC_SETUP_RESTORE = 5;
 

@@ -153,7 +153,7 @@ dvr::DialogTemplate SiteSetup() {
   dialog.items.push_back(Button(IDC_SETUP_DELETE, "", 7, 262));
   dialog.items.push_back(Button(IDC_SETUP_BACKUP, "Backup", 113, 262));
   dialog.items.push_back(Button(IDC_SETUP_RESTORE, "Restore", 167, 262));
-  dialog.items.push_back(Button(IDOK, "", 307, 262, BS_DEFPUSHBUTTON));
+  dialog.items.push_back(Button(IDC_SETUP_OK, "", 307, 262, BS_DEFPUSHBUTTON));
   dialog.items.push_back(Button(IDCANCEL, "", 363, 262));
   return dialog;
 }
