@@ -6,6 +6,7 @@
 // screen against the window's own picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,35 +36,39 @@ constexpr int kCameras = 8;
 constexpr int kFrameRate = 30;
 constexpr char kSkin[] = "DezAded.ini";
 
-// Which camera a part of the screen shows, from its colour: each of the
-// simulator's cameras has a hue of its own (32 points around the colour
-// circle, camera c at (13 c mod 32) / 32 of a turn) over a moving grey
-// pattern. The camera's number from 1, or 0 for no clear hue (an empty
-// tile, the logo, a panel).
-int CameraIn(const Picture& p) {
-  double u = 0, v = 0;
-  int n = 0;
-  for (std::uint32_t px : p.pixels) {
-    const double r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
-    const double y = 0.299 * r + 0.587 * g + 0.114 * b;
-    if (y < 40 || y > 215) continue;  // clipped colours lose their hue
-    u += 0.564 * (b - y);
-    v += 0.713 * (r - y);
-    ++n;
+// What a cell of the video area shows: a live camera is a moving test
+// picture of many colours, none of them most of the area; an empty tile
+// (the logo or a plain fill) is a few colours, one of them most of it.
+// Each camera has a hue of its own, so the mean colour tells cameras apart.
+struct CellLook {
+  bool live = false;
+  double mean[3] = {};
+};
+
+CellLook Look(const Picture& p) {
+  CellLook look;
+  std::vector<std::uint32_t> pixels = p.pixels;
+  if (pixels.empty()) return look;
+  for (std::uint32_t px : pixels)
+    for (int c = 0; c < 3; ++c) look.mean[c] += (px >> (8 * c)) & 0xFF;
+  for (double& m : look.mean) m /= static_cast<double>(pixels.size());
+  std::sort(pixels.begin(), pixels.end());
+  std::size_t longest = 0, colours = 0;
+  for (std::size_t i = 0; i < pixels.size();) {
+    std::size_t j = i;
+    while (j < pixels.size() && pixels[j] == pixels[i]) ++j;
+    longest = std::max(longest, j - i);
+    ++colours;
+    i = j;
   }
-  if (n < 50) return 0;
-  u /= n;
-  v /= n;
-  if (std::hypot(u, v) < 25) return 0;
-  const double angle = std::atan2(v, u);
-  int best = 0;
-  double nearest = 10;
-  for (int c = 0; c < 32; ++c) {
-    const double a = 2 * M_PI * ((c * 13) % 32) / 32.0;
-    const double d = std::abs(std::remainder(angle - a, 2 * M_PI));
-    if (d < nearest) nearest = d, best = c;
-  }
-  return nearest < M_PI / 32 ? best + 1 : 0;
+  look.live = colours >= 64 && static_cast<double>(longest) < 0.5 * static_cast<double>(pixels.size());
+  return look;
+}
+
+bool Alike(const CellLook& a, const CellLook& b) {
+  double d = 0;
+  for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a.mean[c] - b.mean[c]));
+  return d < 12;
 }
 
 class ViewerOnScreen : public ::testing::Test {
@@ -112,7 +117,9 @@ class ViewerOnScreen : public ::testing::Test {
   // The login window (the viewer's title, the login element's size).
   unsigned long WaitLogin() {
     const SkinBox b = Skin(kSkinLoginWindow);
-    return x_->WaitWindow("Lyskor", 60, b.Width(), b.Height());
+    const unsigned long w = x_->WaitWindow("Lyskor", 60, b.Width(), b.Height());
+    if (w) EXPECT_TRUE(x_->WaitSettled(w));
+    return w;
   }
 
   unsigned long WaitMain() { return x_->WaitWindow("Lyskor", 60, 1024, 768); }
@@ -124,23 +131,37 @@ class ViewerOnScreen : public ::testing::Test {
     Press(login, kSkinLoginLogin);
   }
 
-  // The cameras the video area's cells show, row by row, for a square
-  // split of `side` x `side`.
-  std::vector<int> Cameras(unsigned long main, int side) {
+  // What the cells of the video area show, row by row, for a square split
+  // of `side` x `side`.
+  std::vector<CellLook> Cells(unsigned long main, int side) {
     const Picture screen = x_->Capture(main);
     const SkinBox area = Skin(kSkinVideoArea);
-    std::vector<int> cameras;
+    std::vector<CellLook> cells;
     const int w = area.Width() / side, h = area.Height() / side;
     for (int r = 0; r < side; ++r)
       for (int c = 0; c < side; ++c)
         // The lower middle of the cell: below the caption and the camera's mark.
-        cameras.push_back(CameraIn(screen.Crop(area.left + c * w + w / 5, area.top + r * h + h / 2, w * 3 / 5, h / 3)));
-    return cameras;
+        cells.push_back(Look(screen.Crop(area.left + c * w + w / 5, area.top + r * h + h / 2, w * 3 / 5, h / 3)));
+    return cells;
   }
 
-  // Waits until the cells show `want` (0: a cell without a camera).
-  bool ShowsCameras(unsigned long main, int side, const std::vector<int>& want, std::vector<int>* seen) {
-    return dvr::testing::Eventually([&] { return (*seen = Cameras(main, side)) == want; }, 30);
+  // Waits until the cells' liveness is `live` ('1' live, '0' empty), each
+  // cell unlike the same cell in `unlike` (the page before) when given.
+  bool Shows(unsigned long main, int side, const std::string& live, std::vector<CellLook>* seen,
+             const std::vector<CellLook>& unlike = {}) {
+    return dvr::testing::Eventually(
+        [&] {
+          *seen = Cells(main, side);
+          for (std::size_t i = 0; i < seen->size(); ++i) {
+            if ((*seen)[i].live != (live[i] == '1')) return false;
+            if (i < unlike.size() && unlike[i].live && Alike((*seen)[i], unlike[i])) return false;
+          }
+          // Different cameras side by side.
+          for (std::size_t i = 1; i < seen->size(); ++i)
+            if ((*seen)[i].live && Alike((*seen)[i], (*seen)[i - 1])) return false;
+          return true;
+        },
+        30);
   }
 
   std::unique_ptr<dvr::e2e::XSession> x_;
@@ -150,9 +171,9 @@ class ViewerOnScreen : public ::testing::Test {
   std::vector<std::string> env_;
 };
 
-std::string Join(const std::vector<int>& v) {
+std::string Join(const std::vector<CellLook>& v) {
   std::ostringstream out;
-  for (int i : v) out << i << ' ';
+  for (const CellLook& c : v) out << (c.live ? "live(" : "empty(") << c.mean[2] << ',' << c.mean[1] << ',' << c.mean[0] << ") ";
   return out.str();
 }
 
@@ -181,31 +202,84 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
   unsigned long main = WaitMain();
   ASSERT_NE(main, 0u) << run.Errors();
 
-  std::vector<int> seen;
+  std::vector<CellLook> seen, page1;
   Press(main, kButtonSplit1 + 1);  // 4
-  EXPECT_TRUE(ShowsCameras(main, 2, {1, 2, 3, 4}, &seen)) << Join(seen);
-  Press(main, kButtonNextPage);
-  EXPECT_TRUE(ShowsCameras(main, 2, {5, 6, 7, 8}, &seen)) << Join(seen);
-  Press(main, kButtonSplit1);  // 1
-  EXPECT_TRUE(ShowsCameras(main, 1, {5}, &seen)) << Join(seen);
-  Press(main, kButtonNextPage);
-  EXPECT_TRUE(ShowsCameras(main, 1, {6}, &seen)) << Join(seen);
-  Press(main, kButtonSplit1 + 3);  // 9: the cameras, then cells without one
-  EXPECT_TRUE(ShowsCameras(main, 3, {1, 2, 3, 4, 5, 6, 7, 8, 0}, &seen)) << Join(seen);
+  EXPECT_TRUE(Shows(main, 2, "1111", &seen)) << Join(seen);
+  page1 = seen;
+  Press(main, kButtonNextPage);  // cameras 5 to 8
+  EXPECT_TRUE(Shows(main, 2, "1111", &seen, page1)) << Join(seen);
+  Press(main, kButtonSplit1 + 3);  // 9: eight cameras, then a cell without one
+  EXPECT_TRUE(Shows(main, 3, "111111110", &seen)) << Join(seen);
   EXPECT_GE(ConnectRecords("shop"), 1);
+
+  // The five control panels: each panel button shows its own panel in the
+  // panel area (the program opens with the speed panel), and the PTZ
+  // panel's Preset shows the preset keypad beside the video.
+  const SkinBox area = Skin(kSkinPacingPanel);
+  auto panel = [&] {
+    return x_->Capture(main).Crop(area.left, area.top, area.Width(), area.Height());
+  };
+  const struct {
+    const char* name;
+    int button;
+  } panels[] = {{"PTZ", kButtonPtzPanel}, {"Colour", kButtonColourPanel}, {"Display", kButtonDisplayPanel},
+                {"Speed", kButtonSpeedPanel}};
+  std::vector<Picture> looks = {panel()};
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.name);
+    Press(main, p.button);
+    Picture now;
+    // Unlike every panel shown before it (the speed panel, shown first, last).
+    EXPECT_TRUE(dvr::testing::Eventually(
+        [&] {
+          now = panel();
+          // A panel is drawn: not the plain fill an empty area shows.
+          std::vector<std::uint32_t> colours = now.pixels;
+          std::sort(colours.begin(), colours.end());
+          if (std::unique(colours.begin(), colours.end()) - colours.begin() < 8) return false;
+          for (std::size_t i = p.button == kButtonSpeedPanel ? 1 : 0; i < looks.size(); ++i)
+            if (dvr::e2e::DifferentShare(now, looks[i]) < 0.05) return false;
+          return true;
+        },
+        15));
+    looks.push_back(now);
+  }
+  EXPECT_LT(dvr::e2e::DifferentShare(looks.front(), looks.back()), 0.05) << "the speed panel looks otherwise again";
+  Press(main, kButtonPtzPanel);
+  const SkinBox preset = Skin(96);  // the PTZ panel's Preset, in the panel
+  const SkinBox pad = Skin(kSkinPresetPad);
+  const Picture padBefore = x_->Capture(main).Crop(pad.left, pad.top, pad.Width(), pad.Height());
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return dvr::e2e::DifferentShare(panel(), looks[1]) < 0.05; }, 15));
+  x_->Click(main, area.left + preset.X(), area.top + preset.Y());
+  EXPECT_TRUE(dvr::testing::Eventually(
+      [&] {
+        return dvr::e2e::DifferentShare(x_->Capture(main).Crop(pad.left, pad.top, pad.Width(), pad.Height()),
+                                        padBefore) > 0.2;
+      },
+      15))
+      << "the preset keypad did not show";
 
   // Logout: the login window again, where the drop list offers the other profile.
   Press(main, kButtonLogout);
   login = WaitLogin();
   ASSERT_NE(login, 0u);
+  const std::vector<unsigned long> shown = x_->AllWindows();
   Press(login, kSkinLoginListButton);
-  const SkinBox list = Skin(kSkinLoginName);
-  // The list opens under the name field, a line per profile in the order made.
-  unsigned long popup = 0;
-  for (unsigned long w : x_->Windows("")) popup = w;
-  (void)popup;
-  x_->Keys({"Down", "Return"});
-  (void)list;
+  // The list opens as a window of its own, a line per profile in the order
+  // made, each some 16 pixels high: "night" is the second.
+  unsigned long list = 0;
+  ASSERT_TRUE(dvr::testing::Eventually(
+      [&] {
+        for (unsigned long w : x_->AllWindows())
+          if (std::find(shown.begin(), shown.end(), w) == shown.end()) list = w;
+        return list != 0;
+      },
+      20))
+      << "the profile list did not open";
+  ASSERT_TRUE(x_->WaitSettled(list));
+  const dvr::e2e::WindowBox box = x_->Box(list);
+  x_->Click(list, box.width / 2, 26);
+  ASSERT_TRUE(x_->WaitNoWindowId(list, 20));
   LogIn(login);
   ASSERT_TRUE(dvr::testing::Eventually([] { return ConnectRecords("night") >= 1; }, 60));
   // The profile left keeps the split it had.

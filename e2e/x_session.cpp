@@ -242,6 +242,17 @@ bool XSession::WaitSettled(unsigned long window, int seconds) {
       seconds);
 }
 
+bool XSession::WaitNoWindowId(unsigned long window, int seconds) {
+  return dvr::testing::Eventually(
+      [&] {
+        const std::vector<unsigned long> all = AllWindows();
+        if (std::find(all.begin(), all.end(), window) == all.end()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return false;
+      },
+      seconds);
+}
+
 bool XSession::Shows(const std::string& title) { return !Windows(title).empty(); }
 
 unsigned long XSession::WaitWindow(const std::string& title, int seconds, int width, int height) {
@@ -296,6 +307,10 @@ void XSession::MoveTo(unsigned long window, int x, int y) {
 
 void XSession::Click(unsigned long window, int x, int y, int button, int count) {
   MoveTo(window, x, y);
+  // No window manager runs on the server: the keyboard goes where a
+  // program last put it. A click gives it to the clicked window, as a
+  // click-to-focus window manager would.
+  Xdotool({"windowfocus", "--sync", std::to_string(window)});
   Xdotool({"click", "--repeat", std::to_string(count), "--delay", "60", std::to_string(button)});
 }
 

@@ -67,6 +67,8 @@ class XSession {
   // True once the window shows a painted picture that holds still for a
   // moment: a window is mapped before its program takes input.
   bool WaitSettled(unsigned long window, int seconds = 30);
+  // True once that window is no longer shown, within `seconds`.
+  bool WaitNoWindowId(unsigned long window, int seconds = 30);
   // Whether a window of that title shows now.
   bool Shows(const std::string& title);
   // The window's place on the screen; zero size when it is gone.
