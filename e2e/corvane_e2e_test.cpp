@@ -6,6 +6,9 @@
 // file, the change log and the registry's user store.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -176,8 +179,15 @@ TEST_F(CorvaneOnScreen, AValueChangedAndOkIsKeptAndCloseKeepsNothing) {
         own = p;
     }
     ASSERT_FALSE(own.Empty());
-    // (The pointer on Close may light it, and the caret blinks.)
-    EXPECT_LT(Differing(own, shown), 400);
+    // Close itself is drawn pressed in the last picture; the rest is alike.
+    auto withoutClose = [](Picture p) {
+      for (int y = kPageClose.y - 16; y < kPageClose.y + 16; ++y)
+        for (int x = kPageClose.x - 48; x < kPageClose.x + 48; ++x)
+          if (x >= 0 && y >= 0 && x < p.width && y < p.height) p.pixels[static_cast<std::size_t>(y) * p.width + x] = 0;
+      return p;
+    };
+    // The caret may be in either phase of its blink in the two pictures.
+    EXPECT_LT(Differing(withoutClose(own), withoutClose(shown)), 60);
   }
 }
 
@@ -206,21 +216,39 @@ TEST_F(CorvaneOnScreen, UsersPageAddsAUserTypedOnAFreshPage) {
 // `Corvane` with login on an empty store: the first ID and password typed
 // become the administrator, with the restricted account beside it.
 TEST_F(CorvaneOnScreen, TheFirstLoginOnAnEmptyStoreMakesTheAccounts) {
+  // The setup with login runs only for an administrator of the host.
+  if (::geteuid() != 0) GTEST_SKIP() << "the setup with login needs root or an administrators' group";
   ASSERT_TRUE(StoredUsers().empty());
   run_ = std::make_unique<dvr::e2e::ProgramRun>(program_, std::vector<std::string>{}, env_);
   ASSERT_TRUE(run_->Started());
+  // The login window has no caption: it is found by its skin's size.
+  const dvr::e2e::SkinBox frame = dvr::e2e::SkinRect(program_, "LoginMSkin.ini", 11301);
   unsigned long login = 0;
   ASSERT_TRUE(dvr::testing::Eventually(
       [&] {
         for (unsigned long w : x_->AllWindows()) {
           const dvr::e2e::WindowBox b = x_->Box(w);
-          if (b.width > 100 && b.width < 1024) login = w;
+          if (b.width == frame.Width() && b.height == frame.Height()) login = w;
         }
         return login != 0;
       },
       90))
       << run_->Errors();
-  (void)login;
+  ASSERT_TRUE(x_->WaitSettled(login));
+  const auto element = [&](int id) { return dvr::e2e::SkinRect(program_, "LoginMSkin.ini", id); };
+  x_->Click(login, element(11302).X(), element(11302).Y());  // ID
+  x_->Type("chief");
+  x_->Click(login, element(11303).X(), element(11303).Y());  // password
+  x_->Type("s3cret");
+  x_->Click(login, element(11304).X(), element(11304).Y());  // Log in
+  // The setup opens for the new administrator.
+  ASSERT_NE(x_->WaitWindow("DVR Setting", 90, 1024, 768), 0u) << run_->Errors();
+  const std::vector<std::string> users = StoredUsers();
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(users[0].rfind("chief,", 0), 0u) << users[0];
+  EXPECT_NE(users[0].find(",11111110FFFFFFFF"), std::string::npos) << users[0];
+  EXPECT_EQ(users[1].rfind("vexar,", 0), 0u) << users[1];
+  EXPECT_NE(users[1].find(",00000002FFFFFFFF"), std::string::npos) << users[1];
 }
 
 }  // namespace

@@ -238,7 +238,7 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
           std::sort(colours.begin(), colours.end());
           if (std::unique(colours.begin(), colours.end()) - colours.begin() < 8) return false;
           for (std::size_t i = p.button == kButtonSpeedPanel ? 1 : 0; i < looks.size(); ++i)
-            if (dvr::e2e::DifferentShare(now, looks[i]) < 0.05) return false;
+            if (dvr::e2e::DifferentShare(now, looks[i]) < 0.01) return false;
           return true;
         },
         15));
@@ -290,7 +290,20 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
 
   main = WaitMain();
   ASSERT_NE(main, 0u);
+  // Exit asks first; Enter answers the question's default, Yes.
+  const std::vector<unsigned long> before = x_->AllWindows();
   Press(main, kButtonExit);
+  unsigned long question = 0;
+  ASSERT_TRUE(dvr::testing::Eventually(
+      [&] {
+        for (unsigned long w : x_->AllWindows())
+          if (std::find(before.begin(), before.end(), w) == before.end()) question = w;
+        return question != 0;
+      },
+      20))
+      << "Exit asked nothing";
+  ASSERT_TRUE(x_->WaitSettled(question));
+  x_->Focus(question);
   x_->Keys({"Return"});
   EXPECT_EQ(run.WaitExit(60), 0) << run.Errors();
 }

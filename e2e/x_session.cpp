@@ -310,9 +310,11 @@ void XSession::Click(unsigned long window, int x, int y, int button, int count) 
   // No window manager runs on the server: the keyboard goes where a
   // program last put it. A click gives it to the clicked window, as a
   // click-to-focus window manager would.
-  Xdotool({"windowfocus", "--sync", std::to_string(window)});
+  Focus(window);
   Xdotool({"click", "--repeat", std::to_string(count), "--delay", "60", std::to_string(button)});
 }
+
+void XSession::Focus(unsigned long window) { Xdotool({"windowfocus", "--sync", std::to_string(window)}); }
 
 void XSession::Type(const std::string& text) { Xdotool({"type", "--delay", "40", "--", text}); }
 

@@ -77,6 +77,9 @@ class XSession {
   // Real input. Points are in the window's own coordinates.
   void MoveTo(unsigned long window, int x, int y);
   void Click(unsigned long window, int x, int y, int button = 1, int count = 1);
+  // Gives the keyboard to the window, as a click-to-focus window manager
+  // would on a click.
+  void Focus(unsigned long window);
   // Text typed key by key, and named keys ("Return", "Tab", "ctrl+a").
   void Type(const std::string& text);
   void Keys(const std::vector<std::string>& keys);
