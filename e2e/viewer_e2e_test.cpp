@@ -233,10 +233,11 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
     EXPECT_TRUE(dvr::testing::Eventually(
         [&] {
           now = panel();
-          // A panel is drawn: not the plain fill an empty area shows.
+          // A panel is drawn: not the plain fill an empty area shows (the
+          // panels' text is drawn without smoothing: few colours).
           std::vector<std::uint32_t> colours = now.pixels;
           std::sort(colours.begin(), colours.end());
-          if (std::unique(colours.begin(), colours.end()) - colours.begin() < 8) return false;
+          if (std::unique(colours.begin(), colours.end()) - colours.begin() < 3) return false;
           for (std::size_t i = p.button == kButtonSpeedPanel ? 1 : 0; i < looks.size(); ++i)
             if (dvr::e2e::DifferentShare(now, looks[i]) < 0.01) return false;
           return true;
