@@ -216,8 +216,15 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
   // panel area (the program opens with the speed panel), and the PTZ
   // panel's Preset shows the preset keypad beside the video.
   const SkinBox area = Skin(kSkinPacingPanel);
+  // The panel area once it holds still: a capture in the middle of a
+  // repaint would show half a panel.
   auto panel = [&] {
-    return x_->Capture(main).Crop(area.left, area.top, area.Width(), area.Height());
+    Picture last, now = x_->Capture(main).Crop(area.left, area.top, area.Width(), area.Height());
+    for (int i = 0; i < 50 && dvr::e2e::DifferentShare(now, last, 0) > 0; ++i) {
+      last = std::move(now);
+      now = x_->Capture(main).Crop(area.left, area.top, area.Width(), area.Height());
+    }
+    return now;
   };
   const struct {
     const char* name;
