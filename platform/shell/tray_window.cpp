@@ -6,6 +6,7 @@
 
 #include "platform/display/display.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/thread.h"
 #include "platform/shell/notify_icon.h"
 #include "platform/ui/paint.h"
 
@@ -119,8 +120,14 @@ void ShowTrayWindow(HWND owner, UINT id, const std::string& tip) {
 void HideTrayWindow(HWND owner, UINT id) {
   HWND shown = TrayWindowOf(owner, id);
   if (!shown) return;
-  // The window may belong to another thread, which closes it.
-  PostMessage(shown, WM_CLOSE, 0, 0);
+  // The owner's own thread destroys it at once: a program that removes its
+  // icon as it ends pumps no more messages, and a posted close would leave
+  // the window (and its target) behind. Another thread's window is asked to
+  // close, by its own thread.
+  if (GetWindowThreadProcessId(shown, nullptr) == GetCurrentThreadId())
+    DestroyWindow(shown);
+  else
+    PostMessage(shown, WM_CLOSE, 0, 0);
   std::lock_guard guard(g_lock);
   g_windows.erase({owner, id});
 }

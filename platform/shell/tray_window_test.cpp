@@ -73,8 +73,10 @@ TEST(SdlTray, EachIconIsASmallWindowThatTakesTheTraysClicks) {
     PostMessage(shown, mouse, 0, 0);
     EXPECT_TRUE(PumpUntil([&] { return g_mouse == static_cast<LPARAM>(mouse); })) << mouse;
   }
+  // Removed on the window's own thread, it is gone at once: a program that
+  // removes its icon as it ends pumps no more.
   ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
-  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(shown); }));
+  EXPECT_FALSE(IsWindow(shown));
   EXPECT_EQ(dvr::shell::TrayWindowOf(owner, 5), HWND());
   DestroyWindow(owner);
 }

@@ -1,0 +1,158 @@
+#include "e2e/program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "platform/files/system_root.h"
+#include "platform/testing/eventually.h"
+
+namespace dvr::e2e {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path ViewerProgram() { return DVR_BINARY_DIR "/viewer/app/program/Lyskor"; }
+fs::path SetupProgram() { return DVR_BINARY_DIR "/setup/core/Corvane"; }
+fs::path SimulatorProgram() { return DVR_BINARY_DIR "/tools/recorder-sim/recorder-sim"; }
+
+std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& display, const fs::path& snapshots) {
+  std::vector<std::string> env;
+  for (const std::string& entry : display)
+    if (entry.rfind("DVR_", 0) != 0) env.push_back(entry);
+  env.push_back("DVR_ROOT=" + dvr::SystemRoot().string());
+  env.push_back("DVR_DISPLAY=sdl");
+  if (!snapshots.empty()) env.push_back("DVR_SNAPSHOT_DIR=" + snapshots.string());
+  return env;
+}
+
+ProgramRun::ProgramRun(const fs::path& exe, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  static int runs = 0;
+  const std::string name = exe.filename().string() + "-" + std::to_string(++runs);
+  output_ = dvr::SystemRoot() / (name + ".out");
+  errors_ = dvr::SystemRoot() / (name + ".err");
+  std::vector<std::string> argv = {exe.string()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> envv = env;
+  std::vector<char*> argp, envp;
+  for (auto& a : argv) argp.push_back(a.data());
+  for (auto& e : envv) envp.push_back(e.data());
+  argp.push_back(nullptr);
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // The program folder is the working folder, as when an operator starts it there.
+  posix_spawn_file_actions_addchdir_np(&actions, exe.parent_path().c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (::posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+ProgramRun::~ProgramRun() {
+  if (pid_ <= 0 || status_ >= 0) return;
+  ::kill(pid_, SIGTERM);
+  if (WaitExit(10) < 0) {
+    ::kill(pid_, SIGKILL);
+    int s = 0;
+    ::waitpid(pid_, &s, 0);
+  }
+}
+
+int ProgramRun::WaitExit(int seconds) {
+  if (pid_ <= 0) return -1;
+  if (status_ >= 0) return status_;
+  int s = 0;
+  if (!dvr::testing::Eventually(
+          [&] {
+            if (::waitpid(pid_, &s, WNOHANG) != 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return false;
+          },
+          seconds))
+    return -1;
+  status_ = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+  return status_;
+}
+
+bool ProgramRun::Running() { return WaitExit(0) < 0 && pid_ > 0; }
+
+std::string ProgramRun::Output() const { return ReadText(output_); }
+std::string ProgramRun::Errors() const { return ReadText(errors_); }
+
+Simulator::Simulator(const std::vector<std::string>& env, int cameras, int frameRate)
+    : run_(SimulatorProgram(),
+           {"--security", "0", "--live-cameras", std::to_string(cameras), "--live-loop", "--live-frames", "90",
+            "--live-fps", std::to_string(frameRate)},
+           env) {
+  // One "name port" line per listener, then "loop <cameras>" once the
+  // encoded streams flow (encoding takes a while under the sanitizers).
+  ready_ = dvr::testing::Eventually(
+      [&] {
+        std::istringstream lines(run_.Output());
+        for (std::string line; std::getline(lines, line);) {
+          std::istringstream words(line);
+          std::string name;
+          int value = 0;
+          words >> name >> value;
+          if (name == "loop") return true;
+          if (name != "stream") ports_[name] = value;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return !run_.Running();
+      },
+      120) &&
+           run_.Running() && ports_.count("live") && ports_.count("setup");
+}
+
+int Simulator::Port(const std::string& name) const {
+  auto it = ports_.find(name);
+  return it == ports_.end() ? 0 : it->second;
+}
+
+}  // namespace dvr::e2e
+
+namespace dvr::e2e {
+
+fs::path InstallProgram(const fs::path& built) {
+  const fs::path folder = dvr::SystemRoot() / ("program-" + built.filename().string());
+  const fs::path from = built.parent_path();
+  fs::create_directories(folder);
+  fs::copy_file(built, folder / built.filename(), fs::copy_options::overwrite_existing);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    const std::string extension = entry.path().extension().string();
+    if (entry.is_regular_file() && (extension == ".bmp" || extension == ".so" || extension == ".wav"))
+      fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+  }
+  fs::copy(from / "skin", folder / "skin", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  return folder / built.filename();
+}
+
+SkinBox SkinRect(const fs::path& program, const std::string& ini, int element) {
+  std::istringstream text(ReadText(program.parent_path() / "skin" / ini));
+  const std::string section = "[Set1." + std::to_string(element) + "]";
+  SkinBox box;
+  bool in = false;
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[0] == '[') in = line == section;
+    if (in && std::sscanf(line.c_str(), "Rect=%d,%d,%d,%d", &box.left, &box.top, &box.right, &box.bottom) == 4)
+      return box;
+  }
+  return {};
+}
+
+}  // namespace dvr::e2e

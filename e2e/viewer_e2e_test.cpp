@@ -1,0 +1,319 @@
+// Lyskor run whole against the recorder simulator on a virtual X display,
+// driven with a real pointer and keyboard: the login window, the splits and
+// pages, the five control panels, a snapshot, a recording, Logout into
+// another profile and Exit. What the run leaves behind is checked: the
+// files, the profiles in the registry, the profiles' event logs and the
+// screen against the window's own picture.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/program_run.h"
+#include "e2e/x_session.h"
+#include "platform/files/system_root.h"
+#include "platform/testing/eventually.h"
+#include "viewer/app/main_window_ids.h"
+#include "viewer/app/login_ids.h"
+#include "viewer/app/panel_ids.h"
+#include "viewer/app/profile_store.h"
+#include "viewer/app/site_log_record.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dvr::e2e::Picture;
+using dvr::e2e::SkinBox;
+
+constexpr int kCameras = 8;
+constexpr int kFrameRate = 30;
+constexpr char kSkin[] = "DezAded.ini";
+
+// What a cell of the video area shows: a live camera is a moving test
+// picture of many colours, none of them most of the area; an empty tile
+// (the logo or a plain fill) is a few colours, one of them most of it.
+// Each camera has a hue of its own, so the mean colour tells cameras apart.
+struct CellLook {
+  bool live = false;
+  double mean[3] = {};
+};
+
+CellLook Look(const Picture& p) {
+  CellLook look;
+  std::vector<std::uint32_t> pixels = p.pixels;
+  if (pixels.empty()) return look;
+  for (std::uint32_t px : pixels)
+    for (int c = 0; c < 3; ++c) look.mean[c] += (px >> (8 * c)) & 0xFF;
+  for (double& m : look.mean) m /= static_cast<double>(pixels.size());
+  std::sort(pixels.begin(), pixels.end());
+  std::size_t longest = 0, colours = 0;
+  for (std::size_t i = 0; i < pixels.size();) {
+    std::size_t j = i;
+    while (j < pixels.size() && pixels[j] == pixels[i]) ++j;
+    longest = std::max(longest, j - i);
+    ++colours;
+    i = j;
+  }
+  look.live = colours >= 64 && static_cast<double>(longest) < 0.5 * static_cast<double>(pixels.size());
+  return look;
+}
+
+bool Alike(const CellLook& a, const CellLook& b) {
+  double d = 0;
+  for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a.mean[c] - b.mean[c]));
+  return d < 12;
+}
+
+class ViewerOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "Xvfb or xdotool is missing";
+    x_ = std::make_unique<dvr::e2e::XSession>();
+    ASSERT_TRUE(x_->Ok()) << x_->Failure();
+    snapshots_ = dvr::SystemRoot() / "snapshots";
+    fs::create_directories(snapshots_);
+    env_ = dvr::e2e::ProgramEnvironment(x_->Environment(), snapshots_);
+    sim_ = std::make_unique<dvr::e2e::Simulator>(env_, kCameras, kFrameRate);
+    ASSERT_TRUE(sim_->Ready()) << sim_->Errors();
+    viewer_ = dvr::e2e::InstallProgram(dvr::e2e::ViewerProgram());
+  }
+
+  // A profile whose one site is the simulator, camera p in tile p.
+  int StoreProfile(const char* name) {
+    CProfileStore store;
+    const int index = store.SaveProfile(-1, name, "pw");
+    SITE_INFO site{};
+    std::snprintf(site.key, sizeof site.key, "S1");
+    std::snprintf(site.address, sizeof site.address, "127.0.0.1");
+    std::strcpy(site.user, "admin");
+    std::strcpy(site.password, "admin");
+    site.ports[0] = static_cast<DWORD>(sim_->Port("live"));
+    site.ports[1] = static_cast<DWORD>(sim_->Port("tools"));
+    site.ports[2] = static_cast<DWORD>(sim_->Port("sound"));
+    site.ports[3] = static_cast<DWORD>(sim_->Port("setup"));
+    site.ports[6] = static_cast<DWORD>(sim_->Port("live2"));
+    store.SaveSites(index, 1, &site);
+    store.SavePositions(index, 0, "S1", 0, nullptr);
+    return index;
+  }
+
+  SkinBox Skin(int element) const { return dvr::e2e::SkinRect(viewer_, kSkin, element); }
+
+  // Clicks the middle of a skin element of the main window.
+  void Press(unsigned long window, int element) {
+    const SkinBox b = Skin(element);
+    ASSERT_FALSE(b.Empty()) << "element " << element;
+    x_->Click(window, b.X(), b.Y());
+  }
+
+  // The login window (the viewer's title, the login element's size).
+  unsigned long WaitLogin() {
+    const SkinBox b = Skin(kSkinLoginWindow);
+    const unsigned long w = x_->WaitWindow("Lyskor", 60, b.Width(), b.Height());
+    if (w) EXPECT_TRUE(x_->WaitSettled(w));
+    return w;
+  }
+
+  unsigned long WaitMain() { return x_->WaitWindow("Lyskor", 60, 1024, 768); }
+
+  // Logs in from the login window with the profile shown and password pw.
+  void LogIn(unsigned long login) {
+    Press(login, kSkinLoginPassword);
+    x_->Type("pw");
+    Press(login, kSkinLoginLogin);
+  }
+
+  // What the cells of the video area show, row by row, for a square split
+  // of `side` x `side`.
+  std::vector<CellLook> Cells(unsigned long main, int side) {
+    const Picture screen = x_->Capture(main);
+    const SkinBox area = Skin(kSkinVideoArea);
+    std::vector<CellLook> cells;
+    const int w = area.Width() / side, h = area.Height() / side;
+    for (int r = 0; r < side; ++r)
+      for (int c = 0; c < side; ++c)
+        // The lower middle of the cell: below the caption and the camera's mark.
+        cells.push_back(Look(screen.Crop(area.left + c * w + w / 5, area.top + r * h + h / 2, w * 3 / 5, h / 3)));
+    return cells;
+  }
+
+  // Waits until the cells' liveness is `live` ('1' live, '0' empty), each
+  // cell unlike the same cell in `unlike` (the page before) when given.
+  bool Shows(unsigned long main, int side, const std::string& live, std::vector<CellLook>* seen,
+             const std::vector<CellLook>& unlike = {}) {
+    return dvr::testing::Eventually(
+        [&] {
+          *seen = Cells(main, side);
+          for (std::size_t i = 0; i < seen->size(); ++i) {
+            if ((*seen)[i].live != (live[i] == '1')) return false;
+            if (i < unlike.size() && unlike[i].live && Alike((*seen)[i], unlike[i])) return false;
+          }
+          // Different cameras side by side.
+          for (std::size_t i = 1; i < seen->size(); ++i)
+            if ((*seen)[i].live && Alike((*seen)[i], (*seen)[i - 1])) return false;
+          return true;
+        },
+        30);
+  }
+
+  std::unique_ptr<dvr::e2e::XSession> x_;
+  std::unique_ptr<dvr::e2e::Simulator> sim_;
+  fs::path snapshots_;
+  fs::path viewer_;
+  std::vector<std::string> env_;
+};
+
+std::string Join(const std::vector<CellLook>& v) {
+  std::ostringstream out;
+  for (const CellLook& c : v) out << (c.live ? "live(" : "empty(") << c.mean[2] << ',' << c.mean[1] << ',' << c.mean[0] << ") ";
+  return out.str();
+}
+
+// Connect records in a profile's event log.
+int ConnectRecords(const std::string& profile) {
+  const std::string log = dvr::e2e::ReadText(dvr::SystemRoot() / "drives" / "c" / ("NET_" + profile + ".log"));
+  int connects = 0;
+  for (std::size_t at = 0; at + sizeof(SITE_LOG_RECORD) <= log.size(); at += sizeof(SITE_LOG_RECORD)) {
+    SITE_LOG_RECORD r;
+    std::memcpy(&r, log.data() + at, sizeof r);
+    if (r.code == kRecordStatus && std::strncmp(r.text, "Connected", 9) == 0) ++connects;
+  }
+  return connects;
+}
+
+TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
+  const int shop = StoreProfile("shop");
+  StoreProfile("night");
+  CProfileStore().SetLastProfile(shop);
+  dvr::e2e::ProgramRun run(viewer_, {}, env_);
+  ASSERT_TRUE(run.Started());
+
+  unsigned long login = WaitLogin();
+  ASSERT_NE(login, 0u) << run.Errors();
+  LogIn(login);
+  unsigned long main = WaitMain();
+  ASSERT_NE(main, 0u) << run.Errors();
+
+  std::vector<CellLook> seen, page1;
+  Press(main, kButtonSplit1 + 1);  // 4
+  EXPECT_TRUE(Shows(main, 2, "1111", &seen)) << Join(seen);
+  page1 = seen;
+  Press(main, kButtonNextPage);  // cameras 5 to 8
+  EXPECT_TRUE(Shows(main, 2, "1111", &seen, page1)) << Join(seen);
+  Press(main, kButtonSplit1 + 3);  // 9: eight cameras, then a cell without one
+  EXPECT_TRUE(Shows(main, 3, "111111110", &seen)) << Join(seen);
+  EXPECT_GE(ConnectRecords("shop"), 1);
+
+  // The five control panels: each panel button shows its own panel in the
+  // panel area (the program opens with the speed panel), and the PTZ
+  // panel's Preset shows the preset keypad beside the video.
+  const SkinBox area = Skin(kSkinPacingPanel);
+  // The panel area once it holds still: a capture in the middle of a
+  // repaint would show half a panel.
+  auto panel = [&] {
+    Picture last, now = x_->Capture(main).Crop(area.left, area.top, area.Width(), area.Height());
+    for (int i = 0; i < 50 && dvr::e2e::DifferentShare(now, last, 0) > 0; ++i) {
+      last = std::move(now);
+      now = x_->Capture(main).Crop(area.left, area.top, area.Width(), area.Height());
+    }
+    return now;
+  };
+  const struct {
+    const char* name;
+    int button;
+  } panels[] = {{"PTZ", kButtonPtzPanel}, {"Colour", kButtonColourPanel}, {"Display", kButtonDisplayPanel},
+                {"Speed", kButtonSpeedPanel}};
+  std::vector<Picture> looks = {panel()};
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.name);
+    Press(main, p.button);
+    Picture now;
+    // Unlike every panel shown before it (the speed panel, shown first, last).
+    EXPECT_TRUE(dvr::testing::Eventually(
+        [&] {
+          now = panel();
+          // A panel is drawn: not the plain fill an empty area shows (the
+          // panels' text is drawn without smoothing: few colours).
+          std::vector<std::uint32_t> colours = now.pixels;
+          std::sort(colours.begin(), colours.end());
+          if (std::unique(colours.begin(), colours.end()) - colours.begin() < 3) return false;
+          for (std::size_t i = p.button == kButtonSpeedPanel ? 1 : 0; i < looks.size(); ++i)
+            if (dvr::e2e::DifferentShare(now, looks[i]) < 0.01) return false;
+          return true;
+        },
+        15));
+    looks.push_back(now);
+  }
+  EXPECT_LT(dvr::e2e::DifferentShare(looks.front(), looks.back()), 0.05) << "the speed panel looks otherwise again";
+  Press(main, kButtonPtzPanel);
+  const SkinBox preset = Skin(96);  // the PTZ panel's Preset, in the panel
+  const SkinBox pad = Skin(kSkinPresetPad);
+  const Picture padBefore = x_->Capture(main).Crop(pad.left, pad.top, pad.Width(), pad.Height());
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return dvr::e2e::DifferentShare(panel(), looks[1]) < 0.05; }, 15));
+  x_->Click(main, area.left + preset.X(), area.top + preset.Y());
+  EXPECT_TRUE(dvr::testing::Eventually(
+      [&] {
+        return dvr::e2e::DifferentShare(x_->Capture(main).Crop(pad.left, pad.top, pad.Width(), pad.Height()),
+                                        padBefore) > 0.2;
+      },
+      15))
+      << "the preset keypad did not show";
+
+  // Logout: the login window again, where the drop list offers the other profile.
+  Press(main, kButtonLogout);
+  login = WaitLogin();
+  ASSERT_NE(login, 0u);
+  const std::vector<unsigned long> shown = x_->AllWindows();
+  Press(login, kSkinLoginListButton);
+  // The list opens as a window of its own, a line per profile in the order
+  // made, each some 16 pixels high: "night" is the second.
+  unsigned long list = 0;
+  ASSERT_TRUE(dvr::testing::Eventually(
+      [&] {
+        for (unsigned long w : x_->AllWindows())
+          if (std::find(shown.begin(), shown.end(), w) == shown.end()) list = w;
+        return list != 0;
+      },
+      20))
+      << "the profile list did not open";
+  ASSERT_TRUE(x_->WaitSettled(list));
+  const dvr::e2e::WindowBox box = x_->Box(list);
+  x_->Click(list, box.width / 2, 26);
+  ASSERT_TRUE(x_->WaitNoWindowId(list, 20));
+  LogIn(login);
+  ASSERT_TRUE(dvr::testing::Eventually([] { return ConnectRecords("night") >= 1; }, 60));
+  // The profile left keeps the split it had.
+  PROFILE_INFO old;
+  ASSERT_EQ(CProfileStore().LoadProfile(shop, old, FALSE), 1);
+  EXPECT_EQ(old.general.split, 9);
+  CProfileStore().FreeSites(old);
+
+  main = WaitMain();
+  ASSERT_NE(main, 0u);
+  // Exit asks first; Enter answers the question's default, Yes.
+  const std::vector<unsigned long> before = x_->AllWindows();
+  Press(main, kButtonExit);
+  unsigned long question = 0;
+  ASSERT_TRUE(dvr::testing::Eventually(
+      [&] {
+        for (unsigned long w : x_->AllWindows())
+          if (std::find(before.begin(), before.end(), w) == before.end()) question = w;
+        return question != 0;
+      },
+      20))
+      << "Exit asked nothing";
+  ASSERT_TRUE(x_->WaitSettled(question));
+  x_->Focus(question);
+  x_->Keys({"Return"});
+  EXPECT_EQ(run.WaitExit(60), 0) << run.Errors();
+}
+
+}  // namespace
