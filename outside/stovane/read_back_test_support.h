@@ -19,6 +19,7 @@ struct ReadBack {
   int width = 0, height = 0;
   int packets = 0, keyPackets = 0;
   std::vector<std::int64_t> pts;  // milliseconds
+  std::int64_t durationMs = 0;    // what a player (ffprobe) gives as the file's duration
 };
 
 inline ReadBack Read(const std::filesystem::path& file) {
@@ -27,6 +28,7 @@ inline ReadBack Read(const std::filesystem::path& file) {
   if (avformat_open_input(&input, file.c_str(), nullptr, nullptr) < 0) return r;
   r.opened = avformat_find_stream_info(input, nullptr) >= 0;
   r.streams = static_cast<int>(input->nb_streams);
+  if (input->duration != AV_NOPTS_VALUE) r.durationMs = input->duration / (AV_TIME_BASE / 1000);
   if (r.streams > 0) {
     r.codec = input->streams[0]->codecpar->codec_id;
     r.width = input->streams[0]->codecpar->width;

@@ -16,6 +16,7 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "platform/base/clock.h"
 #include "platform/files/host_path.h"
 
 namespace {
@@ -90,7 +91,13 @@ struct CAVISaveDB::Writer {
   AVIOContext* io = nullptr;
   AVStream* stream = nullptr;
   AVCodecID codec = AV_CODEC_ID_NONE;
+  // The frame clock: the time records where they move on, the arrival
+  // clock where they stand still (a recorder that stamps whole seconds, or
+  // not at all, still records at its camera's rate).
+  bool anchored = false;
   std::int64_t firstMs = 0;
+  std::int64_t lastStampMs = 0;
+  std::uint64_t lastArrivalMs = 0;
   std::int64_t lastPts = -1;
   int written = 0;
   bool failed = false;
@@ -185,11 +192,34 @@ struct CAVISaveDB::Writer {
     avcodec_free_context(&context);
   }
 
-  bool WriteFrame(const tagSAVEPARAM& param, const BYTE* frame, std::size_t length) {
-    const std::int64_t ms = MillisecondsOf(param.time);
-    if (written == 0) firstMs = ms;
-    std::int64_t pts = ms - firstMs;
+  // Milliseconds from the file's start of a frame: its time record where
+  // that moved on since the frame before, else the arrival clock's step.
+  // A kept key frame that opens the file stands for the moment the
+  // recording began: it takes the start, and the next frame anchors the
+  // time records, so that the file lasts as long as the recording did.
+  std::int64_t PtsOf(const tagSAVEPARAM& param) {
+    const std::int64_t stamp = MillisecondsOf(param.time);
+    const std::uint64_t arrival = dvr::clock::MonotonicMs();
+    std::int64_t pts = 0;
+    if (written == 0 && param.byKeyFrame == 2) {
+      pts = 0;  // anchored by the next frame
+    } else if (!anchored) {
+      firstMs = stamp - (lastPts + 1);
+      pts = lastPts + 1;
+      anchored = true;
+    } else if (stamp > lastStampMs) {
+      pts = stamp - firstMs;
+    } else {
+      pts = lastPts + static_cast<std::int64_t>(arrival - lastArrivalMs);
+    }
     if (pts <= lastPts) pts = lastPts + 1;  // a clock step back must not reorder the track
+    lastStampMs = stamp;
+    lastArrivalMs = arrival;
+    return pts;
+  }
+
+  bool WriteFrame(const tagSAVEPARAM& param, const BYTE* frame, std::size_t length) {
+    const std::int64_t pts = PtsOf(param);
     AVPacket* packet = av_packet_alloc();
     if (!packet) return false;
     bool ok = av_new_packet(packet, static_cast<int>(length)) == 0;  // padded for the muxer

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "outside/stovane/read_back_test_support.h"
+#include "platform/base/clock.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/child_process.h"
 #include "tools/recorder-sim/media_encode.h"
@@ -85,6 +86,58 @@ TEST_F(StovaneTest, H264AndMpeg4FramesAreStreamCopiedIntoOneTrack) {
     EXPECT_EQ(r.pts[0], 0);
     EXPECT_EQ(r.pts[29], 29 * 40);  // the frames' own times
   }
+}
+
+// The frame clock. Time records that move on time the frames; where they
+// stand still (a recorder stamping whole seconds, or not at all) the
+// arrival clock does, so the file still plays at the camera's rate. A kept
+// key frame that opens the file stands for the recording's start.
+TEST_F(StovaneTest, FramesAreTimedByTheirRecordsOrElseByTheirArrival) {
+  constexpr int kFrames = 70;
+  const auto frames = recorder_sim::EncodeH264(kWidth, kHeight, kFrames, 10);
+  ASSERT_EQ(frames.size(), static_cast<std::size_t>(kFrames));
+  struct Case {
+    const char* name;
+    int arrivalStep;                 // milliseconds between frames handed over
+    int (*stamp)(int i);             // the frame's time record, ms after 00:00:05
+    bool keptHead;                   // frame 0 is a kept key frame 900 ms older
+    std::int64_t (*expected)(int i);
+  } cases[] = {
+      {"C:\\rec\\stamped.mp4", 10, [](int i) { return i * 40; }, false, [](int i) { return std::int64_t{i} * 40; }},
+      {"C:\\rec\\still.mp4", 33, [](int) { return 0; }, false, [](int i) { return std::int64_t{i} * 33; }},
+      {"C:\\rec\\seconds.mp4", 33, [](int i) { return i * 33 / 1000 * 1000; }, false,
+       [](int i) { return std::int64_t{i} * 33; }},
+      {"C:\\rec\\kept.mp4", 33, [](int i) { return i == 0 ? 0 : 900 + (i - 1) * 33; }, true,
+       [](int i) { return i == 0 ? std::int64_t{0} : 1 + std::int64_t{i - 1} * 33; }},
+  };
+  dvr::clock::UseVirtualTime(1'700'000'000'000'000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CAVISaveDB db;
+    ASSERT_TRUE(db.OpenAVIFile(c.name));
+    for (int i = 0; i < kFrames; ++i) {
+      tagSAVEPARAM p = Param(10, frames[i], i % 10 == 0, 0);
+      const int ms = 5000 + c.stamp(i);
+      p.time.wSecond = static_cast<WORD>(ms / 1000);
+      p.time.wMilliseconds = static_cast<WORD>(ms % 1000);
+      if (i == 0 && c.keptHead) p.byKeyFrame = 2;
+      EXPECT_TRUE(db.SaveImage(&p, nullptr, frames[i].data(), nullptr, nullptr)) << i;
+      dvr::clock::Advance(static_cast<std::uint64_t>(c.arrivalStep));
+    }
+    db.CloseAVIFile();
+    const ReadBack r = Read(Host(c.name));
+    ASSERT_EQ(r.pts.size(), static_cast<std::size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i) {
+      // Stamps of whole seconds put the frame at the second's start when
+      // the arrival clock ran ahead of it: within one frame of arrival.
+      EXPECT_NEAR(static_cast<double>(r.pts[i]), static_cast<double>(c.expected(i)), 33.0) << i;
+      if (i > 0) EXPECT_GT(r.pts[i], r.pts[i - 1]) << i;
+    }
+    if (std::string(c.name).find("seconds") == std::string::npos) {
+      for (int i = 0; i < kFrames; ++i) EXPECT_EQ(r.pts[i], c.expected(i)) << i;
+    }
+  }
+  dvr::clock::UseRealTime();
 }
 
 TEST_F(StovaneTest, RefusalsLeaveNoHalfWrittenFile) {

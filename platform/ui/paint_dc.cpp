@@ -137,6 +137,10 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint) {
     ps.update = dvr::Region();
     ps.erase = ps.frame = ps.internal = false;
     ++ps.beginPaints;
+    // Painting unclipped, the window covers its children there: those that
+    // showed or painted since the area was invalidated paint again after it.
+    if (!(w->style & WS_CLIPCHILDREN) && !update.Empty())
+      InvalidateChildrenLocked(w, update, RDW_INVALIDATE | (erase ? RDW_ERASE : 0u));
   }
   if (frame) SendMessage(hwnd, WM_NCPAINT, 1, 0);
   HDC dc = dvr::ui::MakeWindowDc(hwnd, true, &update);

@@ -199,6 +199,10 @@ void InvalidateLocked(Window* w, const Region* area, UINT flags) {
   }
   const bool children = (flags & RDW_ALLCHILDREN) || (!(flags & RDW_NOCHILDREN) && !(w->style & WS_CLIPCHILDREN));
   if (!children || add.Empty()) return;
+  InvalidateChildrenLocked(w, add, flags);
+}
+
+void InvalidateChildrenLocked(Window* w, const Region& add, UINT flags) {
   for (HWND h : w->children) {
     Window* c = FindLocked(h);
     if (!c) continue;

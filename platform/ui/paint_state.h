@@ -70,6 +70,9 @@ cairo_surface_t* SurfaceOfLocked(Window* top);
 // the flags select. Wakes the owner thread when it gains a paint.
 void InvalidateLocked(Window* w, const Region* area, UINT flags);
 void ValidateLocked(Window* w, const Region* area, UINT flags);
+// The children's part of `area` (w's client coordinates), passed on as
+// InvalidateLocked passes it.
+void InvalidateChildrenLocked(Window* w, const Region& area, UINT flags);
 
 // Under UiLock: the window of the calling thread's queue that should get
 // the next WM_PAINT (parents before children, lower siblings first), or null.

@@ -216,6 +216,24 @@ TEST_F(PaintTest, ChildrenAreClippedAsTheirStylesSay) {
   (void)upper;
 }
 
+// A parent without WS_CLIPCHILDREN that paints an area invalidated before a
+// child showed there (the child painted at once, as UpdateWindow does)
+// does not leave the child covered: the child paints again after it.
+TEST_F(PaintTest, AChildShownAndPaintedBeforeItsParentsPendingPaintStaysOnTop) {
+  HWND parent = Make(WS_VISIBLE, 0, 0, 100, 100, HWND(), kBlue);
+  HWND before = Make(WS_CHILD | WS_VISIBLE, 10, 10, 40, 40, parent, kRed);
+  HWND after = Make(WS_CHILD, 10, 10, 40, 40, parent, kGreen);
+  Settle();
+  EXPECT_EQ(Pixel(parent, 20, 20), kRed);
+  ShowWindow(before, SW_HIDE);  // exposes the parent there
+  ShowWindow(after, SW_SHOW);
+  UpdateWindow(after);
+  EXPECT_EQ(Pixel(parent, 20, 20), kGreen);
+  PumpPending();
+  EXPECT_EQ(Pixel(parent, 20, 20), kGreen);
+  EXPECT_EQ(Pixel(parent, 5, 5), kBlue);
+}
+
 TEST_F(PaintTest, FramesLieOutsideTheClientArea) {
   HWND w = Make(WS_VISIBLE | WS_BORDER, 100, 50, 60, 40, HWND(), kGreen, WS_EX_CLIENTEDGE);
   Settle();

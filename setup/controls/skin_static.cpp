@@ -4,6 +4,7 @@ BEGIN_MESSAGE_MAP(CSkinStatic, CStatic)
   ON_WM_PAINT()
   ON_WM_ENABLE()
   ON_WM_ERASEBKGND()
+  ON_MESSAGE(WM_SETTEXT, &CSkinStatic::OnSetTextMessage)
 END_MESSAGE_MAP()
 
 CSkinStatic::~CSkinStatic() {
@@ -13,7 +14,7 @@ CSkinStatic::~CSkinStatic() {
 BOOL CSkinStatic::Create(LPCSTR lpszText, const RECT& rect, CWnd* pParentWnd, UINT nID, BOOL bBorder,
                          int nBackgroundMode, int nAlignment) {
   const DWORD style = WS_CHILD | WS_VISIBLE | (bBorder ? WS_BORDER : 0);
-  if (!CStatic::Create("", style, rect, pParentWnd, nID)) return FALSE;
+  if (!CStatic::Create(lpszText ? lpszText : "", style, rect, pParentWnd, nID)) return FALSE;
   m_strText = lpszText ? lpszText : "";
   switch (nAlignment) {
     case kLeft: m_nFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE; break;
@@ -48,7 +49,10 @@ void CSkinStatic::SetBkMode(int nMode, BOOL bRedraw) {
 
 void CSkinStatic::SetText(LPCSTR lpszText, BOOL bRedraw) {
   m_strText = lpszText ? lpszText : "";
-  if (!bRedraw || !m_hWnd) return;
+  if (!m_hWnd) return;
+  // The window text follows, for those who read it.
+  CStatic::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_strText.GetString()));
+  if (!bRedraw) return;
   CWnd* parent = GetParent();
   if (m_nBkMode == kTransparent && parent) {
     // The parent paints its background again beneath the new text.
@@ -59,6 +63,13 @@ void CSkinStatic::SetText(LPCSTR lpszText, BOOL bRedraw) {
   } else {
     Invalidate(FALSE);
   }
+}
+
+// SetWindowText is SetText: a label that kept its old text on it would
+// show nothing of what its caller set.
+LRESULT CSkinStatic::OnSetTextMessage(WPARAM, LPARAM lParam) {
+  SetText(reinterpret_cast<LPCSTR>(lParam), TRUE);
+  return TRUE;
 }
 
 void CSkinStatic::SetFont(CFont* pFont, BOOL bRedraw) {

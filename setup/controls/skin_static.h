@@ -1,7 +1,8 @@
 // CSkinStatic: a label of the setup pages, drawn transparently over the
 // page's skin background or on a colour of its own.
 //
-// The text lives in the object (the window text stays empty). Alignment
+// The text lives in the object; the window text follows it, and
+// SetWindowText sets it as SetText does (redrawn). Alignment
 // at Create: 1 left, 2 centred, 3 right, each on one vertically centred
 // line; any other value draws from the top left, line breaks honoured.
 // A transparent label that changes its text has its parent repaint the
@@ -44,6 +45,7 @@ class CSkinStatic : public CStatic {
   afx_msg void OnPaint();
   afx_msg void OnEnable(BOOL bEnable);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  afx_msg LRESULT OnSetTextMessage(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -52,6 +52,26 @@ TEST_F(SkinStaticPanelTest, TransparentLabelHasExactlyItsAreaOfTheParentRepainte
   EXPECT_STREQ(text, "Short");
 }
 
+// SetWindowText is how pages set titles through a plain CWnd: the label
+// draws that text (a page's title was set so and never shown).
+TEST_F(SkinStaticPanelTest, TextSetAsTheWindowTextIsDrawn) {
+  CSkinStatic label;
+  ASSERT_TRUE(label.Create("", CRect(10, 20, 210, 40), &parent, 203, FALSE, CSkinStatic::kTransparent,
+                           CSkinStatic::kLeft));
+  label.SetTextColor(RGB(255, 255, 0));
+  SkinTestWindow::Pump();
+  EXPECT_FALSE(AnyPixelNot(label, RECT{0, 0, 200, 20}, kBackdrop));
+  static_cast<CWnd&>(label).SetWindowText("Users");
+  SkinTestWindow::Pump();
+  EXPECT_TRUE(AnyPixelNot(label, RECT{0, 0, 200, 20}, kBackdrop));
+  CString text;
+  label.GetText(text);
+  EXPECT_STREQ(text, "Users");
+  label.SetText("Disk");
+  label.GetWindowText(text);
+  EXPECT_STREQ(text, "Disk");
+}
+
 TEST_F(SkinStaticPanelTest, OpaqueLabelRepaintsItselfOnlyAndRefusesUnknownModes) {
   CSkinStatic label;
   ASSERT_TRUE(label.Create("Text", CRect(10, 20, 110, 40), &parent, 202, FALSE, 7, CSkinStatic::kCenter));

@@ -93,7 +93,9 @@ BOOL CDlgPos::OnInitDialog() {
 }
 
 BOOL CDlgPos::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
+  // Enter and Escape end an in-place rename: they go to its editor, not to
+  // the dialog, which would swallow them and leave the editor open.
+  if (IsDialogEndKey(pMsg)) return IsDeviceRenameMessage(pMsg) ? FALSE : TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
 }
 
@@ -335,6 +337,7 @@ void CDlgPos::StorePortStore() {
 }
 
 BOOL CDlgPos::SaveAll() {
+  EndDeviceRename();
   // Tab 3's settings are taken when it is shown; a refused path keeps the
   // page open on it with nothing stored.
   if (m_nCurTab == 3 && !StoreDatabaseSettings()) return FALSE;

@@ -156,6 +156,8 @@ class CDlgPos : public CDlgPage {
   int AppendRow(CSkinList* list, const char* text, int data);
   void OnNewDevice();
   BOOL OnEndLabelEdit(NMHDR* pNotify);
+  void EndDeviceRename();
+  BOOL IsDeviceRenameMessage(const MSG* pMsg);
   void OnDeleteDevice();
   void OnAddUsed();
   void OnRemoveUsed();

@@ -102,6 +102,19 @@ BOOL CDlgPos::OnEndLabelEdit(NMHDR* pNotify) {
   return TRUE;
 }
 
+// A rename still being typed when the page stores is taken as typed, as if
+// the operator had pressed Enter: the editor goes with its focus.
+void CDlgPos::EndDeviceRename() {
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  if (Usable(devices) && devices->GetEditControl()) devices->SetFocus();
+}
+
+BOOL CDlgPos::IsDeviceRenameMessage(const MSG* pMsg) {
+  auto* devices = Control<CSkinList>(kPosDeviceListId);
+  CEdit* editor = Usable(devices) ? devices->GetEditControl() : nullptr;
+  return editor && pMsg->hwnd == editor->GetSafeHwnd();
+}
+
 void CDlgPos::RenameUsedRows(int nDevice, const char* name) {
   auto* used = Control<CSkinList>(kPosUsedListId);
   if (!Usable(used)) return;

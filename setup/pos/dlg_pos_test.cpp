@@ -15,6 +15,7 @@
 
 #include "platform/display/golden_picture.h"
 #include "platform/files/file_api.h"
+#include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
@@ -60,6 +61,15 @@ std::string ProfileText(const char* section, const char* key, const char* file) 
   char value[64] = {};
   GetPrivateProfileString(section, key, "<none>", value, sizeof value, file);
   return value;
+}
+
+// The text a skinned label draws (its window text may say otherwise).
+std::string DrawnText(CWnd* w) {
+  auto* label = dynamic_cast<CSkinStatic*>(w);
+  if (!label) return "<not a label>";
+  CString text;
+  label->GetText(text);
+  return text.GetString();
 }
 
 std::string DeviceName(int index) {
@@ -349,6 +359,39 @@ TEST_F(PosPageTest, ANewDeviceIsNamedInPlace) {
   EXPECT_EQ(DeviceName(3), "Scanner");
 }
 
+// Renamed by keyboard: the name typed into the editor is kept when Enter
+// ends the edit, and when OK comes while the editor is still open. Enter
+// must neither be swallowed by the page nor close it.
+TEST_F(PosPageTest, ANameTypedInPlaceIsKeptByEnterAndByOk) {
+  struct Case {
+    const char* typed;
+    bool enter;
+  } cases[] = {{"Till1", true}, {"Till2", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::filesystem::remove_all(dvr::ProgramFolderHost() / "DV");
+    PutDevices({1}, {});
+    Page page;
+    page.steps = {
+        [](Page& p) { ClickOn(p.GetControl(kPosNewDeviceId)); },
+        [&](Page& p) {
+          auto* devices = static_cast<CListCtrl*>(p.GetControl(kPosDeviceListId));
+          ASSERT_NE(devices->GetEditControl(), nullptr);
+          dvr::inject::TypeText(c.typed);
+          if (c.enter) dvr::inject::PressKey(VK_RETURN);
+        },
+        [&](Page& p) {
+          auto* devices = static_cast<CListCtrl*>(p.GetControl(kPosDeviceListId));
+          EXPECT_EQ(devices->GetEditControl() == nullptr, c.enter);
+          if (c.enter) EXPECT_EQ(Rows(devices), (std::vector<std::string>{"dev1", c.typed}));
+          ClickOn(p.GetControl(kPosOkId));
+        },
+    };
+    EXPECT_EQ(page.DoModal(), IDOK);
+    EXPECT_EQ(DeviceName(2), c.typed);
+  }
+}
+
 TEST_F(PosPageTest, ExternalPortFollowsTheUsedList) {
   struct Case {
     std::vector<int> map;
@@ -492,7 +535,7 @@ TEST_F(PosPageTest, TheLauncherAndTheFrameOpenThePage) {
         auto* page = dynamic_cast<CDlgPos*>(l.GetPage());
         if (!page || !page->GetSafeHwnd()) return l.RunAgainLater();
         opened = true;
-        EXPECT_EQ(TextOf(page->GetTitle()), Vizedod_54(kTextPosTitle, 1));
+        EXPECT_EQ(DrawnText(page->GetTitle()), Vizedod_54(kTextPosTitle, 1));
         EXPECT_NE(page->GetControl(kPosDeviceListId), nullptr);
         page->SendMessage(WM_COMMAND, kPageCloseButtonId);
       },
@@ -508,7 +551,7 @@ TEST_F(PosPageTest, TheLauncherAndTheFrameOpenThePage) {
         auto* page = dynamic_cast<CDlgPos*>(f.GetPage());
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(page->GetStyle() & WS_CHILD);
-        EXPECT_EQ(TextOf(f.GetDlgItem(kFrameStatusTextId)), Vizedod_54(kTextPosTitle, 1));
+        EXPECT_EQ(DrawnText(f.GetDlgItem(kFrameStatusTextId)), Vizedod_54(kTextPosTitle, 1));
       },
   };
   EXPECT_EQ(frame.DoModal(), kStayedOpen);

@@ -147,7 +147,18 @@ BOOL CDlgUser::OnInitDialog() {
   LoadEditRecord(m_nUserCount > 0 ? &m_pUsers[0] : nullptr);
   ShowEditRecord(0);
   FillList();
+  // An empty list has no row to click: the page opens ready for the first
+  // user instead of with every field locked.
+  if (m_nUserCount == 0 && CanEdit()) OfferAdd();
   return TRUE;
+}
+
+BOOL CDlgUser::CanEdit() const { return theApp.m_nProgramMode != kModeRemoteSetup || m_bRemoteLoaded; }
+
+void CDlgUser::OfferAdd() {
+  LoadEditRecord(nullptr);
+  SetButtonMode(1);
+  ShowEditRecord(1);
 }
 
 void CDlgUser::LoadUsers() {
@@ -276,6 +287,7 @@ void CDlgUser::FillList() {
 }
 
 void CDlgUser::SetButtonMode(int nMode) {
+  m_nButtonMode = nMode;
   EnableControl(m_pAdd, nMode == 1);
   EnableControl(m_pModify, nMode == 2 || nMode == 4);
   EnableControl(m_pDelete, nMode == 2);
@@ -337,9 +349,9 @@ BOOL CDlgUser::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 void CDlgUser::OnClickList() {
   const int row = SelectedRow();
   if (row < 0 || row >= m_nUserCount) {
-    LoadEditRecord(nullptr);
-    SetButtonMode(1);
-    ShowEditRecord(1);
+    // Already adding: what was typed for the new user stays.
+    if (m_nButtonMode == 1 && m_pIdEdit && m_pIdEdit->IsWindowEnabled()) return;
+    OfferAdd();
     return;
   }
   LoadEditRecord(&m_pUsers[row]);

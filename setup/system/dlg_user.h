@@ -91,6 +91,9 @@ class CDlgUser : public CDlgPage {
   void FillList();
   void WriteRow(int nRow, const USERREC& user);
   void SetButtonMode(int nMode);
+  // A blank record with every field and Add open, for the next new user.
+  void OfferAdd();
+  BOOL CanEdit() const;
   void LoadEditRecord(const USERREC* pUser);
   void ShowEditRecord(int nIndex);
   void ShowChannels();
@@ -114,6 +117,7 @@ class CDlgUser : public CDlgPage {
   USERREC m_Edit = {};
   int m_nRememberedValue2 = 0;
   int m_nAdminPw = 0;
+  int m_nButtonMode = 0;
   BOOL m_bModified = FALSE;
   USERCHANGE m_Changes[kMaxUsers] = {};
   int m_nChangeCount = 0;

@@ -134,9 +134,8 @@ void CDlgUser::OnAdd() {
   }
   m_pUsers[m_nUserCount++] = m_Edit;
   AddChange(1, m_Edit, kAddDeleteEntryLimit);
-  LoadEditRecord(nullptr);
-  SetButtonMode(1);
-  ShowEditRecord(0);
+  // The next user can be typed at once.
+  OfferAdd();
   m_bModified = TRUE;
 }
 
@@ -200,10 +199,14 @@ void CDlgUser::OnDelete() {
   for (int i = row; i + 1 < m_nUserCount; ++i) m_pUsers[i] = m_pUsers[i + 1];
   --m_nUserCount;
   FillList();
-  LoadEditRecord(m_nUserCount > 0 ? &m_pUsers[0] : nullptr);
-  ShowEditRecord(0);
-  SetButtonMode(m_nUserCount > 0 && m_pUsers[0].rights[kLevelSlot] == 0 ? 3 : 2);
   m_bModified = TRUE;
+  if (m_nUserCount == 0) {
+    OfferAdd();
+    return;
+  }
+  LoadEditRecord(&m_pUsers[0]);
+  ShowEditRecord(0);
+  SetButtonMode(m_pUsers[0].rights[kLevelSlot] == 0 ? 3 : 2);
 }
 
 BOOL CDlgUser::Store() {

@@ -101,6 +101,15 @@ std::string TextOf(CWnd* w) {
   return text.GetString();
 }
 
+// The text a skinned label draws (its window text may say otherwise).
+std::string DrawnText(CWnd* w) {
+  auto* label = dynamic_cast<CSkinStatic*>(w);
+  if (!label) return "<not a label>";
+  CString text;
+  label->GetText(text);
+  return text.GetString();
+}
+
 bool Enabled(CDlgUser& p, UINT id) { return p.GetControl(id)->IsWindowEnabled() != FALSE; }
 
 void Set(CDlgUser& p, UINT id, const std::string& text) { p.GetControl(id)->SetWindowText(text.c_str()); }
@@ -162,35 +171,64 @@ class UserPageTest : public PopupTest {
   }
 };
 
-TEST_F(UserPageTest, AnEmptyStoreOffersAddOnlyAfterAClickBesideTheRows) {
+// An empty list has no row to click: the page opens with the blank record,
+// its identity edits and Add open. What is typed is kept by a click beside
+// the (missing) rows, and the added user is stored without the default
+// mark it was not given, which it still lacks when the page opens again.
+TEST_F(UserPageTest, AnEmptyStoreOpensReadyToAddAndKeepsWhatIsTyped) {
   for (const int adminPw : {0, 1}) {
     SCOPED_TRACE(adminPw);
     PutSettings(adminPw);
+    RegDeleteKey(HKEY_CURRENT_USER, kUserStoreKey);
     Page page;
     page.steps = {
         [&](Page& p) {
           EXPECT_EQ(static_cast<CSkinList*>(p.GetControl(kUserListId))->GetItemCount(), 0);
-          EXPECT_FALSE(Enabled(p, kUserAddId));
-          EXPECT_EQ(Enabled(p, kUserModifyId), adminPw != 0);
-          EXPECT_FALSE(Enabled(p, kUserDeleteId));
-          EXPECT_EQ(TextOf(p.GetTitle()), SkinText(kTextUsersTitle));
-          ClickRow(p, -1);
-        },
-        [&](Page& p) {
           EXPECT_TRUE(Enabled(p, kUserAddId));
           EXPECT_FALSE(Enabled(p, kUserModifyId));
           EXPECT_FALSE(Enabled(p, kUserDeleteId));
-          EXPECT_TRUE(Enabled(p, kUserIdEditId));
+          for (UINT id : {kUserIdEditId, kUserPasswordId, kUserConfirmId}) EXPECT_TRUE(Enabled(p, id)) << id;
+          EXPECT_EQ(DrawnText(p.GetTitle()), SkinText(kTextUsersTitle));
           const USERREC& e = p.GetEditRecord();
           EXPECT_EQ(e.rights[7], 0);
           for (int i = 0; i < 7; ++i) EXPECT_EQ(e.rights[i], 1) << i;
           for (int n = 0; n < 4; ++n) EXPECT_EQ(e.channels[n], 1) << n;
           EXPECT_EQ(TextOf(p.GetControl(kUserChannelsId)), SkinText(kTextAllChannels));
           EXPECT_TRUE(Ticked(p.GetControl(kUserAdminId)));
+          EXPECT_FALSE(Ticked(p.GetControl(kUserDefaultId)));
           EXPECT_FALSE(Enabled(p, kUserChannelButtonId));
+          p.GetControl(kUserIdEditId)->SetFocus();
+          dvr::inject::TypeText("carol");
+        },
+        [](Page& p) { ClickRow(p, -1); },
+        [](Page& p) {
+          EXPECT_EQ(TextOf(p.GetControl(kUserIdEditId)), "carol");
+          EXPECT_STREQ(p.GetEditRecord().id, "carol");
+          Set(p, kUserPasswordId, "pw");
+          Set(p, kUserConfirmId, "pw");
+          ClickOn(p.GetControl(kUserAddId));
+        },
+        [](Page& p) {
+          ASSERT_EQ(p.GetUserCount(), 1);
+          // Ready for the next user at once.
+          EXPECT_TRUE(Enabled(p, kUserIdEditId));
+          EXPECT_TRUE(Enabled(p, kUserAddId));
+          EXPECT_EQ(TextOf(p.GetControl(kUserIdEditId)), "");
+          ClickOn(p.GetControl(kPageOkId));
         },
     };
-    EXPECT_EQ(page.DoModal(), kStayedOpen);
+    EXPECT_EQ(page.DoModal(), 1);
+    EXPECT_EQ(StoreValue("TotalUser"), "1");
+    EXPECT_EQ(StoreValue("DefaultUser"), "-1");
+    Page again;
+    again.steps = {[](Page& p) {
+      auto* list = static_cast<CSkinList*>(p.GetControl(kUserListId));
+      ASSERT_EQ(list->GetItemCount(), 1);
+      EXPECT_EQ(std::string(list->GetItemText(0, 0).GetString()), "carol");
+      EXPECT_EQ(std::string(list->GetItemText(0, 2).GetString()), SkinText(kTextNo));
+      EXPECT_EQ(p.GetUsers()[0].isDefault, 0);
+    }};
+    EXPECT_EQ(again.DoModal(), kStayedOpen);
   }
 }
 
@@ -228,9 +266,8 @@ TEST_F(UserPageTest, AddedUsersAreStoredAndLoggedOnceInTheOrderMade) {
         auto* list = static_cast<CSkinList*>(p.GetControl(kUserListId));
         EXPECT_EQ(std::string(list->GetItemText(0, 0).GetString()), "bob");
         EXPECT_EQ(std::string(list->GetItemText(0, 1).GetString()), SkinText(kTextUser));
-        // The blank record for the next user, its identity locked until
-        // the list is clicked again.
-        EXPECT_FALSE(Enabled(p, kUserIdEditId));
+        // The blank record for the next user, ready to be typed.
+        EXPECT_TRUE(Enabled(p, kUserIdEditId));
         ClickRow(p, 0);
       },
       [](Page& p) {
@@ -260,7 +297,7 @@ TEST_F(UserPageTest, AddedUsersAreStoredAndLoggedOnceInTheOrderMade) {
   EXPECT_EQ(StoreValue("0"), "bob," + EncodePassword(kPasswordKey, "pw") + ",010110110005,5,0");
   EXPECT_EQ(StoreValue("1"), "root," + EncodePassword(kPasswordKey, "pw") + ",11111110FFFFFFFF,0,0");
   EXPECT_EQ(StoreValue("TotalUser"), "2");
-  EXPECT_EQ(StoreValue("DefaultUser"), "0");
+  EXPECT_EQ(StoreValue("DefaultUser"), "-1");
   const auto records = LogRecords();
   ASSERT_EQ(records.size(), 3u);
   const std::string bob = "operator, bob, User, X, X, X, O, O, O, O, X, X";
@@ -726,7 +763,7 @@ TEST_F(UserPageTest, TheLauncherAndTheFrameOpenThePage) {
         auto* page = dynamic_cast<CDlgUser*>(f.GetPage());
         ASSERT_NE(page, nullptr);
         EXPECT_TRUE(page->GetStyle() & WS_CHILD);
-        EXPECT_EQ(TextOf(f.GetDlgItem(kFrameStatusTextId)), SkinText(kTextUsersTitle));
+        EXPECT_EQ(DrawnText(f.GetDlgItem(kFrameStatusTextId)), SkinText(kTextUsersTitle));
       },
   };
   EXPECT_EQ(frame.DoModal(), kStayedOpen);

@@ -159,16 +159,28 @@ TEST(RecorderSimCommandLine, LiveLoopStreamsTheCamerasAskedFor) {
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::map<int, std::size_t> seen;
+  std::map<int, std::int64_t> lastStamp;
   for (const Reply& r : replies) {
     ASSERT_EQ(r.index, quorvel::kReplyIR);
     quorvel::PictureHeader h = quorvel::ReadPictureHeader(r.header.data());
     ASSERT_TRUE(h.camera == 1 || h.camera == 3) << int(h.camera);
     EXPECT_EQ(h.codec, 10);
     EXPECT_EQ(h.width, 64);
-    // The camera's frames in order, from its first, looping.
+    // The camera's frames in order, from its first, looping; each stamped
+    // when sent, to the millisecond, later than the one before.
     std::size_t k = seen[h.camera]++;
     std::vector<BYTE> expected = frames[h.camera][k % 4];
-    EXPECT_EQ(ReplyFrame("IR", r.header, r.body), expected) << int(h.camera) << " " << k;
+    quorvel::PictureHeader unstamped = quorvel::ReadPictureHeader(expected.data() + 2);
+    EXPECT_EQ(r.body, std::vector<BYTE>(expected.begin() + 2 + quorvel::kPictureHeaderShort, expected.end()))
+        << int(h.camera) << " " << k;
+    EXPECT_EQ(h.frame_kind, unstamped.frame_kind);
+    EXPECT_EQ(h.image_length, unstamped.image_length);
+    EXPECT_GE(h.year, 2024);
+    const auto day = std::chrono::sys_days{std::chrono::year{h.year} / h.month / h.day};
+    const std::int64_t stamp = std::chrono::duration_cast<std::chrono::milliseconds>(day.time_since_epoch()).count() +
+                               ((h.hour * 60LL + h.minute) * 60 + h.second) * 1000 + h.millisecond;
+    if (lastStamp.count(h.camera)) EXPECT_GT(stamp, lastStamp[h.camera]) << k;
+    lastStamp[h.camera] = stamp;
   }
   for (int camera : {1, 3}) {
     SCOPED_TRACE(camera);

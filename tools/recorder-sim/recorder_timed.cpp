@@ -1,6 +1,7 @@
 // What the simulated recorder sends without being asked: the live loop,
 // the sound tone and the event datagrams, on the serving thread's clock.
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 
 #include <unistd.h>
@@ -20,6 +21,23 @@ void Advance(std::chrono::steady_clock::time_point* next, std::chrono::steady_cl
              std::chrono::steady_clock::time_point now) {
   *next += period;
   if (*next <= now) *next = now + period;
+}
+
+// A recorder stamps each picture with the moment it took it, to the
+// millisecond: the clients time their recordings by these stamps.
+void StampPicture(std::vector<BYTE>* frame, const std::tm& local, int millisecond) {
+  constexpr std::size_t kHeaderAt = 2;  // after the two-letter code
+  if (frame->size() < kHeaderAt + quorvel::kPictureHeaderShort) return;
+  BYTE* header = frame->data() + kHeaderAt;
+  quorvel::PictureHeader h = quorvel::ReadPictureHeader(header);
+  h.year = static_cast<std::uint16_t>(local.tm_year + 1900);
+  h.month = static_cast<BYTE>(local.tm_mon + 1);
+  h.day = static_cast<BYTE>(local.tm_mday);
+  h.hour = static_cast<BYTE>(local.tm_hour);
+  h.minute = static_cast<BYTE>(local.tm_min);
+  h.second = static_cast<BYTE>(local.tm_sec);
+  h.millisecond = static_cast<std::uint16_t>(millisecond);
+  quorvel::WritePictureHeader(h, header, quorvel::kPictureHeaderShort);
 }
 
 }  // namespace
@@ -55,12 +73,19 @@ void RecorderSim::SendUnasked(Clock::time_point now) {
 }
 
 void RecorderSim::SendLiveLoop() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const int millisecond = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::tm local{};
+  localtime_r(&seconds, &local);
   for (auto& c : connections_) {
     if (c->port != Port::kLive || !c->logged_in) continue;
-    for (const auto& [camera, frames] : timed_.loop.frames) {
+    for (auto& [camera, frames] : timed_.loop.frames) {
       if (c->closing) break;
       if (frames.empty() || (c->live_mask != 0 && !((c->live_mask >> camera) & 1))) continue;
       std::size_t& at = c->loop_at[camera];
+      StampPicture(&frames[at], local, millisecond);
       Write(*c, frames[at]);
       at = (at + 1) % frames.size();
     }

@@ -194,7 +194,9 @@ void CDlgProfileLogin::OnNew() {
 void CDlgProfileLogin::OnListButton() {
   if (m_listPopup.IsWindowVisible()) {
     m_listPopup.ShowWindow(SW_HIDE);
-  } else if (m_nCount > 0) {
+  } else {
+    // Empty, it opens all the same: a button that did nothing left the
+    // operator guessing, where an empty list says there is no profile yet.
     m_listPopup.ShowWindow(SW_SHOW);
     m_listPopup.Invalidate(TRUE);
   }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "netclient/client/zoziror_wnd.h"
+#include "outside/stovane/read_back_test_support.h"
 #include "outside/vizedod/ordinals.h"
 #include "platform/base/clock.h"
 #include "platform/net/winsock.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/answer_script.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/ui_test_support.h"
+#include "tools/recorder-sim/live_push.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/recorder_sim.h"
 #include "tools/recorder-sim/recorder_sound.h"
@@ -408,6 +410,52 @@ TEST_F(LiveViewTest, RefusedCameraAndLiveTimeOut) {
   dvr::clock::Advance(1'000);
   ASSERT_TRUE(WaitPumping([&] { return sim->Accepted(Port::kLive) == 2; }));
   ASSERT_TRUE(WaitPumping([&] { return parent.CountText(Text(kTextConnected)) == 2; }));
+}
+
+// A tile recorded for a few seconds of a live 30 fps camera plays at the
+// camera's rate and holds every frame the view received meanwhile: the
+// file's duration is the time recorded, its frames those received.
+TEST_F(LiveViewTest, ARecordingPlaysAtTheCamerasRateWithEveryFrameReceived) {
+  recorder_sim::LiveStream stream;
+  stream.width = 176;
+  stream.height = 144;
+  stream.frames = 60;
+  stream.fps = 30;
+  stream.gop = 30;
+  auto frames = recorder_sim::LiveCameraFrames(stream, 1);
+  if (frames.empty()) GTEST_SKIP() << "no H.264 encoder";
+  ASSERT_TRUE(StartSim({}));
+  sim->SetLiveLoop({frames, stream.fps});
+  const std::filesystem::path folder = lyskor::testing::Host("C:\\rec30");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::strcpy(profile.general.aviPath, "C:\\rec30");
+  MakeView();
+  live->SetLayout(16, -1);
+  live->ConnectAll();
+  ASSERT_TRUE(WaitForPictures(1));
+
+  const DWORD before = live->GetFrameCount();
+  const auto start = std::chrono::steady_clock::now();
+  live->Tile(0).SetRecording(TRUE);
+  ASSERT_TRUE(live->Tile(0).IsRecording());
+  dvr::PumpFor(3000);  // the recording's length, not a wait for something
+  live->Tile(0).SetRecording(FALSE);
+  const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const DWORD received = live->GetFrameCount() - before;
+  ASSERT_TRUE(WaitPumping([&] { return !live->Tile(0).IsFileOpen(); }));
+
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].filename().string().rfind("P1_", 0), 0u) << files[0];
+  const stovane::testing::ReadBack r = stovane::testing::Read(files[0]);
+  ASSERT_TRUE(r.opened);
+  ASSERT_GT(received, 60u) << "the camera sent too little to judge";
+  EXPECT_NEAR(r.durationMs / 1000.0, recorded, recorded * 0.10) << r.packets << " frames";
+  // The kept key frame that opens the file came before the recording.
+  EXPECT_NEAR(r.packets, static_cast<double>(received), received * 0.05);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(LiveViewTest, ColourRelayAndTwoWayAudio) {

@@ -151,13 +151,17 @@ TEST_F(LoginTest, TheLastProfileAboveTheHighestSelectsProfile0OrTheFirstLine) {
   }
 }
 
-TEST_F(LoginTest, WithoutProfilesLoginAndEditDoNothingAndNewCreatesAndOpensTheSetup) {
+TEST_F(LoginTest, WithoutProfilesTheListOpensEmptyLoginAndEditDoNothingAndNewCreatesAndOpensTheSetup) {
   Login login;
   login.SetSettingsFile(kSettingsFile);
   login.steps = {[](Login& h) {
                    EXPECT_TRUE(Lines(h).empty());
                    Click(h, IDC_LOGIN_LOGIN);
                    Click(h, IDC_LOGIN_EDIT);
+                   // The drop list opens empty, and closes again.
+                   Click(h, IDC_LOGIN_LIST_BUTTON);
+                   EXPECT_TRUE(h.DropList().IsWindowVisible());
+                   EXPECT_EQ(h.DropList().List().GetCount(), 0);
                    Click(h, IDC_LOGIN_LIST_BUTTON);
                    EXPECT_FALSE(h.DropList().IsWindowVisible());
                    EXPECT_TRUE(Messages().empty());

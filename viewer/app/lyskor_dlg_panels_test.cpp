@@ -160,6 +160,42 @@ TEST_F(MainWindowPanelsTest, PanelButtonsOpenTheirPanelsBesideTheVideoArea) {
   EXPECT_EQ(Shown(), std::vector<int>{});
 }
 
+// What a panel button leaves on the window is the panel as it paints
+// itself: the window's pending paint of the panel hidden before it must
+// not cover a panel that showed and painted at once.
+TEST_F(MainWindowPanelsTest, APanelShownByItsButtonIsWhatTheWindowShows) {
+  dvr::testing::VirtualClock clock;
+  OpenIdle(StoreProfile());
+  // Pixels of the window's picture over `panel`, every few pixels.
+  auto picture = [&](CWnd& panel) {
+    CRect area;
+    panel.GetWindowRect(&area);
+    dlg->ScreenToClient(&area);
+    std::vector<COLORREF> pixels;
+    HDC dc = ::GetDC(dlg->GetSafeHwnd());
+    for (int y = area.top + 1; y < area.bottom; y += 5)
+      for (int x = area.left + 1; x < area.right; x += 5) pixels.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(dlg->GetSafeHwnd(), dc);
+    return pixels;
+  };
+  struct Case {
+    int button;
+    CSkinnedPanel* panel;
+  } cases[] = {{kButtonPtzPanel, &dlg->PtzPanel()},
+               {kButtonDisplayPanel, &dlg->ViewPanel()},
+               {kButtonColourPanel, &dlg->ColorPanel()},
+               {kButtonSpeedPanel, &dlg->PacingPanel()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ClickMain(c.button);
+    RunLoop();
+    ASSERT_TRUE(c.panel->IsWindowVisible());
+    const std::vector<COLORREF> shown = picture(*c.panel);
+    c.panel->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(shown, picture(*c.panel));
+  }
+}
+
 // A left press outside the video area drags the window only where it
 // lands on the window's own face: the buttons of the panels, of the keypad
 // and of a dialog the window runs keep their clicks. Real presses, through

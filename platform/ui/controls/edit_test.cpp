@@ -1,6 +1,7 @@
 // Edit controls: typing, selection, limits, filters, password painting,
 // lines and positions.
 #include "platform/ui/controls/controls_test_support.h"
+#include "platform/ui/caret.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/controls/edit_text.h"
 
@@ -210,6 +211,23 @@ TEST_F(EditTest, StyleFiltersWhatIsTyped) {
   SendMessage(edit, EM_SETREADONLY, FALSE, 0);
   TypeChars(edit, "!");
   EXPECT_EQ(TextOf(edit), "!keep");
+}
+
+// A focused edit shows a caret only while it takes typing: a read-only one
+// shows none, and switching read-only on or off while focused follows.
+TEST_F(EditTest, OnlyAnEditThatTakesTypingShowsACaret) {
+  RECT caret{};
+  HWND open = Make(0, "abc");
+  SetFocus(open);
+  EXPECT_TRUE(dvr::CaretToDraw(open, &caret));
+  HWND fixed = Make(ES_READONLY, "keep");
+  SetFocus(fixed);
+  EXPECT_FALSE(dvr::CaretToDraw(fixed, &caret));
+  EXPECT_FALSE(dvr::CaretToDraw(open, &caret));
+  SendMessage(fixed, EM_SETREADONLY, FALSE, 0);
+  EXPECT_TRUE(dvr::CaretToDraw(fixed, &caret));
+  SendMessage(fixed, EM_SETREADONLY, TRUE, 0);
+  EXPECT_FALSE(dvr::CaretToDraw(fixed, &caret));
 }
 
 // An input method's character arrives whole: its bytes are one character

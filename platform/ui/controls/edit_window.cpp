@@ -242,13 +242,20 @@ void OnMouseMove(EditState& s, LPARAM lParam) {
   SelectionMoved(s);
 }
 
+// A read-only edit shows no caret: a caret would invite typing that the
+// edit ignores. Its text can still be selected and copied.
+void ShowTypingCaret(EditState& s) {
+  if (ReadOnly(s.hwnd)) return;
+  CreateCaret(s.hwnd, nullptr, 1, LayoutOf(s).lineHeight);
+  PlaceCaret(s);
+  ShowCaret(s.hwnd);
+}
+
 void OnFocus(EditState& s, bool gained, HWND other) {
   HWND hwnd = s.hwnd;
   s.focused = gained;
   if (gained) {
-    CreateCaret(hwnd, nullptr, 1, LayoutOf(s).lineHeight);
-    PlaceCaret(s);
-    ShowCaret(hwnd);
+    ShowTypingCaret(s);
   } else {
     s.selecting = false;
     if (GetCapture() == hwnd) ReleaseCapture();
@@ -393,6 +400,10 @@ LRESULT ViewMessages(EditState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_SETREADONLY: {
       DWORD style = StyleOf(hwnd);
       SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
+      if (s.focused) {
+        DestroyCaret();
+        ShowTypingCaret(s);
+      }
       Redraw(hwnd);
       return TRUE;
     }

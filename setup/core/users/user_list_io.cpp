@@ -31,6 +31,8 @@ BOOL SaveUserValues(HKEY root, const USERREC* list, int count, int channelCount)
   const std::string total = std::to_string(count);
   if (!registry.WriteString(root, kUserStoreKey, "TotalUser", total.c_str(), static_cast<DWORD>(total.size())))
     return FALSE;
-  const std::string def = std::to_string(defaultIndex < 0 ? 0 : defaultIndex);
+  // No user marked: -1, as an unset value reads. A 0 would make the first
+  // user the default on the next load.
+  const std::string def = std::to_string(defaultIndex);
   return registry.WriteString(root, kUserStoreKey, "DefaultUser", def.c_str(), static_cast<DWORD>(def.size()));
 }

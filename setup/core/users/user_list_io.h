@@ -12,7 +12,7 @@
 int LoadUserValues(HKEY root, USERREC* list, int channelCount, LevelRule rule);
 
 // Writes the first `count` users, then TotalUser and DefaultUser (the last
-// user marked default; 0 when none is). FALSE, writing nothing, when `list`
+// user marked default; -1 when none is). FALSE, writing nothing, when `list`
 // is null, `count` is negative or kMaxUsers or more, or a user cannot be
 // stored (AreStorableUsers). FALSE too when TotalUser or DefaultUser cannot
 // be written; the values written before stay. A failed write of a user's

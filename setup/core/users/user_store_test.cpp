@@ -122,7 +122,7 @@ TEST_F(UserStore, SavedValuesHaveTheRecordersFormat) {
   EXPECT_EQ(Value("1"), "op,qvcvkkv,010000010005,12,1");
   EXPECT_EQ(Value("2"), "guest,,000000020000,0,0");
   EXPECT_EQ(Value("TotalUser"), "3");
-  EXPECT_EQ(Value("DefaultUser"), "0");  // nobody marked
+  EXPECT_EQ(Value("DefaultUser"), "-1");  // nobody marked: the first user must not become the default
 
   CConfigData again;
   again.Init("Tobrin.dat", FALSE);
@@ -158,7 +158,23 @@ TEST_F(UserStore, EmptyStoreLoadsNothingAndSavesZero) {
   EXPECT_EQ(model.LoadUserList(32), 0);
   ASSERT_TRUE(model.SaveUserList(0, 32));
   EXPECT_EQ(Value("TotalUser"), "0");
-  EXPECT_EQ(Value("DefaultUser"), "0");
+  EXPECT_EQ(Value("DefaultUser"), "-1");
+}
+
+// A list saved with nobody marked default loads with nobody marked.
+TEST_F(UserStore, NoDefaultUserSurvivesSavingAndLoading) {
+  ASSERT_EQ(model.LoadUserList(16), 0);
+  USERREC* list = model.GetUserList();
+  ASSERT_NE(list, nullptr);
+  list[0] = MakeUser("first", "pw", "01000001", 0x1);
+  list[1] = MakeUser("second", "pw", "01000001", 0x1);
+  ASSERT_TRUE(model.SaveUserList(2, 16));
+  CConfigData again;
+  again.Init("Tobrin.dat", FALSE);
+  ASSERT_EQ(again.LoadUserList(16), 2);
+  EXPECT_EQ(again.GetUserList()[0].isDefault, 0);
+  EXPECT_EQ(again.GetUserList()[1].isDefault, 0);
+  EXPECT_EQ(again.GetDefaultUserRecord(), CString(""));
 }
 
 TEST_F(UserStore, RefusedSavesWriteNothing) {
