@@ -6,12 +6,15 @@
 
 #include <SDL.h>
 
+#include <cctype>
+
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,7 +26,41 @@
 #include "platform/ui/window_state.h"
 
 namespace dvr::display {
+
+bool IsSoftwareGlRenderer(const char* renderer) {
+  if (!renderer) return true;
+  std::string name(renderer);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // Mesa's CPU rasterizers and Windows' fallback: each draws on the CPU,
+  // llvmpipe with a thread pool of its own.
+  for (const char* cpu : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "gdi generic"}) {
+    if (name.find(cpu) != std::string::npos) return true;
+  }
+  return false;
+}
+
 namespace {
+
+// Asks the OpenGL driver SDL would present through which device draws: a
+// hidden probe window with a context of its own, gone before any window is
+// shown. No context at all counts as no graphics processor.
+bool HasGraphicsProcessor() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return false;
+  bool gpu = false;
+  if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    GetString get = nullptr;
+    if (void* address = SDL_GL_GetProcAddress("glGetString")) std::memcpy(&get, &address, sizeof get);
+    if (get) {
+      gpu = !IsSoftwareGlRenderer(reinterpret_cast<const char*>(get(kGlRenderer)));
+    }
+    SDL_GL_DeleteContext(context);
+  }
+  SDL_DestroyWindow(probe);
+  return gpu;
+}
 
 // What the display thread knows of one top-level window. `pixels` is the
 // display's own copy of the backing surface (XRGB, rows of `width`), so
@@ -97,6 +134,8 @@ class SdlBackend : public Backend {
     Wake();
   }
 
+  bool PresentsThroughGpu() const { return gpu_; }
+
   // For the smoke test: what the SDL window of `top` shows now.
   bool ReadShown(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size) {
     Request request;
@@ -149,7 +188,19 @@ class SdlBackend : public Backend {
   void Run() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    // A window surface goes to the screen through a GPU texture when SDL
+    // thinks that faster; with OpenGL emulated on the CPU it is not, and the
+    // emulation keeps a rasterizer thread per core busy. Without a graphics
+    // processor the surface is put on the screen as it is (XShm under X11).
+    // The probe's OpenGL driver keeps its threads until its display
+    // connection closes, so the video part starts afresh after it.
+    if (ok) {
+      gpu_ = HasGraphicsProcessor();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, gpu_ ? "1" : "0");
+      ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
     if (!ok) std::fprintf(stderr, "SDL display cannot start (%s); running headless\n", SDL_GetError());
     if (ok) wakeEvent_ = SDL_RegisterEvents(1);
     {
@@ -286,6 +337,7 @@ class SdlBackend : public Backend {
   State state_ = State::kStarting;
   std::thread thread_;
   Uint32 wakeEvent_ = 0;
+  bool gpu_ = false;  // written before Start() returns
   std::map<HWND, Shown> shown_;
   std::map<Uint32, HWND> ids_;
   std::set<HWND> changed_;
@@ -416,6 +468,8 @@ bool SdlReadWindow(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size) {
 }
 
 bool SdlPushMouseButton(HWND top, int x, int y, bool down) { return g_sdl && g_sdl->PushMouse(top, x, y, down); }
+
+bool SdlPresentsThroughGpu() { return g_sdl && g_sdl->PresentsThroughGpu(); }
 
 }  // namespace dvr::display
 

@@ -15,5 +15,11 @@ bool SdlReadWindow(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size);
 // Puts a left button event into SDL's own event queue, at a point of the
 // SDL window, so it comes back through the real event path.
 bool SdlPushMouseButton(HWND top, int x, int y, bool down);
+// Whether the windows go to the screen through a graphics processor; false
+// when OpenGL is missing or drawn by the CPU, and the window surface is
+// shown as it is.
+bool SdlPresentsThroughGpu();
+// Whether an OpenGL renderer name (GL_RENDERER) is one drawn by the CPU.
+bool IsSoftwareGlRenderer(const char* renderer);
 
 }  // namespace dvr::display

@@ -2,6 +2,11 @@
 // platform_display_sdl_smoke); skipped in headless runs.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
+#include <fstream>
+#include <string>
+
 #include "platform/base/clock.h"
 #include "platform/display/display.h"
 #include "platform/display/sdl_backend.h"
@@ -45,6 +50,67 @@ TEST(SdlDisplay, ShowsAWindowAndTakesItsClicks) {
   EXPECT_EQ(g_down.x, 7);
   EXPECT_EQ(g_down.y, 9);
   DestroyWindow(w);
+}
+
+// Threads of this process whose name starts with `prefix`.
+int ThreadsNamed(const std::string& prefix) {
+  int count = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return -1;
+  while (dirent* e = readdir(tasks)) {
+    if (e->d_name[0] == '.') continue;
+    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && name.rfind(prefix, 0) == 0) ++count;
+  }
+  closedir(tasks);
+  return count;
+}
+
+// The virtual X server has no graphics processor: the window is shown
+// through its surface as it is, and no CPU rasterizer threads are left
+// running behind it.
+TEST(SdlDisplay, WithoutAGraphicsProcessorNoRasterizerThreadsRun) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  EXPECT_FALSE(dvr::display::SdlPresentsThroughGpu());
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+  wc.lpszClassName = "SdlBlue";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindowEx(0, "SdlBlue", "cpu", WS_POPUP | WS_VISIBLE, 60, 10, 64, 48, HWND(), nullptr, nullptr,
+                          nullptr);
+  ASSERT_TRUE(w);
+  std::vector<std::uint32_t> pixels;
+  SIZE size{};
+  ASSERT_TRUE(PumpUntil([&] {
+    return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == 64 && size.cy == 48 &&
+           (pixels[64 * 47 + 63] & 0xFFFFFF) == 0x0000FFu;
+  }));
+  EXPECT_EQ(ThreadsNamed("llvmpipe"), 0);
+  DestroyWindow(w);
+}
+
+TEST(SdlDisplay, KnowsTheRasterizersThatDrawOnTheCpu) {
+  struct Case {
+    const char* renderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+      {"Software Rasterizer", true},
+      {"Mesa X11 SWRAST", true},
+      {"GDI Generic", true},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+      {"NVIDIA GeForce GTX 1050/PCIe/SSE2", false},
+      {"", false},
+      {nullptr, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dvr::display::IsSoftwareGlRenderer(c.renderer), c.software) << (c.renderer ? c.renderer : "(none)");
+  }
 }
 
 }  // namespace

@@ -252,12 +252,15 @@ void CPreviewWnd::StretchPicture(const BYTE* pixels, int w, int h) {
   const size_t packed = static_cast<size_t>(w) * 3;
   const size_t stride = (packed + 3) & ~size_t{3};
   const BYTE* bits = pixels;
-  std::vector<BYTE> padded;
   if (stride != packed) {
+    // Kept between pictures: a picture of the same size needs no new memory.
     const int rows = std::abs(h);
-    padded.assign(stride * rows, 0);
-    for (int r = 0; r < rows; ++r) std::memcpy(&padded[stride * r], &pixels[packed * r], packed);
-    bits = padded.data();
+    m_padded.resize(stride * rows);
+    for (int r = 0; r < rows; ++r) {
+      std::memcpy(&m_padded[stride * r], &pixels[packed * r], packed);
+      std::memset(&m_padded[stride * r + packed], 0, stride - packed);
+    }
+    bits = m_padded.data();
   }
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

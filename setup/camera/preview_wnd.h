@@ -131,6 +131,7 @@ class CPreviewWnd : public CWnd {
   int m_nPictureHeight = 0;
   int m_nPictureFormat = 0;
   bool m_bPicturePending = false;  // m_picture not yet on the picture surface
+  std::vector<BYTE> m_padded;  // rows padded to four bytes; the window's thread only
   std::vector<RECT> m_changedCells;
   BOOL m_bChangedValid = FALSE;
   CDunmorelDll* m_pDisplay = nullptr;
