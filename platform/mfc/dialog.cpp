@@ -1,5 +1,6 @@
 #include "platform/mfc/dialog.h"
 
+#include "platform/mfc/message_box_owner.h"
 #include "platform/mfc/win_app.h"
 #include "platform/mfc/win_thread.h"
 #include "platform/mfc/wnd_map.h"
@@ -242,11 +243,27 @@ void CDataExchange::Fail() {
   throw ExchangeRefused{};
 }
 
-int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
-  HWND owner = ::GetActiveWindow();
-  if (!owner) {
-    if (CWnd* main = AfxGetMainWnd()) owner = main->GetSafeHwnd();
+namespace {
+
+bool OwnedHereAndUsable(HWND hwnd) {
+  return hwnd && ::IsWindow(hwnd) && ::GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId() &&
+         ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd);
+}
+
+}  // namespace
+
+HWND AfxMessageBoxOwner() {
+  if (HWND active = ::GetActiveWindow()) return active;
+  if (HWND foreground = ::GetForegroundWindow(); OwnedHereAndUsable(foreground)) return foreground;
+  for (HWND top = ::GetTopWindow(HWND()); top; top = ::GetWindow(top, GW_HWNDNEXT)) {
+    if (OwnedHereAndUsable(top)) return top;
   }
+  if (CWnd* main = AfxGetMainWnd()) return main->GetSafeHwnd();
+  return HWND();
+}
+
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+  const HWND owner = AfxMessageBoxOwner();
   CWinApp* app = AfxGetApp();
   LPCSTR title = app && app->m_pszAppName ? app->m_pszAppName : "";
   return ::MessageBox(owner, lpszText, title, nType);

@@ -5,9 +5,14 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/mfc/dialog.h"
+#include "platform/mfc/message_box_owner.h"
+#include "platform/mfc/win_thread.h"
 #include "platform/ui/answer_script.h"
+#include "platform/ui/question_dialogs.h"
+#include "platform/ui/timer.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {
@@ -204,6 +209,60 @@ TEST_F(Dialogs, ModelessCreateAndMissingTemplate) {
   dlg.DestroyWindow();
   CDialog missing(999);
   EXPECT_EQ(missing.DoModal(), -1);
+}
+
+// Runs `step` from the message loop of the modal run on screen once
+// `window` (if given) shows: a modal dialog shows when its loop first idles.
+struct Step {
+  HWND window;
+  std::function<void()> run;
+};
+Step g_step;
+void RunStep(HWND, UINT, UINT_PTR id, DWORD) {
+  if (g_step.window && !::IsWindowVisible(g_step.window)) return;
+  KillTimer(HWND(), id);
+  std::exchange(g_step, Step{}).run();
+}
+void WhenShown(HWND window, std::function<void()> step) {
+  g_step = Step{window, std::move(step)};
+  SetTimer(HWND(), 0, 10, &RunStep);
+}
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// Corvane's launcher runs its pages modally without a main window, and a
+// display can leave the thread with no active window: the box still belongs
+// to the page that asks and opens centred on it, not on the whole screen.
+TEST_F(Dialogs, AMessageBoxWithoutActiveOrMainWindowOpensCentredOnThePageThatAsks) {
+  ASSERT_EQ(AfxGetMainWnd(), nullptr);
+  CWnd launcher;
+  ASSERT_TRUE(launcher.CreateEx(0, nullptr, "Launcher", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, HWND(), nullptr));
+  HWND page = HWND(), owner = HWND();
+  RECT pageRect{}, boxRect{};
+  CSettingsDlg dlg(&launcher);
+  dlg.m_script = [&](CSettingsDlg& d) {
+    page = d.GetSafeHwnd();
+    WhenShown(page, [&] {
+      ::SetWindowPos(page, HWND(), 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // away from the screen's centre
+      ::GetWindowRect(page, &pageRect);
+      ::SetActiveWindow(HWND());
+      owner = AfxMessageBoxOwner();
+      // The box itself, as the operator would see it, with that owner.
+      WhenShown(HWND(), [&] {
+        HWND box = ::GetActiveWindow();
+        ::GetWindowRect(box, &boxRect);
+        ::PostMessage(box, WM_COMMAND, IDOK, 0);
+      });
+      dvr::ui::AskButtons(owner, "Corvane", "The disk is full.", {{IDOK, "OK"}}, IDOK, IDOK);
+      PostKey(d, VK_ESCAPE);
+    });
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(owner, page);
+  ASSERT_GT(boxRect.right - boxRect.left, 0);
+  EXPECT_NEAR(Centre(boxRect).x, Centre(pageRect).x, 1);
+  EXPECT_NEAR(Centre(boxRect).y, Centre(pageRect).y, 1);
+  launcher.DestroyWindow();
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/testing/layout_check.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/display/display.h"
+#include "platform/ui/listview/header.h"
+#include "platform/ui/listview/listview.h"
 
 namespace dvr::testing {
 namespace {
@@ -58,6 +61,14 @@ LayoutControl StandardDescription(HWND hwnd) {
       // Check boxes and radio buttons: the box takes the left, about a line high.
       c.textArea.left += 16;
     }
+  } else if (EqualNoCase(cls, WC_LISTVIEW)) {
+    const HWND header = HWND(static_cast<std::uint32_t>(::SendMessage(hwnd, LVM_GETHEADER, 0, 0)));
+    const int count = header ? static_cast<int>(::SendMessage(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i) {
+      c.columnsWidth += static_cast<int>(::SendMessage(hwnd, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
+    }
+    // The client area: a vertical bar the list shows takes its width already.
+    c.listWidth = c.textArea.right - c.textArea.left;
   } else if (EqualNoCase(cls, "Static")) {
     const LONG kind = style & 0x1F;
     if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT) {
@@ -124,6 +135,10 @@ void Walk(HWND parent, const std::string& name, const LayoutDescribe& describe, 
       out.push_back(line + kTextTooBig + ": " + problem);
     }
     if (c.control.isButton && c.control.text.empty() && !c.control.hasPicture) out.push_back(line + kBlankButton);
+    if (c.control.columnsWidth > c.control.listWidth) {
+      out.push_back(line + kColumnsTooWide + ": " + std::to_string(c.control.columnsWidth) + " in " +
+                    std::to_string(c.control.listWidth));
+    }
   }
   for (std::size_t i = 0; i < children.size(); ++i) {
     for (std::size_t j = i + 1; j < children.size(); ++j) {

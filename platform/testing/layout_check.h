@@ -6,7 +6,9 @@
 //     that wholly holds the other and lies beneath it;
 //   - a text that does not fit where the control draws it, measured in the
 //     font the control draws it with;
-//   - a button with neither text nor picture.
+//   - a button with neither text nor picture;
+//   - a list whose columns together are wider than the list, so that it
+//     scrolls sideways and cuts the last headings.
 //
 // The check knows the standard controls by their class (buttons, group
 // boxes, statics). Controls that keep their text, font or pictures to
@@ -40,6 +42,8 @@ struct LayoutControl {
   bool hasPicture = false;
   bool isFrame = false;        // holds the controls that lie wholly inside it
   bool skip = false;           // neither checked nor walked into (e.g. a picture area)
+  int columnsWidth = 0;        // a list's columns added up; 0: not a list with columns
+  int listWidth = 0;           // the width the list gives its columns
 };
 
 using LayoutDescribe = std::function<bool(HWND, LayoutControl*)>;
@@ -50,6 +54,7 @@ inline constexpr char kOverlaps[] = "overlaps";
 inline constexpr char kCovers[] = "covers";  // a frame above what it holds
 inline constexpr char kTextTooBig[] = "text does not fit";
 inline constexpr char kBlankButton[] = "button without text or picture";
+inline constexpr char kColumnsTooWide[] = "columns wider than the list";
 
 // The findings for `top` and its visible descendants; `name` starts each line.
 std::vector<std::string> CheckLayout(HWND top, const std::string& name, const LayoutDescribe& describe = {});

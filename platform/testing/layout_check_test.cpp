@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/listview/listview.h"
+
 namespace dvr::testing {
 namespace {
 
@@ -72,6 +74,41 @@ TEST(LayoutCheck, ReportsWhatAPersonWouldStumbleOver) {
     const std::vector<std::string> found = CheckLayout(parent, "w");
     ASSERT_EQ(found.size(), c.findings.size()) << c.what << (found.empty() ? "" : ": " + found[0]);
     for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i].rfind(c.findings[i], 0), 0u) << c.what << ": " << found[i];
+    ::DestroyWindow(parent);
+  }
+}
+
+// A list whose columns add up to more than its width scrolls sideways and
+// shows its last heading only in part: the users page's "Limit" was.
+TEST(LayoutCheck, AListsColumnsMustFitItsWidth) {
+  struct ListCase {
+    std::vector<int> columns;
+    bool tooWide;
+  };
+  const ListCase cases[] = {{{60, 60, 60}, false}, {{60, 60, 61}, true}, {{100, 100}, true}, {{}, false}};
+  for (const ListCase& c : cases) {
+    HWND parent = MakeParent();
+    Make(parent, {WC_LISTVIEW, "", LVS_REPORT, {10, 10, 190, 90}, 7});
+    HWND list = ::GetDlgItem(parent, 7);
+    RECT client;
+    ::GetClientRect(list, &client);
+    ASSERT_EQ(client.right, 180) << "a list without border or bars";
+    for (std::size_t i = 0; i < c.columns.size(); ++i) {
+      char title[] = "Limit";
+      LVCOLUMN column{};
+      column.mask = LVCF_WIDTH | LVCF_TEXT;
+      column.cx = c.columns[i];
+      column.pszText = title;
+      ::SendMessage(list, LVM_INSERTCOLUMN, i, reinterpret_cast<LPARAM>(&column));
+    }
+    const std::vector<std::string> found = CheckLayout(parent, "w");
+    const std::string what = std::to_string(c.columns.size()) + " columns";
+    if (c.tooWide) {
+      ASSERT_EQ(found.size(), 1u) << what;
+      EXPECT_EQ(found[0].rfind(std::string("w 7 ") + kColumnsTooWide, 0), 0u) << found[0];
+    } else {
+      EXPECT_TRUE(found.empty()) << what << ": " << found[0];
+    }
     ::DestroyWindow(parent);
   }
 }

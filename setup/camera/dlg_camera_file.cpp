@@ -113,10 +113,12 @@ void CDlgCameraFile::CreateControls() {
     const CRect rect(kPanelMargin, kPanelMargin, client.Width() - kPanelMargin,
                      client.Height() - closeRect.Height() - kPanelBottomGap);
     m_pPanel = corvane::system::MakePanel(skin, kFilePanel, rect, this);
-    if (m_pPanel) m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   holder.CreateSkinStatic(m_pLabels[0], kFileLabel1, 712, this);
   holder.CreateSkinStatic(m_pLabels[1], kFileLabel2, 713, this);
+  // The panel frames the controls: beneath them all once all are made, or
+  // it hides the labels made after it.
+  if (m_pPanel) m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CDlgCameraFile::DestroyControls() {

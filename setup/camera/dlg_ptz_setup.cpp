@@ -161,12 +161,14 @@ void CDlgPtzSetup::CreateControls() {
   for (int i = 0; i < kCombos; ++i) holder.CreateSkinCombo(m_pCombos[i], kComboIds[i], kComboKind, this);
   holder.CreateSkinPanel(m_pPanels[0], kPtzPanel1, 535, this);
   holder.CreateSkinPanel(m_pPanels[1], kPtzPanel2, 86, this);
+  for (size_t i = 0; i < std::size(kLabelIds); ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
+  // The panels frame the controls: beneath them all once all are made, or
+  // they hide the labels made after them.
   for (CSkinPanel* panel : m_pPanels) {
     if (panel && panel->GetSafeHwnd()) {
       panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
-  for (size_t i = 0; i < std::size(kLabelIds); ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
 }
 
 void CDlgPtzSetup::DestroyControls() {

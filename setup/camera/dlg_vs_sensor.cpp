@@ -117,11 +117,13 @@ void CDlgVsSensor::CreateControls() {
   holder.CreateSkinCombo(m_pType, kVsType, kComboKind, this);
   holder.CreateSkinCombo(m_pInterval, kVsInterval, kComboKind, this);
   holder.CreateSkinPanel(m_pPanel, kVsPanel, 496, this);
-  if (m_pPanel && m_pPanel->GetSafeHwnd()) {
-    m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
   for (size_t i = 0; i < std::size(kLabelTexts); ++i) {
     holder.CreateSkinStatic(m_pLabels[i], kVsFirstLabel + static_cast<UINT>(i), kLabelTexts[i], this);
+  }
+  // The panel frames the controls: beneath them all once all are made, or
+  // it hides the labels made after it.
+  if (m_pPanel && m_pPanel->GetSafeHwnd()) {
+    m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
 }
 

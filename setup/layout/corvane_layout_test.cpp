@@ -33,7 +33,9 @@
 #include "setup/network/dlg_mail.h"
 #include "setup/network/dlg_net_stream.h"
 #include "setup/network/dlg_remote_notify.h"
+#include "setup/pos/dlg_db_connect.h"
 #include "setup/pos/dlg_pos.h"
+#include "setup/pos/dlg_pos_section_entry.h"
 #include "setup/system/dlg_backup.h"
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/dlg_config_backup.h"
@@ -213,6 +215,26 @@ TEST_F(CorvaneLayout, SystemAndNetworkPopups) {
   Look<CDlgMail>("mail", [&](CDlgMail& d) { d.SetMailData(system.get()); });
   Look<CDlgCmsList>("cms-list", [&](CDlgCmsList& d) { d.SetServerList(system.get()); });
   FreeEventAction(action);
+}
+
+// The camera page's and the POS page's popups, made on their own with the
+// records their page hands over (opened from the page's buttons, a popup
+// runs its modal loop inside the page's and the look cannot end it).
+TEST_F(CorvaneLayout, CameraAndPosPopups) {
+  auto camera = std::make_unique<CAMERAREC>();
+  auto ptz = std::make_unique<PTZREC>();
+  auto system = std::make_unique<SYSTEMREC>();
+  Look<CDlgCameraFile>("camera-file", [&](CDlgCameraFile& d) {
+    d.SetContext(8, 0);
+    d.SetCameraRecord(camera.get());
+  });
+  delete camera->pCameraEx;  // the popup gave the record its extension
+  Look<CDlgPtzSetup>("ptz-setup", [&](CDlgPtzSetup& d) { d.SetCamera(ptz.get(), 0, 0); });
+  Look<CDlgVsSensor>("vs-sensor", [&](CDlgVsSensor& d) { d.SetCameraIndex(0); });
+  Look<CDlgDbConnect>("db-connect", [&](CDlgDbConnect& d) { d.SetConfigData(system.get()); });
+  Look<CDlgPosSectionEntry>("pos-section-entry", [&](CDlgPosSectionEntry& d) {
+    d.SetEntry(kSectionInvalid, 1, 0, 0, 0, "AB", "", 0, 0, nullptr);
+  });
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // display. Add, Modify, Delete and storing are in dlg_user_actions.cpp.
 #include "setup/system/dlg_user.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int kCheckKind1 = 1;
 constexpr int kLevelGroup = 7020;
-constexpr int kColumnWidth = 100;
 constexpr POINT kKeyboardAt = {262, 568};
 // nRight1 .. nRight7.
 constexpr UINT kRightIds[7] = {kUserRight1Id, kUserRight2Id, kUserRight3Id, kUserRight4Id,
@@ -266,7 +266,16 @@ void CDlgUser::OnKeyboard() { ShowOnScreenKeyboard(kKeyboardAt.x, kKeyboardAt.y,
 
 void CDlgUser::InsertColumns() {
   if (!m_pList || !m_pList->GetSafeHwnd()) return;
-  for (int c = 0; c < kUserColumns; ++c) m_pList->InsertColumn(c, Text(kColumnTexts[c]), LVCFMT_CENTER, kColumnWidth);
+  // The columns share the list's width: wider, the list scrolls sideways
+  // and the last headings show only in part. The user's name, first,
+  // takes what the even share leaves over.
+  CRect client;
+  m_pList->GetClientRect(&client);
+  const int share = std::max(1, client.Width() / kUserColumns);
+  const int first = std::max(share, client.Width() - share * (kUserColumns - 1));
+  for (int c = 0; c < kUserColumns; ++c) {
+    m_pList->InsertColumn(c, Text(kColumnTexts[c]), LVCFMT_CENTER, c == 0 ? first : share);
+  }
 }
 
 void CDlgUser::WriteRow(int nRow, const USERREC& user) {
