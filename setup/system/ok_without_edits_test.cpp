@@ -173,6 +173,7 @@ TEST_F(OkWithoutEdits, TheSystemPageAndItsPopupsWriteBackWhatTheFileHeld) {
       {"relay schedule popup", 0, kSysRelayScheduleButtonId, kScheduleOkId, page},
       {"FTP popup", 0, kSysFtpButtonId, corvane::network::kFtpOk, page},
       {"log database popup", 0, kSysDbConnectButtonId, corvane::pos::kDbOk, page},
+      {"start-up event popup", 0, kSysStartupButtonId, kActionOkId, page},
   };
   for (const Case& c : cases) Check(c);
 }
