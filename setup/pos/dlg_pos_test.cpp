@@ -17,6 +17,7 @@
 #include "platform/display/golden_picture.h"
 #include "platform/files/file_api.h"
 #include "setup/controls/skin_static.h"
+#include "setup/core/settings/test_file.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
@@ -469,6 +470,38 @@ TEST_F(PosPageTest, RenamingDeletingAndAddingFollowTheirRules) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
   EXPECT_EQ(DeviceName(2), std::string(49, 'x'));
   EXPECT_EQ(DeviceName(4), "New Device");
+}
+
+// Opened on the full sample settings file and confirmed with OK without an
+// edit, the page writes back every key as it was but the image size and the
+// external port, which the sample lacks and the page writes as the 0 it
+// reads for a missing key.
+TEST_F(PosPageTest, OkWithoutEditsWritesBackWhatTheFileHeld) {
+  std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
+  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(sample.empty());
+  corvane::testing::PutFile(sample);
+  const std::string before = corvane::testing::FileText();
+  Page page;
+  page.steps = {[](Page& p) { ClickOn(p.GetControl(kPosOkId)); }};
+  EXPECT_EQ(page.DoModal(), IDOK);
+  auto a = corvane::testing::IniAsMap(before), b = corvane::testing::IniAsMap(corvane::testing::FileText());
+  std::vector<std::string> changes;
+  for (const auto* m : {&a, &b}) {
+    for (const auto& [section, entries] : *m) {
+      for (const auto& [key, value] : entries) {
+        const std::string from = a[section].count(key) ? a[section][key] : "(none)";
+        const std::string to = b[section].count(key) ? b[section][key] : "(none)";
+        const std::string change = section + "/" + key + ": " + from + " -> " + to;
+        if (from != to && std::find(changes.begin(), changes.end(), change) == changes.end()) {
+          changes.push_back(change);
+        }
+      }
+    }
+  }
+  std::sort(changes.begin(), changes.end());
+  EXPECT_EQ(changes,
+            (std::vector<std::string>{"system/externalport: (none) -> 0", "system/posdata_imagesize: (none) -> 0"}));
 }
 
 TEST_F(PosPageTest, TheImageSizeGoesToThePagesSettingsFileOnOkOnly) {

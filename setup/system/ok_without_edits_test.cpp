@@ -1,7 +1,8 @@
 // The pages of this folder and the popups they open, each opened on the full
 // sample settings file and confirmed with OK without an edit: the file must
 // hold what it held, key for key, but for the rewrites the settings model
-// makes of every file it saves (named in each case).
+// makes of every file it saves (named in each case). The users page keeps
+// its users in the registry: there every value of the store is compared.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,21 +11,28 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "common/password_scramble.h"
 #include "outside/vizedod/ordinals.h"
+#include "platform/registry/registry.h"
+#include "setup/core/users/user_record.h"
 #include "outside/vizedod/vizedod.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
 #include "platform/ui/answer_script.h"
+#include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/network/network_ids.h"
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/system/dlg_backup.h"
+#include "setup/system/dlg_disk.h"
 #include "setup/system/dlg_sensor.h"
 #include "setup/system/dlg_system.h"
+#include "setup/system/dlg_user.h"
 #include "setup/system/system_ids.h"
 #include "setup/system/system_test_support.h"
 #include "setup/system/tarvisk_command.h"
@@ -71,13 +79,24 @@ std::vector<std::string> Changes(const std::string& before, const std::string& a
 
 struct Case {
   const char* name;
-  int page;       // 0 system, 1 sensor, 2 backup
+  int page;       // 0 system, 1 sensor, 2 backup, 3 disk, 4 users
   UINT button;    // the page's button that opens the popup, 0: the page alone
   UINT popupOk;   // the popup's OK
   std::vector<std::string> rewrites;  // what the model's normal form changes
 };
 
 constexpr int kMaxTries = 250;  // of 20 ms each
+
+// The disk page has no OK: its close button ends it and its frame's
+// deletion saves what it shows.
+template <class Dialog>
+void Confirm(dvr::testing::Scripted<Dialog>& p) {
+  if constexpr (std::is_same_v<Dialog, CDlgDisk>) {
+    ClickOn(p.GetCloseButton());
+  } else {
+    ClickOn(p.GetControl(kPageOkId));
+  }
+}
 
 template <class Dialog>
 int OpenAndConfirm(const Case& c) {
@@ -108,7 +127,7 @@ int OpenAndConfirm(const Case& c) {
       if (auto* popup = dynamic_cast<CDialog*>(CWnd::FromHandle(*shown))) popup->EndDialog(IDCANCEL);
     });
   }
-  page.steps.push_back([](Page& p) { ClickOn(p.GetControl(kPageOkId)); });
+  page.steps.push_back([](Page& p) { Confirm(p); });
   return page.DoModal();
 }
 
@@ -147,10 +166,14 @@ class OkWithoutEdits : public ::testing::Test {
       result = OpenAndConfirm<CDlgSystem>(c);
     } else if (c.page == 1) {
       result = OpenAndConfirm<CDlgSensor>(c);
-    } else {
+    } else if (c.page == 2) {
       result = OpenAndConfirm<CDlgBackup>(c);
+    } else if (c.page == 3) {
+      result = OpenAndConfirm<CDlgDisk>(c);
+    } else {
+      result = OpenAndConfirm<CDlgUser>(c);
     }
-    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(result, c.page == 3 ? IDCANCEL : IDOK);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
     EXPECT_EQ(Changes(before, FileText()), c.rewrites);
     vizedod::UnloadSkin();
@@ -185,6 +208,65 @@ TEST_F(OkWithoutEdits, TheSensorAndBackupPagesWriteBackWhatTheFileHeld) {
       {"backup page", 2, 0, 0, {}},
   };
   for (const Case& c : cases) Check(c);
+}
+
+TEST_F(OkWithoutEdits, TheDiskPageWritesBackWhatTheFileHeld) {
+  // Closed without an edit, the page saves the day limit it shows: the
+  // sample has none, which reads as no limit and is written as 0.
+  Check({"disk page", 3, 0, 0, {"system/daylimitofdb: (none) -> 0"}});
+}
+
+// The users page keeps its users in the registry, not in the settings file:
+// every value of the store must come back as it was, and the file untouched.
+std::map<std::string, std::string> StoreValues() {
+  std::map<std::string, std::string> values;
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, kUserStoreKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+  for (DWORD i = 0;; ++i) {
+    char name[256] = {};
+    DWORD nameSize = sizeof name;
+    BYTE data[1024] = {};
+    DWORD dataSize = sizeof data;
+    DWORD type = 0;
+    if (RegEnumValue(key, i, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
+    values[std::string(name, nameSize)] =
+        std::to_string(type) + ":" + std::string(reinterpret_cast<const char*>(data), dataSize);
+  }
+  RegCloseKey(key);
+  return values;
+}
+
+void PutStoreValue(HKEY key, const std::string& name, const std::string& text) {
+  ASSERT_EQ(RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
+                          static_cast<DWORD>(text.size())),
+            ERROR_SUCCESS);
+}
+
+TEST_F(OkWithoutEdits, TheUsersPageWritesBackWhatTheStoreHeld) {
+  RegDeleteKey(HKEY_CURRENT_USER, kUserStoreKey);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kUserStoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  // An administrator, a user with some channels and one with none; the
+  // second one is the default.
+  const std::vector<std::pair<std::string, std::string>> users = {
+      {"admin", "11111110FFFFFFFF"}, {"alice", "010110110005"}, {"bob", "000000000000"}};
+  for (std::size_t i = 0; i < users.size(); ++i) {
+    PutStoreValue(key, std::to_string(i),
+                  users[i].first + "," + EncodePassword(kPasswordKey, "pw" + std::to_string(i)) + "," +
+                      users[i].second + ",0,0");
+  }
+  PutStoreValue(key, "TotalUser", std::to_string(users.size()));
+  PutStoreValue(key, "DefaultUser", "1");
+  RegCloseKey(key);
+  const auto before = StoreValues();
+  ASSERT_EQ(before.size(), users.size() + 2);
+
+  theApp.m_nProgramMode = kModeLoginSetup;
+  Check({"users page", 4, 0, 0, {}});
+  EXPECT_EQ(StoreValues(), before);
+  theApp.m_nProgramMode = 0;
+  RegDeleteKey(HKEY_CURRENT_USER, kUserStoreKey);
 }
 
 }  // namespace
