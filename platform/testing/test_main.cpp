@@ -41,8 +41,11 @@ class FreshRootPerTest : public testing::EmptyTestEventListener {
     if (DvrTestSharesProgramFolderEntry) {
       // The build's folder, not one a previous case set.
       unsetenv("DVR_PROGRAM_FOLDER");
-      const std::filesystem::path own = root_ / "program";
-      MirrorFolder(dvr::ProgramFolderHost(), own, true);
+      // Named as the build's folder is: programs started from it see the
+      // same folder name as in a run from the build.
+      const std::filesystem::path build = dvr::ProgramFolderHost();
+      const std::filesystem::path own = root_ / "program" / build.filename();
+      MirrorFolder(build, own, true);
       setenv("DVR_PROGRAM_FOLDER", own.c_str(), 1);
     }
   }

@@ -250,7 +250,7 @@ TEST_F(OkWithoutEdits, TheUsersPageWritesBackWhatTheStoreHeld) {
   // An administrator, a user with some channels and one with none; the
   // second one is the default.
   const std::vector<std::pair<std::string, std::string>> users = {
-      {"admin", "11111110FFFFFFFF"}, {"alice", "010110110005"}, {"bob", "000000000000"}};
+      {"admin", "11111110FFFFFFFF"}, {"alice", "010110110005"}, {"bob", "000000020000"}};
   for (std::size_t i = 0; i < users.size(); ++i) {
     PutStoreValue(key, std::to_string(i),
                   users[i].first + "," + EncodePassword(kPasswordKey, "pw" + std::to_string(i)) + "," +
