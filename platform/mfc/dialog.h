@@ -128,7 +128,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 // Text longer than nChars is refused on save.
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars);
 
-// A message box owned by the active window (else the main window) with
+// A message box owned by AfxMessageBoxOwner()'s window, with
 // the application's name as title. The string-id form loads the text from
 // the string table (an empty text when the id is unknown).
 int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
