@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/on_screen_test.h"
 #include "e2e/program_run.h"
 #include "e2e/x_session.h"
 #include "platform/files/system_root.h"
@@ -59,16 +60,11 @@ std::vector<std::string> StoredUsers() {
 
 fs::path RootFile(const std::string& relative) { return dvr::SystemRoot() / "drives" / "c" / relative; }
 
-class CorvaneOnScreen : public ::testing::Test {
+class CorvaneOnScreen : public dvr::e2e::testing::OnScreenTest {
  protected:
   void SetUp() override {
-    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "Xvfb or xdotool is missing";
-    x_ = std::make_unique<dvr::e2e::XSession>();
-    ASSERT_TRUE(x_->Ok()) << x_->Failure();
-    snapshots_ = dvr::SystemRoot() / "snapshots";
-    fs::create_directories(snapshots_);
-    env_ = dvr::e2e::ProgramEnvironment(x_->Environment(), snapshots_);
+    ASSERT_NO_FATAL_FAILURE(OnScreenTest::SetUp());
+    if (IsSkipped()) return;
     program_ = dvr::e2e::InstallProgram(dvr::e2e::SetupProgram());
   }
 
@@ -107,11 +103,8 @@ class CorvaneOnScreen : public ::testing::Test {
   // The page as the screen shows it, the text caret's column left out.
   Picture Look(unsigned long page) { return x_->Capture(page); }
 
-  std::unique_ptr<dvr::e2e::XSession> x_;
   std::unique_ptr<dvr::e2e::ProgramRun> run_;
-  fs::path snapshots_;
   fs::path program_;
-  std::vector<std::string> env_;
   unsigned long launcher_ = 0;
 };
 

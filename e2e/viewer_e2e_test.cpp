@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/on_screen_test.h"
 #include "e2e/program_run.h"
 #include "e2e/x_session.h"
 #include "platform/files/system_root.h"
@@ -71,16 +72,11 @@ bool Alike(const CellLook& a, const CellLook& b) {
   return d < 12;
 }
 
-class ViewerOnScreen : public ::testing::Test {
+class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
  protected:
   void SetUp() override {
-    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "Xvfb or xdotool is missing";
-    x_ = std::make_unique<dvr::e2e::XSession>();
-    ASSERT_TRUE(x_->Ok()) << x_->Failure();
-    snapshots_ = dvr::SystemRoot() / "snapshots";
-    fs::create_directories(snapshots_);
-    env_ = dvr::e2e::ProgramEnvironment(x_->Environment(), snapshots_);
+    ASSERT_NO_FATAL_FAILURE(OnScreenTest::SetUp());
+    if (IsSkipped()) return;
     sim_ = std::make_unique<dvr::e2e::Simulator>(env_, kCameras, kFrameRate);
     ASSERT_TRUE(sim_->Ready()) << sim_->Errors();
     viewer_ = dvr::e2e::InstallProgram(dvr::e2e::ViewerProgram());
@@ -164,11 +160,8 @@ class ViewerOnScreen : public ::testing::Test {
         30);
   }
 
-  std::unique_ptr<dvr::e2e::XSession> x_;
   std::unique_ptr<dvr::e2e::Simulator> sim_;
-  fs::path snapshots_;
   fs::path viewer_;
-  std::vector<std::string> env_;
 };
 
 std::string Join(const std::vector<CellLook>& v) {
