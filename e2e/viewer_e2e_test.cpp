@@ -72,6 +72,57 @@ bool Alike(const CellLook& a, const CellLook& b) {
   return d < 12;
 }
 
+// Columns of a field that hold ink: pixels unlike the field's own fill
+// (its commonest colour). A caret is one or two columns, text more.
+int InkColumns(const Picture& p) {
+  if (p.Empty()) return 0;
+  std::vector<std::uint32_t> sorted = p.pixels;
+  std::sort(sorted.begin(), sorted.end());
+  std::uint32_t fill = sorted[0];
+  std::size_t longest = 0;
+  for (std::size_t i = 0; i < sorted.size();) {
+    std::size_t j = i;
+    while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
+    if (j - i > longest) longest = j - i, fill = sorted[i];
+    i = j;
+  }
+  // The field's frame (its outer two pixels) is left out.
+  int columns = 0;
+  for (int x = 2; x < p.width - 2; ++x) {
+    bool ink = false;
+    for (int y = 2; y < p.height - 2 && !ink; ++y) {
+      const std::uint32_t c = p.At(x, y);
+      for (int shift = 0; shift < 24; shift += 8)
+        ink = ink || std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((fill >> shift) & 0xFF)) > 64;
+    }
+    columns += ink;
+  }
+  return columns;
+}
+
+// The first run of rows, from the top, that a list draws in a colour other
+// than its fill: the selected line's top and height; height 0 when no line
+// shows selected.
+struct Band {
+  int top = 0, height = 0;
+};
+Band SelectedLine(const Picture& list) {
+  Band band;
+  if (list.Empty()) return band;
+  // Sampled at the rows' right end, inside the frame, where no text runs;
+  // the list's fill shows below its last line.
+  const int edge = list.width - 4;
+  const std::uint32_t fill = list.At(edge, list.height - 3);
+  int y = 1;
+  while (y < list.height && list.At(edge, y) == fill) ++y;
+  if (y >= list.height) return band;
+  const std::uint32_t selected = list.At(edge, y);
+  band.top = y;
+  while (y < list.height && list.At(edge, y) == selected) ++y;
+  band.height = y - band.top;
+  return band;
+}
+
 class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
  protected:
   void SetUp() override {
@@ -114,16 +165,33 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
   unsigned long WaitLogin() {
     const SkinBox b = Skin(kSkinLoginWindow);
     const unsigned long w = x_->WaitWindow("Lyskor", 60, b.Width(), b.Height());
-    if (w) EXPECT_TRUE(x_->WaitSettled(w));
+    if (w) {
+      EXPECT_TRUE(x_->WaitSettled(w));
+    }
     return w;
   }
 
   unsigned long WaitMain() { return x_->WaitWindow("Lyskor", 60, 1024, 768); }
 
-  // Logs in from the login window with the profile shown and password pw.
+  // What a field of the login window shows now.
+  Picture Field(unsigned long login, int element) {
+    const SkinBox b = Skin(element);
+    return x_->Capture(login).Crop(b.left, b.top, b.Width(), b.Height());
+  }
+
+  // Logs in from the login window with the profile shown and password pw,
+  // as a person does: types once the field has the keyboard (its caret
+  // shows), and presses Login once the field shows what was typed. Keys
+  // typed before the program took the click into the field would go to
+  // the control that had the keyboard before.
   void LogIn(unsigned long login) {
     Press(login, kSkinLoginPassword);
+    ASSERT_TRUE(dvr::testing::Eventually([&] { return InkColumns(Field(login, kSkinLoginPassword)) > 0; }, 30))
+        << "the password field shows no caret";
     x_->Type("pw");
+    // Two masked characters are far wider than the caret.
+    ASSERT_TRUE(dvr::testing::Eventually([&] { return InkColumns(Field(login, kSkinLoginPassword)) >= 5; }, 30))
+        << "the password field does not show what was typed";
     Press(login, kSkinLoginLogin);
   }
 
@@ -191,7 +259,7 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
 
   unsigned long login = WaitLogin();
   ASSERT_NE(login, 0u) << run.Errors();
-  LogIn(login);
+  ASSERT_NO_FATAL_FAILURE(LogIn(login));
   unsigned long main = WaitMain();
   ASSERT_NE(main, 0u) << run.Errors();
 
@@ -264,6 +332,9 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
   Press(main, kButtonLogout);
   login = WaitLogin();
   ASSERT_NE(login, 0u);
+  Picture shopName;
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return InkColumns(shopName = Field(login, kSkinLoginName)) > 6; }, 30))
+      << "the profile field does not show the profile left";
   const std::vector<unsigned long> shown = x_->AllWindows();
   Press(login, kSkinLoginListButton);
   // The list opens as a window of its own, a line per profile in the order
@@ -278,10 +349,24 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
       20))
       << "the profile list did not open";
   ASSERT_TRUE(x_->WaitSettled(list));
-  const dvr::e2e::WindowBox box = x_->Box(list);
-  x_->Click(list, box.width / 2, 26);
+  // The profile logged in last ("shop") shows selected; "night" is the
+  // line below it, found where the list draws it, not at a fixed place.
+  const Picture listLook = x_->Capture(list);
+  const Band line = SelectedLine(listLook);
+  ASSERT_GT(line.height, 6) << "no line shows selected (list saved as "
+                            << (listLook.SavePng(snapshots_ / "profile_list.png"), "profile_list.png") << ")";
+  x_->Click(list, x_->Box(list).width / 2, line.top + line.height + line.height / 2);
   ASSERT_TRUE(x_->WaitNoWindowId(list, 20));
-  LogIn(login);
+  // The profile field shows the profile picked before anything is typed:
+  // picking a profile clears the password field.
+  ASSERT_TRUE(dvr::testing::Eventually(
+      [&] {
+        const Picture now = Field(login, kSkinLoginName);
+        return InkColumns(now) > 0 && dvr::e2e::DifferentShare(now, shopName) > 0.01;
+      },
+      30))
+      << "the profile field does not show the profile picked";
+  ASSERT_NO_FATAL_FAILURE(LogIn(login));
   ASSERT_TRUE(dvr::testing::Eventually([] { return ConnectRecords("night") >= 1; }, 60));
   // The profile left keeps the split it had.
   PROFILE_INFO old;
