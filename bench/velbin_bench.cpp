@@ -107,7 +107,7 @@ const char* const kAvcodecSwscale = "avcodec+swscale";
 // Conversions a contender does in one turn: about half a millisecond of
 // work, so that the CPU clock's own cost stays well below the differences.
 int ConversionsPerSlot(const Size& s) { return 1920 * 1080 * 8 / (s.width * s.height); }
-constexpr int kConversionRounds = 100;
+constexpr int kConversionRounds = 100, kDecodeRounds = 8;
 
 // Velbin against libyuv, taking turns (bench/turns.h), both writing into
 // one destination placed as malloc places a caller's buffer.
@@ -252,20 +252,25 @@ class AvcodecSwscaleBgr {
 };
 
 // Velbin decoding to BGR, against its decoder alone and libavcodec +
-// libswscale doing the same; one frame a turn.
+// libswscale doing the same; a pass over the stream a turn, so that each
+// finds its own pictures in the caches as it would running alone.
 void DecodeInTurns(benchmark::State& state, Size s) {
   VelbinBgr velbin(s);
   OdrinelAlone alone(s);
   AvcodecSwscaleBgr avcodec(s);
+  const size_t frames = alone.Frames();
   bool pictures = true;
-  // One pass over the stream first, untimed.
+  const auto pass = [&](auto& decoder) {
+    return [&] {
+      for (size_t i = 0; i < frames; ++i) pictures &= decoder.Decode();
+    };
+  };
   dvr::bench::TakeTurns(state,
-                        {{kVelbin, [&] { pictures &= velbin.Decode(); }},
-                         {kDecodeAlone, [&] { pictures &= alone.Decode(); }},
-                         {kAvcodecSwscale, [&] { pictures &= avcodec.Decode(); }}},
-                        static_cast<int>(alone.Frames()));
+                        {{kVelbin, pass(velbin), double(frames)},
+                         {kDecodeAlone, pass(alone), double(frames)},
+                         {kAvcodecSwscale, pass(avcodec), double(frames)}});
   if (!pictures) state.SkipWithError("no picture");
-  state.SetItemsProcessed(state.iterations() * 3 * int64_t{s.width} * s.height);
+  state.SetItemsProcessed(state.iterations() * 3 * int64_t(frames) * s.width * s.height);
 }
 
 void PrintPair(const dvr::bench::RepetitionCollector& c, const std::string& label, const std::string& benchmark,
@@ -286,9 +291,7 @@ int main(int argc, char** argv) {
     const std::string n = s.name;
     benchmark::RegisterBenchmark(("Bgr/" + n).c_str(), ConvertInTurns, s, false)->Iterations(kConversionRounds);
     benchmark::RegisterBenchmark(("Uyvy/" + n).c_str(), ConvertInTurns, s, true)->Iterations(kConversionRounds);
-    // Four passes over the stream.
-    const int decodeRounds = 4 * static_cast<int>(Frames(s).size());
-    benchmark::RegisterBenchmark(("Decode/" + n).c_str(), DecodeInTurns, s)->Iterations(decodeRounds);
+    benchmark::RegisterBenchmark(("Decode/" + n).c_str(), DecodeInTurns, s)->Iterations(kDecodeRounds);
   }
   dvr::bench::RepeatedArgs args(argc, argv, 9);
   benchmark::Initialize(args.argc(), args.argv());
