@@ -538,7 +538,8 @@ int main(int argc, char** argv) {
       std::printf("       decoding alone");
       PrintSpread("", Ms(alone), "ms");
       for (const char* contender : {kTamrix, kAvcodecSwscale}) {
-        const std::vector<double> with = collector.Values(name, contender), without = collector.Values(name, kAvcodecAlone);
+        const std::vector<double> with = collector.Values(name, contender);
+        const std::vector<double> without = collector.Values(name, kAvcodecAlone);
         std::vector<double> beyond;
         for (size_t k = 0; k < with.size() && k < without.size(); ++k) beyond.push_back(with[k] - without[k]);
         std::printf(";  %s beyond it", contender);
