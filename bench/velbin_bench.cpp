@@ -104,8 +104,9 @@ const char* const kLibyuv = "libyuv";
 const char* const kDecodeAlone = "decode alone";
 const char* const kAvcodecSwscale = "avcodec+swscale";
 
-// Conversions a contender does in one turn: about half a millisecond of
-// work, so that the CPU clock's own cost stays well below the differences.
+// Conversions a contender does in one turn: eight pictures of 1080p, or
+// as many pixels at a smaller size (a millisecond or more of work), so that
+// reading the CPU clock costs far less than the differences measured.
 int ConversionsPerSlot(const Size& s) { return 1920 * 1080 * 8 / (s.width * s.height); }
 constexpr int kConversionRounds = 100, kDecodeRounds = 8;
 
