@@ -76,9 +76,11 @@ class RepetitionCollector : public benchmark::ConsoleReporter {
   bool Has(const std::string& name) const { return cpu_.count(name) > 0; }
   Spread Wall(const std::string& name) const { return SpreadOf(Find(wall_, name)); }
   Spread Cpu(const std::string& name) const { return SpreadOf(Find(cpu_, name)); }
-  Spread Counter(const std::string& name, const std::string& key) const {
+  Spread Counter(const std::string& name, const std::string& key) const { return SpreadOf(Values(name, key)); }
+  // Every repetition's value of a counter, in the order they ran.
+  std::vector<double> Values(const std::string& name, const std::string& key) const {
     const auto it = counters_.find(name);
-    return it == counters_.end() ? Spread{} : SpreadOf(Find(it->second, key));
+    return it == counters_.end() ? std::vector<double>{} : Find(it->second, key);
   }
   // numerator / denominator of the CPU time, run k against run k.
   Spread CpuRatio(const std::string& numerator, const std::string& denominator) const {

@@ -2,13 +2,14 @@
 // (60 access units at 6 and 2 Mbit/s, one a call) through
 // XarnDECODE_Process to NV12 and to RGB3, against libavcodec decoding the
 // same pictures plus libswscale doing the same conversion (to NV12 and to
-// BGR24), one thread each, in the same run; every output picture is checked.
-// Each benchmark runs several times, interleaved with the others; the
-// summary gives medians with their spread (bench/repetitions.h).
+// BGR24), and libavcodec decoding alone: in one thread on one processor,
+// taking turns of a few pictures each, timed by the thread's CPU clock
+// (bench/turns.h); the last output picture of every contender is checked.
 // And encoding 300 pictures of 1280 x 720 to AVC through XarnENCODE_Process,
 // against libavcodec (libx264) encoding the same pictures with the same
-// settings alone. Ends with the ratios (decode goal: at most 1.05; encode
-// goal: within 15 %).
+// settings alone. Each benchmark runs several times, interleaved with the
+// others; the summary gives medians with their spread. Ends with the ratios
+// (decode goal: at most 1.05; encode goal: within 15 %).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,7 +29,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "bench/repetitions.h"
+#include "bench/turns.h"
 #include "mediacodec/include/Tamrix.h"
 
 namespace {
@@ -137,10 +138,6 @@ double StreamKbps(const Stream& stream) {
   return n ? double(bytes) * 8 / 1000 / (double(n) / kCameraFps) : 0;
 }
 
-void CountPictures(benchmark::State& state, const Stream& stream) {
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Pictures(stream).size()));
-}
-
 // libavcodec's H.264 decoder on one thread, giving the whole decoded frame
 // (the 1088 lines of a 1080-line stream), which is what Tamrix lays out.
 AVCodecContext* OpenDecoder() {
@@ -156,7 +153,7 @@ AVCodecContext* OpenDecoder() {
 uint8_t Clamp(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // The last picture of the stream as a whole frame: NV12 and RGB3 (B, G, R
-// by the fixed-point formula of the decode pipeline's Part).
+// by the decode pipeline's fixed-point formula).
 struct Expected {
   int width = 0, height = 0;
   Bytes nv12, rgb3;
@@ -218,93 +215,152 @@ int LargestDifference(const uint8_t* got, size_t size, const Bytes& want) {
 
 enum class Output { kNv12, kRgb3 };
 
-// libavcodec decoding each picture, libswscale converting it: to NV12, or to
-// BGR24 (the bytes of RGB3). libswscale's colour arithmetic is its own, so
-// its BGR24 is only checked to lie near the formula's.
-void DecodeAvcodecSwscale(benchmark::State& state, Stream stream, Output output) {
-  const Expected& want = ExpectedFor(stream);
-  const int w = want.width, h = want.height;
-  AVCodecContext* context = OpenDecoder();
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  const bool nv12 = output == Output::kNv12;
-  SwsContext* sws = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, nv12 ? AV_PIX_FMT_NV12 : AV_PIX_FMT_BGR24,
-                                   SWS_POINT, nullptr, nullptr, nullptr);
-  Bytes out(nv12 ? want.nv12.size() : want.rgb3.size());
-  uint8_t* dst[4] = {out.data(), nv12 ? out.data() + size_t(w) * h : nullptr, nullptr, nullptr};
-  const int dstStride[4] = {nv12 ? w : 3 * w, nv12 ? w : 0, 0, 0};
-  for (auto _ : state) {
-    for (const Bytes& picture : Pictures(stream)) {
-      packet->data = const_cast<uint8_t*>(picture.data());
-      packet->size = static_cast<int>(picture.size());
-      avcodec_send_packet(context, packet);
-      while (avcodec_receive_frame(context, frame) == 0) {
-        sws_scale(sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride);
-        av_frame_unref(frame);
-      }
-    }
-    benchmark::DoNotOptimize(out.data());
-  }
-  const int difference = LargestDifference(out.data(), out.size(), nv12 ? want.nv12 : want.rgb3);
-  state.counters["max_diff"] = difference;
-  if (difference < 0 || difference > (nv12 ? 0 : 4)) state.SkipWithError("wrong picture");
-  CountPictures(state, stream);
-  sws_freeContext(sws);
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&context);
-}
+// Consecutive access units a contender decodes in one turn, and the turns
+// of a repetition: two passes over the stream, so that every repetition
+// ends on the stream's last picture, which is then checked.
+constexpr int kSlotPictures = 6, kRounds = 2 * kStreamPictures / kSlotPictures;
+static_assert(kStreamPictures % kSlotPictures == 0, "turns end on the stream's last picture");
 
-// For information: the decoding alone.
-void DecodeAlone(benchmark::State& state, Stream stream) {
-  AVCodecContext* context = OpenDecoder();
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  for (auto _ : state) {
-    for (const Bytes& picture : Pictures(stream)) {
-      packet->data = const_cast<uint8_t*>(picture.data());
-      packet->size = static_cast<int>(picture.size());
-      avcodec_send_packet(context, packet);
-      while (avcodec_receive_frame(context, frame) == 0) benchmark::DoNotOptimize(frame->data[0][0]);
+// A decoder working through the stream, round and round; the stream starts
+// with a key picture, so each pass decodes as the first did.
+class Decoder {
+ public:
+  virtual ~Decoder() = default;
+  void DecodeNext(const std::vector<Bytes>& pictures) {
+    for (int i = 0; i < kSlotPictures; ++i) Decode(pictures[next_++ % pictures.size()]);
+  }
+  // An error when the last picture written is not the expected one.
+  virtual const char* Check() const = 0;
+
+ protected:
+  virtual void Decode(const Bytes& picture) = 0;
+
+ private:
+  size_t next_ = 0;
+};
+
+// libavcodec on one thread, giving the whole decoded frame, optionally
+// converted by libswscale: to NV12, or to BGR24 (the bytes of RGB3).
+// libswscale's colour arithmetic is its own, so its BGR24 is only checked
+// to lie near the formula's.
+class AvcodecDecoder final : public Decoder {
+ public:
+  AvcodecDecoder(const Expected& want, bool convert, Output output)
+      : want_(want), convert_(convert), nv12_(output == Output::kNv12) {
+    context_ = OpenDecoder();
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    if (!convert_) return;
+    const int w = want.width, h = want.height;
+    sws_ = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, nv12_ ? AV_PIX_FMT_NV12 : AV_PIX_FMT_BGR24, SWS_POINT,
+                          nullptr, nullptr, nullptr);
+    out_.resize(nv12_ ? want.nv12.size() : want.rgb3.size());
+    dst_[0] = out_.data();
+    dst_[1] = nv12_ ? out_.data() + size_t(w) * h : nullptr;
+    stride_[0] = nv12_ ? w : 3 * w;
+    stride_[1] = nv12_ ? w : 0;
+  }
+  ~AvcodecDecoder() override {
+    sws_freeContext(sws_);
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&context_);
+  }
+  const char* Check() const override {
+    if (!convert_) return pictures_ ? nullptr : "no picture";
+    const int difference = LargestDifference(out_.data(), out_.size(), nv12_ ? want_.nv12 : want_.rgb3);
+    return difference < 0 || difference > (nv12_ ? 0 : 4) ? "wrong picture" : nullptr;
+  }
+
+ private:
+  void Decode(const Bytes& picture) override {
+    packet_->data = const_cast<uint8_t*>(picture.data());
+    packet_->size = static_cast<int>(picture.size());
+    avcodec_send_packet(context_, packet_);
+    while (avcodec_receive_frame(context_, frame_) == 0) {
+      if (convert_) sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst_, stride_);
+      benchmark::DoNotOptimize(frame_->data[0][0]);
+      ++pictures_;
+      av_frame_unref(frame_);
     }
   }
-  CountPictures(state, stream);
-  av_frame_free(&frame);
-  av_packet_free(&packet);
-  avcodec_free_context(&context);
-}
+
+  const Expected& want_;
+  const bool convert_, nv12_;
+  AVCodecContext* context_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  SwsContext* sws_ = nullptr;
+  Bytes out_;
+  uint8_t* dst_[4] = {};
+  int stride_[4] = {};
+  int64_t pictures_ = 0;
+};
 
 // Tamrix's output must equal the expected picture byte for byte, laid out
 // at the frame size it reports.
-void DecodeTamrix(benchmark::State& state, Stream stream, Output output) {
+class TamrixDecoder final : public Decoder {
+ public:
+  TamrixDecoder(const Stream& stream, const Expected& want, Output output)
+      : wanted_(output == Output::kNv12 ? want.nv12 : want.rgb3), want_(want), buffer_(wanted_.size()) {
+    const XarnCodecParams params{0, 0x0002 /* hardware */, output == Output::kNv12 ? 3 : 5};
+    if (XarnDECODE_Initiailize(&handle_, &params) != 1) handle_ = nullptr;
+    frame_.width = static_cast<uint32_t>(stream.width), frame_.height = static_cast<uint32_t>(stream.height);
+    frame_.output = buffer_.data();
+  }
+  ~TamrixDecoder() override {
+    if (handle_) XarnDECODE_Uninit(handle_);
+  }
+  bool Open() const { return handle_ != nullptr; }
+  const char* Check() const override {
+    if (frame_.outWidth != uint32_t(want_.width) || frame_.outHeight != uint32_t(want_.height))
+      return "not the frame size";
+    return LargestDifference(buffer_.data(), buffer_.size(), wanted_) != 0 ? "wrong picture" : nullptr;
+  }
+
+ private:
+  void Decode(const Bytes& picture) override {
+    frame_.data = picture.data();
+    frame_.length = static_cast<uint32_t>(picture.size());
+    XarnDECODE_Process(handle_, &frame_);
+    benchmark::DoNotOptimize(buffer_.data());
+  }
+
+  const Bytes& wanted_;
+  const Expected& want_;
+  Bytes buffer_;
+  void* handle_ = nullptr;
+  XarnDecodeFrame frame_{};
+};
+
+// Counter names of the contenders.
+const char* const kTamrix = "Tamrix";
+const char* const kAvcodecSwscale = "avcodec+swscale";
+const char* const kAvcodecAlone = "avcodec alone";
+
+// Tamrix against libavcodec plus libswscale doing the same conversion, and,
+// for NV12, libavcodec decoding alone, taking turns (bench/turns.h).
+void DecodeInTurns(benchmark::State& state, Stream stream, Output output) {
   const Expected& want = ExpectedFor(stream);
-  const Bytes& wanted = output == Output::kNv12 ? want.nv12 : want.rgb3;
-  void* handle = nullptr;
-  const XarnCodecParams params{0, 0x0002 /* hardware */, output == Output::kNv12 ? 3 : 5};
-  if (XarnDECODE_Initiailize(&handle, &params) != 1) {
+  const std::vector<Bytes>& pictures = Pictures(stream);
+  TamrixDecoder tamrix(stream, want, output);
+  if (!tamrix.Open()) {
     state.SkipWithError("no decoder");
     return;
   }
-  Bytes buffer(wanted.size());
-  XarnDecodeFrame frame{};
-  frame.width = static_cast<uint32_t>(stream.width), frame.height = static_cast<uint32_t>(stream.height);
-  frame.output = buffer.data();
-  for (auto _ : state) {
-    for (const Bytes& picture : Pictures(stream)) {
-      frame.data = picture.data();
-      frame.length = static_cast<uint32_t>(picture.size());
-      XarnDECODE_Process(handle, &frame);
-    }
-    benchmark::DoNotOptimize(buffer.data());
+  AvcodecDecoder baseline(want, true, output), alone(want, false, output);
+  std::vector<Decoder*> decoders{&tamrix, &baseline};
+  std::vector<dvr::bench::Contender> contenders{
+      {kTamrix, [&] { tamrix.DecodeNext(pictures); }, kSlotPictures},
+      {kAvcodecSwscale, [&] { baseline.DecodeNext(pictures); }, kSlotPictures}};
+  if (output == Output::kNv12) {
+    decoders.push_back(&alone);
+    contenders.push_back({kAvcodecAlone, [&] { alone.DecodeNext(pictures); }, kSlotPictures});
   }
-  const int difference = LargestDifference(buffer.data(), buffer.size(), wanted);
-  state.counters["max_diff"] = difference;
-  if (frame.outWidth != uint32_t(want.width) || frame.outHeight != uint32_t(want.height))
-    state.SkipWithError("not the frame size");
-  else if (difference != 0)
-    state.SkipWithError("wrong picture");
-  CountPictures(state, stream);
-  XarnDECODE_Uninit(handle);
+  dvr::bench::TakeTurns(state, contenders, kStreamPictures / kSlotPictures);  // one pass first, untimed
+  for (const Decoder* decoder : decoders)
+    if (const char* error = decoder->Check()) state.SkipWithError(error);
+  state.SetItemsProcessed(state.iterations() * kSlotPictures * int64_t(contenders.size()));
 }
 
 // ---- encoding ----
@@ -437,6 +493,7 @@ dvr::bench::Spread Ms(dvr::bench::Spread ns) { return {ns.median / 1e6, ns.min /
 
 int main(int argc, char** argv) {
   av_log_set_level(AV_LOG_QUIET);  // as the runtime does: no encoder statistics among the figures
+  dvr::bench::PinAndDescribe("tamrix_bench");
   for (const Stream& stream : kStreams) {
     const std::string n = std::string("Decode/") + stream.name + "/";
     if (Pictures(stream).empty()) {
@@ -444,14 +501,11 @@ int main(int argc, char** argv) {
       continue;
     }
     ExpectedFor(stream);
-    benchmark::RegisterBenchmark((n + "AvcodecAlone").c_str(), DecodeAlone, stream)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((n + "AvcodecSwscaleNv12").c_str(), DecodeAvcodecSwscale, stream, Output::kNv12)
+    benchmark::RegisterBenchmark((n + "Nv12").c_str(), DecodeInTurns, stream, Output::kNv12)
+        ->Iterations(kRounds)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((n + "TamrixNv12").c_str(), DecodeTamrix, stream, Output::kNv12)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((n + "AvcodecSwscaleBgr24").c_str(), DecodeAvcodecSwscale, stream, Output::kRgb3)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((n + "TamrixRgb3").c_str(), DecodeTamrix, stream, Output::kRgb3)
+    benchmark::RegisterBenchmark((n + "Rgb3").c_str(), DecodeInTurns, stream, Output::kRgb3)
+        ->Iterations(kRounds)
         ->Unit(benchmark::kMillisecond);
   }
   EncodeInput();
@@ -463,19 +517,34 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   std::printf("\nratio = Tamrix / libavcodec + libswscale doing the same conversion (goal: at most 1.05), by the\n"
-              "CPU time of the single-threaded runs: median of the repetitions (minimum .. maximum)\n");
+              "CPU time of one thread, taking turns of %d pictures on one processor: per picture, median of the\n"
+              "%zu repetitions (minimum .. maximum); the ratio is taken repetition by repetition\n",
+              kSlotPictures, collector.Values(std::string("Decode/") + kStreams[0].name + "/Nv12", kTamrix).size());
   for (const Stream& stream : kStreams) {
     const std::string n = std::string("Decode/") + stream.name + "/";
     std::printf("%s: %zu access units, %.0f kbit/s at %d pictures a second\n", stream.name,
                 Pictures(stream).size(), StreamKbps(stream), kCameraFps);
-    const std::pair<std::string, std::string> pairs[] = {{n + "TamrixNv12", n + "AvcodecSwscaleNv12"},
-                                                         {n + "TamrixRgb3", n + "AvcodecSwscaleBgr24"}};
-    for (const auto& [name, base] : pairs) {
-      if (!collector.Has(name) || !collector.Has(base)) continue;
-      std::printf("  %-30s", name.c_str());
-      PrintSpread("", Ms(collector.Cpu(name)), "ms");
-      PrintSpread(" vs", Ms(collector.Cpu(base)), "ms");
-      PrintSpread("  ratio", collector.CpuRatio(name, base), "");
+    for (const char* output : {"Nv12", "Rgb3"}) {
+      const std::string name = n + output;
+      if (!collector.Has(name)) continue;
+      std::printf("  %-4s Tamrix", output);
+      PrintSpread("", Ms(collector.Counter(name, kTamrix)), "ms");
+      PrintSpread(" vs", Ms(collector.Counter(name, kAvcodecSwscale)), "ms");
+      PrintSpread("  ratio", dvr::bench::RatioOf(collector, name, kTamrix, kAvcodecSwscale), "");
+      std::printf("\n");
+      const dvr::bench::Spread alone = collector.Counter(name, kAvcodecAlone);
+      if (alone.median <= 0) continue;
+      // What each costs beyond decoding, repetition by repetition.
+      std::printf("       decoding alone");
+      PrintSpread("", Ms(alone), "ms");
+      for (const char* contender : {kTamrix, kAvcodecSwscale}) {
+        const std::vector<double> with = collector.Values(name, contender);
+        const std::vector<double> without = collector.Values(name, kAvcodecAlone);
+        std::vector<double> beyond;
+        for (size_t k = 0; k < with.size() && k < without.size(); ++k) beyond.push_back(with[k] - without[k]);
+        std::printf(";  %s beyond it", contender);
+        PrintSpread("", Ms(dvr::bench::SpreadOf(beyond)), "ms");
+      }
       std::printf("\n");
     }
   }

@@ -269,6 +269,96 @@ TEST_F(RuntimeDecode, PicturesComeAsTheirEndsAreSeenAndSyncPointsRetire) {
   EXPECT_EQ(Luma(surface), reference[2].y);
 }
 
+// A picture whose bytes arrive in two pieces before the drain: the first
+// piece, one picture by itself, is held as it is; the second sends both
+// through the parser. Cut where a piece ends in the middle of the start
+// code, header or first macroblock number of the picture's slice, too.
+TEST_F(RuntimeDecode, APictureArrivingInPiecesDecodesAsAWhole) {
+  const Bytes stream = ReadFixture("avc_96x64.h264");
+  const std::vector<Bytes> chunks = SplitPictures(MFX_CODEC_AVC, stream);
+  const auto reference = ReferenceDecode(MFX_CODEC_AVC, stream);
+  ASSERT_GE(chunks.size(), 3u);
+  const Bytes& picture = chunks[1];
+  size_t slice = 0;  // the slice's header byte
+  for (size_t i = 0; i + 3 < picture.size() && !slice; ++i)
+    if (picture[i] == 0 && picture[i + 1] == 0 && picture[i + 2] == 1 && (picture[i + 3] & 0x1F) == 1) slice = i + 3;
+  ASSERT_NE(slice, 0u);
+  const struct {
+    const char* where;
+    size_t cut;
+  } cuts[] = {
+      {"after the first byte", 1},
+      {"inside the slice's start code", slice - 1},
+      {"after the slice's header byte", slice + 1},
+      {"in the middle of the slice", (slice + picture.size()) / 2},
+      {"before the last byte", picture.size() - 1},
+  };
+  for (const auto& c : cuts) {
+    SCOPED_TRACE(c.where);
+    ASSERT_EQ(Header(MFX_CODEC_AVC, chunks[0]), MFX_ERR_NONE);
+    ASSERT_EQ(MFXVideoDECODE_Init(session_, &params_), MFX_ERR_NONE);
+    mfxFrameSurface1 surface = Surface();
+    mfxSyncPoint sync = nullptr;
+    const auto drained = [&]() -> Bytes {
+      if (Decode(nullptr, &surface, &sync) != MFX_ERR_NONE) return {};
+      MFXVideoCORE_SyncOperation(session_, sync, 60000);
+      EXPECT_EQ(Decode(nullptr, &surface, &sync), MFX_ERR_MORE_DATA) << "one picture a drain";
+      return Luma(surface);
+    };
+    EXPECT_EQ(Decode(&bs_, &surface, &sync), MFX_ERR_MORE_DATA);
+    EXPECT_EQ(drained(), reference[0].y);
+
+    Append(Bytes(picture.begin(), picture.begin() + std::ptrdiff_t(c.cut)));
+    EXPECT_EQ(Decode(&bs_, &surface, &sync), MFX_ERR_MORE_DATA);
+    EXPECT_EQ(bs_.DataLength, 0u);
+    Append(Bytes(picture.begin() + std::ptrdiff_t(c.cut), picture.end()));
+    EXPECT_EQ(Decode(&bs_, &surface, &sync), MFX_ERR_MORE_DATA);
+    EXPECT_EQ(bs_.DataLength, 0u);
+    EXPECT_EQ(drained(), reference[1].y);
+
+    Append(chunks[2]);  // references intact
+    EXPECT_EQ(Decode(&bs_, &surface, &sync), MFX_ERR_MORE_DATA);
+    EXPECT_EQ(drained(), reference[2].y);
+    EXPECT_EQ(MFXVideoDECODE_Close(session_), MFX_ERR_NONE);
+  }
+}
+
+// Parameter sets after a picture's slices begin the next picture: the
+// picture in front of them comes out at once, as when the next picture's
+// slice follows it, and the sets go with the picture behind them.
+TEST_F(RuntimeDecode, ParameterSetsBehindAPictureEndItAtOnce) {
+  const Bytes stream = ReadFixture("avc_96x64.h264");
+  const std::vector<Bytes> chunks = SplitPictures(MFX_CODEC_AVC, stream);
+  const auto reference = ReferenceDecode(MFX_CODEC_AVC, stream);
+  ASSERT_GE(chunks.size(), 3u);
+  size_t sets = 0;  // the first picture's bytes in front of its slice: parameter sets
+  for (size_t i = 0; i + 3 < chunks[0].size() && !sets; ++i)
+    if (chunks[0][i] == 0 && chunks[0][i + 1] == 0 && chunks[0][i + 2] == 1 && (chunks[0][i + 3] & 0x1F) == 5)
+      sets = i;
+  ASSERT_GT(sets, 0u);
+  ASSERT_EQ(Header(MFX_CODEC_AVC, chunks[0]), MFX_ERR_NONE);
+  ASSERT_EQ(MFXVideoDECODE_Init(session_, &params_), MFX_ERR_NONE);
+  mfxFrameSurface1 surface = Surface();
+  mfxSyncPoint sync = nullptr;
+  EXPECT_EQ(Decode(&bs_, &surface, &sync), MFX_ERR_MORE_DATA);
+  ASSERT_EQ(Decode(nullptr, &surface, &sync), MFX_ERR_NONE);
+  MFXVideoCORE_SyncOperation(session_, sync, 60000);
+  EXPECT_EQ(Decode(nullptr, &surface, &sync), MFX_ERR_MORE_DATA);
+
+  Bytes picture = chunks[1];
+  picture.insert(picture.end(), chunks[0].begin(), chunks[0].begin() + std::ptrdiff_t(sets));
+  Append(picture);
+  ASSERT_EQ(Decode(&bs_, &surface, &sync), MFX_ERR_NONE) << "without waiting for the drain";
+  MFXVideoCORE_SyncOperation(session_, sync, 60000);
+  EXPECT_EQ(Luma(surface), reference[1].y);
+
+  Append(chunks[2]);
+  while (Decode(&bs_, &surface, &sync) == MFX_ERR_NONE) MFXVideoCORE_SyncOperation(session_, sync, 60000);
+  ASSERT_EQ(Decode(nullptr, &surface, &sync), MFX_ERR_NONE);
+  MFXVideoCORE_SyncOperation(session_, sync, 60000);
+  EXPECT_EQ(Luma(surface), reference[2].y);
+}
+
 TEST_F(RuntimeDecode, UnsynchronisedPicturesBeyondTheDepthMakeItBusy) {
   const Bytes stream = ReadFixture("avc_96x64.h264");
   ASSERT_EQ(Header(MFX_CODEC_AVC, stream), MFX_ERR_NONE);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +36,55 @@ size_t Vc1FrameStart(const mfxU8* data, size_t size) {
 // The parser copies its input with the padding libavcodec reads ahead, so
 // it never reads from the application's buffer directly.
 thread_local std::vector<mfxU8> t_input;
+
+// An Exp-Golomb number read from the bytes in front of `end`: 1 read, 0
+// when its bits go past `end`, -1 when it is longer than a macroblock
+// number can be.
+int ReadUnsignedGolomb(const mfxU8* data, const mfxU8* end, unsigned* value) {
+  const size_t bytes = std::min<size_t>(static_cast<size_t>(end - data), 5);
+  std::uint64_t bits = 0;
+  for (size_t i = 0; i < bytes; ++i) bits |= std::uint64_t{data[i]} << (56 - 8 * i);
+  const size_t available = 8 * bytes;
+  int zeros = 0;
+  while (zeros < 20 && zeros < int(available) && !(bits & (std::uint64_t{1} << (63 - zeros)))) ++zeros;
+  if (zeros == 20) return -1;
+  if (size_t(2 * zeros + 1) > available) return bytes == 5 ? -1 : 0;
+  *value = static_cast<unsigned>((bits >> (63 - 2 * zeros)) - 1);
+  return 1;
+}
+
+// Whether AVC bytes hold no start of a second access unit by the rules
+// libavcodec's parser cuts pictures with: after a slice, a parameter set,
+// SEI or delimiter, or a slice whose first macroblock is not behind the
+// last slice's, begins the next picture. A start code whose header has not
+// all arrived decides nothing yet.
+bool OneAvcAccessUnit(const mfxU8* data, size_t size) {
+  const mfxU8* const end = data + size;
+  bool sliceSeen = false;
+  unsigned lastMb = 0;
+  for (const mfxU8* p = data; p + 3 < end;) {
+    p = static_cast<const mfxU8*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
+    if (!p || p + 3 >= end) break;
+    if (p[1] != 0 || p[2] != 1) {
+      ++p;
+      continue;
+    }
+    p += 3;
+    const int type = *p & 0x1F;
+    if (type == 6 || type == 7 || type == 8 || type == 9) {
+      if (sliceSeen) return false;
+    } else if (type == 1 || type == 2 || type == 5) {
+      unsigned mb = 0;
+      const int read = ReadUnsignedGolomb(p + 1, end, &mb);
+      if (read < 0) return false;
+      if (read == 0) break;
+      if (sliceSeen && mb <= lastMb) return false;
+      sliceSeen = true;
+      lastMb = mb;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -158,22 +208,53 @@ size_t StreamDecoder::UsableBytes(const mfxBitstream& bs, bool* larger) const {
   return bs.DataLength;
 }
 
+// Gives `size` bytes (padded for libavcodec) to the parser until it has
+// taken them all, each picture it cuts to the decoder.
+mfxStatus StreamDecoder::Parse(const mfxU8* padded, size_t size, size_t* taken) {
+  mfxU8* out = nullptr;
+  int outSize = 0;
+  const int used = av_parser_parse2(parser_, parserContext_, &out, &outSize, padded, static_cast<int>(size),
+                                    AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+  if (used < 0 || (used == 0 && outSize == 0)) return MFX_ERR_UNDEFINED_BEHAVIOR;  // never loop on a stuck parser
+  *taken = static_cast<size_t>(used);
+  if (used > 0) parserHolds_ = true;
+  if (outSize > 0) Send(out, outSize);
+  return MFX_ERR_NONE;
+}
+
+// An AVC chunk that is one access unit, given whole while the parser holds
+// nothing (a camera's access unit a chunk, drained after each), is held
+// apart and goes to the decoder at the drain as it is: the parser would cut
+// the same packet, but it clears a buffer of the picture's size for each
+// picture it cuts and must be opened anew after each drain. Bytes that come
+// before the drain go to the parser behind the held ones.
 mfxStatus StreamDecoder::Feed(mfxBitstream* bs) {
   if (bs->DataLength == 0) return MFX_ERR_MORE_DATA;
   bool larger = false;
   const size_t usable = std::min<size_t>(UsableBytes(*bs, &larger), INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE);
   if (usable == 0) return larger ? MFX_ERR_INCOMPATIBLE_VIDEO_PARAM : MFX_ERR_MORE_DATA;
-  t_input.assign(bs->Data + bs->DataOffset, bs->Data + bs->DataOffset + usable);
+  const mfxU8* data = bs->Data + bs->DataOffset;
+  if (codecId_ == MFX_CODEC_AVC && !parserHolds_ && unparsed_.empty() && OneAvcAccessUnit(data, usable)) {
+    unparsed_.assign(data, data + usable);
+    bs->DataOffset += static_cast<mfxU32>(usable);
+    bs->DataLength -= static_cast<mfxU32>(usable);
+    return MFX_ERR_NONE;
+  }
+  if (!unparsed_.empty()) {
+    t_input.assign(unparsed_.begin(), unparsed_.end());
+    t_input.resize(unparsed_.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    for (size_t done = 0, taken = 0; done < unparsed_.size(); done += taken)
+      if (const mfxStatus parsed = Parse(t_input.data() + done, unparsed_.size() - done, &taken);
+          parsed != MFX_ERR_NONE)
+        return parsed;
+    unparsed_.clear();
+  }
+  t_input.assign(data, data + usable);
   t_input.resize(usable + AV_INPUT_BUFFER_PADDING_SIZE, 0);
-  mfxU8* out = nullptr;
-  int outSize = 0;
-  const int used = av_parser_parse2(parser_, parserContext_, &out, &outSize, t_input.data(), static_cast<int>(usable),
-                                    AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-  if (used < 0 || (used == 0 && outSize == 0)) return MFX_ERR_UNDEFINED_BEHAVIOR;  // never loop on a stuck parser
-  bs->DataOffset += static_cast<mfxU32>(used);
-  bs->DataLength -= static_cast<mfxU32>(used);
-  if (used > 0) parserHolds_ = true;
-  if (outSize > 0) Send(out, outSize);
+  size_t taken = 0;
+  if (const mfxStatus parsed = Parse(t_input.data(), usable, &taken); parsed != MFX_ERR_NONE) return parsed;
+  bs->DataOffset += static_cast<mfxU32>(taken);
+  bs->DataLength -= static_cast<mfxU32>(taken);
   return MFX_ERR_NONE;
 }
 
@@ -192,6 +273,11 @@ mfxStatus StreamDecoder::Next(mfxBitstream* bs) {
   for (;;) {
     if (Receive()) return MFX_ERR_NONE;
     if (!bs) {
+      if (!unparsed_.empty()) {
+        Send(unparsed_.data(), static_cast<int>(unparsed_.size()));
+        unparsed_.clear();
+        continue;
+      }
       if (!parserHolds_) return GiveHeld() ? MFX_ERR_NONE : MFX_ERR_MORE_DATA;
       if (const mfxStatus flushed = FlushParser(); flushed != MFX_ERR_NONE) return flushed;
       continue;

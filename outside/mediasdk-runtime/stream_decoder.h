@@ -10,6 +10,10 @@
 // for (MFX_ERR_INCOMPATIBLE_VIDEO_PARAM: the application re-reads the
 // header and starts a decoder of the new size).
 //
+// An AVC chunk that is one whole access unit, the usual case of a camera's
+// stream, is not parsed: it is held as it is until the drain or the next
+// bytes (which go to the parser behind it).
+//
 // Draining (no bitstream) hands the bytes the parser still holds to the
 // decoder as the last picture of the chunk and gives out every picture the
 // decoder can give without ending the stream: ending it inside libavcodec
@@ -24,7 +28,9 @@
 // Threads: one thread at a time (the session's).
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <mfxvideo.h>
 
@@ -62,6 +68,7 @@ class StreamDecoder {
   bool GiveHeld();
   void Send(const mfxU8* data, int size);
   mfxStatus Feed(mfxBitstream* bitstream);
+  mfxStatus Parse(const mfxU8* padded, size_t size, size_t* taken);
   mfxStatus FlushParser();
   size_t UsableBytes(const mfxBitstream& bitstream, bool* larger) const;
 
@@ -76,6 +83,7 @@ class StreamDecoder {
   AVFrame* held_ = nullptr;  // MPEG-2 reference picture shown after the B-pictures behind it
   bool seenB_ = false;
   bool parserHolds_ = false;  // bytes given to the parser since its last packet
+  std::vector<mfxU8> unparsed_;  // one AVC access unit kept from the parser until the drain
 };
 
 }  // namespace mfxsw

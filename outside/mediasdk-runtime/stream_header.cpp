@@ -1,5 +1,6 @@
 #include "stream_header.h"
 
+#include <cstring>
 #include <vector>
 
 #include "bit_reader.h"
@@ -9,10 +10,16 @@ namespace {
 
 constexpr mfxU16 Align(mfxU32 value, mfxU32 to) { return static_cast<mfxU16>((value + to - 1) / to * to); }
 
-// Position of the next 00 00 01 at or after `from`, or `size`.
+// Position of the next 00 00 01 at or after `from`, or `size`. Every
+// chunk is searched so, whole: memchr finds its zero bytes (rare in coded
+// pictures) at the speed of the machine's vector code.
 size_t NextStartCode(const mfxU8* data, size_t size, size_t from) {
-  for (size_t i = from; i + 2 < size; ++i)
-    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) return i;
+  for (size_t i = from; i + 2 < size; ++i) {
+    const void* zero = std::memchr(data + i, 0, size - 2 - i);
+    if (!zero) break;
+    i = static_cast<size_t>(static_cast<const mfxU8*>(zero) - data);
+    if (data[i + 1] == 0 && data[i + 2] == 1) return i;
+  }
   return size;
 }
 
