@@ -83,7 +83,7 @@ TEST_F(IpCameraPage, AButtonStartsItsProgramWithTheTypedTextAsPlainArgumentsWhil
       },
       [&](Page& p) {
         EXPECT_TRUE(p.IsWaitingForProgram());
-        EXPECT_EQ(p.GetItemCount(), 10);
+        EXPECT_EQ(p.GetItemCount(), CWebcamStringFile().ReadLayout(1).count);
         started = ReadHeldProgram();
       },
       [](Page& p) {
