@@ -51,6 +51,7 @@
 #include "setup/pos/dlg_user_table.h"
 #endif
 #include "setup/pos/dlg_pos.h"
+#include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_parse_option.h"
 #include "setup/pos/dlg_pos_section.h"
 #include "setup/pos/dlg_pos_section_entry.h"
@@ -211,6 +212,24 @@ TEST_F(CorvaneLayout, SectionPages) {
   Look<CDlgBackup>("backup-page");
   Look<CDlgUser>("users-page");
   Look<CDlgPos>("pos-page");
+}
+
+// The POS page shows one tab at a time: each is looked at as the operator
+// opens it, with its tab button.
+TEST_F(CorvaneLayout, EveryTabOfThePosPage) {
+  using Page = dvr::testing::Scripted<CDlgPos>;
+  Page page;
+  std::vector<int> looked;
+  for (int tab = 1; tab <= 6; ++tab) {
+    page.steps.push_back([tab](Page& p) { corvane::system::testing::ClickOn(p.GetControl(corvane::pos::kPosTabIds[tab - 1])); });
+    page.steps.push_back([tab, &looked](Page& p) {
+      ASSERT_EQ(p.GetCurTab(), tab);
+      LookAt(p.m_hWnd, "pos-page-tab-" + std::to_string(tab));
+      looked.push_back(tab);
+    });
+  }
+  page.DoModal();
+  EXPECT_EQ(looked, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(CorvaneLayout, Windows) {
