@@ -71,6 +71,7 @@
 #include "setup/system/dlg_sound.h"
 #include "setup/system/dlg_system.h"
 #include "setup/system/dlg_user.h"
+#include "setup/system/system_ids.h"
 #include "setup/system/system_test_support.h"
 
 namespace corvane::layout::testing {
@@ -230,6 +231,36 @@ TEST_F(CorvaneLayout, EveryTabOfThePosPage) {
   }
   page.DoModal();
   EXPECT_EQ(looked, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// The event action popup shows one tab at a time, as the POS page does.
+TEST_F(CorvaneLayout, EveryTabOfTheEventActionPopup) {
+  using Popup = dvr::testing::Scripted<CDlgEventAction>;
+  const int tabs[] = {corvane::system::kActionTab0Id, corvane::system::kActionTab1Id,
+                      corvane::system::kActionTab2Id, corvane::system::kActionTab3Id,
+                      corvane::system::kActionTab4Id, corvane::system::kActionTab5Id};
+  EVENTACTION* action = new EVENTACTION{};
+  Popup popup;
+  popup.SetChannelCount(6, 0);
+  popup.SetActionData(action);
+  std::vector<int> looked;
+  for (int tab = 0; tab < kEventTabs; ++tab) {
+    popup.steps.push_back([&, tab](Popup& p) {
+      CWnd* button = p.GetDlgItem(tabs[tab]);
+      // A tab whose action the recorder lacks stays disabled.
+      if (button && button->IsWindowEnabled()) corvane::system::testing::ClickOn(button);
+    });
+    popup.steps.push_back([&, tab](Popup& p) {
+      if (p.GetCurrentTab() != tab) return;
+      LookAt(p.m_hWnd, "event-action-tab-" + std::to_string(tab));
+      looked.push_back(tab);
+    });
+  }
+  popup.DoModal();
+  FreeEventAction(action);
+  // Alarm, relay, e-mail, PTZ and phone at least.
+  ASSERT_GE(looked.size(), 5u);
+  EXPECT_EQ(std::vector<int>(looked.begin(), looked.begin() + 5), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(CorvaneLayout, Windows) {
