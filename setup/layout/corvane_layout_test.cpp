@@ -13,20 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "outside/pyrrin/pyrrin.h"
 #include "outside/vizedod/ordinals.h"
 #include "platform/files/file_api.h"
 #include "platform/net/winsock.h"
 #include "platform/serial/serial_test_support.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/layout_check.h"
+#include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/dlg_camera_file.h"
-#include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/dlg_camera_list_panel.h"
 #include "setup/camera/dlg_ip_camera.h"
 #include "setup/camera/dlg_preset_tour.h"
 #include "setup/camera/dlg_ptz_setup.h"
 #include "setup/camera/dlg_vs_sensor.h"
+#include "setup/camera/webcam_string_file.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_static.h"
@@ -42,8 +44,6 @@
 #include "setup/network/dlg_mail.h"
 #include "setup/network/dlg_net_stream.h"
 #include "setup/network/dlg_remote_notify.h"
-#include "setup/camera/webcam_string_file.h"
-#include "outside/pyrrin/pyrrin.h"
 #include "setup/pos/dlg_capture_monitor.h"
 #include "setup/pos/dlg_db_connect.h"
 #if CORVANE_LAYOUT_POS_DATABASE
@@ -77,6 +77,7 @@
 namespace corvane::layout::testing {
 namespace {
 
+using corvane::system::testing::ClickOn;
 using dvr::testing::LayoutControl;
 
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
@@ -222,7 +223,7 @@ TEST_F(CorvaneLayout, EveryTabOfThePosPage) {
   Page page;
   std::vector<int> looked;
   for (int tab = 1; tab <= 6; ++tab) {
-    page.steps.push_back([tab](Page& p) { corvane::system::testing::ClickOn(p.GetControl(corvane::pos::kPosTabIds[tab - 1])); });
+    page.steps.push_back([tab](Page& p) { ClickOn(p.GetControl(corvane::pos::kPosTabIds[tab - 1])); });
     page.steps.push_back([tab, &looked](Page& p) {
       ASSERT_EQ(p.GetCurTab(), tab);
       LookAt(p.m_hWnd, "pos-page-tab-" + std::to_string(tab));
@@ -248,7 +249,7 @@ TEST_F(CorvaneLayout, EveryTabOfTheEventActionPopup) {
     popup.steps.push_back([&, tab](Popup& p) {
       CWnd* button = p.GetDlgItem(tabs[tab]);
       // A tab whose action the recorder lacks stays disabled.
-      if (button && button->IsWindowEnabled()) corvane::system::testing::ClickOn(button);
+      if (button && button->IsWindowEnabled()) ClickOn(button);
     });
     popup.steps.push_back([&, tab](Popup& p) {
       if (p.GetCurrentTab() != tab) return;
@@ -424,7 +425,7 @@ TEST_F(CorvaneLayout, CameraPageWindows) {
   Page page;
   bool looked = false;
   int tries = 0;
-  page.steps = {[](Page& p) { corvane::system::testing::ClickOn(p.GetControl(camera_popup_ids::kListPanelButton)); },
+  page.steps = {[](Page& p) { ClickOn(p.GetControl(camera_popup_ids::kListPanelButton)); },
                 [&](Page& p) {
                   CDlgCameraListPanel* panel = p.GetListPanel();
                   // The click is handled once the page's queue gets to it
