@@ -229,9 +229,26 @@ TEST_F(CorvaneLayout, EveryTabOfThePosPage) {
       LookAt(p.m_hWnd, "pos-page-tab-" + std::to_string(tab));
       looked.push_back(tab);
     });
+    if (tab != 5) continue;
+    // The Ports tab shows the fields of the kind of port chosen in its
+    // tree: serial ports first, then network ports and cameras.
+    for (int root = 1; root <= 2; ++root) {
+      page.steps.push_back([root](Page& p) {
+        auto* tree = static_cast<CTreeCtrl*>(p.GetControl(corvane::pos::kPosTreeId));
+        ASSERT_NE(tree, nullptr);
+        HTREEITEM item = tree->GetRootItem();
+        for (int i = 0; i < root && item; ++i) item = tree->GetNextSiblingItem(item);
+        ASSERT_NE(item, nullptr);
+        tree->SelectItem(item);
+      });
+      page.steps.push_back([root, &looked](Page& p) {
+        LookAt(p.m_hWnd, "pos-page-ports-" + std::to_string(root));
+        looked.push_back(50 + root);
+      });
+    }
   }
   page.DoModal();
-  EXPECT_EQ(looked, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(looked, (std::vector<int>{1, 2, 3, 4, 5, 51, 52, 6}));
 }
 
 // The event action popup shows one tab at a time, as the POS page does.
