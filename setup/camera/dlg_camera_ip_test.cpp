@@ -314,7 +314,7 @@ TEST_F(CameraIp, TheCodecChosenOnTheIpCameraPageIsWhatTheCameraPagesApplyWrites)
                   [&](Page& p) {
                     auto* ip = dynamic_cast<CDlgIpCamera*>(CWnd::FromHandle(::GetActiveWindow()));
                     if (!ip) return p.RunAgainLater();
-                    auto* list = static_cast<CComboBox*>(ip->GetContentControl(9));  // the "$F_DCODEC$" list
+                    auto* list = static_cast<CComboBox*>(ip->GetContentControl(10));  // the "$F_DCODEC$" list
                     ASSERT_NE(list, nullptr);
                     list->SetCurSel(c.chosen);
                     corvane::camera::testing::Click(ip->GetButton(CDlgIpCamera::kOkId));

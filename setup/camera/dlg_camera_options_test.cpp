@@ -426,7 +426,7 @@ TEST_F(CameraOptions, TheIpCameraPagesResolutionSurvivesThePagesApply) {
       [](Page& p) {
         auto* popup = Nested<CDlgIpCamera>();
         if (!popup) return p.RunAgainLater();
-        auto* list = static_cast<CComboBox*>(popup->GetContentControl(7));  // the resolution list
+        auto* list = static_cast<CComboBox*>(popup->GetContentControl(8));  // the resolution list
         ASSERT_NE(list, nullptr);
         list->SetCurSel(1);
         Click(popup->GetButton(CDlgIpCamera::kOkId));

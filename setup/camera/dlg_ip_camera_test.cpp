@@ -30,10 +30,10 @@ using Page = Scripted<CDlgIpCamera>;
 // Items of the shipped layouts.
 constexpr int kGenericAddress = 2;    // KEY1 edit
 constexpr int kGenericUser = 4;       // KEY7 edit
-constexpr int kGenericResolution = 7; // Web_Resolution list
-constexpr int kGenericSound = 8;      // AUDIO check box
-constexpr int kGenericTest = 9;       // the program button
-constexpr int kMegaCodec = 9;         // OUTPUT_FORMAT list, "$F_DCODEC$"
+constexpr int kGenericResolution = 8; // Web_Resolution list
+constexpr int kGenericSound = 9;      // AUDIO check box
+constexpr int kGenericTest = 10;      // the program button
+constexpr int kMegaCodec = 10;        // OUTPUT_FORMAT list, "$F_DCODEC$"
 constexpr int kRemoteSensors = 12;    // the "$EVENTDLG$" button
 
 // The VS sensor sub-page is built beside this page; until it is wired in,
@@ -83,7 +83,7 @@ TEST_F(IpCameraPage, AButtonStartsItsProgramWithTheTypedTextAsPlainArgumentsWhil
       },
       [&](Page& p) {
         EXPECT_TRUE(p.IsWaitingForProgram());
-        EXPECT_EQ(p.GetItemCount(), 10);
+        EXPECT_EQ(p.GetItemCount(), CWebcamStringFile().ReadLayout(1).count);
         started = ReadHeldProgram();
       },
       [](Page& p) {

@@ -2,22 +2,33 @@
 // default skin and looked at as a person meets it: nothing outside its
 // window, no controls on top of each other, every text fitting, no blank
 // button. With DVR_GALLERY_DIR set, each window's picture is saved there.
+// Popups that work on devices or ports open on real ones, as their own
+// tests do: device files of the POS libraries, a pseudo-terminal behind a
+// COM port, a loopback socket.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "outside/pyrrin/pyrrin.h"
 #include "outside/vizedod/ordinals.h"
+#include "platform/files/file_api.h"
+#include "platform/net/winsock.h"
+#include "platform/serial/serial_test_support.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/layout_check.h"
+#include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/dlg_camera_file.h"
 #include "setup/camera/dlg_camera_list_panel.h"
+#include "setup/camera/dlg_ip_camera.h"
 #include "setup/camera/dlg_preset_tour.h"
 #include "setup/camera/dlg_ptz_setup.h"
 #include "setup/camera/dlg_vs_sensor.h"
+#include "setup/camera/webcam_string_file.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_static.h"
@@ -33,8 +44,16 @@
 #include "setup/network/dlg_mail.h"
 #include "setup/network/dlg_net_stream.h"
 #include "setup/network/dlg_remote_notify.h"
+#include "setup/pos/dlg_capture_monitor.h"
 #include "setup/pos/dlg_db_connect.h"
+#if CORVANE_LAYOUT_POS_DATABASE
+#include "setup/pos/dlg_item_search.h"
+#include "setup/pos/dlg_user_table.h"
+#endif
 #include "setup/pos/dlg_pos.h"
+#include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/dlg_pos_parse_option.h"
+#include "setup/pos/dlg_pos_section.h"
 #include "setup/pos/dlg_pos_section_entry.h"
 #include "setup/system/dlg_backup.h"
 #include "setup/system/dlg_channel_select.h"
@@ -52,10 +71,13 @@
 #include "setup/system/dlg_sound.h"
 #include "setup/system/dlg_system.h"
 #include "setup/system/dlg_user.h"
+#include "setup/system/system_ids.h"
+#include "setup/system/system_test_support.h"
 
 namespace corvane::layout::testing {
 namespace {
 
+using corvane::system::testing::ClickOn;
 using dvr::testing::LayoutControl;
 
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
@@ -66,6 +88,18 @@ const std::vector<std::string> kAccepted = {
     // lines as windows of its own beside it (id 0xFFFF); the horizontal
     // bar runs one pixel under the corner so that no seam shows.
     "* 65535 overlaps 65535",
+    // The Replace section's list gives its six columns ten units of an
+    // eighth of its width (search and replacement text three each): it
+    // scrolls sideways, as every list of that section does.
+    "pos-section-list-6 13039 columns wider than the list",
+    // The preset tour is a plain dialog: its group box comes first and so
+    // lies above what it holds, but a standard group box draws only its
+    // frame and caption, and what it holds shows through.
+    "preset-tour -1 covers",
+    // The tour's keypad keeps two blank, disabled keys beside 0, so that
+    // its keys stand in a grid.
+    "preset-tour 1013 button without text or picture",
+    "preset-tour 1014 button without text or picture",
 };
 
 // What the setup pages' own controls draw, which the standard
@@ -123,22 +157,33 @@ class CorvaneLayout : public ::testing::Test {
   }
   void TearDown() override { theApp.m_nProgramMode = 0; }
 
-  // Opens `Dialog` modally, looks at it once it is up, and closes it.
+  // Looks at a window that is up: what the check finds (less the
+  // accepted findings) fails the test; its picture goes to the gallery.
+  static void LookAt(HWND window, const std::string& name) {
+    const auto findings = dvr::testing::CheckLayout(window, name, Describe);
+    for (const std::string& f : dvr::testing::WithoutAccepted(findings, kAccepted)) ADD_FAILURE() << f;
+    dvr::testing::SaveToGallery(window, "corvane-" + name);
+  }
+
+  // Opens `Dialog` modally (DoModal, or `run` for a dialog opened by a
+  // call of its own), looks at it once it is up, and closes it.
   template <class Dialog>
-  void Look(const std::string& name, const std::function<void(Dialog&)>& prepare = {}) {
+  void Look(const std::string& name, const std::function<void(Dialog&)>& prepare = {},
+            const std::function<void(Dialog&)>& run = {}) {
     using Scripted = dvr::testing::Scripted<Dialog>;
     Scripted dialog;
     if (prepare) prepare(dialog);
-    std::vector<std::string> findings;
     bool looked = false;
     dialog.steps = {[&](Scripted& d) {
-      findings = dvr::testing::CheckLayout(d.m_hWnd, name, Describe);
-      dvr::testing::SaveToGallery(d.m_hWnd, "corvane-" + name);
+      LookAt(d.m_hWnd, name);
       looked = true;
     }};
-    dialog.DoModal();
+    if (run) {
+      run(dialog);
+    } else {
+      dialog.DoModal();
+    }
     EXPECT_TRUE(looked) << name << " did not open";
-    for (const std::string& f : dvr::testing::WithoutAccepted(findings, kAccepted)) ADD_FAILURE() << f;
   }
 };
 
@@ -169,6 +214,71 @@ TEST_F(CorvaneLayout, SectionPages) {
   Look<CDlgBackup>("backup-page");
   Look<CDlgUser>("users-page");
   Look<CDlgPos>("pos-page");
+}
+
+// The POS page shows one tab at a time: each is looked at as the operator
+// opens it, with its tab button.
+TEST_F(CorvaneLayout, EveryTabOfThePosPage) {
+  using Page = dvr::testing::Scripted<CDlgPos>;
+  Page page;
+  std::vector<int> looked;
+  for (int tab = 1; tab <= 6; ++tab) {
+    page.steps.push_back([tab](Page& p) { ClickOn(p.GetControl(corvane::pos::kPosTabIds[tab - 1])); });
+    page.steps.push_back([tab, &looked](Page& p) {
+      ASSERT_EQ(p.GetCurTab(), tab);
+      LookAt(p.m_hWnd, "pos-page-tab-" + std::to_string(tab));
+      looked.push_back(tab);
+    });
+    if (tab != 5) continue;
+    // The Ports tab shows the fields of the kind of port chosen in its
+    // tree: serial ports first, then network ports and cameras.
+    for (int root = 1; root <= 2; ++root) {
+      page.steps.push_back([root](Page& p) {
+        auto* tree = static_cast<CTreeCtrl*>(p.GetControl(corvane::pos::kPosTreeId));
+        ASSERT_NE(tree, nullptr);
+        HTREEITEM item = tree->GetRootItem();
+        for (int i = 0; i < root && item; ++i) item = tree->GetNextSiblingItem(item);
+        ASSERT_NE(item, nullptr);
+        tree->SelectItem(item);
+      });
+      page.steps.push_back([root, &looked](Page& p) {
+        LookAt(p.m_hWnd, "pos-page-ports-" + std::to_string(root));
+        looked.push_back(50 + root);
+      });
+    }
+  }
+  page.DoModal();
+  EXPECT_EQ(looked, (std::vector<int>{1, 2, 3, 4, 5, 51, 52, 6}));
+}
+
+// The event action popup shows one tab at a time, as the POS page does.
+TEST_F(CorvaneLayout, EveryTabOfTheEventActionPopup) {
+  using Popup = dvr::testing::Scripted<CDlgEventAction>;
+  const int tabs[] = {corvane::system::kActionTab0Id, corvane::system::kActionTab1Id,
+                      corvane::system::kActionTab2Id, corvane::system::kActionTab3Id,
+                      corvane::system::kActionTab4Id, corvane::system::kActionTab5Id};
+  EVENTACTION* action = new EVENTACTION{};
+  Popup popup;
+  popup.SetChannelCount(6, 0);
+  popup.SetActionData(action);
+  std::vector<int> looked;
+  for (int tab = 0; tab < kEventTabs; ++tab) {
+    popup.steps.push_back([&, tab](Popup& p) {
+      CWnd* button = p.GetDlgItem(tabs[tab]);
+      // A tab whose action the recorder lacks stays disabled.
+      if (button && button->IsWindowEnabled()) ClickOn(button);
+    });
+    popup.steps.push_back([&, tab](Popup& p) {
+      if (p.GetCurrentTab() != tab) return;
+      LookAt(p.m_hWnd, "event-action-tab-" + std::to_string(tab));
+      looked.push_back(tab);
+    });
+  }
+  popup.DoModal();
+  FreeEventAction(action);
+  // Alarm, relay, e-mail, PTZ and phone at least.
+  ASSERT_GE(looked.size(), 5u);
+  EXPECT_EQ(std::vector<int>(looked.begin(), looked.begin() + 5), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(CorvaneLayout, Windows) {
@@ -235,6 +345,131 @@ TEST_F(CorvaneLayout, CameraAndPosPopups) {
   Look<CDlgPosSectionEntry>("pos-section-entry", [&](CDlgPosSectionEntry& d) {
     d.SetEntry(kSectionInvalid, 1, 0, 0, 0, "AB", "", 0, 0, nullptr);
   });
+}
+
+// The POS popups that work on a device: its definition files (of the POS
+// libraries, in the program's device folder), its capture source, its
+// user tables.
+TEST_F(CorvaneLayout, PosDevicePopups) {
+  constexpr int kDevice = 1;
+  ASSERT_TRUE(CreateDirectory("C:\\pos", nullptr));
+  ASSERT_TRUE(SetCurrentDirectory("C:\\pos"));
+  ASSERT_TRUE(CreateDirectory("C:\\pos\\DV", nullptr));
+  CPyrrinExt pyrrin;
+  ASSERT_EQ(pyrrin.CheckFileExist(kDevice, 1), 1);
+  pyrrin.SetUseXML(kDevice, 1);
+  pyrrin.SetSubDeviceCount(kDevice, 12);
+
+  // One row in each section the list shows; its columns differ by kind.
+  pyrrin.SetSectionData(kDevice, 3, 0, 0x13, 0x28, "TOTAL", 4, 5, nullptr);
+  pyrrin.SetSectionLength(kDevice, 3, 1);
+  pyrrin.SetReplaceData(kDevice, kSectionReplace, 0, 0x10, "ABC", 0x00, "0D 0A", 2, 7, 0);
+  pyrrin.SetSectionLength(kDevice, kSectionReplace, 1);
+  pyrrin.SetSectionData(kDevice, kSectionEvent, 0, 0x10, 0x00, "VOID", 0, 0, nullptr);
+  pyrrin.SetSectionLength(kDevice, kSectionEvent, 1);
+  const std::pair<int, const char*> sections[] = {
+      {3, "Include"}, {kSectionReplace, "Replace"}, {kSectionEvent, "Event"}, {kSectionHideString, "HideString"}};
+  for (const auto& [kind, caption] : sections) {
+    Look<CDlgPosSection>("pos-section-list-" + std::to_string(kind),
+                         [&, kind = kind, caption = caption](CDlgPosSection& d) {
+                           d.SetSection(&pyrrin, kDevice, kind, caption);
+                         });
+  }
+
+  char name[kPosNameMax + 1] = "Till 1";
+  Look<CDlgPosParseOption>("pos-parse-options", [&](CDlgPosParseOption& d) {
+    d.SetDeviceName(name);
+    d.SetUtilsObject(&pyrrin);
+    d.SetDeviceIndex(kDevice);
+  });
+
+#if CORVANE_LAYOUT_POS_DATABASE
+  // The device's user tables, kept for a database on a server (the
+  // popups list them; neither connects before the operator asks).
+  CWendrelExt wendrel;
+  wendrel.SetUseDatabase(kDevice, 1, 2, "db.local", "pos", "sa", "pw");
+  _tagUSERTABLEINFO fields[2] = {{0, "Price", 10, nullptr}, {0, "Quantity", 4, nullptr}};
+  _tagUSERTABLEINFO tables[2] = {{2, "Receipt", 0, fields}, {0, "Till", 8, nullptr}};
+  wendrel.SetUserTableElements(kDevice, tables, 2);
+  _tagITEMSEARCHINFO element{};
+  std::strcpy(element.szName, "Price");
+  const std::vector<ItemSearchListEntry> elements = {{"Price", 1}, {"Quantity", 2}};
+  Look<CDlgItemSearch>("pos-item-search", [&](CDlgItemSearch& d) {
+    d.SetDevice(kDevice, 0);
+    d.SetUtils(&wendrel, &pyrrin);
+    d.SetElement(&element, elements.data(), static_cast<int>(elements.size()), 0);
+  });
+
+  Look<CDlgUserTable>("pos-user-table", [&](CDlgUserTable& d) {
+    d.SetDevice(kDevice);
+    d.SetUtils(&wendrel, &pyrrin);
+  });
+#endif
+}
+
+// The capture monitor on each kind of source, open: a serial device (a
+// pseudo-terminal behind COM7) and a TCP port listening on loopback.
+TEST_F(CorvaneLayout, CaptureMonitor) {
+  constexpr int kCom = 7;
+  dvr::serial::testing::Pty pty;
+  ASSERT_TRUE(pty.ok());
+  ASSERT_TRUE(dvr::serial::testing::MapPort(kCom, pty.path()));
+  Look<CDlgCaptureMonitor>("pos-capture-monitor", {}, [&](CDlgCaptureMonitor& d) {
+    d.RunOnSerialPort(kCom, 9600, 'N', 8, 1.0f, 0);
+  });
+
+  // A free port: one the system hands out and takes back at once.
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_NE(probe, INVALID_SOCKET);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int length = sizeof address;
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  closesocket(probe);
+  Look<CDlgCaptureMonitor>("pos-capture-monitor-tcp", {}, [&](CDlgCaptureMonitor& d) {
+    d.RunOnNetwork(0, ntohs(address.sin_port));
+  });
+}
+
+// The camera page's other windows: its camera list panel (a modeless
+// window of the page, opened from its button), the preset tour of the PTZ
+// popup and the IP camera page of every camera type the default layouts
+// know.
+TEST_F(CorvaneLayout, CameraPageWindows) {
+  using Page = dvr::testing::Scripted<CDlgCamera>;
+  Page page;
+  bool looked = false;
+  int tries = 0;
+  page.steps = {[](Page& p) { ClickOn(p.GetControl(camera_popup_ids::kListPanelButton)); },
+                [&](Page& p) {
+                  CDlgCameraListPanel* panel = p.GetListPanel();
+                  // The click is handled once the page's queue gets to it
+                  // (every 20 ms, for at most 10 s).
+                  if ((!panel || !panel->IsOpen()) && ++tries < 500) return p.RunAgainLater();
+                  ASSERT_TRUE(panel && panel->IsOpen());
+                  LookAt(panel->GetSafeHwnd(), "camera-list-panel");
+                  looked = true;
+                  panel->SendMessage(WM_COMMAND, IDCANCEL);
+                }};
+  page.DoModal();
+  EXPECT_TRUE(looked) << "the camera list panel did not open";
+
+  corvane::testing::PutFile("[Camera1]\nPT_PROTOURCNT= 2\nPT_PROTOURCMD1= 1, 5\nPT_PROTOURCMD2= 12, 30\n");
+  Look<CDlgPresetTour>("preset-tour", [](CDlgPresetTour& d) { d.SetCamera(0); });
+
+  const CWebcamStringFile layouts;
+  for (int type : {1, 4, 8, 14, 19, 22, 50}) {
+    ASSERT_GT(layouts.ReadLayout(type).count, 0) << type;
+    CAMERAREC camera{};
+    camera.TYPE = type;
+    Look<CDlgIpCamera>("ip-camera-" + std::to_string(type), [&](CDlgIpCamera& d) {
+      d.SetCameraRecord(&camera);
+      d.SetChannel(2);
+    });
+    delete camera.pCameraEx;  // the page gave the record its extension
+  }
 }
 
 }  // namespace

@@ -334,6 +334,14 @@ void CDlgPos::CreateControls() {
     }
     if (slot && slot->GetSafeHwnd() && !StaysVisible(c)) slot->ShowWindow(SW_HIDE);
   }
+  // A panel fills its inside: made before the labels and fields it frames,
+  // it lay above them and hid them. Beneath everything once all are made,
+  // from the last to the first, so that a panel framing others (listed
+  // before them) lies beneath those too.
+  for (std::size_t i = std::size(kControls); i-- > 0;) {
+    if (kControls[i].kind != K::kPanel || !m_Controls[i] || !m_Controls[i]->GetSafeHwnd()) continue;
+    m_Controls[i]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
   SetTitleText();
 }
 
