@@ -14,18 +14,19 @@
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/dlg_ptz_setup.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
-#include "setup/system/system_test_support.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using corvane::system::testing::ClickOn;
+using dvr::testing::ClickOn;
 using corvane::testing::FileText;
 using corvane::testing::IniAsMap;
 using corvane::testing::PutFile;
@@ -235,3 +236,4 @@ TEST_F(PresetTour, WithoutTheSettingsFileSaveOnlySaysSo) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

@@ -61,7 +61,6 @@ class EventActionTest : public PopupTest {
 };
 
 CSkinCombo* ComboOf(Dialog& d, int id) { return static_cast<CSkinCombo*>(d.GetControl(static_cast<UINT>(id))); }
-bool Enabled(Dialog& d, int id) { return d.GetControl(static_cast<UINT>(id))->IsWindowEnabled() != FALSE; }
 std::string Caption(CWnd* w) {
   CString text;
   w->GetWindowText(text);
