@@ -1,5 +1,5 @@
-// The camera preview's ConvertI420ToBgr24 against libswscale's I420 to
-// BGR24 (same picture, same bottom-up output) at 704 x 576 and 1920 x 1080,
+// The camera preview's I420 to BGR24 conversion (picture::ToBgr24 with the
+// rows bottom-up) against libswscale's (same picture, same output) at 704 x 576 and 1920 x 1080,
 // the motion test (grid mode 0) against the conversion at 704 x 576, and
 // the preview window's ShowFrame of a 704 x 576 picture into a 352 x 288
 // preview (through to the window's pixels) against one StretchDIBits of
@@ -7,6 +7,7 @@
 // Ends with each pair's ratio.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,7 +17,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "setup/camera/i420_to_bgr24.h"
+#include "picture/convert.h"
 #include "platform/mfc.h"
 #include "setup/camera/motion_detector.h"
 #include "setup/camera/preview_wnd.h"
@@ -31,6 +32,16 @@ struct Size {
   int width, height;
 };
 const Size kSizes[] = {{"704x576", 704, 576}, {"1920x1080", 1920, 1080}};
+
+// What the preview does with the IP library's I420 pictures.
+void ConvertI420ToBgr24(const BYTE* yuv, BYTE* out, int width, int height) {
+  const std::ptrdiff_t cw = (width + 1) / 2;
+  const BYTE* u = yuv + std::ptrdiff_t{width} * height;
+  const BYTE* v = u + cw * ((height + 1) / 2);
+  const std::ptrdiff_t stride = 3 * std::ptrdiff_t{width};
+  picture::ToBgr24(picture::Planar(yuv, width, u, cw, v, cw, width, height), picture::RgbFormula::kSixteenBitFraction,
+                   out + (height - 1) * stride, -stride);
+}
 
 void Pixels(benchmark::State& state, const Size& s) {
   state.SetItemsProcessed(state.iterations() * s.width * s.height);

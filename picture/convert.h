@@ -1,8 +1,8 @@
 // Conversions of 8-bit 4:2:0 pictures, shared by Velbin (h264dec/), Tamrix
-// (mediacodec/) and the software Media SDK runtime (outside/mediasdk-runtime/):
-// one set of kernels, in plain C++ (the reference), SSE2 (every x86-64
-// processor), AVX2 and AVX-512 (chosen at run time by what the processor
-// has).
+// (mediacodec/), the software Media SDK runtime (outside/mediasdk-runtime/)
+// and the setup program's camera preview (setup/camera/): one set of
+// kernels, in plain C++ (the reference), SSE2 (every x86-64 processor), AVX2
+// and AVX-512 (chosen at run time by what the processor has).
 //
 // Sources are 4:2:0 pictures whose chroma is either two planes (I420, YV12)
 // or one plane of U V pairs (NV12); a chroma sample covers a 2 x 2 block, so
@@ -21,7 +21,7 @@
 // range):
 //   kSixBitFraction (Velbin), s = 6, Y' = 74 (Y - 16), U' = U - 128, V' = V - 128:
 //     B = (Y' + 129 U') >> 6, G = (Y' - 25 U' - 52 V') >> 6, R = (Y' + 102 V') >> 6
-//   kSixteenBitFraction (Tamrix), s = 16:
+//   kSixteenBitFraction (Tamrix, the camera preview), s = 16:
 //     B = (76284 Y + 132252 U - 18148800) >> 16
 //     G = (76284 Y - 53281 V - 25625 U + 8879424) >> 16
 //     R = (76284 Y + 104595 V - 14608704) >> 16

@@ -15,7 +15,7 @@
 #include "picture/convert.h"
 #include "platform/testing/guard_page.h"
 
-namespace picture {
+namespace picture::testing {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -193,7 +193,7 @@ TEST(PictureConvert, SixBitReferenceFollowsTheFormula) {
   }
 }
 
-// And from the sixteen-bit formula of the decode pipeline's Part.
+// And from the sixteen-bit formula (Tamrix's, and the camera preview's).
 TEST(PictureConvert, SixteenBitReferenceFollowsTheFormula) {
   const Pixel cases[] = {
       {16, 128, 128, 0, 0, 0},         // (1220544 - 1220544) >> 16 for all three
@@ -202,6 +202,8 @@ TEST(PictureConvert, SixteenBitReferenceFollowsTheFormula) {
       {255, 255, 0, 255, 255, 73},     // R (19452420 - 14608704) >> 16 = 73.9; G past 255
       {0, 255, 255, 237, 0, 184},      // B (33724260 - 18148800) >> 16 = 237.6
       {0, 0, 0, 0, 135, 0},            // 8879424 >> 16 = 135.5; B and R below 0
+      {81, 90, 240, 0, 0, 254},        // red: B -67116 and G -35262 shift to below 0
+      {255, 255, 255, 255, 125, 255},  // G 8210814 >> 16 = 125.3 between two saturated
   };
   for (const Pixel& c : cases) {
     std::uint8_t out[3] = {};
@@ -353,4 +355,4 @@ TEST(PictureConvert, VectorRgbEqualsTheReferenceOnEveryValue) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace picture::testing

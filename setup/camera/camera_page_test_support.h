@@ -10,20 +10,17 @@
 #include <vector>
 
 #include "outside/vizedod/ordinals.h"
-#include "platform/display/input_injection.h"
 #include "platform/kernel/module.h"
 #include "platform/mfc.h"
+#include "platform/testing/control_driver.h"
 #include "setup/core/app/corvane_app.h"
 
 namespace corvane::camera::testing {
 
-// A click in the middle of a control.
-inline void Click(CWnd* w) {
-  ASSERT_NE(w, nullptr);
-  CRect r;
-  w->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
+using dvr::testing::Choose;
+using dvr::testing::ClickOn;
+using dvr::testing::Enabled;
+using dvr::testing::TextOf;
 
 class CameraPageTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/input_injection.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_popup_ids.h"
@@ -18,25 +19,20 @@
 #include "setup/controls/skin_h_scroll_bar.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
-#include "setup/system/system_test_support.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using corvane::system::testing::ClickOn;
 using corvane::testing::PutFile;
+using dvr::testing::ClickOn;
 using dvr::testing::kStayedOpen;
+using dvr::testing::TextOf;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 using Popup = dvr::testing::Scripted<CDlgCameraFile>;
 using PopupSteps = std::vector<std::function<void(Popup&)>>;
 
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
-
-std::string TextOf(CWnd* w) {
-  CString s;
-  if (w) w->GetWindowText(s);
-  return s.GetString();
-}
 
 class CameraFilePopup : public ::testing::Test {
  protected:
@@ -184,3 +180,4 @@ TEST_F(CameraFilePopup, ACancelledFileDialogAndEscapeLeaveTheRecordAsItWas) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

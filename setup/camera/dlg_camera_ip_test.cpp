@@ -13,6 +13,7 @@
 #include "outside/vizedod/ordinals.h"
 #include "platform/files/host_path.h"
 #include "platform/kernel/module.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_ids.h"
@@ -28,12 +29,14 @@
 #include "setup/core/settings/test_file.h"
 #include "setup/core/skin_ids.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using corvane::camera::testing::LoopbackServer;
 using corvane::camera::testing::OnvifDevice;
 using corvane::testing::Fixture;
 using corvane::testing::PutFile;
+using dvr::testing::Choose;
 using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
@@ -59,13 +62,6 @@ std::uint32_t U32(const std::vector<BYTE>& b, size_t at) {
 }
 
 std::string Text(const std::vector<BYTE>& b, size_t at) { return reinterpret_cast<const char*>(b.data() + at); }
-
-void Choose(Page& p, UINT id, int item) {
-  auto* combo = static_cast<CComboBox*>(p.GetControl(id));
-  ASSERT_NE(combo, nullptr);
-  combo->SetCurSel(item);
-  p.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), static_cast<LPARAM>(static_cast<std::uint32_t>(combo->m_hWnd)));
-}
 
 std::vector<std::pair<std::string, int>> Items(CWnd* w) {
   std::vector<std::pair<std::string, int>> items;
@@ -317,11 +313,11 @@ TEST_F(CameraIp, TheCodecChosenOnTheIpCameraPageIsWhatTheCameraPagesApplyWrites)
                     auto* list = static_cast<CComboBox*>(ip->GetContentControl(10));  // the "$F_DCODEC$" list
                     ASSERT_NE(list, nullptr);
                     list->SetCurSel(c.chosen);
-                    corvane::camera::testing::Click(ip->GetButton(CDlgIpCamera::kOkId));
+                    corvane::camera::testing::ClickOn(ip->GetButton(CDlgIpCamera::kOkId));
                   },
                   [](Page& p) {
                     if (dynamic_cast<CDlgIpCamera*>(CWnd::FromHandle(::GetActiveWindow()))) return p.RunAgainLater();
-                    corvane::camera::testing::Click(p.GetControl(1204));  // Apply
+                    corvane::camera::testing::ClickOn(p.GetControl(1204));  // Apply
                   }};
     EXPECT_EQ(page.DoModal(), kStayedOpen);
     EXPECT_EQ(corvane::testing::IniAsMap(corvane::testing::FileText())["cameraex1"]["output_format"], c.written);
@@ -353,3 +349,4 @@ TEST_F(CameraIp, ACameraTheLibraryDrawsItselfGetsThePreviewWindowInViewThree) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

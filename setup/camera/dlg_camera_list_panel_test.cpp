@@ -14,6 +14,7 @@
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/dlg_camera.h"
@@ -21,12 +22,12 @@
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
-#include "setup/system/system_test_support.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using corvane::system::testing::ClickOn;
+using dvr::testing::ClickOn;
 using corvane::testing::PutFile;
 using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
@@ -178,3 +179,4 @@ TEST_F(CameraListPanel, ASkinWithoutTheListGivesTheCloseButtonOnly) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

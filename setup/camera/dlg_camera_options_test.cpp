@@ -28,6 +28,7 @@
 #include "setup/system/dlg_holiday.h"
 #include "setup/system/system_ids.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using corvane::testing::FileText;
@@ -36,7 +37,7 @@ using corvane::testing::PutFile;
 using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
-using corvane::camera::testing::Click;
+using corvane::camera::testing::ClickOn;
 
 std::vector<std::pair<std::string, int>> Items(CWnd* w) {
   std::vector<std::pair<std::string, int>> items;
@@ -118,12 +119,12 @@ TEST_F(CameraOptions, OnlyOneCameraHoldsIvaLive) {
         ASSERT_NE(p.GetControl(5176), nullptr) << "the default skin has the IVA options";
         EXPECT_TRUE(Checked(p.GetControl(5176)));
         EXPECT_TRUE(p.GetControl(5178)->IsWindowEnabled());
-        Click(p.GetCameraButton(1));
+        ClickOn(p.GetCameraButton(1));
       },
       [](Page& p) {
         EXPECT_FALSE(Checked(p.GetControl(5176)));
         EXPECT_FALSE(p.GetControl(5178)->IsWindowEnabled());
-        Click(p.GetControl(5176));
+        ClickOn(p.GetControl(5176));
       },
       [](Page& p) {
         // Camera 1 holds it: the second camera's box stays unchecked.
@@ -131,14 +132,14 @@ TEST_F(CameraOptions, OnlyOneCameraHoldsIvaLive) {
         EXPECT_EQ(p.GetCameras()[1].IVA_LIVE, 0);
         EXPECT_EQ(p.GetCameras()[0].IVA_LIVE, 1);
         EXPECT_FALSE(p.GetControl(5178)->IsWindowEnabled());
-        Click(p.GetCameraButton(0));
+        ClickOn(p.GetCameraButton(0));
       },
-      [](Page& p) { Click(p.GetControl(5176)); },
+      [](Page& p) { ClickOn(p.GetControl(5176)); },
       [](Page& p) {
         EXPECT_EQ(p.GetCameras()[0].IVA_LIVE, 0);
-        Click(p.GetCameraButton(1));
+        ClickOn(p.GetCameraButton(1));
       },
-      [](Page& p) { Click(p.GetControl(5176)); },
+      [](Page& p) { ClickOn(p.GetControl(5176)); },
       [](Page& p) {
         EXPECT_TRUE(Checked(p.GetControl(5176)));
         EXPECT_EQ(p.GetCameras()[1].IVA_LIVE, 1);
@@ -156,11 +157,11 @@ TEST_F(CameraOptions, TheIpCameraLimitLocksOnlyBoardCameras) {
       [](Page& p) {
         EXPECT_EQ(p.GetWebcamAllowCount(), 2);
         EXPECT_FALSE(p.GetControl(camera_ids::kInputSource)->IsWindowEnabled());
-        Click(p.GetCameraButton(1));
+        ClickOn(p.GetCameraButton(1));
       },
       [](Page& p) {
         EXPECT_TRUE(p.GetControl(camera_ids::kInputSource)->IsWindowEnabled());
-        Click(p.GetCameraButton(3));
+        ClickOn(p.GetCameraButton(3));
       },
       [](Page& p) { EXPECT_FALSE(p.GetControl(camera_ids::kInputSource)->IsWindowEnabled()); },
   };
@@ -181,7 +182,7 @@ TEST_F(CameraOptions, ARefusedViewShowsTheMessageAndKeepsTheView) {
   dvr::script::AnswerMessageBox(IDOK);
   Page page;
   page.steps = {
-      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
       [](Page& p) {
         EXPECT_EQ(p.GetView(), 1);
         const auto asked = dvr::script::Asked();
@@ -189,7 +190,7 @@ TEST_F(CameraOptions, ARefusedViewShowsTheMessageAndKeepsTheView) {
         EXPECT_EQ(asked[0].text, SkinText(588));
         EXPECT_TRUE(Checked(p.GetControl(camera_ids::kView1)));
         EXPECT_FALSE(Checked(p.GetControl(camera_ids::kView3)));
-        Click(p.GetControl(5002));
+        ClickOn(p.GetControl(5002));
       },
       [](Page& p) {
         EXPECT_EQ(p.GetView(), 2);
@@ -206,25 +207,25 @@ TEST_F(CameraOptions, MotionEventActionsReachTheFileOnlyWithApply) {
   PutFile("[SYSTEM]\nBD_CHANNEL=2\n[Camera1]\nUSE=1\nMotion_Event=1\n[EVENT_MOTION1]\nAction=0\n");
   Page page;
   page.steps = {
-      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
       [](Page& p) {
         EXPECT_EQ(theApp.m_nCameraHintState, 2);
         ASSERT_TRUE(p.GetControl(camera_ids::kMotionActions)->IsWindowEnabled());
-        Click(p.GetControl(camera_ids::kMotionActions));
+        ClickOn(p.GetControl(camera_ids::kMotionActions));
       },
       [](Page& p) {
         auto* actions = Nested<CDlgEventAction>();
         if (!actions) return p.RunAgainLater();
-        Click(actions->GetControl(corvane::system::kActionBit0Id));
+        ClickOn(actions->GetControl(corvane::system::kActionBit0Id));
       },
-      [](Page&) { Click(Nested<CDlgEventAction>()->GetControl(corvane::system::kActionOkId)); },
+      [](Page&) { ClickOn(Nested<CDlgEventAction>()->GetControl(corvane::system::kActionOkId)); },
       [](Page& p) {
         if (Nested<CDlgEventAction>()) return p.RunAgainLater();
         // In the page's record, not yet in the file.
         ASSERT_NE(p.GetCameras()[0].pMotionAction->pAlarm, nullptr);
         EXPECT_EQ(p.GetCameras()[0].pMotionAction->pAlarm->Action & 1, 1);
         EXPECT_EQ(IniAsMap(FileText())["event_motion1"]["action"], "0");
-        Click(p.GetControl(1204));
+        ClickOn(p.GetControl(1204));
       },
       [](Page&) { EXPECT_EQ(IniAsMap(FileText())["event_motion1"]["action"], "1"); },
   };
@@ -249,18 +250,18 @@ TEST_F(CameraOptions, EachEventButtonEditsItsOwnActions) {
     PutFile(std::string("[SYSTEM]\nBD_CHANNEL=2\n[Camera1]\nUSE=1\n[Camera2]\nUSE=1\n") + c.keys);
     Page page;
     page.steps = {
-        [](Page& p) { Click(p.GetCameraButton(1)); },
+        [](Page& p) { ClickOn(p.GetCameraButton(1)); },
         [&](Page& p) {
           ASSERT_NE(p.GetControl(c.button), nullptr);
           ASSERT_TRUE(p.GetControl(c.button)->IsWindowEnabled());
-          Click(p.GetControl(c.button));
+          ClickOn(p.GetControl(c.button));
         },
         [](Page& p) {
           auto* actions = Nested<CDlgEventAction>();
           if (!actions) return p.RunAgainLater();
-          Click(actions->GetControl(corvane::system::kActionBit0Id));
+          ClickOn(actions->GetControl(corvane::system::kActionBit0Id));
         },
-        [](Page&) { Click(Nested<CDlgEventAction>()->GetControl(corvane::system::kActionOkId)); },
+        [](Page&) { ClickOn(Nested<CDlgEventAction>()->GetControl(corvane::system::kActionOkId)); },
         [&](Page& p) {
           if (Nested<CDlgEventAction>()) return p.RunAgainLater();
           for (const Case& other : cases) {
@@ -289,28 +290,28 @@ TEST_F(CameraOptions, TheHolidayButtonOpensTheShownCamerasHolidayList) {
         std::snprintf(second.pHolidays[0].Date, sizeof second.pHolidays[0].Date, "%s", "12/25");
         std::snprintf(second.pHolidays[1].Date, sizeof second.pHolidays[1].Date, "%s", "2027/01/01");
         second.Holiday_Count = 2;
-        Click(p.GetCameraButton(1));
+        ClickOn(p.GetCameraButton(1));
       },
-      [](Page& p) { Click(p.GetControl(5149)); },
+      [](Page& p) { ClickOn(p.GetControl(5149)); },
       [](Page& p) {
         auto* holidays = Nested<CDlgHoliday>();
         if (!holidays) return p.RunAgainLater();
         auto* list = static_cast<CListCtrl*>(holidays->GetControl(corvane::system::kHolidayListId));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->GetItemCount(), 2);
-        Click(holidays->GetControl(corvane::system::kHolidayCloseId));
+        ClickOn(holidays->GetControl(corvane::system::kHolidayCloseId));
       },
       [](Page& p) {
         if (Nested<CDlgHoliday>()) return p.RunAgainLater();
         EXPECT_EQ(p.GetCameras()[1].Holiday_Count, 2);
-        Click(p.GetCameraButton(0));
+        ClickOn(p.GetCameraButton(0));
       },
-      [](Page& p) { Click(p.GetControl(5149)); },
+      [](Page& p) { ClickOn(p.GetControl(5149)); },
       [](Page& p) {
         auto* holidays = Nested<CDlgHoliday>();
         if (!holidays) return p.RunAgainLater();
         EXPECT_EQ(static_cast<CListCtrl*>(holidays->GetControl(corvane::system::kHolidayListId))->GetItemCount(), 0);
-        Click(holidays->GetControl(corvane::system::kHolidayCloseId));
+        ClickOn(holidays->GetControl(corvane::system::kHolidayCloseId));
       },
       [](Page& p) {
         if (Nested<CDlgHoliday>()) return p.RunAgainLater();
@@ -343,11 +344,11 @@ TEST_F(CameraOptions, TheSetupFramesButtonsRestWhileViewThreeRuns) {
         auto* page = dynamic_cast<CDlgCamera*>(f.GetPage());
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(enabled(f), all);
-        Click(page->GetControl(camera_ids::kView3));
+        ClickOn(page->GetControl(camera_ids::kView3));
       },
       [&](Frame& f) {
         EXPECT_EQ(enabled(f), none);
-        Click(static_cast<CDlgCamera*>(f.GetPage())->GetControl(camera_ids::kView1 + 1));
+        ClickOn(static_cast<CDlgCamera*>(f.GetPage())->GetControl(camera_ids::kView1 + 1));
       },
       // Leaving view 3 waits for the preview worker with messages pumped:
       // the step may come back while that wait runs.
@@ -396,12 +397,12 @@ TEST_F(CameraOptions, ClosingTheFileSourcesSettingsWithoutAPathPutsTheCameraBack
   page.steps = {
       [](Page& p) {
         EXPECT_EQ(p.GetCameras()[0].TYPE, 4);
-        Click(p.GetControl(5132));
+        ClickOn(p.GetControl(5132));
       },
       [](Page& p) {
         auto* popup = Nested<CDlgCameraFile>();
         if (!popup) return p.RunAgainLater();
-        Click(popup->GetControl(10200));  // close
+        ClickOn(popup->GetControl(10200));  // close
       },
       [](Page& p) {
         if (Nested<CDlgCameraFile>()) return p.RunAgainLater();
@@ -422,20 +423,20 @@ TEST_F(CameraOptions, TheIpCameraPagesResolutionSurvivesThePagesApply) {
           "[CameraEx1]\nKEY1=10.0.0.1\n");
   Page page;
   page.steps = {
-      [](Page& p) { Click(p.GetControl(5132)); },
+      [](Page& p) { ClickOn(p.GetControl(5132)); },
       [](Page& p) {
         auto* popup = Nested<CDlgIpCamera>();
         if (!popup) return p.RunAgainLater();
         auto* list = static_cast<CComboBox*>(popup->GetContentControl(8));  // the resolution list
         ASSERT_NE(list, nullptr);
         list->SetCurSel(1);
-        Click(popup->GetButton(CDlgIpCamera::kOkId));
+        ClickOn(popup->GetButton(CDlgIpCamera::kOkId));
       },
       [](Page& p) {
         if (Nested<CDlgIpCamera>()) return p.RunAgainLater();
         EXPECT_EQ(p.GetCameras()[0].Web_Resolution, 1);
         EXPECT_EQ(p.GetCameras()[0].TYPE, 1);
-        Click(p.GetControl(1204));
+        ClickOn(p.GetControl(1204));
       },
       [](Page&) { EXPECT_EQ(IniAsMap(FileText())["camera1"]["web_resolution"], "1"); },
   };
@@ -443,3 +444,4 @@ TEST_F(CameraOptions, TheIpCameraPagesResolutionSurvivesThePagesApply) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

@@ -8,14 +8,15 @@
 // may be called there; everything else that touches a window (colours,
 // texts, timers, enabling) is posted to the page's own thread.
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
+#include "picture/convert.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/corribex_dll.h"
 #include "setup/camera/dlg_camera.h"
-#include "setup/camera/i420_to_bgr24.h"
 #include "setup/camera/motion_detector.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
@@ -46,6 +47,17 @@ const char* StatusText(int status) {
     case 3: return "Disconnected";
     default: return nullptr;
   }
+}
+
+// The IP library's pictures are I420, the three planes back to back; the
+// preview and the detector take 24-bit BGR with the rows bottom-up.
+void I420ToBottomUpBgr(const BYTE* planes, BYTE* bgr, int width, int height) {
+  const std::ptrdiff_t chromaWidth = (width + 1) / 2;
+  const BYTE* u = planes + static_cast<std::ptrdiff_t>(width) * height;
+  const BYTE* v = u + chromaWidth * ((height + 1) / 2);
+  const std::ptrdiff_t stride = 3 * static_cast<std::ptrdiff_t>(width);
+  picture::ToBgr24(picture::Planar(planes, width, u, chromaWidth, v, chromaWidth, width, height),
+                   picture::RgbFormula::kSixteenBitFraction, bgr + (height - 1) * stride, -stride);
 }
 
 }  // namespace
@@ -243,7 +255,7 @@ void CDlgCamera::OnIpDisplayData(const BYTE* record, const BYTE* pixels, int /*v
   if (!IsSelectedIpCamera()) return;
   const size_t bytes = static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * 3;
   std::vector<BYTE> picture(bytes + 100);
-  ConvertI420ToBgr24(pixels, picture.data(), info.width, info.height);
+  I420ToBottomUpBgr(pixels, picture.data(), info.width, info.height);
   DrawPreviewFrame(info.channel, FALSE, info.width, info.height, picture.data(), static_cast<DWORD>(bytes),
                    kLiveOutputFormat);
 }

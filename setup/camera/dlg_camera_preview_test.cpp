@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/jpeg_test_support.h"
 #include "setup/camera/loopback_server.h"
+#include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
@@ -29,6 +31,7 @@
 #include "setup/core/windows/dlg_setup_main.h"
 #include "tools/recorder-sim/media_encode.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using corvane::camera::testing::BoardFake;
@@ -166,7 +169,7 @@ TEST_F(CameraPreview, TheRemoteSetupProgressMarksTheShownCameraInViewThreeOnly) 
           DWORD corners;
         };
         for (const Case& c : {Case{1, 1, 0}, Case{0, 1, 15}, Case{1, 0, 15}, Case{0, 0, 0}}) {
-          SCOPED_TRACE(testing::Message() << "camera " << c.camera << " value " << c.value);
+          SCOPED_TRACE(::testing::Message() << "camera " << c.camera << " value " << c.value);
           p.SendMessage(kRemoteProgressMessage, c.camera, c.value);
           EXPECT_EQ(p.GetPreview()->GetCornerText(), c.corners);
         }
@@ -303,4 +306,43 @@ TEST_F(CameraPreview, ATopDownIpPictureIsAnalysedUprightAndDrawnAsItCame) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
+// The IP library's I420 pictures (three planes back to back, rows top-down)
+// reach the preview upright and in their colours: white on top, red below.
+TEST_F(CameraPreview, AnI420IpPictureIsDrawnUprightInItsColours) {
+  theApp.m_nProgramMode = 1;
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\nHybrid_use=1\n[Camera1]\nUSE=1\n[Camera4]\nUSE=1\nTYPE=1\n[CameraEx4]\nKEY1=\n");
+  constexpr int kWidth = 352;
+  constexpr int kHeight = 240;
+  constexpr int kWhiteRows = 40;
+  constexpr size_t kChroma = (kWidth / 2) * (kHeight / 2);
+  std::vector<BYTE> planes(kWidth * kHeight + 2 * kChroma);
+  BYTE* y = planes.data();
+  BYTE* u = y + kWidth * kHeight;
+  BYTE* v = u + kChroma;
+  std::fill(y, u, BYTE{81});
+  std::fill(y, y + kWidth * kWhiteRows, BYTE{235});
+  for (int row = 0; row < kHeight / 2; ++row) {
+    const bool white = 2 * row < kWhiteRows;
+    std::fill(u + row * (kWidth / 2), u + (row + 1) * (kWidth / 2), BYTE{white ? BYTE{128} : BYTE{90}});
+    std::fill(v + row * (kWidth / 2), v + (row + 1) * (kWidth / 2), BYTE{white ? BYTE{128} : BYTE{240}});
+  }
+  BYTE record[IpDisplayInfo::kSize] = {};
+  const std::uint32_t fields[][2] = {{24, 3}, {28, kWidth}, {32, kHeight}, {40, 1}, {48, 0}};
+  for (const auto& [at, value] : fields) std::memcpy(record + at, &value, sizeof value);
+  Page page;
+  page.steps = {
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
+      [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
+      [&](Page& p) {
+        p.OnIpDisplayData(record, planes.data(), 0);
+        CRect client;
+        p.GetPreview()->GetClientRect(&client);
+        EXPECT_TRUE(Eventually([&] { return PixelAt(p.GetPreview(), client.Width() / 2, 2) == RGB(254, 254, 254); }));
+        EXPECT_EQ(PixelAt(p.GetPreview(), client.Width() / 2, client.Height() - 3), RGB(254, 0, 0));
+      },
+  };
+  EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
 }  // namespace
+}  // namespace corvane::camera::testing

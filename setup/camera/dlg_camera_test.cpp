@@ -32,6 +32,7 @@
 #include "setup/core/windows/page_factory.h"
 #include "tools/recorder-sim/media_encode.h"
 
+namespace corvane::camera::testing {
 // The pages make the program folder current and write there (IpDevMap.ini,
 // views beside the skins, DV\ of the port list): every case has a program
 // folder of its own, without what an earlier run left there.
@@ -49,14 +50,10 @@ using Page = dvr::testing::Scripted<CDlgCamera>;
 
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
-using corvane::camera::testing::Click;
+using corvane::camera::testing::ClickOn;
+using corvane::camera::testing::TextOf;
+using dvr::testing::Choose;
 using corvane::camera::testing::RecordByte;
-
-std::string TextOf(CWnd* w) {
-  CString s;
-  if (w) w->GetWindowText(s);
-  return s.GetString();
-}
 
 class CameraPage : public corvane::camera::testing::CameraPageTest {
  protected:
@@ -102,7 +99,7 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
         EXPECT_EQ(frames->GetItemData(30), 990u);
         EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5066))->GetCount(), 200);
         EXPECT_EQ(static_cast<CComboBox*>(p.GetControl(5061))->GetItemData(0), static_cast<DWORD_PTR>(-1));
-        Click(p.GetCameraButton(7));
+        ClickOn(p.GetCameraButton(7));
       },
       [&](Page& p) {
         EXPECT_EQ(p.GetCurrentCamera(), 7);
@@ -114,7 +111,7 @@ TEST_F(CameraPage, OnlyTheCamerasOfTheCountHaveButtonsAndAClickTitlesThePage) {
         EXPECT_EQ(static_cast<CButton*>(p.GetCameraButton(7))->GetCheck(), BST_CHECKED);
         EXPECT_EQ(static_cast<CButton*>(p.GetCameraButton(0))->GetCheck(), BST_UNCHECKED);
         p.GetControl(camera_ids::kTitle)->SetWindowText("marked");
-        Click(p.GetCameraButton(7));  // the camera shown: nothing happens
+        ClickOn(p.GetCameraButton(7));  // the camera shown: nothing happens
       },
       [&](Page& p) {
         EXPECT_EQ(TextOf(p.GetControl(camera_ids::kTitle)), "marked");
@@ -133,7 +130,7 @@ TEST_F(CameraPage, EnterAndEscapeDoNotEndThePageButItsCloseButtonDoes) {
                 [](Page&) {}};
   EXPECT_EQ(kept.DoModal(), kStayedOpen);
   Page closed;
-  closed.steps = {[](Page& p) { Click(p.GetCloseButton()); }, [](Page&) {}};
+  closed.steps = {[](Page& p) { ClickOn(p.GetCloseButton()); }, [](Page&) {}};
   EXPECT_EQ(closed.DoModal(), 2);
 }
 
@@ -151,15 +148,15 @@ TEST_F(CameraPage, ViewThreeEnablesByCameraKindAndMode) {
                         {0, 2, false, false, 0, false},  {2, 0, false, false, -1, true},
                         {3, 0, false, true, 0, true},    {3, 1, false, false, 0, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " camera " << c.camera);
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " camera " << c.camera);
     PutCameras();
     theApp.m_nProgramMode = c.mode;
     Page page;
     page.steps = {
-        [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+        [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
         [&](Page& p) {
           EXPECT_EQ(p.GetView(), 3);
-          if (c.camera == 2) Click(p.GetCameraButton(1));
+          if (c.camera == 2) ClickOn(p.GetCameraButton(1));
         },
         [&](Page& p) {
           // Checked at once: the preview worker later enables what the
@@ -190,11 +187,11 @@ TEST_F(CameraPage, DrawnAreasGoToTheCameraTheyWereDrawnOn) {
   PutCameras();
   Page page;
   page.steps = {
-      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
       [](Page& p) {
         const RECT areas[2] = {{8, 8, 40, 40}, {60, 60, 80, 90}};
         p.GetPreview()->SetMotionRegions(FALSE, 2, areas, TRUE);
-        Click(p.GetCameraButton(3));  // a camera click in view 3
+        ClickOn(p.GetCameraButton(3));  // a camera click in view 3
       },
       [](Page& p) {
         // Drawn in the preview, kept in the camera's own picture (352 x 240).
@@ -209,7 +206,7 @@ TEST_F(CameraPage, DrawnAreasGoToTheCameraTheyWereDrawnOn) {
         EXPECT_EQ(p.GetCameras()[3].MD_Count, 0);
         const RECT one = {4, 4, 20, 20};
         p.GetPreview()->SetMotionRegions(FALSE, 1, &one, TRUE);
-        Click(p.GetControl(camera_ids::kView1));  // leaving view 3
+        ClickOn(p.GetControl(camera_ids::kView1));  // leaving view 3
       },
       [](Page& p) {
         CRect client;
@@ -238,7 +235,7 @@ TEST_F(CameraPage, ViewThreeAndOkWithoutDrawingKeepTheStoredAreas) {
     const auto before = IniAsMap(FileText())["camera1"];
     Page page;
     page.steps = {
-        [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+        [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
         [](Page& p) {
           const CAMERAREC& cam = p.GetCameras()[0];
           if (cam.MD_Compare != 0) return;
@@ -252,7 +249,7 @@ TEST_F(CameraPage, ViewThreeAndOkWithoutDrawingKeepTheStoredAreas) {
           EXPECT_EQ(held[0].top, std::lround(10 * sy));
           EXPECT_EQ(held[0].right, std::lround(100 * sx));
         },
-        [](Page& p) { Click(p.GetControl(1202)); },  // OK
+        [](Page& p) { ClickOn(p.GetControl(1202)); },  // OK
     };
     EXPECT_EQ(page.DoModal(), IDOK);
     auto after = IniAsMap(FileText())["camera1"];
@@ -290,13 +287,6 @@ TEST_F(CameraPage, ARelayoutDropsWhatTheSkinNoLongerHasAndKeepsTheRest) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
-void Select(Page& p, UINT id, int item) {
-  auto* combo = static_cast<CComboBox*>(p.GetControl(id));
-  ASSERT_NE(combo, nullptr);
-  combo->SetCurSel(item);
-  p.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), static_cast<LPARAM>(static_cast<std::uint32_t>(combo->m_hWnd)));
-}
-
 void Type(Page& p, UINT id, const char* text) { p.GetControl(id)->SetWindowText(text); }
 
 class CameraHandlers : public corvane::camera::testing::CameraPageTest {
@@ -330,14 +320,14 @@ TEST_F(CameraHandlers, QualityNameAndFills) {
         EXPECT_EQ(asked[0].text, "The length of camera name is limited to 49 characters");
         Type(p, 5059, "Yard");
         EXPECT_STREQ(p.GetCameras()[0].CAMERA_NAME, "Yard");
-        Click(p.GetCameraButton(3));
+        ClickOn(p.GetCameraButton(3));
       },
       [](Page& p) {
         Type(p, 5060, "120");
         EXPECT_EQ(p.GetCameras()[3].WEB_COMPRESS_RATE, 90);
-        Click(p.GetCameraButton(0));
+        ClickOn(p.GetCameraButton(0));
       },
-      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
       [](Page& p) {
         EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(5103))->GetPos(), 90);
         EXPECT_EQ(p.GetCameras()[0].MD_Value, 10);
@@ -349,7 +339,7 @@ TEST_F(CameraHandlers, QualityNameAndFills) {
       [](Page& p) {
         EXPECT_EQ(p.GetCameras()[0].Bright, 0);
         EXPECT_STREQ(TextOf(p.GetControl(5115)).c_str(), "0");
-        Click(p.GetControl(camera_ids::kDefaultColours));
+        ClickOn(p.GetControl(camera_ids::kDefaultColours));
       },
       [](Page& p) {
         EXPECT_EQ(p.GetCameras()[0].Bright, 110);
@@ -376,13 +366,13 @@ TEST_F(CameraHandlers, ResolutionGoesToTheBoardsGroup) {
     Put(c.board);
     Page page;
     page.steps = {
-        [](Page& p) { Click(p.GetCameraButton(5)); },
+        [](Page& p) { ClickOn(p.GetCameraButton(5)); },
         [&](Page& p) {
           auto* combo = static_cast<CComboBox*>(p.GetControl(5062));
           // An item of value 1 beside the standard's own (none of them 1).
           const int item = combo->AddString("704 x 240");
           combo->SetItemData(item, 1);
-          Select(p, 5062, item);
+          Choose(p, 5062, item);
           for (int i = 0; i < 8; ++i) {
             const bool expected = std::find(c.changed.begin(), c.changed.end(), i) != c.changed.end();
             EXPECT_EQ(p.GetCameras()[i].Image_Resolution, expected ? 1 : 0) << i;
@@ -397,9 +387,9 @@ TEST_F(CameraHandlers, PaintedScheduleBlocksReachTheFile) {
   Put();
   Page page;
   page.steps = {
-      [](Page& p) { Click(p.GetControl(5002)); },
+      [](Page& p) { ClickOn(p.GetControl(5002)); },
       [](Page& p) {
-        Click(p.GetControl(5083));  // paint kind 3
+        ClickOn(p.GetControl(5083));  // paint kind 3
       },
       [](Page& p) {
         CWnd* grid = p.GetControl(5079);
@@ -420,7 +410,7 @@ TEST_F(CameraHandlers, PaintedScheduleBlocksReachTheFile) {
             EXPECT_EQ(p.GetCameras()[0].ScheduleDay[day][hour], hour >= 2 && hour <= 4 ? 3 : 1) << day << " " << hour;
           }
         }
-        Click(p.GetControl(1204));  // Apply
+        ClickOn(p.GetControl(1204));  // Apply
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
@@ -434,17 +424,17 @@ TEST_F(CameraHandlers, CopyToAllByViewAndAnswer) {
   page.steps = {
       [](Page& p) {
         p.GetCameras()[0].ScheduleDay[3][3] = 5;
-        Click(p.GetControl(5002));
+        ClickOn(p.GetControl(5002));
       },
       [](Page& p) {
         dvr::script::AnswerMessageBox(IDNO);
-        Click(p.GetControl(5004));
+        ClickOn(p.GetControl(5004));
       },
       [](Page& p) {
         EXPECT_FALSE(p.IsCopiedToAll());
         EXPECT_EQ(p.GetCameras()[4].ScheduleDay[3][3], 1);
         dvr::script::AnswerMessageBox(IDYES);
-        Click(p.GetControl(5004));
+        ClickOn(p.GetControl(5004));
       },
       [](Page& p) {
         EXPECT_TRUE(p.IsCopiedToAll());
@@ -454,11 +444,11 @@ TEST_F(CameraHandlers, CopyToAllByViewAndAnswer) {
         first.Loss_Event = 1;
         if (!first.pLossAction->pRelay) first.pLossAction->pRelay = new RELAYACTION{};
         first.pLossAction->pRelay->RelayValue = 5;
-        Click(p.GetControl(5001));
+        ClickOn(p.GetControl(5001));
       },
       [](Page& p) {
         dvr::script::AnswerMessageBox(IDYES);
-        Click(p.GetControl(5004));
+        ClickOn(p.GetControl(5004));
       },
       [](Page& p) {
         CAMERAREC* cams = p.GetCameras();
@@ -497,7 +487,7 @@ TEST_F(CameraHandlers, TheChangeLogIsWrittenByOkAlwaysAndByCancelAfterApply) {
     const size_t before = LogRecords();
     Page page;
     for (UINT id : c.clicks) {
-      page.steps.push_back([id](Page& p) { Click(id == 1201 ? static_cast<CWnd*>(p.GetCloseButton()) : p.GetControl(id)); });
+      page.steps.push_back([id](Page& p) { ClickOn(id == 1201 ? static_cast<CWnd*>(p.GetCloseButton()) : p.GetControl(id)); });
     }
     page.steps.push_back([](Page&) {});
     EXPECT_EQ(page.DoModal(), c.end);
@@ -520,9 +510,9 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
           // View 3 opens the camera's channel with this type.
           ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
           p.SetCameraType(3, c.type);
-          Click(p.GetControl(camera_ids::kView3));
+          ClickOn(p.GetControl(camera_ids::kView3));
         },
-        [](Page& p) { Click(p.GetCameraButton(3)); },
+        [](Page& p) { ClickOn(p.GetCameraButton(3)); },
         [&](Page& p) {
           EXPECT_EQ(p.m_ConfigData.GetPtzData()[3].PT_USE, c.use);
           EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kPtzUse))->GetCheck() == BST_CHECKED, c.use == 1);
@@ -531,11 +521,11 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
           if (c.type == 1) {
             // In mode 1 the sliders show the camera's colours; a move goes to it.
             theApp.m_nProgramMode = 1;
-            Click(p.GetCameraButton(0));
+            ClickOn(p.GetCameraButton(0));
           }
         },
         [&](Page& p) {
-          if (c.type == 1) Click(p.GetCameraButton(3));
+          if (c.type == 1) ClickOn(p.GetCameraButton(3));
         },
         [&](Page& p) {
           if (c.type == 1) {
@@ -566,7 +556,7 @@ TEST_F(CameraHandlers, ModeThreeIpCameraPtzFollowsTheStoredKind) {
     bool settings;
   };
   for (const Case& c : {Case{1, "-2", 0, false}, Case{1, "0", 1, false}, Case{4, "-1", 1, true}}) {
-    SCOPED_TRACE(testing::Message() << "type " << c.type << " stored " << c.stored);
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " stored " << c.stored);
     PutFile(std::string("[SYSTEM]\nBD_CHANNEL=8\nHybrid_use=1\n[Camera1]\nUSE=1\n[Camera4]\nUSE=1\nTYPE=") +
             std::to_string(c.type) + "\nWeb_PT_TYPE=" + c.stored + "\n[CameraEx4]\nKEY1=10.0.0.4\n");
     theApp.m_nProgramMode = 3;
@@ -647,10 +637,10 @@ TEST_F(CameraHandlers, ModeThreeSendsTheMotionTestAndColoursToTheStarter) {
   CallerWindow caller;
   Page page;
   page.steps = {
-      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
       [&](Page& p) {
         caller.log.clear();
-        Click(p.GetControl(camera_ids::kMotionTest));
+        ClickOn(p.GetControl(camera_ids::kMotionTest));
       },
       [&](Page& p) {
         EXPECT_TRUE(p.IsMotionTestOn());
@@ -669,7 +659,7 @@ TEST_F(CameraHandlers, ModeThreeSendsTheMotionTestAndColoursToTheStarter) {
         // While the test runs the area controls stay still.
         EXPECT_FALSE(p.GetControl(camera_ids::kEditAreas)->IsWindowEnabled());
         caller.log.clear();
-        Click(p.GetControl(camera_ids::kMotionTest));
+        ClickOn(p.GetControl(camera_ids::kMotionTest));
       },
       [&](Page& p) {
         EXPECT_FALSE(p.IsMotionTestOn());
@@ -706,7 +696,7 @@ SentMotionRecord StartMotionTest(int mode, bool whole) {
   SentMotionRecord sent;
   Page page;
   page.steps = {
-      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
       [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
       [&](Page& p) {
         for (auto [id, pos] : {std::pair{camera_ids::kSensitivity, 60}, std::pair{camera_ids::kPercent, 80}}) {
@@ -716,7 +706,7 @@ SentMotionRecord StartMotionTest(int mode, bool whole) {
                         static_cast<LPARAM>(static_cast<std::uint32_t>(slider->m_hWnd)));
         }
         caller.log.clear();
-        Click(p.GetControl(camera_ids::kMotionTest));
+        ClickOn(p.GetControl(camera_ids::kMotionTest));
       },
       [&](Page& p) {
         RECT areas[50];
@@ -779,21 +769,21 @@ TEST_F(CameraHandlers, MaskEraseAndMaskEditing) {
   Put();
   Page page;
   page.steps = {
-      [](Page& p) { Click(p.GetControl(camera_ids::kView3)); },
+      [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
       [](Page& p) {
-        Click(p.GetControl(5145));
-        Click(p.GetControl(camera_ids::kEditAreas));
+        ClickOn(p.GetControl(5145));
+        ClickOn(p.GetControl(camera_ids::kEditAreas));
       },
       [](Page& p) {
         EXPECT_EQ(p.GetCameras()[0].Mask_Erase, 1);
         EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kEditAreas))->GetCheck(), BST_CHECKED);
-        Click(p.GetControl(camera_ids::kMaskEditing));
+        ClickOn(p.GetControl(camera_ids::kMaskEditing));
       },
       [](Page& p) {
         // Mask editing takes over from area editing.
         EXPECT_EQ(static_cast<CButton*>(p.GetControl(camera_ids::kEditAreas))->GetCheck(), BST_UNCHECKED);
         EXPECT_TRUE(p.GetPreview()->GetDisplayFlags() & kPreviewEditing);
-        Click(p.GetControl(camera_ids::kMaskEditing));
+        ClickOn(p.GetControl(camera_ids::kMaskEditing));
       },
       [](Page& p) { EXPECT_FALSE(p.GetPreview()->GetDisplayFlags() & kPreviewEditing); },
   };
@@ -873,3 +863,4 @@ TEST_F(CameraHandlers, ModeThreeDrawsTheRecordersFrameAndRefusesADamagedRecord) 
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

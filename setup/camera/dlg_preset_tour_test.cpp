@@ -14,18 +14,20 @@
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/dlg_ptz_setup.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
-#include "setup/system/system_test_support.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using corvane::system::testing::ClickOn;
+using dvr::testing::ClickOn;
+using dvr::testing::TextOf;
 using corvane::testing::FileText;
 using corvane::testing::IniAsMap;
 using corvane::testing::PutFile;
@@ -35,12 +37,6 @@ using TourStep = std::function<void(CDlgPresetTour&)>;
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
 CDlgPresetTour* OpenTour() { return dynamic_cast<CDlgPresetTour*>(CWnd::FromHandle(::GetActiveWindow())); }
-
-std::string Text(CDlgPresetTour& t, UINT id) {
-  CString text;
-  t.GetDlgItem(static_cast<int>(id))->GetWindowText(text);
-  return text.GetString();
-}
 
 std::vector<std::string> Rows(CDlgPresetTour& t) {
   std::vector<std::string> rows;
@@ -122,28 +118,28 @@ TEST_F(PresetTour, TheKeypadTypesIntoTheFieldThatLastTookTheFocus) {
          Press(t, Digit(5));  // no field yet: nothing
        },
        [](CDlgPresetTour& t) {
-         EXPECT_EQ(Text(t, kTourPreset), "");
+         EXPECT_EQ(TextOf(t, kTourPreset), "");
          ClickOn(t.GetDlgItem(kTourPreset));
        },
        [](CDlgPresetTour& t) { Press(t, Digit(1)); }, [](CDlgPresetTour& t) { Press(t, Digit(2)); },
        [](CDlgPresetTour& t) { Press(t, Digit(3)); },
        [](CDlgPresetTour& t) {
-         EXPECT_EQ(Text(t, kTourPreset), "123");
+         EXPECT_EQ(TextOf(t, kTourPreset), "123");
          Press(t, Digit(4));
        },
        [](CDlgPresetTour& t) {
-         EXPECT_EQ(Text(t, kTourPreset), "");
+         EXPECT_EQ(TextOf(t, kTourPreset), "");
          Press(t, Digit(0));
        },
        [](CDlgPresetTour& t) { Press(t, Digit(7)); },
        [](CDlgPresetTour& t) {
-         EXPECT_EQ(Text(t, kTourPreset), "7");
+         EXPECT_EQ(TextOf(t, kTourPreset), "7");
          ClickOn(t.GetDlgItem(kTourTerm));
        },
        [](CDlgPresetTour& t) {
          for (int d : {9, 9, 9, 9}) t.SendMessage(WM_COMMAND, MAKEWPARAM(Digit(d), BN_CLICKED), 0);
-         EXPECT_EQ(Text(t, kTourTerm), "9999");
-         EXPECT_EQ(Text(t, kTourPreset), "7");
+         EXPECT_EQ(TextOf(t, kTourTerm), "9999");
+         EXPECT_EQ(TextOf(t, kTourPreset), "7");
          Press(t, kTourInsert);
        },
        [](CDlgPresetTour& t) {
@@ -165,7 +161,7 @@ TEST_F(PresetTour, UpOnTheFirstRowAndDownWithoutASelectionChangeNothing) {
        },
        [&](CDlgPresetTour& t) {
          EXPECT_EQ(t.GetSelectedRow(), 0);
-         EXPECT_EQ(Text(t, kTourPreset), "1");
+         EXPECT_EQ(TextOf(t, kTourPreset), "1");
          Press(t, kTourUp);
        },
        [&](CDlgPresetTour& t) {
@@ -235,3 +231,4 @@ TEST_F(PresetTour, WithoutTheSettingsFileSaveOnlySaysSo) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

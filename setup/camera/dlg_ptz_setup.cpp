@@ -17,10 +17,10 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/serial/enum_com_ports.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/pos/enum_com_ports.h"
 #include "setup/system/popup_controls.h"
 
 using corvane::DeleteControl;

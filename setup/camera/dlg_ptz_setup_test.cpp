@@ -16,6 +16,7 @@
 #include "outside/vizedod/vizedod.h"
 #include "platform/kernel/test_support.h"
 #include "platform/serial/sysfs_test_support.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
 #include "platform/ui/answer_script.h"
@@ -27,6 +28,7 @@
 #include "setup/core/settings/test_file.h"
 #include "setup/system/system_test_support.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
@@ -37,6 +39,7 @@ using corvane::system::testing::Ticked;
 using corvane::testing::FileText;
 using corvane::testing::IniAsMap;
 using corvane::testing::PutFile;
+using dvr::testing::Choose;
 using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 using PopupStep = std::function<void(Page&, CDlgPtzSetup&)>;
@@ -52,13 +55,6 @@ std::string Selected(CDlgPtzSetup& p, UINT id) {
   CString text;
   if (combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), text);
   return text.GetString();
-}
-
-// The operator picks item `item` of a list.
-void Choose(CDlgPtzSetup& p, UINT id, int item) {
-  CComboBox* combo = Combo(p, id);
-  combo->SetCurSel(item);
-  p.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), static_cast<LPARAM>(static_cast<std::uint32_t>(combo->m_hWnd)));
 }
 
 CDlgPtzSetup* OpenPopup() { return dynamic_cast<CDlgPtzSetup*>(CWnd::FromHandle(::GetActiveWindow())); }
@@ -274,3 +270,4 @@ TEST_F(PtzPopup, TheTourFlagGoesToTheLibraryAtOnceEvenWhenThePopupIsClosed) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

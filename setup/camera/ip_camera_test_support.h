@@ -19,11 +19,11 @@
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
 #include "platform/mfc.h"
+#include "platform/testing/control_driver.h"
 #include "setup/camera/dlg_ip_camera.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_record.h"
 #include "setup/core/skin_ids.h"
-#include "setup/system/system_test_support.h"
 
 namespace corvane::camera::testing {
 
@@ -52,20 +52,9 @@ struct TestCamera {
   TestCamera& operator=(const TestCamera&) = delete;
 };
 
-using corvane::system::testing::ClickOn;
-
-inline CRect ClientRectOf(CWnd* parent, CWnd* child) {
-  CRect r;
-  child->GetWindowRect(&r);
-  parent->ScreenToClient(&r);
-  return r;
-}
-
-inline std::string TextOf(CWnd* control) {
-  CString text;
-  if (control) control->GetWindowText(text);
-  return text.GetString();
-}
+using dvr::testing::ClickOn;
+using dvr::testing::ClientRectOf;
+using dvr::testing::TextOf;
 
 inline std::string StartedLogPath() { return std::string(std::getenv("DVR_ROOT")) + "/started.txt"; }
 

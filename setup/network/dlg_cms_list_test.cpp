@@ -17,6 +17,7 @@
 #include "setup/network/network_ids.h"
 #include "setup/network/testing/popup_test_support.h"
 
+namespace corvane::network::testing {
 namespace {
 
 using namespace corvane::network;
@@ -45,11 +46,10 @@ class CmsListPopup : public corvane::network::testing::PopupTest {
     Cms d;
     d.SetServerList(r_);
     d.steps = std::move(steps);
-    if (button) d.steps.push_back([button](Cms& p) { Click(p, button); });
+    if (button) d.steps.push_back([button](Cms& p) { ClickOn(p, button); });
     return static_cast<int>(d.DoModal());
   }
   static CListCtrl& List(Cms& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(kCmsList)); }
-  static bool Enabled(Cms& d, int id) { return d.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
 
   CConfigData model_;
   SYSTEMREC* r_ = nullptr;
@@ -59,8 +59,8 @@ TEST_F(CmsListPopup, OpensOnTheFirstServerAndAddsOnlyWholeEntries) {
   Servers(3);
   EXPECT_EQ(Run({[](Cms& p) {
                   EXPECT_EQ(List(p).GetItemCount(), 3);
-                  EXPECT_EQ(Text(p, kCmsAddress), "10.0.0.1");
-                  EXPECT_EQ(Text(p, kCmsPort), "9000");
+                  EXPECT_EQ(TextOf(p, kCmsAddress), "10.0.0.1");
+                  EXPECT_EQ(TextOf(p, kCmsPort), "9000");
                   EXPECT_FALSE(Enabled(p, kCmsAdd));
                   EXPECT_TRUE(Enabled(p, kCmsReplace));
                   EXPECT_TRUE(Enabled(p, kCmsDelete));
@@ -73,11 +73,11 @@ TEST_F(CmsListPopup, OpensOnTheFirstServerAndAddsOnlyWholeEntries) {
                   SetText(p, kCmsPort, "80a");
                   p.SendMessage(WM_COMMAND, MAKEWPARAM(kCmsAdd, BN_CLICKED), 0);
                   EXPECT_EQ(List(p).GetItemCount(), 4);
-                  EXPECT_EQ(Text(p, kCmsAddress), "");  // cleared after adding
+                  EXPECT_EQ(TextOf(p, kCmsAddress), "");  // cleared after adding
                   // Replace takes the selected row (row 0).
                   SetText(p, kCmsAddress, "10.9.9.9");
                   SetText(p, kCmsPort, "7000");
-                  Click(p, kCmsReplace);
+                  ClickOn(p, kCmsReplace);
                 }},
                 kCmsOk),
             IDOK);
@@ -92,17 +92,17 @@ TEST_F(CmsListPopup, OpensOnTheFirstServerAndAddsOnlyWholeEntries) {
 TEST_F(CmsListPopup, DeletingEveryRowLeavesNoArray) {
   Servers(2);
   Run({[](Cms& p) {
-         Click(p, kCmsDelete);  // row 0
+         ClickOn(p, kCmsDelete);  // row 0
        },
        [](Cms& p) {
          EXPECT_EQ(List(p).GetItemCount(), 1);
          EXPECT_TRUE(Enabled(p, kCmsDelete));  // one of several deleted: states stay
          List(p).SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-         Click(p, kCmsDelete);
+         ClickOn(p, kCmsDelete);
        },
        [](Cms& p) {
          EXPECT_EQ(List(p).GetItemCount(), 0);
-         EXPECT_EQ(Text(p, kCmsAddress), "");
+         EXPECT_EQ(TextOf(p, kCmsAddress), "");
          EXPECT_TRUE(Enabled(p, kCmsAdd));
          EXPECT_FALSE(Enabled(p, kCmsReplace));
          EXPECT_FALSE(Enabled(p, kCmsDelete));
@@ -115,11 +115,11 @@ TEST_F(CmsListPopup, DeletingEveryRowLeavesNoArray) {
 TEST_F(CmsListPopup, CloseAndEnterStoreNothing) {
   Servers(1);
   CMSSERVER* before = r_->pCmsServers;
-  EXPECT_EQ(Run({[](Cms& p) { Click(p, kCmsDelete); }}, kCmsClose), IDCANCEL);
+  EXPECT_EQ(Run({[](Cms& p) { ClickOn(p, kCmsDelete); }}, kCmsClose), IDCANCEL);
   EXPECT_EQ(r_->COUNTCMSEX, 1);
   EXPECT_EQ(r_->pCmsServers, before);
   // No key filter here: Enter ends the popup with IDOK, storing nothing.
-  EXPECT_EQ(Run({[](Cms& p) { Click(p, kCmsDelete); },
+  EXPECT_EQ(Run({[](Cms& p) { ClickOn(p, kCmsDelete); },
                  [](Cms& p) {
                    p.GetDlgItem(kCmsAddress)->SetFocus();
                    dvr::inject::KeyDown(VK_RETURN);
@@ -140,7 +140,7 @@ TEST_F(CmsListPopup, ACountWithoutAnArrayOpensEmpty) {
          EXPECT_TRUE(Enabled(p, kCmsAdd));
          SetText(p, kCmsAddress, "10.1.1.1");
          SetText(p, kCmsPort, "9100");
-         Click(p, kCmsAdd);
+         ClickOn(p, kCmsAdd);
        }},
       kCmsOk);
   ASSERT_EQ(r_->COUNTCMSEX, 1);
@@ -164,3 +164,4 @@ TEST_F(CmsListPopup, ControlsStandAtTheirSkinRectangles) {
 }
 
 }  // namespace
+}  // namespace corvane::network::testing

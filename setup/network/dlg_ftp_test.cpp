@@ -17,6 +17,7 @@
 #include "setup/network/network_ids.h"
 #include "setup/network/testing/popup_test_support.h"
 
+namespace corvane::network::testing {
 namespace {
 
 using namespace corvane::network;
@@ -52,27 +53,21 @@ TEST_F(FtpPopup, EveryControlStandsAtItsSkinRectangleAndShowsTheRecord) {
     p.GetWindowRect(&window);
     EXPECT_EQ(window.Width(), 335);
     EXPECT_EQ(window.Height(), 250);
-    for (int id = kFtpClose; id <= kFtpPassive; ++id) {
-      SCOPED_TRACE(id);
-      CWnd* control = p.GetDlgItem(id);
-      ASSERT_NE(control, nullptr);
-      RECT expected;
-      ASSERT_TRUE(Vizedod_9(id, &expected, kFtpSkinSet));
-      CRect at;
-      control->GetWindowRect(&at);
-      p.ScreenToClient(&at);
-      EXPECT_EQ(at, CRect(expected));
-    }
-    EXPECT_EQ(Text(p, kFtpAddress), "ftp.site.test");
-    EXPECT_EQ(Text(p, kFtpPort), "21");  // the key is missing
-    EXPECT_EQ(Text(p, kFtpUser), "uploader");
-    EXPECT_EQ(Text(p, kFtpPassword), "s3cret");
+    std::vector<int> ids;
+    for (int id = kFtpClose; id <= kFtpPassive; ++id) ids.push_back(id);
+    dvr::testing::ExpectAtRectangles(
+        p, ids, [](int id, RECT* rect) { return Vizedod_9(id, rect, kFtpSkinSet) != FALSE; },
+        dvr::testing::Fit::kExactly);
+    EXPECT_EQ(TextOf(p, kFtpAddress), "ftp.site.test");
+    EXPECT_EQ(TextOf(p, kFtpPort), "21");  // the key is missing
+    EXPECT_EQ(TextOf(p, kFtpUser), "uploader");
+    EXPECT_EQ(TextOf(p, kFtpPassword), "s3cret");
     EXPECT_EQ(p.IsDlgButtonChecked(kFtpPassive), BST_CHECKED);
     EXPECT_TRUE(p.GetDlgItem(kFtpPassword)->GetStyle() & ES_PASSWORD);
     EXPECT_TRUE(p.GetDlgItem(kFtpPort)->GetStyle() & ES_NUMBER);
     EXPECT_FALSE(p.GetDlgItem(kFtpAddress)->GetStyle() & ES_AUTOHSCROLL);
     SavePicture(p, "ftp_popup.png");
-    Click(p, kFtpClose);
+    ClickOn(p, kFtpClose);
   }};
   EXPECT_EQ(d.DoModal(), IDCANCEL);
 }
@@ -110,7 +105,7 @@ TEST_F(FtpPopup, OkCutsOverLongTextsWithTheirMessagesAndCloses) {
       SetText(p, kFtpPort, c.port);
       SetText(p, kFtpUser, c.user);
       SetText(p, kFtpPassword, c.password);
-      Click(p, kFtpOk);
+      ClickOn(p, kFtpOk);
     }};
     EXPECT_EQ(d.DoModal(), IDOK);
     EXPECT_EQ(Messages(), c.messages);
@@ -127,10 +122,10 @@ TEST_F(FtpPopup, ThePassiveBoxChangesTheRecordOnlyThroughOk) {
     record_->FTP_PASSIVE = 0;
     Ftp d;
     d.SetDataPtr(record_);
-    d.steps = {[](Ftp& p) { Click(p, kFtpPassive); },
+    d.steps = {[](Ftp& p) { ClickOn(p, kFtpPassive); },
                [&](Ftp& p) {
                  EXPECT_EQ(p.IsDlgButtonChecked(kFtpPassive), BST_CHECKED);
-                 Click(p, button);
+                 ClickOn(p, button);
                }};
     d.DoModal();
     EXPECT_EQ(record_->FTP_PASSIVE, button == kFtpOk ? 1 : 0);
@@ -148,3 +143,4 @@ TEST_F(FtpPopup, EnterAndEscapeLeaveItOpen) {
 }
 
 }  // namespace
+}  // namespace corvane::network::testing

@@ -21,6 +21,7 @@
 #include "setup/network/network_ids.h"
 #include "setup/network/testing/popup_test_support.h"
 
+namespace corvane::network::testing {
 namespace {
 
 using namespace corvane::network;
@@ -54,14 +55,8 @@ class MailPopup : public corvane::network::testing::PopupTest {
     Mail d;
     d.SetMailData(r_);
     d.steps = std::move(steps);
-    d.steps.push_back([button](Mail& p) { Click(p, button); });
+    d.steps.push_back([button](Mail& p) { ClickOn(p, button); });
     return static_cast<int>(d.DoModal());
-  }
-
-  static void Choose(Mail& d, int mode) {
-    d.SendDlgItemMessage(kMailMode, CB_SETCURSEL, mode, 0);
-    d.SendMessage(WM_COMMAND, MAKEWPARAM(kMailMode, CBN_SELCHANGE),
-                  static_cast<LPARAM>(d.GetDlgItem(kMailMode)->GetSafeHwnd().value));
   }
 
   CConfigData model_;
@@ -91,10 +86,10 @@ TEST_F(MailPopup, SendModesAtOpeningAndWhenChosen) {
     Fill(mode);
     EXPECT_EQ(Run({[&](Mail& p) {
                     expectOffer(p, offers[mode]);
-                    EXPECT_EQ(Text(p, kMailServer), mode == 0 ? "" : "smtp.test");
-                    EXPECT_EQ(Text(p, kMailUser), mode < 2 ? "" : "dvr");
+                    EXPECT_EQ(TextOf(p, kMailServer), mode == 0 ? "" : "smtp.test");
+                    EXPECT_EQ(TextOf(p, kMailUser), mode < 2 ? "" : "dvr");
                     EXPECT_EQ(p.IsDlgButtonChecked(kMailTls), mode < 2 ? BST_UNCHECKED : BST_CHECKED);
-                    EXPECT_EQ(Text(p, kMailPort), mode < 2 ? "0" : "465");
+                    EXPECT_EQ(TextOf(p, kMailPort), mode < 2 ? "0" : "465");
                   }},
                   kMailOk),
               IDOK);
@@ -108,10 +103,10 @@ TEST_F(MailPopup, SendModesAtOpeningAndWhenChosen) {
     // Chosen in the combo after opening on mode 2 with TLS on.
     Fill(2);
     EXPECT_EQ(Run({[&](Mail& p) {
-                    Choose(p, mode);
+                    Choose(p, kMailMode, mode);
                     expectOffer(p, offers[mode]);
                     EXPECT_EQ(p.IsDlgButtonChecked(kMailTls), BST_UNCHECKED);
-                    EXPECT_EQ(Text(p, kMailPort), mode < 2 ? "" : "25");
+                    EXPECT_EQ(TextOf(p, kMailPort), mode < 2 ? "" : "25");
                   }},
                   kMailOk),
               IDOK);
@@ -129,21 +124,13 @@ TEST_F(MailPopup, EveryControlStandsAtItsSkinRectangle) {
         CRect window;
         p.GetWindowRect(&window);
         EXPECT_EQ(window.Size(), CSize(413, 345));
-        for (int id = kMailCancel; id <= kMailUnsettled; ++id) {
-          SCOPED_TRACE(id);
-          CWnd* control = p.GetDlgItem(id);
-          ASSERT_NE(control, nullptr);
-          RECT expected;
-          ASSERT_TRUE(Vizedod_9(id, &expected, kMailSkinSet));
-          CRect at;
-          control->GetWindowRect(&at);
-          p.ScreenToClient(&at);
-          if (id == kMailMode) {
-            EXPECT_EQ(at.TopLeft(), CRect(expected).TopLeft());  // a combo sizes its own height
-          } else {
-            EXPECT_EQ(at, CRect(expected));
-          }
-        }
+        std::vector<int> ids;
+        for (int id = kMailCancel; id <= kMailUnsettled; ++id)
+          if (id != kMailMode) ids.push_back(id);
+        ExpectAtSkinRectangles(p, {kMailMode}, kMailSkinSet);  // a combo sizes its own height
+        dvr::testing::ExpectAtRectangles(
+            p, ids, [](int id, RECT* rect) { return Vizedod_9(id, rect, kMailSkinSet) != FALSE; },
+            dvr::testing::Fit::kExactly);
         EXPECT_EQ(p.SendDlgItemMessage(kMailMode, CB_GETCOUNT, 0, 0), 5);
         EXPECT_TRUE(p.GetDlgItem(kMailPassword)->GetStyle() & ES_PASSWORD);
         EXPECT_TRUE(p.GetDlgItem(kMailPort)->GetStyle() & ES_NUMBER);
@@ -154,7 +141,7 @@ TEST_F(MailPopup, EveryControlStandsAtItsSkinRectangle) {
 
 TEST_F(MailPopup, CancelDropsWhatModeZeroCleared) {
   Fill(3);
-  EXPECT_EQ(Run({[](Mail& p) { Choose(p, 0); }}, kMailCancel), IDCANCEL);
+  EXPECT_EQ(Run({[](Mail& p) { Choose(p, kMailMode, 0); }}, kMailCancel), IDCANCEL);
   EXPECT_EQ(r_->SendMode, 3);
   EXPECT_STREQ(r_->SMTPServer, "smtp.test");
   EXPECT_STREQ(r_->Set1, "dvr");
@@ -169,7 +156,7 @@ TEST_F(MailPopup, AStoredModeOutsideTheListIsKeptAndOffersNothing) {
                   EXPECT_EQ(p.SendDlgItemMessage(kMailMode, CB_GETCURSEL, 0, 0), CB_ERR);
                   for (int id : {kMailServer, kMailUser, kMailPassword, kMailTls, kMailPort})
                     EXPECT_FALSE(p.GetDlgItem(id)->IsWindowEnabled()) << id;
-                  EXPECT_EQ(Text(p, kMailServer), "smtp.test");
+                  EXPECT_EQ(TextOf(p, kMailServer), "smtp.test");
                 }},
                 kMailOk),
             IDOK);
@@ -204,7 +191,7 @@ TEST_F(MailPopup, OneCharacterTooManyIsCutWithItsText) {
           SetText(p, c.id, std::string(c.limit, 'x'));
           EXPECT_TRUE(dvr::script::Asked().empty());  // the limit itself is fine
           SetText(p, c.id, std::string(c.limit + 1, 'x'));
-          EXPECT_EQ(Text(p, c.id), std::string(c.limit + 1, 'x'));  // the edit keeps what was typed
+          EXPECT_EQ(TextOf(p, c.id), std::string(c.limit + 1, 'x'));  // the edit keeps what was typed
         }},
         kMailOk);
     EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
@@ -214,22 +201,22 @@ TEST_F(MailPopup, OneCharacterTooManyIsCutWithItsText) {
 
 TEST_F(MailPopup, TheTlsBoxSetsThePortAndEveryLoginModeOffersIt) {
   Fill(3, "smtp.test", 0, 25);
-  Run({[](Mail& p) { Click(p, kMailTls); },
+  Run({[](Mail& p) { ClickOn(p, kMailTls); },
        [](Mail& p) {
-         EXPECT_EQ(Text(p, kMailPort), "465");
-         Click(p, kMailTls);
+         EXPECT_EQ(TextOf(p, kMailPort), "465");
+         ClickOn(p, kMailTls);
        },
        [](Mail& p) {
-         EXPECT_EQ(Text(p, kMailPort), "25");
-         Click(p, kMailTls);
+         EXPECT_EQ(TextOf(p, kMailPort), "25");
+         ClickOn(p, kMailTls);
        },
        [](Mail& p) {
-         Choose(p, 4);
+         Choose(p, kMailMode, 4);
          EXPECT_TRUE(p.GetDlgItem(kMailTls)->IsWindowEnabled());
          EXPECT_TRUE(p.GetDlgItem(kMailPort)->IsWindowEnabled());
          EXPECT_EQ(p.IsDlgButtonChecked(kMailTls), BST_UNCHECKED);
-         EXPECT_EQ(Text(p, kMailPort), "25");
-         Click(p, kMailTls);
+         EXPECT_EQ(TextOf(p, kMailPort), "25");
+         ClickOn(p, kMailTls);
        }},
       kMailOk);
   EXPECT_EQ(r_->SendMode, 4);
@@ -297,7 +284,7 @@ TEST_F(MailPopup, TheTestMailReachesTheRealServerInEveryMode) {
     std::snprintf(r_->ToAddressEx, sizeof r_->ToAddressEx, "a@x.test;;b@y.test; ");
     dvr::script::Reset();
     dvr::script::AnswerMessageBox(IDOK);
-    Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+    Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
     EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail was sent."});
     auto messages = server.Messages();
     ASSERT_EQ(messages.size(), 1u);
@@ -315,7 +302,7 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
   Fill(3, "127.0.0.1", 0, server.Port());
   std::snprintf(r_->Set2, sizeof r_->Set2, "wrong");
   dvr::script::AnswerMessageBox(IDOK);
-  Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+  Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
   EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail could not be sent."});
   EXPECT_TRUE(server.Messages().empty());
 
@@ -324,7 +311,7 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
     Fill(3, "127.0.0.1", 0, port);
     dvr::script::Reset();
     dvr::script::AnswerMessageBox(IDOK);
-    Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+    Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
     EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail could not be sent."}) << port;
   }
   EXPECT_TRUE(server.Messages().empty());
@@ -333,7 +320,7 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
   r_->ToAddressEx[0] = '\0';
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDOK);
-  Run({[](Mail& p) { Click(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+  Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
   EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail was sent."});
   auto messages = server.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -341,3 +328,4 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
 }
 
 }  // namespace
+}  // namespace corvane::network::testing

@@ -16,6 +16,7 @@
 #include "setup/network/network_ids.h"
 #include "setup/network/testing/popup_test_support.h"
 
+namespace corvane::network::testing {
 namespace {
 
 using namespace corvane::network;
@@ -33,12 +34,11 @@ class NetStreamPopup : public corvane::network::testing::PopupTest {
     Stream d;
     d.SetDataPtr(&table_);
     d.steps = std::move(steps);
-    d.steps.push_back([button](Stream& p) { Click(p, button); });
+    d.steps.push_back([button](Stream& p) { ClickOn(p, button); });
     return static_cast<int>(d.DoModal());
   }
   static CListCtrl& List(Stream& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(kStreamList)); }
   static std::string Row(Stream& d, int row) { return std::string(List(d).GetItemText(row, 1)); }
-  static void ChooseStream(Stream& d, int code) { d.SendDlgItemMessage(kStreamCombo, CB_SETCURSEL, code, 0); }
 
   NETTABLE table_;
 };
@@ -54,7 +54,7 @@ TEST_F(NetStreamPopup, RowsPerChannelAndOkWritesOnlyThose) {
                   EXPECT_EQ(Row(p, 0), "QCIF");
                   EXPECT_EQ(Row(p, 1), "Main Stream");
                   EXPECT_EQ(Row(p, 2), "CIF");
-                  EXPECT_EQ(Text(p, kStreamChannel), "1");  // row 0 shown
+                  EXPECT_EQ(TextOf(p, kStreamChannel), "1");  // row 0 shown
                   EXPECT_FALSE(p.GetDlgItem(kStreamChannel)->IsWindowEnabled());
                   EXPECT_EQ(p.SendDlgItemMessage(kStreamCombo, CB_GETITEMDATA, 2, 0), 2);
                 }},
@@ -72,20 +72,20 @@ TEST_F(NetStreamPopup, ApplyToTheSelectedRowOrToAll) {
   Run({[](Stream& p) {
          List(p).SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
          List(p).SetItemState(0, 0, LVIS_SELECTED);
-         ChooseStream(p, 0);
-         Click(p, kStreamApply);
+         Choose(p, kStreamCombo, 0);
+         ClickOn(p, kStreamApply);
        },
        [](Stream& p) {
          EXPECT_EQ(Row(p, 2), "QCIF");
          EXPECT_EQ(Row(p, 1), "CIF");
          // Without a selection nothing changes.
          List(p).SetItemState(2, 0, LVIS_SELECTED);
-         ChooseStream(p, 2);
-         Click(p, kStreamApply);
+         Choose(p, kStreamCombo, 2);
+         ClickOn(p, kStreamApply);
        },
        [](Stream& p) {
          for (int row : {0, 1, 3}) EXPECT_EQ(Row(p, row), "CIF");
-         Click(p, kStreamApplyAll);
+         ClickOn(p, kStreamApplyAll);
        },
        [](Stream& p) {
          for (int row = 0; row < 4; ++row) EXPECT_EQ(Row(p, row), "Main Stream");
@@ -99,7 +99,7 @@ TEST_F(NetStreamPopup, NoChannelsAndCloseChangeNothing) {
   NETTABLE before = table_;
   EXPECT_EQ(Run({[](Stream& p) {
                   EXPECT_EQ(List(p).GetItemCount(), 0);
-                  EXPECT_EQ(Text(p, kStreamChannel), "");
+                  EXPECT_EQ(TextOf(p, kStreamChannel), "");
                   EXPECT_EQ(p.SendDlgItemMessage(kStreamCombo, CB_GETCURSEL, 0, 0), 0);  // QCIF
                 }},
                 kStreamOk),
@@ -110,7 +110,7 @@ TEST_F(NetStreamPopup, NoChannelsAndCloseChangeNothing) {
   before = table_;
   Run({[](Stream& p) {
          EXPECT_EQ(List(p).GetItemCount(), 32);
-         Click(p, kStreamApplyAll);
+         ClickOn(p, kStreamApplyAll);
        }},
       kStreamClose);
   EXPECT_EQ(std::memcmp(&table_, &before, sizeof table_), 0);
@@ -136,3 +136,4 @@ TEST_F(NetStreamPopup, ControlsStandAtTheirSkinRectanglesAndKeysLeaveItOpen) {
 }
 
 }  // namespace
+}  // namespace corvane::network::testing

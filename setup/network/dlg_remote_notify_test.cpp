@@ -18,6 +18,7 @@
 #include "setup/network/network_ids.h"
 #include "setup/network/testing/popup_test_support.h"
 
+namespace corvane::network::testing {
 namespace {
 
 using namespace corvane::network;
@@ -25,7 +26,6 @@ using namespace corvane::network::testing;
 using Remote = dvr::testing::Scripted<CDlgRemoteNotify>;
 
 int Selection(CWnd& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(CB_GETCURSEL, 0, 0)); }
-void Choose(CWnd& d, int id, int index) { d.GetDlgItem(id)->SendMessage(CB_SETCURSEL, index, 0); }
 CListCtrl& List(CWnd& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(kRemoteList)); }
 
 
@@ -46,7 +46,7 @@ class RemotePopup : public corvane::network::testing::PopupTest {
     d.SetSettingsData(r_);
     d.SetOwnerData(&table_);
     d.steps = std::move(steps);
-    d.steps.push_back([button](Remote& p) { Click(p, button); });
+    d.steps.push_back([button](Remote& p) { ClickOn(p, button); });
     return static_cast<int>(d.DoModal());
   }
   CConfigData model_;
@@ -118,7 +118,7 @@ TEST_F(RemotePopup, StoredValuesOpenAndOkStoresInTheOrderGiven) {
          s.NotifyUSE = 1;
          std::snprintf(s.NotifyIP, sizeof s.NotifyIP, "%s", std::string(60, 'n').c_str());
        },
-       [](Remote& p) { EXPECT_EQ(Text(p, kRemoteNotifyIp), std::string(50, 'n')); },
+       [](Remote& p) { EXPECT_EQ(TextOf(p, kRemoteNotifyIp), std::string(50, 'n')); },
        [](const SYSTEMREC& s) { EXPECT_EQ(std::string(s.NotifyIP), std::string(50, 'n')); },
        {"The notify address is too long: 50 characters at most."}},
       {"a typed server address of 99 characters",
@@ -145,15 +145,15 @@ TEST_F(RemotePopup, StoredValuesOpenAndOkStoresInTheOrderGiven) {
 TEST_F(RemotePopup, BlockedAddressesAreEditedAndSaved) {
   r_->PREVENTIP_USE = 1;
   Run({[](Remote& p) {
-         Click(p, kRemoteAdd);  // an empty row
+         ClickOn(p, kRemoteAdd);  // an empty row
        },
        [](Remote& p) {
          SetText(p, kRemoteEntry, "192.168.10.250");
-         Click(p, kRemoteAdd);
+         ClickOn(p, kRemoteAdd);
        },
        [](Remote& p) {
          SetText(p, kRemoteEntry, std::string(30, 'x'));
-         Click(p, kRemoteAdd);
+         ClickOn(p, kRemoteAdd);
        },
        [](Remote& p) {
          SetText(p, kRemoteEntry, "10.0.0.9");
@@ -204,10 +204,10 @@ std::vector<std::function<void(Remote&)>> ChangeEverything() {
     };
   };
   return {[](Remote& p) {
-            Click(p, kRemoteNotify);
-            Click(p, kRemoteServer);
+            ClickOn(p, kRemoteNotify);
+            ClickOn(p, kRemoteServer);
             SetText(p, kRemoteServerIp, "changed.site.test");
-            Click(p, kRemoteCms);
+            ClickOn(p, kRemoteCms);
           },
           nested([](CWnd& cms) {
             SetText(cms, kCmsAddress, "10.5.5.5");
@@ -215,7 +215,7 @@ std::vector<std::function<void(Remote&)>> ChangeEverything() {
             cms.SendMessage(WM_COMMAND, MAKEWPARAM(kCmsAdd, BN_CLICKED), 0);
             cms.SendMessage(WM_COMMAND, MAKEWPARAM(kCmsOk, BN_CLICKED), 0);
           }),
-          [](Remote& p) { Click(p, kRemoteStreams); },
+          [](Remote& p) { ClickOn(p, kRemoteStreams); },
           nested([](CWnd& streams) {
             streams.GetDlgItem(kStreamCombo)->SendMessage(CB_SETCURSEL, 2, 0);
             streams.SendMessage(WM_COMMAND, MAKEWPARAM(kStreamApplyAll, BN_CLICKED), 0);
@@ -262,18 +262,16 @@ TEST_F(RemotePopup, ControlsStandAtTheirSkinRectanglesAndKeysLeaveItOpen) {
                CRect window;
                p.GetWindowRect(&window);
                EXPECT_EQ(window.Size(), CSize(360, 651));
-               for (int id = kRemoteClose; id <= kRemoteList; ++id) {
-                 if (id == 9905 || id == 9906 || id == 9909 || id == 9910 || id == kRemoteListPlace) continue;
-                 SCOPED_TRACE(id);
-                 CWnd* control = p.GetDlgItem(id);
-                 ASSERT_NE(control, nullptr);
-                 RECT expected;
-                 ASSERT_TRUE(Vizedod_9(id == kRemoteList ? kRemoteListPlace : id, &expected, kRemoteSkinSet));
-                 CRect at;
-                 control->GetWindowRect(&at);
-                 p.ScreenToClient(&at);
-                 EXPECT_TRUE(CRect(expected).PtInRect(at.TopLeft()));
-               }
+               std::vector<int> ids;
+               for (int id = kRemoteClose; id <= kRemoteList; ++id)
+                 if (id != 9905 && id != 9906 && id != 9909 && id != 9910 && id != kRemoteListPlace) ids.push_back(id);
+               // The list stands where the skin places its frame.
+               dvr::testing::ExpectAtRectangles(
+                   p, ids,
+                   [](int id, RECT* rect) {
+                     return Vizedod_9(id == kRemoteList ? kRemoteListPlace : id, rect, kRemoteSkinSet) != FALSE;
+                   },
+                   dvr::testing::Fit::kTopLeftInside);
                SavePicture(p, "network_transfer_popup.png");
                PressEnterAndEscape(p, kRemoteMainCode);
              },
@@ -282,3 +280,4 @@ TEST_F(RemotePopup, ControlsStandAtTheirSkinRectanglesAndKeysLeaveItOpen) {
 }
 
 }  // namespace
+}  // namespace corvane::network::testing

@@ -8,9 +8,10 @@
 #include "platform/base/wintypes.h"
 #include "platform/gdi/gdi_types.h"
 
-// A serial port: the five setting indexes (serial_setting_lists.h), the
-// device type (0: no device), the port number (1 for COM1) and the polling
-// id range as indexes into the page's polling id list.
+// A serial port: the five setting indexes
+// (setup/core/serial/serial_setting_lists.h), the device type (0: no
+// device), the port number (1 for COM1) and the polling id range as indexes
+// into the page's polling id list.
 struct ComDeviceRecord {
   std::uint8_t parity;
   std::uint8_t baud;

@@ -9,10 +9,10 @@
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_source.h"
 #include "setup/network/popup_parts.h"
-#include "setup/network/tb_client_socket.h"
-#include "setup/network/tb_server.h"
 #include "setup/pos/com_port.h"
 #include "setup/pos/pos_popup_ids.h"
+#include "setup/pos/tb_client_socket.h"
+#include "setup/pos/tb_server.h"
 
 using namespace corvane::pos;
 using corvane::network::DeleteControl;

@@ -82,7 +82,7 @@ Step WaitUntil(std::function<bool(Monitor&)> done) {
   return [done, tries](Monitor& m) {
     if (done(m)) return;
     if (++*tries < 500) return m.RunAgainLater();
-    ADD_FAILURE() << "not reached in time; the output begins " << Text(m, kMonitorOutput).substr(0, 200);
+    ADD_FAILURE() << "not reached in time; the output begins " << TextOf(m, kMonitorOutput).substr(0, 200);
   };
 }
 
@@ -99,7 +99,7 @@ LRESULT WatchOutput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 class CaptureMonitor : public PopupTest {
  protected:
   void SetUp() override { LoadSkin(0); }
-  static std::string Output(Monitor& m) { return Text(m, kMonitorOutput); }
+  static std::string Output(Monitor& m) { return TextOf(m, kMonitorOutput); }
   static void Feed(Monitor& m, const std::string& bytes) {
     CDlgCaptureMonitor::OnReceive(&m, 0, static_cast<int>(bytes.size()),
                                   reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())));
@@ -168,7 +168,7 @@ TEST_F(CaptureMonitor, UdpAndTcpDevicesAreShown) {
     Peer device(SOCK_DGRAM);
     m.steps = {[&](Monitor& p) {
                  EXPECT_TRUE(p.IsSourceOpen());
-                 EXPECT_EQ(Text(p, kMonitorToggle), "Close port");
+                 EXPECT_EQ(TextOf(p, kMonitorToggle), "Close port");
                  EXPECT_TRUE(device.SendTo(port, "HELLO"));
                },
                WaitUntil([](Monitor& p) { return Output(p) == "HELLO"; }),
@@ -205,7 +205,7 @@ TEST_F(CaptureMonitor, AUdpPortInUseFailsToOpen) {
   Monitor m;
   m.steps = {[](Monitor& p) {
     EXPECT_FALSE(p.IsSourceOpen());
-    EXPECT_EQ(Text(p, kMonitorToggle), "Open port");
+    EXPECT_EQ(TextOf(p, kMonitorToggle), "Open port");
     EXPECT_TRUE(Enabled(p, kMonitorToggle));
   }};
   ASSERT_EQ(m.RunOnNetwork(1, port), dvr::testing::kStayedOpen);
@@ -225,16 +225,16 @@ TEST_F(CaptureMonitor, ASerialDeviceIsShownFromTheDialogsThread) {
   Monitor m;
   m.steps = {[&](Monitor& p) {
                EXPECT_FALSE(p.IsSourceOpen());
-               EXPECT_EQ(Text(p, kMonitorToggle), "Open port");
+               EXPECT_EQ(TextOf(p, kMonitorToggle), "Open port");
                EXPECT_EQ(held->Release(), 0);
                HWND output = p.GetDlgItem(kMonitorOutput)->GetSafeHwnd();
                g_outputProc = reinterpret_cast<WNDPROC>(
                    SetWindowLongPtr(output, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WatchOutput)));
-               Click(p, kMonitorToggle);
+               ClickOn(p, kMonitorToggle);
              },
              [&](Monitor& p) {
                EXPECT_TRUE(p.IsSourceOpen());
-               EXPECT_EQ(Text(p, kMonitorToggle), "Close port");
+               EXPECT_EQ(TextOf(p, kMonitorToggle), "Close port");
                EXPECT_TRUE(pty.Send("abc"));
              },
              WaitUntil([](Monitor& p) { return Output(p) == "abc"; }),

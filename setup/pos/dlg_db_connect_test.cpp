@@ -44,14 +44,14 @@ class DbConnect : public PopupTest {
 
 TEST_F(DbConnect, TheSizeIsShownAndKeptInWholeMegabytes) {
   ASSERT_EQ(Run({[](Popup& p) {
-                   EXPECT_EQ(Text(p, kDbSize), "4");
-                   EXPECT_EQ(Text(p, kDbFile), "C:\\HalbrekLog.dat");
-                   EXPECT_EQ(Text(p, kDbServer), "10.0.0.5");
+                   EXPECT_EQ(TextOf(p, kDbSize), "4");
+                   EXPECT_EQ(TextOf(p, kDbFile), "C:\\HalbrekLog.dat");
+                   EXPECT_EQ(TextOf(p, kDbServer), "10.0.0.5");
                    EXPECT_TRUE(Ticked(p, kDbModeFile));
                    EXPECT_FALSE(Ticked(p, kDbModeServer));
                    EXPECT_EQ(ComboChoice(p, kDbServerType), 0);
                  },
-                 [](Popup& p) { Click(p, kDbOk); }}),
+                 [](Popup& p) { ClickOn(p, kDbOk); }}),
             IDOK);
   EXPECT_EQ(r_.LOGSIZE, 4194304);
 
@@ -61,7 +61,7 @@ TEST_F(DbConnect, TheSizeIsShownAndKeptInWholeMegabytes) {
   } cases[] = {{"12", 12582912}, {"", 0}, {"abc", 0}, {"4096", kMaxLogSizeMb << 20}, {"2047", 2047 << 20}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    ASSERT_EQ(Run({[&c](Popup& p) { SetText(p, kDbSize, c.typed); }, [](Popup& p) { Click(p, kDbOk); }}), IDOK);
+    ASSERT_EQ(Run({[&c](Popup& p) { SetText(p, kDbSize, c.typed); }, [](Popup& p) { ClickOn(p, kDbOk); }}), IDOK);
     EXPECT_EQ(r_.LOGSIZE, c.stored);
   }
 }
@@ -70,15 +70,15 @@ TEST_F(DbConnect, CloseEscapeAndEnterLeaveTheRecordAsItWas) {
   const SYSTEMREC before = r_;
   auto edits = [](Popup& p) {
     dvr::script::AnswerFile(dvr::script::Kind::kOpenFile, "C:\\logs\\other.dat");
-    Click(p, kDbBrowse);
+    ClickOn(p, kDbBrowse);
   };
   auto more = [](Popup& p) {
-    EXPECT_EQ(Text(p, kDbFile), "C:\\logs\\other.dat");
+    EXPECT_EQ(TextOf(p, kDbFile), "C:\\logs\\other.dat");
     SetText(p, kDbSize, "99");
     SetText(p, kDbUser, "someone");
-    Click(p, kDbModeServer);
+    ClickOn(p, kDbModeServer);
   };
-  EXPECT_EQ(Run({edits, more, [](Popup& p) { Click(p, kDbClose); }}), IDCANCEL);
+  EXPECT_EQ(Run({edits, more, [](Popup& p) { ClickOn(p, kDbClose); }}), IDCANCEL);
   EXPECT_EQ(std::memcmp(&r_, &before, sizeof r_), 0);
   for (BYTE key : {VK_ESCAPE, VK_RETURN}) {
     SCOPED_TRACE(key);
@@ -96,7 +96,7 @@ TEST_F(DbConnect, CloseEscapeAndEnterLeaveTheRecordAsItWas) {
 
 TEST_F(DbConnect, ABrowseThatIsCancelledKeepsThePath) {
   dvr::script::CancelNext(dvr::script::Kind::kOpenFile);
-  ASSERT_EQ(Run({[](Popup& p) { Click(p, kDbBrowse); }, [](Popup& p) { Click(p, kDbOk); }}), IDOK);
+  ASSERT_EQ(Run({[](Popup& p) { ClickOn(p, kDbBrowse); }, [](Popup& p) { ClickOn(p, kDbOk); }}), IDOK);
   EXPECT_STREQ(r_.LogFile, "C:\\HalbrekLog.dat");
   const auto asked = dvr::script::Asked();
   ASSERT_EQ(asked.size(), 1u);
@@ -110,10 +110,10 @@ TEST_F(DbConnect, AnUnknownModeShowsNoRadioAndStaysUntilOneIsClicked) {
                    EXPECT_FALSE(Ticked(p, kDbModeFile));
                    EXPECT_FALSE(Ticked(p, kDbModeServer));
                  },
-                 [](Popup& p) { Click(p, kDbOk); }}),
+                 [](Popup& p) { ClickOn(p, kDbOk); }}),
             IDOK);
   EXPECT_EQ(r_.LOGMODE, 5);
-  ASSERT_EQ(Run({[](Popup& p) { Click(p, kDbModeServer); }, [](Popup& p) { Click(p, kDbOk); }}), IDOK);
+  ASSERT_EQ(Run({[](Popup& p) { ClickOn(p, kDbModeServer); }, [](Popup& p) { ClickOn(p, kDbOk); }}), IDOK);
   EXPECT_EQ(r_.LOGMODE, 1);
 }
 
@@ -122,7 +122,7 @@ TEST_F(DbConnect, LongTextsAreKeptToTheirFields) {
                    SetText(p, kDbUser, std::string(70, 'u'));
                    SetText(p, kDbName, std::string(48, 'n') + "\xC3\xA9");  // the last character does not fit
                  },
-                 [](Popup& p) { Click(p, kDbOk); }}),
+                 [](Popup& p) { ClickOn(p, kDbOk); }}),
             IDOK);
   EXPECT_EQ(std::string(r_.LOGUSER), std::string(49, 'u'));
   EXPECT_EQ(std::string(r_.LOGPW), "secret");

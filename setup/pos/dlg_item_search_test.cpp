@@ -94,7 +94,7 @@ TEST_F(ItemSearch, TheDeviceOffersTheKinds) {
                         for (int id : c.disabled) EXPECT_FALSE(Enabled(p, id)) << id;
                         for (int id : c.enabled) EXPECT_TRUE(Enabled(p, id)) << id;
                         // The kind in use cannot be unticked; Enter and Escape do nothing.
-                        Click(p, c.ticked);
+                        ClickOn(p, c.ticked);
                       },
                       [&c](Popup& p) {
                         EXPECT_TRUE(Ticked(p, c.ticked));
@@ -115,9 +115,9 @@ TEST_F(ItemSearch, TheModifiedElementIsNoLinkAndAVanishedLinkShowsNone) {
                    EXPECT_EQ(Entries(p, kItemLinks), (std::vector<std::string>{"<Not Select Data>", "a", "c"}));
                    EXPECT_TRUE(Ticked(p, kItemLinkCheck));
                    EXPECT_EQ(ComboChoice(p, kItemLinks), -1);
-                   EXPECT_EQ(Text(p, kItemName), "b");
+                   EXPECT_EQ(TextOf(p, kItemName), "b");
                  },
-                 [](Popup& p) { Click(p, kItemOk); }},
+                 [](Popup& p) { ClickOn(p, kItemOk); }},
                 2),
             IDOK);
   EXPECT_EQ(element_.nLink, 0);
@@ -140,12 +140,12 @@ TEST_F(ItemSearch, TheFieldsFollowTheChosenTable) {
                       EXPECT_EQ(Entries(p, kItemFields), (std::vector<std::string>{"No Item", longRoot}));
                       Choose(p, kItemTables, 1);
                       SetText(p, kItemName, "Item");
-                      Click(p, kItemOk);  // the field is still "No Item"
+                      ClickOn(p, kItemOk);  // the field is still "No Item"
                     },
                     [](Popup& p) {
                       EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextNoField)});
                       Choose(p, kItemFields, 2);
-                      Click(p, kItemOk);
+                      ClickOn(p, kItemOk);
                     }}),
             IDOK);
   EXPECT_EQ(element_.byKind, 1);
@@ -156,7 +156,7 @@ TEST_F(ItemSearch, TheFieldsFollowTheChosenTable) {
   ASSERT_EQ(Run(1, {[](Popup& p) {
                       EXPECT_EQ(ComboChoice(p, kItemTables), 1);
                       EXPECT_EQ(ComboChoice(p, kItemFields), 2);
-                      Click(p, kItemClose);
+                      ClickOn(p, kItemClose);
                     }},
                 4),
             IDCANCEL);
@@ -170,10 +170,10 @@ TEST_F(ItemSearch, AnEmptyTableListGivesNoItemAndOneEmptyEntry) {
 TEST_F(ItemSearch, OkRefusesWhatCannotBeAnElement) {
   Device(true, 3);
   for (int i = 0; i < 2; ++i) dvr::script::AnswerMessageBox(IDOK);
-  EXPECT_EQ(Run(0, {[](Popup& p) { Click(p, kItemOk); },
+  EXPECT_EQ(Run(0, {[](Popup& p) { ClickOn(p, kItemOk); },
                     [](Popup& p) {
                       SetText(p, kItemName, "Values");
-                      Click(p, kItemOk);
+                      ClickOn(p, kItemOk);
                     }}),
             dvr::testing::kStayedOpen);
   EXPECT_EQ(Messages(), (std::vector<std::string>{SkinText(kTextEmptyName), SkinText(kTextNoValues)}));
@@ -186,20 +186,20 @@ TEST_F(ItemSearch, AParsedElementIsWrittenFieldByField) {
                       Choose(p, kItemPositions, 2);
                       SetText(p, kItemText1, "TOTAL");
                       SetText(p, kItemText2, std::string(60, 'z'));
-                      Click(p, kItemExtraCheck);
+                      ClickOn(p, kItemExtraCheck);
                     },
                     [](Popup& p) {
                       SetText(p, kItemExtra, "extra");
-                      Click(p, kItemOptionCheck);
+                      ClickOn(p, kItemOptionCheck);
                     },
                     [](Popup& p) {
                       EXPECT_TRUE(Enabled(p, kItemOptionValues));
                       Choose(p, kItemOptionValues, 1);
-                      Click(p, kItemLinkCheck);
+                      ClickOn(p, kItemLinkCheck);
                     },
                     [](Popup& p) {
                       Choose(p, kItemLinks, 3);  // "c"
-                      Click(p, kItemOk);
+                      ClickOn(p, kItemOk);
                     }}),
             IDOK);
   _tagITEMSEARCHINFO expected{};
@@ -217,10 +217,10 @@ TEST_F(ItemSearch, AParsedElementIsWrittenFieldByField) {
   // Unticking the extra text empties it.
   ASSERT_EQ(Run(1, {[](Popup& p) {
                       EXPECT_TRUE(Ticked(p, kItemExtraCheck));
-                      EXPECT_EQ(Text(p, kItemExtra), "extra");
-                      Click(p, kItemExtraCheck);
+                      EXPECT_EQ(TextOf(p, kItemExtra), "extra");
+                      ClickOn(p, kItemExtraCheck);
                     },
-                    [](Popup& p) { Click(p, kItemOk); }},
+                    [](Popup& p) { ClickOn(p, kItemOk); }},
                 1),
             IDOK);
   EXPECT_STREQ(element_.szExtra, "");

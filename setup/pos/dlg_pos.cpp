@@ -16,16 +16,16 @@
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/serial/enum_com_ports.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/capture_device_store.h"
 #include "setup/pos/capture_program_link.h"
-#include "setup/pos/dlg_pos_section.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/dlg_pos_section.h"
 #include "setup/pos/dlg_pos_tab_ids.h"
-#include "setup/pos/enum_com_ports.h"
 
 using namespace corvane::pos;
 

@@ -9,13 +9,14 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/serial/serial_setting_lists.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_capture_monitor.h"
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
-#include "setup/pos/serial_setting_lists.h"
 
 using namespace corvane::pos;
+using namespace corvane::serial;
 
 namespace {
 

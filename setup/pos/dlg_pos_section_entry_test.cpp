@@ -51,16 +51,16 @@ TEST_F(SectionEntry, InvalidEntriesOfferTheUntilComparisonsOnlyWithAPosition) {
     EXPECT_TRUE(Enabled(p, kEntryOffset));
     SetText(p, kEntryOffset, "12");
     Choose(p, kEntryComparison, 8);  // "None"
-    EXPECT_EQ(Text(p, kEntryData), "");
+    EXPECT_EQ(TextOf(p, kEntryData), "");
     EXPECT_FALSE(Enabled(p, kEntryData));
     EXPECT_TRUE(Enabled(p, kEntryLength));
     SetText(p, kEntryLength, "7");
     Choose(p, kEntryComparison, 2);
-    EXPECT_EQ(Text(p, kEntryLength), "0");
+    EXPECT_EQ(TextOf(p, kEntryLength), "0");
     EXPECT_FALSE(Enabled(p, kEntryLength));
     EXPECT_TRUE(Enabled(p, kEntryData));
     Choose(p, kEntryPosition, 0);
-    EXPECT_EQ(Text(p, kEntryOffset), "0");
+    EXPECT_EQ(TextOf(p, kEntryOffset), "0");
     EXPECT_FALSE(Enabled(p, kEntryOffset));
     EXPECT_EQ(ComboCount(p, kEntryComparison), 6);
   }};
@@ -74,10 +74,10 @@ TEST_F(SectionEntry, AnInvalidEntryComparedByLengthOpensWithTheLengthEditable) {
                EXPECT_EQ(ComboChoice(p, kEntryComparison), 8);
                EXPECT_TRUE(Enabled(p, kEntryLength));
                EXPECT_FALSE(Enabled(p, kEntryData));
-               EXPECT_EQ(Text(p, kEntryLength), "40");
-               EXPECT_EQ(Text(p, kEntryOffset), "3");
+               EXPECT_EQ(TextOf(p, kEntryLength), "40");
+               EXPECT_EQ(TextOf(p, kEntryOffset), "3");
              },
-             [](Entry& p) { Click(p, kEntryOk); }};
+             [](Entry& p) { ClickOn(p, kEntryOk); }};
   ASSERT_EQ(e.DoModal(), IDOK);
   const Values v = Read(e);
   EXPECT_EQ(v.code[1], 2);
@@ -109,7 +109,7 @@ TEST_F(SectionEntry, AdditionalEntriesTakeTheirLengthFromTheText) {
                  SetText(p, kEntryData, c.text);
                  SetText(p, kEntryLength, "99");
                },
-               [](Entry& p) { Click(p, kEntryOk); }};
+               [](Entry& p) { ClickOn(p, kEntryOk); }};
     ASSERT_EQ(e.DoModal(), IDOK);
     const Values v = Read(e);
     EXPECT_EQ(v.length, c.length);
@@ -126,7 +126,7 @@ TEST_F(SectionEntry, OkMarksTheOffsetAndKeepsACodeTheComboDoesNotOffer) {
                EXPECT_EQ(ComboChoice(p, kEntryComparison), -1);
                SetText(p, kEntryOffset, "6");
              },
-             [](Entry& p) { Click(p, kEntryOk); }};
+             [](Entry& p) { ClickOn(p, kEntryOk); }};
   ASSERT_EQ(e.DoModal(), IDOK);
   const Values v = Read(e);
   EXPECT_EQ(v.code[0], 1);
@@ -144,15 +144,15 @@ TEST_F(SectionEntry, HiddenStringsUseTheSmallWindow) {
                CRect window;
                p.GetWindowRect(&window);
                EXPECT_EQ(window.Size(), CSize(400, 100));
-               EXPECT_EQ(Text(p, kEntryLabel4), "Hide String");
+               EXPECT_EQ(TextOf(p, kEntryLabel4), "Hide String");
                CRect edit;
                p.GetDlgItem(kEntryData)->GetWindowRect(&edit);
                p.ScreenToClient(&edit);
                EXPECT_EQ(edit.TopLeft(), CPoint(120, 20));
-               EXPECT_EQ(Text(p, kEntryData), "1234");
+               EXPECT_EQ(TextOf(p, kEntryData), "1234");
                SetText(p, kEntryData, "9876");
              },
-             [](Entry& p) { Click(p, kEntryOk); }};
+             [](Entry& p) { ClickOn(p, kEntryOk); }};
   ASSERT_EQ(e.DoModal(), IDOK);
   CString text;
   e.GetText(text);
@@ -162,7 +162,7 @@ TEST_F(SectionEntry, HiddenStringsUseTheSmallWindow) {
 // The event action dialog's alarm bit 0 ticked and its OK pressed, with
 // the editor's button pressed first.
 std::vector<std::function<void(Entry&)>> ActionsThroughTheDialog() {
-  return {[](Entry& p) { Click(p, kEntryEventAction); },
+  return {[](Entry& p) { ClickOn(p, kEntryEventAction); },
           [](Entry& p) {
             auto* actions = Nested<CDlgEventAction>();
             if (!actions) return p.RunAgainLater();
@@ -183,7 +183,7 @@ TEST_F(SectionEntry, EventActionsReachTheEntryOnlyWithTheEditorsOk) {
     e.steps.insert(e.steps.begin(), [](Entry& p) { EXPECT_TRUE(Enabled(p, kEntryEventAction)); });
     e.steps.push_back([record, ok](Entry& p) {
       EXPECT_EQ(record->pBlock[0], nullptr);  // not yet
-      Click(p, ok ? kEntryOk : kEntryClose);
+      ClickOn(p, ok ? kEntryOk : kEntryClose);
     });
     ASSERT_EQ(e.DoModal(), ok ? IDOK : IDCANCEL);
     if (ok) {
@@ -204,10 +204,10 @@ TEST_F(SectionEntry, AnEventEntryWithoutARecordGetsOneForTheActionsChosen) {
   e.steps = ActionsThroughTheDialog();
   e.steps.insert(e.steps.begin(), [](Entry& p) {
     EXPECT_FALSE(Enabled(p, kEntryEventAction));
-    Click(p, kEntryEventCheck);
+    ClickOn(p, kEntryEventCheck);
   });
   e.steps.insert(e.steps.begin() + 1, [](Entry& p) { EXPECT_TRUE(Enabled(p, kEntryEventAction)); });
-  e.steps.push_back([](Entry& p) { Click(p, kEntryOk); });
+  e.steps.push_back([](Entry& p) { ClickOn(p, kEntryOk); });
   ASSERT_EQ(e.DoModal(), IDOK);
   const Values v = Read(e);
   EXPECT_EQ(v.code[3], 1);
@@ -236,7 +236,7 @@ TEST_F(SectionEntry, TheEventActionDialogTakesTheEmailSwitchFromThePagesFile) {
     Entry e;
     e.SetEntry(kSectionEvent, 1, 0, 0, 1, "SALE", "", 0, 0, record);
     e.SetSettingsFile(pagesFile ? "C:\\Windows\\tobrin.tmp" : "C:\\Windows\\Tobrin.dat");
-    e.steps = {[](Entry& p) { Click(p, kEntryEventAction); },
+    e.steps = {[](Entry& p) { ClickOn(p, kEntryEventAction); },
                [pagesFile](Entry& p) {
                  auto* actions = Nested<CDlgEventAction>();
                  if (!actions) return p.RunAgainLater();
@@ -244,7 +244,7 @@ TEST_F(SectionEntry, TheEventActionDialogTakesTheEmailSwitchFromThePagesFile) {
                            pagesFile);
                  ClickOn(actions->GetControl(corvane::system::kActionCloseId));
                },
-               [](Entry& p) { Click(p, kEntryClose); }};
+               [](Entry& p) { ClickOn(p, kEntryClose); }};
     EXPECT_EQ(e.DoModal(), IDCANCEL);
     FreePosEventInfo(record);
   }

@@ -162,7 +162,7 @@ class SectionList : public PopupTest {
 
 // Steps that add a Replace row through the editor.
 std::vector<Step> AddReplaceRow(const char* search, const char* replacement) {
-  return {[](Section& s) { Click(s, kSectionAdd); },
+  return {[](Section& s) { ClickOn(s, kSectionAdd); },
           [search, replacement](Section& s) {
             auto* editor = Nested<CDlgPosSectionEntry>();
             if (!editor) return s.RunAgainLater();
@@ -183,7 +183,7 @@ TEST_F(SectionList, OkHandsTheRowsBackWithTheirCodes) {
   for (int kind : {3, 6}) {
     const int rows = kind == 3 ? 2 : 1;
     EXPECT_EQ(Run(kind, {[rows](Section& s) { EXPECT_EQ(List(s).GetItemCount(), rows); },
-                         [](Section& s) { Click(s, kSectionOk); }}),
+                         [](Section& s) { ClickOn(s, kSectionOk); }}),
               IDOK);
   }
   CPyrrinExt fresh;
@@ -215,7 +215,7 @@ TEST_F(SectionList, RowsThatCannotBeStoredAreLeftOutOfTheCount) {
     ASSERT_EQ(List(s).GetItemCount(), 3);
     EXPECT_EQ(Cell(s, 1, 1), "B");
     EXPECT_EQ(Cell(s, 1, 2), "Ascii");
-    Click(s, kSectionOk);
+    ClickOn(s, kSectionOk);
   });
   ASSERT_EQ(Run(kSectionReplace, steps), IDOK);
   CPyrrinExt fresh;
@@ -232,13 +232,13 @@ TEST_F(SectionList, HiddenStringsRewriteTheirCountAndKeys) {
                                        ASSERT_EQ(List(s).GetItemCount(), 5);
                                        EXPECT_EQ(Cell(s, 4, 0), "five");
                                        SelectRow(s, 0);
-                                       Click(s, kSectionDelete);
+                                       ClickOn(s, kSectionDelete);
                                      },
                                      [](Section& s) {
                                        SelectRow(s, 0);
-                                       Click(s, kSectionDelete);
+                                       ClickOn(s, kSectionDelete);
                                      },
-                                     [](Section& s) { Click(s, kSectionOk); }}),
+                                     [](Section& s) { ClickOn(s, kSectionOk); }}),
             IDOK);
   EXPECT_EQ(Key("TOT"), "3");
   EXPECT_EQ(Key("1"), "three");
@@ -251,12 +251,12 @@ TEST_F(SectionList, HiddenStringsRewriteTheirCountAndKeys) {
   for (int i = 0; i < 3; ++i) {
     steps.push_back([](Section& s) {
       SelectRow(s, 0);
-      Click(s, kSectionDelete);
+      ClickOn(s, kSectionDelete);
     });
   }
   steps.push_back([](Section& s) {
     EXPECT_EQ(List(s).GetItemCount(), 0);
-    Click(s, kSectionOk);
+    ClickOn(s, kSectionOk);
   });
   ASSERT_EQ(Run(kSectionHideString, steps), IDOK);
   EXPECT_EQ(Key("TOT"), "0");
@@ -288,7 +288,7 @@ TEST_F(SectionList, CancelLeavesTheDeviceFileAsItWas) {
   for (int kind : {kSectionEvent, kSectionHideString}) {
     SCOPED_TRACE(kind);
     std::vector<Step> steps = {
-        [](Section& s) { Click(s, kSectionAdd); },
+        [](Section& s) { ClickOn(s, kSectionAdd); },
         [](Section& s) {
           auto* editor = Nested<CDlgPosSectionEntry>();
           if (!editor) return s.RunAgainLater();
@@ -298,7 +298,7 @@ TEST_F(SectionList, CancelLeavesTheDeviceFileAsItWas) {
         },
         [](Section& s) {
           SelectRow(s, 0);
-          Click(s, kSectionModify);
+          ClickOn(s, kSectionModify);
         },
         [](Section& s) {
           auto* editor = Nested<CDlgPosSectionEntry>();
@@ -310,9 +310,9 @@ TEST_F(SectionList, CancelLeavesTheDeviceFileAsItWas) {
         [kind](Section& s) {
           EXPECT_EQ(Cell(s, 0, kind == kSectionEvent ? 1 : 0), "CHANGED");
           SelectRow(s, List(s).GetItemCount() - 1);
-          Click(s, kSectionDelete);
+          ClickOn(s, kSectionDelete);
         },
-        [](Section& s) { Click(s, kSectionClose); }};
+        [](Section& s) { ClickOn(s, kSectionClose); }};
     EXPECT_EQ(Run(kind, steps), IDCANCEL);
     EXPECT_EQ(DeviceFileText(), before);
   }
@@ -325,11 +325,11 @@ TEST_F(SectionList, ALineBreakSectionHoldsOneEntry) {
                             EXPECT_EQ(List(s).GetItemCount(), 1);
                             EXPECT_FALSE(Enabled(s, kSectionAdd));
                             SelectRow(s, 0);
-                            Click(s, kSectionDelete);
+                            ClickOn(s, kSectionDelete);
                           },
                           [](Section& s) {
                             EXPECT_TRUE(Enabled(s, kSectionAdd));
-                            Click(s, kSectionAdd);
+                            ClickOn(s, kSectionAdd);
                           },
                           [](Section& s) {
                             auto* editor = Nested<CDlgPosSectionEntry>();
@@ -346,7 +346,7 @@ TEST_F(SectionList, AnEventRowWithoutActionsStaysAnEntry) {
   pyrrin_.SetSectionData(kDevice, kSectionEvent, 0, 0x10, 0x00, "VOID", 0, 0, nullptr);
   pyrrin_.SetSectionData(kDevice, kSectionEvent, 1, 0x11, 0x00, "SALE", 0, 0, nullptr);
   pyrrin_.SetSectionLength(kDevice, kSectionEvent, 2);
-  ASSERT_EQ(Run(kSectionEvent, {[](Section& s) { Click(s, kSectionOk); }}), IDOK);
+  ASSERT_EQ(Run(kSectionEvent, {[](Section& s) { ClickOn(s, kSectionOk); }}), IDOK);
   CPyrrinExt fresh;
   const POSSECTIONDATA* data = fresh.GetSectionData(kDevice, kSectionEvent);
   ASSERT_EQ(data->nCount, 2);
@@ -365,7 +365,7 @@ TEST_F(SectionList, AnEventRowReadWithoutActionsKeepsTheActionsGivenItLater) {
                 {[](Section& s) {
                    EXPECT_EQ(Cell(s, 0, 2), "NOT USE");
                    SelectRow(s, 0);
-                   Click(s, kSectionModify);
+                   ClickOn(s, kSectionModify);
                  },
                  [&editor](Section& s) {
                    editor = Nested<CDlgPosSectionEntry>();
@@ -382,7 +382,7 @@ TEST_F(SectionList, AnEventRowReadWithoutActionsKeepsTheActionsGivenItLater) {
                  [&editor](Section&) { ClickOn(editor->GetDlgItem(kEntryOk)); },
                  [](Section& s) {
                    EXPECT_EQ(Cell(s, 0, 2), "USE");
-                   Click(s, kSectionOk);
+                   ClickOn(s, kSectionOk);
                  }}),
             IDOK);
   CPyrrinExt fresh;
@@ -412,7 +412,7 @@ TEST_F(SectionList, ControlsStandAtTheirSkinRectangles) {
             s, {kSectionClose, kSectionOk, kSectionTitle, kSectionAdd, kSectionModify, kSectionDelete, kSectionList},
             kPosPopupSkinSet);
         corvane::network::testing::SavePicture(s, "pos_section_popup.png");
-        Click(s, kSectionAdd);
+        ClickOn(s, kSectionAdd);
       },
       [](Section& s) {
         auto* editor = Nested<CDlgPosSectionEntry>();

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/golden_picture.h"
 #include "platform/files/file_api.h"
+#include "platform/testing/control_driver.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/skin_ids.h"
@@ -598,13 +598,7 @@ TEST_F(PosPageTest, TheLauncherAndTheFrameOpenThePage) {
 TEST_F(PosPageTest, LooksAsExpectedOnTheDeviceTab) {
   PutDevices({1, 2, 4}, {4, 2});
   Page page;
-  std::string compared;
-  page.steps = {[&](Page& p) {
-    p.UpdateWindow();
-    compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(), std::string(CORVANE_POS_TESTDATA) + "/pos_page.png");
-  }};
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(dvr::testing::LooksLike(page, std::string(CORVANE_POS_TESTDATA) + "/pos_page.png"), "");
 }
 
 }  // namespace

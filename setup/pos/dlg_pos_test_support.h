@@ -24,12 +24,12 @@
 #include "setup/controls/skin_static.h"
 #include "platform/profile/profile.h"
 #include "platform/serial/sysfs_test_support.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
 #include "platform/ui/answer_script.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/pos/dlg_pos.h"
-#include "setup/system/system_test_support.h"
 
 namespace corvane::pos::testing {
 
@@ -78,18 +78,12 @@ inline void PutDefinition(int device, const char* key, int value) {
   WritePrivateProfileString("DEVICE", key, std::to_string(value).c_str(), DeviceFile(device).c_str());
 }
 
-inline std::string TextOf(CWnd* window) {
-  if (!window || !window->GetSafeHwnd()) return "<none>";
-  CString text;
-  window->GetWindowText(text);
-  return text.GetString();
-}
-
 inline bool Visible(CWnd* window) { return window && window->GetSafeHwnd() && (window->GetStyle() & WS_VISIBLE); }
-inline bool Enabled(CWnd* window) { return window && window->GetSafeHwnd() && window->IsWindowEnabled(); }
 
-// Clicks the middle of a control, as the operator would.
-using corvane::system::testing::ClickOn;
+using dvr::testing::Choose;
+using dvr::testing::ClickOn;
+using dvr::testing::Enabled;
+using dvr::testing::TextOf;
 
 // Steps for a second DoModal of the same scripted page: the page goes on
 // counting its steps, so the ones run before are kept as no-ops.
@@ -156,13 +150,6 @@ inline LRESULT EndLabelEdit(CDlgPos& page, int row, const char* text) {
   std::string copy = text ? text : "";
   info.item.pszText = text ? copy.data() : nullptr;
   return page.SendMessage(WM_NOTIFY, 13008, reinterpret_cast<LPARAM>(&info));
-}
-
-// Chooses entry `index` of a combo box as the operator's choice does.
-inline void Choose(CDlgPos& page, UINT id, int index) {
-  auto* combo = static_cast<CComboBox*>(page.GetControl(id));
-  combo->SetCurSel(index);
-  page.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), static_cast<LPARAM>(static_cast<std::uint32_t>(combo->m_hWnd)));
 }
 
 // The tree node of `kind` (0 serial, 1 network, 2 camera) and `index`

@@ -71,7 +71,7 @@ class UserTableOnMariaDb : public PopupTest {
                    for (int column : {0, 1, 2}) grid.SetItemText(static_cast<int>(i) + 1, column, rows[i][column]);
                    grid.SetItemText(static_cast<int>(i) + 1, 4, rows[i][3]);
                  }
-                 Click(p, kUserTableCreate);
+                 ClickOn(p, kUserTableCreate);
                }};
     d.DoModal();
   }

@@ -138,7 +138,7 @@ TEST_F(UserTable, TheLastRowMustBeComplete) {
     if (c.message) dvr::script::AnswerMessageBox(IDOK);
     Run({[&c](Dialog& d) {
            PutRows(d.GetGrid(), c.rows);
-           Click(d, kUserTableAdd);
+           ClickOn(d, kUserTableAdd);
          },
          [&c](Dialog& d) {
            EXPECT_EQ(d.GetGrid().GetRowCount(), static_cast<int>(c.rows.size()) + (c.message ? 1 : 2));
@@ -169,7 +169,7 @@ TEST_F(UserTable, AnEditedKindReMarksTheRowsAround) {
 TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
   Sqlite();
   dvr::script::AnswerMessageBox(IDOK);
-  Run({Tree(), [](Dialog& d) { Click(d, kUserTableCreate); }});
+  Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
   EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextCreated)});
   EXPECT_TRUE(Exists("UT1_A"));
   EXPECT_TRUE(Exists("UT1_B"));
@@ -189,7 +189,7 @@ TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDNO);
   dvr::script::AnswerMessageBox(IDOK);
-  Run({Tree(), [](Dialog& d) { Click(d, kUserTableCreate); }});
+  Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
   EXPECT_EQ(Messages(), (std::vector<std::string>{
                             "A database already exist. Are you sure to create a database newly?",
                             SkinText(kTextNotCreated)}));
@@ -197,7 +197,7 @@ TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDYES);
   dvr::script::AnswerMessageBox(IDOK);
-  Run({Tree(), [](Dialog& d) { Click(d, kUserTableCreate); }});
+  Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
   EXPECT_EQ(Messages().back(), SkinText(kTextCreated));
   EXPECT_EQ(RowCount("UT1_A"), 0);
   EXPECT_TRUE(Exists("UT1_B"));
@@ -209,7 +209,7 @@ TEST_F(UserTable, AFailedStatementStoresNothing) {
   // and the second CREATE fails.
   ASSERT_TRUE(Run("CREATE VIEW \"UT1_B\" AS SELECT 1"));
   dvr::script::AnswerMessageBox(IDOK);
-  Run({Tree(), [](Dialog& d) { Click(d, kUserTableCreate); }});
+  Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
   EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextNotCreated)});
   EXPECT_TRUE(Exists("UT1_A"));  // the first was made
   EXPECT_EQ(CWendrelExt().GetUserTableElementsCount(kDevice), 0u);
@@ -222,7 +222,7 @@ TEST_F(UserTable, NamesAreQuotedNeverRunAsSql) {
   Run({[](Dialog& d) {
          PutRows(d.GetGrid(), {{"ROOT", "x\"; DROP TABLE keep; --", "", "5"}, {"ROOT", "[é] 'q'", "", "6"}});
        },
-       [](Dialog& d) { Click(d, kUserTableCreate); }});
+       [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
   EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextCreated)});
   EXPECT_TRUE(Exists("keep"));
   EXPECT_TRUE(Exists("UT1_x\"; DROP TABLE keep; --"));
@@ -232,7 +232,7 @@ TEST_F(UserTable, NamesAreQuotedNeverRunAsSql) {
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDYES);
   dvr::script::AnswerMessageBox(IDOK);
-  Run({[](Dialog& d) { Click(d, kUserTableCreate); }});
+  Run({[](Dialog& d) { ClickOn(d, kUserTableCreate); }});
   EXPECT_EQ(Messages().back(), SkinText(kTextCreated));
   EXPECT_TRUE(Exists("keep"));
   EXPECT_TRUE(Exists("keep2"));
@@ -244,14 +244,14 @@ TEST_F(UserTable, CheckAnswersForEveryStoredTable) {
   wendrel_.SetUserTableElements(kDevice, roots, 3);
   ASSERT_TRUE(Run("CREATE TABLE \"UT1_c\" (v TEXT)"));
   dvr::script::AnswerMessageBox(IDOK);
-  Run({[](Dialog& d) { Click(d, kUserTableCheck); }});
+  Run({[](Dialog& d) { ClickOn(d, kUserTableCheck); }});
   EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextTablesMissing)});
 
   ASSERT_TRUE(Run("CREATE TABLE \"UT1_a\" (v TEXT)"));
   ASSERT_TRUE(Run("CREATE TABLE \"UT1_b\" (v TEXT)"));
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDOK);
-  Run({[](Dialog& d) { Click(d, kUserTableCheck); }});
+  Run({[](Dialog& d) { ClickOn(d, kUserTableCheck); }});
   EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextTablesExist)});
 
   // A database that cannot be opened (its folder does not exist).
@@ -259,7 +259,7 @@ TEST_F(UserTable, CheckAnswersForEveryStoredTable) {
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDOK);  // the connection's error report
   dvr::script::AnswerMessageBox(IDOK);
-  Run({[](Dialog& d) { Click(d, kUserTableCheck); }});
+  Run({[](Dialog& d) { ClickOn(d, kUserTableCheck); }});
   ASSERT_FALSE(Messages().empty());
   EXPECT_EQ(Messages().back(), SkinText(kTextTablesMissing));
 }

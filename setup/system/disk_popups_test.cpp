@@ -35,12 +35,6 @@ std::unique_ptr<SYSTEMREC> ZeroRecord() {
 
 bool SameRecord(const SYSTEMREC& a, const SYSTEMREC& b) { return std::memcmp(&a, &b, sizeof(SYSTEMREC)) == 0; }
 
-std::string TextOf(CWnd* window) {
-  CString text;
-  window->GetWindowText(text);
-  return text.GetString();
-}
-
 // Types into an edit from its first position, as the operator would after
 // clicking there.
 void TypeInto(CWnd* edit, const std::string& text, bool replaceAll) {

@@ -12,9 +12,9 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
-#include "platform/display/golden_picture.h"
 #include "platform/files/system_root.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/controls/skin_button.h"
@@ -61,12 +61,6 @@ class BackupPage : public ::testing::Test {
 
 std::string Cell(Page& p, int row, int column) { return p.GetList()->GetItemText(row, column).GetString(); }
 std::string Key(const char* section, const char* key) { return IniAsMap(FileText())[section][key]; }
-// Chooses a combo entry as the list's selection change reports it.
-void Select(Page& p, UINT id, int index) {
-  static_cast<CComboBox*>(p.GetControl(id))->SetCurSel(index);
-  p.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-                static_cast<LPARAM>(static_cast<std::uint32_t>(p.GetControl(id)->GetSafeHwnd())));
-}
 // Clicks a row of the schedule list, as the operator would.
 void ClickRow(Page& p, int row) {
   CRect r;
@@ -152,8 +146,8 @@ TEST_F(BackupPage, AScheduleIsComposedAddedAndAppliedToTheFile) {
       [](Page& p) {
         ClickOn(p.GetControl(kBackupSundayId + 1));
         ClickOn(p.GetControl(kBackupSundayId + 5));
-        Select(p, kBackupHourId, 7);
-        Select(p, kBackupMinuteId, 5);
+        Choose(p, kBackupHourId, 7);
+        Choose(p, kBackupMinuteId, 5);
         ClickOn(p.GetControl(kBackupMethodCamerasId));
       },
       [](Page& p) {
@@ -420,13 +414,7 @@ TEST_F(BackupPage, TwoSchedulesAsTheDefaultSkinDrawsThem) {
           "WEEK1=1, 5\nTIME1=07,05\nCAMERA1=0, 2\nPATH1=D:\\Backup\nBACKUP_METHOD1=1\n"
           "WEEK2=0, 6\nTIME2=23,30\nPATH2=E:\\Archive\nBACKUP_FOLDER_SIZE2=4000\nBACKUP_METHOD2=0\n");
   Page page;
-  std::string compared = "not drawn";
-  page.steps = {[&](Page& p) {
-    p.UpdateWindow();
-    compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(), std::string(CORVANE_SYSTEM_TESTDATA) + "/backup_page.png");
-  }};
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(dvr::testing::LooksLike(page, std::string(CORVANE_SYSTEM_TESTDATA) + "/backup_page.png"), "");
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
-#include "platform/display/golden_picture.h"
 #include "platform/files/system_root.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/controls/num_spin_edit.h"
@@ -627,8 +627,7 @@ TEST_F(DiskPage, TheGaugePreviewsTheVolumesToAddInSixtyFourBitFigures) {
 
 TEST_F(DiskPage, ThePageAsTheDefaultSkinDrawsIt) {
   Page page;
-  std::string compared = "not drawn";
-  page.steps = {[&](Page& p) {
+  const std::string compared = dvr::testing::LooksLike(page, std::string(CORVANE_SYSTEM_TESTDATA) + "/disk_page.png", [](Page& p) {
     const uint32_t figures[2][5] = {{476837, 123456, 353381, 5280, 12}, {1907729, 1500000, 407729, 6100, 0}};
     for (int i = 0; i < 2; ++i) {
       DRIVEINFO& d = p.GetDiskInfo().m_Drives[i];
@@ -645,9 +644,7 @@ TEST_F(DiskPage, ThePageAsTheDefaultSkinDrawsIt) {
     // The whole page and its children drawn now, in one pass, whatever paints
     // were still pending: the gauge lies over its panel.
     p.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(), std::string(CORVANE_SYSTEM_TESTDATA) + "/disk_page.png");
-  }};
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  });
   EXPECT_EQ(compared, "");
 }
 

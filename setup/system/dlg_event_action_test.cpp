@@ -61,12 +61,6 @@ class EventActionTest : public PopupTest {
 };
 
 CSkinCombo* ComboOf(Dialog& d, int id) { return static_cast<CSkinCombo*>(d.GetControl(static_cast<UINT>(id))); }
-bool Enabled(Dialog& d, int id) { return d.GetControl(static_cast<UINT>(id))->IsWindowEnabled() != FALSE; }
-std::string Caption(CWnd* w) {
-  CString text;
-  w->GetWindowText(text);
-  return text.GetString();
-}
 
 // ---- kind rules ----
 
@@ -136,7 +130,7 @@ TEST_F(EventActionTest, RelayBoxesRunInRowsOfFourAndExtraOutputsSetTheHighBits) 
     for (int n = 1; n <= 6; ++n) {
       CWnd* box = d.GetControl(static_cast<UINT>(9564 + n - 1));
       ASSERT_NE(box, nullptr) << n;
-      EXPECT_EQ(Caption(box), "Relay " + std::to_string(n));
+      EXPECT_EQ(TextOf(box), "Relay " + std::to_string(n));
       const int left = 48 + ((n - 1) % 4) * 102;
       const int top = 180 + ((n - 1) / 4) * 40;
       EXPECT_EQ(ClientRectOf(&d, box), CRect(left, top, left + 100, top + 22)) << n;
@@ -156,7 +150,7 @@ TEST_F(EventActionTest, RelayBoxesRunInRowsOfFourAndExtraOutputsSetTheHighBits) 
       [](Dialog& d) {
         EXPECT_EQ(d.GetCurrentTab(), 1);
         ASSERT_NE(d.GetControl(9564), nullptr);
-        EXPECT_EQ(Caption(d.GetControl(9564)), "RlyVS 1");
+        EXPECT_EQ(TextOf(d.GetControl(9564)), "RlyVS 1");
         EXPECT_EQ(ClientRectOf(&d, d.GetControl(9564)).TopLeft(), CPoint(48, 180));
         ClickOn(d.GetControl(kActionRelayUseId));
       },
@@ -464,7 +458,7 @@ TEST_F(EventActionTest, ThePlayedSoundLocksTheButtonsUntilItEnds) {
         [](Dialog& d) { ClickOn(d.GetControl(kActionTab4Id)); },
         [](Dialog& d) { ClickOn(d.GetControl(kActionChooseWaveId)); },
         [&](Dialog& d) {
-          EXPECT_EQ(Caption(d.GetControl(kActionWaveFileId)), path);
+          EXPECT_EQ(TextOf(d.GetControl(kActionWaveFileId)), path);
           // Play from the handler, then look before the end can arrive.
           d.SendMessage(WM_COMMAND, MAKEWPARAM(kActionPlayWaveId, BN_CLICKED),
                         static_cast<LPARAM>(static_cast<std::uint32_t>(d.GetControl(kActionPlayWaveId)->m_hWnd)));

@@ -66,12 +66,6 @@ std::vector<std::string> Listed(Popup& p) {
   return names;
 }
 
-std::string TextOf(CWnd* w) {
-  CString text;
-  w->GetWindowText(text);
-  return text.GetString();
-}
-
 void Type(CWnd* edit, const std::string& text) {
   edit->SetFocus();
   edit->SendMessage(EM_SETSEL, 0, -1);

@@ -52,17 +52,6 @@ class RelayTest : public PopupTest {
 };
 
 CSkinHScrollBar* Slider(Popup& p) { return static_cast<CSkinHScrollBar*>(p.GetControl(kRelayTimeId)); }
-std::string TextOf(CWnd* w) {
-  CString text;
-  w->GetWindowText(text);
-  return text.GetString();
-}
-// Picks relay `index` in the list, as the list's drop-down does.
-void Pick(Popup& p, int index) {
-  static_cast<CSkinCombo*>(p.GetControl(kRelayListId))->SetCurSel(index);
-  p.SendMessage(WM_COMMAND, MAKEWPARAM(kRelayListId, CBN_SELCHANGE),
-                static_cast<LPARAM>(static_cast<std::uint32_t>(p.GetControl(kRelayListId)->m_hWnd)));
-}
 void ClickRightArrow(CWnd* slider) {
   CRect r;
   slider->GetWindowRect(&r);
@@ -84,7 +73,7 @@ TEST_F(RelayTest, TheSliderShowsWholeSecondsAndStoresMillisecondsWhileTheTrigger
       },
       [](Popup& p) {
         EXPECT_EQ(Slider(p)->GetPos(), 3);
-        Pick(p, 1);
+        Choose(p, kRelayListId, 1);
       },
       [](Popup& p) {
         EXPECT_EQ(TextOf(p.GetControl(kRelayNameId)), "Gate");
@@ -129,7 +118,7 @@ TEST_F(RelayTest, ARenameReachesTheRecordsOnlyThroughOkAndIsCutToNineteen) {
           EXPECT_EQ(TextOf(p.GetControl(kRelayNameId)), std::string(19, 'n'));
           ClickOn(p.GetControl(kRelayUseId));  // use off for relay 1
         },
-        [](Popup& p) { Pick(p, 1); },
+        [](Popup& p) { Choose(p, kRelayListId, 1); },
         [ok](Popup& p) { ClickOn(p.GetControl(ok ? kRelayOkId : kRelayCloseId)); },
     };
     EXPECT_EQ(popup.DoModal(), ok ? IDOK : IDCANCEL);

@@ -14,15 +14,15 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
-#include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/settings/test_file.h"
-#include "setup/controls/skin_button.h"
-#include "setup/controls/skin_static.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/dlg_event_action.h"
@@ -40,12 +40,6 @@ using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgSensor>;
 
 constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
-
-std::string TextOf(CWnd* w) {
-  CString s;
-  if (w) w->GetWindowText(s);
-  return s.GetString();
-}
 
 // What a label draws.
 std::string LabelOf(CWnd* w) {
@@ -301,13 +295,7 @@ TEST_F(SensorPage, TheRelayPopupsOkWritesTheRelaysAtOnceAndACancelKeepsThem) {
 TEST_F(SensorPage, ThePageAsTheDefaultSkinDrawsIt) {
   Put();
   Page page;
-  std::string compared = "not drawn";
-  page.steps = {[&](Page& p) {
-    p.UpdateWindow();
-    compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(), std::string(CORVANE_SYSTEM_TESTDATA) + "/sensor_page.png");
-  }};
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(dvr::testing::LooksLike(page, std::string(CORVANE_SYSTEM_TESTDATA) + "/sensor_page.png"), "");
 }
 
 }  // namespace

@@ -15,16 +15,15 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
-#include "platform/display/golden_picture.h"
 #include "platform/files/system_root.h"
 #include "platform/kernel/shell_execute.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
 #include "platform/ui/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_static.h"
-#include "setup/system/popup_controls.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/test_file.h"
@@ -43,6 +42,7 @@
 #include "setup/system/dlg_logon_account.h"
 #include "setup/system/dlg_relay_schedule.h"
 #include "setup/system/dlg_shutdown_times.h"
+#include "setup/system/popup_controls.h"
 #include "setup/system/run_value.h"
 #include "setup/system/sibling_programs.h"
 #include "setup/system/system_ids.h"
@@ -67,12 +67,6 @@ std::string Key(std::string key) {
   return IniAsMap(FileText())["system"][key];
 }
 
-void Select(Page& p, UINT id, int index) {
-  static_cast<CComboBox*>(p.GetControl(id))->SetCurSel(index);
-  p.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-                static_cast<LPARAM>(static_cast<std::uint32_t>(p.GetControl(id)->GetSafeHwnd())));
-}
-
 int Selection(Page& p, UINT id) { return static_cast<CComboBox*>(p.GetControl(id))->GetCurSel(); }
 
 std::vector<std::string> Items(Page& p, UINT id) {
@@ -86,7 +80,6 @@ std::vector<std::string> Items(Page& p, UINT id) {
   return items;
 }
 
-BOOL Enabled(Page& p, UINT id) { return p.GetControl(id)->IsWindowEnabled(); }
 
 std::string RunValue(HKEY root) {
   HKEY key = nullptr;
@@ -194,7 +187,7 @@ TEST_F(SystemPage, TheLaunchersSystemButtonOpensThePage) {
                     [](Launcher& l) {
                       auto* page = dynamic_cast<CDlgSystem*>(l.GetPage());
                       if (!page || !page->GetControl(kSysNameId)) return l.RunAgainLater();
-                      EXPECT_EQ(std::string(TextOf(page->GetControl(kSysNameId)).GetString()), "Front door");
+                      EXPECT_EQ(TextOf(page->GetControl(kSysNameId)), "Front door");
                       EXPECT_NE(page->GetTitle(), nullptr);
                       page->SendMessage(WM_COMMAND, IDCANCEL);
                     },
@@ -236,7 +229,7 @@ TEST_F(SystemPage, ListsShowTheStoredValuesAndAChoiceStoresByItsRule) {
     Page page;
     page.steps = {[&](Page& p) {
                     EXPECT_EQ(Selection(p, c.combo), c.shown);
-                    if (c.chosen >= 0) Select(p, c.combo, c.chosen);
+                    if (c.chosen >= 0) Choose(p, c.combo, c.chosen);
                   },
                   [](Page& p) { ClickOn(p.GetControl(1202)); }};
     EXPECT_EQ(page.DoModal(), IDOK);
@@ -305,7 +298,7 @@ TEST_F(SystemPage, TheLogSizeIsKeptInBytesAndASizeBeyond2047IsRefused) {
     const std::string before = FileText();
     Page page;
     page.steps = {[&](Page& p) {
-                    EXPECT_EQ(std::string(TextOf(p.GetControl(kSysLogSizeId)).GetString()), "5");
+                    EXPECT_EQ(TextOf(p.GetControl(kSysLogSizeId)), "5");
                     p.GetControl(kSysNameId)->SetWindowText("New");
                     p.GetControl(kSysLogSizeId)->SetWindowText(c.typed);
                     ClickOn(p.GetControl(1204));
@@ -734,7 +727,7 @@ TEST_F(SystemPage, TheLogSizeIsTheOneConfirmedLastInThePageOrTheLogDatabasePopup
                   },
                   [&](Page& p) {
                     if (Nested<CDlgDbConnect>()) return p.RunAgainLater();
-                    EXPECT_EQ(std::string(TextOf(p.GetControl(kSysLogSizeId)).GetString()), c.pageShown);
+                    EXPECT_EQ(TextOf(p.GetControl(kSysLogSizeId)), c.pageShown);
                     ClickOn(p.GetControl(1202));
                   }};
     EXPECT_EQ(page.DoModal(), IDOK);
@@ -769,13 +762,7 @@ TEST_F(SystemPage, ThePageAsTheDefaultSkinDrawsIt) {
   Put("DVR_NAME=Front door\nDVR_Location=Hall\nLOGSIZE=5242880\nAUTOSTART=1\nUseEmail=1\nINIT_SCR=4\n"
       "Logoff_time=10\nCDBURN_XP_USE=0\nCDBURN=C:\\Burn\\burner.exe\n");
   Page page;
-  std::string compared = "not drawn";
-  page.steps = {[&](Page& p) {
-    p.UpdateWindow();
-    compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(), std::string(CORVANE_SYSTEM_TESTDATA) + "/system_page.png");
-  }};
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(dvr::testing::LooksLike(page, std::string(CORVANE_SYSTEM_TESTDATA) + "/system_page.png"), "");
 }
 
 }  // namespace

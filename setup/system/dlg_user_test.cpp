@@ -19,6 +19,7 @@
 #include "common/password_scramble.h"
 #include "platform/files/host_path.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_list.h"
@@ -28,7 +29,6 @@
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
-#include "platform/display/golden_picture.h"
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/system_ids.h"
 #include "setup/system/system_test_support.h"
@@ -95,12 +95,6 @@ void PutStore(const std::vector<std::string>& users, int defaultIndex = -1) {
   PutStoreValue("DefaultUser", std::to_string(defaultIndex));
 }
 
-std::string TextOf(CWnd* w) {
-  CString text;
-  w->GetWindowText(text);
-  return text.GetString();
-}
-
 // The text a skinned label draws (its window text may say otherwise).
 std::string DrawnText(CWnd* w) {
   auto* label = dynamic_cast<CSkinStatic*>(w);
@@ -110,7 +104,6 @@ std::string DrawnText(CWnd* w) {
   return text.GetString();
 }
 
-bool Enabled(CDlgUser& p, UINT id) { return p.GetControl(id)->IsWindowEnabled() != FALSE; }
 
 void Set(CDlgUser& p, UINT id, const std::string& text) { p.GetControl(id)->SetWindowText(text.c_str()); }
 
@@ -772,16 +765,7 @@ TEST_F(UserPageTest, TheLauncherAndTheFrameOpenThePage) {
 TEST_F(UserPageTest, LooksAsExpectedWithThreeUsers) {
   PutStore({"admin,pw,11111110FFFFFFFF", "alice,pw,010110110005", "bob,pw,00000002000F"}, 1);
   Page page;
-  std::string compared;
-  page.steps = {
-      [&](Page& p) {
-        p.UpdateWindow();
-        compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(),
-                                                          std::string(CORVANE_SYSTEM_TESTDATA) + "/user_page.png");
-      },
-  };
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(dvr::testing::LooksLike(page, std::string(CORVANE_SYSTEM_TESTDATA) + "/user_page.png"), "");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/golden_picture.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/config_data.h"
@@ -28,13 +28,7 @@ using PictureTest = PopupTest;
 
 template <class Popup>
 std::string Picture(Popup& popup, const char* file) {
-  std::string compared = "not drawn";
-  popup.steps = {[&](auto& p) {
-    p.UpdateWindow();
-    compared = dvr::testing::CompareWindowWithPicture(p.GetSafeHwnd(), std::string(CORVANE_SYSTEM_TESTDATA) + "/" + file);
-  }};
-  EXPECT_EQ(popup.DoModal(), kStayedOpen);
-  return compared;
+  return dvr::testing::LooksLike(popup, std::string(CORVANE_SYSTEM_TESTDATA) + "/" + file);
 }
 
 TEST_F(PictureTest, ChannelSelectionAndDiskEventOptions) {

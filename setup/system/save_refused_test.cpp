@@ -56,12 +56,6 @@ fs::path SettingsFile() {
   return host;
 }
 
-std::string Text(CWnd* w) {
-  CString s;
-  if (w) w->GetWindowText(s);
-  return s.GetString();
-}
-
 // One page or popup: opened, edited, confirmed with `button`; `kept` tells
 // whether the page still shows the edit afterwards ("" when it does).
 struct Scenario {
@@ -114,7 +108,7 @@ int SystemPage(UINT button, std::string* kept) {
   }
   return RunPage<CDlgSystem>([](auto& p) { p.GetControl(kSysNameId)->SetWindowText("Changed"); },
                              [](CDlgSystem& p) {
-                               return Text(p.GetControl(kSysNameId)) == "Changed" ? "" : "the name was lost";
+                               return TextOf(p.GetControl(kSysNameId)) == "Changed" ? "" : "the name was lost";
                              },
                              button, kept);
 }
@@ -122,7 +116,7 @@ int SystemPage(UINT button, std::string* kept) {
 int SensorPage(UINT button, std::string* kept) {
   return RunPage<CDlgSensor>([](auto& p) { p.GetControl(kSensorNameId)->SetWindowText("Changed"); },
                              [](CDlgSensor& p) {
-                               return Text(p.GetControl(kSensorNameId)) == "Changed" ? "" : "the name was lost";
+                               return TextOf(p.GetControl(kSensorNameId)) == "Changed" ? "" : "the name was lost";
                              },
                              button, kept);
 }

@@ -1,6 +1,6 @@
-// Test support for subsystem 6's popups: the default skin loaded in
-// Corvane's set, clicks on a popup's controls, and the rectangles of its
-// children.
+// Test support for the system pages and popups: the default skin loaded in
+// Corvane's set, the control driver's hands on a popup's controls, and
+// what the pages leave behind (message boxes, change-log records).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
 #include "platform/mfc.h"
+#include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
 #include "setup/core/log/setting_log_record.h"
 
@@ -33,28 +34,17 @@ class PopupTest : public ::testing::Test {
   }
 };
 
-// A child's rectangle in its parent's client area.
-inline CRect ClientRectOf(CWnd* parent, CWnd* child) {
-  CRect r;
-  child->GetWindowRect(&r);
-  parent->ScreenToClient(&r);
-  return r;
-}
-
 inline CRect WindowSize(CWnd* window) {
   CRect r;
   window->GetWindowRect(&r);
   return CRect(0, 0, r.Width(), r.Height());
 }
 
-// Clicks the middle of a control, as the operator would.
-inline void ClickOn(CWnd* control) {
-  ASSERT_NE(control, nullptr);
-  ASSERT_NE(control->GetSafeHwnd(), HWND());
-  CRect r;
-  control->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
+using dvr::testing::Choose;
+using dvr::testing::ClickOn;
+using dvr::testing::ClientRectOf;
+using dvr::testing::Enabled;
+using dvr::testing::TextOf;
 
 inline BOOL Ticked(CWnd* button) { return button->SendMessage(BM_GETCHECK) == BST_CHECKED; }
 

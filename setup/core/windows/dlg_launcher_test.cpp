@@ -9,18 +9,19 @@
 #include <filesystem>
 
 #include "outside/vizedod/ordinals.h"
-#include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
 #include "platform/profile/profile.h"
+#include "platform/testing/control_driver.h"
+#include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
-#include "platform/testing/dialog_test_support.h"
+#include "setup/core/app/small_utils.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/setup_window_test_support.h"
-#include "setup/core/app/small_utils.h"
 
+namespace corvane::core::testing {
 namespace {
 
 using corvane::testing::g_pages;
@@ -248,16 +249,9 @@ TEST_F(LauncherTest, ProgramModulesAndViewerButtonsStartTheirPrograms) {
 
 TEST_F(LauncherTest, LooksAsExpected) {
   Launcher launcher;
-  std::string compared;
-  launcher.steps = {
-      [](Launcher& l) { Hover(l, 2004); },
-      [&](Launcher& l) {
-        l.UpdateWindow();
-        compared = dvr::testing::CompareWindowWithPicture(l.GetSafeHwnd(), std::string(CORVANE_TESTDATA) + "/launcher.png");
-      },
-  };
-  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
-  EXPECT_EQ(compared, "");
+  launcher.steps = {[](Launcher& l) { Hover(l, 2004); }};
+  EXPECT_EQ(dvr::testing::LooksLike(launcher, std::string(CORVANE_TESTDATA) + "/launcher.png"), "");
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

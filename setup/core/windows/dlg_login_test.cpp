@@ -10,21 +10,22 @@
 #include <vector>
 
 #include "outside/vizedod/ordinals.h"
+#include "common/password_scramble.h"
+#include "common/registry_helper.h"
 #include "platform/base/clock.h"
-#include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/system_root.h"
 #include "platform/registry/registry.h"
+#include "platform/testing/control_driver.h"
+#include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/ui_test_support.h"
-#include "setup/core/windows/corvane_dialogs.h"
-#include "platform/testing/dialog_test_support.h"
-#include "setup/core/windows/fallback_texts.h"
-#include "common/password_scramble.h"
-#include "common/registry_helper.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/users/user_record.h"
+#include "setup/core/windows/corvane_dialogs.h"
+#include "setup/core/windows/fallback_texts.h"
 
+namespace corvane::core::testing {
 namespace {
 
 using dvr::testing::kStayedOpen;
@@ -241,15 +242,14 @@ TEST_F(LoginTest, TheTimerAppliesTheWindowThreeTimes) {
 
 TEST_F(LoginTest, TheLoginWindowAsShown) {
   Login dialog;
-  std::string compared;
-  dialog.steps = {[&](Login& d) {
-    d.SetDlgItemText(kLoginIdEdit, "admin");
-    d.SetFocus();  // no caret in the picture: it blinks
-    d.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    compared = dvr::testing::CompareWindowWithPicture(d.GetSafeHwnd(), std::string(CORVANE_TESTDATA) + "/login_window.png");
-  }};
-  EXPECT_EQ(dialog.DoModal(), kStayedOpen);
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(dvr::testing::LooksLike(dialog, std::string(CORVANE_TESTDATA) + "/login_window.png",
+                                    [](Login& d) {
+                                      d.SetDlgItemText(kLoginIdEdit, "admin");
+                                      d.SetFocus();  // no caret in the picture: it blinks
+                                      d.RedrawWindow(nullptr, nullptr,
+                                                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+                                    }),
+            "");
 }
 
 TEST(FallbackTexts, TheAdministratorMessageExistsBeforeAnySkin) {
@@ -265,3 +265,4 @@ TEST(FallbackTexts, TheAdministratorMessageExistsBeforeAnySkin) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -14,9 +14,11 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "setup/core/windows/dlg_popup.h"
 
+namespace corvane::core::testing {
 namespace {
 
 using dvr::testing::kStayedOpen;
@@ -66,12 +68,7 @@ BEGIN_MESSAGE_MAP(TestPopup, CDlgPopup)
   ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
-CRect ClientRectOf(CWnd* parent, CWnd* child) {
-  CRect r;
-  child->GetWindowRect(&r);
-  parent->ScreenToClient(&r);
-  return r;
-}
+using dvr::testing::ClientRectOf;
 
 int ChildrenWithId(CWnd& parent, int id) {
   int n = 0;
@@ -183,3 +180,4 @@ TEST_F(PageTest, InitialisingAPageCopiesTheSettingsIntoTheApplication) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

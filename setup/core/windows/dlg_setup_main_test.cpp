@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "outside/vizedod/ordinals.h"
-#include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/file_api.h"
 #include "platform/files/host_path.h"
@@ -20,16 +19,18 @@
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_session.h"
 #include "platform/testing/child_process.h"
+#include "platform/testing/control_driver.h"
+#include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/app_services.h"
 #include "setup/core/app/corvane_app.h"
-#include "platform/testing/dialog_test_support.h"
-#include "setup/core/windows/setup_window_test_support.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/windows/setup_window_test_support.h"
 
+namespace corvane::core::testing {
 namespace {
 
 using corvane::testing::g_pages;
@@ -344,7 +345,7 @@ TEST_F(SetupFrameTest, RemoteProgressReachesTheCameraPageOnlyInModeThree) {
   };
   const Case cases[] = {{3, 2004, 1}, {0, 2004, 0}, {3, 2003, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " button " << c.section);
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " button " << c.section);
     theApp.m_nProgramMode = c.mode;
     theApp.m_nStartSection = c.section == 2004 ? 3 : 2;
     g_pages = {};
@@ -394,13 +395,8 @@ TEST_F(SetupFrameTest, ProgramButtonsStartTheSiblingProgramsFromTheProgramFolder
 
 TEST_F(SetupFrameTest, LooksAsExpected) {
   Frame frame;
-  std::string compared;
-  frame.steps = {[&](Frame& f) {
-    f.UpdateWindow();
-    compared = dvr::testing::CompareWindowWithPicture(f.GetSafeHwnd(), std::string(CORVANE_TESTDATA) + "/setup_frame.png");
-  }};
-  EXPECT_EQ(frame.DoModal(), kStayedOpen);
-  EXPECT_EQ(compared, "");
+  EXPECT_EQ(dvr::testing::LooksLike(frame, std::string(CORVANE_TESTDATA) + "/setup_frame.png"), "");
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

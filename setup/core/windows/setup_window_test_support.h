@@ -14,8 +14,9 @@
 #include "outside/vizedod/ordinals.h"
 #include "platform/base/clock.h"
 #include "platform/display/input_injection.h"
-#include "platform/ui/answer_script.h"
 #include "platform/kernel/test_support.h"
+#include "platform/testing/control_driver.h"
+#include "platform/ui/answer_script.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/app/corvane_app.h"
@@ -147,9 +148,7 @@ class SetupWindowTest : public ::testing::Test {
 // Clicks the middle of a window's button.
 template <class Window>
 void Press(Window& window, UINT id) {
-  CRect r;
-  window.GetButton(id)->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
+  dvr::testing::ClickOn(window.GetButton(id));
 }
 
 // The texts of the message boxes shown.

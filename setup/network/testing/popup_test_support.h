@@ -1,5 +1,6 @@
 // Test support for the network popups: the default skin loaded for a test,
-// and the operator's hands on a popup's controls by id.
+// the operator's hands on a popup's controls (the suite's control driver)
+// and the skin's rectangles.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "platform/display/display.h"
 #include "platform/display/input_injection.h"
 #include "platform/mfc.h"
+#include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
 
 namespace corvane::network::testing {
@@ -30,18 +32,10 @@ class PopupTest : public ::testing::Test {
   }
 };
 
-// A click in the middle of the control.
-inline void Click(CWnd& dialog, int id) {
-  CRect r;
-  dialog.GetDlgItem(id)->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
-}
-
-inline std::string Text(CWnd& dialog, int id) {
-  CString text;
-  dialog.GetDlgItem(id)->GetWindowText(text);
-  return std::string(text);
-}
+using dvr::testing::Choose;
+using dvr::testing::ClickOn;
+using dvr::testing::Enabled;
+using dvr::testing::TextOf;
 
 // Sets the control's text (its change notification follows, as typing gives).
 inline void SetText(CWnd& dialog, int id, const std::string& text) {
@@ -67,17 +61,9 @@ inline void PressEnterAndEscape(CWnd& dialog, int id) {
 // Every listed control stands in the skin's rectangle of its id (its top
 // left corner: lists and combos size parts of themselves).
 inline void ExpectAtSkinRectangles(CWnd& dialog, const std::vector<int>& ids, int set) {
-  for (int id : ids) {
-    SCOPED_TRACE(id);
-    CWnd* control = dialog.GetDlgItem(id);
-    ASSERT_NE(control, nullptr);
-    RECT expected;
-    ASSERT_TRUE(Vizedod_9(id, &expected, set));
-    CRect at;
-    control->GetWindowRect(&at);
-    dialog.ScreenToClient(&at);
-    EXPECT_TRUE(CRect(expected).PtInRect(at.TopLeft()));
-  }
+  dvr::testing::ExpectAtRectangles(
+      dialog, ids, [set](int id, RECT* rect) { return Vizedod_9(id, rect, set) != FALSE; },
+      dvr::testing::Fit::kTopLeftInside);
 }
 
 // Saves the popup's picture as `name` in DVR_PICTURES_DIR (the README's

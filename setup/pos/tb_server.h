@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/base/list.h"
-#include "setup/network/tb_client_socket.h"
+#include "setup/pos/tb_client_socket.h"
 
 class TbServer : public CSocket {
  public:

@@ -1,4 +1,4 @@
-#include "setup/pos/enum_com_ports.h"
+#include "setup/core/serial/enum_com_ports.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/serial/serial_test_support.h"
 #include "platform/serial/sysfs_test_support.h"
 
-namespace corvane::pos::testing {
+namespace corvane::core::testing {
 namespace {
 
 using dvr::serial::testing::FakeSysfs;
@@ -143,4 +143,4 @@ TEST(EnumComPorts, ListsTheMachinesPortsWithNumbersThatStay) {
 }
 
 }  // namespace
-}  // namespace corvane::pos::testing
+}  // namespace corvane::core::testing

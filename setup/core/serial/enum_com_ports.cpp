@@ -1,4 +1,4 @@
-#include "setup/pos/enum_com_ports.h"
+#include "setup/core/serial/enum_com_ports.h"
 
 #include <cctype>
 #include <cstdio>

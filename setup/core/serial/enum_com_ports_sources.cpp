@@ -5,7 +5,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/serial/setup_api.h"
-#include "setup/pos/enum_com_ports.h"
+#include "setup/core/serial/enum_com_ports.h"
 
 namespace {
 

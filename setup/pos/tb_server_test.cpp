@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "platform/base/clock.h"
-#include "platform/testing/eventually.h"
 #include "platform/mfc/dialog.h"
+#include "platform/testing/eventually.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/ui.h"
-#include "setup/network/tb_server.h"
+#include "setup/pos/tb_server.h"
 
+namespace corvane::pos::testing {
 namespace {
 
 struct Call {
@@ -182,3 +183,4 @@ TEST_F(SocketServer, AFailedAcceptIsShownAndLeavesTheListAsItWas) {
 }
 
 }  // namespace
+}  // namespace corvane::pos::testing

@@ -1,4 +1,4 @@
-#include "setup/network/tb_server.h"
+#include "setup/pos/tb_server.h"
 
 #include "platform/kernel/kernel_time.h"
 #include "platform/mfc/dialog.h"

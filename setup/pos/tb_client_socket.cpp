@@ -1,8 +1,8 @@
-#include "setup/network/tb_client_socket.h"
+#include "setup/pos/tb_client_socket.h"
 
 #include <vector>
 
-#include "setup/network/tb_server.h"
+#include "setup/pos/tb_server.h"
 
 TbClientSocket::TbClientSocket(void* owner, TbCallback callback, UINT id)
     : m_pOwner(owner), m_nId(id), m_pCallback(callback) {}

@@ -1,0 +1,116 @@
+// Test support: the operator's hands and eyes on a dialog's controls. One
+// driver for every program's dialog tests, so a click, a choice or a look
+// means the same thing in each of them.
+//
+// A control is given as a window, or as its dialog and id (the dialog's
+// child with that id). Clicks enter at the display (input_injection.h), so
+// hit testing, capture and focus apply; the caller's message loop then
+// delivers them, as after any injected input. Header only: a test binary
+// that compares pictures links dvr_golden_picture, as it does for
+// CompareWindowWithPicture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/display/golden_picture.h"
+#include "platform/display/input_injection.h"
+#include "platform/mfc.h"
+#include "platform/testing/dialog_test_support.h"
+
+namespace dvr::testing {
+
+// A click in the middle of the control. The control must exist.
+inline void ClickOn(CWnd* control) {
+  ASSERT_NE(control, nullptr);
+  ASSERT_NE(control->GetSafeHwnd(), HWND());
+  CRect r;
+  control->GetWindowRect(&r);
+  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
+}
+inline void ClickOn(CWnd& dialog, int id) { ClickOn(dialog.GetDlgItem(id)); }
+
+// The control's window text; "" without a control.
+inline std::string TextOf(CWnd* control) {
+  CString text;
+  if (control && control->GetSafeHwnd()) control->GetWindowText(text);
+  return std::string(text.GetString());
+}
+inline std::string TextOf(CWnd& dialog, int id) { return TextOf(dialog.GetDlgItem(id)); }
+
+inline bool Enabled(CWnd* control) {
+  return control && control->GetSafeHwnd() && control->IsWindowEnabled() != FALSE;
+}
+inline bool Enabled(CWnd& dialog, int id) { return Enabled(dialog.GetDlgItem(id)); }
+
+// Selects item `index` of a combo box and tells the combo's parent as a
+// choice from its list does: CBN_SELENDOK, then CBN_SELCHANGE.
+inline void Choose(CWnd* combo, int index) {
+  ASSERT_NE(combo, nullptr);
+  combo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  const HWND hwnd = combo->GetSafeHwnd();
+  const HWND parent = ::GetParent(hwnd);
+  ASSERT_NE(parent, HWND());
+  for (UINT code : {CBN_SELENDOK, CBN_SELCHANGE}) {
+    if (!::IsWindow(hwnd)) return;
+    ::SendMessage(parent, WM_COMMAND, MAKEWPARAM(combo->GetDlgCtrlID(), code),
+                  static_cast<LPARAM>(static_cast<std::uint32_t>(hwnd)));
+  }
+}
+inline void Choose(CWnd& dialog, int id, int index) { Choose(dialog.GetDlgItem(id), index); }
+
+// A control's rectangle in its dialog's client area.
+inline CRect ClientRectOf(CWnd* dialog, CWnd* control) {
+  CRect r;
+  control->GetWindowRect(&r);
+  dialog->ScreenToClient(&r);
+  return r;
+}
+
+// How closely a control must stand at its rectangle: exactly, or with its
+// top left corner inside it (lists and combo boxes size parts of
+// themselves).
+enum class Fit { kExactly, kTopLeftInside };
+
+// Every listed control of the dialog stands at the rectangle `rectOf`
+// gives for its id (client coordinates; a skin's rectangles, say).
+inline void ExpectAtRectangles(CWnd& dialog, const std::vector<int>& ids,
+                               const std::function<bool(int id, RECT* rect)>& rectOf, Fit fit) {
+  for (int id : ids) {
+    SCOPED_TRACE(id);
+    CWnd* control = dialog.GetDlgItem(id);
+    ASSERT_NE(control, nullptr);
+    RECT expected;
+    ASSERT_TRUE(rectOf(id, &expected));
+    const CRect at = ClientRectOf(&dialog, control);
+    if (fit == Fit::kExactly) {
+      EXPECT_EQ(at, CRect(expected));
+    } else {
+      EXPECT_TRUE(CRect(expected).PtInRect(at.TopLeft())) << at.left << "," << at.top;
+    }
+  }
+}
+
+// Runs the dialog's steps, then in one more step `prepare` (when given)
+// and a comparison of the dialog's picture, drawn up to date, with
+// `expectedPng` (golden_picture.h). Empty when they match, else why not;
+// the dialog must still be open after its steps.
+template <class Dialog>
+std::string LooksLike(Scripted<Dialog>& dialog, const std::string& expectedPng,
+                      const std::type_identity_t<std::function<void(Scripted<Dialog>&)>>& prepare = {}) {
+  std::string compared = "the dialog closed before its picture was taken";
+  dialog.steps.push_back([&](Scripted<Dialog>& d) {
+    if (prepare) prepare(d);
+    d.UpdateWindow();
+    compared = CompareWindowWithPicture(d.GetSafeHwnd(), expectedPng);
+  });
+  EXPECT_EQ(dialog.DoModal(), kStayedOpen);
+  return compared;
+}
+
+}  // namespace dvr::testing
