@@ -130,15 +130,7 @@ class CorvaneOnScreen : public dvr::e2e::testing::OnScreenTest {
           return page != 0;
         },
         30))
-        << "section " << section << [&] {
-             std::string seen;
-             for (unsigned long w : x_->AllWindows()) {
-               const dvr::e2e::WindowBox b = x_->Box(w);
-               seen += " " + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
-                       std::to_string(b.height);
-             }
-             return seen;
-           }();
+        << "section " << section << ", windows:" << x_->Describe() << "\n" << run_->Errors();
     if (page) {
       EXPECT_TRUE(x_->WaitSettled(page));
     }
