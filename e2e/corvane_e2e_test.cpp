@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,12 +76,50 @@ class CorvaneOnScreen : public dvr::e2e::testing::OnScreenTest {
     launcher_ = x_->WaitWindow("DVR Setting", 90, 1024, 768);
     ASSERT_NE(launcher_, 0u) << run_->Errors();
     ASSERT_TRUE(x_->WaitSettled(launcher_));
+    blank_ = Description();
+  }
+
+  // The section buttons stand in a row of 100-pixel steps from x 12.
+  static Point SectionButton(int section) { return {59 + 100 * (section - 1), 54}; }
+
+  // The seven lines below the buttons where the launcher describes the
+  // section button the pointer is on.
+  Picture Description() { return x_->Capture(launcher_).Crop(40, 178, 944, 196); }
+
+  // Points at a section's button and waits until the launcher describes
+  // it: the description changes only when the button itself takes the
+  // pointer, which a disabled button does not. (The launcher disables a
+  // section's button while its page runs and enables it a moment after
+  // the page has gone, with no change on screen: a click in that moment
+  // would be lost.) `unlike` is what the lines must differ from when this
+  // section's description has not been seen yet.
+  bool PointAt(int section, const Picture& unlike) {
+    x_->MoveTo(launcher_, SectionButton(section).x, SectionButton(section).y);
+    Picture last = Description();
+    auto known = described_.find(section);
+    return dvr::testing::Eventually(
+        [&] {
+          Picture now = Description();
+          const bool still = dvr::e2e::DifferentShare(now, last, 0) == 0;
+          last = std::move(now);
+          if (!still) return false;
+          if (known != described_.end()) return dvr::e2e::DifferentShare(last, known->second, 0) < 0.001;
+          if (dvr::e2e::DifferentShare(last, unlike, 0) < 0.001) return false;
+          described_[section] = last;
+          return true;
+        },
+        30);
   }
 
   // Opens a section by a click on its launcher button; the page's window.
   unsigned long Open(int section) {
-    // The section buttons stand in a row of 100-pixel steps from x 12.
-    x_->Click(launcher_, 59 + 100 * (section - 1), 54);
+    // Another section's button first, so that pointing at this one changes
+    // the description whichever section the launcher described last.
+    const int other = section == 1 ? 2 : 1;
+    auto seen = described_.find(section);
+    EXPECT_TRUE(PointAt(other, seen == described_.end() ? blank_ : seen->second)) << "section " << other;
+    EXPECT_TRUE(PointAt(section, described_[other])) << "section " << section;
+    x_->Click(launcher_, SectionButton(section).x, SectionButton(section).y);
     unsigned long page = 0;
     EXPECT_TRUE(dvr::testing::Eventually(
         [&] {
@@ -91,8 +130,10 @@ class CorvaneOnScreen : public dvr::e2e::testing::OnScreenTest {
           return page != 0;
         },
         30))
-        << "section " << section;
-    if (page) EXPECT_TRUE(x_->WaitSettled(page));
+        << "section " << section << ", windows:" << x_->Describe() << "\n" << run_->Errors();
+    if (page) {
+      EXPECT_TRUE(x_->WaitSettled(page));
+    }
     return page;
   }
 
@@ -106,6 +147,8 @@ class CorvaneOnScreen : public dvr::e2e::testing::OnScreenTest {
   std::unique_ptr<dvr::e2e::ProgramRun> run_;
   fs::path program_;
   unsigned long launcher_ = 0;
+  Picture blank_;  // the description lines before any section was pointed at
+  std::map<int, Picture> described_;  // each section's description once seen
 };
 
 // Pixels that differ between two pictures of a page.
@@ -119,10 +162,7 @@ bool Same(const Picture& a, const Picture& b) { return !a.Empty() && a.width == 
 Picture Around(const Picture& page, Point p) { return page.Crop(p.x - 20, p.y - 12, 40, 24); }
 bool Changed(const Picture& a, const Picture& b, Point p) { return Differing(Around(a, p), Around(b, p)) > 8; }
 
-// Off until mended: in this run the section's page is not found again after
-// its OK (the reopened page does not show where Open() looks for it), while
-// the same steps by hand on an X display reopen it with the change kept.
-TEST_F(CorvaneOnScreen, DISABLED_AValueChangedAndOkIsKeptAndCloseKeepsNothing) {
+TEST_F(CorvaneOnScreen, AValueChangedAndOkIsKeptAndCloseKeepsNothing) {
   ASSERT_NO_FATAL_FAILURE(StartLocal());
   const fs::path settings = RootFile("windows/Tobrin.dat");
   struct Case {

@@ -324,6 +324,28 @@ void XSession::Keys(const std::vector<std::string>& keys) {
   Xdotool(args);
 }
 
+std::string XSession::Describe() {
+  std::ostringstream out;
+  ::Display* x = XOpenDisplay(display_.c_str());
+  if (!x) return "no display";
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes a{};
+      if (!XGetWindowAttributes(x, children[i], &a)) continue;
+      char* name = nullptr;
+      XFetchName(x, children[i], &name);
+      out << "\n  " << children[i] << (a.map_state == IsViewable ? " shown " : " hidden ") << a.x << ',' << a.y << ' '
+          << a.width << 'x' << a.height << " \"" << (name ? name : "") << '"';
+      if (name) XFree(name);
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(x);
+  return out.str();
+}
+
 Picture XSession::CaptureScreen() {
   Picture out;
   ::Display* x = XOpenDisplay(display_.c_str());

@@ -69,6 +69,9 @@ class XSession {
   bool WaitSettled(unsigned long window, int seconds = 30);
   // True once that window is no longer shown, within `seconds`.
   bool WaitNoWindowId(unsigned long window, int seconds = 30);
+  // Every window directly under the root, mapped or not, with its place,
+  // size and name: what a failed wait reports.
+  std::string Describe();
   // Whether a window of that title shows now.
   bool Shows(const std::string& title);
   // The window's place on the screen; zero size when it is gone.
