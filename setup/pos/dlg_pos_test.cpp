@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,6 +28,8 @@
 #include "setup/pos/capture_device_store.h"
 #include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/dlg_pos_section_entry.h"
+#include "setup/pos/pos_popup_ids.h"
 #include "setup/pos/dlg_pos_test_support.h"
 #include "setup/pos/peer_windows_test_support.h"
 
@@ -476,16 +482,10 @@ TEST_F(PosPageTest, RenamingDeletingAndAddingFollowTheirRules) {
 // edit, the page writes back every key as it was but the image size and the
 // external port, which the sample lacks and the page writes as the 0 it
 // reads for a missing key.
-TEST_F(PosPageTest, OkWithoutEditsWritesBackWhatTheFileHeld) {
-  std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
-  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(sample.empty());
-  corvane::testing::PutFile(sample);
-  const std::string before = corvane::testing::FileText();
-  Page page;
-  page.steps = {[](Page& p) { ClickOn(p.GetControl(kPosOkId)); }};
-  EXPECT_EQ(page.DoModal(), IDOK);
-  auto a = corvane::testing::IniAsMap(before), b = corvane::testing::IniAsMap(corvane::testing::FileText());
+// "section/key: before -> after" for every key of the settings file whose
+// value differs, sorted ("(none)" for a key one side lacks).
+std::vector<std::string> KeyChanges(const std::string& before, const std::string& after) {
+  auto a = corvane::testing::IniAsMap(before), b = corvane::testing::IniAsMap(after);
   std::vector<std::string> changes;
   for (const auto* m : {&a, &b}) {
     for (const auto& [section, entries] : *m) {
@@ -500,7 +500,23 @@ TEST_F(PosPageTest, OkWithoutEditsWritesBackWhatTheFileHeld) {
     }
   }
   std::sort(changes.begin(), changes.end());
-  EXPECT_EQ(changes,
+  return changes;
+}
+
+std::string FullSample() {
+  std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PosPageTest, OkWithoutEditsWritesBackWhatTheFileHeld) {
+  const std::string sample = FullSample();
+  ASSERT_FALSE(sample.empty());
+  corvane::testing::PutFile(sample);
+  const std::string before = corvane::testing::FileText();
+  Page page;
+  page.steps = {[](Page& p) { ClickOn(p.GetControl(kPosOkId)); }};
+  EXPECT_EQ(page.DoModal(), IDOK);
+  EXPECT_EQ(KeyChanges(before, corvane::testing::FileText()),
             (std::vector<std::string>{"system/externalport: (none) -> 0", "system/posdata_imagesize: (none) -> 0"}));
 }
 
@@ -533,6 +549,42 @@ TEST_F(PosPageTest, TheImageSizeGoesToThePagesSettingsFileOnOkOnly) {
       EXPECT_EQ(ProfileText("SYSTEM", "POSDATA_IMAGESIZE", "C:\\Windows\\Tobrin.dat"), "<none>");
     }
   }
+}
+
+TEST_F(PosPageTest, AnImageSizeTheSettingsFileRefusesIsSaidAndThePageStaysOpenWithIt) {
+  namespace fs = std::filesystem;
+  const fs::path file = Host("C:\\Windows\\Tobrin.dat");
+  for (const UINT button : {kPosOkId, kPosApplyId}) {
+    SCOPED_TRACE(button);
+    PutSettings(4, 4);
+    const std::string before = corvane::testing::FileText();
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    dvr::script::Reset();
+    dvr::script::AnswerMessageBox(IDOK);
+    theApp.m_bSettingsChanged = 0;
+    bool kept = false;
+    Page page;
+    page.steps = {
+        [](Page& p) { ClickOn(p.GetControl(kPosTab5Id)); },
+        [](Page& p) { SelectNode(p, 2, 0); },
+        [](Page& p) { ClickOn(p.GetControl(kPosImageLargeId)); },
+        [button](Page& p) { ClickOn(p.GetControl(button)); },
+        [&kept](Page& p) {
+          kept = p.GetPosImageSize() == 1 && p.GetControl(kPosImageLargeId)->SendMessage(BM_GETCHECK) == BST_CHECKED;
+        },
+    };
+    const INT_PTR result = page.DoModal();
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(result, kStayedOpen);
+    EXPECT_TRUE(kept) << "the large image size was lost";
+    std::vector<std::string> told;
+    for (const auto& asked : dvr::script::Asked()) told.push_back(asked.text);
+    EXPECT_EQ(told, std::vector<std::string>{Vizedod_54(kTextSettingsNotSaved, 1)});
+    EXPECT_EQ(corvane::testing::FileText(), before);
+    EXPECT_EQ(theApp.m_bSettingsChanged, 0);
+  }
+  dvr::script::Reset();
 }
 
 class PosPagePeers : public PosPageTest {
