@@ -41,5 +41,8 @@ inline constexpr UINT kPreview = 1242;
 // Texts.
 inline constexpr int kTextPageTitle = 74;
 inline constexpr int kTextPreview = 579;
+// A write the settings file refused (the page and its popups stay as they
+// were, with the operator's values).
+inline constexpr int kTextSettingsNotSaved = 20704;
 
 }  // namespace camera_ids

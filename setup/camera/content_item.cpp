@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char kSettingsFile[] = "Tobrin.dat";
+constexpr const char* kSettingsFile = kContentSettingsFile;
 constexpr char kBlank[] = "$BLANK$";
 constexpr char kQuery[] = "$QUERY$";
 constexpr char kDefaultCodec[] = "$F_DCODEC$";

@@ -27,6 +27,9 @@
 #include "platform/base/wintypes.h"
 
 // Item kinds (field 1); any other number makes an item without a control.
+// The file the items' values live in, by name (the Windows directory's).
+inline constexpr char kContentSettingsFile[] = "Tobrin.dat";
+
 enum ContentKind {
   kContentGroup = 0,
   kContentEdit = 1,
@@ -80,7 +83,9 @@ class CContentItem {
 
   // Writes `text` where a "$QUERY$" or "$F_DCODEC$" value comes from;
   // other values (and an item without a key) write nothing. 1 when
-  // written, else 0.
+  // written, else 0. Inside a dvr::ProfileWriteSession on
+  // kContentSettingsFile the write joins the session, whose Flush tells
+  // whether the file took it.
   int StoreValue(const char* text) const;
 
   // The raw fields, as parsed.

@@ -141,8 +141,9 @@ class CDlgCamera : public CDlgPage {
   void SetIvaLive(int camera, int value);
   // Cameras 0 to 3 of type 22 are one device: the address (KEY1) and
   // connect mode of `camera` as stored go to the other three, in the file
-  // and in memory.
-  void ShareFirstCamerasAddress(int camera, int type);
+  // and in memory. FALSE when the file refused it (the records have it
+  // all the same, for the page's next save).
+  BOOL ShareFirstCamerasAddress(int camera, int type);
 
   // The preview: every source's pictures end in DrawPreviewFrame (any
   // thread; the page's lock).

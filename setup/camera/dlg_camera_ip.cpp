@@ -122,7 +122,15 @@ int CDlgCamera::SetupIpCameraChannels(BOOL searchOnvif) {
     record.SetKeys(ex.KEY2, keys34 ? ex.KEY3 : 0, keys34 ? ex.KEY4 : 0);
     record.SetUser(ex.KEY7);
     record.SetPassword(ex.KEY8);
-    ex.OUTPUT_FORMAT = m_pIpLibrary->GetDefaultOutputFormat(cam.TYPE);
+    // The codec chosen on the IP camera page is stored in the file and was
+    // loaded with the record (or set by the page since); the library's
+    // default only stands in for a camera whose file holds no choice, so an
+    // OK without edits does not write the default over the operator's.
+    char section[32];
+    std::snprintf(section, sizeof section, "CameraEx%d", i + 1);
+    char stored[8] = {};
+    GetPrivateProfileString(section, "OUTPUT_FORMAT", "", stored, sizeof stored, m_ConfigData.GetPath().c_str());
+    if (!stored[0]) ex.OUTPUT_FORMAT = m_pIpLibrary->GetDefaultOutputFormat(cam.TYPE);
     if (cam.TYPE == kOnvifType && m_bDiscoveryLoaded && searchOnvif) {
       char first[kOptionSize] = {};
       char second[kOptionSize] = {};

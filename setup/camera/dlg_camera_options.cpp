@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/profile/profile.h"
+#include "platform/profile/profile_session.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera.h"
@@ -82,10 +83,10 @@ void CDlgCamera::SetIvaLive(int camera, int value) {
   if (camera == m_nCamera) SetCheck(kIvaLive, m_pCameras[camera].IVA_LIVE != 0);
 }
 
-void CDlgCamera::ShareFirstCamerasAddress(int camera, int type) {
+BOOL CDlgCamera::ShareFirstCamerasAddress(int camera, int type) {
   if (!m_pCameras || camera < 0 || camera >= kFourChannelCameras || camera >= m_nCameraCount ||
       type != kFourChannelType) {
-    return;
+    return TRUE;
   }
   constexpr char kFile[] = "Tobrin.dat";
   char section[32];
@@ -95,16 +96,24 @@ void CDlgCamera::ShareFirstCamerasAddress(int camera, int type) {
   char address[sizeof(CAMERAEXREC::KEY1)] = {};
   GetPrivateProfileString(section, "KEY1", "", address, sizeof address, kFile);
   const int connectMode = static_cast<int>(GetPrivateProfileInt(section, "CONNECT_MODE", 0, kFile));
+  // One replacement of the file for the three cameras, whose result is
+  // known: without the file's lock nothing is written key by key.
+  dvr::ProfileWriteSession save(kFile);
   for (int i = 0; i < kFourChannelCameras && i < m_nCameraCount; ++i) {
     if (i == camera) continue;
-    std::snprintf(section, sizeof section, "CameraEx%d", i + 1);
-    WritePrivateProfileString(section, "KEY1", address, kFile);
-    WritePrivateProfileString(section, "CONNECT_MODE", std::to_string(connectMode).c_str(), kFile);
+    if (save.active()) {
+      std::snprintf(section, sizeof section, "CameraEx%d", i + 1);
+      WritePrivateProfileString(section, "KEY1", address, kFile);
+      WritePrivateProfileString(section, "CONNECT_MODE", std::to_string(connectMode).c_str(), kFile);
+    }
+    // The records take the address even when the file refuses it, so the
+    // page's Apply writes it again.
     CAMERAREC& other = m_pCameras[i];
     if (!other.pCameraEx) other.pCameraEx = new CAMERAEXREC{};
     std::snprintf(other.pCameraEx->KEY1, sizeof other.pCameraEx->KEY1, "%s", address);
     other.pCameraEx->CONNECT_MODE = connectMode;
   }
+  return save.active() && save.Flush();
 }
 
 BOOL CDlgCamera::OnOptionCommand(UINT id, UINT code) {

@@ -12,6 +12,7 @@
 #include "setup/camera/ploverin_dll.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/skin_text_format.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/system/dlg_holiday.h"
 
@@ -133,7 +134,7 @@ void CDlgCamera::OnInputTypeSettings() {
       std::snprintf(section, sizeof section, "Camera%d", m_nCamera + 1);
       cam->Web_Resolution =
           static_cast<int>(GetPrivateProfileInt(section, "Web_Resolution", cam->Web_Resolution, "Tobrin.dat"));
-      ShareFirstCamerasAddress(m_nCamera, type);
+      if (!ShareFirstCamerasAddress(m_nCamera, type)) AfxMessageBox(SkinText(camera_ids::kTextSettingsNotSaved));
     }
   }
   if (result != IDOK && (!cam->pCameraEx || cam->pCameraEx->KEY1[0] == '\0')) {

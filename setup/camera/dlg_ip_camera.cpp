@@ -8,7 +8,9 @@
 #include "platform/kernel/process.h"
 #include "platform/kernel/shell_execute.h"
 #include "platform/kernel/thread.h"
+#include "platform/profile/profile_session.h"
 #include "platform/ui/pump.h"
+#include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_vs_sensor.h"
 #include "setup/camera/webcam_string_file.h"
 #include "setup/controls/skin_button.h"
@@ -20,6 +22,7 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/settings/camera_record.h"
 #include "setup/core/skin_ids.h"
+#include "setup/core/windows/skin_text_format.h"
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
@@ -622,6 +625,19 @@ void CDlgIpCamera::RunProgram(int index) {
 
 void CDlgIpCamera::OnOK() {
   if (m_bWaiting) return;
+  // The values replace the file once; a file that cannot be locked or
+  // written keeps the page open on what the operator entered.
+  dvr::ProfileWriteSession save(kContentSettingsFile);
+  if (save.active()) StoreValues();
+  if (!save.active() || !save.Flush()) {
+    AfxMessageBox(SkinText(camera_ids::kTextSettingsNotSaved));
+    return;
+  }
+  DestroyContents();
+  EndDialog(IDOK);
+}
+
+void CDlgIpCamera::StoreValues() {
   for (int i = 0; i < GetItemCount(); ++i) {
     CString text;
     if (!GetItemValue(i, text)) continue;
@@ -634,8 +650,6 @@ void CDlgIpCamera::OnOK() {
     if (text.GetLength() > kMaxStoredText) text = text.Left(kMaxStoredText);
     m_Items[static_cast<size_t>(i)]->StoreValue(text);
   }
-  DestroyContents();
-  EndDialog(IDOK);
 }
 
 void CDlgIpCamera::OnCancel() {

@@ -8,7 +8,9 @@
 // Tobrin.dat in the Windows directory, by name, in every program mode) and
 // OK writes the values back there through CContentItem::StoreValue; the
 // camera page's in-memory records are not touched, the opener reloads what
-// it needs after IDOK. Close and Escape write nothing.
+// it needs after IDOK. Close and Escape write nothing. OK replaces the file
+// once; when the file cannot be written it says so (skin text 20704) and
+// the page stays open with the values entered.
 //
 // Button items either open the VS sensor sub-page of the camera
 // ("$EVENTDLG$") or run a program named by their command line, with the
@@ -125,6 +127,8 @@ class CDlgIpCamera : public CDlgPopup {
   void RunItemAction(int index);
   void RunProgram(int index);
   void DestroyContents();
+  // Every item's value where it is stored (OK, inside its write session).
+  void StoreValues();
 
   afx_msg void OnPaint();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/profile/profile_session.h"
 #include "platform/ui/resources.h"
+#include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_popup_ids.h"
+#include "setup/core/windows/skin_text_format.h"
 
 using namespace camera_popup_ids;
 
@@ -293,16 +296,22 @@ void CDlgPresetTour::OnSave() {
     return;
   }
   m_nCount = m_List.GetItemCount();
+  // The count and the entries replace the file together, and a file that
+  // cannot be locked or written is said: the list stays as it is, to be
+  // saved again.
+  dvr::ProfileWriteSession save(m_strPath.c_str());
   char value[32];
   std::snprintf(value, sizeof value, " %d", m_nCount);
-  WritePrivateProfileString(m_szSection, "PT_PROTOURCNT", value, m_strPath.c_str());
+  if (save.active()) WritePrivateProfileString(m_szSection, "PT_PROTOURCNT", value, m_strPath.c_str());
   for (int i = 0; i < m_nCount && i < kMaxEntries; ++i) {
     m_Entries[i] = {Number(m_List.GetItemText(i, 0)), Number(m_List.GetItemText(i, 1))};
+    if (!save.active()) continue;
     char key[32];
     std::snprintf(key, sizeof key, "PT_PROTOURCMD%d", i + 1);
     std::snprintf(value, sizeof value, " %d, %d", m_Entries[i].preset, m_Entries[i].term);
     WritePrivateProfileString(m_szSection, key, value, m_strPath.c_str());
   }
+  if (!save.active() || !save.Flush()) Notice(SkinText(camera_ids::kTextSettingsNotSaved));
 }
 
 void CDlgPresetTour::OnClose() { CDialog::OnOK(); }

@@ -7,8 +7,9 @@
 // from the PTZ settings popup: create it, SetCamera, DoModal, delete. The
 // keypad types into the field that last took the focus; Insert, Update,
 // Delete, Delete All, Up and Down edit the list; Save writes the count and
-// the entries at once (by name, in every program mode); Close ends the
-// dialog without saving. Enter and Escape do nothing.
+// the entries at once (by name, in every program mode), in one replacement
+// of the file, and says so (skin text 20704) when the file refuses it;
+// Close ends the dialog without saving. Enter and Escape do nothing.
 //
 // A stored count above 10 loads 10 entries and a negative one none; an
 // entry that is missing or does not parse is 0, 0. Without Tobrin.dat at

@@ -210,6 +210,45 @@ TEST_F(VsSensorPage, ASaveTheReadOnlyFileRefusesIsSaidKeepsThePopupOpenAndLogsNo
   EXPECT_TRUE(LogRecords().empty());
 }
 
+// The event actions' OK saves at once: a refusal is said the same way and
+// the page stays open with what was entered.
+TEST_F(VsSensorPage, AnEventActionSaveTheReadOnlyFileRefusesIsSaidAndThePageKeepsItsValues) {
+  std::filesystem::path log, file;
+  ASSERT_TRUE(dvr::HostPath("c:\\SettingLog.dat", &log));
+  ASSERT_TRUE(dvr::HostPath(corvane::testing::WindowsFile().c_str(), &file));
+  std::filesystem::remove(log);
+  PutFile("[SYSTEM]\nBD_CHANNEL=4\n[VS_SENSOR1]\nSENSOR_USE=1\nSensor_Event=1\nSENSOR_POS=Old\n");
+  const std::string before = FileText();
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  dvr::script::AnswerMessageBox(IDOK);
+  std::string shown;
+  const int result = Run(0, {
+      [](Popup& p) {
+        p.GetControl(kVsPosition)->SetWindowText("Yard");
+        ClickOn(p.GetControl(kVsActions));
+      },
+      [](Popup& p) {
+        if (!Nested<CDlgEventAction>()) return p.RunAgainLater();
+        ClickOn(Nested<CDlgEventAction>()->GetControl(corvane::system::kActionOkId));
+      },
+      [&](Popup& p) {
+        if (Nested<CDlgEventAction>()) return p.RunAgainLater();
+        CString text;
+        p.GetControl(kVsPosition)->GetWindowText(text);
+        shown = text.GetString();
+      },
+  });
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  EXPECT_EQ(result, kStayedOpen);
+  EXPECT_EQ(shown, "Yard");
+  ASSERT_EQ(dvr::script::Asked().size(), 1u);
+  EXPECT_EQ(dvr::script::Asked()[0].text, std::string(SkinText(896)));
+  EXPECT_EQ(FileText(), before);
+  EXPECT_TRUE(LogRecords().empty());
+}
+
 TEST_F(VsSensorPage, ConfirmedEventActionsAreSavedAtOnceAndACancelAfterwardsKeepsThem) {
   PutFile("[SYSTEM]\nBD_CHANNEL=4\n[VS_SENSOR1]\nSENSOR_USE=1\nSensor_Event=1\nSENSOR_POS=Old\n");
   const int result = Run(0, {

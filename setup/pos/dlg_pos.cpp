@@ -331,9 +331,12 @@ void CDlgPos::StorePortStore() {
   CaptureDeviceStore::SaveComDevices(m_nComCount, m_pComRecords.get());
   CaptureDeviceStore::SaveCameraTextSettings(m_nCamCount, m_pCamRecords.get());
   CaptureDeviceStore::SaveLanDevices(m_nLanCount, m_pLanRecords.get());
+}
+
+BOOL CDlgPos::StoreImageSize() {
   char value[16];
   std::snprintf(value, sizeof value, "%d", m_nPosImageSize);
-  WritePrivateProfileString("SYSTEM", kImageSizeKey, value, m_ConfigData.GetPath().c_str());
+  return WritePrivateProfileString("SYSTEM", kImageSizeKey, value, m_ConfigData.GetPath().c_str());
 }
 
 BOOL CDlgPos::SaveAll() {
@@ -343,6 +346,12 @@ BOOL CDlgPos::SaveAll() {
   if (m_nCurTab == 3 && !StoreDatabaseSettings()) return FALSE;
   // User tables that could not be dropped keep their record and the page.
   if (!StoreXmlSettings()) return FALSE;
+  // A settings file that refuses the write keeps the page open, before the
+  // capture programs are restarted on settings that were not all stored.
+  if (!StoreImageSize()) {
+    AfxMessageBox(SkinText(kTextSettingsNotSaved), MB_OK);
+    return FALSE;
+  }
   SaveDeviceLists();
   StorePortStore();
   if (m_bPortsShown) {

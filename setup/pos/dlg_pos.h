@@ -148,6 +148,8 @@ class CDlgPos : public CDlgPage {
   void OnOk();
   void OnApply();
   void StorePortStore();
+  // The image size in the settings file; FALSE when the file refused it.
+  BOOL StoreImageSize();
   void OnImageSize(int nSize);
   void CheckImageSize(int nSize);
 

@@ -107,5 +107,7 @@ inline constexpr int kTextItemSearch = 776;
 inline constexpr int kTextNoDeviceChosen = 756;
 inline constexpr int kTextAlreadyUsed = 769;
 inline constexpr int kTextDigitLimit = 767;
+// A write the settings file or a device's file refused.
+inline constexpr int kTextSettingsNotSaved = 20704;
 
 }  // namespace corvane::pos

@@ -6,12 +6,15 @@
 
 #include "platform/files/file_api.h"
 #include "platform/profile/profile.h"
+#include "platform/profile/profile_session.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_list.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/windows/skin_text_format.h"
 #include "setup/network/popup_parts.h"
+#include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_section_entry.h"
 #include "setup/pos/pos_event_info.h"
 #include "setup/pos/pos_popup_ids.h"
@@ -317,18 +320,22 @@ void CDlgPosSection::OnDelete() {
 }
 
 void CDlgPosSection::OnOK() {
-  Save();
+  // A list whose file refused it stays open with its rows.
+  if (!Save()) {
+    AfxMessageBox(SkinText(kTextSettingsNotSaved), MB_OK);
+    return;
+  }
   EndDialog(IDOK);
 }
 
-void CDlgPosSection::Save() {
-  if (!m_pList || !m_pList->GetSafeHwnd()) return;
+BOOL CDlgPosSection::Save() {
+  if (!m_pList || !m_pList->GetSafeHwnd()) return TRUE;
   if (m_nKind == kSectionHideString) {
-    SaveHideStrings();
+    if (!SaveHideStrings()) return FALSE;
     if (m_pPyrrin) m_pPyrrin->SetSectionLength(m_nDevice, m_nKind, m_pList->GetItemCount());
-    return;
+    return TRUE;
   }
-  if (!m_pPyrrin) return;
+  if (!m_pPyrrin) return TRUE;
   int written = 0;
   for (int i = 0; i < m_pList->GetItemCount(); ++i) {
     PosSectionRow* row = RowAt(i);
@@ -351,6 +358,7 @@ void CDlgPosSection::Save() {
     if (stored) ++written;
   }
   m_pPyrrin->SetSectionLength(m_nDevice, m_nKind, written);
+  return TRUE;
 }
 
 std::string CDlgPosSection::HideStringFile() const {
@@ -375,12 +383,17 @@ void CDlgPosSection::LoadHideStrings() {
   }
 }
 
-void CDlgPosSection::SaveHideStrings() {
+BOOL CDlgPosSection::SaveHideStrings() {
   const std::string file = HideStringFile();
+  // The count and the rows replace the file together; without its lock
+  // nothing is written key by key.
+  dvr::ProfileWriteSession save(file.c_str());
+  if (!save.active()) return FALSE;
   const int count = m_pList->GetItemCount();
   WritePrivateProfileString(kHideSection, "TOT", Number(count), file.c_str());
   for (int i = 0; i < count; ++i) {
     const PosSectionRow* row = RowAt(i);
     WritePrivateProfileString(kHideSection, Number(i + 1), row ? row->text.c_str() : "", file.c_str());
   }
+  return save.Flush();
 }

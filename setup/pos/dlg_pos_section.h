@@ -12,7 +12,8 @@
 // OK writes only rows that can be stored (kind 6: search and replacement
 // text; kind 7: a text), at consecutive indexes from 0, and gives the
 // library the number written; kind 9 always writes TOT (0 too), leaving
-// keys above it in the file.
+// keys above it in the file, in one replacement of the file; a file that
+// refuses it is said (skin text 20704) and the list stays open.
 //
 // Each list row owns a PosSectionRow (the item's data) and its event
 // record; both are freed with the row and when the popup goes.
@@ -98,9 +99,10 @@ class CDlgPosSection : public CSystemPopup {
   void TakeEditorValues(CDlgPosSectionEntry& editor, PosSectionRow& row) const;
   PosSectionRow* RowAt(int index) const;
   void FreeRows();
-  void Save();
+  // FALSE when the hide list's file refused the rows (nothing written).
+  BOOL Save();
   void LoadHideStrings();
-  void SaveHideStrings();
+  BOOL SaveHideStrings();
   std::string HideStringFile() const;
   void EnableAddForKind();
 

@@ -15,7 +15,9 @@
 #include "platform/files/host_path.h"
 #include "platform/profile/profile.h"
 #include "platform/testing/dialog_test_support.h"
+#include "platform/ui/answer_script.h"
 #include "setup/controls/skin_list.h"
+#include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_section_entry.h"
 #include "setup/pos/pos_event_info.h"
 #include "setup/pos/pos_popup_ids.h"
@@ -262,6 +264,34 @@ TEST_F(SectionList, HiddenStringsRewriteTheirCountAndKeys) {
   EXPECT_EQ(Key("TOT"), "0");
   EXPECT_EQ(Run(kSectionHideString, {[](Section& s) { EXPECT_EQ(List(s).GetItemCount(), 0); }}),
             dvr::testing::kStayedOpen);
+}
+
+TEST_F(SectionList, AHiddenStringsFileThatRefusesTheWriteIsSaidAndTheListStaysOpen) {
+  PutDeviceFile("[HIDESTRING]\nTOT=2\n1=one\n2=two\n");
+  const std::string before = DeviceFileText();
+  namespace fs = std::filesystem;
+  fs::permissions(Host(kDeviceFile), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  dvr::script::AnswerMessageBox(IDOK);
+  std::string shown;
+  const int result = Run(kSectionHideString, {[](Section& s) {
+                                                SelectRow(s, 0);
+                                                ClickOn(s.GetDlgItem(kSectionDelete));
+                                              },
+                                              [](Section& s) { ClickOn(s.GetDlgItem(kSectionOk)); },
+                                              [&shown](Section& s) {
+                                                for (int row = 0; row < List(s).GetItemCount(); ++row) {
+                                                  shown += Cell(s, row, 0) + ";";
+                                                }
+                                              }});
+  fs::permissions(Host(kDeviceFile), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(result, dvr::testing::kStayedOpen);
+  EXPECT_EQ(shown, "two;");
+  std::vector<std::string> told;
+  for (const auto& asked : dvr::script::Asked()) told.push_back(asked.text);
+  EXPECT_EQ(told, std::vector<std::string>{SkinText(kTextSettingsNotSaved)});
+  EXPECT_EQ(DeviceFileText(), before);
+  dvr::script::Reset();
 }
 
 TEST_F(SectionList, ACountAboveTheKeysListsTheMissingStringsEmpty) {

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -24,6 +28,8 @@
 #include "setup/pos/capture_device_store.h"
 #include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/dlg_pos_section_entry.h"
+#include "setup/pos/pos_popup_ids.h"
 #include "setup/pos/dlg_pos_test_support.h"
 #include "setup/pos/peer_windows_test_support.h"
 
@@ -476,16 +482,10 @@ TEST_F(PosPageTest, RenamingDeletingAndAddingFollowTheirRules) {
 // edit, the page writes back every key as it was but the image size and the
 // external port, which the sample lacks and the page writes as the 0 it
 // reads for a missing key.
-TEST_F(PosPageTest, OkWithoutEditsWritesBackWhatTheFileHeld) {
-  std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
-  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(sample.empty());
-  corvane::testing::PutFile(sample);
-  const std::string before = corvane::testing::FileText();
-  Page page;
-  page.steps = {[](Page& p) { ClickOn(p.GetControl(kPosOkId)); }};
-  EXPECT_EQ(page.DoModal(), IDOK);
-  auto a = corvane::testing::IniAsMap(before), b = corvane::testing::IniAsMap(corvane::testing::FileText());
+// "section/key: before -> after" for every key of the settings file whose
+// value differs, sorted ("(none)" for a key one side lacks).
+std::vector<std::string> KeyChanges(const std::string& before, const std::string& after) {
+  auto a = corvane::testing::IniAsMap(before), b = corvane::testing::IniAsMap(after);
   std::vector<std::string> changes;
   for (const auto* m : {&a, &b}) {
     for (const auto& [section, entries] : *m) {
@@ -500,8 +500,127 @@ TEST_F(PosPageTest, OkWithoutEditsWritesBackWhatTheFileHeld) {
     }
   }
   std::sort(changes.begin(), changes.end());
-  EXPECT_EQ(changes,
+  return changes;
+}
+
+std::string FullSample() {
+  std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PosPageTest, OkWithoutEditsWritesBackWhatTheFileHeld) {
+  const std::string sample = FullSample();
+  ASSERT_FALSE(sample.empty());
+  corvane::testing::PutFile(sample);
+  const std::string before = corvane::testing::FileText();
+  Page page;
+  page.steps = {[](Page& p) { ClickOn(p.GetControl(kPosOkId)); }};
+  EXPECT_EQ(page.DoModal(), IDOK);
+  EXPECT_EQ(KeyChanges(before, corvane::testing::FileText()),
             (std::vector<std::string>{"system/externalport: (none) -> 0", "system/posdata_imagesize: (none) -> 0"}));
+}
+
+// Every file of the device definitions (DV in the program folder), whole.
+std::map<std::string, std::string> DeviceFiles() {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(dvr::ProgramFolderHost() / "DV")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    files[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The popups of the page that store what they show: each opened on the
+// full sample with two used devices whose definitions hold entries,
+// confirmed with its OK, then the page with its OK. The device files come
+// back byte for byte, the settings file key for key but for what the page
+// itself rewrites.
+TEST_F(PosPageTest, ItsPopupsConfirmedWithoutEditsWriteBackWhatTheFilesHeld) {
+  struct Case {
+    const char* name;
+    std::vector<std::function<void(Page&)>> open;
+    UINT ok;
+  };
+  auto section = [](int kind) -> std::vector<std::function<void(Page&)>> {
+    return {[](Page& p) { ClickOn(p.GetControl(kPosTab2Id)); },
+            [kind](Page& p) { ClickOn(p.GetControl(kPosSectionButtonIds[kind - 1])); }};
+  };
+  const Case cases[] = {
+      {"parse options popup",
+       {[](Page& p) {
+         static_cast<CListCtrl*>(p.GetControl(kPosDeviceListId))->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+         ClickOn(p.GetControl(kPosParseOptionsId));
+       }},
+       kParseOkId},
+      {"line break list", section(kSectionLineBreak), kSectionOk},
+      {"replace list", section(kSectionReplace), kSectionOk},
+      {"event list", section(kSectionEvent), kSectionOk},
+      {"hidden strings list", section(kSectionHideString), kSectionOk},
+  };
+  // The page writes the external port it uses for its used devices.
+  const std::vector<std::string> rewrites = {"system/externalport: (none) -> 9999",
+                                             "system/posdata_imagesize: (none) -> 0"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dvr::ProgramFolderHost() / "DV");
+    PutDevices({1, 2}, {2, 1});
+    // A device with sub-devices, every option and its parsing order stored.
+    PutDefinition(2, "EnableSubDevice", 1);
+    {
+      CPyrrinExt pyrrin;
+      pyrrin.SetIgnoreRepeat(2, 1);
+      pyrrin.SetUseRtrim(2, 1);
+      pyrrin.SetUseLtrim(2, 0);
+      pyrrin.SetUseXML(2, 0);
+      pyrrin.SetSubDeviceCount(2, 3);
+      int order[10] = {3, 1, 2};
+      pyrrin.SetParsingOrder(2, order, sizeof order);
+      pyrrin.SetSectionData(2, kSectionLineBreak, 0, 0x10, 0x00, "0D 0A", 0, 0, nullptr);
+      pyrrin.SetSectionLength(2, kSectionLineBreak, 1);
+      pyrrin.SetReplaceData(2, kSectionReplace, 0, 0x10, "VOID", 0x10, "CANCEL", 1, 2, 0);
+      pyrrin.SetSectionLength(2, kSectionReplace, 1);
+      POSEVENTINFO event{};
+      std::uint32_t alarm[5] = {1, 0, 0, 0, 0};
+      event.pBlock[0] = alarm;
+      pyrrin.SetSectionData(2, kSectionEvent, 0, 0x11, 0x00, "SALE", 0, 0, &event);
+      pyrrin.SetSectionLength(2, kSectionEvent, 1);
+      // The library's count of the hidden strings, as a list saved before
+      // leaves it beside the strings themselves.
+      pyrrin.SetSectionLength(2, kSectionHideString, 2);
+    }
+    WritePrivateProfileString("HIDESTRING", "TOT", "2", DeviceFile(2).c_str());
+    WritePrivateProfileString("HIDESTRING", "1", "PIN", DeviceFile(2).c_str());
+    WritePrivateProfileString("HIDESTRING", "2", "CARD NO", DeviceFile(2).c_str());
+    corvane::testing::PutFile(FullSample());
+    const std::string before = corvane::testing::FileText();
+    const auto devicesBefore = DeviceFiles();
+    Page page;
+    int tries = 0;
+    HWND popup = nullptr;
+    page.steps.assign(c.open.begin(), c.open.end());
+    page.steps.insert(page.steps.end(), {
+        [&](Page& p) {
+          CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+          if (!active || active == &p || !active->GetDlgItem(static_cast<int>(c.ok))) {
+            if (++tries < 250) return p.RunAgainLater();
+            ADD_FAILURE() << "the popup did not come up";
+            return;
+          }
+          tries = 0;
+          popup = active->m_hWnd;
+          ClickOn(active->GetDlgItem(static_cast<int>(c.ok)));
+        },
+        [&](Page& p) {
+          if (popup && ::IsWindow(popup) && ++tries < 250) return p.RunAgainLater();
+          EXPECT_FALSE(popup && ::IsWindow(popup)) << "the popup stayed open after its OK";
+          ClickOn(p.GetControl(kPosOkId));
+        },
+    });
+    EXPECT_EQ(page.DoModal(), IDOK);
+    EXPECT_EQ(dvr::script::Asked().size(), 0u);
+    EXPECT_EQ(KeyChanges(before, corvane::testing::FileText()), rewrites);
+    EXPECT_EQ(DeviceFiles(), devicesBefore);
+  }
 }
 
 TEST_F(PosPageTest, TheImageSizeGoesToThePagesSettingsFileOnOkOnly) {
@@ -533,6 +652,42 @@ TEST_F(PosPageTest, TheImageSizeGoesToThePagesSettingsFileOnOkOnly) {
       EXPECT_EQ(ProfileText("SYSTEM", "POSDATA_IMAGESIZE", "C:\\Windows\\Tobrin.dat"), "<none>");
     }
   }
+}
+
+TEST_F(PosPageTest, AnImageSizeTheSettingsFileRefusesIsSaidAndThePageStaysOpenWithIt) {
+  namespace fs = std::filesystem;
+  const fs::path file = Host("C:\\Windows\\Tobrin.dat");
+  for (const UINT button : {kPosOkId, kPosApplyId}) {
+    SCOPED_TRACE(button);
+    PutSettings(4, 4);
+    const std::string before = corvane::testing::FileText();
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    dvr::script::Reset();
+    dvr::script::AnswerMessageBox(IDOK);
+    theApp.m_bSettingsChanged = 0;
+    bool kept = false;
+    Page page;
+    page.steps = {
+        [](Page& p) { ClickOn(p.GetControl(kPosTab5Id)); },
+        [](Page& p) { SelectNode(p, 2, 0); },
+        [](Page& p) { ClickOn(p.GetControl(kPosImageLargeId)); },
+        [button](Page& p) { ClickOn(p.GetControl(button)); },
+        [&kept](Page& p) {
+          kept = p.GetPosImageSize() == 1 && p.GetControl(kPosImageLargeId)->SendMessage(BM_GETCHECK) == BST_CHECKED;
+        },
+    };
+    const INT_PTR result = page.DoModal();
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(result, kStayedOpen);
+    EXPECT_TRUE(kept) << "the large image size was lost";
+    std::vector<std::string> told;
+    for (const auto& asked : dvr::script::Asked()) told.push_back(asked.text);
+    EXPECT_EQ(told, std::vector<std::string>{Vizedod_54(kTextSettingsNotSaved, 1)});
+    EXPECT_EQ(corvane::testing::FileText(), before);
+    EXPECT_EQ(theApp.m_bSettingsChanged, 0);
+  }
+  dvr::script::Reset();
 }
 
 class PosPagePeers : public PosPageTest {

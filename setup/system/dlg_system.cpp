@@ -719,11 +719,11 @@ void CDlgSystem::StoreLogSize(int nLogSizeMb) {
 BOOL CDlgSystem::SaveAll() {
   // The first refused save stops the others, so a full or read-only disk
   // leaves the file as it was rather than half saved.
-  if (!m_ConfigData.SaveSystem() || !m_ConfigData.SaveNetResolutions() || !m_ConfigData.SaveSound()) {
+  if (!m_ConfigData.SaveSystem() || !m_ConfigData.SaveNetResolutions() || !m_ConfigData.SaveSound() ||
+      !m_ConfigData.SaveAudioCtrl(m_nAudioInput)) {
     AfxMessageBox(SkinText(kTextSettingsNotSaved));
     return FALSE;
   }
-  m_ConfigData.SaveAudioCtrl(m_nAudioInput);
   theApp.m_bSettingsChanged = 1;
   return TRUE;
 }

@@ -223,6 +223,38 @@ TEST_F(RefusedSave, AReadOnlyFileKeepsThePageOpenWithItsValuesAndLogsNothing) {
   }
 }
 
+// The audio input choice is kept beside the settings file: a read-only
+// AudioCtrl.ini refuses the system page's save as the settings file does.
+TEST_F(RefusedSave, AReadOnlyAudioInputFileKeepsTheSystemPageOpenAndLogsNothing) {
+  for (const UINT button : {kOk, kApply}) {
+    SCOPED_TRACE(button);
+    fs::path log, audio;
+    ASSERT_TRUE(dvr::HostPath("c:\\SettingLog.dat", &log));
+    ASSERT_TRUE(dvr::HostPath(WindowsFile("AudioCtrl.ini").c_str(), &audio));
+    fs::remove(log);
+    PutFile(FullSample());
+    // Without its second device number, which the page's save adds: a
+    // save that writes nothing new would need no file.
+    PutFile("[SOUND_IN]\nNUMOFDEVICE=1\nIDS_00=3\n", "AudioCtrl.ini");
+    const std::string before = FileText("AudioCtrl.ini");
+    fs::permissions(audio, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    OpenSkin();
+    dvr::script::AnswerMessageBox(IDOK);
+    std::string kept = "the page was not checked";
+    EXPECT_EQ(SystemPage(button, &kept), kStayedOpen);
+    fs::permissions(audio, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(kept, "");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextSettingsNotSaved)});
+    EXPECT_EQ(FileText("AudioCtrl.ini"), before);
+    EXPECT_TRUE(LogRecords().empty());
+    EXPECT_EQ(theApp.m_bSettingsChanged, 0);
+    dvr::script::Reset();
+    vizedod::UnloadSkin();
+    CWnd::DeleteTempMap();
+  }
+}
+
 TEST_F(RefusedSave, AFullFileSystemKeepsThePageOpenWithItsValuesAndLogsNothing) {
   for (size_t i = 0; i < std::size(kScenarios); ++i) {
     SCOPED_TRACE(kScenarios[i].name);

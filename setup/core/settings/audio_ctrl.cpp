@@ -31,9 +31,12 @@ void CConfigData::LoadAudioCtrl(int out[3]) {
   for (int i = 0; i < 3; ++i) out[i] = std::atoi(file.String(kSection, kKeys[i], "", 51).c_str());
 }
 
-void CConfigData::SaveAudioCtrl(const int in[3]) {
-  if (m_strPath.empty() || !in) return;
+BOOL CConfigData::SaveAudioCtrl(const int in[3]) {
+  if (m_strPath.empty() || !in) return FALSE;
   const std::string path = AudioCtrlPath(m_strPath);
+  corvane::ini::SaveSession save(path);
+  if (!save.ready()) return FALSE;
   corvane::ini::Profile file(path);
   for (int i = 0; i < 3; ++i) file.PutInt(kSection, kKeys[i], in[i]);
+  return save.Commit();
 }

@@ -184,8 +184,11 @@ class CConfigData {
 
   // AudioCtrl.ini beside the settings file, section SOUND_IN: device count
   // and two device numbers. Nothing happens while the holder has no path.
+  // The save replaces the file once and is TRUE when the file holds the
+  // three numbers; FALSE (the file as it was) when it could not be written
+  // or there is no path.
   void LoadAudioCtrl(int out[3]);
-  void SaveAudioCtrl(const int in[3]);
+  BOOL SaveAudioCtrl(const int in[3]);
 
   // User store (registry, under the root Init chose; see user_record.h) ----
   // Loads the store into the user list (kMaxUsers records, allocated

@@ -1,6 +1,7 @@
 // Every save of the model over a settings file that cannot be written: a
 // read-only file, and a file system that takes no more bytes (a file size
-// limit in a child process). Each save must say FALSE and leave the file
+// limit in a child process). The audio input choice beside it (AudioCtrl.ini)
+// is saved the same way. Each save must say FALSE and leave the file
 // as it was; with the file writable again the same save must go through.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -91,6 +92,10 @@ const std::vector<SaveCase>& Saves() {
          m.GetStartupData()->OVERWRITE ^= 1;
          return m.SaveStartup();
        }},
+      {"audio input", [](CConfigData& m) {
+         const int devices[3] = {2, 5, 7};
+         return m.SaveAudioCtrl(devices);
+       }},
   };
   return cases;
 }
@@ -105,11 +110,18 @@ void LoadEverything(CConfigData& model) {
   model.LoadSound(32);
 }
 
-fs::path SettingsFile() {
+constexpr char kAudioFile[] = "AudioCtrl.ini";
+
+fs::path HostFile(const char* name) {
   std::filesystem::path host;
-  dvr::HostPath(WindowsFile().c_str(), &host);
+  dvr::HostPath(WindowsFile(name).c_str(), &host);
   return host;
 }
+
+fs::path SettingsFile() { return HostFile("Tobrin.dat"); }
+
+// Both files the saves write, whole.
+std::string BothFiles() { return FileText() + "\n--\n" + FileText(kAudioFile); }
 
 // Runs every case over a fresh model; bit i set when case i said TRUE.
 unsigned SucceededSaves() {
@@ -142,34 +154,43 @@ class SaveFailure : public ::testing::Test {
  protected:
   void SetUp() override {
     PutFile(Fixture("FullSize.dat"));
-    before_ = FileText();
+    PutFile("[SOUND_IN]\nNUMOFDEVICE=1\nIDS_00=0\nIDS_01=0\n", kAudioFile);
+    before_ = BothFiles();
   }
   void TearDown() override {
-    fs::permissions(SettingsFile(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    for (const char* name : {"Tobrin.dat", kAudioFile}) {
+      fs::permissions(HostFile(name), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    }
   }
   std::string before_;
 };
 
 TEST_F(SaveFailure, ReadOnlyFileFailsEverySaveAndStaysWhole) {
-  fs::permissions(SettingsFile(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  for (const char* name : {"Tobrin.dat", kAudioFile}) {
+    fs::permissions(HostFile(name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+  }
   for (size_t i = 0; i < Saves().size(); ++i) {
     SCOPED_TRACE(Saves()[i].name);
     CConfigData model;
     LoadEverything(model);
     EXPECT_FALSE(Saves()[i].save(model));
-    EXPECT_TRUE(FileText() == before_) << "the file changed";
+    EXPECT_TRUE(BothFiles() == before_) << "a file changed";
   }
-  // Writable again, each save goes through and changes the file: the
-  // failures above were the file's, not the cases'.
-  fs::permissions(SettingsFile(), fs::perms::owner_write, fs::perm_options::add);
+  // Writable again, each save goes through and changes a file: the
+  // failures above were the files', not the cases'.
+  for (const char* name : {"Tobrin.dat", kAudioFile}) {
+    fs::permissions(HostFile(name), fs::perms::owner_write, fs::perm_options::add);
+  }
+  const std::string settings = FileText(), audio = FileText(kAudioFile);
   for (size_t i = 0; i < Saves().size(); ++i) {
     SCOPED_TRACE(Saves()[i].name);
-    PutFile(before_);
+    PutFile(settings);
+    PutFile(audio, kAudioFile);
     CConfigData model;
     LoadEverything(model);
     EXPECT_TRUE(Saves()[i].save(model));
-    EXPECT_FALSE(FileText() == before_) << "the case changed nothing";
+    EXPECT_FALSE(BothFiles() == before_) << "the case changed nothing";
   }
 }
 
@@ -180,10 +201,12 @@ TEST_F(SaveFailure, FullFileSystemFailsEverySaveAndLeavesTheFileWhole) {
   EXPECT_EQ(result, 0) << (result > 0 && result <= static_cast<int>(Saves().size())
                                ? std::string("claimed success: ") + Saves()[result - 1].name
                                : "child failed");
-  EXPECT_TRUE(FileText() == before_) << "the file changed";
+  EXPECT_TRUE(BothFiles() == before_) << "a file changed";
   std::vector<std::string> leftovers;
   for (const auto& e : fs::directory_iterator(SettingsFile().parent_path())) {
-    if (e.path() != SettingsFile()) leftovers.push_back(e.path().filename().string());
+    if (e.path() != SettingsFile() && e.path() != HostFile(kAudioFile)) {
+      leftovers.push_back(e.path().filename().string());
+    }
   }
   EXPECT_TRUE(leftovers.empty()) << leftovers.front();
 }

@@ -1,0 +1,259 @@
+// The camera page and each popup it saves through, opened on the full
+// sample settings file and confirmed with OK without an edit: the file
+// must hold what it held, key for key, but for the rewrites the settings
+// model makes of every file it saves (named in each case). The page's OK
+// logs the cameras that were shown, as it always does; of the popups only
+// the VS sensor page logs its save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/files/host_path.h"
+#include "platform/serial/sysfs_test_support.h"
+#include "platform/testing/dialog_test_support.h"
+#include "platform/ui/answer_script.h"
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_popup_ids.h"
+#include "setup/camera/dlg_camera.h"
+#include "setup/camera/ip_camera_test_support.h"
+#include "setup/controls/skin_button.h"
+#include "setup/core/settings/test_file.h"
+
+namespace corvane::camera::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::testing::FileText;
+using corvane::testing::IniAsMap;
+using corvane::testing::PutFile;
+using Page = dvr::testing::Scripted<CDlgCamera>;
+
+constexpr UINT kPageOk = 1202;
+// The OK buttons of the event action and holiday popups (the system pages'
+// popups the camera page opens).
+constexpr UINT kActionOk = 9502;
+constexpr UINT kHolidayOk = 5152;
+constexpr int kMaxTries = 250;  // of 20 ms each
+
+std::string FullSample() {
+  std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The sample with `key` of `section` set to `value` (added when missing),
+// for the cases that need a camera of another kind.
+std::string WithKey(std::string text, const std::string& section, const std::string& key, const std::string& value) {
+  const size_t start = text.find("[" + section + "]");
+  EXPECT_NE(start, std::string::npos) << section;
+  const size_t end = text.find("\n[", start);
+  const size_t at = text.find("\n" + key + "=", start);
+  if (at != std::string::npos && at < end) {
+    const size_t eol = text.find('\n', at + 1);
+    return text.replace(at + 1, eol - at - 1, key + "=" + value);
+  }
+  return text.insert(text.find('\n', start) + 1, key + "=" + value + "\n");
+}
+
+// "section/key: before -> after" for every key whose value differs, in
+// section and key order ("(none)" for a key one side lacks).
+std::vector<std::string> Changes(const std::string& before, const std::string& after) {
+  const auto a = IniAsMap(before), b = IniAsMap(after);
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const auto* m : {&a, &b}) {
+    for (const auto& [section, entries] : *m) {
+      for (const auto& [key, value] : entries) keys.insert({section, key});
+    }
+  }
+  auto value = [](const corvane::testing::IniMap& m, const std::string& s, const std::string& k) {
+    auto section = m.find(s);
+    if (section == m.end()) return std::string("(none)");
+    auto entry = section->second.find(k);
+    return entry == section->second.end() ? std::string("(none)") : entry->second;
+  };
+  std::vector<std::string> changes;
+  for (const auto& [s, k] : keys) {
+    const std::string from = value(a, s, k), to = value(b, s, k);
+    if (from != to) changes.push_back(s + "/" + k + ": " + from + " -> " + to);
+  }
+  return changes;
+}
+
+size_t LogRecords() {
+  fs::path log;
+  if (!dvr::HostPath("c:\\SettingLog.dat", &log) || !fs::exists(log)) return 0;
+  return fs::file_size(log) / 404 - 1;  // after the header record
+}
+
+// One popup in a chain: how the window below opens it, and its OK.
+struct Level {
+  std::function<CWnd*(CWnd* below)> opener;
+  UINT ok;
+};
+
+Level Button(UINT id, UINT ok) {
+  return {[id](CWnd* below) -> CWnd* {
+            if (auto* page = dynamic_cast<CDlgCamera*>(below)) return page->GetControl(id);
+            return below->GetDlgItem(static_cast<int>(id));
+          },
+          ok};
+}
+
+// The IP camera page's content item `item`.
+Level IpItem(int item, UINT ok) {
+  return {[item](CWnd* below) {
+            auto* ip = dynamic_cast<CDlgIpCamera*>(below);
+            return ip ? ip->GetContentControl(item) : nullptr;
+          },
+          ok};
+}
+
+const Level kIpPage = Button(5132, CDlgIpCamera::kOkId);
+constexpr int kRemoteSensorsItem = 12;  // the remote layout's "$EVENTDLG$" button
+
+struct Case {
+  const char* name;
+  std::string file;           // the settings file the page opens on
+  int camera;                 // the camera shown before the popups open
+  std::vector<Level> popups;  // opened one over the other, confirmed top down
+  std::vector<std::string> rewrites;
+  size_t popupRecords = 0;    // change-log records the popups write
+};
+
+// Opens the chain on the page, confirms it from the top, then confirms the
+// page. Bounded: a popup that does not come up or does not close fails the
+// case instead of holding the test.
+int OpenAndConfirm(const Case& c, size_t* popupRecords) {
+  Page page;
+  if (c.camera > 0) {
+    page.steps.push_back([&c](Page& p) { ClickOn(p.GetCameraButton(c.camera)); });
+  }
+  auto windows = std::make_shared<std::vector<HWND>>();
+  auto tries = std::make_shared<int>(0);
+  for (const Level& level : c.popups) {
+    page.steps.push_back([&level, windows](Page& p) {
+      CWnd* below = windows->empty() ? static_cast<CWnd*>(&p) : CWnd::FromHandle(windows->back());
+      CWnd* opener = level.opener(below);
+      if (!opener) {
+        ADD_FAILURE() << "no opener";
+        return;
+      }
+      ClickOn(opener);
+    });
+    page.steps.push_back([&level, windows, tries](Page& p) {
+      const HWND active = ::GetActiveWindow();
+      CWnd* popup = CWnd::FromHandle(active);
+      const HWND below = windows->empty() ? p.m_hWnd : windows->back();
+      if (active == below || !popup || !popup->GetDlgItem(static_cast<int>(level.ok))) {
+        if (++*tries < kMaxTries) return p.RunAgainLater();
+        ADD_FAILURE() << "a popup or its OK did not come up";
+        return;
+      }
+      *tries = 0;
+      windows->push_back(active);
+    });
+  }
+  for (size_t n = c.popups.size(); n-- > 0;) {
+    page.steps.push_back([&c, n, windows](Page&) {
+      if (windows->size() != n + 1) return;
+      ClickOn(CWnd::FromHandle(windows->back())->GetDlgItem(static_cast<int>(c.popups[n].ok)));
+    });
+    page.steps.push_back([windows, tries](Page& p) {
+      if (windows->empty()) return;
+      if (::IsWindow(windows->back())) {
+        if (++*tries < kMaxTries) return p.RunAgainLater();
+        ADD_FAILURE() << "a popup stayed open after its OK";
+        if (auto* popup = dynamic_cast<CDialog*>(CWnd::FromHandle(windows->back()))) popup->EndDialog(IDCANCEL);
+      }
+      *tries = 0;
+      windows->pop_back();
+    });
+  }
+  page.steps.push_back([popupRecords](Page& p) {
+    *popupRecords = LogRecords();
+    ClickOn(p.GetControl(kPageOk));
+  });
+  return page.DoModal();
+}
+
+class OkWithoutEdits : public IpCameraTest {
+ protected:
+  void SetUp() override {
+    IpCameraTest::SetUp();
+    // COM1 and COM3: the PTZ camera's stored port is on this machine.
+    sysfs_.AddTtyS(0, 4);
+    sysfs_.AddTtyS(2, 4);
+  }
+  void Check(const Case& c) {
+    SCOPED_TRACE(c.name);
+    dvr::script::Reset();
+    fs::path log;
+    ASSERT_TRUE(dvr::HostPath("c:\\SettingLog.dat", &log));
+    fs::remove(log);
+    PutFile(c.file);
+    const std::string before = FileText();
+    size_t popupRecords = 0;
+    EXPECT_EQ(OpenAndConfirm(c, &popupRecords), IDOK);
+    EXPECT_EQ(dvr::script::Asked().size(), 0u) << dvr::script::Asked().front().text;
+    EXPECT_EQ(Changes(before, FileText()), c.rewrites);
+    EXPECT_EQ(popupRecords, c.popupRecords);
+    // Camera 1 is shown first; the page's OK logs each camera shown.
+    EXPECT_EQ(LogRecords() - popupRecords, c.camera > 0 ? 2u : 1u);
+    CWnd::DeleteTempMap();
+  }
+
+  dvr::serial::testing::FakeSysfs sysfs_;
+};
+
+TEST_F(OkWithoutEdits, TheCameraPageAndItsPopupsWriteBackWhatTheFileHeld) {
+  // The recorder set up for IP cameras (the sample's IP cameras keep their
+  // kind only then), with the IP camera library beside the program.
+  const std::string sample = WithKey(FullSample(), "SYSTEM", "Hybrid_use", "1");
+  // Cameras 1 (shown first) and 2 are board cameras whose stored quality
+  // lies above the page's range of 1 to 10: a camera shown keeps it at the
+  // top.
+  const std::string quality = "camera1/compress_rate: 41 -> 10";
+  const std::string quality2 = "camera2/compress_rate: 42 -> 10";
+  // The PTZ name follows the protocol list's name of the stored protocol.
+  const std::string ptzName = "camera1/pt_name: Dome 1 -> Orvik-D";
+  const Case cases[] = {
+      {"camera page", sample, 0, {}, {quality}},
+      {"camera page on an IP camera", sample, 3, {}, {quality}},
+      {"motion event popup", sample, 0, {Button(camera_ids::kMotionActions, kActionOk)}, {quality}},
+      {"loss event popup", sample, 1, {Button(5058, kActionOk)}, {quality, quality2}},
+      {"camera move event popup", sample, 1, {Button(5143, kActionOk)}, {quality, quality2}},
+      {"holiday popup", sample, 3, {Button(5149, kHolidayOk)}, {quality}},
+      {"PTZ popup", sample, 0, {Button(camera_ids::kPtzSettings, camera_popup_ids::kPtzOk)}, {quality, ptzName}},
+      {"IP camera page", sample, 3, {kIpPage}, {quality}},
+      {"file camera popup", WithKey(sample, "Camera8", "TYPE", "4"), 7,
+       {Button(5132, camera_popup_ids::kFileOk)}, {quality}},
+      // A remote camera's IP camera page opens its VS sensor page, which
+      // saves its sensor (the sample has none: written with the defaults)
+      // and logs it, as it does on every OK.
+      {"VS sensor page", WithKey(sample, "Camera8", "TYPE", "14"), 7,
+       {kIpPage, IpItem(kRemoteSensorsItem, camera_popup_ids::kVsOk)},
+       {quality, "vs_sensor8/sensor_use: (none) -> 0"}, 1},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(OkWithoutEdits, WithoutTheIpSwitchTheCameraPageKeepsEveryCameraOnTheBoard) {
+  // Not set up for IP cameras, the page counts every camera as a board
+  // camera and saves it so.
+  std::vector<std::string> rewrites = {"camera1/compress_rate: 41 -> 10"};
+  for (int camera : {12, 16, 20, 24, 28, 32, 4, 8}) {
+    rewrites.push_back("camera" + std::to_string(camera) + "/type: 1 -> 0");
+  }
+  Check({"camera page", FullSample(), 0, {}, rewrites});
+}
+
+}  // namespace
+}  // namespace corvane::camera::testing
