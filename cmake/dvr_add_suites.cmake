@@ -41,6 +41,9 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+# Named after the binary and the suite: suites of the same name live in
+# several binaries, and a stage can pick a binary's tests by the name.
+get_filename_component(binary "${EXECUTABLE}" NAME)
 set(script "")
 foreach(suite IN LISTS suites)
   set(cases ${enabled_${suite}})
@@ -52,7 +55,10 @@ foreach(suite IN LISTS suites)
   else()
     set(timeout 300)
   endif()
-  set(properties WORKING_DIRECTORY "${WORKING_DIR}" LABELS "${LABEL}" TIMEOUT ${timeout} ${EXTRA_PROPERTIES})
+  # COST: before ctest has timed a run, the suites of many cases start
+  # first, so a long one does not begin when the others are done.
+  set(properties WORKING_DIRECTORY "${WORKING_DIR}" LABELS "${LABEL}" TIMEOUT ${timeout} COST ${cases}
+      ${EXTRA_PROPERTIES})
   if(cases EQUAL 0)
     # Every case of the suite is disabled: shown as such, as ctest shows a
     # disabled test.
@@ -68,7 +74,7 @@ foreach(suite IN LISTS suites)
     string(APPEND quoted " [==[${p}]==]")
   endforeach()
   string(APPEND script
-    "add_test([==[${suite}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-    "set_tests_properties([==[${suite}]==] PROPERTIES${quoted})\n")
+    "add_test([==[${binary}.${suite}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "set_tests_properties([==[${binary}.${suite}]==] PROPERTIES${quoted})\n")
 endforeach()
 file(WRITE "${SUITES_FILE}" "${script}")
