@@ -79,6 +79,35 @@ function(dvr_use_pch name)
   endif()
 endfunction()
 
+# DVR_UNITY: a test binary's sources are compiled together, a few files to
+# one translation unit. Each test file parses the umbrella headers and
+# GoogleTest (some hundred thousand lines) and emits its own copy of every
+# inline function it uses; together they do that once per batch. CI's
+# builds from scratch use it; while editing one test file it makes each
+# rebuild recompile its batch, so it is off by default.
+option(DVR_UNITY "Compile each test binary's sources in batches (unity build)" OFF)
+set(DVR_UNITY_BATCH 8 CACHE STRING "Test sources per translation unit of a unity build")
+include(unity_alone)
+function(dvr_unity name)
+  if(NOT DVR_UNITY)
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DVR_UNITY_BATCH})
+  # Once every folder has added its sources to the target.
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL dvr_unity_alone [[${name}]])")
+endfunction()
+function(dvr_unity_alone name)
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(folder ${name} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${folder})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${absolute})
+    if(path IN_LIST DVR_UNITY_ALONE)
+      set_source_files_properties(${absolute} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # dvr_test(<name> LABEL <deliverable> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary per folder; each case runs in its own temporary
 # system root (see platform/testing).
@@ -89,6 +118,7 @@ function(dvr_test name)
   cmake_parse_arguments(T "" "LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} dvr_test_main GTest::gtest GTest::gmock)
+  dvr_unity(${name})
   if("dvr_platform_mfc" IN_LIST T_LIBS)
     # The shared set is compiled as position-independent library code; GCC
     # takes it only into translation units compiled the same way.
@@ -102,11 +132,47 @@ function(dvr_test name)
   if(T_LOCK)
     set(lock RESOURCE_LOCK ${T_LOCK})
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT 300 ${lock})
+  dvr_test_suites(${name} LABEL ${T_LABEL} PROPERTIES ${lock})
   set_property(GLOBAL APPEND PROPERTY DVR_TEST_LABELS ${T_LABEL})
   set_property(GLOBAL APPEND PROPERTY DVR_TESTS_OF_${T_LABEL} ${name})
+endfunction()
+
+# dvr_test_suites(<target> LABEL <label> [PROPERTIES <ctest properties...>])
+# One ctest test per GoogleTest suite of the binary, running the suite's
+# cases in one process, listed when ctest runs (cmake/dvr_add_suites.cmake).
+# Starting a sanitizer-built test binary costs about a processor second
+# (loading and relocating the platform library, the sanitizer's set-up, the
+# leak check at exit), more than most cases take; a process per case spent
+# more of CI's time starting programs than testing. Every case still runs in
+# its own system root (platform/testing/test_main.cpp), and a crash fails
+# its suite.
+function(dvr_test_suites name)
+  cmake_parse_arguments(S "" "LABEL" "PROPERTIES" ${ARGN})
+  set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  set(include_file ${base}_suites_include.cmake)
+  set(suites_file ${base}_suites.cmake)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/dvr_add_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(EXISTS [==[$<TARGET_FILE:${name}>]==])
+  if(NOT EXISTS [==[${suites_file}]==] OR
+     NOT [==[${suites_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR
+     NOT [==[${suites_file}]==] IS_NEWER_THAN [==[${script}]==])
+    set(EXECUTABLE [==[$<TARGET_FILE:${name}>]==])
+    set(WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(SUITES_FILE [==[${suites_file}]==])
+    set(LABEL [==[${S_LABEL}]==])
+    set(EXTRA_PROPERTIES [==[${S_PROPERTIES}]==])
+    # Listing is one start of the binary; on a loaded machine that can
+    # take many seconds.
+    set(DISCOVERY_TIMEOUT 120)
+    include([==[${script}]==])
+  endif()
+  include([==[${suites_file}]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Called once after every folder: one target per label, tests_<label>,

@@ -50,6 +50,7 @@ function(corvane_pos_page_link)
     ${CMAKE_CURRENT_SOURCE_DIR}/dlg_pos_parsing_test.cpp
     ${PROJECT_SOURCE_DIR}/setup/core/settings/test_file.cpp
     $<TARGET_OBJECTS:corvane_pos>)
+  dvr_unity(corvane_pos_page_test)
   target_link_libraries(corvane_pos_page_test PRIVATE
     corvane_pos dvr_golden_picture dvr_test_main GTest::gtest GTest::gmock)
   set_target_properties(corvane_pos_page_test PROPERTIES POSITION_INDEPENDENT_CODE OFF)
@@ -58,8 +59,7 @@ function(corvane_pos_page_link)
     CORVANE_CORE_TESTDATA="${PROJECT_SOURCE_DIR}/setup/core/testdata"
     # The settings file helpers take their fixtures from here.
     CORVANE_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
-  gtest_discover_tests(corvane_pos_page_test DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS corvane TIMEOUT 300)
+  dvr_test_suites(corvane_pos_page_test LABEL corvane)
   set_property(GLOBAL APPEND PROPERTY DVR_TESTS_OF_corvane corvane_pos_page_test)
   dvr_copy_skins(corvane_pos_page_test)
   corvane_pos_copy_tree_images(corvane_pos_page_test)

@@ -43,7 +43,6 @@ function(corvane_pos_tabs_db_tests)
   target_compile_definitions(corvane_pos_page_db_test PRIVATE DVR_MARIADB_SERVERS="${info}")
   dvr_copy_skins(corvane_pos_page_db_test)
   corvane_pos_copy_tree_images(corvane_pos_page_db_test)
-  gtest_discover_tests(corvane_pos_page_db_test DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS corvane TIMEOUT 300 FIXTURES_REQUIRED mariadb)
+  dvr_test_suites(corvane_pos_page_db_test LABEL corvane PROPERTIES FIXTURES_REQUIRED mariadb)
 endfunction()
 cmake_language(DEFER CALL corvane_pos_tabs_db_tests)

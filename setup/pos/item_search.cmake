@@ -25,7 +25,6 @@ function(corvane_pos_user_table_db_tests)
   target_compile_definitions(corvane_pos_user_table_db_test PRIVATE DVR_MARIADB_SERVERS="${info}")
   include(${PROJECT_SOURCE_DIR}/skin/SkinCopy.cmake)
   dvr_copy_skins(corvane_pos_user_table_db_test)
-  gtest_discover_tests(corvane_pos_user_table_db_test DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS corvane TIMEOUT 300 FIXTURES_REQUIRED mariadb)
+  dvr_test_suites(corvane_pos_user_table_db_test LABEL corvane PROPERTIES FIXTURES_REQUIRED mariadb)
 endfunction()
 cmake_language(DEFER CALL corvane_pos_user_table_db_tests)

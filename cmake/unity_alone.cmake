@@ -1,0 +1,62 @@
+# Test sources a unity build (DVR_UNITY) compiles on their own: each
+# declares file-local names (a Page or Popup alias, kSkin, kHeadless, a
+# helper) that another file of the same binary declares too, which one
+# translation unit cannot hold twice. A file leaves this list once its
+# names are its own (say, in a namespace named after the file).
+set(DVR_UNITY_ALONE
+  e2e/x_session.cpp
+  h264dec/decode_loop_test.cpp
+  mediacodec/pipeline_encode_test.cpp
+  netclient/protocol/requests_test.cpp
+  platform/display/input_test.cpp
+  platform/gdi/draw_dib_test.cpp
+  platform/gdi/shapes_test.cpp
+  platform/gdi/text_test.cpp
+  platform/mfc/wnd_lifetime_test.cpp
+  platform/profile/profile_fresh_test.cpp
+  platform/profile/profile_session_test.cpp
+  platform/ui/clipboard/clipboard_test.cpp
+  platform/ui/dragdrop/drag_drop_test.cpp
+  platform/ui/menu/menu_sdl_test.cpp
+  platform/ui/menu/menu_test.cpp
+  platform/ui/non_client_test.cpp
+  platform/ui/queue_test.cpp
+  platform/ui/window_move_test.cpp
+  platform/ui/window_scroll_bars_test.cpp
+  platform/ui/window_test.cpp
+  setup/camera/dlg_camera_file_test.cpp
+  setup/camera/dlg_camera_list_panel_test.cpp
+  setup/camera/dlg_camera_options_test.cpp
+  setup/camera/dlg_preset_tour_test.cpp
+  setup/camera/dlg_ptz_setup_test.cpp
+  setup/camera/dlg_vs_sensor_test.cpp
+  setup/controls/grid/grid_companions_test.cpp
+  setup/controls/grid/grid_print_test.cpp
+  setup/controls/grid/grid_transfer_test.cpp
+  setup/core/remote/remote_setup_faults_test.cpp
+  setup/core/remote/remote_setup_worker_test.cpp
+  setup/core/settings/test_file.cpp
+  setup/core/windows/dlg_launcher_test.cpp
+  setup/network/mail/smtp_server_test.cpp
+  setup/pos/dlg_db_connect_test.cpp
+  setup/pos/dlg_item_search_test.cpp
+  setup/pos/dlg_pos_section_test.cpp
+  setup/pos/dlg_pos_tabs_test.cpp
+  setup/pos/dlg_user_table_test.cpp
+  setup/system/dlg_backup_test.cpp
+  setup/system/dlg_config_backup_test.cpp
+  setup/system/dlg_disk_test.cpp
+  setup/system/dlg_holiday_test.cpp
+  setup/system/dlg_logon_account_test.cpp
+  setup/system/dlg_relay_schedule_test.cpp
+  setup/system/dlg_relay_test.cpp
+  setup/system/dlg_shutdown_times_test.cpp
+  setup/system/dlg_sound_test.cpp
+  setup/system/dlg_system_test.cpp
+  setup/system/dlg_user_test.cpp
+  setup/system/ok_without_edits_test.cpp
+  setup/system/save_refused_test.cpp
+  viewer/app/login_test.cpp
+  viewer/app/lyskor_dlg_commands_test.cpp
+  viewer/app/lyskor_dlg_test.cpp
+)
