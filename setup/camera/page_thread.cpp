@@ -6,12 +6,6 @@
 #include "platform/kernel/waitable.h"
 #include "setup/core/app/app_services.h"
 
-namespace {
-
-constexpr DWORD kJoinStepMs = 3000;
-
-}  // namespace
-
 CPageThread::~CPageThread() {
   Stop();
   if (m_hWake) CloseHandle(m_hWake);
@@ -31,8 +25,8 @@ void CPageThread::Stop() {
   m_bStop = true;
   if (!m_hThread) return;
   if (m_hWake) SetEvent(m_hWake);
-  while (!WaitThreadWithMessages(m_hThread, kJoinStepMs)) {
-  }
+  // The thread sees the flag at its next pause, which the event ends.
+  JoinThreadWithMessages(m_hThread, INFINITE);
   CloseHandle(m_hThread);
   m_hThread = nullptr;
 }

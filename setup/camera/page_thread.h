@@ -1,8 +1,8 @@
 // A thread of the camera page (its preview worker, its shared-memory
 // preview thread): created suspended at normal priority and resumed;
 // stopped by a flag and a wake-up event and then joined while the calling
-// thread keeps handling its messages, in steps of 3,000 ms, so that what
-// the thread uses may be freed afterwards.
+// thread keeps handling its messages, so that what the thread uses may be
+// freed afterwards.
 #pragma once
 
 #include <atomic>

@@ -111,9 +111,9 @@ void CWaveDevice::AskToEnd(ServiceThread& thread) {
 
 void CWaveDevice::JoinStopped(ServiceThread& thread) {
   if (thread.stopped) {
-    while (!WaitThreadWithMessages(thread.stopped, INFINITE)) {
-      if (::WaitForSingleObject(thread.stopped, 0) == WAIT_OBJECT_0) break;
-    }
+    // Asked to end, the thread leaves its message loop at the quit it was
+    // posted, or once the notification it is sending was answered here.
+    JoinThreadWithMessages(thread.stopped, INFINITE);
     ::CloseHandle(thread.stopped);
     thread.stopped = nullptr;
   }

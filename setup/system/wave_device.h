@@ -35,8 +35,8 @@
 // only under the lock the threads take. A later open of the same half, and
 // the destructor, wait for the stopped thread to end while dispatching the
 // calling thread's messages (a notification still being sent is handled
-// meanwhile), so no thread outlives the object; they must not be called
-// from inside the notification handler. A derived class that overrides a
+// meanwhile, also with a WM_QUIT waiting), so no thread outlives the
+// object; they must not be called from inside the notification handler. A derived class that overrides a
 // hook stops the halves in its own destructor, so no hook runs on a half-
 // destroyed object. An open of a half that is open
 // closes the earlier device and thread first; a load releases the earlier

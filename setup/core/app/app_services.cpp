@@ -1,9 +1,11 @@
 #include "setup/core/app/app_services.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/kernel/net_users.h"
 #include "platform/kernel/process.h"
 #include "platform/kernel/process_affinity.h"
@@ -95,6 +97,28 @@ BOOL WaitThreadWithMessages(HANDLE thread, DWORD milliseconds) {
     case dvr::PumpResult::kDone: return TRUE;
     case dvr::PumpResult::kFailed: return FALSE;
     default: return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;  // WM_QUIT or time-out
+  }
+}
+
+BOOL JoinThreadWithMessages(HANDLE thread, DWORD limitMs) {
+  const std::uint64_t deadline = dvr::clock::DeadlineAfter(limitMs);
+  switch (dvr::PumpUntilSignalled(thread, limitMs)) {
+    case dvr::PumpResult::kDone: return TRUE;
+    case dvr::PumpResult::kFailed: return FALSE;
+    case dvr::PumpResult::kTimedOut: return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    case dvr::PumpResult::kQuit: break;
+  }
+  // The quit is left in the queue: pumping again would return at once for
+  // it, so only sent messages are answered from here on.
+  for (;;) {
+    const std::uint64_t now = dvr::clock::MonotonicMs();
+    if (now >= deadline) return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+    const DWORD left = deadline == dvr::clock::kNever ? INFINITE : static_cast<DWORD>(deadline - now);
+    const DWORD woken = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
+    if (woken == WAIT_OBJECT_0) return TRUE;
+    if (woken == WAIT_FAILED) return FALSE;
+    MSG msg;
+    ::PeekMessage(&msg, HWND(), WM_NULL, WM_NULL, PM_NOREMOVE);  // answers what was sent
   }
 }
 

@@ -35,6 +35,14 @@ void PumpMessagesFor(DWORD milliseconds);
 // `milliseconds` have passed (FALSE), blocking between messages.
 BOOL WaitThreadWithMessages(HANDLE thread, DWORD milliseconds);
 
+// Waits for `thread` to end: TRUE when it has, FALSE when `limitMs` passed
+// first (INFINITE: none) or the handle is bad. The calling thread's
+// messages are handled meanwhile, so a message the ending thread sends to
+// this one is answered. A WM_QUIT in the queue does not end the wait: it
+// stays there for the outer loop, and from then on only messages sent by
+// other threads are handled, the wait blocking in between.
+BOOL JoinThreadWithMessages(HANDLE thread, DWORD limitMs);
+
 // The top-level window with that title, or NULL.
 HWND FindWindowByTitle(const char* title);
 

@@ -274,6 +274,47 @@ TEST(AppServices, WaitThreadWithMessagesEndsWithTheThreadOrTheTimeOut) {
   DestroyWindow(hwnd);
 }
 
+TEST(AppServices, JoinThreadWithMessagesBlocksPastAWaitingQuitAndAnswersTheThread) {
+  dvr::testing::VirtualClock virtualClock;
+  g_seen.clear();
+  HWND hwnd = MakeWindow(Remember);
+  HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  struct Work {
+    HWND hwnd;
+    HANDLE release;
+  } work{hwnd, release};
+  // A thread asked to end that still tells its owner something on its way
+  // out and waits for the answer.
+  auto body = [](LPVOID p) -> DWORD {
+    auto* w = static_cast<Work*>(p);
+    WaitForSingleObject(w->release, INFINITE);
+    SendMessage(w->hwnd, WM_USER + 4, 0, 0);
+    return 0;
+  };
+  HANDLE thread = CreateThread(nullptr, 0, body, &work, 0, nullptr);
+  ASSERT_TRUE(thread);
+  PostQuitMessage(6);
+  // Not ended within the limit: the join blocks until then, though the
+  // quit waits in the queue, and says so.
+  {
+    AdvanceWhenBlocked driver(1000);
+    EXPECT_FALSE(JoinThreadWithMessages(thread, 1000));
+    driver.Join();
+    EXPECT_TRUE(driver.sawBlocked) << "the join spun on the waiting quit";
+  }
+  SetEvent(release);
+  EXPECT_TRUE(JoinThreadWithMessages(thread, 10000));
+  EXPECT_EQ(g_seen, std::vector<UINT>{WM_USER + 4});
+  MSG msg{};
+  EXPECT_EQ(GetMessage(&msg, HWND(), 0, 0), 0) << "the quit stays for the outer loop";
+  EXPECT_EQ(msg.wParam, 6u);
+  EXPECT_TRUE(JoinThreadWithMessages(thread, 0));  // ended stays ended
+  CloseHandle(thread);
+  CloseHandle(release);
+  EXPECT_FALSE(JoinThreadWithMessages(reinterpret_cast<HANDLE>(0x7777), 10));
+  DestroyWindow(hwnd);
+}
+
 namespace {
 std::string g_status;
 LPARAM g_enabled = -1;

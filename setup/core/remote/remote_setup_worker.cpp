@@ -6,12 +6,6 @@
 #include "setup/core/app/app_services.h"
 #include "setup/core/remote/remote_setup_pass.h"
 
-namespace {
-// The wait is cut in steps only so that a WM_QUIT left in the queue (which
-// ends each step at once) cannot stop the join.
-constexpr DWORD kJoinStepMs = 3000;
-}  // namespace
-
 struct CRemoteSetupWorker::Launch {
   RemoteSetupState* state;
   CWnd* owner;
@@ -52,8 +46,7 @@ BOOL CRemoteSetupWorker::IsRunning() const {
 
 void CRemoteSetupWorker::Join() {
   if (!m_State.hThread) return;
-  while (!WaitThreadWithMessages(m_State.hThread, kJoinStepMs)) {
-  }
+  JoinThreadWithMessages(m_State.hThread, INFINITE);
   ::CloseHandle(m_State.hThread);
   m_State.hThread = HANDLE();
 }
