@@ -311,7 +311,7 @@ TEST_F(MainWindowCommandsTest, RelaysAtTheRecorder) {
   recorder_sim::RecorderSim sim(PlainRecorder());
   ASSERT_TRUE(sim.Start());
   ConnectOver(sim);
-  WaitForColours();
+  WaitForColours(sim);
   ClickButton(*dlg, kRelayButtonsLow + 3);  // R4 on
   ASSERT_TRUE(sim.WaitForMessages(recorder_sim::Port::kTools, "DF", 1, std::chrono::seconds(10)));
   // The recorder's answer to a relay question asked while the sessions came

@@ -359,7 +359,7 @@ TEST_F(MainWindowPanelsTest, PanelRequestsReachTheRecorder) {
   // sends the four values once.
   ClickMain(kButtonColourPanel);
   CDlgColorPanel& colour = dlg->ColorPanel();
-  WaitForColours();
+  WaitForColours(sim);
   EXPECT_EQ((std::vector<std::string>{Text(colour.Display(0)), Text(colour.Display(1)), Text(colour.Display(2)),
                                       Text(colour.Display(3))}),
             (std::vector<std::string>{"110", "120", "130", "140"}));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "platform/ui/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "viewer/app/live_view_client.h"
+#include "viewer/app/live_view_ids.h"
 #include "viewer/app/live_view_test_support.h"
 #include "viewer/app/lyskor_dlg.h"
 #include "viewer/app/main_window_ids.h"
@@ -107,6 +110,9 @@ class MainWindowFixture : public ::testing::Test {
   }
   void TearDown() override {
     if (dvr::clock::IsVirtual()) dvr::clock::UseRealTime();
+    if (dlg && dlg->GetSafeHwnd() && windowProc)
+      SetWindowLongPtr(dlg->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowProc));
+    windowProc = nullptr;
     if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
     dlg.reset();
     dvr::testing::PumpPending();
@@ -149,6 +155,9 @@ class MainWindowFixture : public ::testing::Test {
     dlg = std::make_unique<CLyskorDlg>();
     dlg->SetStartSite("front", "127.0.0.1", "admin", "admin", ports);
     ASSERT_TRUE(dlg->Create(kMainTemplate, nullptr));
+    colourAnswers = 0;
+    windowProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(dlg->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountColourAnswers)));
     dlg->ShowWindow(SW_SHOW);
   }
 
@@ -166,16 +175,49 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   // Until the recorder answered the selected tile's colours, which shows
-  // that its tools session is up. A question asked before the session was
-  // up is lost, so it is asked again now and then.
-  void WaitForColours() {
+  // that its tools session is up, and no answer to an earlier question can
+  // still come (it would put the recorder's values back over a change made
+  // after). The window asks when a tile is selected and when the panel
+  // opens, and a question asked before the session was up is lost, so it
+  // is asked again now and then; each that reached the recorder is
+  // answered. A last question, for another tile's camera, reaches the
+  // recorder after all of them; once it has, the window has handled their
+  // answers when it has seen as many as the recorder got.
+  void WaitForColours(recorder_sim::RecorderSim& sim) {
     int round = 0;
     ASSERT_TRUE(WaitPumping([&] {
       if (!dlg->ColorPanel().IsWaiting()) return true;
       if (round++ % 100 == 0) dlg->SetColour(-1, -1, -1, -1);
       return false;
     }));
+    CLiveViewWnd& live = dlg->LiveView();
+    int other = -1;
+    for (int tile = 0; tile < kProfilePositions && other < 0; ++tile)
+      if (tile != live.GetSelectedTile() && live.SetColour(tile, -1, -1, -1, -1)) other = tile;
+    ASSERT_GE(other, 0) << "no other tile to ask for";
+    std::size_t asked = 0;
+    ASSERT_TRUE(WaitPumping([&] {
+      std::vector<std::vector<BYTE>> cameras;
+      for (const auto& m : sim.Messages())
+        if (m.code == "CA") cameras.emplace_back(m.header.begin(), m.header.begin() + std::min<std::size_t>(2, m.header.size()));
+      const auto last = std::find_if(cameras.begin(), cameras.end(), [&](const auto& c) { return c != cameras.front(); });
+      if (last == cameras.end()) return false;
+      asked = static_cast<std::size_t>(std::count(cameras.begin(), cameras.end(), cameras.front()));
+      return true;
+    }));
+    ASSERT_TRUE(WaitPumping([&] { return static_cast<std::size_t>(colourAnswers.load()) >= asked; }));
+    EXPECT_EQ(static_cast<std::size_t>(colourAnswers.load()), asked);
   }
+
+  // The colour answers the window was handed (WM_LIVE_COLOUR), counted
+  // by a procedure put in front of the window's own in OpenOver.
+  static LRESULT CountColourAnswers(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProc(windowProc, hwnd, message, wParam, lParam);
+    if (message == WM_LIVE_COLOUR) ++colourAnswers;
+    return result;
+  }
+  static inline std::atomic<int> colourAnswers{0};
+  static inline WNDPROC windowProc = nullptr;
 
   std::unique_ptr<CLyskorDlg> dlg;
   IdleClient* idle = nullptr;  // the window's client, while it lives
