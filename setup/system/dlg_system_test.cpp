@@ -4,24 +4,31 @@
 #include "setup/system/dlg_system.h"
 
 #include <gtest/gtest.h>
+#include <strings.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
+#include "platform/base/clock.h"
 #include "platform/files/system_root.h"
+#include "platform/kernel/process_list.h"
 #include "platform/kernel/shell_execute.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
 #include "platform/ui/answer_script.h"
+#include "platform/ui/ui_test_support.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
@@ -123,6 +130,20 @@ std::string LogonBlock(uint8_t command, const std::string& id, const std::string
 }
 
 HWND TarviskWindow() { return FindWindow(nullptr, kTarviskTitle); }
+
+// Whether a Tarvisk stand-in of this test's system root runs (once it is
+// started, before it shows its window).
+bool TarviskStandInRuns() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  bool runs = false;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL ok = Process32First(snapshot, &entry); ok && !runs; ok = Process32Next(snapshot, &entry))
+    runs = strcasecmp(entry.szExeFile, "Tarvisk.exe") == 0 && dvr::IsProcessOfThisSystemRoot(entry.th32ProcessID);
+  CloseHandle(snapshot);
+  return runs;
+}
 
 void StartTarviskStandIn() {
   SHELLEXECUTEINFO info{};
@@ -486,16 +507,40 @@ TEST_F(SystemPage, OkChangesOnlyTheRunValueUnlessTheAccountPopupWasConfirmed) {
 
 TEST_F(SystemPage, WithoutTarviskThePageStartsItAndTellsItWhenItCloses) {
   PutFile("[SYSTEM]\nBD_CHANNEL=4\n");
-  // Started once before, as on a PC that ran it, so that its first start
-  // here is not a cold one that outlasts the page's search.
-  StartTarviskStandIn();
-  EndTarviskStandIn();
-  std::filesystem::remove(dvr::SystemRoot() / "tarvisk_started.txt");
   ASSERT_EQ(TarviskWindow(), HWND());
+  // The page looks for the window in pauses of the clock, before and after
+  // it starts the stand-in. Virtual time passes each pause once the page
+  // sleeps in it, and, once the stand-in was started, only when its window
+  // is up: the search sees what a started Tarvisk shows, however long the
+  // start takes on a loaded machine.
+  dvr::testing::VirtualClock virtualClock;
+  std::atomic<bool> searched{false};
+  std::atomic<bool> windowLate{false};
+  std::thread pauses([&] {
+    while (!searched) {
+      const std::uint64_t next = dvr::clock::NextDeadline();
+      if (next == dvr::clock::kNever) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      if (TarviskStandInRuns() && !Eventually([] { return TarviskWindow() != HWND(); }, 60)) {
+        windowLate = true;
+      }
+      const std::uint64_t now = dvr::clock::MonotonicMs();
+      dvr::clock::Advance(next > now ? next - now : 0);
+    }
+  });
   Page page;
   HWND found{};
-  page.steps = {[&](Page& p) { found = p.GetTarviskWindow(); }};
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
+  page.steps = {[&](Page& p) {
+    searched = true;
+    found = p.GetTarviskWindow();
+  }};
+  const int ended = page.DoModal();
+  searched = true;
+  pauses.join();
+  EXPECT_EQ(ended, kStayedOpen);
+  EXPECT_FALSE(windowLate) << "the started stand-in showed no window within 60 s";
   ASSERT_NE(found, HWND());
   EXPECT_EQ(found, TarviskWindow());
   std::ifstream in(dvr::SystemRoot() / "tarvisk_started.txt");
