@@ -8,8 +8,12 @@
 // Threads: created and used on the window thread. UpdateCaption and
 // DrawFrame are called on the network client's threads as well: the
 // picture and caption are stored under the overlay's locks, the recording
-// under a lock of its own, and the paint is done by the window's thread
-// while the caller waits for it.
+// under a lock of its own. A caller on another thread does not wait for
+// the paint: the tile is marked for painting, and the window thread paints
+// every marked tile together when its queue is empty, so pictures that
+// arrive meanwhile go to the screen in one round, and a tile whose picture
+// did not change is not painted. On the window thread itself the tile is
+// painted at once.
 #pragma once
 
 #include <memory>
@@ -53,6 +57,13 @@ class CVideoTileWnd : public CWnd {
   int GetTile() const { return m_nTile; }
   int GetCaptionState() const { return m_overlay.GetState(); }
   CTileOverlay& Overlay() { return m_overlay; }
+
+  // Told on the window thread once a paint has handed a new picture to the
+  // display: the tile and the picture's number (the tile's pictures are
+  // numbered from 1 in the order UpdateCaption took them). For measuring the
+  // time from a picture's arrival to the screen; null: none.
+  using PresentHook = void (*)(int tile, unsigned picture);
+  static void SetPresentHook(PresentHook hook);
 
   void UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title, int camera,
                      const BYTE* data, unsigned long length, int width, int height);
@@ -99,6 +110,7 @@ class CVideoTileWnd : public CWnd {
   int m_bKeptWritten;                  // the kept frame was written since the last SetRecording
   std::vector<HWND> m_snapshots;       // the snapshot windows own their objects
   short m_nTile;
+  unsigned m_nPresented = 0;  // the last picture handed to the display
   int m_bPressed;
   int m_bSelected;
   int m_bPtzMouse;
