@@ -135,10 +135,10 @@ void CVideoTileWnd::SetLogo(const char* path) { m_overlay.SetLogo(path); }
 void CVideoTileWnd::Repaint() {
   if (!GetSafeHwnd()) return;
   Invalidate(FALSE);
-  // Another thread (the client's) goes back to its socket at once: the
-  // window thread paints the tile, with its newest picture, together with
-  // every other tile marked meanwhile.
-  if (::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) UpdateWindow();
+  // From the client's thread too the paint is waited for: the recording
+  // of the camera's frames that follows each picture keeps the pace of the
+  // paints (without the wait a recording lost a second of frames).
+  UpdateWindow();
 }
 
 void CVideoTileWnd::SetPresentHook(PresentHook hook) { g_presentHook = hook; }

@@ -8,12 +8,10 @@
 // Threads: created and used on the window thread. UpdateCaption and
 // DrawFrame are called on the network client's threads as well: the
 // picture and caption are stored under the overlay's locks, the recording
-// under a lock of its own. A caller on another thread does not wait for
-// the paint: the tile is marked for painting, and the window thread paints
-// every marked tile together when its queue is empty, so pictures that
-// arrive meanwhile go to the screen in one round, and a tile whose picture
-// did not change is not painted. On the window thread itself the tile is
-// painted at once.
+// under a lock of its own. The picture is converted on the caller's
+// thread and handed to the window thread by an exchange of buffers; the
+// caller then waits for the paint of that tile alone (a tile whose picture
+// did not change is not painted).
 #pragma once
 
 #include <memory>
