@@ -4,8 +4,7 @@
 // own (so that their sending, and the kernel's work for it, is not counted
 // here). Each picture is decoded in Quorvel/Velbin, taken by its tile
 // (converted there to the tile's size) on the client's thread and painted
-// by the window thread, which paints every tile with a new picture in one
-// round.
+// by the window thread while the client's thread waits for the paint.
 //   16 tiles: one simulator, 16 cameras of 704 x 480 at 30 frames a second
 //   36 tiles: two simulators, 18 cameras each of 352 x 240 at 30 frames a
 //             second, in a two-site profile written through the profile store
