@@ -135,9 +135,7 @@ void CVideoTileWnd::SetLogo(const char* path) { m_overlay.SetLogo(path); }
 void CVideoTileWnd::Repaint() {
   if (!GetSafeHwnd()) return;
   Invalidate(FALSE);
-  // From the client's thread too the paint is waited for: the recording
-  // of the camera's frames that follows each picture keeps the pace of the
-  // paints (without the wait a recording lost a second of frames).
+  // The paint runs on the window's thread; a callback thread waits for it.
   UpdateWindow();
 }
 
@@ -154,7 +152,8 @@ void CVideoTileWnd::OnPaint() {
     marks.switchState = m_bSwitchState;
     marks.selected = m_bSelected;
     marks.recording = m_bRecord;
-    painted = m_overlay.Paint(&dc, client, marks);
+    m_overlay.Paint(&dc, client, marks);
+    painted = m_overlay.GetState() == kCaptionPicture ? m_nTaken.load() : 0;
   }
   // The paint has ended: its pixels are with the display.
   if (painted && painted != m_nPresented) {
@@ -166,6 +165,7 @@ void CVideoTileWnd::OnPaint() {
 void CVideoTileWnd::UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title,
                                   int camera, const BYTE* data, unsigned long length, int width, int height) {
   m_overlay.Update(mode, siteName, time, title, camera, data, length, width, height);
+  if (mode == 1 && m_overlay.GetState() == kCaptionPicture) ++m_nTaken;
   if (mode == 0) SetRecording(FALSE);
   Repaint();
 }

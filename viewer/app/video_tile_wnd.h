@@ -8,12 +8,11 @@
 // Threads: created and used on the window thread. UpdateCaption and
 // DrawFrame are called on the network client's threads as well: the
 // picture and caption are stored under the overlay's locks, the recording
-// under a lock of its own. The picture is converted on the caller's
-// thread and handed to the window thread by an exchange of buffers; the
-// caller then waits for the paint of that tile alone (a tile whose picture
-// did not change is not painted).
+// under a lock of its own, and the paint is done by the window's thread
+// while the caller waits for it.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -108,7 +107,8 @@ class CVideoTileWnd : public CWnd {
   int m_bKeptWritten;                  // the kept frame was written since the last SetRecording
   std::vector<HWND> m_snapshots;       // the snapshot windows own their objects
   short m_nTile;
-  unsigned m_nPresented = 0;  // the last picture handed to the display
+  std::atomic<unsigned> m_nTaken{0};  // pictures taken, any thread
+  unsigned m_nPresented = 0;          // the last picture handed to the display
   int m_bPressed;
   int m_bSelected;
   int m_bPtzMouse;
