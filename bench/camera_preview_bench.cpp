@@ -4,7 +4,8 @@
 // the preview window's ShowFrame of a 704 x 576 picture into a 352 x 288
 // preview (through to the window's pixels) against one StretchDIBits of
 // the same picture onto a memory bitmap of that size.
-// Ends with each pair's ratio.
+// Each runs several times, interleaved at random (bench/repetitions.h); ends
+// with each pair's ratio, median and spread.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -17,6 +18,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "bench/repetitions.h"
 #include "picture/convert.h"
 #include "platform/mfc.h"
 #include "setup/camera/motion_detector.h"
@@ -149,22 +151,13 @@ void StretchOnce(benchmark::State& state) {
   ReleaseDC(HWND(), screen);
 }
 
-class Collector : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nsPerIteration;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) nsPerIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void PrintPair(const Collector& c, const std::string& label, const std::string& ours, const std::string& theirs,
-               const char* goal) {
-  auto a = c.nsPerIteration.find(ours), b = c.nsPerIteration.find(theirs);
-  if (a == c.nsPerIteration.end() || b == c.nsPerIteration.end()) return;
-  std::printf("%-40s %9.1f us  vs %9.1f us   ours/theirs %5.2f   (%s)\n", label.c_str(), a->second / 1000,
-              b->second / 1000, a->second / b->second, goal);
+void PrintPair(const dvr::bench::RepetitionCollector& c, const std::string& label, const std::string& ours,
+               const std::string& theirs, const char* goal) {
+  if (!c.Has(ours) || !c.Has(theirs)) return;
+  const dvr::bench::Spread a = c.Cpu(ours), b = c.Cpu(theirs), ratio = c.CpuRatio(ours, theirs);
+  std::printf("%-40s %8.1f us (%.1f .. %.1f) vs %8.1f us (%.1f .. %.1f)   ours/theirs %5.2f (%.2f .. %.2f)   (%s)\n",
+              label.c_str(), a.median / 1000, a.min / 1000, a.max / 1000, b.median / 1000, b.min / 1000,
+              b.max / 1000, ratio.median, ratio.min, ratio.max, goal);
 }
 
 }  // namespace
@@ -178,10 +171,12 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Detect/Fine/704x576", DetectFine, kSizes[0]);
   benchmark::RegisterBenchmark("Preview/ShowFrame/704x576to352x288", ShowFrame);
   benchmark::RegisterBenchmark("Preview/StretchDIBits/704x576to352x288", StretchOnce);
-  benchmark::Initialize(&argc, argv);
-  Collector collector;
+  dvr::bench::RepeatedArgs args(argc, argv, 9);
+  benchmark::Initialize(args.argc(), args.argv());
+  dvr::bench::RepetitionCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::printf("\n");
+  std::printf("\nCPU time a call: median of the repetitions (minimum .. maximum; the ratio's spread pairs the\n"
+              "k-th runs of both)\n");
   for (const Size& s : kSizes) {
     const std::string n = s.name;
     PrintPair(collector, "ConvertI420ToBgr24 vs swscale " + n, "I420ToBgr24/Ours/" + n, "I420ToBgr24/Swscale/" + n,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -67,6 +68,42 @@ inline bool PumpUntil(const std::function<bool()>& done, Clock::duration limit, 
   return true;
 }
 
+// The core the benchmark process runs on and the cores its simulators run
+// on: apart, so a simulator never takes the measured process's core.
+struct Cores {
+  bool pinned = false;
+  cpu_set_t bench{}, others{};
+};
+inline Cores& BenchCores() {
+  static Cores cores;
+  return cores;
+}
+
+// Puts the process on one core (DVR_BENCH_CORE, else the last one it may
+// use) and keeps the others for its simulators. Called first in main, before
+// any thread starts, so every thread of the process inherits the core.
+// Nothing changes when only one core may be used.
+inline void PinToOneCore() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+  int core = -1;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) core = c;
+  if (const char* chosen = std::getenv("DVR_BENCH_CORE"); chosen && *chosen) {
+    const int c = std::atoi(chosen);
+    if (c >= 0 && c < CPU_SETSIZE && CPU_ISSET(c, &allowed)) core = c;
+  }
+  Cores& cores = BenchCores();
+  cores.others = allowed;
+  CPU_CLR(core, &cores.others);
+  CPU_ZERO(&cores.bench);
+  CPU_SET(core, &cores.bench);
+  if (::sched_setaffinity(0, sizeof cores.bench, &cores.bench) != 0) return;
+  cores.pinned = true;
+  std::fprintf(stderr, "benchmark on core %d, its simulators on the other %d\n", core, CPU_COUNT(&cores.others));
+}
+
 // recorder-sim started with `args` (its --live-h264 mode): ports and stream
 // size from its first lines, send times after each push. Ended by its
 // process id when destroyed.
@@ -100,7 +137,11 @@ class SimProcess {
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The child takes the spawning thread's cores: the simulators' ones.
+    const Cores& cores = BenchCores();
+    if (cores.pinned) ::sched_setaffinity(0, sizeof cores.others, &cores.others);
     const int rc = posix_spawn(&m_pid, program, &actions, nullptr, argv.data(), environ);
+    if (cores.pinned) ::sched_setaffinity(0, sizeof cores.bench, &cores.bench);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);

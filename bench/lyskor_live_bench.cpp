@@ -8,21 +8,26 @@
 //   16 tiles: one simulator, 16 cameras of 704 x 480 at 30 frames a second
 //   36 tiles: two simulators, 18 cameras each of 352 x 240 at 30 frames a
 //             second, in a two-site profile written through the profile store
-// Per layout: pictures painted per second and their share of those sent;
-// the viewer's CPU time per picture (user and system apart) and per second;
-// the paint's share of it (the window thread's CPU time, which does little
-// else); and the latency from the simulator's send to the end of the
-// tile's paint (median, 99th percentile); pictures sent and shown, counted
-// exactly. Each runs several times; the summary lines give every figure's
-// minimum, median and maximum over the runs. In the same run libavcodec alone
-// decodes the same streams, one single-threaded context per stream in a
-// tight loop, for the CPU per picture the viewer is held against.
+// Per layout: pictures shown per second; the viewer's CPU time per picture
+// (user and system apart) and per second; the window thread's share of it
+// (it paints and does little else); the latency from the simulator's send to
+// the end of the paint that handed the picture to the display (median,
+// 99th percentile); pictures sent, decoded and shown, counted exactly (a
+// picture painted twice is shown once; one replaced by a newer before its
+// paint is not shown). Each runs several times; the summary lines give
+// every figure's minimum, median and maximum over the runs. In the same run
+// libavcodec alone decodes the same streams, one single-threaded context
+// per stream in a tight loop, for the CPU per picture the viewer is held
+// against.
+//
+// The benchmark runs on one core (DVR_BENCH_CORE, default the last one it
+// may use) and its simulators on the others, so they never take the
+// viewer's core.
 //
 // The simulators push on a "push" line (their --live-h264 mode) and report
 // each step's send time on the steady clock, which is system-wide, so it
-// compares with the paint times taken here. Picture k of a camera is
-// paired with step k: a lost picture shifts the pairing, which the painted
-// share shows.
+// compares with the paint times taken here. A tile numbers its pictures:
+// picture k of a camera is paired with step k.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -46,6 +51,7 @@
 #include "viewer/app/profile_store.h"
 #include "viewer/app/program_folder.h"
 #include "viewer/app/skin_text.h"
+#include "viewer/app/video_tile_wnd.h"
 
 namespace {
 
@@ -127,29 +133,27 @@ void BM_LibavcodecDecodeAlone(benchmark::State& state) {
   g_decodeCpuPerFrame[l.split].push_back(cpu.total() / n);
 }
 
-// When each camera's pictures were painted: the live view's general
-// callback returns once the tile's paint is done.
+// Each camera's pictures decoded (the live view's general callback got
+// one) and shown (a tile's paint handed it to the display), with when.
 struct Paints {
   std::atomic<unsigned> loggedIn{0};  // a bit per site
-  std::vector<std::atomic<int>> count;
+  std::vector<std::atomic<int>> decoded, shown;
   std::vector<std::vector<Clock::time_point>> at;
+  std::atomic<Clock::rep> lastDecoded{0};
   int cameras = 0;
-  explicit Paints(const Layout& l) : count(static_cast<std::size_t>(l.streams())), cameras(l.cameras) {
+  explicit Paints(const Layout& l)
+      : decoded(static_cast<std::size_t>(l.streams())), shown(static_cast<std::size_t>(l.streams())), cameras(l.cameras) {
     at.assign(static_cast<std::size_t>(l.streams()), std::vector<Clock::time_point>(kFrames));
   }
-  // Pictures shown, those beyond the camera's sent count included: more
+  static int Sum(const std::vector<std::atomic<int>>& v) {
+    int n = 0;
+    for (const auto& c : v) n += c.load();
+    return n;
+  }
+  // Pictures beyond a camera's sent count are counted too: more decoded or
   // shown than sent is a fault the benchmark must show, not hide.
-  int Shown() const {
-    int n = 0;
-    for (const auto& c : count) n += c.load();
-    return n;
-  }
-  // Pictures with a send time to pair with (at most kFrames a camera).
-  int Paired() const {
-    int n = 0;
-    for (const auto& c : count) n += std::min(c.load(), kFrames);
-    return n;
-  }
+  int Decoded() const { return Sum(decoded); }
+  int Shown() const { return Sum(shown); }
 };
 Paints* g_paints = nullptr;
 GENERALPROCEX2 g_viewGeneral = nullptr;
@@ -165,9 +169,18 @@ void TimedGeneral(CWnd* owner, int site, int code, int channel, int camera, int 
   if (code == QST_LOGIN_ACCEPTED && site >= 0 && site < 32) p->loggedIn |= 1u << site;
   if (code != QST_PICTURE || !data || camera < 0 || camera >= p->cameras) return;
   const std::size_t stream = static_cast<std::size_t>(site * p->cameras + camera);
-  if (stream >= p->count.size()) return;
-  const int k = p->count[stream].fetch_add(1);
-  if (k < kFrames) p->at[stream][static_cast<std::size_t>(k)] = Clock::now();
+  if (stream >= p->decoded.size()) return;
+  p->decoded[stream].fetch_add(1);
+  p->lastDecoded = Clock::now().time_since_epoch().count();
+}
+
+// Tile p shows stream p; its pictures are numbered from 1.
+void Presented(int tile, unsigned picture) {
+  Paints* p = g_paints;
+  if (!p || tile < 0 || static_cast<std::size_t>(tile) >= p->shown.size() || picture == 0) return;
+  const std::size_t stream = static_cast<std::size_t>(tile);
+  p->shown[stream].fetch_add(1);
+  if (picture <= static_cast<unsigned>(kFrames)) p->at[stream][picture - 1] = Clock::now();
 }
 
 // The library's client with the live view's general callback wrapped by
@@ -302,6 +315,7 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     }
     Paints paints(l);
     g_paints = &paints;
+    CVideoTileWnd::SetPresentHook(&Presented);
     CWnd parent;
     parent.CreateEx(0, AfxRegisterWndClass(0), "Lyskor", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, HWND(), nullptr);
     auto live = std::make_unique<CLiveViewWnd>(std::make_unique<TimedClient>());
@@ -320,49 +334,62 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     for (auto& s : sims) s->Push();
     const int expected = kFrames * l.streams();
-    PumpUntil([&] { return paints.Shown() >= expected; }, std::chrono::seconds(10 + kFrames / kFps), 20);
+    // Until every picture is shown, or every one was decoded and the paints
+    // that follow them had their time.
+    PumpUntil(
+        [&] {
+          if (paints.Shown() >= expected) return true;
+          if (paints.Decoded() < expected) return false;
+          return Clock::now() - Clock::time_point(Clock::duration(paints.lastDecoded.load())) > std::chrono::milliseconds(500);
+        },
+        std::chrono::seconds(10 + kFrames / kFps), 20);
     const Cpu cpu = ProcessCpu() - cpuStart;
     const double paintCpu = ThreadCpu() - paintStart;
 
     std::vector<double> latency;
     Clock::time_point last = start;
     bool reported = true;
+    int sent = 0;
     for (int i = 0; i < l.simulators; ++i) {
       double simCpu = 0;
-      const std::vector<Clock::time_point> sent = sims[static_cast<std::size_t>(i)]->SendTimes(&simCpu);
-      if (sent.size() != static_cast<std::size_t>(kFrames)) {
+      const std::vector<Clock::time_point> times = sims[static_cast<std::size_t>(i)]->SendTimes(&simCpu);
+      if (times.size() != static_cast<std::size_t>(kFrames)) {
         reported = false;
         break;
       }
-      start = std::min(start, sent.front());
+      sent += kFrames * l.cameras;
+      start = std::min(start, times.front());
       for (int c = 0; c < l.cameras; ++c) {
         const std::size_t stream = static_cast<std::size_t>(i * l.cameras + c);
-        for (int k = 0; k < std::min(paints.count[stream].load(), kFrames); ++k) {
+        for (int k = 0; k < kFrames; ++k) {
           const Clock::time_point at = paints.at[stream][static_cast<std::size_t>(k)];
+          if (at == Clock::time_point()) continue;  // not shown
           last = std::max(last, at);
-          latency.push_back(std::chrono::duration<double, std::milli>(at - sent[static_cast<std::size_t>(k)]).count());
+          latency.push_back(std::chrono::duration<double, std::milli>(at - times[static_cast<std::size_t>(k)]).count());
         }
       }
     }
     g_paints = nullptr;
+    CVideoTileWnd::SetPresentHook(nullptr);
     if (!reported) {
       state.SkipWithError("recorder-sim did not report every send");
       break;
     }
-    const int n = paints.Paired();
-    const double perFrame = 1e6 / std::max(n, 1);
-    state.counters["sent"] = expected;
-    state.counters["shown"] = paints.Shown();
+    const int shown = paints.Shown();
+    const int n = std::max(shown, 1);
+    const double perFrame = 1e6 / n;
+    state.counters["sent"] = sent;
+    state.counters["decoded"] = paints.Decoded();
+    state.counters["shown"] = shown;
     const double seconds = std::chrono::duration<double>(last - start).count();
-    state.counters["painted_per_s"] = n / seconds;
-    state.counters["painted_share"] = static_cast<double>(n) / expected;
+    state.counters["shown_per_s"] = shown / seconds;
     state.counters["cpu_us_per_frame"] = cpu.total() * perFrame;
     state.counters["user_us_per_frame"] = cpu.user * perFrame;
     state.counters["sys_us_per_frame"] = cpu.system * perFrame;
     state.counters["cpu_s_per_s"] = cpu.total() / seconds;
     state.counters["paint_share"] = paintCpu / std::max(cpu.total(), 1e-9);
     if (DecodeCpuPerFrame(l.split) > 0)
-      state.counters["cpu_vs_decode"] = cpu.total() / std::max(n, 1) / DecodeCpuPerFrame(l.split);
+      state.counters["cpu_vs_decode"] = cpu.total() / n / DecodeCpuPerFrame(l.split);
     state.counters["latency_median_ms"] = Percentile(latency, 0.5);
     state.counters["latency_p99_ms"] = Percentile(latency, 0.99);
 
@@ -387,6 +414,7 @@ BENCHMARK(BM_LyskorLiveTiles)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->
 }  // namespace
 
 int main(int argc, char** argv) {
+  live_bench::PinToOneCore();
   return live_bench::RunHeadless(argc, argv, [] {
     // The status texts come from the default skin beside the program.
     const std::string skin = LyskorProgramFolder() + "\\skin\\DezAded.ini";

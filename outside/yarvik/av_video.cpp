@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "picture/convert.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
@@ -111,6 +113,15 @@ bool Decoder::WriteBgr(std::uint8_t* out, std::size_t capacity) {
   const AVFrame& f = *s.frame;
   std::size_t row = static_cast<std::size_t>(f.width) * 3;
   if (row * static_cast<std::size_t>(f.height) > capacity) return false;
+  if (f.format == AV_PIX_FMT_YUV420P) {
+    // What cameras send: converted in one pass, straight into the caller's
+    // rows bottom-up, with the same BT.601 studio-range factors.
+    const auto step = static_cast<std::ptrdiff_t>(row);
+    picture::ToBgr24(picture::Planar(f.data[0], f.linesize[0], f.data[1], f.linesize[1], f.data[2], f.linesize[2],
+                                     f.width, f.height),
+                     picture::RgbFormula::kSixteenBitFraction, out + step * (f.height - 1), -step);
+    return true;
+  }
   s.scaler = sws_getCachedContext(s.scaler, f.width, f.height, static_cast<AVPixelFormat>(f.format), f.width,
                                   f.height, AV_PIX_FMT_BGR24, SWS_POINT, nullptr, nullptr, nullptr);
   if (!s.scaler || !SizeBgr(*s.bgr, f.width, f.height)) return false;

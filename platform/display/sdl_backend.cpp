@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include <condition_variable>
@@ -65,13 +66,25 @@ bool HasGraphicsProcessor() {
 // What the display thread knows of one top-level window. `pixels` is the
 // display's own copy of the backing surface (XRGB, rows of `width`), so
 // painting and showing never touch the same memory at once.
+// `area` is what was painted since the last present; `whole`: the whole
+// window goes (a new or resized window surface).
 struct Shown {
   SDL_Window* window = nullptr;
   std::vector<std::uint32_t> pixels;
   int width = 0, height = 0;
   bool dirty = false;
+  bool whole = false;
+  RECT area{};
   bool closing = false;
 };
+
+// The union of two rectangles, an empty one counting as none.
+RECT Union(const RECT& a, const RECT& b) {
+  if (a.right <= a.left || a.bottom <= a.top) return b;
+  if (b.right <= b.left || b.bottom <= b.top) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
 
 class SdlBackend : public Backend {
  public:
@@ -121,15 +134,21 @@ class SdlBackend : public Backend {
         s.width = w, s.height = h;
         s.pixels.assign(static_cast<std::size_t>(w) * h, 0);
         for (int y = 0; y < h; ++y) std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w], data + y * stride, w * 4u);
+        s.whole = true;
       } else {
         const int left = std::max(0, static_cast<int>(area.left)), right = std::min(w, static_cast<int>(area.right));
-        for (int y = std::max(0, static_cast<int>(area.top)); y < std::min(h, static_cast<int>(area.bottom)) && left < right; ++y) {
+        const int first = std::max(0, static_cast<int>(area.top)), end = std::min(h, static_cast<int>(area.bottom));
+        for (int y = first; y < end && left < right; ++y) {
           std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w + left], data + y * stride + left * 4,
                       static_cast<std::size_t>(right - left) * 4);
         }
+        if (left < right && first < end) s.area = Union(s.area, RECT{left, first, right, end});
       }
       s.dirty = true;
       changed_.insert(top);
+      // One wake-up stands for every paint until the display thread runs.
+      if (wakePending_) return;
+      wakePending_ = true;
     }
     Wake();
   }
@@ -210,15 +229,46 @@ class SdlBackend : public Backend {
     started_.notify_all();
     if (!ok) return;
     SDL_StartTextInput();
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshMs_ = 1000u / mode.refresh_rate;
     for (;;) {
       SDL_Event event;
-      if (!SDL_WaitEvent(&event)) continue;
-      if (event.type == wakeEvent_) {
-        Sync();
-      } else {
-        Translate(event);
+      const int wait = PresentWait();
+      const bool got = wait < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, wait) == 1;
+      if (got) {
+        if (event.type == wakeEvent_) {
+          Sync();
+        } else {
+          Translate(event);
+        }
+      }
+      PresentDue();
+    }
+  }
+
+  // Paints go to the screen at most once a display refresh: everything
+  // painted within one refresh (every tile of a round of pictures) in one
+  // update. Milliseconds until a held-back present is due; -1: none held.
+  int PresentWait() {
+    std::lock_guard lock(mutex_);
+    bool held = false;
+    for (auto& [top, s] : shown_) held = held || (s.dirty && s.window);
+    if (!held) return -1;
+    const Uint32 since = SDL_GetTicks() - lastPresent_;
+    return since >= refreshMs_ ? 0 : static_cast<int>(refreshMs_ - since);
+  }
+
+  void PresentDue() {
+    std::lock_guard lock(mutex_);
+    if (SDL_GetTicks() - lastPresent_ < refreshMs_) return;
+    bool presented = false;
+    for (auto& [top, s] : shown_) {
+      if (s.dirty && s.window) {
+        Present(s);
+        presented = true;
       }
     }
+    if (presented) lastPresent_ = SDL_GetTicks();
   }
 
   // Brings the SDL windows in line with the window layer.
@@ -229,6 +279,7 @@ class SdlBackend : public Backend {
       std::lock_guard lock(mutex_);
       changed.swap(changed_);
       requests.swap(requests_);
+      wakePending_ = false;
     }
     for (HWND top : changed) SyncOne(top);
     for (Request* r : requests) Answer(*r);
@@ -261,6 +312,7 @@ class SdlBackend : public Backend {
       s.window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, w, h, SDL_WINDOW_BORDERLESS);
       if (s.window) ids_[SDL_GetWindowID(s.window)] = top;
       s.dirty = true;
+      s.whole = true;
     }
     if (!s.window) return;
     if (!visible) {
@@ -272,21 +324,43 @@ class SdlBackend : public Backend {
     SDL_SetWindowPosition(s.window, rect.left, rect.top);
     int cw = 0, ch = 0;
     SDL_GetWindowSize(s.window, &cw, &ch);
-    if (cw != w || ch != h) SDL_SetWindowSize(s.window, w, h);
-    if (s.dirty) Present(s);
+    if (cw != w || ch != h) {
+      SDL_SetWindowSize(s.window, w, h);
+      s.dirty = true;
+      s.whole = true;
+    }
+    // Painted pixels wait for PresentDue; a window that appeared or changed
+    // its size shows at once.
+    if (s.dirty && (s.whole || SDL_GetTicks() - lastPresent_ >= refreshMs_)) {
+      Present(s);
+      lastPresent_ = SDL_GetTicks();
+    }
   }
 
-  // Under mutex_.
+  // Under mutex_. Only the area painted since the last present goes to the
+  // screen; the window surface keeps the rest.
   void Present(Shown& s) {
-    s.dirty = false;
+    const RECT area = s.area;
+    const bool whole = s.whole || area.right <= area.left || area.bottom <= area.top;
+    s.dirty = s.whole = false;
+    s.area = RECT{};
     SDL_Surface* target = SDL_GetWindowSurface(s.window);
     if (!target || s.pixels.empty()) return;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
                                                              SDL_PIXELFORMAT_RGB888);
     if (!source) return;
-    SDL_BlitSurface(source, nullptr, target, nullptr);
+    if (whole) {
+      SDL_BlitSurface(source, nullptr, target, nullptr);
+      SDL_FreeSurface(source);
+      SDL_UpdateWindowSurface(s.window);
+      return;
+    }
+    SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.right - area.left),
+                  static_cast<int>(area.bottom - area.top)};
+    SDL_Rect at = rect;
+    SDL_BlitSurface(source, &rect, target, &at);
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(s.window);
+    SDL_UpdateWindowSurfaceRects(s.window, &rect, 1);
   }
 
   void Answer(Request& r) {
@@ -295,6 +369,8 @@ class SdlBackend : public Backend {
     r.done = true;
     if (it == shown_.end() || !it->second.window) return;
     if (r.kind == Request::kRead) {
+      // What was painted before the question is on the screen for it.
+      if (it->second.dirty) Present(it->second);
       SDL_Surface* surface = SDL_GetWindowSurface(it->second.window);
       if (!surface) return;
       r.size = SIZE{surface->w, surface->h};
@@ -338,6 +414,9 @@ class SdlBackend : public Backend {
   std::thread thread_;
   Uint32 wakeEvent_ = 0;
   bool gpu_ = false;  // written before Start() returns
+  bool wakePending_ = false;  // under mutex_
+  Uint32 refreshMs_ = 16;     // display thread
+  Uint32 lastPresent_ = 0;    // display thread, under mutex_
   std::map<HWND, Shown> shown_;
   std::map<Uint32, HWND> ids_;
   std::set<HWND> changed_;

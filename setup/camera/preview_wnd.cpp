@@ -220,7 +220,18 @@ void CPreviewWnd::EnsureSurfaces(HDC target, const RECT& client) {
   m_nSurfaceWidth = client.right;
   m_nSurfaceHeight = client.bottom;
   m_hPictureDC = CreateCompatibleDC(target);
-  m_hPictureBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
+  // 32-bit rows top-down: the drawing surface's own layout, so the picture
+  // is scaled straight into the bitmap's pixels.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  m_hPictureBitmap = CreateDIBSection(target, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_pPictureBits = static_cast<BYTE*>(bits);
   m_hPictureOld = SelectObject(m_hPictureDC, m_hPictureBitmap);
   m_hComposeDC = CreateCompatibleDC(target);
   m_hComposeBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
@@ -243,36 +254,18 @@ void CPreviewWnd::ReleaseSurfaces() {
   }
   m_hPictureDC = m_hComposeDC = nullptr;
   m_hPictureBitmap = m_hComposeBitmap = nullptr;
+  m_pPictureBits = nullptr;
   m_nSurfaceWidth = m_nSurfaceHeight = 0;
 }
 
 void CPreviewWnd::StretchPicture(const BYTE* pixels, int w, int h) {
-  // Device-independent rows are padded to four bytes; the suite's
-  // pictures are packed.
-  const size_t packed = static_cast<size_t>(w) * 3;
-  const size_t stride = (packed + 3) & ~size_t{3};
-  const BYTE* bits = pixels;
-  if (stride != packed) {
-    // Kept between pictures: a picture of the same size needs no new memory.
-    const int rows = std::abs(h);
-    m_padded.resize(stride * rows);
-    for (int r = 0; r < rows; ++r) {
-      std::memcpy(&m_padded[stride * r], &pixels[packed * r], packed);
-      std::memset(&m_padded[stride * r + packed], 0, stride - packed);
-    }
-    bits = m_padded.data();
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = h;  // its sign says which row is on top
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(std::abs(h) * w * 3);
-  SetStretchBltMode(m_hPictureDC, COLORONCOLOR);
-  StretchDIBits(m_hPictureDC, 0, 0, m_nSurfaceWidth, m_nSurfaceHeight, 0, 0, w, std::abs(h), bits, &info,
-                DIB_RGB_COLORS, SRCCOPY);
+  if (!m_pPictureBits) return;
+  // Packed rows; a positive height puts the last row on top.
+  const int rows = std::abs(h);
+  const std::ptrdiff_t packed = static_cast<std::ptrdiff_t>(w) * 3;
+  const BYTE* top = h > 0 ? pixels + packed * (rows - 1) : pixels;
+  if (!m_scaler.Prepare(w, rows, m_nSurfaceWidth, m_nSurfaceHeight)) return;
+  m_scaler.Scale(top, h > 0 ? -packed : packed, m_pPictureBits, static_cast<std::ptrdiff_t>(m_nSurfaceWidth) * 4);
 }
 
 void CPreviewWnd::Draw(HDC target) {

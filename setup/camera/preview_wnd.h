@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "picture/scale.h"
 #include "platform/mfc.h"
 #include "setup/camera/dunmorel_dll.h"
 
@@ -100,7 +101,7 @@ class CPreviewWnd : public CWnd {
   // picture, kept between paints, and the one the overlays are drawn on.
   void EnsureSurfaces(HDC target, const RECT& client);
   void ReleaseSurfaces();
-  // Scales a 24-bit picture onto the picture surface.
+  // Scales a 24-bit picture onto the picture surface (once, at its size).
   void StretchPicture(const BYTE* pixels, int width, int height);
   void DrawKeyedPicture(HDC memory, const RECT& client);
   void DrawOverlays(HDC memory, const RECT& client);
@@ -131,7 +132,7 @@ class CPreviewWnd : public CWnd {
   int m_nPictureHeight = 0;
   int m_nPictureFormat = 0;
   bool m_bPicturePending = false;  // m_picture not yet on the picture surface
-  std::vector<BYTE> m_padded;  // rows padded to four bytes; the window's thread only
+  picture::Bgr24ToXrgbScaler m_scaler;  // the window's thread only
   std::vector<RECT> m_changedCells;
   BOOL m_bChangedValid = FALSE;
   CDunmorelDll* m_pDisplay = nullptr;
@@ -159,6 +160,7 @@ class CPreviewWnd : public CWnd {
   // Surfaces of the window's thread (see EnsureSurfaces).
   HDC m_hPictureDC = nullptr;
   HBITMAP m_hPictureBitmap = nullptr;
+  BYTE* m_pPictureBits = nullptr;  // the picture bitmap's pixels
   HGDIOBJ m_hPictureOld = nullptr;
   HDC m_hComposeDC = nullptr;
   HBITMAP m_hComposeBitmap = nullptr;

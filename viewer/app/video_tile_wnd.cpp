@@ -1,5 +1,6 @@
 #include "viewer/app/video_tile_wnd.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,6 +42,8 @@ int WheelCommand(int direction) { return direction == 1 ? kPtzZoomIn : kPtzZoomO
 // A value the PTZ client reads from its command line: a "/" would start a
 // switch of its own, a blank or a quote would split or join arguments.
 bool SafeSwitchValue(const char* value) { return std::strpbrk(value, "/ \t\"'") == nullptr; }
+
+std::atomic<CVideoTileWnd::PresentHook> g_presentHook{nullptr};
 
 }  // namespace
 
@@ -132,26 +135,38 @@ void CVideoTileWnd::SetLogo(const char* path) { m_overlay.SetLogo(path); }
 void CVideoTileWnd::Repaint() {
   if (!GetSafeHwnd()) return;
   Invalidate(FALSE);
+  // The paint runs on the window's thread; a callback thread waits for it.
   UpdateWindow();
 }
 
+void CVideoTileWnd::SetPresentHook(PresentHook hook) { g_presentHook = hook; }
+
 void CVideoTileWnd::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  TileMarks marks;
-  marks.tile = m_nTile;
-  marks.switchState = m_bSwitchState;
-  marks.selected = m_bSelected;
-  marks.recording = m_bRecord;
-  m_overlay.Paint(&dc, client, marks);
+  unsigned painted;
+  {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    TileMarks marks;
+    marks.tile = m_nTile;
+    marks.switchState = m_bSwitchState;
+    marks.selected = m_bSelected;
+    marks.recording = m_bRecord;
+    m_overlay.Paint(&dc, client, marks);
+    painted = m_overlay.GetState() == kCaptionPicture ? m_nTaken.load() : 0;
+  }
+  // The paint has ended: its pixels are with the display.
+  if (painted && painted != m_nPresented) {
+    m_nPresented = painted;
+    if (PresentHook hook = g_presentHook.load()) hook(m_nTile, painted);
+  }
 }
 
 void CVideoTileWnd::UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title,
                                   int camera, const BYTE* data, unsigned long length, int width, int height) {
   m_overlay.Update(mode, siteName, time, title, camera, data, length, width, height);
+  if (mode == 1 && m_overlay.GetState() == kCaptionPicture) ++m_nTaken;
   if (mode == 0) SetRecording(FALSE);
-  // The paint runs on the window's thread; a callback thread waits for it.
   Repaint();
 }
 

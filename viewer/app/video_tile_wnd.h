@@ -12,6 +12,7 @@
 // while the caller waits for it.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,13 @@ class CVideoTileWnd : public CWnd {
   int GetTile() const { return m_nTile; }
   int GetCaptionState() const { return m_overlay.GetState(); }
   CTileOverlay& Overlay() { return m_overlay; }
+
+  // Told on the window thread once a paint has handed a new picture to the
+  // display: the tile and the picture's number (the tile's pictures are
+  // numbered from 1 in the order UpdateCaption took them). For measuring the
+  // time from a picture's arrival to the screen; null: none.
+  using PresentHook = void (*)(int tile, unsigned picture);
+  static void SetPresentHook(PresentHook hook);
 
   void UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title, int camera,
                      const BYTE* data, unsigned long length, int width, int height);
@@ -99,6 +107,8 @@ class CVideoTileWnd : public CWnd {
   int m_bKeptWritten;                  // the kept frame was written since the last SetRecording
   std::vector<HWND> m_snapshots;       // the snapshot windows own their objects
   short m_nTile;
+  std::atomic<unsigned> m_nTaken{0};  // pictures taken, any thread
+  unsigned m_nPresented = 0;          // the last picture handed to the display
   int m_bPressed;
   int m_bSelected;
   int m_bPtzMouse;

@@ -280,7 +280,7 @@ TEST_F(TileTest, PictureShorterThanItsSizeIsNoPicture) {
 }
 
 // The network client's threads hand pictures over; the paint happens on
-// the tile's thread while the caller waits for it.
+// the tile's thread.
 TEST_F(TileTest, PictureFromAnotherThreadIsPaintedByTheWindowThread) {
   CVideoTileWnd* tile = Tile(0, CRect(0, 0, 120, 90));
   const auto pixels = HalfPicture(8, 8);
@@ -302,7 +302,68 @@ TEST_F(TileTest, PictureFromAnotherThreadIsPaintedByTheWindowThread) {
             dvr::PumpResult::kDone);
   watchdog.join();
   callback.join();
+  PumpPending();
   EXPECT_EQ(Pixel(tile, 60, 80), kGreen);
+}
+
+std::vector<std::pair<int, unsigned>> g_presented;  // window thread
+void NotePresented(int tile, unsigned picture) { g_presented.emplace_back(tile, picture); }
+
+std::vector<BYTE> SolidPicture(int width, int height, BYTE b, BYTE g, BYTE r) {
+  std::vector<BYTE> pixels(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < pixels.size(); i += 3) pixels[i] = b, pixels[i + 1] = g, pixels[i + 2] = r;
+  return pixels;
+}
+
+// Pictures from a client's thread: each is converted there and painted by
+// the window thread in its newest form; a tile that got no picture is not
+// painted again.
+TEST_F(TileTest, OnlyTheTileWithANewPictureIsPaintedAgain) {
+  CVideoTileWnd* left = Tile(0, CRect(0, 0, 120, 90));
+  CVideoTileWnd* right = Tile(1, CRect(130, 0, 250, 90));
+  CVideoTileWnd::SetPresentHook(&NotePresented);
+  g_presented.clear();
+  ShowPicture(left, 8, 8);
+  ShowPicture(right, 8, 8);
+  EXPECT_EQ(g_presented, (std::vector<std::pair<int, unsigned>>{{0, 1}, {1, 1}}));
+  g_presented.clear();
+
+  const auto half = HalfPicture(16, 12), blue = SolidPicture(16, 12, 255, 0, 0);
+  std::atomic<int> done{0};
+  const DWORD windowThread = ::GetCurrentThreadId();
+  std::thread callback([&] {
+    for (int i = 0; i < 4; ++i) left->UpdateCaption(1, "S1", &time, "", 0, half.data(), half.size(), 16, 12);
+    left->UpdateCaption(1, "S1", &time, "", 0, blue.data(), blue.size(), 16, 12);
+    done = 1;
+    dvr::WakeMessageWait(windowThread);
+  });
+  std::thread watchdog([&] {
+    if (!dvr::testing::Eventually([&] { return done.load() == 1; })) dvr::clock::Advance(10);
+  });
+  EXPECT_EQ(dvr::PumpUntil([&] { return done.load() == 1; }, dvr::clock::MonotonicMs() + 1), dvr::PumpResult::kDone);
+  watchdog.join();
+  callback.join();
+  PumpPending();
+  ASSERT_FALSE(g_presented.empty());
+  for (const auto& [tile, picture] : g_presented) EXPECT_EQ(tile, 0) << picture;
+  EXPECT_EQ(g_presented.back(), std::make_pair(0, 6u));
+  EXPECT_EQ(Pixel(left, 60, 20), kBlue);
+  EXPECT_EQ(Pixel(right, 60, 80), kGreen);
+  CVideoTileWnd::SetPresentHook(nullptr);
+}
+
+// The picture is kept as it came: a tile made larger shows it again,
+// converted for its new size, without a new picture.
+TEST_F(TileTest, ATileOfANewSizeShowsItsPictureAgain) {
+  CVideoTileWnd* tile = Tile(0, CRect(0, 0, 40, 30));
+  ShowPicture(tile, 8, 8);
+  ASSERT_EQ(Pixel(tile, 20, 25), kGreen);
+  const CRect larger(0, 0, 400, 300);
+  tile->Place(&larger, TRUE);
+  PumpPending();
+  EXPECT_EQ(Pixel(tile, 395, 295), kGreen);
+  EXPECT_EQ(Pixel(tile, 200, 60), kRed);
+  EXPECT_EQ(Pixel(tile, 5, 160), kGreen);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,54 @@
+// Nearest-neighbour scaling of 24-bit pictures (B, G, R bytes) onto 32-bit
+// pixels (B, G, R, 0: the layout of a 32-bit DIB and of the drawing
+// surfaces), the one step a decoded camera picture takes to the size it is
+// shown at.
+//
+// Sampling is GDI's COLORONCOLOR stretch: destination column u takes source
+// column floor((2u + 1) * srcWidth / (2 * dstWidth)), rows alike, so a
+// picture scaled here equals the same picture drawn with StretchDIBits.
+//
+// A scaler is prepared once for a pair of sizes (its column table is made
+// then, the only memory it takes) and then scales any number of pictures of
+// those sizes without allocating. Sources and destinations are given by
+// their top row and the distance between rows, negative for rows stored
+// bottom-up. Only the source's bytes of the picture are read (a read that
+// would run past a row's last pixel is done bytewise), only the
+// destination's bytes of the picture are written.
+//
+// Threads: Prepare on one thread; Scale on any number at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "picture/convert.h"
+
+namespace picture {
+
+class Bgr24ToXrgbScaler {
+ public:
+  // False (and unprepared) when a size is below 1.
+  bool Prepare(int srcWidth, int srcHeight, int dstWidth, int dstHeight);
+  bool PreparedFor(int srcWidth, int srcHeight, int dstWidth, int dstHeight) const {
+    return srcWidth_ == srcWidth && srcHeight_ == srcHeight && dstWidth_ == dstWidth && dstHeight_ == dstHeight &&
+           dstWidth_ > 0;
+  }
+  int DstWidth() const { return dstWidth_; }
+  int DstHeight() const { return dstHeight_; }
+
+  // Nothing happens when unprepared or given a null picture.
+  void Scale(const std::uint8_t* src, std::ptrdiff_t srcStride, std::uint8_t* dst, std::ptrdiff_t dstStride) const;
+  // The same with the given code (kPlain: the reference); for tests and
+  // benchmarks.
+  void ScaleWith(Isa isa, const std::uint8_t* src, std::ptrdiff_t srcStride, std::uint8_t* dst,
+                 std::ptrdiff_t dstStride) const;
+
+ private:
+  int srcWidth_ = 0, srcHeight_ = 0, dstWidth_ = 0, dstHeight_ = 0;
+  std::vector<std::int32_t> columns_;  // byte offset in a source row of each destination column
+  std::vector<std::int32_t> rows_;     // source row of each destination row
+  int wholeReads_ = 0;  // leading columns whose four-byte read stays inside the row
+};
+
+}  // namespace picture
