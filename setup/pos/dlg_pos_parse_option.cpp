@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/profile/profile_session.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_panel.h"
@@ -188,6 +189,12 @@ void CDlgPosParseOption::OnCountChange() {
 }
 
 void CDlgPosParseOption::OnOkButton() {
+  if (m_pDevices && !StoreOptions()) {
+    // The device's file refused the write: the operator is told and the
+    // popup keeps what was ticked and typed.
+    AfxMessageBox(SkinText(kTextSettingsNotSaved), MB_OK);
+    return;
+  }
   if (m_pNameEdit && m_pName) {
     CString text;
     m_pNameEdit->GetWindowText(text);
@@ -198,7 +205,20 @@ void CDlgPosParseOption::OnOkButton() {
       std::memcpy(m_pName, name.c_str(), name.size() + 1);
     }
   }
-  if (m_pDevices) {
+  EndDialog(IDOK);
+}
+
+// The device library writes each option to the device's file on its own
+// and says nothing of a refused write; here the options replace the file
+// together, and the result is known.
+BOOL CDlgPosParseOption::StoreOptions() {
+  char folder[MAX_PATH + 1] = {};
+  GetCurrentDirectory(MAX_PATH, folder);
+  CString file;
+  file.Format("%s\\DV\\devtype%d.ini", folder, m_nDevice);
+  dvr::ProfileWriteSession save(file.GetString());
+  if (!save.active()) return FALSE;
+  {
     m_pDevices->SetIgnoreRepeat(m_nDevice, Ticked(m_pIgnoreRepeat));
     m_pDevices->SetUseXML(m_nDevice, Ticked(m_pXml));
     m_pDevices->SetUseRtrim(m_nDevice, Ticked(m_pRtrim));
@@ -211,5 +231,5 @@ void CDlgPosParseOption::OnOkButton() {
       m_pDevices->SetSubDeviceCount(m_nDevice, LeadingNumber(count));
     }
   }
-  EndDialog(IDOK);
+  return save.Flush();
 }

@@ -61,6 +61,7 @@ class CDlgPosParseOption : public CDlgPopup {
   afx_msg void OnDestroy();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnOkButton();
+  BOOL StoreOptions();
   afx_msg void OnCountChange();
   DECLARE_MESSAGE_MAP()
 

@@ -2,11 +2,13 @@
 // order) and the parse options popup of a device.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_parse_option.h"
 #include "setup/pos/dlg_pos_section.h"
@@ -310,6 +312,34 @@ TEST_F(ParseOptionTest, CloseChangesNothing) {
   EXPECT_EQ(popup.DoModal(), IDCANCEL);
   EXPECT_EQ(std::string(name_), "dev2");
   EXPECT_EQ(FileBytes(DeviceFile(2)), before);
+}
+
+TEST_F(ParseOptionTest, ADeviceFileThatRefusesTheWriteIsSaidAndThePopupKeepsWhatWasEntered) {
+  namespace fs = std::filesystem;
+  const std::string before = FileBytes(DeviceFile(2));
+  fs::permissions(Host(DeviceFile(2)), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  dvr::script::AnswerMessageBox(IDOK);
+  Popup popup;
+  Open(popup);
+  popup.steps = {
+      [](Popup& p) { ClickOn(p.GetControl(kParseXmlId)); },
+      [](Popup& p) {
+        p.GetControl(kParseNameId)->SetWindowText("other");
+        ClickOn(p.GetControl(kParseOkId));
+      },
+      [](Popup& p) {
+        EXPECT_FALSE(Ticked(p, kParseXmlId));
+        EXPECT_EQ(TextOf(p.GetControl(kParseNameId)), "other");
+      },
+  };
+  EXPECT_EQ(popup.DoModal(), kStayedOpen);
+  fs::permissions(Host(DeviceFile(2)), fs::perms::owner_write, fs::perm_options::add);
+  ASSERT_EQ(dvr::script::Asked().size(), 1u);
+  EXPECT_EQ(dvr::script::Asked()[0].text, SkinText(kTextSettingsNotSaved));
+  EXPECT_EQ(std::string(name_), "dev2");
+  EXPECT_EQ(FileBytes(DeviceFile(2)), before);
+  dvr::script::Reset();
 }
 
 TEST_F(PosPageTest, ADoubleClickOpensTheParseOptionsAndOkRenamesTheRows) {

@@ -330,12 +330,19 @@ void CDlgPosSection::OnOK() {
 
 BOOL CDlgPosSection::Save() {
   if (!m_pList || !m_pList->GetSafeHwnd()) return TRUE;
+  if (m_nKind != kSectionHideString && !m_pPyrrin) return TRUE;
+  // The device library writes each entry to the device's file key by key
+  // and a refused write only drops its entry; the rows and the count
+  // replace the file together here, and a file that cannot be written
+  // fails the save instead of losing rows without a word.
+  const std::string file = HideStringFile();
+  dvr::ProfileWriteSession save(file.c_str());
+  if (!save.active()) return FALSE;
   if (m_nKind == kSectionHideString) {
     if (!SaveHideStrings()) return FALSE;
     if (m_pPyrrin) m_pPyrrin->SetSectionLength(m_nDevice, m_nKind, m_pList->GetItemCount());
-    return TRUE;
+    return save.Flush();
   }
-  if (!m_pPyrrin) return TRUE;
   int written = 0;
   for (int i = 0; i < m_pList->GetItemCount(); ++i) {
     PosSectionRow* row = RowAt(i);
@@ -358,7 +365,7 @@ BOOL CDlgPosSection::Save() {
     if (stored) ++written;
   }
   m_pPyrrin->SetSectionLength(m_nDevice, m_nKind, written);
-  return TRUE;
+  return save.Flush();
 }
 
 std::string CDlgPosSection::HideStringFile() const {

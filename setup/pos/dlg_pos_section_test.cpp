@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -266,32 +267,52 @@ TEST_F(SectionList, HiddenStringsRewriteTheirCountAndKeys) {
             dvr::testing::kStayedOpen);
 }
 
-TEST_F(SectionList, AHiddenStringsFileThatRefusesTheWriteIsSaidAndTheListStaysOpen) {
-  PutDeviceFile("[HIDESTRING]\nTOT=2\n1=one\n2=two\n");
-  const std::string before = DeviceFileText();
+// A device file that refuses the write: the operator is told, the list
+// stays open with what was edited, and the file is as it was. The entries
+// of kinds 1 to 8 go through the device library, which drops an entry it
+// cannot write; the hidden strings are written by the popup itself.
+TEST_F(SectionList, ADeviceFileThatRefusesTheWriteIsSaidAndTheListStaysOpen) {
   namespace fs = std::filesystem;
-  fs::permissions(Host(kDeviceFile), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
-  dvr::script::AnswerMessageBox(IDOK);
-  std::string shown;
-  const int result = Run(kSectionHideString, {[](Section& s) {
-                                                SelectRow(s, 0);
-                                                ClickOn(s.GetDlgItem(kSectionDelete));
-                                              },
-                                              [](Section& s) { ClickOn(s.GetDlgItem(kSectionOk)); },
-                                              [&shown](Section& s) {
-                                                for (int row = 0; row < List(s).GetItemCount(); ++row) {
-                                                  shown += Cell(s, row, 0) + ";";
-                                                }
-                                              }});
-  fs::permissions(Host(kDeviceFile), fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(result, dvr::testing::kStayedOpen);
-  EXPECT_EQ(shown, "two;");
-  std::vector<std::string> told;
-  for (const auto& asked : dvr::script::Asked()) told.push_back(asked.text);
-  EXPECT_EQ(told, std::vector<std::string>{SkinText(kTextSettingsNotSaved)});
-  EXPECT_EQ(DeviceFileText(), before);
-  dvr::script::Reset();
+  const struct {
+    int kind;
+    std::function<void(CPyrrinExt&)> fill;
+    std::string left;  // what the one row left after the first is deleted shows
+  } cases[] = {
+      {kSectionHideString, [](CPyrrinExt&) { PutDeviceFile("[HIDESTRING]\nTOT=2\n1=one\n2=two\n"); }, "two"},
+      {3,
+       [](CPyrrinExt& p) {
+         p.SetSectionData(kDevice, 3, 0, 0x10, 0x00, "ONE", 0, 3, nullptr);
+         p.SetSectionData(kDevice, 3, 1, 0x10, 0x00, "TWO", 0, 3, nullptr);
+         p.SetSectionLength(kDevice, 3, 2);
+       },
+       "TWO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    c.fill(pyrrin_);
+    const std::string before = DeviceFileText();
+    fs::permissions(Host(kDeviceFile), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    dvr::script::AnswerMessageBox(IDOK);
+    std::string shown;
+    const int result = Run(c.kind, {[](Section& s) {
+                                      SelectRow(s, 0);
+                                      ClickOn(s.GetDlgItem(kSectionDelete));
+                                    },
+                                    [](Section& s) { ClickOn(s.GetDlgItem(kSectionOk)); },
+                                    [&shown](Section& s) {
+                                      ASSERT_EQ(List(s).GetItemCount(), 1);
+                                      for (int column = 0; column < 8; ++column) shown += Cell(s, 0, column) + ";";
+                                    }});
+    fs::permissions(Host(kDeviceFile), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(result, dvr::testing::kStayedOpen);
+    EXPECT_NE(shown.find(c.left), std::string::npos) << shown;
+    std::vector<std::string> told;
+    for (const auto& asked : dvr::script::Asked()) told.push_back(asked.text);
+    EXPECT_EQ(told, std::vector<std::string>{SkinText(kTextSettingsNotSaved)});
+    EXPECT_EQ(DeviceFileText(), before);
+    dvr::script::Reset();
+  }
 }
 
 TEST_F(SectionList, ACountAboveTheKeysListsTheMissingStringsEmpty) {
