@@ -48,8 +48,10 @@ bool TakeLocked(ThreadQueue& q, HWND filter, UINT filterMin, UINT filterMax, boo
     if (hwnd == kKeyboardWindowPending) {
       hwnd = KeyboardWindowLocked(q);
       if (!hwnd) {
-        // Nothing of this thread can take the key any more.
-        it = remove ? q.posted.erase(it) : it + 1;
+        // Nothing of this thread can take the key: a call that would have
+        // taken it drops it; a narrower one leaves it for the thread's loop.
+        const bool drop = remove && !filter && InRange(it->message, filterMin, filterMax);
+        it = drop ? q.posted.erase(it) : it + 1;
         continue;
       }
     }
