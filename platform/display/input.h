@@ -12,10 +12,13 @@
 // top-level window. A second press of the same button on the same window
 // of a CS_DBLCLKS class within GetDoubleClickTime and SM_CXDOUBLECLK /
 // SM_CYDOUBLECLK becomes WM_xBUTTONDBLCLK. Windows of a disabled top-level
-// window (a modal dialog's owner) get no mouse input. Keys go to the focus
-// window of the foreground window's thread (or the foreground window
-// itself); with Alt down as WM_SYSKEYDOWN/UP. The wheel goes to the focus
-// window, else to the window under the pointer. Mouse and key messages
+// window (a modal dialog's owner) get no mouse input. Keys are queued, in
+// the order they were typed, to the foreground window's thread, and go to
+// the window that has that thread's focus when the thread takes them
+// (else its active window, else the foreground window), so keys typed
+// right after a click follow the focus the click gives however late the
+// thread handles it; with Alt down as WM_SYSKEYDOWN/UP. The wheel goes to
+// the focus window, else to the window under the pointer. Mouse messages
 // are posted to the window's thread.
 //
 // GetAsyncKeyState answers the state after the last event that entered;

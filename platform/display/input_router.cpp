@@ -177,7 +177,7 @@ void Route(int kind, Button button, POINT screen) {
   }
 }
 
-// The window keys go to: the foreground window's thread's focus.
+// The window the wheel goes to: the foreground window's thread's focus.
 HWND KeyboardTarget() {
   HWND foreground = GetForegroundWindow();
   if (!foreground || !IsWindow(foreground)) return HWND();
@@ -187,6 +187,17 @@ HWND KeyboardTarget() {
   ui::ThreadQueue* q = ui::QueueOfLocked(w->threadId);
   if (q && q->focus && ui::FindLocked(q->focus)) return q->focus;
   return foreground;
+}
+
+// The thread keys go to: the foreground window's, 0 when there is none.
+// The window within it is chosen when that thread takes the key, not now:
+// a click queued before the key may still move the focus.
+DWORD KeyboardThread() {
+  HWND foreground = GetForegroundWindow();
+  if (!foreground) return 0;
+  std::lock_guard lock(ui::UiLock());
+  ui::Window* w = ui::FindLocked(foreground);
+  return w ? w->threadId : 0;
 }
 
 }  // namespace
@@ -266,8 +277,8 @@ void Key(BYTE vk, bool down, bool extended) {
     alt = (keys[VK_MENU] & 0x80) != 0;
     ctrl = (keys[VK_CONTROL] & 0x80) != 0;
   }
-  HWND target = KeyboardTarget();
-  if (!target) return;
+  const DWORD thread = KeyboardThread();
+  if (!thread) return;
   const bool sys = alt && !ctrl;
   const UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
   LPARAM lParam = 1;
@@ -280,30 +291,30 @@ void Key(BYTE vk, bool down, bool extended) {
   if (vk == VK_LCONTROL || vk == VK_RCONTROL) plain = VK_CONTROL;
   if (vk == VK_LMENU || vk == VK_RMENU) plain = VK_MENU;
   if (extended || vk == VK_RCONTROL || vk == VK_RMENU) lParam |= 1L << 24;
-  PostMessage(target, message, plain, lParam);
+  PostKeyboardMessage(thread, message, plain, lParam);
 }
 
 void Text(const std::string& utf8) {
   std::lock_guard events(EventLock());
-  HWND target = KeyboardTarget();
-  if (!target) return;
-  for (unsigned char c : utf8) PostMessage(target, WM_CHAR, c, 1);
+  const DWORD thread = KeyboardThread();
+  if (!thread) return;
+  for (unsigned char c : utf8) PostKeyboardMessage(thread, WM_CHAR, c, 1);
 }
 
 void ImeText(const std::string& utf8) {
   std::lock_guard events(EventLock());
-  HWND target = KeyboardTarget();
-  if (!target) return;
+  const DWORD thread = KeyboardThread();
+  if (!thread) return;
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     length = std::min(length, utf8.size() - i);
     if (length == 1 && lead < 0x80) {
-      PostMessage(target, WM_CHAR, lead, 1);
+      PostKeyboardMessage(thread, WM_CHAR, lead, 1);
     } else {
       WPARAM packed = 0;
       for (std::size_t k = 0; k < length; ++k) packed |= static_cast<WPARAM>(static_cast<unsigned char>(utf8[i + k])) << (8 * k);
-      PostMessage(target, WM_IME_CHAR, packed, 1);
+      PostKeyboardMessage(thread, WM_IME_CHAR, packed, 1);
     }
     i += length;
   }

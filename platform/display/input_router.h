@@ -21,7 +21,7 @@ void MouseLeftDisplay();
 // Ctrl and Alt keys' always do.
 void Key(BYTE vk, bool down, bool extended = false);
 // Characters no key produces (UTF-8): posted as WM_CHAR, one per byte, to
-// the keyboard's window.
+// the keyboard's window (chosen as a key's is, when it is taken).
 void Text(const std::string& utf8);
 // Characters an input method delivered (UTF-8) to the keyboard's window:
 // ASCII as WM_CHAR, every other character as one WM_IME_CHAR whose wParam

@@ -38,6 +38,8 @@ LRESULT CALLBACK Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (message == WM_LBUTTONUP && GetCapture() == hwnd) ReleaseCapture();
   // A group box: the point belongs to what lies beneath it.
   if (message == WM_NCHITTEST && GetWindowLongPtr(hwnd, GWLP_USERDATA) == 2) return HTTRANSPARENT;
+  // A field: a click into it takes the keyboard when the loop handles it, as an edit does.
+  if (message == WM_LBUTTONDOWN && GetWindowLongPtr(hwnd, GWLP_USERDATA) == 3) SetFocus(hwnd);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -185,6 +187,68 @@ TEST_F(InputTest, KeysGoToTheFocusAndBecomeCharacters) {
   dvr::inject::KeyUp(VK_LSHIFT);
   Take(WM_KEYUP);
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+// Keys belong to the window that has the keyboard when the program takes
+// them, in the order they were typed: keys typed right after a click into
+// another field, before the loop handled the click, land in that field.
+TEST_F(InputTest, KeysTypedBeforeAClickIsHandledFollowIt) {
+  const struct {
+    const char* name;
+    void (*type)();
+    std::string expected;
+  } kCases[] = {
+      {"typed keys", [] { dvr::inject::TypeText("pw\xC3\xA9"); }, "pw\xC3\xA9"},
+      {"input method", [] { dvr::display::ImeText("p\xE2\x82\xAC"); }, "p\xE2\x82\xAC"},
+      {"program's keys",
+       [] {
+         keybd_event('7', 0, 0, 0);
+         keybd_event('7', 0, KEYEVENTF_KEYUP, 0);
+       },
+       "7"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_got.clear();
+    HWND profile = Child(0, 0, 50, 20, 3), password = Child(0, 30, 50, 20, 3);
+    SetFocus(profile);
+    POINT at{10, 10};
+    ClientToScreen(password, &at);
+    dvr::inject::Click(at.x, at.y);
+    c.type();
+    std::string typed;
+    for (const Got& g : Take(WM_CHAR)) {
+      EXPECT_EQ(g.hwnd, password) << g.wParam;
+      typed += static_cast<char>(g.wParam);
+    }
+    EXPECT_EQ(typed, c.expected);
+    DestroyWindow(profile);
+    DestroyWindow(password);
+  }
+}
+
+// A key waiting while its window goes is not lost: it goes to whatever has
+// the keyboard when it is taken, else to the active window.
+TEST_F(InputTest, AQueuedKeyOutlivesTheFieldItWasTypedInto) {
+  SetActiveWindow(main_);
+  HWND field = Child(0, 0, 50, 20, 3), next = Child(0, 30, 50, 20, 3);
+  SetFocus(field);
+  dvr::inject::PressKey('A');
+  DestroyWindow(field);
+  std::vector<Got> downs = Take(WM_KEYDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0].hwnd, main_);
+
+  // A window filter sees the key only once it is that window's.
+  g_got.clear();
+  SetFocus(main_);
+  dvr::inject::PressKey('B');
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, next, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  SetFocus(next);
+  ASSERT_TRUE(PeekMessage(&msg, next, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, next);
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>('B'));
 }
 
 // What an input method delivers: ASCII as characters, any other character

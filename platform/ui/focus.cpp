@@ -5,12 +5,13 @@
 #include "platform/ui/ui_internal.h"
 
 namespace dvr::ui {
-namespace {
 
 HWND& ForegroundLocked() {
   static HWND foreground;
   return foreground;
 }
+
+namespace {
 
 // Under UiLock: the window when it is a live window of the calling thread.
 Window* OwnWindowLocked(HWND hwnd) {

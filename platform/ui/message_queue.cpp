@@ -26,15 +26,42 @@ bool FilterWindowValidLocked(HWND filter) {
   return !filter || filter == HWND_THREAD_MESSAGES || FindLocked(filter);
 }
 
+// The window of a queued keyboard message until the thread takes it. No
+// window has it: handles are handed out upwards from a low number.
+constexpr HWND kKeyboardWindowPending{0xFFFFFFFEu};
+
+// Under UiLock: the window a keyboard message taken now goes to, or NULL.
+HWND KeyboardWindowLocked(const ThreadQueue& q) {
+  for (HWND candidate : {q.focus, q.active}) {
+    Window* w = candidate ? FindLocked(candidate) : nullptr;
+    if (w && w->threadId == q.threadId) return candidate;
+  }
+  Window* w = ForegroundLocked() ? FindLocked(ForegroundLocked()) : nullptr;
+  return w && w->threadId == q.threadId ? w->hwnd : HWND();
+}
+
 // Under UiLock: the next message for the filter, in Windows order: posted
 // messages, then WM_QUIT, then WM_PAINT, then a due timer.
 bool TakeLocked(ThreadQueue& q, HWND filter, UINT filterMin, UINT filterMax, bool remove, MSG* out) {
-  for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-    if (InRange(it->message, filterMin, filterMax) && PassesWindowFilterLocked(it->hwnd, filter)) {
+  for (auto it = q.posted.begin(); it != q.posted.end();) {
+    HWND hwnd = it->hwnd;
+    if (hwnd == kKeyboardWindowPending) {
+      hwnd = KeyboardWindowLocked(q);
+      if (!hwnd) {
+        // Nothing of this thread can take the key: a call that would have
+        // taken it drops it; a narrower one leaves it for the thread's loop.
+        const bool drop = remove && !filter && InRange(it->message, filterMin, filterMax);
+        it = drop ? q.posted.erase(it) : it + 1;
+        continue;
+      }
+    }
+    if (InRange(it->message, filterMin, filterMax) && PassesWindowFilterLocked(hwnd, filter)) {
       *out = *it;
+      out->hwnd = hwnd;
       if (remove) q.posted.erase(it);
       return true;
     }
+    ++it;
   }
   if (q.quit) {
     *out = MSG{HWND(), WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, GetTickCount(), {0, 0}};
@@ -213,6 +240,19 @@ LONG GetMessageTime() {
   auto q = CurrentQueue();
   std::lock_guard lock(UiLock());
   return static_cast<LONG>(q->last.time);
+}
+
+BOOL dvr::PostKeyboardMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  POINT pt{};
+  GetCursorPos(&pt);
+  std::lock_guard lock(UiLock());
+  ThreadQueue* q = QueueOfLocked(threadId);
+  if (!q) {
+    SetLastError(ERROR_INVALID_THREAD_ID);
+    return FALSE;
+  }
+  PushLocked(*q, kKeyboardWindowPending, message, wParam, lParam, pt);
+  return TRUE;
 }
 
 int dvr::RemovePostedMessages(HWND hwnd, UINT message, WPARAM wParam) {

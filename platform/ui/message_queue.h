@@ -118,4 +118,13 @@ namespace dvr {
 // number the host hands to the next socket at once).
 int RemovePostedMessages(HWND hwnd, UINT message, WPARAM wParam);
 
+// Queues a keyboard message (key or character) for a thread, behind what
+// came before it. Its window is chosen when the thread takes it: the
+// thread's focus window then, else its active window, else the foreground
+// window when it is the thread's; with none of them it is dropped. So a
+// key typed after a click belongs to the field the click gives the
+// keyboard, however late the thread handles the click. FALSE with
+// ERROR_INVALID_THREAD_ID for a thread without a queue.
+BOOL PostKeyboardMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+
 }  // namespace dvr

@@ -115,6 +115,9 @@ ThreadQueue* QueueOfLocked(DWORD threadId);
 // Wakes the queue's waiters. May be called with UiLock held.
 void Wake(ThreadQueue& queue);
 
+// Under UiLock: the window SetForegroundWindow last named (may have died).
+HWND& ForegroundLocked();
+
 // Under UiLock: the live window of this process, or null.
 Window* FindLocked(HWND hwnd);
 std::unordered_map<HWND, std::shared_ptr<Window>>& WindowsLocked();
