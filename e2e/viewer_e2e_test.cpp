@@ -262,6 +262,9 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
   ASSERT_NO_FATAL_FAILURE(LogIn(login));
   unsigned long main = WaitMain();
   ASSERT_NE(main, 0u) << run.Errors();
+  // The main window takes clicks once the login window, which holds it
+  // disabled while it shows, has gone.
+  ASSERT_TRUE(x_->WaitNoWindowId(login, 60)) << "the login window stays\n" << x_->Describe();
 
   std::vector<CellLook> seen, page1;
   Press(main, kButtonSplit1 + 1);  // 4
@@ -376,6 +379,7 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
 
   main = WaitMain();
   ASSERT_NE(main, 0u);
+  ASSERT_TRUE(x_->WaitNoWindowId(login, 60)) << "the login window stays\n" << x_->Describe();
   // Exit asks first; Enter answers the question's default, Yes.
   const std::vector<unsigned long> before = x_->AllWindows();
   Press(main, kButtonExit);
@@ -387,7 +391,9 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfileAndExit) {
         return question != 0;
       },
       20))
-      << "Exit asked nothing";
+      << "Exit asked nothing (the window saved as "
+      << (x_->Capture(main).SavePng(snapshots_ / "after_exit.png"), "after_exit.png") << ")\n"
+      << x_->Describe();
   ASSERT_TRUE(x_->WaitSettled(question));
   x_->Focus(question);
   x_->Keys({"Return"});
