@@ -10,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,29 +62,7 @@ std::string WithKey(std::string text, const std::string& section, const std::str
   return text.insert(text.find('\n', start) + 1, key + "=" + value + "\n");
 }
 
-// "section/key: before -> after" for every key whose value differs, in
-// section and key order ("(none)" for a key one side lacks).
-std::vector<std::string> Changes(const std::string& before, const std::string& after) {
-  const auto a = IniAsMap(before), b = IniAsMap(after);
-  std::set<std::pair<std::string, std::string>> keys;
-  for (const auto* m : {&a, &b}) {
-    for (const auto& [section, entries] : *m) {
-      for (const auto& [key, value] : entries) keys.insert({section, key});
-    }
-  }
-  auto value = [](const corvane::testing::IniMap& m, const std::string& s, const std::string& k) {
-    auto section = m.find(s);
-    if (section == m.end()) return std::string("(none)");
-    auto entry = section->second.find(k);
-    return entry == section->second.end() ? std::string("(none)") : entry->second;
-  };
-  std::vector<std::string> changes;
-  for (const auto& [s, k] : keys) {
-    const std::string from = value(a, s, k), to = value(b, s, k);
-    if (from != to) changes.push_back(s + "/" + k + ": " + from + " -> " + to);
-  }
-  return changes;
-}
+using corvane::testing::KeyChanges;
 
 size_t LogRecords() {
   fs::path log;
@@ -203,7 +180,7 @@ class OkWithoutEdits : public IpCameraTest {
     size_t popupRecords = 0;
     EXPECT_EQ(OpenAndConfirm(c, &popupRecords), IDOK);
     EXPECT_EQ(dvr::script::Asked().size(), 0u) << dvr::script::Asked().front().text;
-    EXPECT_EQ(Changes(before, FileText()), c.rewrites);
+    EXPECT_EQ(KeyChanges(before, FileText()), c.rewrites);
     EXPECT_EQ(popupRecords, c.popupRecords);
     // Camera 1 is shown first; the page's OK logs each camera shown.
     EXPECT_EQ(LogRecords() - popupRecords, c.camera > 0 ? 2u : 1u);

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -53,29 +52,7 @@ std::string FullSample() {
   return all.str();
 }
 
-// "section/key: before -> after" for every key whose value differs, in
-// section and key order ("(none)" for a key one side lacks).
-std::vector<std::string> Changes(const std::string& before, const std::string& after) {
-  const auto a = IniAsMap(before), b = IniAsMap(after);
-  std::set<std::pair<std::string, std::string>> keys;
-  for (const auto* m : {&a, &b}) {
-    for (const auto& [section, entries] : *m) {
-      for (const auto& [key, value] : entries) keys.insert({section, key});
-    }
-  }
-  auto value = [](const corvane::testing::IniMap& m, const std::string& s, const std::string& k) {
-    auto section = m.find(s);
-    if (section == m.end()) return std::string("(none)");
-    auto entry = section->second.find(k);
-    return entry == section->second.end() ? std::string("(none)") : entry->second;
-  };
-  std::vector<std::string> changes;
-  for (const auto& [s, k] : keys) {
-    const std::string from = value(a, s, k), to = value(b, s, k);
-    if (from != to) changes.push_back(s + "/" + k + ": " + from + " -> " + to);
-  }
-  return changes;
-}
+using corvane::testing::KeyChanges;
 
 struct Case {
   const char* name;
@@ -175,7 +152,7 @@ class OkWithoutEdits : public ::testing::Test {
     }
     EXPECT_EQ(result, c.page == 3 ? IDCANCEL : IDOK);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
-    EXPECT_EQ(Changes(before, FileText()), c.rewrites);
+    EXPECT_EQ(KeyChanges(before, FileText()), c.rewrites);
     vizedod::UnloadSkin();
     CWnd::DeleteTempMap();
   }

@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/files/file_api.h"
 #include "platform/files/host_path.h"
@@ -85,6 +89,28 @@ IniMap IniAsMap(const std::string& text) {
   IniMap map;
   for (const auto& e : ParseIni(text)) map[Lower(e.section)][Lower(e.key)] = e.value;
   return map;
+}
+
+std::vector<std::string> KeyChanges(const std::string& before, const std::string& after) {
+  const IniMap a = IniAsMap(before), b = IniAsMap(after);
+  std::set<std::pair<std::string, std::string>> keys;
+  for (const IniMap* m : {&a, &b}) {
+    for (const auto& [section, entries] : *m) {
+      for (const auto& [key, value] : entries) keys.insert({section, key});
+    }
+  }
+  auto value = [](const IniMap& m, const std::string& s, const std::string& k) {
+    auto section = m.find(s);
+    if (section == m.end()) return std::string("(none)");
+    auto entry = section->second.find(k);
+    return entry == section->second.end() ? std::string("(none)") : entry->second;
+  };
+  std::vector<std::string> changes;
+  for (const auto& [s, k] : keys) {
+    const std::string from = value(a, s, k), to = value(b, s, k);
+    if (from != to) changes.push_back(s + "/" + k + ": " + from + " -> " + to);
+  }
+  return changes;
 }
 
 std::vector<std::string> KeysOf(const std::string& text, const std::string& section) {

@@ -29,6 +29,10 @@ std::vector<IniEntry> ParseIni(const std::string& text);
 // section (lower case) -> key (lower case) -> value.
 using IniMap = std::map<std::string, std::map<std::string, std::string>>;
 IniMap IniAsMap(const std::string& text);
+// "section/key: before -> after" for every key whose value differs, in
+// section and key order ("(none)" for a key one side lacks): what a save
+// changed in a settings file.
+std::vector<std::string> KeyChanges(const std::string& before, const std::string& after);
 // Keys of one section (any case) in file order.
 std::vector<std::string> KeysOf(const std::string& text, const std::string& section);
 
