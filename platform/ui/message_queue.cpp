@@ -206,8 +206,10 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return PostRemote(hwnd, message, wParam, lParam);
 }
 
-BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (threadId == GetCurrentThreadId()) CurrentQueue();
+namespace {
+
+// Posts to a thread's queue with `hwnd` as the message's window.
+BOOL PostToThread(DWORD threadId, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   POINT pt{};
   GetCursorPos(&pt);
   std::lock_guard lock(UiLock());
@@ -216,8 +218,15 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     SetLastError(ERROR_INVALID_THREAD_ID);
     return FALSE;
   }
-  PushLocked(*q, HWND(), message, wParam, lParam, pt);
+  PushLocked(*q, hwnd, message, wParam, lParam, pt);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (threadId == GetCurrentThreadId()) CurrentQueue();
+  return PostToThread(threadId, HWND(), message, wParam, lParam);
 }
 
 void PostQuitMessage(int exitCode) {
@@ -243,16 +252,7 @@ LONG GetMessageTime() {
 }
 
 BOOL dvr::PostKeyboardMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  POINT pt{};
-  GetCursorPos(&pt);
-  std::lock_guard lock(UiLock());
-  ThreadQueue* q = QueueOfLocked(threadId);
-  if (!q) {
-    SetLastError(ERROR_INVALID_THREAD_ID);
-    return FALSE;
-  }
-  PushLocked(*q, kKeyboardWindowPending, message, wParam, lParam, pt);
-  return TRUE;
+  return PostToThread(threadId, kKeyboardWindowPending, message, wParam, lParam);
 }
 
 int dvr::RemovePostedMessages(HWND hwnd, UINT message, WPARAM wParam) {
