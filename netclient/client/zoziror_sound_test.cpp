@@ -70,6 +70,9 @@ TEST_F(ClientSound, TwoWayAudioBothWays) {
   std::vector<BYTE> duplex = Concat(mode);
   EXPECT_EQ(std::string(duplex.begin(), duplex.end()), "02D");  // after the code "AD"
   ASSERT_TRUE(WaitCount("sound", QST_CONNECTED));
+  // The client's connect completes before the simulator has accepted; bytes
+  // sent in between find no connection and are dropped.
+  ASSERT_TRUE(sim->WaitForAccepted(Port::kSound, 1, 10s));
 
   std::vector<BYTE> tone = recorder_sim::TonePcm(400), other(200, 0x22);
   sim->SendRaw(Port::kSound, recorder_sim::PcmSoundPacket(5, other));
@@ -120,6 +123,7 @@ TEST_F(ClientSound, OlderRecordersTakeTheModeOnTheLiveSession) {
   std::vector<BYTE> listen = Concat(mode);
   EXPECT_NE(std::string(listen.begin(), listen.end()).find("02L"), std::string::npos);
   ASSERT_TRUE(WaitCount("sound", QST_CONNECTED));
+  ASSERT_TRUE(sim->WaitForAccepted(Port::kSound, 1, 10s));
   std::vector<BYTE> tone = recorder_sim::TonePcm(300);
   sim->SendRaw(Port::kSound, recorder_sim::PcmSoundPacket(2, tone));
   ASSERT_TRUE(WaitCount("sound", 30));
