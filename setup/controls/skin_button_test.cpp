@@ -2,6 +2,8 @@
 // input and judged by their pixels and what their parent hears.
 #include "setup/controls/skin_button.h"
 
+#include <cstdlib>
+
 #include "outside/vizedod/ordinals.h"
 #include "setup/controls/skin_test_window.h"
 
@@ -163,6 +165,28 @@ TEST_F(SkinButtonTest, CheckBoxWithoutDisabledImagesShowsTheEnabledOnes) {
   check.SetCheck(BST_UNCHECKED);
   SkinTestWindow::Pump();
   EXPECT_EQ(SkinTestWindow::PixelAt(check, 8, 10), kUnchecked);
+}
+
+// A push button whose skin has no disabled image shows its enabled image
+// greyed while disabled: its picture may carry the caption (the section
+// buttons' do), so the face alone must tell that it cannot be pressed.
+TEST_F(SkinButtonTest, PushButtonWithoutADisabledImageShowsItsImageGreyedWhileDisabled) {
+  CSkinButton button;
+  ASSERT_TRUE(button.Create("", CRect(20, 20, 80, 40), &parent, 118));
+  button.SetBitmaps(picture, &kNormalRect, &kPressedRect, nullptr, nullptr, nullptr, nullptr, CSkinButton::kStretch);
+  SkinTestWindow::Pump();
+  ASSERT_EQ(SkinTestWindow::PixelAt(button, 30, 10), kNormal);
+  button.EnableWindow(FALSE);
+  SkinTestWindow::Pump();
+  const COLORREF greyed = SkinTestWindow::PixelAt(button, 30, 10);
+  EXPECT_NE(greyed, kNormal);
+  // Grey: no colour left, and lighter than the image's own brightness.
+  EXPECT_LE(std::abs(GetRValue(greyed) - GetGValue(greyed)), 8);
+  EXPECT_LE(std::abs(GetBValue(greyed) - GetGValue(greyed)), 8);
+  EXPECT_GT(GetGValue(greyed), GetGValue(kNormal));
+  button.EnableWindow(TRUE);
+  SkinTestWindow::Pump();
+  EXPECT_EQ(SkinTestWindow::PixelAt(button, 30, 10), kNormal);
 }
 
 TEST_F(SkinButtonTest, CheckBoxTogglesOnReleaseOverItAndOnSpaceOnly) {
