@@ -45,3 +45,11 @@ BOOL CGridCellCombo::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseB
   if (drawn && withButton) pDC->DrawFrameControl(button, DFC_SCROLL, DFCS_SCROLLDOWN);
   return drawn;
 }
+
+CSize CGridCellCombo::GetCellExtent(CDC* pDC) {
+  CSize size = CGridCell::GetCellExtent(pDC);
+  // An auto-sized column that measured the text alone would leave the
+  // button on its end ("ROOT" shown as "R...").
+  if (m_pGrid && m_pGrid->IsEditable() && !IsReadOnly()) size.cx += ::GetSystemMetrics(SM_CXVSCROLL);
+  return size;
+}

@@ -22,6 +22,9 @@ class CGridCellCombo : public CGridCell {
   BOOL Edit(int nRow, int nCol, CRect rect, CPoint point, UINT nID, UINT nChar) override;
   void EndEdit() override;
   BOOL Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd = TRUE) override;
+  // The text's extent, and the drop-down button's width beside it where
+  // Draw shows the button.
+  CSize GetCellExtent(CDC* pDC) override;
 
  protected:
   CStringArray m_Strings;

@@ -256,4 +256,23 @@ TEST_F(GridEditor, OnlyAnEditableComboCellShowsItsButton) {
   EXPECT_FALSE(buttonShows());
 }
 
+// An auto-sized column gives the text its room beside the drop-down
+// button, where Draw puts it; a cell that shows no button needs none.
+TEST_F(GridEditor, AutoSizeMakesRoomForTheComboButton) {
+  auto* cell = MakeCombo(2, 3, CBS_DROPDOWNLIST, "ROOT");
+  CDC* dc = grid.GetDC();
+  const int text = cell->GetTextExtent("ROOT", dc).cx;
+  grid.ReleaseDC(dc);
+  const int button = GetSystemMetrics(SM_CXVSCROLL);
+  ASSERT_TRUE(grid.AutoSizeColumn(3, GRID_AUTOSIZE_DATA));
+  EXPECT_EQ(grid.GetColumnWidth(3), text + button);
+  grid.SetItemState(2, 3, grid.GetItemState(2, 3) | GCS_READONLY);
+  ASSERT_TRUE(grid.AutoSizeColumn(3, GRID_AUTOSIZE_DATA));
+  EXPECT_EQ(grid.GetColumnWidth(3), text);
+  grid.SetItemState(2, 3, grid.GetItemState(2, 3) & ~GCS_READONLY);
+  grid.SetEditable(FALSE);
+  ASSERT_TRUE(grid.AutoSizeColumn(3, GRID_AUTOSIZE_DATA));
+  EXPECT_EQ(grid.GetColumnWidth(3), text);
+}
+
 }  // namespace
