@@ -153,6 +153,22 @@ void PanelPiece(HDC dc, const RECT& r) {
   Fill(dc, r.left + 4, r.top + 4, r.left + 5, r.top + 5, kPanelDot);
 }
 
+// Kind 13 is both a tab row's buttons and the pattern of the panel the
+// tabs open onto (the event action popup fills its background with state
+// 1): state 1 is the panel's pattern, repeating seamlessly and framed by
+// nothing, so the labels standing on it read as on every other panel; the
+// chosen tab (2) and a disabled one (3) are framed faces; 4 the mask.
+void TabImage(HDC dc, const RECT& r, int state) {
+  if (state == 4) return ButtonImage(dc, r, 4, {kButtonAlt, kButtonAltLight, kButtonAltPressed});
+  if (state == 1) {
+    for (int y = r.top; y < r.bottom; y += 8) {
+      for (int x = r.left; x < r.right; x += 8) PanelPiece(dc, RECT{x, y, x + 8, y + 8});
+    }
+    return;
+  }
+  ButtonImage(dc, r, state == 3 ? 3 : 1, {kButtonAltLight, kButtonAltLight, kButtonAltLight});
+}
+
 void ComboButton(HDC dc, const RECT& r, int state) {
   if (state == 3) return Fill(dc, r.left, r.top, r.right, r.bottom, kBlack);
   Fill(dc, r.left, r.top, r.right, r.bottom, state == 2 ? kButtonPressed : kButton);
@@ -186,7 +202,11 @@ std::vector<Piece> KindPieces(int kind) {
   const Piece thumb{15, 15, Thumb}, track{15, 15, Track};
   switch (kind) {
     case 0: return button({kButton, kButtonLight, kButtonPressed});
-    case 13: return button({kButtonAlt, kButtonAltLight, kButtonAltPressed});
+    case 13: {
+      P pieces;
+      for (int s = 1; s <= 4; ++s) pieces.push_back({64, 24, [=](HDC dc, const RECT& r) { TabImage(dc, r, s); }});
+      return pieces;
+    }
     case 1: return marks(false);
     case 2: return marks(true);
     case 4: return {arrow(Dir::kLeft), arrow(Dir::kRight), thumb, track};

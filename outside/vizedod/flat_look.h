@@ -20,8 +20,9 @@ struct Strip {
   std::vector<RECT> states;
 };
 
-// The built-in strip of a control kind: 0 and 13 push buttons (normal,
-// pressed, disabled, mask), 1 check box and 2 radio button (checked,
+// The built-in strip of a control kind: 0 push buttons (normal, pressed,
+// disabled, mask), 13 tabs and the panel they open onto (the panel's
+// seamless pattern, chosen tab, disabled tab, mask), 1 check box and 2 radio button (checked,
 // unchecked, checked disabled, unchecked disabled, mask), 4 horizontal
 // scroll bar (first arrow, second arrow, thumb, track), 5 list (vertical
 // bar's four, horizontal bar's four, header background, header separator,
