@@ -38,6 +38,10 @@ constexpr int kCheckStates = 5;
 constexpr int kListImages = 6;
 constexpr int kListStates = 3;
 constexpr int kPanelImages = 11;
+// Where a group panel writes its label, from the panel's top left; the
+// group's gap in the layout leaves the line free for it.
+constexpr int kGroupCaptionX = 6;
+constexpr int kGroupCaptionY = 4;
 
 // The cursor's item size before the width mode and the kind change it.
 constexpr int kDefaultItemWidth = 200;
@@ -298,6 +302,13 @@ std::unique_ptr<CWnd> CDlgIpCamera::MakeContentControl(const CContentItem& item,
       if (!panel->Create(nullptr, "", kPanelStyle | (border ? WS_BORDER : 0), at, this, id)) return nullptr;
       panel->SetBitmap(picture, piece[0]);
       panel->SetFont(&m_ContentFont, TRUE);
+      // The group's label says what its fields are for ("Camera 3
+      // connection"): without it the page is a box of bare fields.
+      item.GetLabel(text, sizeof text);
+      if (text[0]) {
+        m_GroupCaptions.emplace_back(text);
+        panel->SetTextPos(kGroupCaptionX, kGroupCaptionY, m_GroupCaptions.back().c_str());
+      }
       return panel;
     }
     case kContentEdit:
@@ -664,6 +675,7 @@ void CDlgIpCamera::OnCloseClicked() { OnCancel(); }
 
 void CDlgIpCamera::DestroyContents() {
   m_Controls.clear();
+  m_GroupCaptions.clear();
   m_Items.clear();
   m_Rows.clear();
 }

@@ -34,6 +34,7 @@
 // Threads: the GUI thread.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,9 @@ class CDlgIpCamera : public CDlgPopup {
   std::vector<std::unique_ptr<CWnd>> m_Controls;
   std::vector<std::unique_ptr<CContentItem>> m_Items;
   std::vector<LayoutRow> m_Rows;
+  // The group panels' captions; a panel keeps only a pointer to its text
+  // (a deque keeps them in place as more are added).
+  std::deque<std::string> m_GroupCaptions;
   int m_nChannel = 0;
   CFont m_ContentFont;
   LOGFONT m_lfContent{};
