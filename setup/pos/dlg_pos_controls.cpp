@@ -142,7 +142,7 @@ constexpr PosControl kControls[] = {
     {13182, K::kPanel, 699, 0, 2, 0},
     {13183, K::kPanel, 703, 0, 2, 0},
     {13264, K::kPanel, kLiteralHideString, 0, 2, 0},
-    {13266, K::kPanel, 0, 0, 2, 0},
+    {13266, K::kPanel, kTextParsingOrder, 0, 2, 0},
     {13040, K::kPanel, 0, 0, 4, 0},
     {13041, K::kPanel, 611, 0, 4, 0},
     {13067, K::kPanel, 608, 0, 3, 0},

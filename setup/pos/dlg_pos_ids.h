@@ -102,6 +102,8 @@ inline constexpr int kTextNoDevice = 664;
 inline constexpr int kTextMonitorRefused = 670;
 inline constexpr int kTextOverlayOff = 698;
 inline constexpr int kTextOverlayOn = 173;
+// The caption of the parsing order's eight fields (panel 13266).
+inline constexpr int kTextParsingOrder = 20801;
 inline constexpr int kTextProtocols[3] = {724, 725, 726};
 inline constexpr int kTextItemSearch = 776;
 inline constexpr int kTextNoDeviceChosen = 756;
