@@ -49,6 +49,13 @@ void CSkinHeader::DrawSlice(CDC& dc, CBitmap* image, int x, int width, const CRe
   source.SelectObject(old);
 }
 
+CRect CSkinHeader::TitleArea(int nItem) const {
+  CRect rect;
+  GetItemRect(nItem, &rect);
+  rect.DeflateRect(2, 2);
+  return rect;
+}
+
 void CSkinHeader::Draw(CDC& dc, const CRect& client) {
   dc.FillSolidRect(&client, kHeaderGround);
   if (m_pBackground && m_pBackground->GetSafeHandle()) corvane::controls::DrawSkinCutout(dc, client, *m_pBackground, nullptr);
@@ -81,8 +88,7 @@ void CSkinHeader::Draw(CDC& dc, const CRect& client) {
       DrawSlice(dc, m_pBackground, rect.left + 1, 1, rect);
     }
     DrawSlice(dc, m_pSeparator, rect.right - 2, 2, rect);
-    CRect title = rect;
-    title.DeflateRect(2, 2);
+    CRect title = TitleArea(i);
     dc.DrawText(text, -1, &title, kTitleFormat);
   }
   dc.SelectObject(oldFont);

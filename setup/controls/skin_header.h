@@ -15,6 +15,10 @@ class CSkinHeader : public CHeaderCtrl {
   void SetBitmaps(CBitmap* pBackground, CBitmap* pSeparator);
   // The titles' font: face name and height (LOGFONT lfHeight).
   void SetFont(LPCSTR lpszFace, int nHeight);
+  LPCSTR GetFontFace() const { return m_strFace; }
+  int GetFontHeight() const { return m_nFontHeight; }
+  // Where item `nItem`'s title is written, in client coordinates.
+  CRect TitleArea(int nItem) const;
 
  protected:
   afx_msg void OnPaint();

@@ -30,11 +30,13 @@
 #include "setup/camera/dlg_vs_sensor.h"
 #include "setup/camera/webcam_string_file.h"
 #include "setup/controls/skin_button.h"
+#include "setup/controls/skin_header.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/skin_ids.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_login.h"
 #include "setup/core/windows/dlg_notice.h"
@@ -144,6 +146,41 @@ bool Describe(HWND hwnd, LayoutControl* c) {
   return false;
 }
 
+// The titles of the skinned lists' headers that do not fit their column
+// (the header cuts them with "..."), one line each in the check's form.
+void CheckHeadings(HWND parent, const std::string& name, std::vector<std::string>& findings) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    CheckHeadings(child, name, findings);
+    auto* header = dynamic_cast<CSkinHeader*>(CWnd::FromHandlePermanent(child));
+    if (!header) continue;
+    LOGFONT lf{};
+    lf.lfHeight = header->GetFontHeight();
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyn(lf.lfFaceName, header->GetFontFace(), LF_FACESIZE);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CClientDC dc(header);
+    CFont* old = dc.SelectObject(&font);
+    for (int i = 0; i < header->GetItemCount(); ++i) {
+      char text[256] = {};
+      HDITEM item{};
+      item.mask = HDI_TEXT;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      header->GetItem(i, &item);
+      const CRect area = header->TitleArea(i);
+      CRect need(0, 0, 0, 0);
+      dc.DrawText(text, -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      if (need.Width() <= area.Width()) continue;
+      findings.push_back(name + " " + std::to_string(::GetDlgCtrlID(parent)) + " heading does not fit: \"" + text +
+                         "\" needs " + std::to_string(need.Width()) + ", has " + std::to_string(area.Width()));
+    }
+    dc.SelectObject(old);
+  }
+}
+
 class CorvaneLayout : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -160,7 +197,8 @@ class CorvaneLayout : public ::testing::Test {
   // Looks at a window that is up: what the check finds (less the
   // accepted findings) fails the test; its picture goes to the gallery.
   static void LookAt(HWND window, const std::string& name) {
-    const auto findings = dvr::testing::CheckLayout(window, name, Describe);
+    auto findings = dvr::testing::CheckLayout(window, name, Describe);
+    CheckHeadings(window, name, findings);
     for (const std::string& f : dvr::testing::WithoutAccepted(findings, kAccepted)) ADD_FAILURE() << f;
     dvr::testing::SaveToGallery(window, "corvane-" + name);
   }
@@ -214,6 +252,36 @@ TEST_F(CorvaneLayout, SectionPages) {
   Look<CDlgBackup>("backup-page");
   Look<CDlgUser>("users-page");
   Look<CDlgPos>("pos-page");
+}
+
+// The users page once a user was added from its empty start and kept by
+// OK: opened again, it lists the user, not as the default user (Default
+// "No", as it was added), under the page's title.
+TEST_F(CorvaneLayout, TheUsersPageOpenedAgainAfterAUserWasAdded) {
+  namespace sys = corvane::system;
+  using Page = dvr::testing::Scripted<CDlgUser>;
+  Page first;
+  first.steps = {[](Page& p) {
+                   for (const auto& [id, text] : {std::pair{sys::kUserIdEditId, "carol"},
+                                                  {sys::kUserPasswordId, "pw"}, {sys::kUserConfirmId, "pw"}}) {
+                     p.GetControl(id)->SetWindowText(text);
+                   }
+                   ClickOn(p.GetControl(sys::kUserAddId));
+                 },
+                 [](Page& p) { ClickOn(p.GetControl(sys::kPageOkId)); }};
+  ASSERT_EQ(first.DoModal(), IDOK);
+  Page again;
+  bool looked = false;
+  again.steps = {[&](Page& p) {
+    auto* list = static_cast<CListCtrl*>(p.GetControl(sys::kUserListId));
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(std::string(list->GetItemText(0, 0).GetString()), "carol");
+    EXPECT_EQ(std::string(list->GetItemText(0, 2).GetString()), corvane::system::testing::SkinText(sys::kTextNo));
+    LookAt(p.m_hWnd, "users-page-one-user");
+    looked = true;
+  }};
+  again.DoModal();
+  EXPECT_TRUE(looked);
 }
 
 // The POS page shows one tab at a time: each is looked at as the operator
@@ -285,6 +353,47 @@ TEST_F(CorvaneLayout, Windows) {
   Look<CDlgLauncher>("launcher");
   Look<CDlgLogin>("login");
   Look<CDlgNotice>("notice");
+}
+
+// What a window shows at every fourth pixel of its client area.
+std::vector<COLORREF> Pixels(HWND window) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  std::vector<COLORREF> pixels;
+  HDC dc = ::GetDC(window);
+  for (int y = 0; y < client.bottom; y += 4) {
+    for (int x = 0; x < client.right; x += 4) pixels.push_back(::GetPixel(dc, x, y));
+  }
+  ::ReleaseDC(window, dc);
+  return pixels;
+}
+
+// The launcher keeps a section's button disabled while its page runs: each
+// of its buttons looks different disabled, so the operator sees that it
+// cannot be pressed (the section buttons' images carry their captions).
+TEST_F(CorvaneLayout, TheLaunchersButtonsLookDisabledWhenDisabled) {
+  using Launcher = dvr::testing::Scripted<CDlgLauncher>;
+  Launcher launcher;
+  int looked = 0;
+  launcher.steps = {[&](Launcher& l) {
+    for (UINT id : {kSectionButton1, kSectionButton2, kSectionButton3, kSectionButton4, kSectionButton5,
+                    kSectionButton6, kSectionButton7, kAuthorityButtonId, kBackupButtonId, kLogViewerButtonId,
+                    kBackupViewerButtonId}) {
+      CSkinButton* button = l.GetButton(id);
+      if (!button || !button->IsWindowVisible()) continue;
+      ASSERT_TRUE(button->IsWindowEnabled()) << id;
+      const std::vector<COLORREF> enabled = Pixels(button->m_hWnd);
+      button->EnableWindow(FALSE);
+      button->UpdateWindow();
+      EXPECT_NE(Pixels(button->m_hWnd), enabled) << "button " << id << " looks the same disabled";
+      if (id != kSectionButton3) button->EnableWindow(TRUE);
+      ++looked;
+    }
+    // As while the camera page runs.
+    LookAt(l.m_hWnd, "launcher-camera-page-open");
+  }};
+  launcher.DoModal();
+  EXPECT_GE(looked, 7);
 }
 
 // The popups of the system and network pages, each on zeroed records of
