@@ -40,6 +40,8 @@ inline constexpr UINT kPreview = 1242;
 
 // Texts.
 inline constexpr int kTextPageTitle = 74;
+// The schedule grids' day captions: Sunday to Saturday, 241 to 247.
+inline constexpr int kTextSunday = 241;
 inline constexpr int kTextPreview = 579;
 // A write the settings file refused (the page and its popups stay as they
 // were, with the operator's values).

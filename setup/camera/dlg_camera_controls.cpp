@@ -1,6 +1,7 @@
 // The camera page's control table: what it builds from the skin, in order.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "outside/vizedod/ordinals.h"
 #include "setup/camera/camera_ids.h"
@@ -170,8 +171,17 @@ int CDlgCamera::BuildControl(const Control& c, CWnd*& slot) {
           // The heading images: states 1 (column) and 2 (row) of kind 12.
           const RECT* headings[2] = {};
           HBITMAP picture = sequence.KindImages(12, 2, headings);
-          grid.Create(sequence.Rect(c.id), this, c.id, 40, 18, picture, headings[0], headings[1], RGB(255, 255, 255), 7,
-                      24);
+          if (!grid.Create(sequence.Rect(c.id), this, c.id, 40, 18, picture, headings[0], headings[1],
+                           RGB(255, 255, 255), 7, 24)) {
+            return;
+          }
+          // The hours along the top (the table's text) and the days down
+          // the side, Sunday first as the recorder numbers them: a grid
+          // without them cannot be read.
+          std::string days;
+          for (int d = 0; d < 7; ++d) days += std::string(SkinText(camera_ids::kTextSunday + d)) + "|";
+          grid.SetCaptions(SkinText(c.textId), days.c_str());
+          sequence.ApplyFont(grid, c.id, this);
         });
       });
     case Kind::kPanel:
