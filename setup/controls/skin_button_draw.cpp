@@ -50,7 +50,6 @@ void GreyOut(CDC& dc, const CRect& area) {
   work.CreateCompatibleDC(&dc);
   HGDIOBJ old = ::SelectObject(work.GetSafeHdc(), pixels);
   work.BitBlt(0, 0, width, height, &dc, area.left, area.top, SRCCOPY);
-  ::GdiFlush();
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
   const unsigned faceB = GetBValue(face), faceG = GetGValue(face), faceR = GetRValue(face);
   auto* pixel = static_cast<std::uint32_t*>(bits);
