@@ -210,9 +210,10 @@ TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
 
 // A tree stored by an earlier Create, created again without an edit: the
 // tables are made anew and the device file holds what it held, byte for
-// byte. When the file refuses the tree, the tables are there but the tree
-// is not stored: that is said (not "created") and the grid keeps the tree.
-TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasOrSaysTheFileRefusedIt) {
+// byte. A tree the device file refuses (read-only) leaves the tables made
+// but the tree not stored: that is said (not "created"), the file keeps
+// the old tree and the grid the new one.
+TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasAndARefusedTreeIsSaid) {
   Sqlite();
   dvr::script::AnswerMessageBox(IDOK);
   Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
@@ -224,18 +225,21 @@ TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasOrSaysTheFileRefusedIt)
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
   const std::string before = bytes();
-  const std::vector<std::string> rows = {"ROOT|A||10", "ROOT|B||", "SUB||b1|5", "SUB||b2|6"};
-  const std::string ask = "A database already exist. Are you sure to create a database newly?";
+  const std::vector<std::string> tree = {"ROOT|A||10", "ROOT|B||", "SUB||b1|5", "SUB||b2|6"};
+  std::vector<std::string> added = tree;
+  added.push_back("ROOT|C||8");
   struct Case {
     const char* name;
-    bool readOnly;
+    bool edit;  // a third table added
     std::string told;
+    std::vector<std::string> rows;
   };
-  for (const Case& c : {Case{"writable", false, SkinText(kTextCreated)},
-                        Case{"read-only", true, SkinText(kTextSettingsNotSaved)}}) {
+  const Case cases[] = {{"without an edit", false, SkinText(kTextCreated), tree},
+                        {"a table added, read-only file", true, SkinText(kTextSettingsNotSaved), added}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Run("INSERT INTO \"UT1_A\" VALUES ('x')"));
-    if (c.readOnly) {
+    if (c.edit) {
       std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                              std::filesystem::perms::others_write,
                                    std::filesystem::perm_options::remove);
@@ -244,11 +248,19 @@ TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasOrSaysTheFileRefusedIt)
     dvr::script::AnswerMessageBox(IDYES);
     dvr::script::AnswerMessageBox(IDOK);
     std::vector<std::string> shown;
-    EXPECT_EQ(Run({[](Dialog& d) { ClickOn(d, kUserTableCreate); }, [&](Dialog& d) { shown = Rows(d.GetGrid()); }}),
+    EXPECT_EQ(Run({[&c](Dialog& d) {
+                     if (c.edit) {
+                       PutRows(d.GetGrid(), {{"ROOT", "A", "", "10"}, {"ROOT", "B", "", ""}, {"SUB", "", "b1", "5"},
+                                             {"SUB", "", "b2", "6"}, {"ROOT", "C", "", "8"}});
+                     }
+                   },
+                   [](Dialog& d) { ClickOn(d, kUserTableCreate); },
+                   [&shown](Dialog& d) { shown = Rows(d.GetGrid()); }}),
               dvr::testing::kStayedOpen);
     std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{ask, c.told}));
-    EXPECT_EQ(shown, rows);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "A database already exist. Are you sure to create a database newly?", c.told}));
+    EXPECT_EQ(shown, c.rows);
     EXPECT_EQ(bytes(), before);
     EXPECT_EQ(RowCount("UT1_A"), 0);  // made anew
     EXPECT_TRUE(Exists("UT1_B"));
