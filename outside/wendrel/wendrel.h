@@ -99,7 +99,9 @@ class CWendrelExt {
   unsigned long GetUserTableElementsCount(int device);
   // Fills up to `count` records; 0 when the stored tree is damaged.
   unsigned long GetUserTableElements(int device, _tagUSERTABLEINFO* elements, unsigned long count);
-  void SetUserTableElements(int device, const _tagUSERTABLEINFO* elements, unsigned long count);
+  // 1 when the tree is stored, 0 when the device's file refused it (it
+  // then holds the tree it held).
+  int SetUserTableElements(int device, const _tagUSERTABLEINFO* elements, unsigned long count);
   // Table names, one per line; statements, one per line.
   unsigned long GetUserTableNamesByElements(int device, char* buffer, unsigned long size,
                                             const _tagUSERTABLEINFO* elements, unsigned long count);

@@ -137,8 +137,8 @@ unsigned long CWendrelExt::GetUserTableElements(int device, _tagUSERTABLEINFO* e
   return filled;
 }
 
-void CWendrelExt::SetUserTableElements(int device, const _tagUSERTABLEINFO* elements, unsigned long count) {
-  if (device < 1) return;
+int CWendrelExt::SetUserTableElements(int device, const _tagUSERTABLEINFO* elements, unsigned long count) {
+  if (device < 1) return 0;
   const std::vector<Table> tables = TablesOf(elements, count);
   std::string lines = "Count=" + std::to_string(tables.size());
   lines.push_back('\0');
@@ -151,7 +151,7 @@ void CWendrelExt::SetUserTableElements(int device, const _tagUSERTABLEINFO* elem
       lines.push_back('\0');
     }
   }
-  WriteSection(kUserTable, lines, device);
+  return WriteSection(kUserTable, lines, device) ? 1 : 0;
 }
 
 unsigned long CWendrelExt::GetUserTableNamesByElements(int device, char* buffer, unsigned long size,

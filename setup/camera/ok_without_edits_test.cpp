@@ -48,20 +48,7 @@ std::string FullSample() {
   return all.str();
 }
 
-// The sample with `key` of `section` set to `value` (added when missing),
-// for the cases that need a camera of another kind.
-std::string WithKey(std::string text, const std::string& section, const std::string& key, const std::string& value) {
-  const size_t start = text.find("[" + section + "]");
-  EXPECT_NE(start, std::string::npos) << section;
-  const size_t end = text.find("\n[", start);
-  const size_t at = text.find("\n" + key + "=", start);
-  if (at != std::string::npos && at < end) {
-    const size_t eol = text.find('\n', at + 1);
-    return text.replace(at + 1, eol - at - 1, key + "=" + value);
-  }
-  return text.insert(text.find('\n', start) + 1, key + "=" + value + "\n");
-}
-
+using corvane::testing::WithKey;
 using corvane::testing::KeyChanges;
 
 size_t LogRecords() {
@@ -70,18 +57,20 @@ size_t LogRecords() {
   return fs::file_size(log) / 404 - 1;  // after the header record
 }
 
-// One popup in a chain: how the window below opens it, and its OK.
+// One popup in a chain: how the window below opens it, and its OK; a
+// popup whose OK stores without closing is then closed with `close`.
 struct Level {
   std::function<CWnd*(CWnd* below)> opener;
   UINT ok;
+  UINT close = 0;
 };
 
-Level Button(UINT id, UINT ok) {
+Level Button(UINT id, UINT ok, UINT close = 0) {
   return {[id](CWnd* below) -> CWnd* {
             if (auto* page = dynamic_cast<CDlgCamera*>(below)) return page->GetControl(id);
             return below->GetDlgItem(static_cast<int>(id));
           },
-          ok};
+          ok, close};
 }
 
 // The IP camera page's content item `item`.
@@ -129,7 +118,8 @@ int OpenAndConfirm(const Case& c, size_t* popupRecords) {
       const HWND active = ::GetActiveWindow();
       CWnd* popup = CWnd::FromHandle(active);
       const HWND below = windows->empty() ? p.m_hWnd : windows->back();
-      if (active == below || !popup || !popup->GetDlgItem(static_cast<int>(level.ok))) {
+      // A resource dialog shows itself once its loop first idles.
+      if (active == below || !popup || !popup->GetDlgItem(static_cast<int>(level.ok)) || !popup->IsWindowVisible()) {
         if (++*tries < kMaxTries) return p.RunAgainLater();
         ADD_FAILURE() << "a popup or its OK did not come up";
         return;
@@ -143,6 +133,12 @@ int OpenAndConfirm(const Case& c, size_t* popupRecords) {
       if (windows->size() != n + 1) return;
       ClickOn(CWnd::FromHandle(windows->back())->GetDlgItem(static_cast<int>(c.popups[n].ok)));
     });
+    if (c.popups[n].close) {
+      page.steps.push_back([&c, n, windows](Page&) {
+        if (windows->size() != n + 1 || !::IsWindow(windows->back())) return;
+        ClickOn(CWnd::FromHandle(windows->back())->GetDlgItem(static_cast<int>(c.popups[n].close)));
+      });
+    }
     page.steps.push_back([windows, tries](Page& p) {
       if (windows->empty()) return;
       if (::IsWindow(windows->back())) {
@@ -177,10 +173,15 @@ class OkWithoutEdits : public IpCameraTest {
     fs::remove(log);
     PutFile(c.file);
     const std::string before = FileText();
+    // The PTZ library keeps camera 1's tour switched on and the options of
+    // its protocol (Orvik-D) in a file of its own.
+    PutFile("[Tour]\nCamera1=1\n[Protocol1]\nOption1=5\nOption2=3\nOption3=2\n", "Cordane.ini");
+    const std::string ptzBefore = FileText("Cordane.ini");
     size_t popupRecords = 0;
     EXPECT_EQ(OpenAndConfirm(c, &popupRecords), IDOK);
     EXPECT_EQ(dvr::script::Asked().size(), 0u) << dvr::script::Asked().front().text;
     EXPECT_EQ(KeyChanges(before, FileText()), c.rewrites);
+    EXPECT_EQ(FileText("Cordane.ini"), ptzBefore);
     EXPECT_EQ(popupRecords, c.popupRecords);
     // Camera 1 is shown first; the page's OK logs each camera shown.
     EXPECT_EQ(LogRecords() - popupRecords, c.camera > 0 ? 2u : 1u);
@@ -201,6 +202,11 @@ TEST_F(OkWithoutEdits, TheCameraPageAndItsPopupsWriteBackWhatTheFileHeld) {
   const std::string quality2 = "camera2/compress_rate: 42 -> 10";
   // The PTZ name follows the protocol list's name of the stored protocol.
   const std::string ptzName = "camera1/pt_name: Dome 1 -> Orvik-D";
+  // Camera 1's preset tour as the tour popup stores it.
+  std::string tour = WithKey(sample, "Camera1", "PT_PROTOURCNT", " 3");
+  tour = WithKey(tour, "Camera1", "PT_PROTOURCMD1", " 12, 30");
+  tour = WithKey(tour, "Camera1", "PT_PROTOURCMD2", " 7, 5");
+  tour = WithKey(tour, "Camera1", "PT_PROTOURCMD3", " 101, 9999");
   const Case cases[] = {
       {"camera page", sample, 0, {}, {quality}},
       {"camera page on an IP camera", sample, 3, {}, {quality}},
@@ -209,6 +215,11 @@ TEST_F(OkWithoutEdits, TheCameraPageAndItsPopupsWriteBackWhatTheFileHeld) {
       {"camera move event popup", sample, 1, {Button(5143, kActionOk)}, {quality, quality2}},
       {"holiday popup", sample, 3, {Button(5149, kHolidayOk)}, {quality}},
       {"PTZ popup", sample, 0, {Button(camera_ids::kPtzSettings, camera_popup_ids::kPtzOk)}, {quality, ptzName}},
+      // Its Save stores the tour without closing; Close then ends it.
+      {"preset tour popup", tour, 0,
+       {Button(camera_ids::kPtzSettings, camera_popup_ids::kPtzOk),
+        Button(camera_popup_ids::kPtzTourButton, camera_popup_ids::kTourSave, camera_popup_ids::kTourClose)},
+       {quality, ptzName}},
       {"IP camera page", sample, 3, {kIpPage}, {quality}},
       {"file camera popup", WithKey(sample, "Camera8", "TYPE", "4"), 7,
        {Button(5132, camera_popup_ids::kFileOk)}, {quality}},

@@ -12,6 +12,7 @@
 #include "setup/network/popup_parts.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
+#include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/system/popup_controls.h"
 
@@ -329,13 +330,19 @@ bool CDlgUserTable::CreateTables(const Elements& elements) {
 void CDlgUserTable::OnCreate() {
   if (!ValidateLastRow()) return;
   const Elements elements = ElementsFromRows();
-  if (m_pWendrel && CreateTables(elements)) {
-    m_pWendrel->SetUserTableElements(m_nDevice, elements.roots.data(),
-                                     static_cast<unsigned long>(elements.roots.size()));
-    AfxMessageBox(Skin().Text(kTextCreated), MB_OK);
-  } else {
+  if (!m_pWendrel || !CreateTables(elements)) {
     AfxMessageBox(Skin().Text(kTextNotCreated), MB_OK);
+    return;
   }
+  // The tables exist now; a device file that refuses the tree is said, and
+  // the grid keeps it for another Create (which offers to make the tables
+  // anew).
+  if (!m_pWendrel->SetUserTableElements(m_nDevice, elements.roots.data(),
+                                        static_cast<unsigned long>(elements.roots.size()))) {
+    AfxMessageBox(Skin().Text(kTextSettingsNotSaved), MB_OK);
+    return;
+  }
+  AfxMessageBox(Skin().Text(kTextCreated), MB_OK);
 }
 
 void CDlgUserTable::OnCheck() {

@@ -12,7 +12,9 @@
 // through the ADO wrappers: the existence checks and drops are the
 // backend's own statements with the names quoted, and success means that
 // every drop and every statement succeeded (else text 746 and nothing is
-// stored). Check reports 743 only when every stored table exists.
+// stored). A device file that refuses the tree after the tables were made
+// is said with text 20704 (not 745), and the grid keeps the tree. Check
+// reports 743 only when every stored table exists.
 //
 // Skin: set 0; 13032's single value is the background colour; the five
 // buttons exist where the skin defines them.

@@ -5,16 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/db/dialect.h"
 #include "platform/files/file_api.h"
+#include "platform/files/host_path.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/controls/skin_source.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
+#include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/pos/pos_popup_test_support.h"
 
@@ -201,6 +206,65 @@ TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
   EXPECT_EQ(Messages().back(), SkinText(kTextCreated));
   EXPECT_EQ(RowCount("UT1_A"), 0);
   EXPECT_TRUE(Exists("UT1_B"));
+}
+
+// A tree stored by an earlier Create, created again without an edit: the
+// tables are made anew and the device file holds what it held, byte for
+// byte. A tree the device file refuses (read-only) leaves the tables made
+// but the tree not stored: that is said (not "created"), the file keeps
+// the old tree and the grid the new one.
+TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasAndARefusedTreeIsSaid) {
+  Sqlite();
+  dvr::script::AnswerMessageBox(IDOK);
+  Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
+  ASSERT_EQ(Messages(), std::vector<std::string>{SkinText(kTextCreated)});
+  std::filesystem::path file;
+  ASSERT_TRUE(dvr::HostPath("C:\\pos\\DV\\devtype1.ini", &file));
+  auto bytes = [&file] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes();
+  const std::vector<std::string> tree = {"ROOT|A||10", "ROOT|B||", "SUB||b1|5", "SUB||b2|6"};
+  std::vector<std::string> added = tree;
+  added.push_back("ROOT|C||8");
+  struct Case {
+    const char* name;
+    bool edit;  // a third table added
+    std::string told;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {{"without an edit", false, SkinText(kTextCreated), tree},
+                        {"a table added, read-only file", true, SkinText(kTextSettingsNotSaved), added}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Run("INSERT INTO \"UT1_A\" VALUES ('x')"));
+    if (c.edit) {
+      std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                   std::filesystem::perm_options::remove);
+    }
+    dvr::script::Reset();
+    dvr::script::AnswerMessageBox(IDYES);
+    dvr::script::AnswerMessageBox(IDOK);
+    std::vector<std::string> shown;
+    EXPECT_EQ(Run({[&c](Dialog& d) {
+                     if (c.edit) {
+                       PutRows(d.GetGrid(), {{"ROOT", "A", "", "10"}, {"ROOT", "B", "", ""}, {"SUB", "", "b1", "5"},
+                                             {"SUB", "", "b2", "6"}, {"ROOT", "C", "", "8"}});
+                     }
+                   },
+                   [](Dialog& d) { ClickOn(d, kUserTableCreate); },
+                   [&shown](Dialog& d) { shown = Rows(d.GetGrid()); }}),
+              dvr::testing::kStayedOpen);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "A database already exist. Are you sure to create a database newly?", c.told}));
+    EXPECT_EQ(shown, c.rows);
+    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(RowCount("UT1_A"), 0);  // made anew
+    EXPECT_TRUE(Exists("UT1_B"));
+  }
 }
 
 TEST_F(UserTable, AFailedStatementStoresNothing) {

@@ -395,17 +395,49 @@ TEST_F(ConfigBackupTest, CipherFailureEndsTheBackupWithoutAFile) {
   EXPECT_TRUE(fs::is_empty(Host("C:\\backup")));
 }
 
-// A settings file that cannot be replaced (here a folder stands in its
-// place): the failure is named and the users are not written either.
+// A settings file that cannot be replaced (a read-only file, or a folder
+// standing in its place): the failure is named, the popup stays open with
+// the chosen file, and the users are not written either.
 TEST_F(ConfigBackupTest, RestoreWhoseSettingsCannotBeWrittenWritesNoUsers) {
   MakeBackup();
-  SaveStore({User("other", "x", "0000000", 1, 0, 0)});
-  const std::string store = Store();
-  fs::remove(Host(kSettingsPath));
-  WriteBytes(Host(kSettingsPath) / "keep", "x");
-  EXPECT_EQ(Run({ChooseRestoreFile("C:\\backup\\set.bak"), Restore()}), IDCANCEL);
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextSettingsNotWritten)});
-  EXPECT_EQ(Store(), store);
+  struct Case {
+    const char* what;
+    std::function<void()> refuse;
+    std::function<void()> undo;
+  };
+  const Case cases[] = {
+      {"read-only file",
+       [] {
+         fs::permissions(Host(kSettingsPath), fs::perms::owner_write | fs::perms::group_write |
+                                                  fs::perms::others_write, fs::perm_options::remove);
+       },
+       [] { fs::permissions(Host(kSettingsPath), fs::perms::owner_write, fs::perm_options::add); }},
+      {"folder",
+       [] {
+         fs::remove(Host(kSettingsPath));
+         WriteBytes(Host(kSettingsPath) / "keep", "x");
+       },
+       [] {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dvr::script::Reset();
+    SaveStore({User("other", "x", "0000000", 1, 0, 0)});
+    const std::string store = Store();
+    const std::string settings = ReadBytes(Host(kSettingsPath));
+    c.refuse();
+    std::string shown;
+    EXPECT_EQ(Run({ChooseRestoreFile("C:\\backup\\set.bak"), Restore(),
+                   [&shown](Popup& p) { shown = TextOf(p.GetControl(kRestoreTitleId)); }}),
+              IDCANCEL);
+    c.undo();
+    EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextSettingsNotWritten)});
+    EXPECT_EQ(shown, "set");
+    EXPECT_EQ(Store(), store);
+    if (fs::is_regular_file(Host(kSettingsPath))) {
+      EXPECT_EQ(ReadBytes(Host(kSettingsPath)), settings);
+    }
+  }
   EXPECT_TRUE(fs::is_directory(Host(kSettingsPath)));
 }
 

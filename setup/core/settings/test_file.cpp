@@ -121,4 +121,16 @@ std::vector<std::string> KeysOf(const std::string& text, const std::string& sect
   return keys;
 }
 
+std::string WithKey(std::string text, const std::string& section, const std::string& key, const std::string& value) {
+  const size_t start = text.find("[" + section + "]");
+  if (start == std::string::npos) throw std::invalid_argument("no section " + section);
+  const size_t end = text.find("\n[", start);
+  const size_t at = text.find("\n" + key + "=", start);
+  if (at != std::string::npos && at < end) {
+    const size_t eol = text.find('\n', at + 1);
+    return text.replace(at + 1, eol - at - 1, key + "=" + value);
+  }
+  return text.insert(text.find('\n', start) + 1, key + "=" + value + "\n");
+}
+
 }  // namespace corvane::testing

@@ -35,5 +35,9 @@ IniMap IniAsMap(const std::string& text);
 std::vector<std::string> KeyChanges(const std::string& before, const std::string& after);
 // Keys of one section (any case) in file order.
 std::vector<std::string> KeysOf(const std::string& text, const std::string& section);
+// `text` with `key` of `section` set to `value` (added at the section's
+// start when missing; the section must exist), for a case that needs a
+// sample file with one value of another kind.
+std::string WithKey(std::string text, const std::string& section, const std::string& key, const std::string& value);
 
 }  // namespace corvane::testing
