@@ -74,8 +74,6 @@ CVideoTileWnd::CVideoTileWnd()
       m_nPtzDir(-1),
       m_nWheelDir(0),
       m_dwWheelTick(0),
-      m_bRecord(0),
-      m_bSwitchState(0),
       m_bWriteOk(0),
       m_bFileOpen(0) {}
 
@@ -120,7 +118,7 @@ void CVideoTileWnd::Select(BOOL on) {
 }
 
 void CVideoTileWnd::SetSwitchState(int state) {
-  if (m_bSwitchState == state) return;
+  if (m_bSwitchState.load() == state) return;
   m_bSwitchState = static_cast<BYTE>(state);
   Repaint();
 }
@@ -189,6 +187,11 @@ BOOL CVideoTileWnd::OpenRecordingFile(const char* folder) {
     if (::GetFileAttributes(name.c_str()) == INVALID_FILE_ATTRIBUTES) break;  // not taken: it cannot be made
   }
   return FALSE;
+}
+
+BOOL CVideoTileWnd::IsFileOpen() const {
+  CSingleLock hold(&m_csRecord, TRUE);
+  return m_bFileOpen;
 }
 
 void CVideoTileWnd::CloseRecordingFile() {

@@ -7,9 +7,14 @@
 //
 // Threads: created and used on the window thread. UpdateCaption and
 // DrawFrame are called on the network client's threads as well: the
-// picture and caption are stored under the overlay's locks, the recording
-// under a lock of its own, and the paint is done by the window's thread
-// while the caller waits for it.
+// picture and caption are stored under the overlay's locks, and the paint
+// is done by the window's thread while the caller waits for it. The
+// recording (the file, its state, the kept key frame) is read and written
+// only under m_csRecord, by whichever thread holds it: the window thread
+// starts, stops and closes recordings, the client's thread writes frames
+// and closes a file that failed. The recording flag and the switching
+// state, which the paint and the callers read without the lock, are
+// atomic.
 #pragma once
 
 #include <atomic>
@@ -42,13 +47,14 @@ class CVideoTileWnd : public CWnd {
   void ResetPicture();
   void Select(BOOL on);
   void SetSwitchState(int state);
-  int GetSwitchState() const { return m_bSwitchState; }
+  int GetSwitchState() const { return m_bSwitchState.load(); }
   void SetOverlayFlags(WORD flags);
   void SetLogo(const char* path);
   void SetPtzMouse(BOOL on) { m_bPtzMouse = on; }
   void SetRecording(BOOL on);
-  BOOL IsRecording() const { return m_bRecord; }
-  BOOL IsFileOpen() const { return m_bFileOpen; }
+  BOOL IsRecording() const { return m_bRecord.load(); }
+  // A recording stopped keeps its file open until the next tick or frame.
+  BOOL IsFileOpen() const;
   // A drag of another tile took over: this tile no longer counts as pressed.
   void ClearPressed() { m_bPressed = 0; }
   int GetTile() const { return m_nTile; }
@@ -102,6 +108,7 @@ class CVideoTileWnd : public CWnd {
             const BYTE* textData);
 
   ITileHost* m_pHost;
+  // Under m_csRecord:
   std::unique_ptr<KeptFrame> m_pKept;  // the last key frame
   int m_bKeyCome;                      // a key frame went into the file since it was opened
   int m_bKeptWritten;                  // the kept frame was written since the last SetRecording
@@ -117,9 +124,9 @@ class CVideoTileWnd : public CWnd {
   int m_nPtzDir;
   int m_nWheelDir;
   DWORD m_dwWheelTick;
-  volatile int m_bRecord;
-  BYTE m_bSwitchState;
-  int m_bWriteOk, m_bFileOpen;
-  CAVISaveDB m_saveDb;
-  CCriticalSection m_csRecord;
+  std::atomic<int> m_bRecord{0};         // written under m_csRecord
+  std::atomic<BYTE> m_bSwitchState{0};  // window thread writes, the client's reads
+  int m_bWriteOk, m_bFileOpen;          // under m_csRecord
+  CAVISaveDB m_saveDb;                  // under m_csRecord
+  mutable CCriticalSection m_csRecord;
 };
