@@ -136,7 +136,8 @@ TEST_F(WendrelTest, UserTableElementsRoundTripWithTheirSubArrays) {
   _tagUSERTABLEINFO roots[2] = {Element("Header", 0), Element("Total", 12)};
   roots[0].nSubCount = 2;
   roots[0].pSubs = subs;
-  CWendrelExt().SetUserTableElements(6, roots, 2);
+  EXPECT_EQ(CWendrelExt().SetUserTableElements(0, roots, 2), 0);  // no such device
+  ASSERT_EQ(CWendrelExt().SetUserTableElements(6, roots, 2), 1);
 
   CWendrelExt reader;
   ASSERT_EQ(reader.GetUserTableElementsCount(6), 2u);
