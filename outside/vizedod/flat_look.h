@@ -22,13 +22,13 @@ struct Strip {
 
 // The built-in strip of a control kind: 0 push buttons (normal, pressed,
 // disabled, mask), 13 tabs and the panel they open onto (the panel's
-// seamless pattern, chosen tab, disabled tab, mask), 1 check box and 2 radio button (checked,
-// unchecked, checked disabled, unchecked disabled, mask), 4 horizontal
-// scroll bar (first arrow, second arrow, thumb, track), 5 list (vertical
-// bar's four, horizontal bar's four, header background, header separator,
-// corner), 6 combo button (normal, pressed, mask), 7 spin arrows (up, up
-// pressed, down, down pressed), 11 panel piece, 12 schedule headings
-// (column, row). Nothing for other kinds.
+// seamless pattern, chosen tab, disabled tab, mask), 1 check box and 2
+// radio button (checked, unchecked, checked disabled, unchecked disabled,
+// mask), 4 horizontal scroll bar (first arrow, second arrow, thumb, track),
+// 5 list (vertical bar's four, horizontal bar's four, header background,
+// header separator, corner), 6 combo button (normal, pressed, mask), 7 spin
+// arrows (up, up pressed, down, down pressed), 11 panel piece, 12 schedule
+// headings (column, row). Nothing for other kinds.
 std::optional<Strip> DrawKindStrip(int kind);
 bool HasBuiltInKind(int kind);
 
