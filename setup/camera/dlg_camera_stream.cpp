@@ -61,9 +61,10 @@ void CDlgCamera::StopStreamKeepAlive() {
 }
 
 void CDlgCamera::SetStreamCamera(int camera) {
+  // The thread reads a newly chosen camera's current frame at once, even an
+  // old one; the same camera chosen again is not read twice.
+  if (camera != m_nStreamCamera) m_bReread = true;
   m_nStreamCamera = camera;
-  // The thread reads the new camera's current frame at once, even an old one.
-  m_bReread = true;
 }
 
 void CDlgCamera::PreviewSelectCamera(int index) {
@@ -120,7 +121,10 @@ void CDlgCamera::SharedMemoryPreviewThread() {
 }
 
 void CDlgCamera::StartSharedThread() {
-  if (!m_FrameBuffers[0].empty()) m_SharedThread.Start(&CDlgCamera::SharedMemoryThreadProc, this);
+  if (m_FrameBuffers[0].empty()) return;
+  // A thread starting shows the current frame at once, even an old one.
+  m_bReread = true;
+  m_SharedThread.Start(&CDlgCamera::SharedMemoryThreadProc, this);
 }
 
 // Joined, so that nothing it uses is freed under it.
