@@ -97,7 +97,7 @@ CLyskorDlg::CLyskorDlg(CWnd* parent, std::unique_ptr<CLiveViewClient> client)
       m_hIcon(reinterpret_cast<HICON>(static_cast<UINT_PTR>(kMainIcon))) {
   RegisterMainWindowResources();
   m_siteLog.SetMode(kSiteLogAppend, nullptr, 0);
-  m_sarrowener.SetOwner(this, kMegaPixelProgramNumber);
+  m_sarrowener.SetOwner(this, &m_live, kMegaPixelProgramNumber);
 }
 
 CLyskorDlg::~CLyskorDlg() { CProfileStore().FreeSites(m_profile); }

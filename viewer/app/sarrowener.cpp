@@ -11,7 +11,7 @@
 #include "platform/shell/shell_open.h"
 #include "platform/ui/find_window.h"
 #include "platform/ui/pump.h"
-#include "viewer/app/lyskor_dlg.h"
+#include "viewer/app/live_view_wnd.h"
 #include "viewer/app/program_folder.h"
 
 namespace {
@@ -44,14 +44,15 @@ void PutText(BYTE* field, const std::string& text) {
 
 CSarrowener::~CSarrowener() { CloseAll(); }
 
-void CSarrowener::SetOwner(CLyskorDlg* owner, int programNumber) {
+void CSarrowener::SetOwner(CWnd* owner, CLiveViewWnd* tiles, int programNumber) {
   m_pOwner = owner;
+  m_pTiles = tiles;
   m_nProgramNumber = programNumber;
 }
 
 int CSarrowener::Execute() {
-  if (!m_pOwner) return 0;
-  const int position = m_pOwner->LiveView().GetSelectedTile();
+  if (!m_pOwner || !m_pTiles) return 0;
+  const int position = m_pTiles->GetSelectedTile();
   if (position < 0 || position >= kPositions) return 0;
   HWND& slot = m_ArraySarrowener[static_cast<std::size_t>(position)];
   const HWND owner = m_pOwner->GetSafeHwnd();
@@ -144,8 +145,8 @@ int CSarrowener::SendMessageToViewer(HWND viewer, int kind) {
 }
 
 int CSarrowener::WriteFrame(int position) {
-  if (!m_pOwner || position < 0 || position >= kPositions) return 0;
-  CVideoTileWnd& tile = m_pOwner->LiveView().Tile(position);
+  if (!m_pOwner || !m_pTiles || position < 0 || position >= kPositions) return 0;
+  CVideoTileWnd& tile = m_pTiles->Tile(position);
   // A copy taken under the tile's picture lock: the network threads
   // replace the picture meanwhile.
   SnapshotFrame frame{};

@@ -1,5 +1,7 @@
 // CSarrowener: the main window's link to the megapixel viewer Sarrowen, a
-// program outside this suite started once per tile position. The link
+// program outside this suite started once per tile position. It reads the
+// tiles from the live view that holds them and speaks for the owner window
+// (the main window), whose handle the viewer is given. The link
 // starts it ("/c<position> /p<program number> /h<owner window>"), finds its
 // window by the caption Ambrix makes for the owner and the position, keeps
 // that window for the position, and feeds it the tile's picture through
@@ -17,7 +19,7 @@
 
 #include "platform/mfc.h"
 
-class CLyskorDlg;
+class CLiveViewWnd;
 
 inline constexpr ULONG_PTR kMegaPixelDataKind = 25;
 
@@ -33,7 +35,9 @@ class CSarrowener {
   CSarrowener(const CSarrowener&) = delete;
   CSarrowener& operator=(const CSarrowener&) = delete;
 
-  void SetOwner(CLyskorDlg* owner, int programNumber);
+  // `owner` names the viewer's owner; `tiles` is the live view whose
+  // selected tile and pictures the viewer shows. Both outlive the link.
+  void SetOwner(CWnd* owner, CLiveViewWnd* tiles, int programNumber);
   // For the owner's selected tile: refreshes its viewer's picture when
   // the viewer runs (1), else starts the viewer and waits (pumping, at
   // most 20 x 200 ms) for its window (1). 0 without owner, and when the
@@ -56,6 +60,7 @@ class CSarrowener {
 
  private:
   std::array<HWND, kPositions> m_ArraySarrowener{};
-  CLyskorDlg* m_pOwner = nullptr;
+  CWnd* m_pOwner = nullptr;
+  CLiveViewWnd* m_pTiles = nullptr;
   int m_nProgramNumber = 0;
 };
