@@ -2,7 +2,7 @@
 // control ids, skin elements (set 1) and text numbers.
 #pragma once
 
-#include "viewer/app/site_setup_ids.h"  // kTextOk, kTextCancel, kTextCommaInUser
+#include "viewer/app/skin_ids.h"  // kTextOk, kTextCancel
 
 inline constexpr int kLoginTemplate = 129;
 inline constexpr int kSiteChoiceTemplate = 135;
@@ -44,6 +44,8 @@ inline constexpr int IDC_POPUP_LIST = 1008;
 // A user name or password holds at most this many characters: longer ones
 // could never be read back from the store.
 inline constexpr int kLoginFieldChars = 19;
+// A login user with a comma could not be read back from the registry.
+inline constexpr unsigned kTextCommaInUser = 1410;
 
 inline constexpr unsigned kTextWrongPassword = 1001;
 inline constexpr unsigned kTextConfigLocked = 1397;

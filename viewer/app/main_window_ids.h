@@ -60,7 +60,6 @@ inline constexpr int kMaxBeeps = 3;
 inline constexpr int kMegaPixelProgramNumber = 3;  // the viewer's /p
 
 // Texts.
-inline constexpr UINT kTextEventAlarm = 8, kTextEventSensor = 9, kTextEventOther = 88;
 inline constexpr UINT kTextTrayTip = 10, kTextTrayTipHidden = 11;
 inline constexpr UINT kTextLogFailed = 63, kTextReconnecting = 72;
 inline constexpr UINT kTextAudioFailed = 71, kTextAudioOnSwitching = 1348, kTextExitQuestion = 1361,

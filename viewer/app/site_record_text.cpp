@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "viewer/app/main_window_ids.h"
+#include "viewer/app/records_ids.h"
 #include "viewer/app/skin_text.h"
 
 namespace {

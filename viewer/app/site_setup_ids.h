@@ -2,6 +2,9 @@
 // their controls and the skin texts they show (GetSkinText).
 #pragma once
 
+#include "viewer/app/login_ids.h"  // kTextCommaInUser
+#include "viewer/app/skin_ids.h"   // kTextOk, kTextCancel
+
 // Templates.
 inline constexpr int kConnectionPageTemplate = 132;
 inline constexpr int kSitePropertyTemplate = 142;
@@ -82,10 +85,6 @@ inline constexpr unsigned kTextPort1 = 571;  // 571 to 575: ports 1, 2, 4, 3, 7
 inline constexpr unsigned kTextDuplicateKey = 1009;
 inline constexpr unsigned kTextNew = 1213;
 inline constexpr unsigned kTextDelete = 1215;
-inline constexpr unsigned kTextOk = 1324;
-inline constexpr unsigned kTextCancel = 1325;
-// A login user with a comma could not be read back from the registry.
-inline constexpr unsigned kTextCommaInUser = 1410;
 
 // The site setup dialog and its small pages.
 inline constexpr int kPasswordPageTemplate = 130;
