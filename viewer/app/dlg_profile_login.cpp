@@ -4,11 +4,11 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/profile/profile.h"
+#include "viewer/app/app_switches.h"
 #include "viewer/app/dlg_new_profile.h"
 #include "viewer/app/dlg_site_setup.h"
 #include "viewer/app/login_ids.h"
 #include "viewer/app/login_resources.h"
-#include "viewer/app/lyskor_app.h"
 #include "viewer/app/profile_store.h"
 #include "viewer/app/program_folder.h"
 #include "viewer/app/skin_element.h"
@@ -116,7 +116,7 @@ int CDlgProfileLogin::SelectedLine() const {
 }
 
 BOOL CDlgProfileLogin::ConfigLocked() const {
-  auto* app = dynamic_cast<CLyskorApp*>(AfxGetApp());
+  CAppSwitches* app = CAppSwitches::Current();
   return app && app->m_bConfigLocked;
 }
 
@@ -158,7 +158,7 @@ int CDlgProfileLogin::RunSiteSetup(int index, const char* user, const char* pass
 void CDlgProfileLogin::AfterSetup(int outcome) {
   FillProfiles();
   if (outcome != kSetupDeleted) return;
-  if (auto* app = dynamic_cast<CLyskorApp*>(AfxGetApp())) app->m_bConfigLocked = 1;
+  if (CAppSwitches* app = CAppSwitches::Current()) app->m_bConfigLocked = 1;
   WritePrivateProfileString("SYSTEM", "AUTOLOGIN", "0", m_strSettingsFile.c_str());
 }
 

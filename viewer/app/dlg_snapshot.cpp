@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "viewer/app/dib24.h"
-#include "viewer/app/lyskor_resources.h"
+#include "viewer/app/live_view_ids.h"
 #include "viewer/app/snapshot_file.h"
+#include "viewer/app/tile_resources.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ CDlgSnapshot::CDlgSnapshot() : CDialog(kSnapshotTemplate), m_bClosed(0), m_frame
 CDlgSnapshot::~CDlgSnapshot() { FreePicture(); }
 
 BOOL CDlgSnapshot::Create(CWnd* parent) {
-  RegisterLyskorResources();
+  RegisterTileResources();
   return CDialog::Create(kSnapshotTemplate, parent);
 }
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/mfc.h"
-#include "viewer/app/lyskor_resources.h"
+#include "viewer/app/live_view_ids.h"
 
 // The frame a tile hands over.
 struct SnapshotFrame {

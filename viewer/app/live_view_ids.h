@@ -44,3 +44,14 @@ inline constexpr UINT kTextAudioRefused2 = 1391;  // reasons 2 to 6: texts 1391 
 // Two-way audio modes.
 inline constexpr int kTalkOff = 0, kTalkOffQuiet = 4;
 inline constexpr int kRightImage = 6;
+
+// The tile's resources (tile_resources.h): the snapshot window, the tile's
+// context menu (its first submenu) and commands, and the switching marks
+// (on, off).
+inline constexpr int kSnapshotTemplate = 155;
+inline constexpr int kTileMenu = 130;
+inline constexpr unsigned kCmdTileRecord = 32771;
+inline constexpr unsigned kCmdTileSnapshot = 32772;
+inline constexpr unsigned kCmdTileSwitching = 32773;
+inline constexpr int kBitmapSwitchOn = 147;
+inline constexpr int kBitmapSwitchOff = 148;

@@ -4,12 +4,14 @@
 // dialog's choice) and hands that to the main window. InitInstance answers
 // FALSE in every case, so no message loop runs after it.
 //
+// Its switches (PT server, configuration lock) are those of CAppSwitches.
 // As its second base it is the last-chance error report that the crash
 // handler calls (error_report.h). Everything runs on the main thread except
 // ReportError, which the crash handler may call on a faulting thread.
 #pragma once
 
 #include "platform/mfc.h"
+#include "viewer/app/app_switches.h"
 #include "viewer/app/crash_handler.h"
 #include "viewer/app/error_report.h"
 
@@ -26,7 +28,7 @@ struct START_CHOICE {
   int profileIndex;  // without the login: the profile to open, -1 for none
 };
 
-class CLyskorApp : public CWinApp, public IErrorReport {
+class CLyskorApp : public CWinApp, public IErrorReport, public CAppSwitches {
  public:
   CLyskorApp();
   ~CLyskorApp() override;
@@ -55,8 +57,6 @@ class CLyskorApp : public CWinApp, public IErrorReport {
   void ReportError(const char* text) override;
 
   CCrashHandler m_crashHandler;
-  int m_bPtServerUse = 0;
-  int m_bConfigLocked = 0;
 };
 
 // The registered message a new task bar announces itself with; the main

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "viewer/app/dib24.h"
-#include "viewer/app/lyskor_resources.h"
+#include "viewer/app/live_view_ids.h"
+#include "viewer/app/tile_resources.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void CopyCut(char* field, std::size_t size, const char* text) {
 // The switching mark of a state, from the program's bitmaps.
 HBITMAP SwitchMark(int switchState) {
   if (switchState != 1 && switchState != 2) return nullptr;
-  RegisterLyskorResources();
+  RegisterTileResources();
   return ::LoadBitmap(nullptr, MAKEINTRESOURCE(switchState == 1 ? kBitmapSwitchOn : kBitmapSwitchOff));
 }
 

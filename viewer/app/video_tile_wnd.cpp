@@ -8,9 +8,10 @@
 #include "platform/kernel/debug_output.h"
 #include "platform/kernel/program_folder.h"
 #include "platform/kernel/shell_execute.h"
-#include "viewer/app/lyskor_app.h"
-#include "viewer/app/lyskor_resources.h"
+#include "viewer/app/app_switches.h"
+#include "viewer/app/live_view_ids.h"
 #include "viewer/app/skin_text.h"
+#include "viewer/app/tile_resources.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ CVideoTileWnd::~CVideoTileWnd() {
 }
 
 BOOL CVideoTileWnd::Create(CWnd* parent, int index, ITileHost* host) {
-  RegisterLyskorResources();
+  RegisterTileResources();
   m_pHost = host;
   LPCSTR className = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr);
   if (!CWnd::Create(className, "", WS_CHILD, CRect(0, 0, 0, 0), parent, kTileFirstId + index)) return FALSE;
@@ -400,7 +401,7 @@ void CVideoTileWnd::OnLButtonDblClk(UINT, CPoint) {
   m_bPressed = 0;
   if (!m_pHost) return;
   m_pHost->ToggleZoom(m_nTile);
-  auto* app = dynamic_cast<CLyskorApp*>(AfxGetApp());
+  CAppSwitches* app = CAppSwitches::Current();
   if (app && app->m_bPtServerUse) StartDrovel();
 }
 

@@ -27,7 +27,7 @@
 #include "tools/recorder-sim/media_encode.h"
 #include "viewer/app/frame_kinds.h"
 #include "viewer/app/lyskor_app.h"
-#include "viewer/app/lyskor_resources.h"
+#include "viewer/app/live_view_ids.h"
 #include "viewer/app/skin_text.h"
 #include "viewer/app/test_support.h"
 
