@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "netclient/client/zoziror_wnd.h"
+#include "netclient/testing/notify_port.h"
 #include "outside/stovane/read_back_test_support.h"
 #include "outside/vizedod/ordinals.h"
 #include "platform/base/clock.h"
@@ -128,7 +128,7 @@ class LiveViewTest : public ::testing::Test {
     dvr::script::Reset();
     notifyPort = FreeUdpPort();
     ASSERT_GT(notifyPort, 0);
-    ZOziRORWnd::SetNotifyPort(notifyPort);
+    quorvel::testing::SetNotifyPort(notifyPort);
     ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP | WS_VISIBLE, 0, 0, 900, 700, HWND(),
                                 nullptr));
   }
@@ -138,7 +138,7 @@ class LiveViewTest : public ::testing::Test {
     parent.DestroyWindow();
     PumpPending();
     CProfileStore().FreeSites(profile);
-    ZOziRORWnd::SetNotifyPort(CNotifySocket::kDefaultPort);
+    quorvel::testing::UseDefaultNotifyPort();
     vizedod::UnloadSkin();
   }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "netclient/client/zoziror_wnd.h"
+#include "netclient/testing/notify_port.h"
 #include "outside/vizedod/ordinals.h"
 #include "platform/base/clock.h"
 #include "platform/profile/profile.h"

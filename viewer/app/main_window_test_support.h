@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "netclient/client/zoziror_wnd.h"
+#include "netclient/testing/notify_port.h"
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
 #include "platform/base/clock.h"
@@ -106,7 +106,7 @@ class MainWindowFixture : public ::testing::Test {
     std::filesystem::create_directories(lyskor::testing::Host("C:\\"));
     const int port = lyskor::testing::FreeUdpPort();
     ASSERT_GT(port, 0);
-    ZOziRORWnd::SetNotifyPort(port);
+    quorvel::testing::SetNotifyPort(port);
   }
   void TearDown() override {
     if (dvr::clock::IsVirtual()) dvr::clock::UseRealTime();
@@ -116,7 +116,7 @@ class MainWindowFixture : public ::testing::Test {
     if (dlg && dlg->GetSafeHwnd()) dlg->DestroyWindow();
     dlg.reset();
     dvr::testing::PumpPending();
-    ZOziRORWnd::SetNotifyPort(CNotifySocket::kDefaultPort);
+    quorvel::testing::UseDefaultNotifyPort();
     vizedod::UnloadSkin();
   }
 
