@@ -46,12 +46,12 @@
 #include "outside/yarvik/av_video.h"
 #include "platform/mfc.h"
 #include "tools/recorder-sim/media_encode.h"
-#include "viewer/app/live_view_client.h"
-#include "viewer/app/live_view_wnd.h"
-#include "viewer/app/profile_store.h"
-#include "viewer/app/program_folder.h"
-#include "viewer/app/skin_text.h"
-#include "viewer/app/video_tile_wnd.h"
+#include "viewer/links/program_folder.h"
+#include "viewer/live/live_view_client.h"
+#include "viewer/live/live_view_wnd.h"
+#include "viewer/live/video_tile_wnd.h"
+#include "viewer/profile/profile_store.h"
+#include "viewer/skin/skin_text.h"
 
 namespace {
 

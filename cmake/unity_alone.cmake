@@ -56,7 +56,7 @@ set(DVR_UNITY_ALONE
   setup/system/dlg_user_test.cpp
   setup/system/ok_without_edits_test.cpp
   setup/system/save_refused_test.cpp
-  viewer/app/login_test.cpp
-  viewer/app/lyskor_dlg_commands_test.cpp
-  viewer/app/lyskor_dlg_test.cpp
+  viewer/main/login_test.cpp
+  viewer/main/lyskor_dlg_commands_test.cpp
+  viewer/main/lyskor_dlg_test.cpp
 )

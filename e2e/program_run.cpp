@@ -24,7 +24,7 @@ std::string ReadText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-fs::path ViewerProgram() { return DVR_BINARY_DIR "/viewer/app/program/Lyskor"; }
+fs::path ViewerProgram() { return DVR_BINARY_DIR "/viewer/program/Lyskor"; }
 fs::path SetupProgram() { return DVR_BINARY_DIR "/setup/core/Corvane"; }
 fs::path SimulatorProgram() { return DVR_BINARY_DIR "/tools/recorder-sim/recorder-sim"; }
 

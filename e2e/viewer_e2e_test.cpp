@@ -21,11 +21,11 @@
 #include "e2e/x_session.h"
 #include "platform/files/system_root.h"
 #include "platform/testing/eventually.h"
-#include "viewer/app/main_window_ids.h"
-#include "viewer/app/login_ids.h"
-#include "viewer/app/panel_ids.h"
-#include "viewer/app/profile_store.h"
-#include "viewer/app/site_log_record.h"
+#include "viewer/main/main_window_ids.h"
+#include "viewer/profile/login_ids.h"
+#include "viewer/panels/panel_ids.h"
+#include "viewer/profile/profile_store.h"
+#include "viewer/records/site_log_record.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 
 #include "platform/files/system_root.h"
 #include "platform/testing/eventually.h"
-#include "viewer/app/site_log_record.h"
+#include "viewer/records/site_log_record.h"
 
 extern char** environ;
 

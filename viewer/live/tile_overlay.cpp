@@ -1,0 +1,305 @@
+#include "viewer/live/tile_overlay.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "viewer/live/dib24.h"
+#include "viewer/live/live_view_ids.h"
+#include "viewer/live/tile_resources.h"
+
+namespace {
+
+constexpr COLORREF kVideoLossBack = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRecordMark = RGB(255, 0, 0);
+constexpr char kVideoLoss[] = "VIDEO LOSS";
+constexpr int kMarkMargin = 2;
+
+void CopyCut(char* field, std::size_t size, const char* text) {
+  std::snprintf(field, size, "%s", text ? text : "");
+}
+
+// The switching mark of a state, from the program's bitmaps.
+HBITMAP SwitchMark(int switchState) {
+  if (switchState != 1 && switchState != 2) return nullptr;
+  RegisterTileResources();
+  return ::LoadBitmap(nullptr, MAKEINTRESOURCE(switchState == 1 ? kBitmapSwitchOn : kBitmapSwitchOff));
+}
+
+}  // namespace
+
+CTileOverlay::CTileOverlay()
+    : m_brushYellow(RGB(255, 255, 0)),
+      m_wFlags(0),
+      m_szSiteName(),
+      m_szTitle(),
+      m_timeRecord(),
+      m_nCamera(-1),
+      m_nState(kCaptionNoCamera),
+      m_pPicture(nullptr),
+      m_nPictureSize(0),
+      m_header(),
+      m_hLogo(nullptr),
+      m_hDrawDib(DrawDibOpen()) {}
+
+CTileOverlay::~CTileOverlay() {
+  std::free(m_pPicture);
+  if (m_hLogo) ::DeleteObject(m_hLogo);
+  if (m_hSurface) ::DeleteObject(m_hSurface);
+  DrawDibClose(m_hDrawDib);
+}
+
+void CTileOverlay::SetFlags(WORD flags) {
+  CSingleLock hold(&m_csCaption, TRUE);
+  m_wFlags = flags;
+}
+
+WORD CTileOverlay::GetFlags() const {
+  CSingleLock hold(&m_csCaption, TRUE);
+  return m_wFlags;
+}
+
+BOOL CTileOverlay::SetLogo(const char* path) {
+  HBITMAP logo = path ? static_cast<HBITMAP>(::LoadImage(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)) : nullptr;
+  if (!logo) return FALSE;
+  CSingleLock hold(&m_csPicture, TRUE);
+  if (m_hLogo) ::DeleteObject(m_hLogo);
+  m_hLogo = logo;
+  return TRUE;
+}
+
+void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time, const char* title, int camera,
+                          const BYTE* data, unsigned long length, int width, int height) {
+  const long rows = height < 0 ? -static_cast<long>(height) : height;
+  // A frame from the network is taken only when its bytes hold what its size says.
+  bool picture = mode == 1 && data && width > 0 && rows > 0 && width <= kLargestPictureSide &&
+                 rows <= kLargestPictureSide &&
+                 length / 3 / static_cast<unsigned long>(rows) >= static_cast<unsigned long>(width);
+  CSingleLock holdPicture(&m_csPicture, TRUE);
+  if (picture) {
+    const std::size_t stride = Dib24Stride(width), size = stride * static_cast<std::size_t>(rows);
+    if (size != m_nPictureSize || !m_pPicture) {
+      std::free(m_pPicture);
+      m_pPicture = static_cast<BYTE*>(std::calloc(1, size));
+      m_nPictureSize = m_pPicture ? size : 0;
+    }
+    if (m_pPicture) {
+      const std::size_t packed = static_cast<std::size_t>(width) * 3;
+      for (long r = 0; r < rows; ++r) std::memcpy(m_pPicture + r * stride, data + r * packed, packed);
+      m_header = Dib24Header(width, height);
+    } else {
+      picture = false;
+    }
+  }
+  CSingleLock holdCaption(&m_csCaption, TRUE);
+  CopyCut(m_szSiteName, sizeof m_szSiteName, siteName);
+  CopyCut(m_szTitle, sizeof m_szTitle, title);
+  if (time) m_timeRecord = *time;
+  m_nCamera = camera;
+  if (mode == 0 || mode == -1)
+    m_nState = kCaptionNoCamera;
+  else if (mode == 2 || (mode == 1 && !picture))
+    m_nState = kCaptionNoPicture;
+  else if (mode == 1)
+    m_nState = kCaptionPicture;
+}
+
+int CTileOverlay::GetState() const {
+  CSingleLock hold(&m_csCaption, TRUE);
+  return m_nState;
+}
+
+int CTileOverlay::GetCamera() const {
+  CSingleLock hold(&m_csCaption, TRUE);
+  return m_nCamera;
+}
+
+std::vector<CTileOverlay::Part> CTileOverlay::CaptionParts(int tile) const {
+  CSingleLock hold(&m_csCaption, TRUE);
+  std::vector<Part> parts;
+  char text[96];
+  const bool camera = m_nState == kCaptionPicture || m_nState == kCaptionNoPicture;
+  if (m_wFlags & kCaptionTileIndex) {
+    std::snprintf(text, sizeof text, "%d ", tile + 1);
+    parts.push_back({text, false});
+  }
+  if ((m_wFlags & kCaptionSite) && camera) parts.push_back({std::string(m_szSiteName) + " ", false});
+  if ((m_wFlags & kCaptionCamera) && camera) {
+    std::snprintf(text, sizeof text, "[%d] ", m_nCamera + 1);
+    parts.push_back({text, false});
+  }
+  if ((m_wFlags & kCaptionTitle) && camera) {
+    const char* split = std::strchr(m_szTitle, ';');
+    if (split) {
+      parts.push_back({std::string(m_szTitle, split), true});
+      parts.push_back({std::string(split + 1), true});
+    } else {
+      parts.push_back({std::string(m_szTitle) + " ", false});
+    }
+  }
+  if ((m_wFlags & kCaptionTime) && camera) {
+    const SYSTEMTIME& t = m_timeRecord;
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d ", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                  t.wSecond);
+    parts.push_back({text, false});
+  }
+  return parts;
+}
+
+std::string CTileOverlay::GetSiteName() const {
+  CSingleLock hold(&m_csCaption, TRUE);
+  return m_szSiteName;
+}
+
+BOOL CTileOverlay::TakeSnapshot(int tile, SnapshotFrame* frame, std::vector<BYTE>* packed) const {
+  if (!frame || !packed) return FALSE;
+  std::string caption;
+  for (const Part& part : CaptionParts(tile)) caption += part.ownLine ? part.text + " " : part.text;
+  CSingleLock holdPicture(&m_csPicture, TRUE);
+  CSingleLock holdCaption(&m_csCaption, TRUE);
+  if (m_nState != kCaptionPicture || !m_pPicture) return FALSE;
+  const int width = m_header.biWidth, rows = m_header.biHeight < 0 ? -m_header.biHeight : m_header.biHeight;
+  const std::size_t row = static_cast<std::size_t>(width) * 3, stride = Dib24Stride(width);
+  packed->resize(row * static_cast<std::size_t>(rows));
+  for (int r = 0; r < rows; ++r) std::memcpy(packed->data() + r * row, m_pPicture + r * stride, row);
+  *frame = SnapshotFrame{};
+  frame->width = width;
+  frame->height = m_header.biHeight;
+  std::snprintf(frame->caption, sizeof frame->caption, "%s", caption.c_str());
+  frame->pixels = packed->data();
+  frame->frameTime = m_timeRecord;
+  frame->camera = m_nCamera;
+  return TRUE;
+}
+
+void CTileOverlay::PaintPicture(CDC* dc, const CRect& client) {
+  int state = GetState();
+  if (state == kCaptionNoCamera) {
+    if (m_hLogo) {
+      CDC logoDc;
+      logoDc.CreateCompatibleDC(dc);
+      BITMAP info{};
+      ::GetObject(m_hLogo, sizeof info, &info);
+      HGDIOBJ old = ::SelectObject(logoDc.GetSafeHdc(), m_hLogo);
+      dc->SetStretchBltMode(COLORONCOLOR);
+      dc->StretchBlt(0, 0, client.Width(), client.Height(), &logoDc, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+      ::SelectObject(logoDc.GetSafeHdc(), old);
+    } else {
+      dc->FillSolidRect(&client, kBlack);
+    }
+    return;
+  }
+  if (state == kCaptionPicture && m_pPicture) {
+    const int rows = m_header.biHeight < 0 ? -m_header.biHeight : m_header.biHeight;
+    if (m_header.biHeight >= 0) {
+      DrawDibDraw(m_hDrawDib, dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), &m_header, m_pPicture, 0, 0,
+                  m_header.biWidth, rows, DDF_SAME_HDC);
+    } else {
+      BITMAPINFO info{};
+      info.bmiHeader = m_header;
+      dc->SetStretchBltMode(COLORONCOLOR);
+      ::StretchDIBits(dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), 0, 0, m_header.biWidth, rows,
+                      m_pPicture, &info, DIB_RGB_COLORS, SRCCOPY);
+    }
+    return;
+  }
+  // No picture (or a picture state without one).
+  dc->FillSolidRect(&client, kVideoLossBack);
+  dc->SetBkMode(TRANSPARENT);
+  dc->SetTextColor(kWhite);
+  CRect text(client);
+  dc->DrawText(kVideoLoss, -1, &text, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE);
+}
+
+void CTileOverlay::PaintCaption(CDC* dc, const CRect& client, int tile) {
+  std::vector<std::string> lines(1);
+  bool afterOwnLine = false;
+  for (const Part& part : CaptionParts(tile)) {
+    if (part.ownLine) {
+      if (!lines.back().empty() || afterOwnLine) lines.emplace_back();
+      lines.back() = part.text;
+      afterOwnLine = true;
+    } else {
+      if (afterOwnLine) lines.emplace_back();
+      lines.back() += part.text;
+      afterOwnLine = false;
+    }
+  }
+  TEXTMETRIC metrics{};
+  dc->GetTextMetrics(&metrics);
+  const int lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 14;
+  dc->SetBkMode(TRANSPARENT);
+  int y = kMarkMargin;
+  for (const std::string& line : lines) {
+    // A dark shadow keeps the text readable on bright pictures.
+    dc->SetTextColor(kBlack);
+    dc->TextOut(kMarkMargin + 1, y + 1, line.c_str(), static_cast<int>(line.size()));
+    dc->SetTextColor(kWhite);
+    dc->TextOut(kMarkMargin, y, line.c_str(), static_cast<int>(line.size()));
+    y += lineHeight;
+    if (y > client.bottom) break;
+  }
+}
+
+// The surface is the tile's own size, however large the tile. It is kept
+// while the size stays, and it is a 32-bit top-down section, the layout the
+// drawing surface has itself: a new bitmap for every picture, or one whose
+// pixels are converted for every caption drawn on it, cost more than the
+// picture's decoding.
+HBITMAP CTileOverlay::Surface(CDC* dc, const CSize& size) {
+  if (m_hSurface && m_surfaceSize == size) return m_hSurface;
+  if (m_hSurface) ::DeleteObject(m_hSurface);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(size.cx) * 4 * static_cast<DWORD>(size.cy);
+  void* bits = nullptr;
+  m_hSurface = ::CreateDIBSection(dc->GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_surfaceSize = m_hSurface ? size : CSize();
+  return m_hSurface;
+}
+
+void CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& marks) {
+  if (!dc || client.Width() <= 0 || client.Height() <= 0) return;
+  HBITMAP surface = Surface(dc, client.Size());
+  if (!surface) return;
+  CDC memory;
+  memory.CreateCompatibleDC(dc);
+  HGDIOBJ oldSurface = ::SelectObject(memory.GetSafeHdc(), surface);
+  const CRect area(0, 0, client.Width(), client.Height());
+  {
+    CSingleLock hold(&m_csPicture, TRUE);
+    PaintPicture(&memory, area);
+    const bool camera = GetState() != kCaptionNoCamera;
+    if (camera) {
+      if (HBITMAP mark = SwitchMark(marks.switchState)) {
+        BITMAP size{};
+        ::GetObject(mark, sizeof size, &size);
+        CDC markDc;
+        markDc.CreateCompatibleDC(&memory);
+        HGDIOBJ old = ::SelectObject(markDc.GetSafeHdc(), mark);
+        memory.BitBlt(area.right - size.bmWidth - kMarkMargin, kMarkMargin, size.bmWidth, size.bmHeight, &markDc, 0, 0,
+                      SRCCOPY);
+        ::SelectObject(markDc.GetSafeHdc(), old);
+        ::DeleteObject(mark);
+      }
+    }
+    if (marks.recording) {
+      CRect dot(area.right - 30, kMarkMargin + 4, area.right - 22, kMarkMargin + 12);
+      memory.FillSolidRect(&dot, kRecordMark);
+    }
+    PaintCaption(&memory, area, marks.tile);
+    if (marks.selected) {
+      CRect frame(area);
+      for (int i = 0; i < 2; ++i, frame.DeflateRect(1, 1)) memory.FrameRect(&frame, &m_brushYellow);
+    }
+  }
+  dc->BitBlt(client.left, client.top, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+  ::SelectObject(memory.GetSafeHdc(), oldSurface);
+}
