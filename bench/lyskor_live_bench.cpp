@@ -388,6 +388,7 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     state.counters["cpu_us_per_frame"] = cpu.total() * perFrame;
     state.counters["user_us_per_frame"] = cpu.user * perFrame;
     state.counters["sys_us_per_frame"] = cpu.system * perFrame;
+    state.counters["faults_per_frame"] = cpu.minorFaults / n;
     state.counters["cpu_s_per_s"] = cpu.total() / seconds;
     state.counters["paint_share"] = paintCpu / std::max(cpu.total(), 1e-9);
     if (DecodeCpuPerFrame(l.split) > 0)
