@@ -36,17 +36,20 @@ namespace live_bench {
 using Clock = std::chrono::steady_clock;
 
 // The process's CPU time so far, user and system, in seconds.
+// CPU time, and page faults served without reading a file (memory touched
+// for the first time: fresh allocations cost these beyond their own work).
 struct Cpu {
   double user = 0, system = 0;
+  double minorFaults = 0;
   double total() const { return user + system; }
-  Cpu operator-(const Cpu& o) const { return {user - o.user, system - o.system}; }
+  Cpu operator-(const Cpu& o) const { return {user - o.user, system - o.system, minorFaults - o.minorFaults}; }
 };
 
 inline Cpu ProcessCpu() {
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-  return {seconds(u.ru_utime), seconds(u.ru_stime)};
+  return {seconds(u.ru_utime), seconds(u.ru_stime), static_cast<double>(u.ru_minflt)};
 }
 
 inline double Percentile(std::vector<double> v, double p) {

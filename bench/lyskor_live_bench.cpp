@@ -2,9 +2,11 @@
 // manager (CLiveViewWnd) with its 36 tiles in a headless parent of the main
 // window's size, fed by recorder simulators that run as processes of their
 // own (so that their sending, and the kernel's work for it, is not counted
-// here). Each picture is decoded in Quorvel/Velbin, copied into its tile
-// and painted stretched into the tile's surface on the window thread, while
-// the client's thread waits for the paint.
+// here). Each picture is decoded in Quorvel/Velbin, and on the client's
+// thread kept by its tile and converted once to the tile's size; the tile
+// takes it over by an exchange of buffers, and the window thread paints
+// every tile with a new picture in one round, without the client's thread
+// waiting for the paint.
 //   16 tiles: one simulator, 16 cameras of 704 x 480 at 30 frames a second
 //   36 tiles: two simulators, 18 cameras each of 352 x 240 at 30 frames a
 //             second, in a two-site profile written through the profile store
@@ -386,6 +388,7 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     state.counters["cpu_us_per_frame"] = cpu.total() * perFrame;
     state.counters["user_us_per_frame"] = cpu.user * perFrame;
     state.counters["sys_us_per_frame"] = cpu.system * perFrame;
+    state.counters["faults_per_frame"] = cpu.minorFaults / n;
     state.counters["cpu_s_per_s"] = cpu.total() / seconds;
     state.counters["paint_share"] = paintCpu / std::max(cpu.total(), 1e-9);
     if (DecodeCpuPerFrame(l.split) > 0)

@@ -91,10 +91,10 @@ struct CAVISaveDB::Writer {
   AVIOContext* io = nullptr;
   AVStream* stream = nullptr;
   AVCodecID codec = AV_CODEC_ID_NONE;
-  // The frame clock: the time records where they move on, the arrival
-  // clock where they stand still (a recorder that stamps whole seconds, or
-  // not at all, still records at its camera's rate).
+  // The frame clock: time records with milliseconds where they move on,
+  // else the arrival clock (see PtsOf).
   bool anchored = false;
+  bool fineStamps = false;  // a record carried a millisecond
   std::int64_t firstMs = 0;
   std::int64_t lastStampMs = 0;
   std::uint64_t lastArrivalMs = 0;
@@ -192,14 +192,19 @@ struct CAVISaveDB::Writer {
     avcodec_free_context(&context);
   }
 
-  // Milliseconds from the file's start of a frame: its time record where
-  // that moved on since the frame before, else the arrival clock's step.
-  // A kept key frame that opens the file stands for the moment the
+  // Milliseconds from the file's start of a frame. Time records that carry
+  // milliseconds time the frames where they move on. Records of whole
+  // seconds (a live picture's time text has no more) cannot time frames a
+  // thirtieth of a second apart, and putting a frame at its second's start
+  // would move it by up to a second: such frames, and frames whose record
+  // stands still, are timed by the arrival clock's step since the frame
+  // before. A kept key frame that opens the file stands for the moment the
   // recording began: it takes the start, and the next frame anchors the
   // time records, so that the file lasts as long as the recording did.
   std::int64_t PtsOf(const tagSAVEPARAM& param) {
     const std::int64_t stamp = MillisecondsOf(param.time);
     const std::uint64_t arrival = dvr::clock::MonotonicMs();
+    if (param.time.wMilliseconds != 0) fineStamps = true;
     std::int64_t pts = 0;
     if (written == 0 && param.byKeyFrame == 2) {
       pts = 0;  // anchored by the next frame
@@ -207,7 +212,7 @@ struct CAVISaveDB::Writer {
       firstMs = stamp - (lastPts + 1);
       pts = lastPts + 1;
       anchored = true;
-    } else if (stamp > lastStampMs) {
+    } else if (fineStamps && stamp > lastStampMs) {
       pts = stamp - firstMs;
     } else {
       pts = lastPts + static_cast<std::int64_t>(arrival - lastArrivalMs);

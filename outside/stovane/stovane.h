@@ -6,7 +6,8 @@
 // parameter sets), so frames before the first key frame are left out. A
 // fragment ends at every key frame and goes to the file at once: a file
 // cut off by a crash or a power loss stays playable up to its last whole
-// fragment. Timestamps come from the frames' time records (milliseconds).
+// fragment. Timestamps come from the frames' time records where these
+// carry milliseconds, else from the moments the frames were handed over.
 // Caption records are taken but not stored; the file holds the picture only.
 //
 // The records are laid out here, field by field, little-endian. One object

@@ -88,9 +88,10 @@ TEST_F(StovaneTest, H264AndMpeg4FramesAreStreamCopiedIntoOneTrack) {
   }
 }
 
-// The frame clock. Time records that move on time the frames; where they
-// stand still (a recorder stamping whole seconds, or not at all) the
-// arrival clock does, so the file still plays at the camera's rate. A kept
+// The frame clock. Time records with milliseconds that move on time the
+// frames; records of whole seconds (a live picture's time text), or records
+// standing still, leave it to the arrival clock, so the file still plays at
+// the camera's rate however far into its second the recording began. A kept
 // key frame that opens the file stands for the recording's start.
 TEST_F(StovaneTest, FramesAreTimedByTheirRecordsOrElseByTheirArrival) {
   constexpr int kFrames = 70;
@@ -106,6 +107,8 @@ TEST_F(StovaneTest, FramesAreTimedByTheirRecordsOrElseByTheirArrival) {
       {"C:\\rec\\stamped.mp4", 10, [](int i) { return i * 40; }, false, [](int i) { return std::int64_t{i} * 40; }},
       {"C:\\rec\\still.mp4", 33, [](int) { return 0; }, false, [](int i) { return std::int64_t{i} * 33; }},
       {"C:\\rec\\seconds.mp4", 33, [](int i) { return i * 33 / 1000 * 1000; }, false,
+       [](int i) { return std::int64_t{i} * 33; }},
+      {"C:\\rec\\mid-second.mp4", 33, [](int i) { return (600 + i * 33) / 1000 * 1000; }, false,
        [](int i) { return std::int64_t{i} * 33; }},
       {"C:\\rec\\kept.mp4", 33, [](int i) { return i == 0 ? 0 : 900 + (i - 1) * 33; }, true,
        [](int i) { return i == 0 ? std::int64_t{0} : 1 + std::int64_t{i - 1} * 33; }},
@@ -127,15 +130,7 @@ TEST_F(StovaneTest, FramesAreTimedByTheirRecordsOrElseByTheirArrival) {
     db.CloseAVIFile();
     const ReadBack r = Read(Host(c.name));
     ASSERT_EQ(r.pts.size(), static_cast<std::size_t>(kFrames));
-    for (int i = 0; i < kFrames; ++i) {
-      // Stamps of whole seconds put the frame at the second's start when
-      // the arrival clock ran ahead of it: within one frame of arrival.
-      EXPECT_NEAR(static_cast<double>(r.pts[i]), static_cast<double>(c.expected(i)), 33.0) << i;
-      if (i > 0) EXPECT_GT(r.pts[i], r.pts[i - 1]) << i;
-    }
-    if (std::string(c.name).find("seconds") == std::string::npos) {
-      for (int i = 0; i < kFrames; ++i) EXPECT_EQ(r.pts[i], c.expected(i)) << i;
-    }
+    for (int i = 0; i < kFrames; ++i) EXPECT_EQ(r.pts[i], c.expected(i)) << i;
   }
   dvr::clock::UseRealTime();
 }

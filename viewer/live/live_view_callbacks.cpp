@@ -17,6 +17,7 @@ namespace {
 // Sites the client can have.
 constexpr int kMaxSites = 60;
 constexpr int kRecordNoCode = -1;
+constexpr unsigned long kFrameTimeTextLength = 14;
 
 enum RecordKind { kKindGeneral = 0, kKindTools = 1, kKindSound = 2 };
 
@@ -39,23 +40,36 @@ UINT StatusText(int code, int kind) {
 
 CLiveViewWnd* Self(CWnd* owner) { return static_cast<CLiveViewWnd*>(owner); }
 
-// The frame time: seven 16-bit values (year, month, day, hour, minute,
-// second, millisecond).
-SYSTEMTIME FrameTime(const BYTE* at) {
-  SYSTEMTIME t{};
-  if (!at) {
-    ::GetLocalTime(&t);
-    return t;
+// The decimal number of `width` digits at `at`, -1 when one is no digit.
+int Digits(const BYTE* at, int width) {
+  int value = 0;
+  for (int i = 0; i < width; ++i) {
+    if (at[i] < '0' || at[i] > '9') return -1;
+    value = value * 10 + (at[i] - '0');
   }
-  WORD v[7];
-  std::memcpy(v, at, sizeof v);
-  t.wYear = v[0];
-  t.wMonth = v[1];
-  t.wDay = v[2];
-  t.wHour = v[3];
-  t.wMinute = v[4];
-  t.wSecond = v[5];
-  t.wMilliseconds = v[6];
+  return value;
+}
+
+// The frame time: the client hands over the picture header's time text,
+// "YYYYMMDDhhmmss" (14 characters, whole seconds). Without one, or with one
+// that is no such time, the frame is taken as of now.
+SYSTEMTIME FrameTime(const BYTE* at, unsigned long length) {
+  SYSTEMTIME t{};
+  if (at && length >= kFrameTimeTextLength) {
+    const int year = Digits(at, 4), month = Digits(at + 4, 2), day = Digits(at + 6, 2), hour = Digits(at + 8, 2),
+              minute = Digits(at + 10, 2), second = Digits(at + 12, 2);
+    if (year >= 1601 && month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour >= 0 && hour <= 23 &&
+        minute >= 0 && minute <= 59 && second >= 0 && second <= 59) {
+      t.wYear = static_cast<WORD>(year);
+      t.wMonth = static_cast<WORD>(month);
+      t.wDay = static_cast<WORD>(day);
+      t.wHour = static_cast<WORD>(hour);
+      t.wMinute = static_cast<WORD>(minute);
+      t.wSecond = static_cast<WORD>(second);
+      return t;
+    }
+  }
+  ::GetLocalTime(&t);
   return t;
 }
 
@@ -65,11 +79,11 @@ SYSTEMTIME FrameTime(const BYTE* at) {
 // General callback
 
 void CLiveViewWnd::OnGeneral(CWnd* owner, int site, int code, int channel, int camera, int width, int height,
-                             unsigned char* data, unsigned long length, unsigned char* frameTime, unsigned long,
-                             void* textRecord, unsigned char* textData, unsigned char* frame,
+                             unsigned char* data, unsigned long length, unsigned char* frameTime,
+                             unsigned long frameTimeLength, void* textRecord, unsigned char* textData, unsigned char* frame,
                              unsigned long frameLength, int codecValue, int keyFrame) {
   if (!owner) return;
-  Self(owner)->General(site, code, channel, camera, width, height, data, length, frameTime,
+  Self(owner)->General(site, code, channel, camera, width, height, data, length, frameTime, frameTimeLength,
                        static_cast<const tagTEXT_HEADER*>(textRecord), textData, frame, frameLength, codecValue,
                        keyFrame);
 }
@@ -85,7 +99,8 @@ void CLiveViewWnd::SiteClosed(int site) {
 }
 
 void CLiveViewWnd::General(int site, int code, int channel, int camera, int width, int height, const BYTE* data,
-                           unsigned long length, const BYTE* frameTime, const tagTEXT_HEADER* textRecord,
+                           unsigned long length, const BYTE* frameTime, unsigned long frameTimeLength,
+                           const tagTEXT_HEADER* textRecord,
                            const BYTE* textData, const BYTE* frame, unsigned long frameLength, int codecValue,
                            int keyFrame) {
   if (site >= kMaxSites) return;
@@ -126,7 +141,7 @@ void CLiveViewWnd::General(int site, int code, int channel, int camera, int widt
   if (code != QST_PICTURE && code != QST_CAMERA_NO_PICTURE && code != 2) return;
   if (code == QST_CAMERA_NO_PICTURE) std::atomic_ref<int32_t>(c.noPicture).store(1);
 
-  const SYSTEMTIME time = FrameTime(frameTime);
+  const SYSTEMTIME time = FrameTime(frameTime, frameTimeLength);
   const BOOL picture = data && length > 0;
   const BOOL withText = m_pProfile && (m_pProfile->general.caption & kCaptionRecorderText);
   const int board = m_netSdk->GetBoardType(c.siteIndex);

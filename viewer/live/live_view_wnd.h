@@ -135,7 +135,8 @@ class CLiveViewWnd : public CWnd, public ITileHost {
  private:
   // Callbacks of the client; `owner` is this window.
   static void OnGeneral(CWnd* owner, int site, int code, int channel, int camera, int width, int height,
-                        unsigned char* data, unsigned long length, unsigned char* frameTime, unsigned long unused,
+                        unsigned char* data, unsigned long length, unsigned char* frameTime,
+                        unsigned long frameTimeLength,
                         void* textRecord, unsigned char* textData, unsigned char* frame, unsigned long frameLength,
                         int codecValue, int keyFrame);
   static void OnTools(CWnd* owner, unsigned site, int code, int channel, int camera, unsigned char* data,
@@ -148,8 +149,8 @@ class CLiveViewWnd : public CWnd, public ITileHost {
                        int hour, int minute, int second, unsigned mask, int last);
 
   void General(int site, int code, int channel, int camera, int width, int height, const BYTE* data,
-               unsigned long length, const BYTE* frameTime, const tagTEXT_HEADER* textRecord, const BYTE* textData,
-               const BYTE* frame, unsigned long frameLength, int codecValue, int keyFrame);
+               unsigned long length, const BYTE* frameTime, unsigned long frameTimeLength,
+               const tagTEXT_HEADER* textRecord, const BYTE* textData, const BYTE* frame, unsigned long frameLength, int codecValue, int keyFrame);
   void SiteClosed(int site);
   void CountFrame(int channel, unsigned long length);
   void Tools(int site, int code, int channel, int camera, const BYTE* data, unsigned long length);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -418,7 +419,9 @@ TEST_F(LiveViewTest, RefusedCameraAndLiveTimeOut) {
 
 // A tile recorded for a few seconds of a live 30 fps camera plays at the
 // camera's rate and holds every frame the view received meanwhile: the
-// file's duration is the time recorded, its frames those received.
+// file's duration is the time recorded, its frames those received. The
+// frames' time is the recorder's, read from the time text the client hands
+// over (whole seconds).
 TEST_F(LiveViewTest, ARecordingPlaysAtTheCamerasRateWithEveryFrameReceived) {
   recorder_sim::LiveStream stream;
   stream.width = 176;
@@ -438,12 +441,18 @@ TEST_F(LiveViewTest, ARecordingPlaysAtTheCamerasRateWithEveryFrameReceived) {
   live->SetLayout(16, -1);
   live->ConnectAll();
   ASSERT_TRUE(WaitForPictures(1));
+  // The first frame's fast-camera request drops the tiles' kept key frames
+  // (the recorder may start its streams anew), and frames before a key
+  // frame cannot be decoded: a recording started before the next key frame
+  // begins with it. The recording starts once one has come.
+  ASSERT_TRUE(WaitPumping([&] { return live->GetFrameCount() > static_cast<DWORD>(stream.gop); }));
 
   const DWORD before = live->GetFrameCount();
   const auto start = std::chrono::steady_clock::now();
   live->Tile(0).SetRecording(TRUE);
   ASSERT_TRUE(live->Tile(0).IsRecording());
   dvr::PumpFor(3000);  // the recording's length, not a wait for something
+  EXPECT_TRUE(live->Tile(0).IsRecording()) << "the recording stopped by itself";
   live->Tile(0).SetRecording(FALSE);
   const double recorded = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const DWORD received = live->GetFrameCount() - before;
@@ -458,7 +467,33 @@ TEST_F(LiveViewTest, ARecordingPlaysAtTheCamerasRateWithEveryFrameReceived) {
   ASSERT_GT(received, 60u) << "the camera sent too little to judge";
   EXPECT_NEAR(r.durationMs / 1000.0, recorded, recorded * 0.10) << r.packets << " frames";
   // The kept key frame that opens the file came before the recording.
-  EXPECT_NEAR(r.packets, static_cast<double>(received), received * 0.05);
+  EXPECT_NEAR(r.packets, static_cast<double>(received), received * 0.05) << ::testing::PrintToString(r.pts);
+  // Timed by their arrival (the recorder's time has whole seconds only):
+  // in order, however unevenly a loaded machine hands them over.
+  EXPECT_EQ(std::adjacent_find(r.pts.begin(), r.pts.end(), std::greater_equal<std::int64_t>()), r.pts.end())
+      << ::testing::PrintToString(r.pts);
+
+  // The frame time shown (and kept for a snapshot) is the recorder's, the
+  // moment it sent the picture.
+  SnapshotFrame shot{};
+  std::vector<BYTE> pixels;
+  ASSERT_TRUE(live->Tile(0).Overlay().TakeSnapshot(0, &shot, &pixels));
+  SYSTEMTIME now{};
+  ::GetLocalTime(&now);
+  auto seconds = [](const SYSTEMTIME& t) {
+    std::tm tm{};
+    tm.tm_year = t.wYear - 1900;
+    tm.tm_mon = t.wMonth - 1;
+    tm.tm_mday = t.wDay;
+    tm.tm_hour = t.wHour;
+    tm.tm_min = t.wMinute;
+    tm.tm_sec = t.wSecond;
+    return static_cast<double>(timegm(&tm));
+  };
+  EXPECT_NEAR(seconds(shot.frameTime), seconds(now), 10.0)
+      << shot.frameTime.wYear << "-" << shot.frameTime.wMonth << "-" << shot.frameTime.wDay << " "
+      << shot.frameTime.wHour << ":" << shot.frameTime.wMinute << ":" << shot.frameTime.wSecond;
+  EXPECT_EQ(shot.frameTime.wMilliseconds, 0);
   std::filesystem::remove_all(folder);
 }
 

@@ -38,14 +38,12 @@ CTileOverlay::CTileOverlay()
       m_timeRecord(),
       m_nCamera(-1),
       m_nState(kCaptionNoCamera),
-      m_pPicture(nullptr),
-      m_nPictureSize(0),
-      m_header(),
       m_hLogo(nullptr),
       m_hDrawDib(DrawDibOpen()) {}
 
 CTileOverlay::~CTileOverlay() {
-  std::free(m_pPicture);
+  FreePicture(m_front);
+  FreePicture(m_back);
   if (m_hLogo) ::DeleteObject(m_hLogo);
   if (m_hSurface) ::DeleteObject(m_hSurface);
   DrawDibClose(m_hDrawDib);
@@ -70,6 +68,72 @@ BOOL CTileOverlay::SetLogo(const char* path) {
   return TRUE;
 }
 
+void CTileOverlay::FreePicture(Picture& p) {
+  std::free(p.full);
+  if (p.shown) ::DeleteObject(p.shown);
+  p = Picture{};
+}
+
+bool CTileOverlay::EnsureShown(Picture& p, const CSize& size) {
+  if (p.shown && p.shownSize == size) return true;
+  if (p.shown) ::DeleteObject(p.shown);
+  p.shown = nullptr;
+  p.shownBits = nullptr;
+  p.shownSize = CSize();
+  p.shownNumber = 0;
+  if (size.cx <= 0 || size.cy <= 0) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  p.shown = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!p.shown) return false;
+  p.shownBits = static_cast<BYTE*>(bits);
+  p.shownSize = size;
+  return true;
+}
+
+void CTileOverlay::Convert(Picture& p, picture::Bgr24ToXrgbScaler& scaler, const CSize& size, const BYTE* top,
+                           std::ptrdiff_t stride) {
+  const int width = p.header.biWidth, rows = p.header.biHeight < 0 ? -p.header.biHeight : p.header.biHeight;
+  if (!EnsureShown(p, size) || !scaler.Prepare(width, rows, size.cx, size.cy)) return;
+  scaler.Scale(top, stride, p.shownBits, static_cast<std::ptrdiff_t>(size.cx) * 4);
+  p.shownNumber = p.number;
+}
+
+bool CTileOverlay::Take(const BYTE* data, int width, int height) {
+  const int rows = height < 0 ? -height : height;
+  const std::size_t stride = Dib24Stride(width), size = stride * static_cast<std::size_t>(rows);
+  if (size != m_back.fullSize || !m_back.full) {
+    std::free(m_back.full);
+    m_back.full = static_cast<BYTE*>(std::calloc(1, size));
+    m_back.fullSize = m_back.full ? size : 0;
+  }
+  if (!m_back.full) return false;
+  const std::size_t packed = static_cast<std::size_t>(width) * 3;
+  for (int r = 0; r < rows; ++r) std::memcpy(m_back.full + r * stride, data + r * packed, packed);
+  m_back.header = Dib24Header(width, height);
+  m_back.number = ++m_nTaken;
+  CSize shown;
+  {
+    CSingleLock hold(&m_csPicture, TRUE);
+    shown = m_shownSize;
+  }
+  // Converted here, on the client's thread, at the size the tile showed
+  // last; a tile that has not painted yet (or changed its size since)
+  // converts when it paints.
+  if (shown.cx > 0 && shown.cy > 0) {
+    const auto step = static_cast<std::ptrdiff_t>(packed);
+    const BYTE* top = height > 0 ? data + step * (rows - 1) : data;
+    Convert(m_back, m_takeScaler, shown, top, height > 0 ? -step : step);
+  }
+  return true;
+}
+
 void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time, const char* title, int camera,
                           const BYTE* data, unsigned long length, int width, int height) {
   const long rows = height < 0 ? -static_cast<long>(height) : height;
@@ -77,22 +141,12 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
   bool picture = mode == 1 && data && width > 0 && rows > 0 && width <= kLargestPictureSide &&
                  rows <= kLargestPictureSide &&
                  length / 3 / static_cast<unsigned long>(rows) >= static_cast<unsigned long>(width);
+  CSingleLock holdConvert(&m_csConvert, TRUE);
+  if (picture) picture = Take(data, width, height);
   CSingleLock holdPicture(&m_csPicture, TRUE);
-  if (picture) {
-    const std::size_t stride = Dib24Stride(width), size = stride * static_cast<std::size_t>(rows);
-    if (size != m_nPictureSize || !m_pPicture) {
-      std::free(m_pPicture);
-      m_pPicture = static_cast<BYTE*>(std::calloc(1, size));
-      m_nPictureSize = m_pPicture ? size : 0;
-    }
-    if (m_pPicture) {
-      const std::size_t packed = static_cast<std::size_t>(width) * 3;
-      for (long r = 0; r < rows; ++r) std::memcpy(m_pPicture + r * stride, data + r * packed, packed);
-      m_header = Dib24Header(width, height);
-    } else {
-      picture = false;
-    }
-  }
+  // The hand-over: the new picture becomes the painted one, the old one's
+  // buffers take the next.
+  if (picture) std::swap(m_front, m_back);
   CSingleLock holdCaption(&m_csCaption, TRUE);
   CopyCut(m_szSiteName, sizeof m_szSiteName, siteName);
   CopyCut(m_szTitle, sizeof m_szTitle, title);
@@ -159,14 +213,15 @@ BOOL CTileOverlay::TakeSnapshot(int tile, SnapshotFrame* frame, std::vector<BYTE
   for (const Part& part : CaptionParts(tile)) caption += part.ownLine ? part.text + " " : part.text;
   CSingleLock holdPicture(&m_csPicture, TRUE);
   CSingleLock holdCaption(&m_csCaption, TRUE);
-  if (m_nState != kCaptionPicture || !m_pPicture) return FALSE;
-  const int width = m_header.biWidth, rows = m_header.biHeight < 0 ? -m_header.biHeight : m_header.biHeight;
+  if (m_nState != kCaptionPicture || !m_front.full) return FALSE;
+  const BITMAPINFOHEADER& header = m_front.header;
+  const int width = header.biWidth, rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
   const std::size_t row = static_cast<std::size_t>(width) * 3, stride = Dib24Stride(width);
   packed->resize(row * static_cast<std::size_t>(rows));
-  for (int r = 0; r < rows; ++r) std::memcpy(packed->data() + r * row, m_pPicture + r * stride, row);
+  for (int r = 0; r < rows; ++r) std::memcpy(packed->data() + r * row, m_front.full + r * stride, row);
   *frame = SnapshotFrame{};
   frame->width = width;
-  frame->height = m_header.biHeight;
+  frame->height = header.biHeight;
   std::snprintf(frame->caption, sizeof frame->caption, "%s", caption.c_str());
   frame->pixels = packed->data();
   frame->frameTime = m_timeRecord;
@@ -191,17 +246,19 @@ void CTileOverlay::PaintPicture(CDC* dc, const CRect& client) {
     }
     return;
   }
-  if (state == kCaptionPicture && m_pPicture) {
-    const int rows = m_header.biHeight < 0 ? -m_header.biHeight : m_header.biHeight;
-    if (m_header.biHeight >= 0) {
-      DrawDibDraw(m_hDrawDib, dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), &m_header, m_pPicture, 0, 0,
-                  m_header.biWidth, rows, DDF_SAME_HDC);
+  if (state == kCaptionPicture && m_front.full) {
+    // Only when no shown form could be made.
+    const BITMAPINFOHEADER& header = m_front.header;
+    const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    if (header.biHeight >= 0) {
+      DrawDibDraw(m_hDrawDib, dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), &header, m_front.full, 0, 0,
+                  header.biWidth, rows, DDF_SAME_HDC);
     } else {
       BITMAPINFO info{};
-      info.bmiHeader = m_header;
+      info.bmiHeader = header;
       dc->SetStretchBltMode(COLORONCOLOR);
-      ::StretchDIBits(dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), 0, 0, m_header.biWidth, rows,
-                      m_pPicture, &info, DIB_RGB_COLORS, SRCCOPY);
+      ::StretchDIBits(dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), 0, 0, header.biWidth, rows,
+                      m_front.full, &info, DIB_RGB_COLORS, SRCCOPY);
     }
     return;
   }
@@ -243,11 +300,11 @@ void CTileOverlay::PaintCaption(CDC* dc, const CRect& client, int tile) {
   }
 }
 
-// The surface is the tile's own size, however large the tile. It is kept
-// while the size stays, and it is a 32-bit top-down section, the layout the
-// drawing surface has itself: a new bitmap for every picture, or one whose
-// pixels are converted for every caption drawn on it, cost more than the
-// picture's decoding.
+// The surface for a tile without a picture to show: the tile's own size,
+// however large the tile. It is kept while the size stays, and it is a
+// 32-bit top-down section, the layout the drawing surface has itself: a new
+// bitmap for every paint, or one whose pixels are converted for every
+// caption drawn on it, cost more than the picture's decoding.
 HBITMAP CTileOverlay::Surface(CDC* dc, const CSize& size) {
   if (m_hSurface && m_surfaceSize == size) return m_hSurface;
   if (m_hSurface) ::DeleteObject(m_hSurface);
@@ -265,41 +322,66 @@ HBITMAP CTileOverlay::Surface(CDC* dc, const CSize& size) {
   return m_hSurface;
 }
 
-void CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& marks) {
-  if (!dc || client.Width() <= 0 || client.Height() <= 0) return;
+void CTileOverlay::PaintMarks(CDC* dc, const CRect& area, const TileMarks& marks) {
+  const bool camera = GetState() != kCaptionNoCamera;
+  if (camera) {
+    if (HBITMAP mark = SwitchMark(marks.switchState)) {
+      BITMAP size{};
+      ::GetObject(mark, sizeof size, &size);
+      CDC markDc;
+      markDc.CreateCompatibleDC(dc);
+      HGDIOBJ old = ::SelectObject(markDc.GetSafeHdc(), mark);
+      dc->BitBlt(area.right - size.bmWidth - kMarkMargin, kMarkMargin, size.bmWidth, size.bmHeight, &markDc, 0, 0,
+                 SRCCOPY);
+      ::SelectObject(markDc.GetSafeHdc(), old);
+      ::DeleteObject(mark);
+    }
+  }
+  if (marks.recording) {
+    CRect dot(area.right - 30, kMarkMargin + 4, area.right - 22, kMarkMargin + 12);
+    dc->FillSolidRect(&dot, kRecordMark);
+  }
+  PaintCaption(dc, area, marks.tile);
+  if (marks.selected) {
+    CRect frame(area);
+    for (int i = 0; i < 2; ++i, frame.DeflateRect(1, 1)) dc->FrameRect(&frame, &m_brushYellow);
+  }
+}
+
+unsigned CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& marks) {
+  if (!dc || client.Width() <= 0 || client.Height() <= 0) return 0;
+  const CRect area(0, 0, client.Width(), client.Height());
+  CSingleLock hold(&m_csPicture, TRUE);
+  m_shownSize = client.Size();
+  if (GetState() == kCaptionPicture && m_front.full) {
+    // Converted by the client's thread when it took the picture, unless the
+    // tile's size changed since: then once here.
+    if (m_front.shownNumber != m_front.number || m_front.shownSize != client.Size()) {
+      const BITMAPINFOHEADER& header = m_front.header;
+      const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+      const auto stride = static_cast<std::ptrdiff_t>(Dib24Stride(header.biWidth));
+      const BYTE* top = header.biHeight > 0 ? m_front.full + stride * (rows - 1) : m_front.full;
+      Convert(m_front, m_paintScaler, client.Size(), top, header.biHeight > 0 ? -stride : stride);
+    }
+    if (m_front.shownNumber == m_front.number && m_front.shown) {
+      // The picture goes to the window as it is, the marks over it there.
+      CDC memory;
+      memory.CreateCompatibleDC(dc);
+      HGDIOBJ old = ::SelectObject(memory.GetSafeHdc(), m_front.shown);
+      dc->BitBlt(client.left, client.top, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+      ::SelectObject(memory.GetSafeHdc(), old);
+      PaintMarks(dc, area, marks);
+      return m_front.number;
+    }
+  }
   HBITMAP surface = Surface(dc, client.Size());
-  if (!surface) return;
+  if (!surface) return 0;
   CDC memory;
   memory.CreateCompatibleDC(dc);
   HGDIOBJ oldSurface = ::SelectObject(memory.GetSafeHdc(), surface);
-  const CRect area(0, 0, client.Width(), client.Height());
-  {
-    CSingleLock hold(&m_csPicture, TRUE);
-    PaintPicture(&memory, area);
-    const bool camera = GetState() != kCaptionNoCamera;
-    if (camera) {
-      if (HBITMAP mark = SwitchMark(marks.switchState)) {
-        BITMAP size{};
-        ::GetObject(mark, sizeof size, &size);
-        CDC markDc;
-        markDc.CreateCompatibleDC(&memory);
-        HGDIOBJ old = ::SelectObject(markDc.GetSafeHdc(), mark);
-        memory.BitBlt(area.right - size.bmWidth - kMarkMargin, kMarkMargin, size.bmWidth, size.bmHeight, &markDc, 0, 0,
-                      SRCCOPY);
-        ::SelectObject(markDc.GetSafeHdc(), old);
-        ::DeleteObject(mark);
-      }
-    }
-    if (marks.recording) {
-      CRect dot(area.right - 30, kMarkMargin + 4, area.right - 22, kMarkMargin + 12);
-      memory.FillSolidRect(&dot, kRecordMark);
-    }
-    PaintCaption(&memory, area, marks.tile);
-    if (marks.selected) {
-      CRect frame(area);
-      for (int i = 0; i < 2; ++i, frame.DeflateRect(1, 1)) memory.FrameRect(&frame, &m_brushYellow);
-    }
-  }
+  PaintPicture(&memory, area);
+  PaintMarks(&memory, area, marks);
   dc->BitBlt(client.left, client.top, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   ::SelectObject(memory.GetSafeHdc(), oldSurface);
+  return GetState() == kCaptionPicture && m_front.full ? m_front.number : 0;
 }

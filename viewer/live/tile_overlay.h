@@ -3,14 +3,20 @@
 // their own: they are stored by the network client's threads and painted
 // on the tile's window thread.
 //
-// The picture is kept as a 24-bit DIB, B, G, R, rows 4-byte aligned (so it
-// can be drawn as it is, whatever its width), with its 40-byte header: the
-// frame's width and signed height (positive: bottom row first).
+// A picture is kept in two forms: as it came, a 24-bit DIB, B, G, R, rows
+// 4-byte aligned, with its 40-byte header (the frame's width and signed
+// height, positive: bottom row first), for snapshots and for a change of
+// the tile's size; and converted once to the size the tile shows it, 32-bit
+// rows top-down, the drawing surface's own layout, so a paint only copies
+// it. The client's thread makes both in a second set of buffers and hands
+// them to the window thread by exchanging the sets; memory is only taken
+// when a size changes.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "picture/scale.h"
 #include "platform/gdi/draw_dib.h"
 #include "platform/kernel/sync_objects.h"
 #include "platform/mfc.h"
@@ -79,16 +85,39 @@ class CTileOverlay {
   // picture.
   BOOL TakeSnapshot(int tile, SnapshotFrame* frame, std::vector<BYTE>* packed) const;
 
-  // Paints the whole tile into `dc` over `client` (its size), through an
-  // off-screen bitmap of that size. Window thread.
-  void Paint(CDC* dc, const CRect& client, const TileMarks& marks);
+  // Paints the whole tile into `dc` over `client` (its size): a picture
+  // straight from its shown form, anything else through an off-screen
+  // bitmap of that size. Returns the number of the picture painted (pictures
+  // are numbered from 1 in the order they were taken), 0 when none was.
+  // Window thread.
+  unsigned Paint(CDC* dc, const CRect& client, const TileMarks& marks);
 
  private:
+  struct Picture {
+    BYTE* full = nullptr;  // the picture as it came, rows 4-byte aligned
+    std::size_t fullSize = 0;
+    BITMAPINFOHEADER header{};
+    unsigned number = 0;
+    HBITMAP shown = nullptr;  // 32-bit top-down DIB section of shownSize
+    BYTE* shownBits = nullptr;
+    CSize shownSize;
+    unsigned shownNumber = 0;  // the picture the shown form was made of
+  };
+  static bool EnsureShown(Picture& p, const CSize& size);
+  static void FreePicture(Picture& p);
+  // Makes the shown form of `p`'s picture, from the picture's top row.
+  static void Convert(Picture& p, picture::Bgr24ToXrgbScaler& scaler, const CSize& size, const BYTE* top,
+                      std::ptrdiff_t stride);
+  bool Take(const BYTE* data, int width, int height);  // into m_back, under m_csConvert
+
   HBITMAP Surface(CDC* dc, const CSize& size);
 
   void PaintPicture(CDC* dc, const CRect& client);
+  void PaintMarks(CDC* dc, const CRect& area, const TileMarks& marks);
   void PaintCaption(CDC* dc, const CRect& client, int tile);
 
+  // Lock order: m_csConvert, m_csPicture, m_csCaption.
+  CCriticalSection m_csConvert;
   mutable CCriticalSection m_csPicture;
   mutable CCriticalSection m_csCaption;
   CBrush m_brushYellow;
@@ -98,11 +127,15 @@ class CTileOverlay {
   char m_szTitle[kCameraTitleSize];
   SYSTEMTIME m_timeRecord;
   int m_nCamera;
-  // picture (under m_csPicture)
-  int m_nState;
-  BYTE* m_pPicture;
-  std::size_t m_nPictureSize;
-  BITMAPINFOHEADER m_header;
+  int m_nState;  // under m_csCaption
+  // The picture painted (under m_csPicture) and the one the next picture
+  // is made in (under m_csConvert).
+  Picture m_front;
+  Picture m_back;
+  unsigned m_nTaken = 0;                      // under m_csConvert
+  picture::Bgr24ToXrgbScaler m_takeScaler;    // under m_csConvert
+  picture::Bgr24ToXrgbScaler m_paintScaler;   // under m_csPicture
+  CSize m_shownSize;                          // the tile's size at its last paint; under m_csPicture
   HBITMAP m_hLogo;
   HDRAWDIB m_hDrawDib;
   // The off-screen bitmap, kept from paint to paint (window thread).

@@ -134,8 +134,10 @@ void CVideoTileWnd::SetLogo(const char* path) { m_overlay.SetLogo(path); }
 void CVideoTileWnd::Repaint() {
   if (!GetSafeHwnd()) return;
   Invalidate(FALSE);
-  // The paint runs on the window's thread; a callback thread waits for it.
-  UpdateWindow();
+  // Another thread (the client's) goes back to its socket at once: the
+  // window thread paints the tile, with its newest picture, together with
+  // every other tile marked meanwhile, once its queue is empty.
+  if (::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) UpdateWindow();
 }
 
 void CVideoTileWnd::SetPresentHook(PresentHook hook) { g_presentHook = hook; }
@@ -151,8 +153,7 @@ void CVideoTileWnd::OnPaint() {
     marks.switchState = m_bSwitchState;
     marks.selected = m_bSelected;
     marks.recording = m_bRecord;
-    m_overlay.Paint(&dc, client, marks);
-    painted = m_overlay.GetState() == kCaptionPicture ? m_nTaken.load() : 0;
+    painted = m_overlay.Paint(&dc, client, marks);
   }
   // The paint has ended: its pixels are with the display.
   if (painted && painted != m_nPresented) {
@@ -164,7 +165,6 @@ void CVideoTileWnd::OnPaint() {
 void CVideoTileWnd::UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title,
                                   int camera, const BYTE* data, unsigned long length, int width, int height) {
   m_overlay.Update(mode, siteName, time, title, camera, data, length, width, height);
-  if (mode == 1 && m_overlay.GetState() == kCaptionPicture) ++m_nTaken;
   if (mode == 0) SetRecording(FALSE);
   Repaint();
 }

@@ -7,8 +7,12 @@
 //
 // Threads: created and used on the window thread. UpdateCaption and
 // DrawFrame are called on the network client's threads as well: the
-// picture and caption are stored under the overlay's locks, and the paint
-// is done by the window's thread while the caller waits for it. The
+// picture and caption are stored under the overlay's locks. A caller on
+// another thread does not wait for the paint: the tile is marked for
+// painting, and the window thread paints every marked tile together when
+// its queue is empty, so pictures that arrive meanwhile go to the screen in
+// one round, and a tile whose picture did not change is not painted. On the
+// window thread itself the tile is painted at once. The
 // recording (the file, its state, the kept key frame) is read and written
 // only under m_csRecord, by whichever thread holds it: the window thread
 // starts, stops and closes recordings, the client's thread writes frames
@@ -114,8 +118,7 @@ class CVideoTileWnd : public CWnd {
   int m_bKeptWritten;                  // the kept frame was written since the last SetRecording
   std::vector<HWND> m_snapshots;       // the snapshot windows own their objects
   short m_nTile;
-  std::atomic<unsigned> m_nTaken{0};  // pictures taken, any thread
-  unsigned m_nPresented = 0;          // the last picture handed to the display
+  unsigned m_nPresented = 0;  // the last picture handed to the display
   int m_bPressed;
   int m_bSelected;
   int m_bPtzMouse;

@@ -315,38 +315,37 @@ std::vector<BYTE> SolidPicture(int width, int height, BYTE b, BYTE g, BYTE r) {
   return pixels;
 }
 
-// Pictures from a client's thread: each is converted there and painted by
-// the window thread in its newest form; a tile that got no picture is not
-// painted again.
-TEST_F(TileTest, OnlyTheTileWithANewPictureIsPaintedAgain) {
+// A client's thread never waits for the window thread: it takes its
+// pictures, converted there, while the window thread is busy elsewhere. The
+// window thread then paints each tile that got pictures once, with the
+// newest, and leaves the others alone.
+TEST_F(TileTest, PicturesFromAnotherThreadDoNotWaitAndOnlyTheNewestIsPainted) {
   CVideoTileWnd* left = Tile(0, CRect(0, 0, 120, 90));
   CVideoTileWnd* right = Tile(1, CRect(130, 0, 250, 90));
   CVideoTileWnd::SetPresentHook(&NotePresented);
   g_presented.clear();
   ShowPicture(left, 8, 8);
   ShowPicture(right, 8, 8);
-  EXPECT_EQ(g_presented, (std::vector<std::pair<int, unsigned>>{{0, 1}, {1, 1}}));
+  EXPECT_EQ(g_presented, (std::vector<std::pair<int, unsigned>>{{0, 1}, {1, 1}}));  // on this thread: at once
   g_presented.clear();
 
   const auto half = HalfPicture(16, 12), blue = SolidPicture(16, 12, 255, 0, 0);
   std::atomic<int> done{0};
-  const DWORD windowThread = ::GetCurrentThreadId();
   std::thread callback([&] {
     for (int i = 0; i < 4; ++i) left->UpdateCaption(1, "S1", &time, "", 0, half.data(), half.size(), 16, 12);
     left->UpdateCaption(1, "S1", &time, "", 0, blue.data(), blue.size(), 16, 12);
     done = 1;
-    dvr::WakeMessageWait(windowThread);
   });
-  std::thread watchdog([&] {
-    if (!dvr::testing::Eventually([&] { return done.load() == 1; })) dvr::clock::Advance(10);
-  });
-  EXPECT_EQ(dvr::PumpUntil([&] { return done.load() == 1; }, dvr::clock::MonotonicMs() + 1), dvr::PumpResult::kDone);
-  watchdog.join();
+  // This thread pumps nothing meanwhile; should the client's thread wait
+  // for it after all, the pump below frees it and the test fails.
+  const bool returned = dvr::testing::Eventually([&] { return done.load() == 1; });
+  if (!returned) dvr::PumpUntil([&] { return done.load() == 1; }, dvr::clock::MonotonicMs() + 60000);
   callback.join();
+  EXPECT_TRUE(returned) << "the client's thread waited for the window thread";
+  EXPECT_TRUE(g_presented.empty());
+
   PumpPending();
-  ASSERT_FALSE(g_presented.empty());
-  for (const auto& [tile, picture] : g_presented) EXPECT_EQ(tile, 0) << picture;
-  EXPECT_EQ(g_presented.back(), std::make_pair(0, 6u));
+  EXPECT_EQ(g_presented, (std::vector<std::pair<int, unsigned>>{{0, 6}}));
   EXPECT_EQ(Pixel(left, 60, 20), kBlue);
   EXPECT_EQ(Pixel(right, 60, 80), kGreen);
   CVideoTileWnd::SetPresentHook(nullptr);
