@@ -21,6 +21,7 @@
 
 #include "platform/base/thread_fault_stack.h"
 #include "platform/display/input_router.h"
+#include "platform/display/x_errors.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/paint_state.h"
 #include "platform/ui/window_rect.h"
@@ -221,6 +222,9 @@ class SdlBackend : public Backend {
       ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     }
     if (!ok) std::fprintf(stderr, "SDL display cannot start (%s); running headless\n", SDL_GetError());
+    // SDL has just put in its own X error handler, which ends the process.
+    if (ok && std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") == 0)
+      PassOverErrorsForVanishedWindows();
     if (ok) wakeEvent_ = SDL_RegisterEvents(1);
     {
       std::lock_guard lock(mutex_);
