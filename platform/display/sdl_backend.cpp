@@ -208,6 +208,9 @@ class SdlBackend : public Backend {
   void Run() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that gives a window the focus reaches it, as on Windows;
+    // SDL would drop a press read within moments of the window's focus-in.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     // A window surface goes to the screen through a GPU texture when SDL
     // thinks that faster; with OpenGL emulated on the CPU it is not, and the
