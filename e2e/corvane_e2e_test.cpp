@@ -162,11 +162,7 @@ bool Same(const Picture& a, const Picture& b) { return !a.Empty() && a.width == 
 Picture Around(const Picture& page, Point p) { return page.Crop(p.x - 20, p.y - 12, 40, 24); }
 bool Changed(const Picture& a, const Picture& b, Point p) { return Differing(Around(a, p), Around(b, p)) > 8; }
 
-// Off: about one run in ten under heavy load, the page reopened after Close
-// does not appear within 30 s although the launcher showed its button
-// enabled and under the pointer; the failure lists every window and the
-// program's errors to find out why.
-TEST_F(CorvaneOnScreen, DISABLED_AValueChangedAndOkIsKeptAndCloseKeepsNothing) {
+TEST_F(CorvaneOnScreen, AValueChangedAndOkIsKeptAndCloseKeepsNothing) {
   ASSERT_NO_FATAL_FAILURE(StartLocal());
   const fs::path settings = RootFile("windows/Tobrin.dat");
   struct Case {

@@ -404,11 +404,10 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfile) {
   ASSERT_TRUE(x_->WaitNoWindowId(login, 60)) << "the login window stays\n" << x_->Describe();
 }
 
-// Off: in whole-suite runs under load, Exit once opened no question within
-// 20 s (cause not found), and once the program ended with code 134: Xlib
-// reported BadWindow for an X_SendEvent to a window already gone, and its
-// default error handler ends the process with every window still open.
-TEST_F(ViewerOnScreen, DISABLED_ExitAnsweredYesEndsTheProgram) {
+// Exit with live pictures on screen: the question opens at the first click
+// (the click that focuses the window counts), and the program ends cleanly
+// although windows close while other threads still wake the display.
+TEST_F(ViewerOnScreen, ExitAnsweredYesEndsTheProgram) {
   const int shop = StoreProfile("shop");
   CProfileStore().SetLastProfile(shop);
   dvr::e2e::ProgramRun run(viewer_, {}, env_);

@@ -21,6 +21,7 @@
 
 #include "platform/base/thread_fault_stack.h"
 #include "platform/display/input_router.h"
+#include "platform/display/x_errors.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/paint_state.h"
 #include "platform/ui/window_rect.h"
@@ -207,6 +208,9 @@ class SdlBackend : public Backend {
   void Run() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The click that gives a window the focus reaches it, as on Windows;
+    // SDL would drop a press read within moments of the window's focus-in.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     // A window surface goes to the screen through a GPU texture when SDL
     // thinks that faster; with OpenGL emulated on the CPU it is not, and the
@@ -221,6 +225,9 @@ class SdlBackend : public Backend {
       ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     }
     if (!ok) std::fprintf(stderr, "SDL display cannot start (%s); running headless\n", SDL_GetError());
+    // SDL has just put in its own X error handler, which ends the process.
+    if (ok && std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") == 0)
+      PassOverErrorsForVanishedWindows();
     if (ok) wakeEvent_ = SDL_RegisterEvents(1);
     {
       std::lock_guard lock(mutex_);

@@ -1,0 +1,156 @@
+// The SDL back end's dealings with X: protocol errors and the click that
+// focuses a window. Run under a virtual X server (ctest's
+// platform_display_sdl_smoke); skipped in headless runs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/base/clock.h"
+#include "platform/display/display.h"
+#include "platform/display/x_errors.h"
+#include "platform/gdi/gdi.h"
+#include "platform/ui/ui_test_support.h"
+
+// After the platform's headers: Xlib's macros (None, Bool, Status) would
+// clash with them.
+#include <X11/Xlib.h>
+
+namespace {
+
+// An event sent to a window that is gone by the time the server reads the
+// request draws BadWindow, as SDL's wake-up of its display thread does when
+// the window it picked closes meanwhile. The error is written down and the
+// program runs on; before, Xlib's default handler ended the process with
+// exit code 1 and every window open. Errors arrive whichever X connection
+// of the process made the request: one of the test's own stands for SDL's.
+TEST(SdlDisplay, AnXErrorForAWindowAlreadyGoneLeavesTheProgramRunning) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  const unsigned long before = dvr::display::PassedOverXErrors();
+  struct Request {
+    const char* what;
+    void (*make)(Display*, ::Window gone);
+  } requests[] = {
+      {"an event sent to it",
+       [](Display* d, ::Window gone) {
+         XEvent event{};
+         event.xclient.type = ClientMessage;
+         event.xclient.window = gone;
+         event.xclient.format = 8;
+         XSendEvent(d, gone, False, NoEventMask, &event);
+       }},
+      {"its map", [](Display* d, ::Window gone) { XMapWindow(d, gone); }},
+      {"a line drawn on it", [](Display* d, ::Window gone) { XDrawLine(d, gone, DefaultGC(d, DefaultScreen(d)), 0, 0, 1, 1); }},
+  };
+  unsigned long expected = before;
+  for (const Request& r : requests) {
+    SCOPED_TRACE(r.what);
+    const ::Window w = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 8, 8, 0, 0, 0);
+    XDestroyWindow(x, w);
+    r.make(x, w);
+    // The error comes back and goes to the handler here.
+    XSync(x, False);
+    EXPECT_EQ(dvr::display::PassedOverXErrors(), ++expected);
+  }
+  XCloseDisplay(x);
+}
+
+}  // namespace
+
+namespace {
+
+POINT g_clicked{-1, -1};
+bool g_moved = false;
+
+// Pumps this thread's windows until `done` or five seconds.
+template <typename F>
+bool PumpUntil(F done) {
+  return dvr::PumpUntil(done, dvr::clock::MonotonicMs() + 5000) == dvr::PumpResult::kDone;
+}
+
+LRESULT CALLBACK Clickable(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSEMOVE) g_moved = true;
+  if (message == WM_LBUTTONDOWN) g_clicked = POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// The X window shown for a top-level window of that title, or 0.
+::Window ShownAs(Display* x, const char* title) {
+  ::Window root = 0, parent = 0, *children = nullptr, found = 0;
+  unsigned count = 0;
+  if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    XWindowAttributes a{};
+    if (XFetchName(x, children[i], &name) && name && std::strcmp(name, title) == 0 &&
+        XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
+      found = children[i];
+    if (name) XFree(name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// A click that gives a window the keyboard focus is a click like any
+// other, as on Windows, where the click that activates a window reaches it
+// too. SDL by default drops a press that comes within moments of its
+// window's focus-in: with a window manager that focuses on click, and
+// whenever the display thread reads both at once, the click was lost.
+TEST(SdlDisplay, TheClickThatFocusesAWindowReachesIt) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  WNDCLASS wc{};
+  wc.lpfnWndProc = Clickable;
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 128, 0));
+  wc.lpszClassName = "SdlFocusClick";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindowEx(0, "SdlFocusClick", "focus-click", WS_POPUP | WS_VISIBLE, 200, 10, 60, 40, HWND(), nullptr,
+                          nullptr, nullptr);
+  ASSERT_TRUE(w);
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  ::Window shown = 0;
+  ASSERT_TRUE(PumpUntil([&] { return (shown = ShownAs(x, "focus-click")) != 0; }));
+  // The pointer comes to the window; the focus and the click arrive
+  // together, as when a window manager focuses the window pressed.
+  XEvent motion{};
+  motion.xmotion.type = MotionNotify;
+  motion.xmotion.window = shown;
+  motion.xmotion.root = DefaultRootWindow(x);
+  motion.xmotion.x = 11;
+  motion.xmotion.y = 13;
+  motion.xmotion.x_root = 211;
+  motion.xmotion.y_root = 23;
+  motion.xmotion.same_screen = True;
+  XSendEvent(x, shown, False, PointerMotionMask, &motion);
+  XSync(x, False);
+  ASSERT_TRUE(PumpUntil([] { return g_moved; }));
+  XEvent focus{};
+  focus.xfocus.type = FocusIn;
+  focus.xfocus.window = shown;
+  focus.xfocus.mode = NotifyNormal;
+  focus.xfocus.detail = NotifyNonlinear;
+  XSendEvent(x, shown, False, FocusChangeMask, &focus);
+  for (const int type : {ButtonPress, ButtonRelease}) {
+    XEvent button{};
+    button.xbutton.type = type;
+    button.xbutton.window = shown;
+    button.xbutton.root = DefaultRootWindow(x);
+    button.xbutton.x = 11;
+    button.xbutton.y = 13;
+    button.xbutton.x_root = 211;
+    button.xbutton.y_root = 23;
+    button.xbutton.button = Button1;
+    button.xbutton.same_screen = True;
+    button.xbutton.time = CurrentTime;
+    XSendEvent(x, shown, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
+  }
+  XFlush(x);
+  EXPECT_TRUE(PumpUntil([] { return g_clicked.x >= 0; }));
+  EXPECT_EQ(g_clicked.x, 11);
+  EXPECT_EQ(g_clicked.y, 13);
+  XCloseDisplay(x);
+  DestroyWindow(w);
+}
+
+}  // namespace
