@@ -76,6 +76,15 @@ int main(int argc, char** argv) {
   setenv("DVR_DISPLAY", "headless", 0);
   if (int code = 0; dvr::testing::RunChildIfAsked(&code)) return code;
   testing::InitGoogleTest(&argc, argv);
+  // DVR_TEST_LEAVE_OUT: cases a CI stage leaves out by name (scripts/test
+  // says why for each), ':'-separated GoogleTest patterns added to the
+  // excluded part of whatever filter the run was given.
+  if (const char* leaveOut = std::getenv("DVR_TEST_LEAVE_OUT"); leaveOut && *leaveOut) {
+    std::string filter = GTEST_FLAG_GET(filter);
+    filter += filter.find('-') == std::string::npos ? "-" : ":";
+    filter += leaveOut;
+    GTEST_FLAG_SET(filter, filter);
+  }
   testing::UnitTest::GetInstance()->listeners().Append(new FreshRootPerTest);
   return RUN_ALL_TESTS();
 }
