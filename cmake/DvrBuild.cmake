@@ -27,6 +27,14 @@ if(dvr_linker AND NOT dvr_linker STREQUAL "default")
   check_linker_flag(CXX -fuse-ld=${dvr_linker} DVR_HAS_LINKER_${dvr_linker})
   if(DVR_HAS_LINKER_${dvr_linker})
     add_link_options(-fuse-ld=${dvr_linker})
+    # mold 1.10 can start the read-only-after-relocation range a few bytes
+    # into the page before the writable segment, a page no segment maps:
+    # the loader's protect then fails and the program does not start
+    # ("cannot apply additional memory protection after relocation").
+    # Segments that each start on a page of their own keep it mapped.
+    if(dvr_linker STREQUAL "mold")
+      add_link_options(-Wl,-z,separate-loadable-segments)
+    endif()
   endif()
 endif()
 
