@@ -33,13 +33,10 @@ corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kFt
 }  // namespace
 
 // Other folders open this popup by name.
-[[maybe_unused]] const bool registeredFtp = RegisterPopup(PopupName::kFtp, [](PopupRecords& records) -> INT_PTR {
-  auto* popup = new CDlgFtp;
-  popup->SetDataPtr(records.pSystem);
-  const INT_PTR result = popup->DoModal();
-  delete popup;
-  return result;
-});
+[[maybe_unused]] const bool registeredFtp =
+    RegisterPopupOpener<CDlgFtp>(PopupName::kFtp, [](CDlgFtp& popup, PopupRecords& records) {
+      popup.SetDataPtr(records.pSystem);
+    });
 
 BEGIN_MESSAGE_MAP(CDlgFtp, CSkinPopup)
   ON_BN_CLICKED(kFtpPassive, &CDlgFtp::OnPassive)

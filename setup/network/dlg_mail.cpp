@@ -56,13 +56,10 @@ std::vector<CString> SplitRecipients(const CString& text) {
 }  // namespace
 
 // Other folders open this popup by name.
-[[maybe_unused]] const bool registeredMail = RegisterPopup(PopupName::kMail, [](PopupRecords& records) -> INT_PTR {
-  auto* popup = new CDlgMail;
-  popup->SetMailData(records.pSystem);
-  const INT_PTR result = popup->DoModal();
-  delete popup;
-  return result;
-});
+[[maybe_unused]] const bool registeredMail =
+    RegisterPopupOpener<CDlgMail>(PopupName::kMail, [](CDlgMail& popup, PopupRecords& records) {
+      popup.SetMailData(records.pSystem);
+    });
 
 BEGIN_MESSAGE_MAP(CDlgMail, CSkinPopup)
   ON_BN_CLICKED(kMailCancel, &CDlgMail::OnCloseButton)

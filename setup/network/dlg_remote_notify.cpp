@@ -42,14 +42,11 @@ bool Checked(CSkinButton* box) { return box && box->GetCheck() == BST_CHECKED; }
 }  // namespace
 
 // Other folders open this popup by name.
-[[maybe_unused]] const bool registeredRemoteNotify = RegisterPopup(PopupName::kRemoteNotify, [](PopupRecords& records) -> INT_PTR {
-  auto* popup = new CDlgRemoteNotify;
-  popup->SetSettingsData(records.pSystem);
-  popup->SetOwnerData(records.pNetTable);
-  const INT_PTR result = popup->DoModal();
-  delete popup;
-  return result;
-});
+[[maybe_unused]] const bool registeredRemoteNotify =
+    RegisterPopupOpener<CDlgRemoteNotify>(PopupName::kRemoteNotify, [](CDlgRemoteNotify& popup, PopupRecords& records) {
+      popup.SetSettingsData(records.pSystem);
+      popup.SetOwnerData(records.pNetTable);
+    });
 
 BEGIN_MESSAGE_MAP(CDlgRemoteNotify, CSkinPopup)
   ON_BN_CLICKED(kRemoteClose, &CDlgRemoteNotify::OnCloseButton)

@@ -59,13 +59,10 @@ void TakeText(char (&field)[N], CWnd* edit) {
 }  // namespace
 
 // Other folders open this popup by name.
-[[maybe_unused]] const bool registeredDbConnect = RegisterPopup(PopupName::kDbConnect, [](PopupRecords& records) -> INT_PTR {
-  auto* popup = new CDlgDbConnect;
-  popup->SetConfigData(records.pSystem);
-  const INT_PTR result = popup->DoModal();
-  delete popup;
-  return result;
-});
+[[maybe_unused]] const bool registeredDbConnect =
+    RegisterPopupOpener<CDlgDbConnect>(PopupName::kDbConnect, [](CDlgDbConnect& popup, PopupRecords& records) {
+      popup.SetConfigData(records.pSystem);
+    });
 
 BEGIN_MESSAGE_MAP(CDlgDbConnect, CSkinPopup)
   ON_BN_CLICKED(kDbClose, &CDlgDbConnect::OnCloseButton)

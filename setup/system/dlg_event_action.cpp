@@ -133,19 +133,16 @@ CSkinHScrollBar* MakeSlider(SkinSequence& skin, UINT id, CWnd* parent) {
 }  // namespace
 
 // Other folders open this popup by name.
-[[maybe_unused]] const bool registeredEventAction = RegisterPopup(PopupName::kEventAction, [](PopupRecords& records) -> INT_PTR {
-  auto* popup = new CDlgEventAction;
-  popup->SetChannelCount(records.nRelayCount, records.nExtraCount);
-  popup->SetUseEmail(records.nUseEmail);
-  if (records.nUseFtp >= 0) popup->SetUseFtp(records.nUseFtp);
-  popup->SetActionData(records.pAction);
-  if (records.nRelayOption >= 0) popup->SetRelayOption(records.nRelayOption);
-  if (records.nSubKind >= 0) popup->SetSubKind(records.nSubKind);
-  popup->SetEventKind(records.nEventKind);
-  const INT_PTR result = popup->DoModal();
-  delete popup;
-  return result;
-});
+[[maybe_unused]] const bool registeredEventAction =
+    RegisterPopupOpener<CDlgEventAction>(PopupName::kEventAction, [](CDlgEventAction& popup, PopupRecords& records) {
+      popup.SetChannelCount(records.nRelayCount, records.nExtraCount);
+      popup.SetUseEmail(records.nUseEmail);
+      if (records.nUseFtp >= 0) popup.SetUseFtp(records.nUseFtp);
+      popup.SetActionData(records.pAction);
+      if (records.nRelayOption >= 0) popup.SetRelayOption(records.nRelayOption);
+      if (records.nSubKind >= 0) popup.SetSubKind(records.nSubKind);
+      popup.SetEventKind(records.nEventKind);
+    });
 
 BEGIN_MESSAGE_MAP(CDlgEventAction, CSkinPopup)
   ON_WM_HSCROLL()

@@ -71,13 +71,10 @@ int FindEntry(CSkinCombo* combo, int number, int from) {
 }  // namespace
 
 // Other folders open this popup by name.
-[[maybe_unused]] const bool registeredHoliday = RegisterPopup(PopupName::kHoliday, [](PopupRecords& records) -> INT_PTR {
-  auto* popup = new CDlgHoliday;
-  popup->SetHolidayList(records.pCamera, records.nSensorCount);
-  const INT_PTR result = popup->DoModal();
-  delete popup;
-  return result;
-});
+[[maybe_unused]] const bool registeredHoliday =
+    RegisterPopupOpener<CDlgHoliday>(PopupName::kHoliday, [](CDlgHoliday& popup, PopupRecords& records) {
+      popup.SetHolidayList(records.pCamera, records.nSensorCount);
+    });
 
 BEGIN_MESSAGE_MAP(CDlgHoliday, CSkinPopup)
   ON_BN_CLICKED(kHolidayCloseId, &CDlgHoliday::OnCloseButton5151)

@@ -49,3 +49,19 @@ PopupOpener RegisterPopup(PopupName name, PopupOpener opener);
 // Runs the popup registered under `name` on `records`: DoModal's result,
 // or -1 when no folder registered it.
 INT_PTR OpenPopup(PopupName name, PopupRecords& records);
+
+// For a popup's static registration: `setup` (a lambda without captures)
+// hands the records to a new popup, which then runs modally and is deleted.
+//   const bool registered = RegisterPopupOpener<CDlgFtp>(PopupName::kFtp,
+//       [](CDlgFtp& popup, PopupRecords& records) { popup.SetDataPtr(records.pSystem); });
+template <class Popup, class Setup>
+bool RegisterPopupOpener(PopupName name, Setup /*setup*/) {
+  RegisterPopup(name, [](PopupRecords& records) -> INT_PTR {
+    auto* popup = new Popup;
+    Setup{}(*popup, records);
+    const INT_PTR result = popup->DoModal();
+    delete popup;
+    return result;
+  });
+  return true;
+}
