@@ -128,7 +128,7 @@ BOOL CDlgCamera::OnInitDialog() {
   m_ConfigData.ReadBoardOverlay();
   BindIpLibraries();
   // 5.
-  Vizedod_14(kPageSkinId, m_hWnd, 0);
+  TakePageSkin(kPageSkinId, 0);
   // 6. Without the IP camera library every camera counts as a board
   // camera, unless the recorder is set up for IP cameras: then the records
   // stay as loaded, so that saving writes them back unchanged.
@@ -164,15 +164,6 @@ BOOL CDlgCamera::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
 }
-
-BOOL CDlgCamera::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDlgCamera::OnPaint() {
-  CPaintDC dc(this);
-  Vizedod_58(kPageSkinId, dc.GetSafeHdc(), 0, 0);
-}
-
-void CDlgCamera::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
 void CDlgCamera::OnDestroy() {
   OutputDebugString(" CDlgCamera::OnDestroy 2 ");

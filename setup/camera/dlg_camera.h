@@ -244,9 +244,6 @@ class CDlgCamera : public CDlgPage {
   void OnCancel() override;
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
   afx_msg void OnCameraButtonRange(UINT nID);
   afx_msg void OnViewButtonRange(UINT nID);

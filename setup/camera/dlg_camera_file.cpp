@@ -14,10 +14,12 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/delete_control.h"
+#include "setup/controls/popup_toolkit.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace camera_popup_ids;
@@ -26,7 +28,6 @@ namespace {
 
 constexpr int kWidth = 340;
 constexpr int kHeight = 187;
-constexpr int kSliderKind = 4;
 constexpr int kSliderStates = 4;
 constexpr int kPanelMargin = 11;
 constexpr int kPanelBottomGap = 16;
@@ -35,14 +36,14 @@ constexpr int kPathLength = 255;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgCameraFile, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgCameraFile, CSkinPopup)
   ON_WM_HSCROLL()
   ON_BN_CLICKED(kFileClose, &CDlgCameraFile::OnCloseButton)
   ON_BN_CLICKED(kFileOk, &CDlgCameraFile::OnOK)
   ON_BN_CLICKED(kFileSelect, &CDlgCameraFile::OnSelectFile)
 END_MESSAGE_MAP()
 
-CDlgCameraFile::CDlgCameraFile() : CSystemPopup(nullptr) {}
+CDlgCameraFile::CDlgCameraFile() : CSkinPopup(nullptr) {}
 
 CDlgCameraFile::~CDlgCameraFile() { DestroyControls(); }
 
@@ -91,12 +92,12 @@ void CDlgCameraFile::CreateControls() {
   for (CSkinEdit* edit : {m_pPath, m_pValue}) {
     if (edit && edit->GetSafeHwnd()) edit->SetReadOnly(TRUE);
   }
-  if (!m_pClose) m_pClose = corvane::system::MakePushButton(skin, kFileClose, skin.Text(73), skin.Rect(kFileClose), this, kFileClose);
-  if (!m_pOk) m_pOk = corvane::system::MakePushButton(skin, kFileOk, skin.Text(350), skin.Rect(kFileOk), this, kFileOk);
+  if (!m_pClose) m_pClose = corvane::controls::MakePushButton(skin, kFileClose, skin.Text(73), skin.Rect(kFileClose), this, kFileClose);
+  if (!m_pOk) m_pOk = corvane::controls::MakePushButton(skin, kFileOk, skin.Text(350), skin.Rect(kFileOk), this, kFileOk);
   holder.CreateSkinButton(m_pSelect, kFileSelect, 362, this);
   if (!m_pSlider && skin.Defines(kFileSlider)) {
     const RECT* states[kSliderStates] = {};
-    HBITMAP picture = skin.KindImages(kSliderKind, kSliderStates, states);
+    HBITMAP picture = skin.KindImages(SkinKind::kSlider, kSliderStates, states);
     auto slider = std::make_unique<CSkinHScrollBar>();
     if (slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(kFileSlider), this, kFileSlider, picture, states[0], states[1],
                        states[2], states[3])) {
@@ -112,7 +113,7 @@ void CDlgCameraFile::CreateControls() {
     const CRect closeRect = skin.Rect(kFileClose);
     const CRect rect(kPanelMargin, kPanelMargin, client.Width() - kPanelMargin,
                      client.Height() - closeRect.Height() - kPanelBottomGap);
-    m_pPanel = corvane::system::MakePanel(skin, kFilePanel, rect, this);
+    m_pPanel = corvane::controls::MakePanel(skin, kFilePanel, rect, this);
   }
   holder.CreateSkinStatic(m_pLabels[0], kFileLabel1, 712, this);
   holder.CreateSkinStatic(m_pLabels[1], kFileLabel2, 713, this);
@@ -137,8 +138,8 @@ void CDlgCameraFile::LoadValues() {
   const CAMERAEXREC& ex = *m_pCamera->pCameraEx;
   char value[16];
   std::snprintf(value, sizeof value, "%d", ex.KEY2);
-  corvane::system::SetTextOf(m_pPath, CString(ex.KEY1, static_cast<int>(strnlen(ex.KEY1, sizeof ex.KEY1))));
-  corvane::system::SetTextOf(m_pValue, value);
+  corvane::controls::SetTextOf(m_pPath, CString(ex.KEY1, static_cast<int>(strnlen(ex.KEY1, sizeof ex.KEY1))));
+  corvane::controls::SetTextOf(m_pValue, value);
   if (m_pSlider && m_pSlider->GetSafeHwnd()) m_pSlider->SetPos(ex.KEY2);
 }
 
@@ -147,7 +148,7 @@ void CDlgCameraFile::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) 
   if (m_pSlider && from && from->GetSafeHwnd() == m_pSlider->GetSafeHwnd()) {
     char value[16];
     std::snprintf(value, sizeof value, "%d", m_pSlider->GetPos());
-    corvane::system::SetTextOf(m_pValue, value);
+    corvane::controls::SetTextOf(m_pValue, value);
   }
   CDlgPopup::OnHScroll(nSBCode, nPos, pScrollBar);
 }
@@ -156,7 +157,7 @@ void CDlgCameraFile::OnSelectFile() {
   if (!m_pSelect) return;
   CFileDialog dialog(TRUE, "*.*", "*.*", OFN_FILEMUSTEXIST, "All files (*.*)|*.*||", this);
   dialog.m_ofn.lpstrTitle = "Select File";
-  if (dialog.DoModal() == IDOK) corvane::system::SetTextOf(m_pPath, dialog.GetPathName());
+  if (dialog.DoModal() == IDOK) corvane::controls::SetTextOf(m_pPath, dialog.GetPathName());
 }
 
 void CDlgCameraFile::OnOK() {
@@ -164,10 +165,10 @@ void CDlgCameraFile::OnOK() {
   if (m_pCamera && m_pCamera->pCameraEx) {
     CAMERAEXREC& ex = *m_pCamera->pCameraEx;
     if (m_pPath && m_pPath->GetSafeHwnd()) {
-      const CString path = corvane::system::TextOf(m_pPath);
+      const CString path = corvane::controls::TextOf(m_pPath);
       std::snprintf(ex.KEY1, sizeof ex.KEY1, "%.*s", kPathLength, path.GetString());
     }
-    if (m_pValue && m_pValue->GetSafeHwnd()) ex.KEY2 = std::atoi(corvane::system::TextOf(m_pValue).GetString());
+    if (m_pValue && m_pValue->GetSafeHwnd()) ex.KEY2 = std::atoi(corvane::controls::TextOf(m_pValue).GetString());
   }
   EndDialog(IDOK);
 }

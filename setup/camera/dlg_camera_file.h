@@ -22,7 +22,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/camera_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinEdit;
@@ -30,7 +30,7 @@ class CSkinPanel;
 class CSkinHScrollBar;
 class CSkinStatic;
 
-class CDlgCameraFile : public CSystemPopup {
+class CDlgCameraFile : public CSkinPopup {
  public:
   CDlgCameraFile();
   ~CDlgCameraFile() override;

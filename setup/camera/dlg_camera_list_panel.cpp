@@ -10,11 +10,11 @@
 #include "setup/controls/skin_source.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/corvane_dialogs.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 
-using corvane::DeleteControl;
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace camera_popup_ids;
@@ -34,11 +34,11 @@ constexpr Column kColumns[] = {{75, 60}, {798, 40}, {332, 80}, {316, 60}, {799, 
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgCameraListPanel, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgCameraListPanel, CSkinPopup)
   ON_BN_CLICKED(kListPanelClose, &CDlgCameraListPanel::OnClose)
 END_MESSAGE_MAP()
 
-CDlgCameraListPanel::CDlgCameraListPanel() : CSystemPopup(nullptr) {}
+CDlgCameraListPanel::CDlgCameraListPanel() : CSkinPopup(nullptr) {}
 
 CDlgCameraListPanel::~CDlgCameraListPanel() {
   if (GetSafeHwnd()) DestroyWindow();
@@ -62,7 +62,7 @@ CWnd* CDlgCameraListPanel::GetControl(UINT nId) const {
 BOOL CDlgCameraListPanel::OnInitDialog() {
   CDlgPopup::OnInitDialog();
   // The panel is the camera page's: its background is a page id.
-  m_bHasBackground = corvane::system::SingleSkinValue(EngineSkin(kPageSkinSet), kListPanelBackground, &m_crBackground);
+  m_bHasBackground = corvane::controls::SingleSkinValue(EngineSkin(kPageSkinSet), kListPanelBackground, &m_crBackground);
   SetWindowPos(&CWnd::wndTopMost, kLeft, kTop, kWidth, kHeight, SWP_SHOWWINDOW);
   CreateControls();
   return TRUE;

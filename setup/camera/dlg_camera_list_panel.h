@@ -20,14 +20,14 @@
 #include <memory>
 
 #include "platform/mfc.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CDlgCamera;
 class CGdiHolder;
 class CSkinButton;
 class CSkinList;
 
-class CDlgCameraListPanel : public CSystemPopup {
+class CDlgCameraListPanel : public CSkinPopup {
  public:
   CDlgCameraListPanel();
   ~CDlgCameraListPanel() override;

@@ -13,8 +13,7 @@
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/system/dlg_event_action.h"
-#include "setup/system/dlg_holiday.h"
+#include "setup/core/windows/popup_registry.h"
 
 namespace {
 
@@ -34,16 +33,15 @@ constexpr int kFileSourceType = 4;
 // a copy and commits it into `action` on OK.
 void RunEventActions(EVENTACTION* action, int kind, int useEmail, int useFtp, int relayOption, int subKind) {
   if (!action) return;
-  auto* popup = new CDlgEventAction;
-  popup->SetChannelCount(theApp.m_nRelayCount, 0);
-  popup->SetUseEmail(useEmail);
-  if (useFtp >= 0) popup->SetUseFtp(useFtp);
-  popup->SetActionData(action);
-  if (relayOption >= 0) popup->SetRelayOption(relayOption);
-  if (subKind >= 0) popup->SetSubKind(subKind);
-  popup->SetEventKind(kind);
-  popup->DoModal();
-  delete popup;
+  PopupRecords records;
+  records.nRelayCount = theApp.m_nRelayCount;
+  records.nUseEmail = useEmail;
+  records.nUseFtp = useFtp;
+  records.pAction = action;
+  records.nRelayOption = relayOption;
+  records.nSubKind = subKind;
+  records.nEventKind = kind;
+  OpenPopup(PopupName::kEventAction, records);
 }
 
 }  // namespace
@@ -100,10 +98,10 @@ void CDlgCamera::OnIvaActions() {
 void CDlgCamera::OnHolidays() {
   CAMERAREC* cam = Current();
   if (!cam) return;
-  auto* popup = new CDlgHoliday;
-  popup->SetHolidayList(cam, theApp.m_nSensorCount);
-  popup->DoModal();
-  delete popup;
+  PopupRecords records;
+  records.pCamera = cam;
+  records.nSensorCount = theApp.m_nSensorCount;
+  OpenPopup(PopupName::kHoliday, records);
 }
 
 void CDlgCamera::OnInputTypeSettings() {

@@ -19,24 +19,24 @@
 #include "setup/core/app/small_utils.h"
 #include "setup/core/serial/enum_com_ports.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
-using corvane::system::EnableControl;
-using corvane::system::IsTicked;
-using corvane::system::SetTicked;
+using corvane::controls::EnableControl;
+using corvane::controls::IsTicked;
+using corvane::controls::SetTicked;
 using namespace camera_popup_ids;
 
 namespace {
 
 constexpr int kWidth = 413;
 constexpr int kHeight = 382;
-constexpr int kCheckKind = 1;
-constexpr int kComboKind = 6;
 constexpr int kAddresses = 999;
 constexpr int kNameLength = 49;
 constexpr int kNoSelectionText = 567;
@@ -79,7 +79,7 @@ int FindPrefix(CComboBox* combo, const std::string& prefix) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgPtzSetup, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgPtzSetup, CSkinPopup)
   ON_BN_CLICKED(kPtzClose, &CDlgPtzSetup::OnCloseButton)
   ON_BN_CLICKED(kPtzOk, &CDlgPtzSetup::OnOK)
   ON_BN_CLICKED(kPtzTest, &CDlgPtzSetup::OnTest)
@@ -88,7 +88,7 @@ BEGIN_MESSAGE_MAP(CDlgPtzSetup, CSystemPopup)
   ON_CBN_SELCHANGE(kPtzProtocol, &CDlgPtzSetup::OnProtocolChange)
 END_MESSAGE_MAP()
 
-CDlgPtzSetup::CDlgPtzSetup() : CSystemPopup(nullptr) {}
+CDlgPtzSetup::CDlgPtzSetup() : CSkinPopup(nullptr) {}
 
 CDlgPtzSetup::~CDlgPtzSetup() { DestroyControls(); }
 
@@ -146,19 +146,19 @@ BOOL CDlgPtzSetup::OnInitDialog() {
 
 BOOL CDlgPtzSetup::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
-  return CSystemPopup::PreTranslateMessage(pMsg);
+  return CSkinPopup::PreTranslateMessage(pMsg);
 }
 
 void CDlgPtzSetup::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  if (!m_pClose) m_pClose = corvane::system::MakePushButton(skin, kPtzClose, skin.Text(351), skin.Rect(kPtzClose), this, kPtzClose);
-  if (!m_pOk) m_pOk = corvane::system::MakePushButton(skin, kPtzOk, skin.Text(350), skin.Rect(kPtzOk), this, kPtzOk);
+  if (!m_pClose) m_pClose = corvane::controls::MakePushButton(skin, kPtzClose, skin.Text(351), skin.Rect(kPtzClose), this, kPtzClose);
+  if (!m_pOk) m_pOk = corvane::controls::MakePushButton(skin, kPtzOk, skin.Text(350), skin.Rect(kPtzOk), this, kPtzOk);
   holder.CreateSkinButton(m_pTest, kPtzTest, 529, this);
-  holder.CreateSkinCheckBox(m_pTourCheck, kPtzTourCheck, kCheckKind, 858, this);
+  holder.CreateSkinCheckBox(m_pTourCheck, kPtzTourCheck, SkinKind::kCheck, 858, this);
   holder.CreateSkinButton(m_pTourButton, kPtzTourButton, 859, this);
-  for (int i = 0; i < kCombos; ++i) holder.CreateSkinCombo(m_pCombos[i], kComboIds[i], kComboKind, this);
+  for (int i = 0; i < kCombos; ++i) holder.CreateSkinCombo(m_pCombos[i], kComboIds[i], SkinKind::kCombo, this);
   holder.CreateSkinPanel(m_pPanels[0], kPtzPanel1, 535, this);
   holder.CreateSkinPanel(m_pPanels[1], kPtzPanel2, 86, this);
   for (size_t i = 0; i < std::size(kLabelIds); ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);

@@ -31,14 +31,14 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/camera_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgPtzSetup : public CSystemPopup {
+class CDlgPtzSetup : public CSkinPopup {
  public:
   CDlgPtzSetup();
   ~CDlgPtzSetup() override;

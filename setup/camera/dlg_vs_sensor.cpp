@@ -19,17 +19,19 @@
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/system/dlg_event_action.h"
-#include "setup/system/popup_controls.h"
+#include "setup/core/windows/popup_registry.h"
+#include "setup/controls/popup_toolkit.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
-using corvane::system::EnableControl;
-using corvane::system::IsTicked;
-using corvane::system::SetTicked;
+using corvane::controls::EnableControl;
+using corvane::controls::IsTicked;
+using corvane::controls::SetTicked;
 using namespace camera_popup_ids;
 
 namespace {
@@ -38,8 +40,6 @@ namespace {
 constexpr int kTextCameraNotSaved = 896;
 constexpr int kWidth = 360;
 constexpr int kHeight = 365;
-constexpr int kCheckKind = 1;
-constexpr int kComboKind = 6;
 constexpr int kIntervals[] = {0, 100, 200, 400, 800, 1000, 1500, 2000, 2500, 3000};
 constexpr int kTypeTexts[] = {167, 168};
 constexpr UINT kLabelTexts[] = {159, 160, 161, 162, 324};
@@ -50,7 +50,7 @@ constexpr int kVsSensorEventKind = 7;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgVsSensor, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgVsSensor, CSkinPopup)
   ON_WM_DESTROY()
   ON_BN_CLICKED(kVsCancel, &CDlgVsSensor::OnCloseButton)
   ON_BN_CLICKED(kVsOk, &CDlgVsSensor::OnOK)
@@ -63,7 +63,7 @@ BEGIN_MESSAGE_MAP(CDlgVsSensor, CSystemPopup)
   ON_CBN_SELCHANGE(kVsInterval, &CDlgVsSensor::OnIntervalChanged)
 END_MESSAGE_MAP()
 
-CDlgVsSensor::CDlgVsSensor(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgVsSensor::CDlgVsSensor(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgVsSensor::~CDlgVsSensor() {
   DestroyControls();
@@ -104,18 +104,18 @@ void CDlgVsSensor::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  if (!m_pCancel) m_pCancel = corvane::system::MakePushButton(skin, kVsCancel, skin.Text(351), skin.Rect(kVsCancel), this, kVsCancel);
-  if (!m_pOk) m_pOk = corvane::system::MakePushButton(skin, kVsOk, skin.Text(350), skin.Rect(kVsOk), this, kVsOk);
-  holder.CreateSkinCheckBox(m_pForceSave, kVsForceSave, kCheckKind, 465, this);
-  holder.CreateSkinCheckBox(m_pUse, kVsUse, kCheckKind, 158, this);
-  holder.CreateSkinCheckBox(m_pEvent, kVsEvent, kCheckKind, 494, this);
+  if (!m_pCancel) m_pCancel = corvane::controls::MakePushButton(skin, kVsCancel, skin.Text(351), skin.Rect(kVsCancel), this, kVsCancel);
+  if (!m_pOk) m_pOk = corvane::controls::MakePushButton(skin, kVsOk, skin.Text(350), skin.Rect(kVsOk), this, kVsOk);
+  holder.CreateSkinCheckBox(m_pForceSave, kVsForceSave, SkinKind::kCheck, 465, this);
+  holder.CreateSkinCheckBox(m_pUse, kVsUse, SkinKind::kCheck, 158, this);
+  holder.CreateSkinCheckBox(m_pEvent, kVsEvent, SkinKind::kCheck, 494, this);
   holder.CreateSkinEdit(m_pPosition, kVsPosition, this);
   if (m_pPosition && m_pPosition->GetSafeHwnd()) m_pPosition->LimitText(kPositionLength);
   holder.CreateSkinEdit(m_pCameraNumber, kVsCamera, this);
   if (m_pCameraNumber && m_pCameraNumber->GetSafeHwnd()) m_pCameraNumber->SetReadOnly(TRUE);
   holder.CreateSkinButton(m_pActions, kVsActions, 481, this);
-  holder.CreateSkinCombo(m_pType, kVsType, kComboKind, this);
-  holder.CreateSkinCombo(m_pInterval, kVsInterval, kComboKind, this);
+  holder.CreateSkinCombo(m_pType, kVsType, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pInterval, kVsInterval, SkinKind::kCombo, this);
   holder.CreateSkinPanel(m_pPanel, kVsPanel, 496, this);
   for (size_t i = 0; i < std::size(kLabelTexts); ++i) {
     holder.CreateSkinStatic(m_pLabels[i], kVsFirstLabel + static_cast<UINT>(i), kLabelTexts[i], this);
@@ -143,7 +143,7 @@ void CDlgVsSensor::DestroyControls() {
 }
 
 void CDlgVsSensor::OnDestroy() {
-  CSystemPopup::OnDestroy();
+  CSkinPopup::OnDestroy();
   FreeEventAction(m_Record.pAction);
   m_Record.pAction = nullptr;
 }
@@ -183,8 +183,8 @@ void CDlgVsSensor::ShowValues() {
   }
   char number[16];
   std::snprintf(number, sizeof number, "%d ", m_nCamera + 1);
-  corvane::system::SetTextOf(m_pCameraNumber, number);
-  corvane::system::SetTextOf(m_pPosition, CString(r.SENSOR_POS, static_cast<int>(strnlen(r.SENSOR_POS, sizeof r.SENSOR_POS))));
+  corvane::controls::SetTextOf(m_pCameraNumber, number);
+  corvane::controls::SetTextOf(m_pPosition, CString(r.SENSOR_POS, static_cast<int>(strnlen(r.SENSOR_POS, sizeof r.SENSOR_POS))));
   if (m_pType && m_pType->GetSafeHwnd()) m_pType->SetCurSel(r.SENSOR_TYPE);
   if (m_pInterval && m_pInterval->GetSafeHwnd()) {
     const int* found = std::find(std::begin(kIntervals), std::end(kIntervals), r.CheckInterval);
@@ -207,7 +207,7 @@ void CDlgVsSensor::OnEventClicked() {
 }
 
 void CDlgVsSensor::OnPositionChanged() {
-  const CString text = corvane::system::TextOf(m_pPosition);
+  const CString text = corvane::controls::TextOf(m_pPosition);
   std::snprintf(m_pRecord->SENSOR_POS, sizeof m_pRecord->SENSOR_POS, "%.*s", kPositionLength, text.GetString());
 }
 
@@ -222,17 +222,17 @@ void CDlgVsSensor::OnIntervalChanged() {
 }
 
 void CDlgVsSensor::OnEventAction() {
-  auto* popup = new CDlgEventAction;
-  popup->SetChannelCount(0, 1);
-  popup->SetUseEmail(m_ConfigData.GetUseEmail() == 1 ? 1 : 0);
-  popup->SetUseFtp(m_ConfigData.GetUseFtp());
-  popup->SetActionData(m_pRecord->pAction);
-  popup->SetEventKind(kVsSensorEventKind);
-  popup->SetRelayOption(0);
-  if (popup->DoModal() == IDOK && !m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord)) {
+  PopupRecords records;
+  records.nExtraCount = 1;
+  records.nUseEmail = m_ConfigData.GetUseEmail() == 1 ? 1 : 0;
+  records.nUseFtp = m_ConfigData.GetUseFtp();
+  records.pAction = m_pRecord->pAction;
+  records.nEventKind = kVsSensorEventKind;
+  records.nRelayOption = 0;
+  if (OpenPopup(PopupName::kEventAction, records) == IDOK &&
+      !m_ConfigData.SaveVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord)) {
     AfxMessageBox(SkinText(kTextCameraNotSaved));
   }
-  delete popup;
 }
 
 void CDlgVsSensor::OnOK() {

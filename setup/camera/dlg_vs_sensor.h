@@ -26,7 +26,7 @@
 #include "platform/mfc.h"
 #include "setup/core/log/setting_log.h"
 #include "setup/core/settings/sensor_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -34,7 +34,7 @@ class CSkinEdit;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgVsSensor : public CSystemPopup {
+class CDlgVsSensor : public CSkinPopup {
  public:
   explicit CDlgVsSensor(CWnd* pParent = nullptr);
   ~CDlgVsSensor() override;

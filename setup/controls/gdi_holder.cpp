@@ -12,8 +12,6 @@ using corvane::controls::SkinSequence;
 
 namespace {
 
-constexpr int kPanelKind = 11;
-constexpr int kButtonKind = 0;
 constexpr int kButtonStates = 4;
 constexpr int kCheckStates = 5;
 constexpr short kDrawNatural = 0;
@@ -44,7 +42,7 @@ int CGdiHolder::CreateSkinPanel(CSkinPanel*& pSlot, UINT nId, UINT nTextId, CWnd
   return FillSkinSlot(sequence, pSlot, id, [&](CSkinPanel& panel) {
     const CRect rect = sequence.Rect(id);
     const RECT* piece[1];
-    HBITMAP picture = sequence.KindImages(kPanelKind, 1, piece);
+    HBITMAP picture = sequence.KindImages(corvane::controls::SkinKind::kPanel, 1, piece);
     if (!picture) return;
     const DWORD style = kPanelStyle | (PanelHasBorder(sequence, id) ? WS_BORDER : 0);
     if (!panel.Create(nullptr, "", style, rect, pParent, id)) return;
@@ -73,7 +71,7 @@ int CGdiHolder::CreateSkinButton(CSkinButton*& pSlot, UINT nId, UINT nTextId, CW
   return FillSkinSlot(sequence, pSlot, id, [&](CSkinButton& button) {
     const CRect rect = sequence.Rect(id);
     const RECT* states[kButtonStates];
-    HBITMAP picture = sequence.KindImages(kButtonKind, kButtonStates, states);
+    HBITMAP picture = sequence.KindImages(corvane::controls::SkinKind::kPush, kButtonStates, states);
     if (!picture) return;
     if (!button.Create(sequence.Text(nTextId), rect, pParent, id)) return;
     button.SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, kDrawStretched);

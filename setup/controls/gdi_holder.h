@@ -16,6 +16,7 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_kind.h"
 #include "setup/controls/skin_source.h"
 
 class CSkinPanel;
@@ -43,6 +44,9 @@ class CGdiHolder {
   int CreateSkinButton(CSkinButton*& pSlot, UINT nId, UINT nTextId, CWnd* pParent);
   // Combo box with the three images of `nKind`; only a skin font is applied.
   int CreateSkinCombo(CSkinCombo*& pSlot, UINT nId, int nKind, CWnd* pParent);
+  int CreateSkinCombo(CSkinCombo*& pSlot, UINT nId, corvane::controls::SkinKind kind, CWnd* pParent) {
+    return CreateSkinCombo(pSlot, nId, corvane::controls::KindNumber(kind), pParent);
+  }
   // Report list with the kind-5 images, full-row select, header drag and
   // grid lines.
   int CreateSkinList(CSkinList*& pSlot, UINT nId, CWnd* pParent);
@@ -52,13 +56,18 @@ class CGdiHolder {
   int CreateSkinEdit(CSkinEdit*& pSlot, UINT nId, CWnd* pParent);
   // Auto check box with the five check images of `nKind`, image at the left.
   int CreateSkinCheckBox(CSkinButton*& pSlot, UINT nId, int nKind, UINT nTextId, CWnd* pParent);
+  int CreateSkinCheckBox(CSkinButton*& pSlot, UINT nId, corvane::controls::SkinKind kind, UINT nTextId,
+                         CWnd* pParent) {
+    return CreateSkinCheckBox(pSlot, nId, corvane::controls::KindNumber(kind), nTextId, pParent);
+  }
+
+  // The skin the holder builds from.
+  corvane::controls::SkinSource& Skin() const;
 
   // The list font built so far (null before any).
   HFONT GetFontHandle() const { return static_cast<HFONT>(m_Font.GetSafeHandle()); }
 
  private:
-  corvane::controls::SkinSource& Skin() const;
-
   corvane::controls::SkinSource* m_pSkin;
   CFont m_Font;
 };

@@ -11,7 +11,6 @@ using corvane::controls::SkinSequence;
 
 namespace {
 
-constexpr int kListKind = 5;
 constexpr int kComboStates = 3;
 constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL;
 constexpr DWORD kListStyle =
@@ -46,7 +45,7 @@ int CGdiHolder::CreateSkinList(CSkinList*& pSlot, UINT nId, CWnd* pParent) {
   return FillSkinSlot(sequence, pSlot, id, [&](CSkinList& list) {
     const CRect rect = sequence.Rect(id);
     const RECT* states[CSkinList::kImageCount];
-    HBITMAP picture = sequence.KindImages(kListKind, CSkinList::kImageCount, states);
+    HBITMAP picture = sequence.KindImages(corvane::controls::SkinKind::kList, CSkinList::kImageCount, states);
     if (!picture) return;
     if (!list.Create(kListStyle, rect, pParent, id, picture, states)) return;
     list.SendMessage(WM_SETREDRAW, TRUE);

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_kind.h"
 #include "setup/controls/skin_source.h"
 
 namespace corvane::controls {
@@ -39,6 +40,9 @@ class SkinSequence {
   // Steps 5 and 6 together: the kind's picture and, when it has one, its
   // states 1..count. Null: no picture, and no state was asked.
   HBITMAP KindImages(int kind, int count, const RECT* states[]);
+  HBITMAP KindImages(SkinKind kind, int count, const RECT* states[]) {
+    return KindImages(KindNumber(kind), count, states);
+  }
   HBITMAP PagePicture() { return m_Skin.PagePicture(); }
   const char* Text(UINT textId);
 

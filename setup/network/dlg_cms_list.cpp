@@ -9,10 +9,11 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
-#include "setup/network/popup_parts.h"
-#include "setup/network/popup_text.h"
+#include "setup/controls/popup_toolkit.h"
+#include "setup/controls/popup_text.h"
 
 using namespace corvane::network;
+using namespace corvane::controls;
 
 namespace {
 
@@ -50,43 +51,33 @@ BOOL CDlgCmsList::OnInitDialog() {
 }
 
 void CDlgCmsList::CreateControls() {
-  m_Gdi.CreateSkinPanel(m_pTitle, kCmsTitle, kTextCmsTitle, this);
-  m_Gdi.CreateSkinStatic(m_pAddressLabel, kCmsAddressLabel, kTextCmsAddress, this);
-  m_Gdi.CreateSkinStatic(m_pPortLabel, kCmsPortLabel, kTextCmsPort, this);
-  m_Gdi.CreateSkinList(m_pList, kCmsList, this);
+  using Type = corvane::controls::ControlType;
+  m_Controls.Build({{kCmsTitle, Type::kPanel, kTextCmsTitle, {}, m_pTitle},
+                    {kCmsAddressLabel, Type::kStatic, kTextCmsAddress, {}, m_pAddressLabel},
+                    {kCmsPortLabel, Type::kStatic, kTextCmsPort, {}, m_pPortLabel},
+                    {kCmsList, Type::kList, 0, {}, m_pList}},
+                   m_Gdi, this);
   if (m_pList) {
     m_pList->InsertColumn(0, Skin().Text(kTextAddressColumn), LVCFMT_CENTER, 150);
     m_pList->InsertColumn(1, Skin().Text(kTextPortColumn), LVCFMT_CENTER, 100);
   }
-  m_Gdi.CreateSkinEdit(m_pAddress, kCmsAddress, this);
-  m_Gdi.CreateSkinEdit(m_pPort, kCmsPort, this);
-  m_Gdi.CreateSkinButton(m_pAdd, kCmsAdd, kTextAdd, this);
-  m_Gdi.CreateSkinButton(m_pReplace, kCmsReplace, kTextSet, this);
-  m_Gdi.CreateSkinButton(m_pDelete, kCmsDelete, kTextDelete, this);
-  m_Gdi.CreateSkinButton(m_pClose, kCmsClose, kTextClose, this);
-  m_Gdi.CreateSkinButton(m_pOk, kCmsOk, kTextOk, this);
+  m_Controls.Build({{kCmsAddress, Type::kEdit, 0, {}, m_pAddress},
+                    {kCmsPort, Type::kEdit, 0, {}, m_pPort},
+                    {kCmsAdd, Type::kButton, kTextAdd, {}, m_pAdd},
+                    {kCmsReplace, Type::kButton, kTextSet, {}, m_pReplace},
+                    {kCmsDelete, Type::kButton, kTextDelete, {}, m_pDelete},
+                    {kCmsClose, Type::kButton, kTextClose, {}, m_pClose},
+                    {kCmsOk, Type::kButton, kTextOk, {}, m_pOk}},
+                   m_Gdi, this);
 }
 
-void CDlgCmsList::DestroyControls() {
-  DeleteControl(m_pTitle);
-  DeleteControl(m_pAddressLabel);
-  DeleteControl(m_pPortLabel);
-  DeleteControl(m_pList);
-  DeleteControl(m_pAddress);
-  DeleteControl(m_pPort);
-  DeleteControl(m_pAdd);
-  DeleteControl(m_pReplace);
-  DeleteControl(m_pDelete);
-  DeleteControl(m_pClose);
-  DeleteControl(m_pOk);
-}
 
 void CDlgCmsList::OnDestroy() {
   CDlgPopup::OnDestroy();
   DestroyControls();
 }
 
-void CDlgCmsList::OnPaint() { PaintBackground(*this, m_crBackground); }
+void CDlgCmsList::OnPaint() { PaintBackground(this, TRUE, m_crBackground); }
 
 void CDlgCmsList::LoadList() {
   if (!m_pList) return;

@@ -24,7 +24,6 @@ class CDlgCmsList : public CDlgPopup {
   void SetServerList(SYSTEMREC* pSystem) { m_pSystem = pSystem; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
  protected:
   BOOL OnInitDialog() override;

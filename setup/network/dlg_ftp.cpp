@@ -10,11 +10,15 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
-#include "setup/network/popup_parts.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/core/windows/dialog_keys.h"
-#include "setup/network/popup_text.h"
+#include "setup/controls/popup_text.h"
+#include "setup/core/windows/popup_registry.h"
+
+using corvane::controls::SkinKind;
 
 using namespace corvane::network;
+using namespace corvane::controls;
 
 namespace {
 
@@ -28,16 +32,19 @@ corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kFt
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgFtp, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+// Other folders open this popup by name.
+[[maybe_unused]] const bool registeredFtp =
+    RegisterPopupOpener<CDlgFtp>(PopupName::kFtp, [](CDlgFtp& popup, PopupRecords& records) {
+      popup.SetDataPtr(records.pSystem);
+    });
+
+BEGIN_MESSAGE_MAP(CDlgFtp, CSkinPopup)
   ON_BN_CLICKED(kFtpPassive, &CDlgFtp::OnPassive)
   ON_BN_CLICKED(kFtpOk, &CDlgFtp::OnOkButton)
   ON_BN_CLICKED(kFtpClose, &CDlgFtp::OnCloseButton)
 END_MESSAGE_MAP()
 
-CDlgFtp::CDlgFtp(CWnd* pParent) : CDlgPopup(pParent), m_Gdi(&Skin()) {}
+CDlgFtp::CDlgFtp(CWnd* pParent) : CSkinPopup(pParent), m_Gdi(&Skin()) {}
 
 CDlgFtp::~CDlgFtp() { DestroyControls(); }
 
@@ -53,7 +60,7 @@ void CDlgFtp::SetDataPtr(SYSTEMREC* pSystem) {
 
 BOOL CDlgFtp::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  m_crBackground = BackgroundColour(Skin(), kPopupBackground, m_crBackground);
+  TakeBackground(kPopupBackground, kFtpSkinSet, RGB(255, 255, 255));
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   if (m_pSystem) LoadSettings();
@@ -61,45 +68,24 @@ BOOL CDlgFtp::OnInitDialog() {
 }
 
 void CDlgFtp::CreateControls() {
-  m_Gdi.CreateSkinPanel(m_pTitle, kFtpTitle, kTextFtpTitle, this);
-  const int labels[4][2] = {{kFtpAddressLabel, kTextServerAddress},
-                            {kFtpPortLabel, kTextPort},
-                            {kFtpUserLabel, kTextUserName},
-                            {kFtpPasswordLabel, kTextPassword}};
-  for (int i = 0; i < 4; ++i) m_Gdi.CreateSkinStatic(m_pLabels[i], labels[i][0], labels[i][1], this);
+  using Type = corvane::controls::ControlType;
   // Own edits rather than the factory's: none of them scrolls sideways,
   // the port takes digits only and the password is masked.
-  struct EditSpec {
-    CSkinEdit** slot;
-    int id;
-    DWORD style;
-  } edits[] = {{&m_pAddress, kFtpAddress, 0},
-               {&m_pPort, kFtpPort, ES_NUMBER},
-               {&m_pUser, kFtpUser, 0},
-               {&m_pPassword, kFtpPassword, ES_PASSWORD}};
-  for (const auto& e : edits) CreatePopupEdit(Skin(), *e.slot, e.id, e.style, this);
-  if (Skin().Defines(kFtpPassive))
-    m_Gdi.CreateSkinCheckBox(m_pPassive, kFtpPassive, 1, kTextPassiveMode, this);  // the square check images
-  m_Gdi.CreateSkinButton(m_pClose, kFtpClose, kTextClose, this);
-  m_Gdi.CreateSkinButton(m_pOk, kFtpOk, kTextOk, this);
+  m_Controls.Build({{kFtpTitle, Type::kPanel, kTextFtpTitle, {}, m_pTitle},
+                    {kFtpAddressLabel, Type::kStatic, kTextServerAddress, {}, m_pLabels[0]},
+                    {kFtpPortLabel, Type::kStatic, kTextPort, {}, m_pLabels[1]},
+                    {kFtpUserLabel, Type::kStatic, kTextUserName, {}, m_pLabels[2]},
+                    {kFtpPasswordLabel, Type::kStatic, kTextPassword, {}, m_pLabels[3]},
+                    {kFtpAddress, Type::kStyledEdit, 0, {}, m_pAddress, 0},
+                    {kFtpPort, Type::kStyledEdit, 0, {}, m_pPort, ES_NUMBER},
+                    {kFtpUser, Type::kStyledEdit, 0, {}, m_pUser, 0},
+                    {kFtpPassword, Type::kStyledEdit, 0, {}, m_pPassword, ES_PASSWORD},
+                    {kFtpPassive, Type::kCheck, kTextPassiveMode, SkinKind::kCheck, m_pPassive},
+                    {kFtpClose, Type::kButton, kTextClose, {}, m_pClose},
+                    {kFtpOk, Type::kButton, kTextOk, {}, m_pOk}},
+                   m_Gdi, this);
 }
 
-void CDlgFtp::DestroyControls() {
-  DeleteControl(m_pTitle);
-  for (auto*& label : m_pLabels) DeleteControl(label);
-  DeleteControl(m_pAddress);
-  DeleteControl(m_pPort);
-  DeleteControl(m_pUser);
-  DeleteControl(m_pPassword);
-  DeleteControl(m_pPassive);
-  DeleteControl(m_pClose);
-  DeleteControl(m_pOk);
-}
-
-void CDlgFtp::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 BOOL CDlgFtp::PreTranslateMessage(MSG* pMsg) {
   // Only the popup's own buttons close it.
@@ -116,10 +102,6 @@ void CDlgFtp::LoadSettings() {
   port.Format("%d", m_Copy.port);
   if (m_pPort) m_pPort->SetWindowText(port);
 }
-
-void CDlgFtp::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgFtp::OnPaint() { PaintBackground(*this, m_crBackground); }
 
 void CDlgFtp::OnPassive() {
   if (m_pPassive) m_Copy.passive = m_pPassive->GetCheck() == BST_CHECKED ? 1 : 0;
@@ -147,7 +129,7 @@ void CDlgFtp::OnOkButton() {
   if (m_pPort) m_pPort->GetWindowText(port);
   m_Copy.port = std::atoi(port);
   StoreText(m_Copy.user, TakeText(m_pUser, kUserLimit, kTextTextTooLong));
-  StoreText(m_Copy.password, TakeText(m_pPassword, kPasswordLimit, kTextPasswordTooLong));
+  StoreText(m_Copy.password, TakeText(m_pPassword, kPasswordLimit, corvane::network::kTextPasswordTooLong));
   if (m_pPassive) m_Copy.passive = m_pPassive->GetCheck() == BST_CHECKED ? 1 : 0;
   if (m_pSystem) {
     std::memcpy(m_pSystem->FTP_ADDERESS, m_Copy.address, sizeof m_Copy.address);

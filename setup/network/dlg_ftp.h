@@ -11,14 +11,14 @@
 
 #include "setup/controls/gdi_holder.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinPanel;
 class CSkinStatic;
 class CSkinEdit;
 class CSkinButton;
 
-class CDlgFtp : public CDlgPopup {
+class CDlgFtp : public CSkinPopup {
  public:
   explicit CDlgFtp(CWnd* pParent = nullptr);
   ~CDlgFtp() override;
@@ -27,16 +27,12 @@ class CDlgFtp : public CDlgPopup {
   void SetDataPtr(SYSTEMREC* pSystem);
 
   void CreateControls() override;
-  void DestroyControls() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   BOOL OnInitDialog() override;
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnPassive();
   afx_msg void OnOkButton();
-  afx_msg void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -56,7 +52,6 @@ class CDlgFtp : public CDlgPopup {
 
   SYSTEMREC* m_pSystem = nullptr;
   FtpBlock m_Copy{};
-  COLORREF m_crBackground = RGB(255, 255, 255);
   CGdiHolder m_Gdi;
 
   CSkinPanel* m_pTitle = nullptr;

@@ -12,11 +12,15 @@
 #include "setup/controls/skin_static.h"
 #include "setup/network/mail/smtp_connection.h"
 #include "setup/network/network_ids.h"
-#include "setup/network/popup_parts.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/core/windows/dialog_keys.h"
-#include "setup/network/popup_text.h"
+#include "setup/controls/popup_text.h"
+#include "setup/core/windows/popup_registry.h"
+
+using corvane::controls::SkinKind;
 
 using namespace corvane::network;
+using namespace corvane::controls;
 
 namespace {
 
@@ -51,10 +55,13 @@ std::vector<CString> SplitRecipients(const CString& text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgMail, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+// Other folders open this popup by name.
+[[maybe_unused]] const bool registeredMail =
+    RegisterPopupOpener<CDlgMail>(PopupName::kMail, [](CDlgMail& popup, PopupRecords& records) {
+      popup.SetMailData(records.pSystem);
+    });
+
+BEGIN_MESSAGE_MAP(CDlgMail, CSkinPopup)
   ON_BN_CLICKED(kMailCancel, &CDlgMail::OnCloseButton)
   ON_BN_CLICKED(kMailOk, &CDlgMail::OnOkButton)
   ON_BN_CLICKED(kMailTest, &CDlgMail::OnTestMail)
@@ -69,7 +76,7 @@ BEGIN_MESSAGE_MAP(CDlgMail, CDlgPopup)
   ON_EN_CHANGE(kMailPort, &CDlgMail::OnPortChange)
 END_MESSAGE_MAP()
 
-CDlgMail::CDlgMail(CWnd* pParent) : CDlgPopup(pParent), m_Gdi(&Skin()) {}
+CDlgMail::CDlgMail(CWnd* pParent) : CSkinPopup(pParent), m_Gdi(&Skin()) {}
 
 CDlgMail::~CDlgMail() { DestroyControls(); }
 
@@ -88,7 +95,7 @@ void CDlgMail::SetMailData(SYSTEMREC* pSystem) {
 
 BOOL CDlgMail::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  m_crBackground = BackgroundColour(Skin(), kPopupBackground, m_crBackground);
+  TakeBackground(kPopupBackground, kMailSkinSet, RGB(255, 255, 255));
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   if (m_pMode)
@@ -98,59 +105,34 @@ BOOL CDlgMail::OnInitDialog() {
 }
 
 void CDlgMail::CreateControls() {
-  m_Gdi.CreateSkinButton(m_pCancel, kMailCancel, kTextClose, this);
-  m_Gdi.CreateSkinButton(m_pOk, kMailOk, kTextOk, this);
-  m_Gdi.CreateSkinButton(m_pTest, kMailTest, kTextSendTest, this);
-  m_Gdi.CreateSkinPanel(m_pTitle, kMailTitle, kTextMailTitle, this);
-  for (int i = 0; i < 6; ++i) m_Gdi.CreateSkinStatic(m_pLabels[i], kMailFirstLabel + i, kTextMailLabels[i], this);
-  struct EditSpec {
-    CSkinEdit** slot;
-    int id;
-    DWORD style;
-  } edits[] = {{&m_pServer, kMailServer, 0},
-               {&m_pUser, kMailUser, ES_AUTOHSCROLL},
-               {&m_pPassword, kMailPassword, ES_PASSWORD | ES_AUTOHSCROLL},
-               {&m_pSender, kMailSender, ES_AUTOHSCROLL},
-               {&m_pRecipients, kMailRecipients, ES_AUTOHSCROLL},
-               {&m_pPort, kMailPort, ES_NUMBER | ES_AUTOHSCROLL}};
-  for (const auto& e : edits) CreatePopupEdit(Skin(), *e.slot, e.id, e.style, this);
-  m_Gdi.CreateSkinCombo(m_pMode, kMailMode, 6, this);
-  m_Gdi.CreateSkinCheckBox(m_pTls, kMailTls, 1, kTextTls, this);
-  m_Gdi.CreateSkinStatic(m_pPortLabel, kMailPortLabel, kTextPortLabel, this);
-  m_Gdi.CreateSkinCheckBox(m_pUnsettled, kMailUnsettled, 1, kTextUnsettled, this);
+  using Type = corvane::controls::ControlType;
+  m_Controls.Build({{kMailCancel, Type::kButton, kTextClose, {}, m_pCancel},
+                    {kMailOk, Type::kButton, kTextOk, {}, m_pOk},
+                    {kMailTest, Type::kButton, kTextSendTest, {}, m_pTest},
+                    {kMailTitle, Type::kPanel, kTextMailTitle, {}, m_pTitle}},
+                   m_Gdi, this);
+  for (int i = 0; i < 6; ++i)
+    m_Controls.Build({static_cast<UINT>(kMailFirstLabel + i), Type::kStatic, static_cast<UINT>(kTextMailLabels[i]), {},
+                      m_pLabels[i]},
+                     m_Gdi, this);
+  m_Controls.Build({{kMailServer, Type::kStyledEdit, 0, {}, m_pServer, 0},
+                    {kMailUser, Type::kStyledEdit, 0, {}, m_pUser, ES_AUTOHSCROLL},
+                    {kMailPassword, Type::kStyledEdit, 0, {}, m_pPassword, ES_PASSWORD | ES_AUTOHSCROLL},
+                    {kMailSender, Type::kStyledEdit, 0, {}, m_pSender, ES_AUTOHSCROLL},
+                    {kMailRecipients, Type::kStyledEdit, 0, {}, m_pRecipients, ES_AUTOHSCROLL},
+                    {kMailPort, Type::kStyledEdit, 0, {}, m_pPort, ES_NUMBER | ES_AUTOHSCROLL},
+                    {kMailMode, Type::kCombo, 0, SkinKind::kCombo, m_pMode},
+                    {kMailTls, Type::kCheck, kTextTls, SkinKind::kCheck, m_pTls},
+                    {kMailPortLabel, Type::kStatic, kTextPortLabel, {}, m_pPortLabel},
+                    {kMailUnsettled, Type::kCheck, kTextUnsettled, SkinKind::kCheck, m_pUnsettled}},
+                   m_Gdi, this);
 }
 
-void CDlgMail::DestroyControls() {
-  DeleteControl(m_pCancel);
-  DeleteControl(m_pOk);
-  DeleteControl(m_pTest);
-  DeleteControl(m_pTitle);
-  for (auto*& label : m_pLabels) DeleteControl(label);
-  DeleteControl(m_pServer);
-  DeleteControl(m_pUser);
-  DeleteControl(m_pPassword);
-  DeleteControl(m_pSender);
-  DeleteControl(m_pRecipients);
-  DeleteControl(m_pMode);
-  DeleteControl(m_pTls);
-  DeleteControl(m_pPortLabel);
-  DeleteControl(m_pPort);
-  DeleteControl(m_pUnsettled);
-}
-
-void CDlgMail::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
 
 BOOL CDlgMail::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
-
-void CDlgMail::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgMail::OnPaint() { PaintBackground(*this, m_crBackground); }
 
 void CDlgMail::Show(int textId) { AfxMessageBox(Skin().Text(textId), MB_OK); }
 
@@ -252,7 +234,7 @@ void CDlgMail::TakeEdit(CSkinEdit* pEdit, char (&field)[N], int limit, int messa
 
 void CDlgMail::OnServerChange() { TakeEdit(m_pServer, m_Copy.server, kTextLimit, kTextServerTooLong); }
 void CDlgMail::OnUserChange() { TakeEdit(m_pUser, m_Copy.user, kTextLimit, kTextTextTooLong); }
-void CDlgMail::OnPasswordChange() { TakeEdit(m_pPassword, m_Copy.password, kPasswordLimit, kTextPasswordTooLong); }
+void CDlgMail::OnPasswordChange() { TakeEdit(m_pPassword, m_Copy.password, kPasswordLimit, corvane::network::kTextPasswordTooLong); }
 void CDlgMail::OnSenderChange() { TakeEdit(m_pSender, m_Copy.sender, kTextLimit, kTextSenderTooLong); }
 void CDlgMail::OnRecipientsChange() {
   TakeEdit(m_pRecipients, m_Copy.recipients, kRecipientsLimit, kTextRecipientsTooLong);

@@ -16,7 +16,7 @@
 
 #include "setup/controls/gdi_holder.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinPanel;
 class CSkinStatic;
@@ -24,7 +24,7 @@ class CSkinEdit;
 class CSkinButton;
 class CSkinCombo;
 
-class CDlgMail : public CDlgPopup {
+class CDlgMail : public CSkinPopup {
  public:
   explicit CDlgMail(CWnd* pParent = nullptr);
   ~CDlgMail() override;
@@ -32,14 +32,10 @@ class CDlgMail : public CDlgPopup {
   void SetMailData(SYSTEMREC* pSystem);
 
   void CreateControls() override;
-  void DestroyControls() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   BOOL OnInitDialog() override;
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnOkButton();
   afx_msg void OnTestMail();
   afx_msg void OnModeChange();
@@ -77,7 +73,6 @@ class CDlgMail : public CDlgPopup {
 
   SYSTEMREC* m_pSystem = nullptr;
   MailBlock m_Copy{};
-  COLORREF m_crBackground = RGB(255, 255, 255);
   CGdiHolder m_Gdi;
 
   CSkinButton* m_pCancel = nullptr;

@@ -10,11 +10,14 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
-#include "setup/network/popup_parts.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/core/windows/dialog_keys.h"
-#include "setup/network/popup_text.h"
+#include "setup/controls/popup_text.h"
+
+using corvane::controls::SkinKind;
 
 using namespace corvane::network;
+using namespace corvane::controls;
 
 namespace {
 
@@ -58,16 +61,18 @@ BOOL CDlgNetStream::OnInitDialog() {
 }
 
 void CDlgNetStream::CreateControls() {
-  m_Gdi.CreateSkinPanel(m_pTitle, kStreamTitle, kTextStreamTitle, this);
-  m_Gdi.CreateSkinStatic(m_pChannelLabel, kStreamChannelLabel, kTextChannel, this);
-  m_Gdi.CreateSkinStatic(m_pStreamLabel, kStreamStreamLabel, kTextStream, this);
-  m_Gdi.CreateSkinEdit(m_pChannel, kStreamChannel, this);
-  m_Gdi.CreateSkinCombo(m_pStream, kStreamCombo, 6, this);
-  m_Gdi.CreateSkinList(m_pList, kStreamList, this);
-  m_Gdi.CreateSkinButton(m_pApply, kStreamApply, kTextSet, this);
-  m_Gdi.CreateSkinButton(m_pApplyAll, kStreamApplyAll, kTextSetAll, this);
-  m_Gdi.CreateSkinButton(m_pOk, kStreamOk, kTextOk, this);
-  m_Gdi.CreateSkinButton(m_pClose, kStreamClose, kTextClose, this);
+  using Type = corvane::controls::ControlType;
+  m_Controls.Build({{kStreamTitle, Type::kPanel, kTextStreamTitle, {}, m_pTitle},
+                    {kStreamChannelLabel, Type::kStatic, kTextChannel, {}, m_pChannelLabel},
+                    {kStreamStreamLabel, Type::kStatic, kTextStream, {}, m_pStreamLabel},
+                    {kStreamChannel, Type::kEdit, 0, {}, m_pChannel},
+                    {kStreamCombo, Type::kCombo, 0, SkinKind::kCombo, m_pStream},
+                    {kStreamList, Type::kList, 0, {}, m_pList},
+                    {kStreamApply, Type::kButton, kTextSet, {}, m_pApply},
+                    {kStreamApplyAll, Type::kButton, kTextSetAll, {}, m_pApplyAll},
+                    {kStreamOk, Type::kButton, kTextOk, {}, m_pOk},
+                    {kStreamClose, Type::kButton, kTextClose, {}, m_pClose}},
+                   m_Gdi, this);
   if (m_pList) {
     m_pList->InsertColumn(0, Skin().Text(kTextChannel), LVCFMT_CENTER, 100);
     m_pList->InsertColumn(1, Skin().Text(kTextStream), LVCFMT_CENTER, 200);
@@ -75,18 +80,6 @@ void CDlgNetStream::CreateControls() {
   }
 }
 
-void CDlgNetStream::DestroyControls() {
-  DeleteControl(m_pTitle);
-  DeleteControl(m_pChannelLabel);
-  DeleteControl(m_pStreamLabel);
-  DeleteControl(m_pChannel);
-  DeleteControl(m_pStream);
-  DeleteControl(m_pList);
-  DeleteControl(m_pApply);
-  DeleteControl(m_pApplyAll);
-  DeleteControl(m_pOk);
-  DeleteControl(m_pClose);
-}
 
 void CDlgNetStream::OnDestroy() {
   DestroyControls();
@@ -98,7 +91,7 @@ BOOL CDlgNetStream::PreTranslateMessage(MSG* pMsg) {
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
 
-void CDlgNetStream::OnPaint() { PaintBackground(*this, m_crBackground); }
+void CDlgNetStream::OnPaint() { PaintBackground(this, TRUE, m_crBackground); }
 
 void CDlgNetStream::FillList() {
   if (m_pStream)

@@ -26,7 +26,6 @@ class CDlgNetStream : public CDlgPopup {
   void SetDataPtr(NETTABLE* pTable) { m_pTable = pTable; }
 
   void CreateControls() override;
-  void DestroyControls() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:

@@ -13,12 +13,16 @@
 #include "setup/network/dlg_cms_list.h"
 #include "setup/network/dlg_net_stream.h"
 #include "setup/network/network_ids.h"
-#include "setup/network/popup_parts.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/network/popup_text.h"
+#include "setup/controls/popup_text.h"
+#include "setup/core/windows/popup_registry.h"
+
+using corvane::controls::SkinKind;
 
 using namespace corvane::network;
+using namespace corvane::controls;
 
 namespace {
 
@@ -37,10 +41,14 @@ bool Checked(CSkinButton* box) { return box && box->GetCheck() == BST_CHECKED; }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgRemoteNotify, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+// Other folders open this popup by name.
+[[maybe_unused]] const bool registeredRemoteNotify =
+    RegisterPopupOpener<CDlgRemoteNotify>(PopupName::kRemoteNotify, [](CDlgRemoteNotify& popup, PopupRecords& records) {
+      popup.SetSettingsData(records.pSystem);
+      popup.SetOwnerData(records.pNetTable);
+    });
+
+BEGIN_MESSAGE_MAP(CDlgRemoteNotify, CSkinPopup)
   ON_BN_CLICKED(kRemoteClose, &CDlgRemoteNotify::OnCloseButton)
   ON_BN_CLICKED(kRemoteOk, &CDlgRemoteNotify::OnOkButton)
   ON_BN_CLICKED(kRemoteNotify, &CDlgRemoteNotify::OnNotifyClick)
@@ -58,7 +66,7 @@ BEGIN_MESSAGE_MAP(CDlgRemoteNotify, CDlgPopup)
 END_MESSAGE_MAP()
 
 CDlgRemoteNotify::CDlgRemoteNotify(CWnd* pParent)
-    : CDlgPopup(pParent), m_crBackground(::GetSysColor(COLOR_BTNFACE)), m_Gdi(&Skin()) {}
+    : CSkinPopup(pParent), m_Gdi(&Skin()) {}
 
 CDlgRemoteNotify::~CDlgRemoteNotify() {
   DestroyControls();
@@ -90,7 +98,7 @@ void CDlgRemoteNotify::SetOwnerData(NETTABLE* pTable) {
 
 BOOL CDlgRemoteNotify::OnInitDialog() {
   CDlgPopup::OnInitDialog();
-  m_crBackground = BackgroundColour(Skin(), kRemoteBackground, m_crBackground);
+  TakeBackground(kRemoteBackground, kRemoteSkinSet, ::GetSysColor(COLOR_BTNFACE));
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   if (m_pMethod) {
@@ -106,77 +114,48 @@ BOOL CDlgRemoteNotify::OnInitDialog() {
 }
 
 void CDlgRemoteNotify::CreateControls() {
-  m_Gdi.CreateSkinButton(m_pClose, kRemoteClose, kTextClose, this);
-  m_Gdi.CreateSkinButton(m_pOk, kRemoteOk, kTextOk, this);
-  m_Gdi.CreateSkinPanel(m_pTitle, kRemoteTitle, kTextRemoteTitle, this);
-  for (int i = 0; i < 11; ++i) m_Gdi.CreateSkinStatic(m_pLabels[i], kRemoteLabels[i], kTextRemoteLabels[i], this);
-  struct EditSpec {
-    CSkinEdit** slot;
-    int id;
-    DWORD style;
-  } edits[] = {{&m_pMainCode, kRemoteMainCode, 0},
-               {&m_pNotifyIp, kRemoteNotifyIp, ES_AUTOHSCROLL},
-               {&m_pServerIp, kRemoteServerIp, ES_AUTOHSCROLL},
-               {&m_pEntry, kRemoteEntry, 0}};
-  for (const auto& e : edits) CreatePopupEdit(Skin(), *e.slot, e.id, e.style, this);
-  m_Gdi.CreateSkinCombo(m_pSpeed, kRemoteSpeed, 6, this);
-  m_Gdi.CreateSkinCheckBox(m_pNotify, kRemoteNotify, 1, kTextNotify, this);
-  m_Gdi.CreateSkinCombo(m_pMethod, kRemoteMethod, 6, this);
-  m_Gdi.CreateSkinCheckBox(m_pServer, kRemoteServer, 1, kTextServerUse, this);
-  m_Gdi.CreateSkinCombo(m_pHour, kRemoteHour, 6, this);
-  m_Gdi.CreateSkinCombo(m_pMinute, kRemoteMinute, 6, this);
-  m_Gdi.CreateSkinCheckBox(m_pBlocking, kRemoteBlocking, 1, kTextBlocking, this);
-  m_Gdi.CreateSkinButton(m_pAdd, kRemoteAdd, kTextAdd, this);
-  m_Gdi.CreateSkinButton(m_pReplace, kRemoteReplace, kTextSet, this);
-  m_Gdi.CreateSkinButton(m_pDelete, kRemoteDelete, kTextDelete, this);
+  using Type = corvane::controls::ControlType;
+  m_Controls.Build({{kRemoteClose, Type::kButton, kTextClose, {}, m_pClose},
+                    {kRemoteOk, Type::kButton, kTextOk, {}, m_pOk},
+                    {kRemoteTitle, Type::kPanel, kTextRemoteTitle, {}, m_pTitle}},
+                   m_Gdi, this);
+  for (int i = 0; i < 11; ++i)
+    m_Controls.Build({static_cast<UINT>(kRemoteLabels[i]), Type::kStatic, static_cast<UINT>(kTextRemoteLabels[i]), {},
+                      m_pLabels[i]},
+                     m_Gdi, this);
+  m_Controls.Build({{kRemoteMainCode, Type::kStyledEdit, 0, {}, m_pMainCode, 0},
+                    {kRemoteNotifyIp, Type::kStyledEdit, 0, {}, m_pNotifyIp, ES_AUTOHSCROLL},
+                    {kRemoteServerIp, Type::kStyledEdit, 0, {}, m_pServerIp, ES_AUTOHSCROLL},
+                    {kRemoteEntry, Type::kStyledEdit, 0, {}, m_pEntry, 0},
+                    {kRemoteSpeed, Type::kCombo, 0, SkinKind::kCombo, m_pSpeed},
+                    {kRemoteNotify, Type::kCheck, kTextNotify, SkinKind::kCheck, m_pNotify},
+                    {kRemoteMethod, Type::kCombo, 0, SkinKind::kCombo, m_pMethod},
+                    {kRemoteServer, Type::kCheck, kTextServerUse, SkinKind::kCheck, m_pServer},
+                    {kRemoteHour, Type::kCombo, 0, SkinKind::kCombo, m_pHour},
+                    {kRemoteMinute, Type::kCombo, 0, SkinKind::kCombo, m_pMinute},
+                    {kRemoteBlocking, Type::kCheck, kTextBlocking, SkinKind::kCheck, m_pBlocking},
+                    {kRemoteAdd, Type::kButton, kTextAdd, {}, m_pAdd},
+                    {kRemoteReplace, Type::kButton, kTextSet, {}, m_pReplace},
+                    {kRemoteDelete, Type::kButton, kTextDelete, {}, m_pDelete}},
+                   m_Gdi, this);
   // The list stands at the rectangle (and with the font) of 9931 and
   // answers to 9936.
+  m_Controls.Own(m_pList, kRemoteList);
   m_Gdi.CreateSkinList(m_pList, kRemoteListPlace, this);
   if (m_pList) {
     m_pList->SetDlgCtrlID(kRemoteList);
     m_pList->InsertColumn(0, Skin().Text(kTextBlockedColumn), LVCFMT_CENTER, 250);
   }
-  m_Gdi.CreateSkinButton(m_pCms, kRemoteCms, kTextOpen, this);
-  m_Gdi.CreateSkinButton(m_pStreams, kRemoteStreams, kTextOpen, this);
+  m_Controls.Build({{kRemoteCms, Type::kButton, kTextOpen, {}, m_pCms},
+                    {kRemoteStreams, Type::kButton, kTextOpen, {}, m_pStreams}},
+                   m_Gdi, this);
 }
 
-void CDlgRemoteNotify::DestroyControls() {
-  DeleteControl(m_pClose);
-  DeleteControl(m_pOk);
-  DeleteControl(m_pTitle);
-  for (auto*& label : m_pLabels) DeleteControl(label);
-  DeleteControl(m_pMainCode);
-  DeleteControl(m_pSpeed);
-  DeleteControl(m_pNotify);
-  DeleteControl(m_pMethod);
-  DeleteControl(m_pNotifyIp);
-  DeleteControl(m_pServer);
-  DeleteControl(m_pServerIp);
-  DeleteControl(m_pHour);
-  DeleteControl(m_pMinute);
-  DeleteControl(m_pBlocking);
-  DeleteControl(m_pEntry);
-  DeleteControl(m_pAdd);
-  DeleteControl(m_pReplace);
-  DeleteControl(m_pDelete);
-  DeleteControl(m_pList);
-  DeleteControl(m_pCms);
-  DeleteControl(m_pStreams);
-}
-
-void CDlgRemoteNotify::OnDestroy() {
-  DestroyControls();
-  CDlgPopup::OnDestroy();
-}
 
 BOOL CDlgRemoteNotify::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
-
-void CDlgRemoteNotify::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgRemoteNotify::OnPaint() { PaintBackground(*this, m_crBackground); }
 
 void CDlgRemoteNotify::EnableServer(BOOL enable) {
   for (CWnd* control : {static_cast<CWnd*>(m_pServerIp), static_cast<CWnd*>(m_pHour), static_cast<CWnd*>(m_pMinute)})

@@ -18,7 +18,7 @@
 #include "setup/controls/gdi_holder.h"
 #include "setup/core/settings/camera_record.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinPanel;
 class CSkinStatic;
@@ -27,7 +27,7 @@ class CSkinButton;
 class CSkinCombo;
 class CSkinList;
 
-class CDlgRemoteNotify : public CDlgPopup {
+class CDlgRemoteNotify : public CSkinPopup {
  public:
   explicit CDlgRemoteNotify(CWnd* pParent = nullptr);
   ~CDlgRemoteNotify() override;
@@ -36,14 +36,10 @@ class CDlgRemoteNotify : public CDlgPopup {
   void SetOwnerData(NETTABLE* pTable);
 
   void CreateControls() override;
-  void DestroyControls() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   BOOL OnInitDialog() override;
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnNotifyClick();
   afx_msg void OnServerClick();
   afx_msg void OnBlockingClick();
@@ -71,7 +67,6 @@ class CDlgRemoteNotify : public CDlgPopup {
   NETTABLE* m_pTable = nullptr;
   std::unique_ptr<SYSTEMREC> m_pCopy;  // owns its pCmsServers
   NETTABLE m_TableCopy{};
-  COLORREF m_crBackground;
   CGdiHolder m_Gdi;
 
   CSkinButton* m_pClose = nullptr;

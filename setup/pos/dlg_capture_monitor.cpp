@@ -8,14 +8,14 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_source.h"
-#include "setup/network/popup_parts.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/pos/com_port.h"
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/pos/tb_client_socket.h"
 #include "setup/pos/tb_server.h"
 
 using namespace corvane::pos;
-using corvane::network::DeleteControl;
+using corvane::controls::DeleteControl;
 
 namespace {
 
@@ -51,14 +51,14 @@ void Show(BYTE c, std::string& out) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgCaptureMonitor, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgCaptureMonitor, CSkinPopup)
   ON_WM_DESTROY()
   ON_BN_CLICKED(kMonitorClose, &CDlgCaptureMonitor::OnCloseButton)
   ON_BN_CLICKED(kMonitorToggle, &CDlgCaptureMonitor::OnToggle)
   ON_MESSAGE(kMsgSerialBytes, &CDlgCaptureMonitor::OnSerialBytes)
 END_MESSAGE_MAP()
 
-CDlgCaptureMonitor::CDlgCaptureMonitor(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgCaptureMonitor::CDlgCaptureMonitor(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgCaptureMonitor::~CDlgCaptureMonitor() {
   CloseSource();
@@ -85,7 +85,7 @@ INT_PTR CDlgCaptureMonitor::RunOnNetwork(int nProtocol, int nPort) {
 }
 
 BOOL CDlgCaptureMonitor::OnInitDialog() {
-  CSystemPopup::OnInitDialog();
+  CSkinPopup::OnInitDialog();
   m_dwThread = GetCurrentThreadId();
   TakeBackground(kPosPopupBackground, kPosPopupSkinSet);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
@@ -96,7 +96,7 @@ BOOL CDlgCaptureMonitor::OnInitDialog() {
 
 void CDlgCaptureMonitor::CreateControls() {
   CGdiHolder holder(&Skin());
-  corvane::network::CreatePopupEdit(Skin(), m_pOutput, kMonitorOutput,
+  corvane::controls::CreatePopupEdit(Skin(), m_pOutput, kMonitorOutput,
                                     ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL, this);
   holder.CreateSkinButton(m_pToggle, kMonitorToggle, kTextSourceOpen, this);
   holder.CreateSkinButton(m_pClose, kMonitorClose, kTextClose, this);

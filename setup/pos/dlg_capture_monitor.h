@@ -21,7 +21,7 @@
 #include <string>
 
 #include "platform/mfc.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CComPort;
 class CSkinButton;
@@ -36,7 +36,7 @@ inline constexpr int kMonitorUdp = 2;
 // The most text the output keeps.
 inline constexpr size_t kMonitorOutputLimit = 64 * 1024;
 
-class CDlgCaptureMonitor : public CSystemPopup {
+class CDlgCaptureMonitor : public CSkinPopup {
  public:
   explicit CDlgCaptureMonitor(CWnd* pParent = nullptr);
   ~CDlgCaptureMonitor() override;

@@ -11,13 +11,16 @@
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
-#include "setup/network/popup_parts.h"
-#include "setup/network/popup_text.h"
+#include "setup/controls/popup_toolkit.h"
+#include "setup/controls/popup_text.h"
 #include "setup/pos/pos_popup_ids.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
+#include "setup/core/windows/popup_registry.h"
+
+using corvane::controls::SkinKind;
 
 using namespace corvane::pos;
-using corvane::network::DeleteControl;
+using corvane::controls::DeleteControl;
 
 namespace {
 
@@ -49,13 +52,19 @@ void CopyField(char (&to)[N], const char (&from)[N]) {
 // An edit's whole text into a field, cut on a whole character.
 template <std::size_t N>
 void TakeText(char (&field)[N], CWnd* edit) {
-  const CString text = corvane::system::TextOf(edit);
-  corvane::network::StoreText(field, text.Left(corvane::network::CutLength(text, static_cast<int>(N) - 1)));
+  const CString text = corvane::controls::TextOf(edit);
+  corvane::controls::StoreText(field, text.Left(corvane::controls::CutLength(text, static_cast<int>(N) - 1)));
 }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgDbConnect, CSystemPopup)
+// Other folders open this popup by name.
+[[maybe_unused]] const bool registeredDbConnect =
+    RegisterPopupOpener<CDlgDbConnect>(PopupName::kDbConnect, [](CDlgDbConnect& popup, PopupRecords& records) {
+      popup.SetConfigData(records.pSystem);
+    });
+
+BEGIN_MESSAGE_MAP(CDlgDbConnect, CSkinPopup)
   ON_BN_CLICKED(kDbClose, &CDlgDbConnect::OnCloseButton)
   ON_BN_CLICKED(kDbOk, &CDlgDbConnect::OnOkButton)
   ON_BN_CLICKED(kDbBrowse, &CDlgDbConnect::OnBrowse)
@@ -68,7 +77,7 @@ BEGIN_MESSAGE_MAP(CDlgDbConnect, CSystemPopup)
   ON_EN_CHANGE(kDbServer, &CDlgDbConnect::OnServerChange)
 END_MESSAGE_MAP()
 
-CDlgDbConnect::CDlgDbConnect(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgDbConnect::CDlgDbConnect(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgDbConnect::~CDlgDbConnect() { DestroyControls(); }
 
@@ -85,7 +94,7 @@ void CDlgDbConnect::SetConfigData(SYSTEMREC* pSystem) {
 }
 
 BOOL CDlgDbConnect::OnInitDialog() {
-  CSystemPopup::OnInitDialog();
+  CSkinPopup::OnInitDialog();
   TakeBackground(kDbBackground, kDbSkinSet);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
@@ -95,20 +104,20 @@ BOOL CDlgDbConnect::OnInitDialog() {
 }
 
 void CDlgDbConnect::CreateControls() {
-  using namespace corvane::system;
+  using namespace corvane::controls;
   corvane::controls::SkinSequence skin(Skin());
   CGdiHolder holder(&Skin());
   // OK and Close exist whether or not the skin places them.
   if (!m_pClose) m_pClose = MakePushButton(skin, kDbClose, skin.Text(kTextClose), skin.Rect(kDbClose), this, kDbClose);
   if (!m_pOk) m_pOk = MakePushButton(skin, kDbOk, skin.Text(kTextOk), skin.Rect(kDbOk), this, kDbOk);
   holder.CreateSkinButton(m_pBrowse, kDbBrowse, 330, this);
-  corvane::network::CreatePopupEdit(Skin(), m_pFile, kDbFile, ES_AUTOHSCROLL | ES_READONLY, this);
-  corvane::network::CreatePopupEdit(Skin(), m_pSize, kDbSize, ES_AUTOHSCROLL, this);
-  corvane::network::CreatePopupEdit(Skin(), m_pUser, kDbUser, ES_AUTOHSCROLL, this);
-  corvane::network::CreatePopupEdit(Skin(), m_pPassword, kDbPassword, ES_AUTOHSCROLL | ES_PASSWORD, this);
-  corvane::network::CreatePopupEdit(Skin(), m_pName, kDbName, ES_AUTOHSCROLL, this);
-  corvane::network::CreatePopupEdit(Skin(), m_pServer, kDbServer, ES_AUTOHSCROLL, this);
-  holder.CreateSkinCombo(m_pServerType, kDbServerType, corvane::system::kComboKind, this);
+  corvane::controls::CreatePopupEdit(Skin(), m_pFile, kDbFile, ES_AUTOHSCROLL | ES_READONLY, this);
+  corvane::controls::CreatePopupEdit(Skin(), m_pSize, kDbSize, ES_AUTOHSCROLL, this);
+  corvane::controls::CreatePopupEdit(Skin(), m_pUser, kDbUser, ES_AUTOHSCROLL, this);
+  corvane::controls::CreatePopupEdit(Skin(), m_pPassword, kDbPassword, ES_AUTOHSCROLL | ES_PASSWORD, this);
+  corvane::controls::CreatePopupEdit(Skin(), m_pName, kDbName, ES_AUTOHSCROLL, this);
+  corvane::controls::CreatePopupEdit(Skin(), m_pServer, kDbServer, ES_AUTOHSCROLL, this);
+  holder.CreateSkinCombo(m_pServerType, kDbServerType, SkinKind::kCombo, this);
   if (!m_pModeFile) m_pModeFile = MakeSkinRadio(skin, kDbModeFile, 596, this, kDbModeGroup);
   if (!m_pModeServer) m_pModeServer = MakeSkinRadio(skin, kDbModeServer, 597, this, kDbModeGroup);
   for (int i = 0; i < 8; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabels[i].id, kLabels[i].text, this);
@@ -142,9 +151,9 @@ void CDlgDbConnect::FillServerTypes() {
 }
 
 void CDlgDbConnect::LoadControls() {
-  using corvane::system::SetTextOf;
-  corvane::system::SetTicked(m_pModeFile, m_nLogMode == 0);
-  corvane::system::SetTicked(m_pModeServer, m_nLogMode == 1);
+  using corvane::controls::SetTextOf;
+  corvane::controls::SetTicked(m_pModeFile, m_nLogMode == 0);
+  corvane::controls::SetTicked(m_pModeServer, m_nLogMode == 1);
   SetTextOf(m_pFile, m_szLogFile);
   CString size;
   size.Format("%d", static_cast<int>(m_nLogSize >> 20));
@@ -157,7 +166,7 @@ void CDlgDbConnect::LoadControls() {
 }
 
 void CDlgDbConnect::OnSizeChange() {
-  long megabytes = std::strtol(corvane::system::TextOf(m_pSize), nullptr, 10);
+  long megabytes = std::strtol(corvane::controls::TextOf(m_pSize), nullptr, 10);
   if (megabytes < 0) megabytes = 0;
   if (megabytes > kMaxLogSizeMb) megabytes = kMaxLogSizeMb;
   m_nLogSize = static_cast<std::uint32_t>(megabytes) << 20;
@@ -169,11 +178,11 @@ void CDlgDbConnect::OnNameChange() { TakeText(m_szName, m_pName); }
 void CDlgDbConnect::OnServerChange() { TakeText(m_szServer, m_pServer); }
 
 void CDlgDbConnect::OnModeFile() {
-  if (corvane::system::IsTicked(m_pModeFile)) m_nLogMode = 0;
+  if (corvane::controls::IsTicked(m_pModeFile)) m_nLogMode = 0;
 }
 
 void CDlgDbConnect::OnModeServer() {
-  if (corvane::system::IsTicked(m_pModeServer)) m_nLogMode = 1;
+  if (corvane::controls::IsTicked(m_pModeServer)) m_nLogMode = 1;
 }
 
 void CDlgDbConnect::OnBrowse() {
@@ -183,8 +192,8 @@ void CDlgDbConnect::OnBrowse() {
   dialog.m_ofn.lpstrTitle = "Select File";
   if (dialog.DoModal() != IDOK) return;
   const CString path = dialog.GetPathName();
-  corvane::network::StoreText(m_szLogFile, path.Left(corvane::network::CutLength(path, sizeof m_szLogFile - 1)));
-  corvane::system::SetTextOf(m_pFile, m_szLogFile);
+  corvane::controls::StoreText(m_szLogFile, path.Left(corvane::controls::CutLength(path, sizeof m_szLogFile - 1)));
+  corvane::controls::SetTextOf(m_pFile, m_szLogFile);
 }
 
 void CDlgDbConnect::OnOkButton() {

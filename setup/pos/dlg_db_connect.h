@@ -25,7 +25,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -36,7 +36,7 @@ class CSkinStatic;
 // The largest log size kept, in megabytes.
 inline constexpr int kMaxLogSizeMb = 2047;
 
-class CDlgDbConnect : public CSystemPopup {
+class CDlgDbConnect : public CSkinPopup {
  public:
   explicit CDlgDbConnect(CWnd* pParent = nullptr);
   ~CDlgDbConnect() override;

@@ -13,18 +13,20 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/windows/dialog_keys.h"
-#include "setup/network/popup_parts.h"
-#include "setup/network/popup_text.h"
+#include "setup/controls/popup_toolkit.h"
+#include "setup/controls/popup_text.h"
 #include "setup/pos/pos_popup_ids.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
+
+using corvane::controls::SkinKind;
 
 using namespace corvane::pos;
-using corvane::network::DeleteControl;
-using corvane::system::EnableControl;
-using corvane::system::IsTicked;
-using corvane::system::SetTextOf;
-using corvane::system::SetTicked;
-using corvane::system::TextOf;
+using corvane::controls::DeleteControl;
+using corvane::controls::EnableControl;
+using corvane::controls::IsTicked;
+using corvane::controls::SetTextOf;
+using corvane::controls::SetTicked;
+using corvane::controls::TextOf;
 
 namespace {
 
@@ -69,7 +71,7 @@ std::vector<std::string> Lines(const char* text) {
 // A control's text into a field, cut on a whole character.
 template <std::size_t N>
 void TakeText(char (&field)[N], const CString& text) {
-  corvane::network::StoreText(field, text.Left(corvane::network::CutLength(text, static_cast<int>(N) - 1)));
+  corvane::controls::StoreText(field, text.Left(corvane::controls::CutLength(text, static_cast<int>(N) - 1)));
 }
 
 CString Shown(const char* field, std::size_t size) { return CString(field, static_cast<int>(strnlen(field, size))); }
@@ -107,7 +109,7 @@ void SelectExactly(CComboBox* combo, const char* text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgItemSearch, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgItemSearch, CSkinPopup)
   ON_BN_CLICKED(kItemOk, &CDlgItemSearch::OnOkButton)
   ON_BN_CLICKED(kItemClose, &CDlgItemSearch::OnCloseButton)
   ON_BN_CLICKED(kItemKindValues, &CDlgItemSearch::OnKindValues)
@@ -119,7 +121,7 @@ BEGIN_MESSAGE_MAP(CDlgItemSearch, CSystemPopup)
   ON_BN_CLICKED(kItemOptionCheck, &CDlgItemSearch::OnOptionCheck)
 END_MESSAGE_MAP()
 
-CDlgItemSearch::CDlgItemSearch(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgItemSearch::CDlgItemSearch(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgItemSearch::~CDlgItemSearch() { DestroyControls(); }
 
@@ -143,11 +145,11 @@ void CDlgItemSearch::SetElement(_tagITEMSEARCHINFO* pElement, const ItemSearchLi
 
 BOOL CDlgItemSearch::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
-  return CSystemPopup::PreTranslateMessage(pMsg);
+  return CSkinPopup::PreTranslateMessage(pMsg);
 }
 
 BOOL CDlgItemSearch::OnInitDialog() {
-  CSystemPopup::OnInitDialog();
+  CSkinPopup::OnInitDialog();
   TakeBackground(kPosPopupBackground, kPosPopupSkinSet);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
@@ -161,10 +163,8 @@ BOOL CDlgItemSearch::OnInitDialog() {
 void CDlgItemSearch::CreateControls() {
   corvane::controls::SkinSequence skin(Skin());
   CGdiHolder holder(&Skin());
-  using corvane::network::CreatePopupEdit;
-  using corvane::system::kCheckKind;
-  using corvane::system::kComboKind;
-  using corvane::system::kRadioKind;
+  using corvane::controls::CreatePopupEdit;
+  using corvane::controls::SkinKind;
   holder.CreateSkinButton(m_pOk, kItemOk, kTextOk, this);
   holder.CreateSkinButton(m_pClose, kItemClose, kTextClose, this);
   CreatePopupEdit(Skin(), m_pName, kItemName, kEditStyle, this);
@@ -173,23 +173,23 @@ void CDlgItemSearch::CreateControls() {
   CreatePopupEdit(Skin(), m_pText1, kItemText1, kEditStyle, this);
   CreatePopupEdit(Skin(), m_pText2, kItemText2, kEditStyle, this);
   CreatePopupEdit(Skin(), m_pExtra, kItemExtra, kEditStyle, this);
-  holder.CreateSkinCheckBox(m_pKindValues, kItemKindValues, kRadioKind, 718, this);
-  holder.CreateSkinCheckBox(m_pKindTable, kItemKindTable, kRadioKind, 736, this);
-  holder.CreateSkinCheckBox(m_pKindParse, kItemKindParse, kRadioKind, 680, this);
-  holder.CreateSkinCheckBox(m_pLinkCheck, kItemLinkCheck, kCheckKind, 771, this);
-  holder.CreateSkinCheckBox(m_pExtraCheck, kItemExtraCheck, kCheckKind, 772, this);
-  holder.CreateSkinCheckBox(m_pOptionCheck, kItemOptionCheck, kCheckKind, 773, this);
-  holder.CreateSkinCombo(m_pTables, kItemTables, kComboKind, this);
-  holder.CreateSkinCombo(m_pFields, kItemFields, kComboKind, this);
-  holder.CreateSkinCombo(m_pLinks, kItemLinks, kComboKind, this);
-  holder.CreateSkinCombo(m_pPositions, kItemPositions, kComboKind, this);
-  holder.CreateSkinCombo(m_pOptionValues, kItemOptionValues, kComboKind, this);
+  holder.CreateSkinCheckBox(m_pKindValues, kItemKindValues, SkinKind::kRadio, 718, this);
+  holder.CreateSkinCheckBox(m_pKindTable, kItemKindTable, SkinKind::kRadio, 736, this);
+  holder.CreateSkinCheckBox(m_pKindParse, kItemKindParse, SkinKind::kRadio, 680, this);
+  holder.CreateSkinCheckBox(m_pLinkCheck, kItemLinkCheck, SkinKind::kCheck, 771, this);
+  holder.CreateSkinCheckBox(m_pExtraCheck, kItemExtraCheck, SkinKind::kCheck, 772, this);
+  holder.CreateSkinCheckBox(m_pOptionCheck, kItemOptionCheck, SkinKind::kCheck, 773, this);
+  holder.CreateSkinCombo(m_pTables, kItemTables, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pFields, kItemFields, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pLinks, kItemLinks, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pPositions, kItemPositions, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pOptionValues, kItemOptionValues, SkinKind::kCombo, this);
   for (int i = 0; i < 8; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabels[i].id, kLabels[i].text, this);
   // Panels last: a later sibling lies beneath the controls that stand on it.
   const int panels[3] = {kItemPanel1, kItemPanel2, kItemPanel3};
   for (int i = 0; i < 3; ++i) {
     if (!m_pPanels[i] && skin.Defines(panels[i])) {
-      m_pPanels[i] = corvane::system::MakePanel(skin, panels[i], skin.Rect(panels[i]), this);
+      m_pPanels[i] = corvane::controls::MakePanel(skin, panels[i], skin.Rect(panels[i]), this);
     }
   }
 }

@@ -27,7 +27,7 @@
 #include "outside/pyrrin/pyrrin.h"
 #include "outside/wendrel/wendrel.h"
 #include "platform/mfc.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -43,7 +43,7 @@ struct ItemSearchListEntry {
 };
 static_assert(sizeof(ItemSearchListEntry) == 104);
 
-class CDlgItemSearch : public CSystemPopup {
+class CDlgItemSearch : public CSkinPopup {
  public:
   explicit CDlgItemSearch(CWnd* pParent = nullptr);
   ~CDlgItemSearch() override;

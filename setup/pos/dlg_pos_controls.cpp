@@ -17,6 +17,8 @@
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 
+using corvane::controls::SkinKind;
+
 using corvane::controls::EngineSkin;
 using corvane::controls::FillSkinSlot;
 using corvane::controls::SkinSequence;
@@ -31,9 +33,6 @@ constexpr int kSerial = 1;       // view 0
 constexpr int kLan = 2;          // view 1
 constexpr int kPorts = 3;        // views 0 and 1
 constexpr int kCam = 4;          // view 2
-constexpr int kCheckKind1 = 1;
-constexpr int kCheckKind2 = 2;
-constexpr int kComboKind = 6;
 constexpr int kTabGroup = 1;
 // Texts that are literals rather than skin texts.
 constexpr int kLiteralArrows = -1;
@@ -282,14 +281,14 @@ void CDlgPos::CreateControls() {
       case K::kCheck:
       case K::kRadioCheck: {
         CSkinButton* box = nullptr;
-        m_fontList.CreateSkinCheckBox(box, c.id, c.kind == K::kCheck ? kCheckKind1 : kCheckKind2, 0, this);
+        m_fontList.CreateSkinCheckBox(box, c.id, c.kind == K::kCheck ? SkinKind::kCheck : SkinKind::kRadio, 0, this);
         if (box && box->GetSafeHwnd()) box->SetWindowText(CaptionOf(c));
         slot = box;
         break;
       }
       case K::kCombo: {
         CSkinCombo* combo = nullptr;
-        m_fontList.CreateSkinCombo(combo, c.id, kComboKind, this);
+        m_fontList.CreateSkinCombo(combo, c.id, SkinKind::kCombo, this);
         if (combo && combo->GetSafeHwnd()) combo->ModifyStyle(0, WS_VSCROLL);
         slot = combo;
         break;

@@ -15,12 +15,14 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_pos_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::pos;
@@ -29,7 +31,6 @@ namespace {
 
 constexpr int kWidth = 330;
 constexpr int kHeight = 285;
-constexpr int kCheckKind = 1;
 constexpr std::size_t kCountDigits = 7;
 
 corvane::controls::SkinSource& Skin() { return EngineSkin(kSkinSet); }
@@ -97,11 +98,11 @@ void CDlgPosParseOption::CreateControls() {
   m_Gdi.CreateSkinStatic(m_pNameLabel, kParseNameLabelId, 81, this);
   m_Gdi.CreateSkinPanel(m_pPanel, kParsePanelId, 0, this);
   MakeEdit(m_pNameEdit, kParseNameId, ES_AUTOHSCROLL | ES_AUTOVSCROLL, this);
-  m_Gdi.CreateSkinCheckBox(m_pParseType, kParseTypeId, kCheckKind, 714, this);
-  m_Gdi.CreateSkinCheckBox(m_pIgnoreRepeat, kParseIgnoreRepeatId, kCheckKind, 715, this);
-  m_Gdi.CreateSkinCheckBox(m_pRtrim, kParseRtrimId, kCheckKind, 716, this);
-  m_Gdi.CreateSkinCheckBox(m_pLtrim, kParseLtrimId, kCheckKind, 717, this);
-  m_Gdi.CreateSkinCheckBox(m_pXml, kParseXmlId, kCheckKind, 718, this);
+  m_Gdi.CreateSkinCheckBox(m_pParseType, kParseTypeId, SkinKind::kCheck, 714, this);
+  m_Gdi.CreateSkinCheckBox(m_pIgnoreRepeat, kParseIgnoreRepeatId, SkinKind::kCheck, 715, this);
+  m_Gdi.CreateSkinCheckBox(m_pRtrim, kParseRtrimId, SkinKind::kCheck, 716, this);
+  m_Gdi.CreateSkinCheckBox(m_pLtrim, kParseLtrimId, SkinKind::kCheck, 717, this);
+  m_Gdi.CreateSkinCheckBox(m_pXml, kParseXmlId, SkinKind::kCheck, 718, this);
   m_Gdi.CreateSkinStatic(m_pCountLabel, kParseCountLabelId, 719, this);
   MakeEdit(m_pCount, kParseCountId, ES_NUMBER | ES_AUTOHSCROLL, this);
 }

@@ -13,14 +13,14 @@
 #include "setup/controls/skin_source.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/network/popup_parts.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_section_entry.h"
 #include "setup/pos/pos_event_info.h"
 #include "setup/pos/pos_popup_ids.h"
 
 using namespace corvane::pos;
-using corvane::network::DeleteControl;
+using corvane::controls::DeleteControl;
 
 namespace {
 
@@ -62,7 +62,7 @@ int GetFirstSelectedRow(CListCtrl* pList) {
   return pList->GetNextItem(-1, LVNI_SELECTED);
 }
 
-BEGIN_MESSAGE_MAP(CDlgPosSection, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgPosSection, CSkinPopup)
   ON_WM_DESTROY()
   ON_BN_CLICKED(kSectionClose, &CDlgPosSection::OnCloseButton)
   ON_BN_CLICKED(kSectionAdd, &CDlgPosSection::OnAdd)
@@ -72,7 +72,7 @@ BEGIN_MESSAGE_MAP(CDlgPosSection, CSystemPopup)
   ON_NOTIFY(NM_DBLCLK, kSectionList, &CDlgPosSection::OnListDoubleClick)
 END_MESSAGE_MAP()
 
-CDlgPosSection::CDlgPosSection(CWnd* pParent) : CSystemPopup(pParent), m_Gdi(&Skin()) {}
+CDlgPosSection::CDlgPosSection(CWnd* pParent) : CSkinPopup(pParent), m_Gdi(&Skin()) {}
 
 CDlgPosSection::~CDlgPosSection() {
   FreeRows();
@@ -87,7 +87,7 @@ void CDlgPosSection::SetSection(CPyrrinExt* pPyrrin, int nDevice, int nKind, con
 }
 
 BOOL CDlgPosSection::OnInitDialog() {
-  CSystemPopup::OnInitDialog();
+  CSkinPopup::OnInitDialog();
   TakeBackground(kPosPopupBackground, kPosPopupSkinSet);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();

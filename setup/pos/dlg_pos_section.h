@@ -30,7 +30,7 @@
 #include "outside/pyrrin/pyrrin.h"
 #include "platform/mfc.h"
 #include "setup/controls/gdi_holder.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CDlgPosSectionEntry;
 class CSkinButton;
@@ -68,7 +68,7 @@ std::vector<CString> FormatPosSectionRow(int kind, const PosSectionRow& row);
 // would otherwise list without end).
 inline constexpr int kMaxHideStrings = 4096;
 
-class CDlgPosSection : public CSystemPopup {
+class CDlgPosSection : public CSkinPopup {
  public:
   explicit CDlgPosSection(CWnd* pParent = nullptr);
   ~CDlgPosSection() override;

@@ -12,26 +12,26 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/config_data.h"
-#include "setup/network/popup_parts.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/pos/pos_event_info.h"
 #include "setup/pos/pos_popup_ids.h"
-#include "setup/system/dlg_event_action.h"
-#include "setup/system/popup_controls.h"
+#include "setup/core/windows/popup_registry.h"
+#include "setup/controls/popup_toolkit.h"
+
+using corvane::controls::SkinKind;
 
 using namespace corvane::pos;
-using corvane::system::EnableControl;
-using corvane::system::IsTicked;
-using corvane::system::SetTextOf;
-using corvane::system::SetTicked;
-using corvane::system::TextOf;
+using corvane::controls::EnableControl;
+using corvane::controls::IsTicked;
+using corvane::controls::SetTextOf;
+using corvane::controls::SetTicked;
+using corvane::controls::TextOf;
 
 namespace {
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 235;
 constexpr int kHideStringHeight = 100;
-constexpr int kComboKind = 6;
-constexpr int kCheckKind = 1;
 // The event action dialog sees a POS entry as event kind 6 with relay option 1.
 constexpr int kEventKindPos = 6;
 constexpr int kRelayOptionPos = 1;
@@ -95,7 +95,7 @@ const char* ComparisonText(int code) {
   return code == 8 || code == kComparisonNone ? "None" : "";
 }
 
-BEGIN_MESSAGE_MAP(CDlgPosSectionEntry, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgPosSectionEntry, CSkinPopup)
   ON_BN_CLICKED(kEntryClose, &CDlgPosSectionEntry::OnCloseButton)
   ON_BN_CLICKED(kEntryOk, &CDlgPosSectionEntry::OnOK)
   ON_CBN_SELENDOK(kEntryPosition, &CDlgPosSectionEntry::OnPositionChange)
@@ -105,7 +105,7 @@ BEGIN_MESSAGE_MAP(CDlgPosSectionEntry, CSystemPopup)
   ON_BN_CLICKED(kEntryEventCheck, &CDlgPosSectionEntry::OnEventCheck)
 END_MESSAGE_MAP()
 
-CDlgPosSectionEntry::CDlgPosSectionEntry(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgPosSectionEntry::CDlgPosSectionEntry(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgPosSectionEntry::~CDlgPosSectionEntry() {
   DestroyControls();
@@ -151,7 +151,7 @@ POSEVENTINFO* CDlgPosSectionEntry::TakeMadeEvent() {
 }
 
 BOOL CDlgPosSectionEntry::OnInitDialog() {
-  CSystemPopup::OnInitDialog();
+  CSkinPopup::OnInitDialog();
   TakeBackground(kPosPopupBackground, kPosPopupSkinSet);
   SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
@@ -165,22 +165,22 @@ void CDlgPosSectionEntry::CreateControls() {
   holder.CreateSkinButton(m_pOk, kEntryOk, kTextOk, this);
   holder.CreateSkinButton(m_pClose, kEntryClose, kTextClose, this);
   holder.CreateSkinButton(m_pEventAction, kEntryEventAction, kTextEventAction, this);
-  holder.CreateSkinCombo(m_pRepresentation, kEntryRepresentation, kComboKind, this);
-  holder.CreateSkinCombo(m_pPosition, kEntryPosition, kComboKind, this);
-  holder.CreateSkinCombo(m_pReplacePosition, kEntryReplacePosition, kComboKind, this);
-  holder.CreateSkinCombo(m_pComparison, kEntryComparison, kComboKind, this);
+  holder.CreateSkinCombo(m_pRepresentation, kEntryRepresentation, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pPosition, kEntryPosition, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pReplacePosition, kEntryReplacePosition, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pComparison, kEntryComparison, SkinKind::kCombo, this);
   holder.CreateSkinEdit(m_pData, kEntryData, this);
   holder.CreateSkinEdit(m_pText, kEntryText, this);
-  corvane::network::CreatePopupEdit(Skin(), m_pOffset, kEntryOffset, ES_AUTOHSCROLL | ES_NUMBER, this);
-  corvane::network::CreatePopupEdit(Skin(), m_pReplaceOffset, kEntryReplaceOffset, ES_AUTOHSCROLL | ES_NUMBER,
+  corvane::controls::CreatePopupEdit(Skin(), m_pOffset, kEntryOffset, ES_AUTOHSCROLL | ES_NUMBER, this);
+  corvane::controls::CreatePopupEdit(Skin(), m_pReplaceOffset, kEntryReplaceOffset, ES_AUTOHSCROLL | ES_NUMBER,
                                     this);
-  corvane::network::CreatePopupEdit(Skin(), m_pLength, kEntryLength, ES_AUTOHSCROLL | ES_NUMBER, this);
-  holder.CreateSkinCheckBox(m_pEventCheck, kEntryEventCheck, kCheckKind, kTextEventInUse, this);
+  corvane::controls::CreatePopupEdit(Skin(), m_pLength, kEntryLength, ES_AUTOHSCROLL | ES_NUMBER, this);
+  holder.CreateSkinCheckBox(m_pEventCheck, kEntryEventCheck, SkinKind::kCheck, kTextEventInUse, this);
   for (int i = 0; i < 8; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabels[i].id, kLabels[i].text, this);
 }
 
 void CDlgPosSectionEntry::DestroyControls() {
-  using corvane::network::DeleteControl;
+  using corvane::controls::DeleteControl;
   DeleteControl(m_pOk);
   DeleteControl(m_pClose);
   DeleteControl(m_pEventAction);
@@ -303,17 +303,16 @@ void CDlgPosSectionEntry::OnEventAction() {
   }
   EVENTACTION* action = EventActionFromPos(*m_pWorkEvent);
   const std::string file = m_strSettingsFile.empty() ? std::string(theApp.m_strConfigPath) : m_strSettingsFile;
-  auto* dialog = new CDlgEventAction;
-  dialog->SetChannelCount(theApp.m_nChannelCount, 0);
-  dialog->SetUseEmail(IsEmailEnabledInFile(file.c_str()) ? 1 : 0);
-  dialog->SetActionData(action);
-  dialog->SetEventKind(kEventKindPos);
-  dialog->SetRelayOption(kRelayOptionPos);
-  if (dialog->DoModal() == IDOK) {
+  PopupRecords records;
+  records.nRelayCount = theApp.m_nChannelCount;
+  records.nUseEmail = IsEmailEnabledInFile(file.c_str()) ? 1 : 0;
+  records.pAction = action;
+  records.nEventKind = kEventKindPos;
+  records.nRelayOption = kRelayOptionPos;
+  if (OpenPopup(PopupName::kEventAction, records) == IDOK) {
     StorePosEventInfo(m_pWorkEvent, *action);
     m_bEventEdited = TRUE;
   }
-  delete dialog;
   FreeEventAction(action);
 }
 

@@ -30,7 +30,7 @@
 
 #include "outside/pyrrin/pyrrin.h"
 #include "platform/mfc.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -53,7 +53,7 @@ const char* PositionText(int code);
 const char* ComparisonText(int code);
 inline constexpr int kComparisonNone = 9;
 
-class CDlgPosSectionEntry : public CSystemPopup {
+class CDlgPosSectionEntry : public CSkinPopup {
  public:
   explicit CDlgPosSectionEntry(CWnd* pParent = nullptr);
   ~CDlgPosSectionEntry() override;

@@ -9,12 +9,12 @@
 #include "setup/controls/gdi_holder.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_source.h"
-#include "setup/network/popup_parts.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/pos_popup_ids.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 
 using namespace corvane::pos;
 using dvr::db::Backend;
@@ -107,7 +107,7 @@ CDlgUserTable::CDlgUserTable(CWnd* pParent) : CDialog(kUserTableTemplate, pParen
 }
 
 CDlgUserTable::~CDlgUserTable() {
-  for (auto*& button : m_pButtons) corvane::network::DeleteControl(button);
+  for (auto*& button : m_pButtons) corvane::controls::DeleteControl(button);
 }
 
 void CDlgUserTable::SetUtils(CWendrelExt* pWendrel, CPyrrinExt* pPyrrin) {
@@ -123,7 +123,7 @@ void CDlgUserTable::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgUserTable::OnInitDialog() {
   CDialog::OnInitDialog();
   COLORREF background = 0;
-  if (corvane::system::SingleSkinValue(Skin(), kPosPopupBackground, &background)) {
+  if (corvane::controls::SingleSkinValue(Skin(), kPosPopupBackground, &background)) {
     m_crBackground = background;
     m_bHasBackground = TRUE;
   }
@@ -361,7 +361,7 @@ void CDlgUserTable::OnCheck() {
   AfxMessageBox(Skin().Text(all ? kTextTablesExist : kTextTablesMissing), MB_OK);
 }
 
-void CDlgUserTable::OnPaint() { corvane::system::PaintBackground(this, m_bHasBackground, m_crBackground); }
+void CDlgUserTable::OnPaint() { corvane::controls::PaintBackground(this, m_bHasBackground, m_crBackground); }
 
 void CDlgUserTable::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) {
   SendMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
@@ -369,5 +369,5 @@ void CDlgUserTable::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) {
 
 void CDlgUserTable::OnDestroy() {
   CDialog::OnDestroy();
-  for (auto*& button : m_pButtons) corvane::network::DeleteControl(button);
+  for (auto*& button : m_pButtons) corvane::controls::DeleteControl(button);
 }

@@ -24,13 +24,16 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/wait_cursor.h"
 #include "setup/system/dlg_channel_select.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/run_value.h"
 #include "setup/system/system_ids.h"
+
+using corvane::controls::SkinKind;
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
@@ -191,7 +194,7 @@ BOOL CDlgBackup::OnInitDialog() {
   m_ConfigData.LoadStartup();
   m_pBackup = m_ConfigData.GetBackupData();
   m_pStartup = m_ConfigData.GetStartupData();
-  Vizedod_14(kPageSkinId, m_hWnd, 0);
+  TakePageSkin(kPageSkinId, 0);
   CreateControls();
   LoadSchedule(0);
   FillScheduleList();
@@ -219,7 +222,7 @@ void CDlgBackup::CreateControls() {
         break;
       case Kind::kCheck:
         slot = Built<CSkinButton>([&](auto*& p) {
-          if (sequence.Defines(c.id)) holder.CreateSkinCheckBox(p, c.id, kCheckKind, c.textId, this);
+          if (sequence.Defines(c.id)) holder.CreateSkinCheckBox(p, c.id, SkinKind::kCheck, c.textId, this);
         });
         break;
       case Kind::kRadio:
@@ -239,7 +242,7 @@ void CDlgBackup::CreateControls() {
         break;
       case Kind::kCombo:
         slot = Built<CSkinCombo>([&](auto*& p) {
-          holder.CreateSkinCombo(p, c.id, kComboKind, this);
+          holder.CreateSkinCombo(p, c.id, SkinKind::kCombo, this);
           if (!p || !p->GetSafeHwnd()) return;
           for (int n = 0; n < (c.id == kBackupHourId ? 24 : 60); ++n) {
             CString text;
@@ -315,20 +318,6 @@ void CDlgBackup::DestroyControls() {
 BOOL CDlgBackup::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
-}
-
-BOOL CDlgBackup::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDlgBackup::OnPaint() {
-  CPaintDC dc(this);
-  Vizedod_58(kPageSkinId, dc.GetSafeHdc(), 0, 0);
-}
-
-void CDlgBackup::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgBackup::OnDestroy() {
-  DestroyControls();
-  CDialog::OnDestroy();
 }
 
 void CDlgBackup::OnKeyboard() { ShowOnScreenKeyboard(262, 568, 0); }

@@ -60,10 +60,6 @@ class CDlgBackup : public CDlgPage {
   void ShowEditRecord();
   void SetBackupAutoStart(BOOL bOn);
 
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnKeyboard();
   afx_msg void OnApply();
   afx_msg void OnDayBox(UINT nId);

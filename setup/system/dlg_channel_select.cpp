@@ -7,15 +7,18 @@
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
@@ -33,14 +36,14 @@ CRect SkinRect(SkinSequence& skin, int id) { return skin.Rect(static_cast<UINT>(
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgChannelSelect, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgChannelSelect, CSkinPopup)
   ON_BN_CLICKED(kChannelCloseId, &CDlgChannelSelect::OnClose9002)
   ON_BN_CLICKED(kChannelOkId, &CDlgChannelSelect::OnSave)
   ON_BN_CLICKED(kChannelClearId, &CDlgChannelSelect::OnClearAll)
   ON_BN_CLICKED(kChannelTickAllId, &CDlgChannelSelect::OnSelectAll)
 END_MESSAGE_MAP()
 
-CDlgChannelSelect::CDlgChannelSelect() : CSystemPopup(nullptr) {}
+CDlgChannelSelect::CDlgChannelSelect() : CSkinPopup(nullptr) {}
 
 CDlgChannelSelect::~CDlgChannelSelect() { DestroyControls(); }
 
@@ -107,7 +110,7 @@ void CDlgChannelSelect::CreateControls() {
       const int top = kBoxOrigin + r * (h + kBoxGapY);
       CString caption;
       caption.Format("%s %d", name, n);
-      m_pBoxes[n - 1] = MakeCheckBox(skin, static_cast<UINT>(kChannelTickAllId + n), kCheckKind, caption,
+      m_pBoxes[n - 1] = MakeCheckBox(skin, static_cast<UINT>(kChannelTickAllId + n), SkinKind::kCheck, caption,
                                      CRect(left, top, left + w, top + h), this, kChannelCellId);
     }
   }

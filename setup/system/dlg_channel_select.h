@@ -20,14 +20,14 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinPanel;
 
 inline constexpr int kMaxSelectChannels = 32;
 
-class CDlgChannelSelect : public CSystemPopup {
+class CDlgChannelSelect : public CSkinPopup {
  public:
   CDlgChannelSelect();
   ~CDlgChannelSelect() override;

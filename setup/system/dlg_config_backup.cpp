@@ -19,14 +19,15 @@
 #include "setup/core/crypto/coder.h"
 #include "setup/core/crypto/key_set_generator.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/system/backup_file.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
@@ -95,7 +96,7 @@ class WaitCursor {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgConfigBackup, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgConfigBackup, CSkinPopup)
   ON_BN_CLICKED(kBackupCloseId, &CDlgConfigBackup::OnClose)
   ON_BN_CLICKED(kBackupBrowseId, &CDlgConfigBackup::OnBrowseFolder)
   ON_BN_CLICKED(kBackupRunId, &CDlgConfigBackup::OnBackup)
@@ -103,26 +104,17 @@ BEGIN_MESSAGE_MAP(CDlgConfigBackup, CSystemPopup)
   ON_BN_CLICKED(kRestoreRunId, &CDlgConfigBackup::OnRestore)
 END_MESSAGE_MAP()
 
-CDlgConfigBackup::CDlgConfigBackup(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgConfigBackup::CDlgConfigBackup(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pCloseButton, kBackupCloseId).Own(m_pBrowseFolderButton, kBackupBrowseId);
+  m_Controls.Own(m_pBackupButton, kBackupRunId).Own(m_pBrowseFileButton, kRestoreBrowseId);
+  m_Controls.Own(m_pRestoreButton, kRestoreRunId).Own(m_pNameEdit, kBackupNameId);
+  m_Controls.Own(m_pPanels[0], kBackupPanelId).Own(m_pPanels[1], kRestorePanelId).Own(m_pLabels);
+  m_Controls.Own(m_pBackupFolder, kBackupFolderId).Own(m_pRestoreFolder, kRestoreFolderId);
+  m_Controls.Own(m_pRestoreTitle, kRestoreTitleId);
+}
 
 CDlgConfigBackup::~CDlgConfigBackup() { DestroyControls(); }
 
-CWnd* CDlgConfigBackup::GetControl(UINT nId) const {
-  switch (nId) {
-    case kBackupCloseId: return m_pCloseButton;
-    case kBackupBrowseId: return m_pBrowseFolderButton;
-    case kBackupRunId: return m_pBackupButton;
-    case kRestoreBrowseId: return m_pBrowseFileButton;
-    case kRestoreRunId: return m_pRestoreButton;
-    case kBackupNameId: return m_pNameEdit;
-    case kBackupFolderId: return m_pBackupFolder;
-    case kRestoreFolderId: return m_pRestoreFolder;
-    case kRestoreTitleId: return m_pRestoreTitle;
-    case kBackupPanelId: return m_pPanels[0];
-    case kRestorePanelId: return m_pPanels[1];
-    default: return nullptr;
-  }
-}
 
 BOOL CDlgConfigBackup::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -166,19 +158,6 @@ void CDlgConfigBackup::CreateControls() {
   holder.CreateSkinPanel(m_pPanels[1], kRestorePanelId, kPanelTexts[1], this);
 }
 
-void CDlgConfigBackup::DestroyControls() {
-  DeleteControl(m_pCloseButton);
-  DeleteControl(m_pBrowseFolderButton);
-  DeleteControl(m_pBackupButton);
-  DeleteControl(m_pBrowseFileButton);
-  DeleteControl(m_pRestoreButton);
-  DeleteControl(m_pNameEdit);
-  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
-  DeleteControl(m_pBackupFolder);
-  DeleteControl(m_pRestoreFolder);
-  DeleteControl(m_pRestoreTitle);
-}
 
 void CDlgConfigBackup::OnClose() { EndDialog(m_nRestoreDone ? IDOK : IDCANCEL); }
 

@@ -22,20 +22,19 @@
 
 #include "platform/mfc.h"
 #include "setup/core/users/registry_access.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinEdit;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgConfigBackup : public CSystemPopup {
+class CDlgConfigBackup : public CSkinPopup {
  public:
   explicit CDlgConfigBackup(CWnd* pParent = nullptr);
   ~CDlgConfigBackup() override;
 
   void CreateControls() override;
-  void DestroyControls() override;
 
   // Without the IP camera library a restored camera of an IP type would
   // not work on this PC: every camera 1 to BD_CHANNEL with TYPE above 0
@@ -44,8 +43,6 @@ class CDlgConfigBackup : public CSystemPopup {
   // Whether Ploverin loads from the program folder (it is freed at once).
   static BOOL IsIpCameraLibraryPresent();
 
-  // For tests: a control by id (null where none was built).
-  CWnd* GetControl(UINT nId) const;
   BOOL IsRestoreDone() const { return m_nRestoreDone; }
 
  protected:

@@ -24,20 +24,22 @@
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/system/holder_controls.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
+
+using corvane::controls::SkinKind;
 
 using corvane::controls::EngineSkin;
 using corvane::controls::FillSkinSlot;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
 const bool registered = RegisterPageMaker<CDlgDisk>(kPageTypeDisk);
 
 constexpr int kPageSkinId = 1101;
-constexpr int kSpinKind = 7;
 constexpr int kSpinStates = 4;
 
 // kHolder: built by the control factory as `holder` says.
@@ -186,7 +188,7 @@ CSkinProgress* CDlgDisk::GetProgress() const { return Windowed<CSkinProgress>(Ge
 BOOL CDlgDisk::OnInitDialog() {
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
-  Vizedod_14(kPageSkinId, m_hWnd, kPageSkinSet);
+  TakePageSkin(kPageSkinId, kPageSkinSet);
   CreateControls();
   LoadDayLimit();
   if (m_DiskInfo.m_Db.CheckDataBase() >= 2) {
@@ -279,7 +281,7 @@ void CDlgDisk::CreateSpin() {
   CNumSpinEdit* spin = nullptr;
   FillSkinSlot(sequence, spin, kDiskSpinId, [&](CNumSpinEdit& s) {
     const RECT* states[kSpinStates] = {};
-    HBITMAP picture = sequence.KindImages(kSpinKind, kSpinStates, states);
+    HBITMAP picture = sequence.KindImages(SkinKind::kSpin, kSpinStates, states);
     if (!s.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, sequence.Rect(kDiskSpinId), this, kDiskSpinId)) {
       return;
     }
@@ -370,15 +372,6 @@ BOOL CDlgDisk::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
 }
-
-BOOL CDlgDisk::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDlgDisk::OnPaint() {
-  CPaintDC dc(this);
-  Vizedod_58(kPageSkinId, dc.GetSafeHdc(), 0, 0);
-}
-
-void CDlgDisk::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
 void CDlgDisk::OnCancel() {
   // A creation run dispatches messages and uses the database: the page

@@ -76,9 +76,6 @@ class CDlgDisk : public CDlgPage {
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
-  afx_msg void OnPaint();
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnDestroy();
   afx_msg void OnSetVolumes();
   afx_msg void OnDeleteRecordData();

@@ -17,10 +17,11 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/wait_cursor.h"
 #include "setup/system/dlg_disk.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 

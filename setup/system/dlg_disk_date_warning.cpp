@@ -15,16 +15,19 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/system/dlg_event_action.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
@@ -56,7 +59,7 @@ void Select(CSkinCombo* combo, int index) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CSkinPopup)
   ON_BN_CLICKED(kWarningCloseId, &CDlgDiskDateWarning::OnCloseButton9200)
   ON_BN_CLICKED(kWarningSaveId, &CDlgDiskDateWarning::OnSave)
   ON_BN_CLICKED(kWarningActionsId, &CDlgDiskDateWarning::OnEventAction)
@@ -67,7 +70,18 @@ BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CSystemPopup)
   ON_EN_CHANGE(kWarningTermId, &CDlgDiskDateWarning::OnTermChange)
 END_MESSAGE_MAP()
 
-CDlgDiskDateWarning::CDlgDiskDateWarning(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgDiskDateWarning::CDlgDiskDateWarning(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pCloseButton, kWarningCloseId).Own(m_pSaveButton, kWarningSaveId);
+  m_Controls.Own(m_pActionsButton, kWarningActionsId).Own(m_pNoWarningRadio, kWarningNoDiskId);
+  m_Controls.Own(m_pWarnAtRadio, kWarningAtThresholdId).Own(m_pOption0Radio, kWarningOption0Id);
+  m_Controls.Own(m_pOption1Radio, kWarningOption1Id).Own(m_pSave1Radio, kWarningSave1Id);
+  m_Controls.Own(m_pSave0Radio, kWarningSave0Id).Own(m_pDateCheck, kWarningDateUseId);
+  m_Controls.Own(m_pEventCheck, kWarningEventUseId).Own(m_pDateEdit, kWarningDateId).Own(m_pTermEdit, kWarningTermId);
+  m_Controls.Own(m_pHourCombo, kWarningHourId).Own(m_pMinuteCombo, kWarningMinuteId);
+  m_Controls.Own(m_pThresholdCombo, kWarningThresholdId);
+  for (int i = 0; i < 3; ++i) m_Controls.Own(m_pPanels[i], static_cast<UINT>(kPanels[i].id));
+  for (int i = 0; i < 6; ++i) m_Controls.Own(m_pLabels[i], static_cast<UINT>(kLabels[i].id));
+}
 
 CDlgDiskDateWarning::~CDlgDiskDateWarning() {
   DestroyControls();
@@ -89,34 +103,6 @@ void CDlgDiskDateWarning::SetWarningData(SYSTEMREC* pSystem) {
   m_Edit.eventUse = pSystem->DATEWARNING_Event;
 }
 
-CWnd* CDlgDiskDateWarning::GetControl(UINT nId) const {
-  switch (nId) {
-    case kWarningCloseId: return m_pCloseButton;
-    case kWarningSaveId: return m_pSaveButton;
-    case kWarningActionsId: return m_pActionsButton;
-    case kWarningNoDiskId: return m_pNoWarningRadio;
-    case kWarningAtThresholdId: return m_pWarnAtRadio;
-    case kWarningOption0Id: return m_pOption0Radio;
-    case kWarningOption1Id: return m_pOption1Radio;
-    case kWarningSave1Id: return m_pSave1Radio;
-    case kWarningSave0Id: return m_pSave0Radio;
-    case kWarningDateUseId: return m_pDateCheck;
-    case kWarningEventUseId: return m_pEventCheck;
-    case kWarningDateId: return m_pDateEdit;
-    case kWarningTermId: return m_pTermEdit;
-    case kWarningHourId: return m_pHourCombo;
-    case kWarningMinuteId: return m_pMinuteCombo;
-    case kWarningThresholdId: return m_pThresholdCombo;
-    default: break;
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (static_cast<int>(nId) == kPanels[i].id) return m_pPanels[i];
-  }
-  for (int i = 0; i < 6; ++i) {
-    if (static_cast<int>(nId) == kLabels[i].id) return m_pLabels[i];
-  }
-  return nullptr;
-}
 
 BOOL CDlgDiskDateWarning::IsCalendarDate(int nYear, int nMonth, int nDay) {
   if (nYear < 1601 || nYear > 9999 || nMonth < 1 || nMonth > 12 || nDay < 1) return FALSE;
@@ -168,8 +154,8 @@ void CDlgDiskDateWarning::CreateControls() {
   for (Radio& r : radios) {
     if (!r.slot) r.slot = MakeSkinRadio(skin, static_cast<UINT>(r.id), static_cast<UINT>(r.text), this, r.group);
   }
-  holder.CreateSkinCheckBox(m_pDateCheck, kWarningDateUseId, kCheckKind, 457, this);
-  holder.CreateSkinCheckBox(m_pEventCheck, kWarningEventUseId, kCheckKind, 568, this);
+  holder.CreateSkinCheckBox(m_pDateCheck, kWarningDateUseId, SkinKind::kCheck, 457, this);
+  holder.CreateSkinCheckBox(m_pEventCheck, kWarningEventUseId, SkinKind::kCheck, 568, this);
 
   if (!m_pDateEdit && skin.Defines(kWarningDateId)) {
     auto* edit = new CSkinMaskEdit;
@@ -184,9 +170,9 @@ void CDlgDiskDateWarning::CreateControls() {
   // Digits only as typed; pasted text is read as its leading digits.
   if (m_pTermEdit && m_pTermEdit->GetSafeHwnd()) m_pTermEdit->ModifyStyle(0, ES_NUMBER);
 
-  holder.CreateSkinCombo(m_pHourCombo, kWarningHourId, kComboKind, this);
-  holder.CreateSkinCombo(m_pMinuteCombo, kWarningMinuteId, kComboKind, this);
-  holder.CreateSkinCombo(m_pThresholdCombo, kWarningThresholdId, kComboKind, this);
+  holder.CreateSkinCombo(m_pHourCombo, kWarningHourId, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pMinuteCombo, kWarningMinuteId, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pThresholdCombo, kWarningThresholdId, SkinKind::kCombo, this);
   for (int i = 0; i < 3; ++i) {
     holder.CreateSkinPanel(m_pPanels[i], static_cast<UINT>(kPanels[i].id), static_cast<UINT>(kPanels[i].text), this);
   }
@@ -202,26 +188,6 @@ void CDlgDiskDateWarning::CreateControls() {
   }
 }
 
-void CDlgDiskDateWarning::DestroyControls() {
-  DeleteControl(m_pCloseButton);
-  DeleteControl(m_pSaveButton);
-  DeleteControl(m_pActionsButton);
-  DeleteControl(m_pNoWarningRadio);
-  DeleteControl(m_pWarnAtRadio);
-  DeleteControl(m_pOption0Radio);
-  DeleteControl(m_pOption1Radio);
-  DeleteControl(m_pSave1Radio);
-  DeleteControl(m_pSave0Radio);
-  DeleteControl(m_pDateCheck);
-  DeleteControl(m_pEventCheck);
-  DeleteControl(m_pDateEdit);
-  DeleteControl(m_pTermEdit);
-  DeleteControl(m_pHourCombo);
-  DeleteControl(m_pMinuteCombo);
-  DeleteControl(m_pThresholdCombo);
-  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
-}
 
 void CDlgDiskDateWarning::FillCombos() {
   auto fill = [](CSkinCombo* combo, int count, const int* values) {

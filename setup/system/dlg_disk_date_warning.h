@@ -30,7 +30,7 @@
 #include "platform/mfc.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -43,7 +43,7 @@ inline constexpr int kThresholdCount = 12;
 inline constexpr int kThresholds[kThresholdCount] = {99, 98, 97, 96, 95, 90, 85, 80, 75, 70, 65, 60};
 inline constexpr int kTermDigits = 7;
 
-class CDlgDiskDateWarning : public CSystemPopup {
+class CDlgDiskDateWarning : public CSkinPopup {
  public:
   explicit CDlgDiskDateWarning(CWnd* pParent = nullptr);
   ~CDlgDiskDateWarning() override;
@@ -54,11 +54,7 @@ class CDlgDiskDateWarning : public CSystemPopup {
   void SetWarningData(SYSTEMREC* pSystem);
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built), and the term
-  // the popup holds.
-  CWnd* GetControl(UINT nId) const;
   int GetTerm() const { return m_Edit.term; }
 
   // TRUE when year, month and day name a day of the Gregorian calendar

@@ -6,14 +6,17 @@
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/system/dlg_event_action.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
@@ -22,14 +25,19 @@ constexpr int kHeight = 189;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgDiskEventOption, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgDiskEventOption, CSkinPopup)
   ON_BN_CLICKED(kDiskEventEventId, &CDlgDiskEventOption::OnEventCheck)
   ON_BN_CLICKED(kDiskEventActionsId, &CDlgDiskEventOption::OnActions)
   ON_BN_CLICKED(kDiskEventOkId, &CDlgDiskEventOption::OnSave)
   ON_BN_CLICKED(kDiskEventCloseId, &CDlgDiskEventOption::OnCloseButton4059)
 END_MESSAGE_MAP()
 
-CDlgDiskEventOption::CDlgDiskEventOption(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgDiskEventOption::CDlgDiskEventOption(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pOkButton, kDiskEventOkId).Own(m_pCloseButton, kDiskEventCloseId);
+  m_Controls.Own(m_pActionsButton, kDiskEventActionsId).Own(m_pPanel, kDiskEventPanelId);
+  m_Controls.Own(m_pPopupCheck, kDiskEventPopupId).Own(m_pEventCheck, kDiskEventEventId);
+  m_Controls.Own(m_pRestartCheck, kDiskEventRestartId);
+}
 
 CDlgDiskEventOption::~CDlgDiskEventOption() {
   DestroyControls();
@@ -40,18 +48,6 @@ void CDlgDiskEventOption::SetWarningData(SYSTEMREC* pSystem) {
   if (pSystem) m_pSystem = pSystem;
 }
 
-CWnd* CDlgDiskEventOption::GetControl(UINT nId) const {
-  switch (nId) {
-    case kDiskEventOkId: return m_pOkButton;
-    case kDiskEventCloseId: return m_pCloseButton;
-    case kDiskEventActionsId: return m_pActionsButton;
-    case kDiskEventPanelId: return m_pPanel;
-    case kDiskEventPopupId: return m_pPopupCheck;
-    case kDiskEventEventId: return m_pEventCheck;
-    case kDiskEventRestartId: return m_pRestartCheck;
-    default: return nullptr;
-  }
-}
 
 BOOL CDlgDiskEventOption::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -73,22 +69,13 @@ void CDlgDiskEventOption::CreateControls() {
   holder.CreateSkinButton(m_pOkButton, kDiskEventOkId, kTextOk, this);
   holder.CreateSkinButton(m_pCloseButton, kDiskEventCloseId, kTextCloseNoSave, this);
   holder.CreateSkinButton(m_pActionsButton, kDiskEventActionsId, kTextActions, this);
-  holder.CreateSkinCheckBox(m_pPopupCheck, kDiskEventPopupId, kCheckKind, kTextDiskEventPopup, this);
-  holder.CreateSkinCheckBox(m_pEventCheck, kDiskEventEventId, kCheckKind, kTextDiskEventEvent, this);
-  holder.CreateSkinCheckBox(m_pRestartCheck, kDiskEventRestartId, kCheckKind, kTextDiskEventRestart, this);
+  holder.CreateSkinCheckBox(m_pPopupCheck, kDiskEventPopupId, SkinKind::kCheck, kTextDiskEventPopup, this);
+  holder.CreateSkinCheckBox(m_pEventCheck, kDiskEventEventId, SkinKind::kCheck, kTextDiskEventEvent, this);
+  holder.CreateSkinCheckBox(m_pRestartCheck, kDiskEventRestartId, SkinKind::kCheck, kTextDiskEventRestart, this);
   // Last, so that it lies beneath the controls it frames.
   holder.CreateSkinPanel(m_pPanel, kDiskEventPanelId, kTextDiskEventPanel, this);
 }
 
-void CDlgDiskEventOption::DestroyControls() {
-  DeleteControl(m_pOkButton);
-  DeleteControl(m_pCloseButton);
-  DeleteControl(m_pActionsButton);
-  DeleteControl(m_pPanel);
-  DeleteControl(m_pPopupCheck);
-  DeleteControl(m_pEventCheck);
-  DeleteControl(m_pRestartCheck);
-}
 
 
 

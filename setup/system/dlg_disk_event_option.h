@@ -25,12 +25,12 @@
 #include "platform/mfc.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinPanel;
 
-class CDlgDiskEventOption : public CSystemPopup {
+class CDlgDiskEventOption : public CSkinPopup {
  public:
   explicit CDlgDiskEventOption(CWnd* pParent = nullptr);
   ~CDlgDiskEventOption() override;
@@ -40,10 +40,7 @@ class CDlgDiskEventOption : public CSystemPopup {
   void SetUseEmail(int nUseEmail) { m_nUseEmail = nUseEmail; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built).
-  CWnd* GetControl(UINT nId) const;
 
  protected:
   BOOL OnInitDialog() override;

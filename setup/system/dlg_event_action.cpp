@@ -18,19 +18,21 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dialog_keys.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
+#include "setup/core/windows/popup_registry.h"
+
+using corvane::controls::SkinKind;
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
 constexpr int kWidth = 510;
 constexpr int kHeight = 411;
-constexpr int kTabKind = 13;
-constexpr int kSliderKind = 4;
 constexpr int kTabGroup = 7;
 constexpr int kAllTabs = -1;
 constexpr int kFirstBoxX = 48;
@@ -94,7 +96,7 @@ constexpr UINT kTabIds[kEventTabs] = {9503, 9504, 9505, 9506, 9507, 9584};
 
 CSkinButton* MakeTab(SkinSequence& skin, const ControlRow& row, CWnd* parent) {
   const RECT* states[4];
-  HBITMAP picture = skin.KindImages(kTabKind, 4, states);
+  HBITMAP picture = skin.KindImages(SkinKind::kTab, 4, states);
   if (!picture) return nullptr;
   auto tab = std::make_unique<CSkinButton>();
   if (!tab->CreateRadio(skin.Text(static_cast<UINT>(row.text)), skin.Rect(row.id), parent, row.id, kTabGroup)) {
@@ -119,7 +121,7 @@ CSkinEdit* MakeEdit(SkinSequence& skin, UINT id, DWORD style, CWnd* parent) {
 
 CSkinHScrollBar* MakeSlider(SkinSequence& skin, UINT id, CWnd* parent) {
   const RECT* states[4];
-  HBITMAP picture = skin.KindImages(kSliderKind, 4, states);
+  HBITMAP picture = skin.KindImages(SkinKind::kSlider, 4, states);
   auto slider = std::make_unique<CSkinHScrollBar>();
   if (!slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(id), parent, id, picture, states[0], states[1], states[2],
                       states[3])) {
@@ -130,11 +132,23 @@ CSkinHScrollBar* MakeSlider(SkinSequence& skin, UINT id, CWnd* parent) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgEventAction, CSystemPopup)
+// Other folders open this popup by name.
+[[maybe_unused]] const bool registeredEventAction =
+    RegisterPopupOpener<CDlgEventAction>(PopupName::kEventAction, [](CDlgEventAction& popup, PopupRecords& records) {
+      popup.SetChannelCount(records.nRelayCount, records.nExtraCount);
+      popup.SetUseEmail(records.nUseEmail);
+      if (records.nUseFtp >= 0) popup.SetUseFtp(records.nUseFtp);
+      popup.SetActionData(records.pAction);
+      if (records.nRelayOption >= 0) popup.SetRelayOption(records.nRelayOption);
+      if (records.nSubKind >= 0) popup.SetSubKind(records.nSubKind);
+      popup.SetEventKind(records.nEventKind);
+    });
+
+BEGIN_MESSAGE_MAP(CDlgEventAction, CSkinPopup)
   ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-CDlgEventAction::CDlgEventAction(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgEventAction::CDlgEventAction(CWnd* pParent) : CSkinPopup(pParent) {}
 
 void RunWarningEventActions(EVENTACTION* pAction, int nUseEmail) {
   if (!pAction) return;
@@ -198,7 +212,7 @@ CWnd* CDlgEventAction::Build(int index) {
       if (tab && row.id == kActionTab5Id) tab->EnableWindow(FALSE);
       return tab;
     }
-    case Kind::kPanel: return MakePanel(skin, row.id, skin.Rect(row.id), this, kTabKind);
+    case Kind::kPanel: return MakePanel(skin, row.id, skin.Rect(row.id), this, SkinKind::kTab);
     case Kind::kLabel: {
       CSkinStatic* label = nullptr;
       holder.CreateSkinStatic(label, row.id, static_cast<UINT>(row.text), this);
@@ -211,12 +225,12 @@ CWnd* CDlgEventAction::Build(int index) {
     }
     case Kind::kCheck: {
       CSkinButton* check = nullptr;
-      holder.CreateSkinCheckBox(check, row.id, kCheckKind, static_cast<UINT>(row.text), this);
+      holder.CreateSkinCheckBox(check, row.id, SkinKind::kCheck, static_cast<UINT>(row.text), this);
       return check;
     }
     case Kind::kCombo: {
       CSkinCombo* combo = nullptr;
-      holder.CreateSkinCombo(combo, row.id, kComboKind, this);
+      holder.CreateSkinCombo(combo, row.id, SkinKind::kCombo, this);
       if (combo && combo->GetSafeHwnd()) combo->ModifyStyle(0, WS_VSCROLL);
       return combo;
     }
@@ -270,7 +284,7 @@ void CDlgEventAction::BuildRelayBoxes() {
     if (m_pRelayBoxes[n - 1]) continue;
     CString caption;
     caption.Format("%s %d", "Relay", n);
-    m_pRelayBoxes[n - 1] = MakeCheckBox(skin, static_cast<UINT>(kActionFirstRelayBoxId + n - 1), kCheckKind, caption,
+    m_pRelayBoxes[n - 1] = MakeCheckBox(skin, static_cast<UINT>(kActionFirstRelayBoxId + n - 1), SkinKind::kCheck, caption,
                                         place(n - 1), this, kActionFirstRelayBoxId);
   }
   // The extra outputs start a row of their own after the relay boxes, and
@@ -279,7 +293,7 @@ void CDlgEventAction::BuildRelayBoxes() {
     if (m_pExtraBoxes[j]) continue;
     CString caption;
     caption.Format("%s %d", "RlyVS", j + 1);
-    m_pExtraBoxes[j] = MakeCheckBox(skin, static_cast<UINT>(kActionFirstRelayBoxId + m_nRelayCount + j), kCheckKind,
+    m_pExtraBoxes[j] = MakeCheckBox(skin, static_cast<UINT>(kActionFirstRelayBoxId + m_nRelayCount + j), SkinKind::kCheck,
                                     caption, place(m_nRowCount * kBoxesPerRow + j), this, kActionFirstRelayBoxId);
   }
 }

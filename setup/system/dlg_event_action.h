@@ -40,7 +40,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/event_action.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 #include "setup/system/wave_device.h"
 
 class CSkinButton;
@@ -58,7 +58,7 @@ inline constexpr int kEventTabs = 6;
 // happens without a record.
 void RunWarningEventActions(EVENTACTION* pAction, int nUseEmail);
 
-class CDlgEventAction : public CSystemPopup {
+class CDlgEventAction : public CSkinPopup {
  public:
   explicit CDlgEventAction(CWnd* pParent = nullptr);
   ~CDlgEventAction() override;

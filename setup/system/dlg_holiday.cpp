@@ -19,21 +19,24 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/settings/recording_codes.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/delete_control.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
+#include "setup/core/windows/popup_registry.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
 constexpr int kWidth = 820;
 constexpr int kHeight = 470;
 constexpr int kHours = 24;
-constexpr int kMatrixKind = 12;
 constexpr int kDefaultCaptionSize = 30;
 constexpr int kCodeGroup = 100;
 constexpr int kYearsBefore = 5;
@@ -67,7 +70,13 @@ int FindEntry(CSkinCombo* combo, int number, int from) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgHoliday, CSystemPopup)
+// Other folders open this popup by name.
+[[maybe_unused]] const bool registeredHoliday =
+    RegisterPopupOpener<CDlgHoliday>(PopupName::kHoliday, [](CDlgHoliday& popup, PopupRecords& records) {
+      popup.SetHolidayList(records.pCamera, records.nSensorCount);
+    });
+
+BEGIN_MESSAGE_MAP(CDlgHoliday, CSkinPopup)
   ON_BN_CLICKED(kHolidayCloseId, &CDlgHoliday::OnCloseButton5151)
   ON_BN_CLICKED(kHolidayOkId, &CDlgHoliday::OnSave)
   ON_BN_CLICKED(kHolidayAddId, &CDlgHoliday::OnAdd)
@@ -76,7 +85,11 @@ BEGIN_MESSAGE_MAP(CDlgHoliday, CSystemPopup)
   ON_CONTROL_RANGE(BN_CLICKED, kHolidayFirstCodeId, kHolidayFirstCodeId + 5, &CDlgHoliday::OnCodeRadio)
 END_MESSAGE_MAP()
 
-CDlgHoliday::CDlgHoliday() : CSystemPopup(nullptr) {}
+CDlgHoliday::CDlgHoliday() : CSkinPopup(nullptr) {
+  m_Controls.Own(m_pButtons, kButtonIds).Own(m_pMatrix, kHolidayMatrixId).Own(m_pYear, kHolidayYearId);
+  m_Controls.Own(m_pMonth, kHolidayMonthId).Own(m_pDay, kHolidayDayId).Own(m_pCodes, kHolidayFirstCodeId);
+  m_Controls.Own(m_pList, kHolidayListId).Own(m_pPanel, kHolidayPanelId).Own(m_pLabels, kLabelIds);
+}
 
 CDlgHoliday::~CDlgHoliday() { DestroyControls(); }
 
@@ -85,24 +98,6 @@ void CDlgHoliday::SetHolidayList(CAMERAREC* pCamera, int nSensorCount) {
   m_nSensorCount = nSensorCount;
 }
 
-CWnd* CDlgHoliday::GetControl(UINT nId) const {
-  for (int i = 0; i < 5; ++i) {
-    if (nId == kButtonIds[i]) return m_pButtons[i];
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (nId == kLabelIds[i]) return m_pLabels[i];
-  }
-  if (nId >= kHolidayFirstCodeId && nId < kHolidayFirstCodeId + 6) return m_pCodes[nId - kHolidayFirstCodeId];
-  switch (nId) {
-    case kHolidayMatrixId: return m_pMatrix;
-    case kHolidayYearId: return m_pYear;
-    case kHolidayMonthId: return m_pMonth;
-    case kHolidayDayId: return m_pDay;
-    case kHolidayListId: return m_pList;
-    case kHolidayPanelId: return m_pPanel;
-    default: return nullptr;
-  }
-}
 
 CString CDlgHoliday::ComposeDate(const char* pszYear, const char* pszMonth, const char* pszDay) {
   if (!pszMonth || !*pszMonth || !pszDay || !*pszDay) return CString();
@@ -134,7 +129,7 @@ void CDlgHoliday::CreateControls() {
       captionHeight = skin.Skin().Value(kHolidayMatrixId, 1);
     }
     const RECT* states[2];
-    HBITMAP picture = skin.KindImages(kMatrixKind, 2, states);
+    HBITMAP picture = skin.KindImages(SkinKind::kMatrix, 2, states);
     auto matrix = std::make_unique<CScheduleCtrl>();
     if (picture && matrix->Create(skin.Rect(kHolidayMatrixId), this, kHolidayMatrixId, captionWidth, captionHeight,
                                   picture, states[0], states[1], kStartCell, 1, kHours)) {
@@ -144,9 +139,9 @@ void CDlgHoliday::CreateControls() {
       m_pMatrix = matrix.release();
     }
   }
-  holder.CreateSkinCombo(m_pYear, kHolidayYearId, kComboKind, this);
-  holder.CreateSkinCombo(m_pMonth, kHolidayMonthId, kComboKind, this);
-  holder.CreateSkinCombo(m_pDay, kHolidayDayId, kComboKind, this);
+  holder.CreateSkinCombo(m_pYear, kHolidayYearId, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pMonth, kHolidayMonthId, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pDay, kHolidayDayId, SkinKind::kCombo, this);
   for (int i = 0; i < 6; ++i) {
     if (!m_pCodes[i]) {
       m_pCodes[i] = MakeSkinRadio(skin, static_cast<UINT>(kHolidayFirstCodeId + i), static_cast<UINT>(120 + i), this,
@@ -173,17 +168,6 @@ void CDlgHoliday::CreateControls() {
   for (int i = 0; i < 3; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
 }
 
-void CDlgHoliday::DestroyControls() {
-  for (CSkinButton*& button : m_pButtons) DeleteControl(button);
-  DeleteControl(m_pMatrix);
-  DeleteControl(m_pYear);
-  DeleteControl(m_pMonth);
-  DeleteControl(m_pDay);
-  for (CSkinButton*& radio : m_pCodes) DeleteControl(radio);
-  DeleteControl(m_pList);
-  DeleteControl(m_pPanel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
-}
 
 void CDlgHoliday::EditorToday() {
   SYSTEMTIME today{};

@@ -25,7 +25,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/camera_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CScheduleCtrl;
 class CSkinButton;
@@ -34,7 +34,7 @@ class CSkinList;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgHoliday : public CSystemPopup {
+class CDlgHoliday : public CSkinPopup {
  public:
   CDlgHoliday();
   ~CDlgHoliday() override;
@@ -42,10 +42,7 @@ class CDlgHoliday : public CSystemPopup {
   void SetHolidayList(CAMERAREC* pCamera, int nSensorCount);
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built).
-  CWnd* GetControl(UINT nId) const;
 
   // The date Add and Modify put into a row for the boxes' texts ("" year
   // text: every year); empty when the month or day is missing.

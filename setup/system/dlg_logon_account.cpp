@@ -16,13 +16,16 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/wide_to_ansi.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/delete_control.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
@@ -36,27 +39,20 @@ constexpr const char* kAdministrator = "Administrator";
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgLogonAccount, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgLogonAccount, CSkinPopup)
   ON_BN_CLICKED(kLogonUseId, &CDlgLogonAccount::OnLogonClicked)
   ON_BN_CLICKED(kLogonOkId, &CDlgLogonAccount::OnOkButton)
   ON_BN_CLICKED(kLogonCancelId, &CDlgLogonAccount::OnCancelButton)
 END_MESSAGE_MAP()
 
-CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pCancelButton, kLogonCancelId).Own(m_pOkButton, kLogonOkId).Own(m_pPanels);
+  m_Controls.Own(m_pLogonCheck, kLogonUseId).Own(m_pLabels).Own(m_pAccounts, kLogonAccountId);
+  m_Controls.Own(m_pPassword, kLogonPasswordId).Own(m_pTime, kLogonTimeId);
+}
 
 CDlgLogonAccount::~CDlgLogonAccount() { DestroyControls(); }
 
-CWnd* CDlgLogonAccount::GetControl(UINT nId) const {
-  switch (nId) {
-    case kLogonCancelId: return m_pCancelButton;
-    case kLogonOkId: return m_pOkButton;
-    case kLogonUseId: return m_pLogonCheck;
-    case kLogonAccountId: return m_pAccounts;
-    case kLogonPasswordId: return m_pPassword;
-    case kLogonTimeId: return m_pTime;
-    default: return nullptr;
-  }
-}
 
 bool CDlgLogonAccount::Locked() const { return theApp.m_nAllUser != 0 && m_pSystem && m_pSystem->Service_Use != 0; }
 
@@ -74,10 +70,10 @@ void CDlgLogonAccount::CreateControls() {
   CGdiHolder holder(&EngineSkin(kSkinSet));
   holder.CreateSkinButton(m_pCancelButton, kLogonCancelId, kTextCloseNoSave, this);
   holder.CreateSkinButton(m_pOkButton, kLogonOkId, kTextOk, this);
-  holder.CreateSkinCheckBox(m_pLogonCheck, kLogonUseId, kCheckKind, 819, this);
+  holder.CreateSkinCheckBox(m_pLogonCheck, kLogonUseId, SkinKind::kCheck, 819, this);
   for (int i = 0; i < 3; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
   if (!m_pAccounts) {
-    holder.CreateSkinCombo(m_pAccounts, kLogonAccountId, kComboKind, this);
+    holder.CreateSkinCombo(m_pAccounts, kLogonAccountId, SkinKind::kCombo, this);
     if (m_pAccounts && m_pAccounts->GetSafeHwnd()) {
       m_pAccounts->ModifyStyle(0, WS_VSCROLL);
       FillAccounts();
@@ -90,16 +86,6 @@ void CDlgLogonAccount::CreateControls() {
   for (int i = 0; i < 2; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
 }
 
-void CDlgLogonAccount::DestroyControls() {
-  DeleteControl(m_pCancelButton);
-  DeleteControl(m_pOkButton);
-  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
-  DeleteControl(m_pLogonCheck);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
-  DeleteControl(m_pAccounts);
-  DeleteControl(m_pPassword);
-  DeleteControl(m_pTime);
-}
 
 void CDlgLogonAccount::FillAccounts() {
   DWORD resume = 0;

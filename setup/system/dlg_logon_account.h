@@ -24,7 +24,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -32,7 +32,7 @@ class CSkinEdit;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgLogonAccount : public CSystemPopup {
+class CDlgLogonAccount : public CSkinPopup {
  public:
   explicit CDlgLogonAccount(CWnd* pParent = nullptr);
   ~CDlgLogonAccount() override;
@@ -40,10 +40,7 @@ class CDlgLogonAccount : public CSystemPopup {
   void SetSystemData(SYSTEMREC* pSystem) { m_pSystem = pSystem; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built).
-  CWnd* GetControl(UINT nId) const;
 
  protected:
   BOOL OnInitDialog() override;

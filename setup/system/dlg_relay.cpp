@@ -16,20 +16,22 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/delete_control.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
 constexpr int kWidth = 335;
 constexpr int kHeight = 220;
-constexpr int kSliderKind = 4;
 constexpr int kMaxSeconds = 60;
 constexpr int kStartSeconds = 5;
 constexpr int kMsPerSecond = 1000;
@@ -41,7 +43,7 @@ constexpr LabelSpec kLabels[] = {{10326, 877}, {10327, 876}, {10328, 165}, {kRel
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgRelay, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgRelay, CSkinPopup)
   ON_WM_HSCROLL()
   ON_BN_CLICKED(kRelayCloseId, &CDlgRelay::OnCloseButton10319)
   ON_BN_CLICKED(kRelayOkId, &CDlgRelay::OnSave)
@@ -50,27 +52,15 @@ BEGIN_MESSAGE_MAP(CDlgRelay, CSystemPopup)
   ON_CBN_SELCHANGE(kRelayListId, &CDlgRelay::OnSelectRelay)
 END_MESSAGE_MAP()
 
-CDlgRelay::CDlgRelay(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgRelay::CDlgRelay(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pCloseButton, kRelayCloseId).Own(m_pOkButton, kRelayOkId).Own(m_pCopyButton, kRelayCopyId);
+  m_Controls.Own(m_pUseCheck, kRelayUseId).Own(m_pNameEdit, kRelayNameId).Own(m_pList, kRelayListId);
+  m_Controls.Own(m_pTime, kRelayTimeId).Own(m_pPanel, kRelayPanelId);
+  for (int i = 0; i < 4; ++i) m_Controls.Own(m_pLabels[i], kLabels[i].id);
+}
 
 CDlgRelay::~CDlgRelay() { DestroyControls(); }
 
-CWnd* CDlgRelay::GetControl(UINT nId) const {
-  switch (nId) {
-    case kRelayCloseId: return m_pCloseButton;
-    case kRelayOkId: return m_pOkButton;
-    case kRelayCopyId: return m_pCopyButton;
-    case kRelayUseId: return m_pUseCheck;
-    case kRelayNameId: return m_pNameEdit;
-    case kRelayListId: return m_pList;
-    case kRelayTimeId: return m_pTime;
-    case kRelayPanelId: return m_pPanel;
-    default: break;
-  }
-  for (int i = 0; i < 4; ++i) {
-    if (nId == kLabels[i].id) return m_pLabels[i];
-  }
-  return nullptr;
-}
 
 BOOL CDlgRelay::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -94,13 +84,13 @@ void CDlgRelay::CreateControls() {
   holder.CreateSkinButton(m_pCloseButton, kRelayCloseId, kTextCloseNoSave, this);
   holder.CreateSkinButton(m_pOkButton, kRelayOkId, kTextOk, this);
   holder.CreateSkinButton(m_pCopyButton, kRelayCopyId, kTextTickAll, this);
-  holder.CreateSkinCheckBox(m_pUseCheck, kRelayUseId, kCheckKind, 878, this);
+  holder.CreateSkinCheckBox(m_pUseCheck, kRelayUseId, SkinKind::kCheck, 878, this);
   holder.CreateSkinEdit(m_pNameEdit, kRelayNameId, this);
   if (m_pNameEdit && m_pNameEdit->GetSafeHwnd()) m_pNameEdit->LimitText(kRelayNameLength);
-  holder.CreateSkinCombo(m_pList, kRelayListId, kComboKind, this);
+  holder.CreateSkinCombo(m_pList, kRelayListId, SkinKind::kCombo, this);
   if (!m_pTime && skin.Defines(kRelayTimeId)) {
     const RECT* states[4];
-    HBITMAP picture = skin.KindImages(kSliderKind, 4, states);
+    HBITMAP picture = skin.KindImages(SkinKind::kSlider, 4, states);
     auto slider = std::make_unique<CSkinHScrollBar>();
     if (slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(kRelayTimeId), this, kRelayTimeId, picture, states[0],
                        states[1], states[2], states[3])) {
@@ -112,17 +102,6 @@ void CDlgRelay::CreateControls() {
   holder.CreateSkinPanel(m_pPanel, kRelayPanelId, 879, this);
 }
 
-void CDlgRelay::DestroyControls() {
-  DeleteControl(m_pCloseButton);
-  DeleteControl(m_pOkButton);
-  DeleteControl(m_pCopyButton);
-  DeleteControl(m_pUseCheck);
-  DeleteControl(m_pNameEdit);
-  DeleteControl(m_pList);
-  DeleteControl(m_pTime);
-  DeleteControl(m_pPanel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
-}
 
 void CDlgRelay::ShowTime(int nSeconds) {
   if (!m_pLabels[3] || !m_pLabels[3]->GetSafeHwnd()) return;

@@ -24,7 +24,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/sensor_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
@@ -35,7 +35,7 @@ class CSkinStatic;
 
 inline constexpr int kMaxPopupRelays = 16;
 
-class CDlgRelay : public CSystemPopup {
+class CDlgRelay : public CSkinPopup {
  public:
   explicit CDlgRelay(CWnd* pParent = nullptr);
   ~CDlgRelay() override;
@@ -43,11 +43,7 @@ class CDlgRelay : public CSystemPopup {
   void SetRelayData(RELAYREC* pRelays) { m_pRelays = pRelays; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built), the relays
-  // listed and the shown relay.
-  CWnd* GetControl(UINT nId) const;
   int GetRelayCount() const { return m_nCount; }
   int GetShownRelay() const { return m_nShown; }
 

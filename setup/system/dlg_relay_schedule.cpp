@@ -13,19 +13,21 @@
 #include "setup/controls/skin_source.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/delete_control.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
 constexpr int kWidth = 600;
-constexpr int kMatrixKind = 12;
 constexpr int kDefaultCaptionSize = 30;
 constexpr int kTextHourCaptions = 487;
 
@@ -47,28 +49,21 @@ const Size& SizeFor(int relays) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgRelaySchedule, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgRelaySchedule, CSkinPopup)
   ON_BN_CLICKED(kSchedulePaintOnId, &CDlgRelaySchedule::OnPaintOn)
   ON_BN_CLICKED(kSchedulePaintOffId, &CDlgRelaySchedule::OnPaintOff)
   ON_BN_CLICKED(kScheduleCloseId, &CDlgRelaySchedule::OnCloseButton4120)
   ON_BN_CLICKED(kScheduleOkId, &CDlgRelaySchedule::OnSave)
 END_MESSAGE_MAP()
 
-CDlgRelaySchedule::CDlgRelaySchedule(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgRelaySchedule::CDlgRelaySchedule(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pPaintOn, kSchedulePaintOnId).Own(m_pPaintOff, kSchedulePaintOffId);
+  m_Controls.Own(m_pCloseButton, kScheduleCloseId).Own(m_pOkButton, kScheduleOkId);
+  m_Controls.Own(m_pMatrix, kScheduleMatrixId).Own(m_pPanel, kSchedulePanelId);
+}
 
 CDlgRelaySchedule::~CDlgRelaySchedule() { DestroyControls(); }
 
-CWnd* CDlgRelaySchedule::GetControl(UINT nId) const {
-  switch (nId) {
-    case kSchedulePaintOnId: return m_pPaintOn;
-    case kSchedulePaintOffId: return m_pPaintOff;
-    case kScheduleCloseId: return m_pCloseButton;
-    case kScheduleOkId: return m_pOkButton;
-    case kScheduleMatrixId: return m_pMatrix;
-    case kSchedulePanelId: return m_pPanel;
-    default: return nullptr;
-  }
-}
 
 BOOL CDlgRelaySchedule::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -99,8 +94,8 @@ void CDlgRelaySchedule::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  holder.CreateSkinCheckBox(m_pPaintOn, kSchedulePaintOnId, kCheckKind, 130, this);
-  holder.CreateSkinCheckBox(m_pPaintOff, kSchedulePaintOffId, kCheckKind, 853, this);
+  holder.CreateSkinCheckBox(m_pPaintOn, kSchedulePaintOnId, SkinKind::kCheck, 130, this);
+  holder.CreateSkinCheckBox(m_pPaintOff, kSchedulePaintOffId, SkinKind::kCheck, 853, this);
   holder.CreateSkinButton(m_pCloseButton, kScheduleCloseId, kTextCloseNoSave, this);
   holder.CreateSkinButton(m_pOkButton, kScheduleOkId, kTextOk, this);
   if (!m_pMatrix && m_nRows > 0 && skin.Defines(kScheduleMatrixId)) {
@@ -113,7 +108,7 @@ void CDlgRelaySchedule::CreateControls() {
       captionHeight = skin.Skin().Value(kScheduleMatrixId, 1);
     }
     const RECT* states[2];
-    HBITMAP picture = skin.KindImages(kMatrixKind, 2, states);
+    HBITMAP picture = skin.KindImages(SkinKind::kMatrix, 2, states);
     auto matrix = std::make_unique<CScheduleCtrl>();
     if (picture && matrix->Create(rect, this, kScheduleMatrixId, captionWidth, captionHeight, picture, states[0],
                                   states[1], kScheduleOn, m_nRows, kScheduleHours)) {
@@ -129,14 +124,6 @@ void CDlgRelaySchedule::CreateControls() {
   holder.CreateSkinPanel(m_pPanel, kSchedulePanelId, 852, this);
 }
 
-void CDlgRelaySchedule::DestroyControls() {
-  DeleteControl(m_pPaintOn);
-  DeleteControl(m_pPaintOff);
-  DeleteControl(m_pCloseButton);
-  DeleteControl(m_pOkButton);
-  DeleteControl(m_pMatrix);
-  DeleteControl(m_pPanel);
-}
 
 void CDlgRelaySchedule::ChoosePaint(BOOL bOn) {
   SetTicked(m_pPaintOn, bOn);

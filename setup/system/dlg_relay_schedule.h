@@ -24,7 +24,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CScheduleCtrl;
 class CSkinButton;
@@ -32,7 +32,7 @@ class CSkinPanel;
 
 inline constexpr int kScheduleHours = 24;
 
-class CDlgRelaySchedule : public CSystemPopup {
+class CDlgRelaySchedule : public CSkinPopup {
  public:
   explicit CDlgRelaySchedule(CWnd* pParent = nullptr);
   ~CDlgRelaySchedule() override;
@@ -40,10 +40,7 @@ class CDlgRelaySchedule : public CSystemPopup {
   void SetSystemData(SYSTEMREC* pSystem) { m_pSystem = pSystem; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests.
-  CWnd* GetControl(UINT nId) const;
   int GetRowCount() const { return m_nRows; }
 
  protected:

@@ -23,13 +23,14 @@
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/system/dlg_relay.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 #include "setup/core/windows/skin_text_format.h"
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 using Kind = CDlgSensor::Kind;
 
 namespace {
@@ -146,7 +147,7 @@ BOOL CDlgSensor::OnInitDialog() {
   for (int i = 0; i < m_nSensorCount; ++i) m_ConfigData.LoadSensor(m_nChannelCount, i);
   m_pSensors = m_ConfigData.GetSensorData();
   m_ConfigData.LoadRelays();
-  Vizedod_14(kPageSkinId, m_hWnd, kPageSkinSet);
+  TakePageSkin(kPageSkinId, kPageSkinSet);
   CreateControls();
   FillLists();
   ShowSensor(0);
@@ -157,20 +158,6 @@ BOOL CDlgSensor::OnInitDialog() {
 BOOL CDlgSensor::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
-}
-
-BOOL CDlgSensor::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDlgSensor::OnPaint() {
-  CPaintDC dc(this);
-  Vizedod_58(kPageSkinId, dc.GetSafeHdc(), 0, 0);
-}
-
-void CDlgSensor::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgSensor::OnDestroy() {
-  DestroyControls();
-  CDialog::OnDestroy();
 }
 
 void CDlgSensor::CreateControls() {

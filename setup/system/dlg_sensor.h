@@ -66,10 +66,6 @@ class CDlgSensor : public CDlgPage {
   void OnOK() override;
   void OnCancel() override;
 
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnSensorButton(UINT nID);
   afx_msg void OnApply();
   afx_msg void OnOkButton();

@@ -7,14 +7,17 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
@@ -38,27 +41,22 @@ int32_t SelectionOr(CSkinCombo* combo, int32_t kept) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgShutdownTimes, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgShutdownTimes, CSkinPopup)
   ON_BN_CLICKED(kShutdownCancelId, &CDlgShutdownTimes::OnCancelButton)
   ON_BN_CLICKED(kShutdownStoreId, &CDlgShutdownTimes::OnStore)
 END_MESSAGE_MAP()
 
-CDlgShutdownTimes::CDlgShutdownTimes(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgShutdownTimes::CDlgShutdownTimes(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pCancelButton, kShutdownCancelId).Own(m_pStoreButton, kShutdownStoreId);
+  for (int day = 0; day < kDays; ++day) {
+    m_Controls.Own(m_pDayChecks[day], static_cast<UINT>(kShutdownFirstDayId + day));
+    m_Controls.Own(m_pHourCombos[day], HourId(day)).Own(m_pMinuteCombos[day], MinuteId(day));
+  }
+  m_Controls.Own(m_pPanel, kShutdownPanelId).Own(m_pLabels, kShutdownLabel1Id);
+}
 
 CDlgShutdownTimes::~CDlgShutdownTimes() { DestroyControls(); }
 
-CWnd* CDlgShutdownTimes::GetControl(UINT nId) const {
-  if (nId == kShutdownCancelId) return m_pCancelButton;
-  if (nId == kShutdownStoreId) return m_pStoreButton;
-  if (nId == kShutdownPanelId) return m_pPanel;
-  if (nId == kShutdownLabel1Id || nId == kShutdownLabel2Id) return m_pLabels[nId - kShutdownLabel1Id];
-  for (int day = 0; day < kDays; ++day) {
-    if (nId == static_cast<UINT>(kShutdownFirstDayId + day)) return m_pDayChecks[day];
-    if (nId == HourId(day)) return m_pHourCombos[day];
-    if (nId == MinuteId(day)) return m_pMinuteCombos[day];
-  }
-  return nullptr;
-}
 
 BOOL CDlgShutdownTimes::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -84,7 +82,7 @@ BOOL CDlgShutdownTimes::OnInitDialog() {
 
 BOOL CDlgShutdownTimes::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
-  return CSystemPopup::PreTranslateMessage(pMsg);
+  return CSkinPopup::PreTranslateMessage(pMsg);
 }
 
 void CDlgShutdownTimes::CreateControls() {
@@ -92,10 +90,10 @@ void CDlgShutdownTimes::CreateControls() {
   holder.CreateSkinButton(m_pCancelButton, kShutdownCancelId, kTextCloseNoSave, this);
   holder.CreateSkinButton(m_pStoreButton, kShutdownStoreId, kTextOk, this);
   for (int day = 0; day < kDays; ++day) {
-    holder.CreateSkinCheckBox(m_pDayChecks[day], static_cast<UINT>(kShutdownFirstDayId + day), kCheckKind,
+    holder.CreateSkinCheckBox(m_pDayChecks[day], static_cast<UINT>(kShutdownFirstDayId + day), SkinKind::kCheck,
                               kFirstDayTextId + static_cast<UINT>(day), this);
-    holder.CreateSkinCombo(m_pHourCombos[day], HourId(day), kComboKind, this);
-    holder.CreateSkinCombo(m_pMinuteCombos[day], MinuteId(day), kComboKind, this);
+    holder.CreateSkinCombo(m_pHourCombos[day], HourId(day), SkinKind::kCombo, this);
+    holder.CreateSkinCombo(m_pMinuteCombos[day], MinuteId(day), SkinKind::kCombo, this);
   }
   holder.CreateSkinStatic(m_pLabels[0], kShutdownLabel1Id, kTextShutdownHour, this);
   holder.CreateSkinStatic(m_pLabels[1], kShutdownLabel2Id, kTextShutdownMinute, this);
@@ -103,18 +101,6 @@ void CDlgShutdownTimes::CreateControls() {
   holder.CreateSkinPanel(m_pPanel, kShutdownPanelId, kTextShutdownPanel, this);
 }
 
-void CDlgShutdownTimes::DestroyControls() {
-  DeleteControl(m_pCancelButton);
-  DeleteControl(m_pStoreButton);
-  for (int day = 0; day < kDays; ++day) {
-    DeleteControl(m_pDayChecks[day]);
-    DeleteControl(m_pHourCombos[day]);
-    DeleteControl(m_pMinuteCombos[day]);
-  }
-  DeleteControl(m_pPanel);
-  DeleteControl(m_pLabels[0]);
-  DeleteControl(m_pLabels[1]);
-}
 
 void CDlgShutdownTimes::ShowTable() {
   if (!m_pTable) return;

@@ -21,14 +21,14 @@
 #include <cstdint>
 
 #include "platform/mfc.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinButton;
 class CSkinCombo;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgShutdownTimes : public CSystemPopup {
+class CDlgShutdownTimes : public CSkinPopup {
  public:
   static constexpr int kDays = 7;
   static constexpr int kTableSize = kDays * 3;
@@ -40,10 +40,7 @@ class CDlgShutdownTimes : public CSystemPopup {
   void SetShutdownTable(int32_t* pTable) { m_pTable = pTable; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built).
-  CWnd* GetControl(UINT nId) const;
 
  protected:
   BOOL OnInitDialog() override;

@@ -13,21 +13,23 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/program_start.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
 constexpr int kWidth = 413;
 constexpr int kHeight = 298;
-constexpr int kSliderKind = 4;
 constexpr int kMaxVolume = 255;
 constexpr int kModeGroup = 200;
 // The radios' channel modes and device counts, in id order.
@@ -39,7 +41,7 @@ constexpr UINT kPanelTexts[2] = {347, 348};
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgSound, CSystemPopup)
+BEGIN_MESSAGE_MAP(CDlgSound, CSkinPopup)
   ON_WM_HSCROLL()
   ON_CONTROL_RANGE(BN_CLICKED, kSoundFirstModeId, kSoundFirstModeId + 3, &CDlgSound::OnChannelRadio)
   ON_BN_CLICKED(kSoundOkId, &CDlgSound::OnOkButton)
@@ -47,7 +49,12 @@ BEGIN_MESSAGE_MAP(CDlgSound, CSystemPopup)
   ON_BN_CLICKED(kSoundToolId, &CDlgSound::OnStartTool)
 END_MESSAGE_MAP()
 
-CDlgSound::CDlgSound(CWnd* pParent) : CSystemPopup(pParent) {}
+CDlgSound::CDlgSound(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pCancelButton, kSoundCancelId).Own(m_pOkButton, kSoundOkId).Own(m_pToolButton, kSoundToolId);
+  m_Controls.Own(m_pPanels).Own(m_pLabels[0]).Own(m_pLabels[1], kSoundVolumeLabelId).Own(m_pLabels);
+  m_Controls.Own(m_pModes, kSoundFirstModeId);
+  m_Controls.Own(m_pFirstList, kSoundFirstDeviceId).Own(m_pSecondList, kSoundSecondDeviceId).Own(m_pVolume, kSoundVolumeId);
+}
 
 CDlgSound::~CDlgSound() { DestroyControls(); }
 
@@ -66,19 +73,6 @@ void CDlgSound::SetAudioInput(int* pDeviceCount, int* pFirstDevice, int* pSecond
   m_nDeviceCount = pDeviceCount ? *pDeviceCount : 0;
 }
 
-CWnd* CDlgSound::GetControl(UINT nId) const {
-  if (nId >= kSoundFirstModeId && nId < kSoundFirstModeId + 4) return m_pModes[nId - kSoundFirstModeId];
-  switch (nId) {
-    case kSoundCancelId: return m_pCancelButton;
-    case kSoundOkId: return m_pOkButton;
-    case kSoundToolId: return m_pToolButton;
-    case kSoundVolumeLabelId: return m_pLabels[1];
-    case kSoundVolumeId: return m_pVolume;
-    case kSoundFirstDeviceId: return m_pFirstList;
-    case kSoundSecondDeviceId: return m_pSecondList;
-    default: return nullptr;
-  }
-}
 
 BOOL CDlgSound::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -111,11 +105,11 @@ void CDlgSound::CreateControls() {
                                   kModeGroup);
     }
   }
-  holder.CreateSkinCombo(m_pFirstList, kSoundFirstDeviceId, kComboKind, this);
-  holder.CreateSkinCombo(m_pSecondList, kSoundSecondDeviceId, kComboKind, this);
+  holder.CreateSkinCombo(m_pFirstList, kSoundFirstDeviceId, SkinKind::kCombo, this);
+  holder.CreateSkinCombo(m_pSecondList, kSoundSecondDeviceId, SkinKind::kCombo, this);
   if (!m_pVolume && skin.Defines(kSoundVolumeId)) {
     const RECT* states[4];
-    HBITMAP picture = skin.KindImages(kSliderKind, 4, states);
+    HBITMAP picture = skin.KindImages(SkinKind::kSlider, 4, states);
     auto slider = std::make_unique<CSkinHScrollBar>();
     if (slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(kSoundVolumeId), this, kSoundVolumeId, picture, states[0],
                        states[1], states[2], states[3])) {
@@ -126,17 +120,6 @@ void CDlgSound::CreateControls() {
   for (int i = 0; i < 2; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
 }
 
-void CDlgSound::DestroyControls() {
-  DeleteControl(m_pCancelButton);
-  DeleteControl(m_pOkButton);
-  DeleteControl(m_pToolButton);
-  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
-  for (CSkinButton*& radio : m_pModes) DeleteControl(radio);
-  DeleteControl(m_pFirstList);
-  DeleteControl(m_pSecondList);
-  DeleteControl(m_pVolume);
-}
 
 void CDlgSound::FillDevices() {
   if (m_pVolume) m_pVolume->SetRange(0, kMaxVolume, TRUE);

@@ -20,7 +20,7 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/sensor_record.h"
-#include "setup/system/system_popup.h"
+#include "setup/core/windows/skin_popup.h"
 #include "setup/system/audio_capture_devices.h"
 
 class CSkinButton;
@@ -29,7 +29,7 @@ class CSkinHScrollBar;
 class CSkinPanel;
 class CSkinStatic;
 
-class CDlgSound : public CSystemPopup {
+class CDlgSound : public CSkinPopup {
  public:
   explicit CDlgSound(CWnd* pParent = nullptr);
   ~CDlgSound() override;
@@ -38,10 +38,7 @@ class CDlgSound : public CSystemPopup {
   void SetAudioInput(int* pDeviceCount, int* pFirstDevice, int* pSecondDevice);
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built).
-  CWnd* GetControl(UINT nId) const;
 
  protected:
   BOOL OnInitDialog() override;

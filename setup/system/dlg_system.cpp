@@ -18,18 +18,21 @@
 #include "setup/core/app/small_utils.h"
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/wait_cursor.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 #include "setup/system/tarvisk_command.h"
+
+using corvane::controls::SkinKind;
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 using Kind = CDlgSystem::Kind;
 using When = CDlgSystem::When;
 
@@ -277,7 +280,7 @@ int32_t& CDlgSystem::LogItem(int n) const {
 BOOL CDlgSystem::OnInitDialog() {
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
-  Vizedod_14(kPageSkinId, m_hWnd, kPageSkinSet);
+  TakePageSkin(kPageSkinId, kPageSkinSet);
   m_ConfigData.LoadSystem();
   m_pSystem = m_ConfigData.GetSystemData();
   m_ConfigData.LoadSound(theApp.m_nChannelCount);
@@ -300,15 +303,6 @@ BOOL CDlgSystem::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
 }
-
-BOOL CDlgSystem::OnEraseBkgnd(CDC*) { return TRUE; }
-
-void CDlgSystem::OnPaint() {
-  CPaintDC dc(this);
-  Vizedod_58(kPageSkinId, dc.GetSafeHdc(), 0, 0);
-}
-
-void CDlgSystem::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
 void CDlgSystem::OnDestroy() {
   SendTarviskClose();
@@ -365,11 +359,11 @@ void CDlgSystem::CreateControls() {
       case Kind::kCheck:
       case Kind::kPairCheck:
         fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) {
-          holder.CreateSkinCheckBox(p, c.id, c.kind == Kind::kPairCheck ? kRadioKind : kCheckKind, c.textId, this);
+          holder.CreateSkinCheckBox(p, c.id, c.kind == Kind::kPairCheck ? SkinKind::kRadio : SkinKind::kCheck, c.textId, this);
         });
         break;
       case Kind::kCombo:
-        fill(static_cast<CSkinCombo*>(nullptr), [&](CSkinCombo*& p) { holder.CreateSkinCombo(p, c.id, kComboKind, this); });
+        fill(static_cast<CSkinCombo*>(nullptr), [&](CSkinCombo*& p) { holder.CreateSkinCombo(p, c.id, SkinKind::kCombo, this); });
         break;
       case Kind::kEdit:
         fill(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) { holder.CreateSkinEdit(p, c.id, this); });
@@ -394,19 +388,19 @@ void CDlgSystem::CreateControls() {
 
 void CDlgSystem::CreateMapControls() {
   CGdiHolder holder(&EngineSkin(kPageSkinSet));
-  if (!m_pMapUse) holder.CreateSkinCheckBox(m_pMapUse, kSysMapUseId, kCheckKind, 899, this);
+  if (!m_pMapUse) holder.CreateSkinCheckBox(m_pMapUse, kSysMapUseId, SkinKind::kCheck, 899, this);
   if (!m_pMapSetup) holder.CreateSkinButton(m_pMapSetup, kSysMapButtonId, 481, this);
 }
 
 void CDlgSystem::DestroyMapControls() {
-  corvane::DeleteControl(m_pMapUse);
-  corvane::DeleteControl(m_pMapSetup);
+  corvane::controls::DeleteControl(m_pMapUse);
+  corvane::controls::DeleteControl(m_pMapSetup);
 }
 
 void CDlgSystem::DestroyControls() {
   CDlgPage::DestroyControls();
   DestroyMapControls();
-  for (CWnd*& c : m_Controls) corvane::DeleteControl(c);
+  for (CWnd*& c : m_Controls) corvane::controls::DeleteControl(c);
 }
 
 void CDlgSystem::SetTitleText() {

@@ -5,10 +5,7 @@
 
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/network/dlg_ftp.h"
-#include "setup/network/dlg_mail.h"
-#include "setup/network/dlg_remote_notify.h"
-#include "setup/pos/dlg_db_connect.h"
+#include "setup/core/windows/popup_registry.h"
 #include "setup/system/dlg_config_backup.h"
 #include "setup/system/dlg_disk_date_warning.h"
 #include "setup/system/dlg_disk_event_option.h"
@@ -42,11 +39,10 @@ void HandUseEmail(Popup* popup, int nUseEmail) {
 
 void CDlgSystem::OnRemoteNotify() {
   if (!m_pSystem) return;
-  auto* popup = new CDlgRemoteNotify;
-  popup->SetSettingsData(m_pSystem);
-  popup->SetOwnerData(m_pNetTable);
-  popup->DoModal();
-  delete popup;
+  PopupRecords records;
+  records.pSystem = m_pSystem;
+  records.pNetTable = m_pNetTable;
+  OpenPopup(PopupName::kRemoteNotify, records);
 }
 
 void CDlgSystem::OnDiskWarning() {
@@ -60,10 +56,9 @@ void CDlgSystem::OnDiskWarning() {
 
 void CDlgSystem::OnEmail() {
   if (!m_pSystem) return;
-  auto* popup = new CDlgMail;
-  popup->SetMailData(m_pSystem);
-  popup->DoModal();
-  delete popup;
+  PopupRecords records;
+  records.pSystem = m_pSystem;
+  OpenPopup(PopupName::kMail, records);
 }
 
 void CDlgSystem::OnSound() {
@@ -94,10 +89,9 @@ void CDlgSystem::OpenDbConnect() {
   const int32_t stored = m_pSystem->LOGSIZE;
   const int typed = TypedLogSizeMb();
   if (typed >= 0) StoreLogSize(typed);
-  auto* popup = new CDlgDbConnect;
-  popup->SetConfigData(m_pSystem);
-  const INT_PTR result = popup->DoModal();
-  delete popup;
+  PopupRecords records;
+  records.pSystem = m_pSystem;
+  const INT_PTR result = OpenPopup(PopupName::kDbConnect, records);
   if (result == IDOK) {
     ShowLogSize();
   } else {
@@ -153,10 +147,9 @@ void CDlgSystem::OnRelaySchedule() {
 
 void CDlgSystem::OnFtp() {
   if (!m_pSystem) return;
-  auto* popup = new CDlgFtp;
-  popup->SetDataPtr(m_pSystem);
-  popup->DoModal();
-  delete popup;
+  PopupRecords records;
+  records.pSystem = m_pSystem;
+  OpenPopup(PopupName::kFtp, records);
 }
 
 // ---- Automatic start ----

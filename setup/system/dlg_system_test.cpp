@@ -49,7 +49,7 @@
 #include "setup/system/dlg_logon_account.h"
 #include "setup/system/dlg_relay_schedule.h"
 #include "setup/system/dlg_shutdown_times.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/run_value.h"
 #include "setup/system/sibling_programs.h"
 #include "setup/system/system_ids.h"

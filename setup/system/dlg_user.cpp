@@ -18,27 +18,29 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/user_page_text.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 #include "setup/system/user_tmp_file.h"
 
-using corvane::DeleteControl;
+using corvane::controls::SkinKind;
+
+using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::FillSkinSlot;
 using corvane::controls::SkinSequence;
 using namespace corvane::system;
+using namespace corvane::controls;
 
 namespace {
 
 [[maybe_unused]] const bool registered = RegisterPageMaker<CDlgUser>(kPageTypeUser);
 
-constexpr int kCheckKind1 = 1;
 constexpr int kLevelGroup = 7020;
 constexpr POINT kKeyboardAt = {262, 568};
 // nRight1 .. nRight7.
@@ -204,15 +206,15 @@ void CDlgUser::CreateControls() {
   MakeEdit(m_pChannels, kUserChannelsId, ES_READONLY, 0, this);
   MakeEdit(m_pValue1, kUserValue1Id, ES_NUMBER, 0, this);
   MakeEdit(m_pValue2, kUserValue2Id, ES_NUMBER, 0, this);
-  holder.CreateSkinCheckBox(m_pDefault, kUserDefaultId, kCheckKind1, 450, this);
-  holder.CreateSkinCheckBox(m_pRights[0], kUserRight1Id, kCheckKind1, kRightTexts[0], this);
-  holder.CreateSkinCheckBox(m_pRights[5], kUserRight6Id, kCheckKind1, kRightTexts[5], this);
-  holder.CreateSkinCheckBox(m_pRights[4], kUserRight5Id, kCheckKind1, kRightTexts[4], this);
-  holder.CreateSkinCheckBox(m_pRights[1], kUserRight2Id, kCheckKind1, kRightTexts[1], this);
-  holder.CreateSkinCheckBox(m_pRights[6], kUserRight7Id, kCheckKind1, kRightTexts[6], this);
-  holder.CreateSkinCheckBox(m_pRights[3], kUserRight4Id, kCheckKind1, kRightTexts[3], this);
-  holder.CreateSkinCheckBox(m_pValue2Switch, kUserValue2SwitchId, kCheckKind1, 594, this);
-  holder.CreateSkinCheckBox(m_pRights[2], kUserRight3Id, kCheckKind1, kRightTexts[2], this);
+  holder.CreateSkinCheckBox(m_pDefault, kUserDefaultId, SkinKind::kCheck, 450, this);
+  holder.CreateSkinCheckBox(m_pRights[0], kUserRight1Id, SkinKind::kCheck, kRightTexts[0], this);
+  holder.CreateSkinCheckBox(m_pRights[5], kUserRight6Id, SkinKind::kCheck, kRightTexts[5], this);
+  holder.CreateSkinCheckBox(m_pRights[4], kUserRight5Id, SkinKind::kCheck, kRightTexts[4], this);
+  holder.CreateSkinCheckBox(m_pRights[1], kUserRight2Id, SkinKind::kCheck, kRightTexts[1], this);
+  holder.CreateSkinCheckBox(m_pRights[6], kUserRight7Id, SkinKind::kCheck, kRightTexts[6], this);
+  holder.CreateSkinCheckBox(m_pRights[3], kUserRight4Id, SkinKind::kCheck, kRightTexts[3], this);
+  holder.CreateSkinCheckBox(m_pValue2Switch, kUserValue2SwitchId, SkinKind::kCheck, 594, this);
+  holder.CreateSkinCheckBox(m_pRights[2], kUserRight3Id, SkinKind::kCheck, kRightTexts[2], this);
   for (int i = 0; i < 3; ++i) {
     if (!m_pLevels[i]) m_pLevels[i] = MakeSkinRadio(skin, kLevelIds[i], kLevelTexts[i], this, kLevelGroup);
   }

@@ -6,7 +6,9 @@
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_static.h"
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
+
+using corvane::controls::SkinKind;
 
 namespace corvane::system {
 namespace {
@@ -28,9 +30,9 @@ CWnd* MakeHolderControl(CGdiHolder& holder, HolderKind kind, UINT id, UINT textI
     case HolderKind::kButton:
       return Built<CSkinButton>([&](CSkinButton*& p) { holder.CreateSkinButton(p, id, textId, parent); });
     case HolderKind::kCheck:
-      return Built<CSkinButton>([&](CSkinButton*& p) { holder.CreateSkinCheckBox(p, id, kCheckKind, textId, parent); });
+      return Built<CSkinButton>([&](CSkinButton*& p) { holder.CreateSkinCheckBox(p, id, SkinKind::kCheck, textId, parent); });
     case HolderKind::kCombo:
-      return Built<CSkinCombo>([&](CSkinCombo*& p) { holder.CreateSkinCombo(p, id, kComboKind, parent); });
+      return Built<CSkinCombo>([&](CSkinCombo*& p) { holder.CreateSkinCombo(p, id, SkinKind::kCombo, parent); });
     case HolderKind::kEdit:
       return Built<CSkinEdit>([&](CSkinEdit*& p) { holder.CreateSkinEdit(p, id, parent); });
     case HolderKind::kPanel:

@@ -9,7 +9,7 @@
 #include "setup/core/app/app_services.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/corvane_dialogs.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/dlg_setup_main.h"
@@ -19,7 +19,7 @@
 #include "setup/core/windows/wait_cursor.h"
 #include "setup/core/skin_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::DeleteControl;
 
 namespace {
 

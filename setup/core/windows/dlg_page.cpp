@@ -5,18 +5,19 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/corvane_dialogs.h"
-#include "setup/core/windows/delete_control.h"
+#include "outside/vizedod/ordinals.h"
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
-
-using corvane::DeleteControl;
 
 BEGIN_MESSAGE_MAP(CDlgPage, CDialog)
   ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CDlgPage::CDlgPage(CWnd* pParent) : CDialog(kPageTemplate, pParent) { RegisterCorvaneDialogs(); }
+CDlgPage::CDlgPage(CWnd* pParent) : CDialog(kPageTemplate, pParent) {
+  RegisterCorvaneDialogs();
+  m_Controls.Own(m_pCloseButton, kPageCloseButtonId).Own(m_pTitle, kPageTitleId);
+}
 
 CDlgPage::~CDlgPage() { DestroyControls(); }
 
@@ -81,9 +82,26 @@ void CDlgPage::CreateTitle() {
   m_pTitle = title;
 }
 
-void CDlgPage::DestroyControls() {
-  DeleteControl(m_pCloseButton);
-  DeleteControl(m_pTitle);
+void CDlgPage::DestroyControls() { m_Controls.DestroyAll(); }
+
+void CDlgPage::TakePageSkin(int nSkinId, int nSet) {
+  m_nPageSkinId = nSkinId;
+  m_nPageSkinSet = nSet;
+  Vizedod_14(nSkinId, m_hWnd, nSet);
+}
+
+BOOL CDlgPage::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
+
+void CDlgPage::OnPaint() {
+  CPaintDC dc(this);
+  Vizedod_58(m_nPageSkinId, dc.GetSafeHdc(), 0, m_nPageSkinSet);
+}
+
+void CDlgPage::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
+
+void CDlgPage::OnDestroy() {
+  DestroyControls();
+  CDialog::OnDestroy();
 }
 
 void CDlgPage::OnDragByBody(UINT nFlags, CPoint point) {

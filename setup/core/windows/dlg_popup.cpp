@@ -4,7 +4,9 @@
 
 CDlgPopup::CDlgPopup(CWnd* pParent) : CDialog(kPopupTemplate, pParent) { RegisterCorvaneDialogs(); }
 
-CDlgPopup::~CDlgPopup() = default;
+CDlgPopup::~CDlgPopup() { m_Controls.DestroyAll(); }
+
+void CDlgPopup::DestroyControls() { m_Controls.DestroyAll(); }
 
 void CDlgPopup::DoDataExchange(CDataExchange* /*pDX*/) {}
 

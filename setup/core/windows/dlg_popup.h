@@ -2,15 +2,18 @@
 // records of the page that opened it (its derived class takes pointers to
 // them), so its settings holder is not initialised on a file here.
 //
-// CreateControls and DestroyControls do nothing here; derived popups build
-// their controls in them. Derived popups map WM_LBUTTONDOWN to
-// OnDragByBody and their close ids to OnCloseButton; Cancel ends the
-// dialog with IDCANCEL.
+// The popup names its controls once in its control set (m_Controls, by id
+// and member); GetControl and DestroyControls answer from it. A derived
+// popup builds its controls in CreateControls and overrides
+// DestroyControls only for work beyond deleting them (calling this one).
+// Derived popups map WM_LBUTTONDOWN to OnDragByBody and their close ids to
+// OnCloseButton; Cancel ends the dialog with IDCANCEL.
 //
 // Threads: the GUI thread.
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/control_set.h"
 #include "setup/core/settings/config_data.h"
 
 class CDlgPopup : public CDialog {
@@ -19,7 +22,11 @@ class CDlgPopup : public CDialog {
   ~CDlgPopup() override;
 
   virtual void CreateControls() {}
-  virtual void DestroyControls() {}
+  // Deletes every control of the control set and clears its member.
+  virtual void DestroyControls();
+
+  // A control by id (null where none was built).
+  CWnd* GetControl(UINT nId) const { return m_Controls.Get(nId); }
 
   CConfigData m_ConfigData;
 
@@ -30,4 +37,6 @@ class CDlgPopup : public CDialog {
 
   afx_msg void OnDragByBody(UINT nFlags, CPoint point);
   afx_msg void OnCloseButton();
+
+  corvane::controls::ControlSet m_Controls;
 };

@@ -10,7 +10,7 @@
 #include "setup/core/settings/config_data.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/corvane_dialogs.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/app/program_start.h"
@@ -18,7 +18,7 @@
 #include "setup/core/windows/wait_cursor.h"
 #include "setup/core/skin_ids.h"
 
-using corvane::DeleteControl;
+using corvane::controls::DeleteControl;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "setup/controls/gdi_holder.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_source.h"
-#include "setup/core/windows/delete_control.h"
+#include "setup/controls/delete_control.h"
 #include "setup/core/skin_ids.h"
 
 void CSetupButtons::Create(CWnd* parent) {
@@ -14,9 +14,9 @@ void CSetupButtons::Create(CWnd* parent) {
 }
 
 void CSetupButtons::Destroy() {
-  for (CSkinButton*& button : m_pRow) corvane::DeleteControl(button);
-  corvane::DeleteControl(m_pLogViewer);
-  corvane::DeleteControl(m_pBackupViewer);
+  for (CSkinButton*& button : m_pRow) corvane::controls::DeleteControl(button);
+  corvane::controls::DeleteControl(m_pLogViewer);
+  corvane::controls::DeleteControl(m_pBackupViewer);
 }
 
 CSkinButton* CSetupButtons::Get(UINT nId) const {

@@ -1,4 +1,4 @@
-// Small rules the network popups share: cutting typed texts to their field
+// Small rules the popups share: cutting typed texts to their field
 // limits.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "platform/mfc.h"
 
-namespace corvane::network {
+namespace corvane::controls {
 
 // The length of the longest start of `text` of at most `limit` bytes that
 // ends on a whole UTF-8 character.
@@ -25,4 +25,4 @@ void StoreText(char (&field)[N], const CString& text) {
   std::snprintf(field, N, "%s", text.GetString());
 }
 
-}  // namespace corvane::network
+}  // namespace corvane::controls

@@ -1,7 +1,7 @@
-// Building the skinned controls of subsystem 6's popups where the control
-// factory (CGdiHolder) has no operation: controls placed by the popup's own
-// layout rather than at the skin's rectangle, radio buttons, and the two
-// buttons a popup makes whether or not the skin defines them. Each follows
+// The popups' toolkit beside the control factory (CGdiHolder): controls
+// placed by the popup's own layout rather than at the skin's rectangle,
+// radio buttons, the edits whose styles the factory does not make, and the
+// plain background a popup paints. Each follows
 // the creation sequence (SkinSequence): the kind's picture and state
 // images, the caption, the skin font of `fontId`, else the parent's font.
 //
@@ -15,36 +15,33 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/delete_control.h"
+#include "setup/controls/skin_kind.h"
 #include "setup/controls/skin_sequence.h"
 
 class CSkinButton;
+class CSkinEdit;
 class CSkinPanel;
 
-namespace corvane::system {
-
-inline constexpr int kPushKind = 0;
-inline constexpr int kCheckKind = 1;
-inline constexpr int kRadioKind = 2;
-inline constexpr int kPanelKind = 11;
-inline constexpr int kComboKind = 6;
+namespace corvane::controls {
 
 // A push button with `caption`, stretched images of kind 0.
-CSkinButton* MakePushButton(controls::SkinSequence& skin, UINT id, const char* caption, const CRect& rect,
+CSkinButton* MakePushButton(SkinSequence& skin, UINT id, const char* caption, const CRect& rect,
                             CWnd* parent, UINT fontId);
 // An automatic check box (group value 0) with the five images of `kind`.
-CSkinButton* MakeCheckBox(controls::SkinSequence& skin, UINT id, int kind, const char* caption, const CRect& rect,
+CSkinButton* MakeCheckBox(SkinSequence& skin, UINT id, SkinKind kind, const char* caption, const CRect& rect,
                           CWnd* parent, UINT fontId);
 // An automatic radio button of `group` with the five images of kind 2.
-CSkinButton* MakeRadio(controls::SkinSequence& skin, UINT id, const char* caption, const CRect& rect, CWnd* parent,
+CSkinButton* MakeRadio(SkinSequence& skin, UINT id, const char* caption, const CRect& rect, CWnd* parent,
                        int group, UINT fontId);
 // A panel without caption with the pattern of `kind`, framed when the
 // skin gives `id` exactly one value and it is not 0.
-CSkinPanel* MakePanel(controls::SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent,
-                      int kind = kPanelKind);
+CSkinPanel* MakePanel(SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent,
+                      SkinKind kind = SkinKind::kPanel);
 
 // The same three at the skin's rectangle of `id`, only when the skin
 // defines `id` (null otherwise).
-CSkinButton* MakeSkinRadio(controls::SkinSequence& skin, UINT id, UINT textId, CWnd* parent, int group);
+CSkinButton* MakeSkinRadio(SkinSequence& skin, UINT id, UINT textId, CWnd* parent, int group);
 
 BOOL IsTicked(const CWnd* button);
 void SetTicked(CWnd* button, BOOL ticked);
@@ -59,6 +56,14 @@ void PaintBackground(CWnd* window, BOOL bHasColor, COLORREF color);
 
 // The single value the skin gives `id` (a background colour), when it
 // gives exactly one.
-bool SingleSkinValue(controls::SkinSource& skin, int id, COLORREF* value);
+bool SingleSkinValue(SkinSource& skin, int id, COLORREF* value);
 
-}  // namespace corvane::system
+// The colour the skin gives `id` as its one value, else `fallback`.
+COLORREF BackgroundColour(SkinSource& skin, int id, COLORREF fallback);
+
+// An edit at the skin's rectangle for `id` with `style` (ES_AUTOHSCROLL,
+// ES_NUMBER, ES_PASSWORD as the popup wants) and the skin's font of the id;
+// nothing when the slot is filled or the skin lacks the id.
+void CreatePopupEdit(SkinSource& skin, CSkinEdit*& slot, int id, DWORD style, CWnd* parent);
+
+}  // namespace corvane::controls

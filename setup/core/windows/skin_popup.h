@@ -1,6 +1,6 @@
-// CSystemPopup: what the popups of the system, recording and event setup
-// share beyond the popup base: a background colour from the skin that fills
-// the client area, dragging the borderless window by its body, and
+// CSkinPopup: the popup base the skinned popups of every subsystem share
+// beyond CDlgPopup: a background colour from the skin that fills the
+// client area, dragging the borderless window by its body, and
 // DestroyControls when the window goes.
 //
 // A derived popup calls TakeBackground with its skin id in OnInitDialog
@@ -13,15 +13,17 @@
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dlg_popup.h"
 
-class CSystemPopup : public CDlgPopup {
+class CSkinPopup : public CDlgPopup {
  public:
-  explicit CSystemPopup(CWnd* pParent = nullptr) : CDlgPopup(pParent) {}
+  explicit CSkinPopup(CWnd* pParent = nullptr) : CDlgPopup(pParent) {}
 
  protected:
   // The skin's value for `id` (in `set`, Corvane's popup set unless a
   // popup lives in another) becomes the background colour when the skin
   // gives exactly one; else nothing is painted.
   void TakeBackground(int id, int set = kSkinSet);
+  // The same, but a skin without the value leaves `fallback` painted.
+  void TakeBackground(int id, int set, COLORREF fallback);
 
   afx_msg void OnPaint();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

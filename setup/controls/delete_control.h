@@ -3,9 +3,7 @@
 // owning window is being destroyed, so this is safe from OnDestroy too.
 #pragma once
 
-#include "platform/mfc.h"
-
-namespace corvane {
+namespace corvane::controls {
 
 template <class Control>
 void DeleteControl(Control*& control) {
@@ -13,4 +11,4 @@ void DeleteControl(Control*& control) {
   control = nullptr;
 }
 
-}  // namespace corvane
+}  // namespace corvane::controls

@@ -1,11 +1,12 @@
-#include "setup/system/popup_controls.h"
+#include "setup/controls/popup_toolkit.h"
 
 #include <memory>
 
 #include "setup/controls/skin_button.h"
+#include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_panel.h"
 
-namespace corvane::system {
+namespace corvane::controls {
 namespace {
 
 constexpr int kPushStates = 4;
@@ -14,16 +15,16 @@ constexpr short kStretched = 1;
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
 
 template <class Control>
-void ApplyFont(controls::SkinSequence& skin, Control& control, UINT fontId, CWnd* parent) {
+void ApplyFont(SkinSequence& skin, Control& control, UINT fontId, CWnd* parent) {
   skin.ApplyFont(control, fontId, parent);
 }
 
 }  // namespace
 
-CSkinButton* MakePushButton(controls::SkinSequence& skin, UINT id, const char* caption, const CRect& rect,
+CSkinButton* MakePushButton(SkinSequence& skin, UINT id, const char* caption, const CRect& rect,
                             CWnd* parent, UINT fontId) {
   const RECT* states[kPushStates];
-  HBITMAP picture = skin.KindImages(kPushKind, kPushStates, states);
+  HBITMAP picture = skin.KindImages(SkinKind::kPush, kPushStates, states);
   if (!picture) return nullptr;
   auto button = std::make_unique<CSkinButton>();
   if (!button->Create(caption, rect, parent, id)) return nullptr;
@@ -32,7 +33,7 @@ CSkinButton* MakePushButton(controls::SkinSequence& skin, UINT id, const char* c
   return button.release();
 }
 
-CSkinButton* MakeCheckBox(controls::SkinSequence& skin, UINT id, int kind, const char* caption, const CRect& rect,
+CSkinButton* MakeCheckBox(SkinSequence& skin, UINT id, SkinKind kind, const char* caption, const CRect& rect,
                           CWnd* parent, UINT fontId) {
   const RECT* states[kCheckStates];
   HBITMAP picture = skin.KindImages(kind, kCheckStates, states);
@@ -45,10 +46,10 @@ CSkinButton* MakeCheckBox(controls::SkinSequence& skin, UINT id, int kind, const
   return check.release();
 }
 
-CSkinButton* MakeRadio(controls::SkinSequence& skin, UINT id, const char* caption, const CRect& rect, CWnd* parent,
+CSkinButton* MakeRadio(SkinSequence& skin, UINT id, const char* caption, const CRect& rect, CWnd* parent,
                        int group, UINT fontId) {
   const RECT* states[kCheckStates];
-  HBITMAP picture = skin.KindImages(kRadioKind, kCheckStates, states);
+  HBITMAP picture = skin.KindImages(SkinKind::kRadio, kCheckStates, states);
   if (!picture) return nullptr;
   auto radio = std::make_unique<CSkinButton>();
   if (!radio->CreateRadio(caption, rect, parent, id, group)) return nullptr;
@@ -58,7 +59,7 @@ CSkinButton* MakeRadio(controls::SkinSequence& skin, UINT id, const char* captio
   return radio.release();
 }
 
-CSkinPanel* MakePanel(controls::SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent, int kind) {
+CSkinPanel* MakePanel(SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent, SkinKind kind) {
   const RECT* piece[1];
   HBITMAP picture = skin.KindImages(kind, 1, piece);
   if (!picture) return nullptr;
@@ -70,7 +71,7 @@ CSkinPanel* MakePanel(controls::SkinSequence& skin, UINT id, const CRect& rect, 
   return panel.release();
 }
 
-CSkinButton* MakeSkinRadio(controls::SkinSequence& skin, UINT id, UINT textId, CWnd* parent, int group) {
+CSkinButton* MakeSkinRadio(SkinSequence& skin, UINT id, UINT textId, CWnd* parent, int group) {
   if (!skin.Defines(id)) return nullptr;
   return MakeRadio(skin, id, skin.Text(textId), skin.Rect(id), parent, group, id);
 }
@@ -96,7 +97,7 @@ void PaintBackground(CWnd* window, BOOL bHasColor, COLORREF color) {
   dc.FillSolidRect(&client, color);
 }
 
-bool SingleSkinValue(controls::SkinSource& skin, int id, COLORREF* value) {
+bool SingleSkinValue(SkinSource& skin, int id, COLORREF* value) {
   if (skin.ValueCount(id) != 1) return false;
   *value = static_cast<COLORREF>(skin.Value(id, 0));
   return true;
@@ -112,4 +113,21 @@ void SetTextOf(CWnd* control, const char* text) {
   if (control && control->GetSafeHwnd()) control->SetWindowText(text);
 }
 
-}  // namespace corvane::system
+COLORREF BackgroundColour(SkinSource& skin, int id, COLORREF fallback) {
+  COLORREF colour = fallback;
+  SingleSkinValue(skin, id, &colour);
+  return colour;
+}
+
+void CreatePopupEdit(SkinSource& skin, CSkinEdit*& slot, int id, DWORD style, CWnd* parent) {
+  if (slot || !skin.Defines(id)) return;
+  CRect rect;
+  skin.GetRect(id, &rect);
+  auto* edit = new CSkinEdit;
+  edit->Create(ES_LEFT | style, rect, parent, id, 0);
+  LOGFONT font{};
+  if (skin.HasFont(id) && skin.GetFont(id, &font)) edit->SetFontIndirect(&font, FALSE);
+  slot = edit;
+}
+
+}  // namespace corvane::controls

@@ -1,0 +1,32 @@
+#include "setup/core/windows/skin_popup.h"
+
+#include "setup/controls/popup_toolkit.h"
+#include "setup/controls/skin_source.h"
+
+BEGIN_MESSAGE_MAP(CSkinPopup, CDlgPopup)
+  ON_WM_PAINT()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CSkinPopup::TakeBackground(int id, int set) {
+  COLORREF background = 0;
+  if (corvane::controls::SingleSkinValue(corvane::controls::EngineSkin(set), id, &background)) {
+    m_crBackground = background;
+    m_bHasBackground = TRUE;
+  }
+}
+
+void CSkinPopup::TakeBackground(int id, int set, COLORREF fallback) {
+  m_crBackground = corvane::controls::BackgroundColour(corvane::controls::EngineSkin(set), id, fallback);
+  m_bHasBackground = TRUE;
+}
+
+void CSkinPopup::OnPaint() { corvane::controls::PaintBackground(this, m_bHasBackground, m_crBackground); }
+
+void CSkinPopup::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
+
+void CSkinPopup::OnDestroy() {
+  CDlgPopup::OnDestroy();
+  DestroyControls();
+}
