@@ -6,6 +6,15 @@
 # named after the file). A new file that clashes fails the unity build, so
 # build with -DDVR_UNITY=ON before handing a branch over.
 set(DVR_UNITY_ALONE
+  # The host's socket, resolver and ODBC headers, which declare what the
+  # platform's Windows-style headers declare again.
+  platform/db/odbc_link.cpp
+  platform/net/dns_query.cpp
+  platform/net/host_socket.cpp
+  setup/camera/loopback_server.cpp
+  setup/network/fuzz/smtp_reply_feeder.cpp
+  setup/network/mail/testing/scripted_smtp_peer.cpp
+  setup/network/mail/testing/server_process.cpp
   # Dialogs and pages of the programs: their layout constants and skin
   # accessors share names.
   setup/camera/dlg_camera.cpp

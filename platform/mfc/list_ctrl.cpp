@@ -12,7 +12,7 @@ namespace {
 WPARAM AsWParam(int value) { return static_cast<WPARAM>(static_cast<std::intptr_t>(value)); }
 LPARAM AsLParam(const void* p) { return reinterpret_cast<LPARAM>(p); }
 int AsInt(LRESULT r) { return static_cast<int>(r); }
-HWND HwndOf(LRESULT r) { return HWND(static_cast<std::uint32_t>(r)); }
+HWND HwndOfResult(LRESULT r) { return HWND(static_cast<std::uint32_t>(r)); }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ BOOL CListCtrl::SetColumnOrderArray(int iCount, LPINT piArray) {
   return AsInt(SendMessage(LVM_SETCOLUMNORDERARRAY, AsWParam(iCount), AsLParam(piArray)));
 }
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
-  HWND header = HwndOf(SendMessage(LVM_GETHEADER));
+  HWND header = HwndOfResult(SendMessage(LVM_GETHEADER));
   if (!header) return nullptr;
   // A class that subclassed the header is the header's object.
   if (auto* bound = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header))) return bound;
@@ -196,7 +196,7 @@ CEdit* CListCtrl::EditLabel(int nItem) {
   return GetEditControl();
 }
 CEdit* CListCtrl::GetEditControl() const {
-  HWND edit = HwndOf(SendMessage(LVM_GETEDITCONTROL));
+  HWND edit = HwndOfResult(SendMessage(LVM_GETEDITCONTROL));
   if (!edit) return nullptr;
   m_labelEdit.m_hWnd = edit;
   return &m_labelEdit;
