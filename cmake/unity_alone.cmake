@@ -92,6 +92,7 @@ set(DVR_UNITY_ALONE
   platform/ui/window_scroll_bars_test.cpp
   platform/ui/window_test.cpp
   setup/camera/dlg_camera_file_test.cpp
+  setup/camera/dlg_ip_camera_test.cpp
   setup/camera/dlg_camera_list_panel_test.cpp
   setup/camera/dlg_camera_options_test.cpp
   setup/camera/dlg_preset_tour_test.cpp
@@ -100,6 +101,7 @@ set(DVR_UNITY_ALONE
   setup/controls/grid/grid_companions_test.cpp
   setup/controls/grid/grid_print_test.cpp
   setup/controls/grid/grid_transfer_test.cpp
+  setup/core/app/corvane_app_test.cpp
   setup/core/remote/remote_setup_faults_test.cpp
   setup/core/remote/remote_setup_worker_test.cpp
   setup/core/settings/test_file.cpp
