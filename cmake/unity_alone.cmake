@@ -93,6 +93,7 @@ set(DVR_UNITY_ALONE
   platform/ui/window_test.cpp
   setup/camera/dlg_camera_file_test.cpp
   setup/camera/dlg_ip_camera_test.cpp
+  setup/camera/ok_without_edits_test.cpp
   setup/camera/refused_write_test.cpp
   setup/camera/dlg_camera_list_panel_test.cpp
   setup/camera/dlg_camera_options_test.cpp
