@@ -87,30 +87,56 @@ function(dvr_use_pch name)
   endif()
 endfunction()
 
-# DVR_UNITY: a test binary's sources are compiled together, a few files to
-# one translation unit. Each test file parses the umbrella headers and
-# GoogleTest (some hundred thousand lines) and emits its own copy of every
-# inline function it uses; together they do that once per batch. CI's
-# builds from scratch use it; while editing one test file it makes each
-# rebuild recompile its batch, so it is off by default.
-option(DVR_UNITY "Compile each test binary's sources in batches (unity build)" OFF)
-set(DVR_UNITY_BATCH 8 CACHE STRING "Test sources per translation unit of a unity build")
+# DVR_UNITY: each target's sources are compiled together, a few files to
+# one translation unit (a unity build). Every source file parses the
+# umbrella headers (and a test file GoogleTest too), some hundred thousand
+# lines, and emits its own copy of every inline function it uses; a batch
+# does that once. CI's builds from scratch use it; while editing one file it
+# makes each rebuild recompile the file's batch, so it is off by default.
+# Sources that cannot share a translation unit are listed, with the reason,
+# in cmake/unity_alone.cmake.
+option(DVR_UNITY "Compile each target's sources in batches (unity build)" OFF)
+set(DVR_UNITY_BATCH 8 CACHE STRING "Sources per translation unit of a unity build")
 include(unity_alone)
+if(DVR_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${DVR_UNITY_BATCH})
+  # Once every folder has made its targets.
+  cmake_language(DEFER CALL dvr_unity_alone_below "${PROJECT_SOURCE_DIR}")
+endif()
+# dvr_unity(<target>): kept for targets that asked for it by name; with
+# DVR_UNITY every target is a unity build anyway.
 function(dvr_unity name)
-  if(NOT DVR_UNITY)
-    return()
-  endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${DVR_UNITY_BATCH})
-  # Once every folder has added its sources to the target.
-  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL dvr_unity_alone [[${name}]])")
+endfunction()
+function(dvr_unity_alone_below dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      dvr_unity_alone(${target})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(folder IN LISTS folders)
+    dvr_unity_alone_below(${folder})
+  endforeach()
 endfunction()
 function(dvr_unity_alone name)
   get_target_property(sources ${name} SOURCES)
   get_target_property(folder ${name} SOURCE_DIR)
+  if(NOT sources)
+    return()
+  endif()
+  # A fuzz target compiles the parsers it drives itself and links their
+  # library too; a library batch holding a parser would bring a second copy.
+  get_property(fuzzed GLOBAL PROPERTY DVR_FUZZED_SOURCES)
   foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
     get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${folder})
     file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${absolute})
-    if(path IN_LIST DVR_UNITY_ALONE)
+    if(path IN_LIST DVR_UNITY_ALONE OR path IN_LIST fuzzed)
       set_source_files_properties(${absolute} TARGET_DIRECTORY ${name} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
   endforeach()
@@ -126,7 +152,6 @@ function(dvr_test name)
   cmake_parse_arguments(T "" "LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} dvr_test_main GTest::gtest GTest::gmock)
-  dvr_unity(${name})
   if("dvr_platform_mfc" IN_LIST T_LIBS)
     # The shared set is compiled as position-independent library code; GCC
     # takes it only into translation units compiled the same way.
@@ -222,6 +247,11 @@ function(dvr_fuzz name)
   endif()
   cmake_parse_arguments(F "" "LABEL" "SOURCES;LIBS;SEEDS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
+  foreach(source IN LISTS F_SOURCES)
+    get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${absolute})
+    set_property(GLOBAL APPEND PROPERTY DVR_FUZZED_SOURCES ${path})
+  endforeach()
   target_compile_options(${name} PRIVATE -fsanitize-coverage=trace-cmp)
   target_link_libraries(${name} PRIVATE ${F_LIBS} ${DVR_LIBFUZZER})
   add_test(NAME ${name}

@@ -1,9 +1,76 @@
-# Test sources a unity build (DVR_UNITY) compiles on their own: each
-# declares file-local names (a Page or Popup alias, kSkin, kHeadless, a
-# helper) that another file of the same binary declares too, which one
-# translation unit cannot hold twice. A file leaves this list once its
-# names are its own (say, in a namespace named after the file).
+# Sources a unity build (DVR_UNITY) compiles on their own: each declares
+# file-local names (a Page or Popup alias, kSkin, kHeadless, kWidth and
+# kHeight of a dialog, Skin(), a helper) that another file of the same
+# target declares too, which one translation unit cannot hold twice. A file
+# leaves this list once its names are its own (renamed, or in a namespace
+# named after the file). A new file that clashes fails the unity build, so
+# build with -DDVR_UNITY=ON before handing a branch over.
 set(DVR_UNITY_ALONE
+  # The host's socket, resolver and ODBC headers, which declare what the
+  # platform's Windows-style headers declare again.
+  platform/db/odbc_link.cpp
+  platform/net/dns_query.cpp
+  platform/net/host_socket.cpp
+  setup/camera/loopback_server.cpp
+  setup/network/fuzz/smtp_reply_feeder.cpp
+  setup/network/mail/testing/scripted_smtp_peer.cpp
+  setup/network/mail/testing/server_process.cpp
+  # Dialogs and pages of the programs: their layout constants and skin
+  # accessors share names.
+  setup/camera/dlg_camera.cpp
+  setup/camera/dlg_camera_file.cpp
+  setup/camera/dlg_camera_list_panel.cpp
+  setup/camera/dlg_camera_preview.cpp
+  setup/camera/dlg_camera_source.cpp
+  setup/camera/dlg_ip_camera.cpp
+  setup/camera/dlg_ptz_setup.cpp
+  setup/camera/sirrahn_dll.cpp
+  setup/controls/grid/grid_cell_list.cpp
+  setup/core/settings/config_accessors.cpp
+  setup/core/settings/system_load.cpp
+  setup/core/windows/dlg_setup_main.cpp
+  setup/network/dlg_cms_list.cpp
+  setup/network/dlg_ftp.cpp
+  setup/network/dlg_net_stream.cpp
+  setup/network/dlg_remote_notify.cpp
+  setup/network/mail/smtp_reply.cpp
+  setup/pos/dlg_capture_monitor.cpp
+  setup/pos/dlg_item_search.cpp
+  setup/pos/dlg_pos_database_tab.cpp
+  setup/pos/dlg_pos_devices.cpp
+  setup/pos/dlg_pos_parse_option.cpp
+  setup/pos/dlg_pos_parsing.cpp
+  setup/pos/dlg_pos_section.cpp
+  setup/pos/dlg_pos_section_entry.cpp
+  setup/pos/dlg_user_table.cpp
+  setup/system/dlg_backup.cpp
+  setup/system/dlg_config_backup.cpp
+  setup/system/dlg_disk.cpp
+  setup/system/dlg_disk_actions.cpp
+  setup/system/dlg_disk_date_warning.cpp
+  setup/system/dlg_event_action.cpp
+  setup/system/dlg_holiday.cpp
+  setup/system/dlg_logon_account.cpp
+  setup/system/dlg_relay.cpp
+  setup/system/dlg_relay_schedule.cpp
+  setup/system/dlg_sensor.cpp
+  setup/system/dlg_shutdown_times.cpp
+  setup/system/dlg_sound.cpp
+  setup/system/dlg_system.cpp
+  setup/system/dlg_user.cpp
+  setup/system/user_tmp_file.cpp
+  viewer/app/command_line.cpp
+  viewer/app/dlg_color_panel.cpp
+  viewer/app/dlg_pacing_panel.cpp
+  viewer/app/dlg_preset_pad.cpp
+  viewer/app/dlg_ptz_panel.cpp
+  viewer/app/dlg_view_option_panel.cpp
+  viewer/app/lyskor_resources.cpp
+  viewer/app/page_connection.cpp
+  viewer/app/sarrowener.cpp
+  viewer/app/site_setup_resources.cpp
+  viewer/app/snapshot_file.cpp
+  # Tests.
   e2e/x_session.cpp
   h264dec/decode_loop_test.cpp
   mediacodec/pipeline_encode_test.cpp
@@ -25,6 +92,9 @@ set(DVR_UNITY_ALONE
   platform/ui/window_scroll_bars_test.cpp
   platform/ui/window_test.cpp
   setup/camera/dlg_camera_file_test.cpp
+  setup/camera/dlg_ip_camera_test.cpp
+  setup/camera/ok_without_edits_test.cpp
+  setup/camera/refused_write_test.cpp
   setup/camera/dlg_camera_list_panel_test.cpp
   setup/camera/dlg_camera_options_test.cpp
   setup/camera/dlg_preset_tour_test.cpp
@@ -33,6 +103,10 @@ set(DVR_UNITY_ALONE
   setup/controls/grid/grid_companions_test.cpp
   setup/controls/grid/grid_print_test.cpp
   setup/controls/grid/grid_transfer_test.cpp
+  # Not a name clash: in a batch, its caller child's window was not found
+  # within the test's 10 s twice in a row on a loaded machine; alone it
+  # passed. Whether the batch or the load caused it is not yet known.
+  setup/core/app/corvane_app_test.cpp
   setup/core/remote/remote_setup_faults_test.cpp
   setup/core/remote/remote_setup_worker_test.cpp
   setup/core/settings/test_file.cpp

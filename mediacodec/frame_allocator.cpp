@@ -8,23 +8,23 @@ namespace {
 
 constexpr mfxU16 kOriginBits = 0x0F00;
 
-MFXFrameAllocator* Self(mfxHDL pthis) { return static_cast<MFXFrameAllocator*>(pthis); }
+MFXFrameAllocator* FrameSelf(mfxHDL pthis) { return static_cast<MFXFrameAllocator*>(pthis); }
 
 }  // namespace
 
 MFXFrameAllocator::MFXFrameAllocator() : mfxFrameAllocator{} {
   pthis = this;
   Alloc = [](mfxHDL p, mfxFrameAllocRequest* request, mfxFrameAllocResponse* response) {
-    return p ? Self(p)->AllocFrames(request, response) : MFX_ERR_NULL_PTR;
+    return p ? FrameSelf(p)->AllocFrames(request, response) : MFX_ERR_NULL_PTR;
   };
-  Lock = [](mfxHDL p, mfxMemId id, mfxFrameData* data) { return p ? Self(p)->LockFrame(id, data) : MFX_ERR_NULL_PTR; };
+  Lock = [](mfxHDL p, mfxMemId id, mfxFrameData* data) { return p ? FrameSelf(p)->LockFrame(id, data) : MFX_ERR_NULL_PTR; };
   Unlock = [](mfxHDL p, mfxMemId id, mfxFrameData* data) {
-    return p ? Self(p)->UnlockFrame(id, data) : MFX_ERR_NULL_PTR;
+    return p ? FrameSelf(p)->UnlockFrame(id, data) : MFX_ERR_NULL_PTR;
   };
   GetHDL = [](mfxHDL p, mfxMemId id, mfxHDL* handle) {
-    return p ? Self(p)->GetFrameHDL(id, handle) : MFX_ERR_NULL_PTR;
+    return p ? FrameSelf(p)->GetFrameHDL(id, handle) : MFX_ERR_NULL_PTR;
   };
-  Free = [](mfxHDL p, mfxFrameAllocResponse* response) { return p ? Self(p)->FreeFrames(response) : MFX_ERR_NULL_PTR; };
+  Free = [](mfxHDL p, mfxFrameAllocResponse* response) { return p ? FrameSelf(p)->FreeFrames(response) : MFX_ERR_NULL_PTR; };
 }
 
 // ---- BaseFrameAllocator ----

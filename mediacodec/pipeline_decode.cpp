@@ -11,7 +11,7 @@ namespace tamrix {
 namespace {
 
 constexpr mfxU16 kDecoderFrames = MFX_MEMTYPE_EXTERNAL_FRAME | MFX_MEMTYPE_FROM_DECODE | MFX_MEMTYPE_SYSTEM_MEMORY;
-constexpr mfxU32 kSyncWaitMs = 60000;
+constexpr mfxU32 kDecodeSyncWaitMs = 60000;
 
 mfxStatus Report(mfxStatus status, int line) { return Checked(status, kDecodeSource, line); }
 
@@ -169,7 +169,7 @@ mfxStatus CPipeline_Decode::DecodeChunk(const DecodeChunkArgs& args) {
 // device must reach the caller, not pass as a chunk without a picture.
 mfxStatus CPipeline_Decode::TakePicture(mfxFrameSurface1* out, mfxSyncPoint sync, const DecodeChunkArgs& args,
                                         bool dropRest) {
-  const mfxStatus waited = MFXVideoCORE_SyncOperation(m_session, sync, kSyncWaitMs);
+  const mfxStatus waited = MFXVideoCORE_SyncOperation(m_session, sync, kDecodeSyncWaitMs);
   if (waited != MFX_ERR_NONE) return waited;
   const mfxStatus written = WriteOutputPicture(out, args);
   if (written != MFX_ERR_NONE) return written;

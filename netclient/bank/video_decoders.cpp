@@ -12,7 +12,7 @@
 namespace quorvel {
 namespace {
 
-std::size_t BgrBytes(int width, int height) {
+std::size_t BgrFrameBytes(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3;
 }
 
@@ -58,7 +58,7 @@ class VelbinDecoder : public VideoDecoder {
       m_height = kLargestHeight;
       Initialize(m_channel, m_width, m_height);
     }
-    if (BgrBytes(m_width, m_height) > out->capacity) {
+    if (BgrFrameBytes(m_width, m_height) > out->capacity) {
       out->width = m_width;
       out->height = m_height;
       return DecodeResult::kTooSmall;
@@ -128,7 +128,7 @@ class JpegDecoder : public VideoDecoder {
     if (ijlRead(&p, IJL_JBUFF_READPARAMS) != IJL_OK || p.JPGWidth <= 0 || p.JPGHeight <= 0) return DecodeResult::kFailed;
     out->width = p.JPGWidth;
     out->height = p.JPGHeight;
-    if (BgrBytes(p.JPGWidth, p.JPGHeight) > out->capacity) return DecodeResult::kTooSmall;
+    if (BgrFrameBytes(p.JPGWidth, p.JPGHeight) > out->capacity) return DecodeResult::kTooSmall;
     p.DIBBytes = out->data;
     p.DIBCapacity = out->capacity;
     p.DIBWidth = p.JPGWidth;

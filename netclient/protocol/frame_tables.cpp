@@ -50,7 +50,7 @@ constexpr std::array<FrameRow, 4> kSetupReplies = {{
 //   "IR" 24  the second-live request id block (frame_layouts.h);
 //   "UD" 40  the 42-byte division message;
 //   "NS" 32  the 34-byte slow-live option message.
-constexpr std::array<FrameRow, 51> kRequests = {{
+constexpr std::array<FrameRow, 51> kRequestFrames = {{
     Fixed("DA", 0),  Fixed("DB", 4),        Fixed("DC", 2),  Fixed("EA", 12), Fixed("EB", 12),
     Fixed("EC", 14), Fixed("ED", 14),       Fixed("FA", 40), Fixed("CA", 2),  Fixed("CB", 14),
     Fixed("DE", 2),  Fixed("GA", 3),        Fixed("PT", 6),  Fixed("DD", 0),  Fixed("DF", 4),
@@ -64,7 +64,7 @@ constexpr std::array<FrameRow, 51> kRequests = {{
     Fixed("CC", 0),
 }};
 
-constexpr std::array<FrameRow, 4> kSetupRequests = {{
+constexpr std::array<FrameRow, 4> kSetupRequestFrames = {{
     Fixed("CC", 0), Bin("AA", 4, 0, 4), Fixed("DD", 0), Bin("EE", 4, 0, 4),
 }};
 
@@ -76,8 +76,8 @@ constexpr std::array<FrameRow, 2> kRegisterRequests = {{
 
 std::span<const FrameRow> ReplyTable() { return kReplies; }
 std::span<const FrameRow> SetupReplyTable() { return kSetupReplies; }
-std::span<const FrameRow> RequestWireTable() { return kRequests; }
-std::span<const FrameRow> SetupRequestWireTable() { return kSetupRequests; }
+std::span<const FrameRow> RequestWireTable() { return kRequestFrames; }
+std::span<const FrameRow> SetupRequestWireTable() { return kSetupRequestFrames; }
 std::span<const FrameRow> RegisterRequestTable() { return kRegisterRequests; }
 
 int FindRow(std::span<const FrameRow> table, const std::uint8_t* code) {

@@ -84,7 +84,7 @@ std::atomic<dvr::DeviceOpener>& Opener() {
   return opener;
 }
 
-bool IsDeviceName(LPCSTR name) { return name && name[0] == '\\' && name[1] == '\\' && name[2] == '.' && name[3] == '\\'; }
+bool IsDevicePath(LPCSTR name) { return name && name[0] == '\\' && name[1] == '\\' && name[2] == '.' && name[3] == '\\'; }
 
 template <typename F>
 BOOL WithFile(HANDLE handle, F&& body) {
@@ -99,7 +99,7 @@ void dvr::RegisterDeviceOpener(DeviceOpener opener) { Opener().store(opener); }
 
 HANDLE CreateFile(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
                   DWORD flagsAndAttributes, HANDLE) {
-  if (IsDeviceName(name)) {
+  if (IsDevicePath(name)) {
     if (auto opener = Opener().load()) return opener(name + 4, access, flagsAndAttributes);
     SetLastError(ERROR_FILE_NOT_FOUND);
     return INVALID_HANDLE_VALUE;

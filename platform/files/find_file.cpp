@@ -14,7 +14,7 @@
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool Match(const char* p, const char* n) {
   // Iterative glob with one backtrack point: linear in practice, never
@@ -25,7 +25,7 @@ bool Match(const char* p, const char* n) {
     if (*p == '*') {
       star = p++;
       resume = n;
-    } else if (*p == '?' || (*p && Lower(*p) == Lower(*n))) {
+    } else if (*p == '?' || (*p && LowerAscii(*p) == LowerAscii(*n))) {
       ++p;
       ++n;
     } else if (star) {
@@ -66,7 +66,7 @@ WIN32_FIND_DATA DataOf(const std::string& name, const struct stat& st) {
 
 bool NameLess(const Entry& a, const Entry& b) {
   return std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                      [](char x, char y) { return Lower(x) < Lower(y); });
+                                      [](char x, char y) { return LowerAscii(x) < LowerAscii(y); });
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ DWORD CopyOut(const std::string& text, LPSTR buffer, DWORD size) {
   return static_cast<DWORD>(text.size());
 }
 
-bool IsFolder(const std::filesystem::path& host) {
+bool IsHostFolder(const std::filesystem::path& host) {
   struct stat st;
   return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -47,7 +47,7 @@ bool DriveExists(char letter) {
     dvr::HostPath("C:\\", &host);  // creates drive C: on first use
     return true;
   }
-  return IsFolder(dvr::DriveFolder(letter));
+  return IsHostFolder(dvr::DriveFolder(letter));
 }
 
 }  // namespace
@@ -133,7 +133,7 @@ BOOL dvr::DiskFreeSpace(LPCSTR directory, ULONGLONG* freeToCaller, ULONGLONG* to
   const std::string folder = directory ? directory : dvr::CurrentWindowsDirectory();
   if (!dvr::HostPath(folder.c_str(), &host)) return FALSE;
   struct statvfs vfs;
-  if (!IsFolder(host) || ::statvfs(host.c_str(), &vfs) != 0) {
+  if (!IsHostFolder(host) || ::statvfs(host.c_str(), &vfs) != 0) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }

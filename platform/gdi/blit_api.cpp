@@ -12,7 +12,7 @@ using namespace dvr;
 
 namespace {
 
-std::shared_ptr<DeviceContext> Dc(HDC dc) { return LookupGdi<DeviceContext>(dc); }
+std::shared_ptr<DeviceContext> BlitDc(HDC dc) { return LookupGdi<DeviceContext>(dc); }
 
 // A logical rectangle given by corner and size, in surface pixels; the
 // width and height keep their signs (mirroring).
@@ -40,7 +40,7 @@ std::vector<std::uint32_t> Decode(const DibView& v) {
 }  // namespace
 
 BOOL PatBlt(HDC dcHandle, int x, int y, int w, int h, DWORD rop) {
-  auto dc = Dc(dcHandle);
+  auto dc = BlitDc(dcHandle);
   if (!dc) return FALSE;
   const unsigned index = RopIndex(rop);
   if (RopUsesSource(index)) {
@@ -53,11 +53,11 @@ BOOL PatBlt(HDC dcHandle, int x, int y, int w, int h, DWORD rop) {
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, DWORD rop) {
-  auto d = Dc(dest);
+  auto d = BlitDc(dest);
   if (!d) return FALSE;
   const unsigned index = RopIndex(rop);
   if (!RopUsesSource(index)) return PatBlt(dest, x, y, w, h, rop);
-  auto s = Dc(src);
+  auto s = BlitDc(src);
   if (!s) return FALSE;
   const Area da = SurfaceArea(*d, x, y, w, h), sa = SurfaceArea(*s, xs, ys, ws, hs);
   DeviceContext::Paint dp(*d, true);
@@ -72,7 +72,7 @@ BOOL BitBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, DWORD
 }
 
 BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, UINT key) {
-  auto d = Dc(dest), s = Dc(src);
+  auto d = BlitDc(dest), s = BlitDc(src);
   if (!d || !s) return FALSE;
   if (w < 0 || h < 0 || ws < 0 || hs < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -86,7 +86,7 @@ BOOL TransparentBlt(HDC dest, int x, int y, int w, int h, HDC src, int xs, int y
 }
 
 BOOL AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, int ws, int hs, BLENDFUNCTION blend) {
-  auto d = Dc(dest), s = Dc(src);
+  auto d = BlitDc(dest), s = BlitDc(src);
   if (!d || !s) return FALSE;
   if (blend.BlendOp != AC_SRC_OVER || w < 0 || h < 0 || ws < 0 || hs < 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -102,7 +102,7 @@ BOOL AlphaBlend(HDC dest, int x, int y, int w, int h, HDC src, int xs, int ys, i
 
 int StretchDIBits(HDC dcHandle, int x, int y, int w, int h, int xs, int ys, int ws, int hs, const void* bits,
                   const BITMAPINFO* info, UINT usage, DWORD rop) {
-  auto dc = Dc(dcHandle);
+  auto dc = BlitDc(dcHandle);
   if (!dc) return 0;
   DibView v;
   if (!bits || usage != DIB_RGB_COLORS || !MakeDibView(info, bits, &v)) return 0;
@@ -125,7 +125,7 @@ int StretchDIBits(HDC dcHandle, int x, int y, int w, int h, int xs, int ys, int 
 
 int SetDIBitsToDevice(HDC dcHandle, int x, int y, DWORD w, DWORD h, int xs, int ys, UINT startScan, UINT lines,
                       const void* bits, const BITMAPINFO* info, UINT usage) {
-  auto dc = Dc(dcHandle);
+  auto dc = BlitDc(dcHandle);
   if (!dc) return 0;
   DibView v;
   if (!bits || usage != DIB_RGB_COLORS || !MakeDibView(info, bits, &v)) return 0;

@@ -9,7 +9,7 @@ using namespace dvr;
 
 namespace {
 
-std::shared_ptr<DeviceContext> Dc(HDC dc) { return LookupGdi<DeviceContext>(dc); }
+std::shared_ptr<DeviceContext> FillDc(HDC dc) { return LookupGdi<DeviceContext>(dc); }
 
 RECT SurfaceRect(const DeviceContext& dc, const RECT& r) {
   RECT d = dc.ToDevice(r);
@@ -29,7 +29,7 @@ HBRUSH ResolveBrush(HBRUSH brush) {
 
 // Runs a pattern operation with `brush` standing in for the DC's brush.
 BOOL WithBrush(HDC dcHandle, const RECT* rect, HBRUSH brush, unsigned rop, bool frame) {
-  auto dc = Dc(dcHandle);
+  auto dc = FillDc(dcHandle);
   if (!dc || !rect) return FALSE;
   brush = ResolveBrush(brush);
   if (brush && !LookupGdi<BrushObject>(brush)) return FALSE;
@@ -70,7 +70,7 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
 BOOL InvertRect(HDC dc, const RECT* rect) { return WithBrush(dc, rect, nullptr, 0x55, false); }
 
 COLORREF SetPixel(HDC dcHandle, int x, int y, COLORREF color) {
-  auto dc = Dc(dcHandle);
+  auto dc = FillDc(dcHandle);
   if (!dc) return CLR_INVALID;
   const POINT p = dc->ToDevice(x, y);
   const int sx = p.x + dc->Origin().x, sy = p.y + dc->Origin().y;
@@ -81,7 +81,7 @@ COLORREF SetPixel(HDC dcHandle, int x, int y, COLORREF color) {
 }
 
 COLORREF GetPixel(HDC dcHandle, int x, int y) {
-  auto dc = Dc(dcHandle);
+  auto dc = FillDc(dcHandle);
   if (!dc) return CLR_INVALID;
   const POINT p = dc->ToDevice(x, y);
   const int sx = p.x + dc->Origin().x, sy = p.y + dc->Origin().y;

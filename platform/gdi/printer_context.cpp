@@ -17,7 +17,7 @@ cairo_surface_t* NewPage() {
   return cairo_image_surface_create(CAIRO_FORMAT_RGB24, PrinterContext::kPageWidth, PrinterContext::kPageHeight);
 }
 
-int Fail(DWORD error) {
+int FailPrint(DWORD error) {
   SetLastError(error);
   return SP_ERROR;
 }
@@ -45,14 +45,14 @@ PrinterContext::PrinterContext(std::filesystem::path output)
 PrinterContext::~PrinterContext() { CloseDocument(false); }
 
 int PrinterContext::StartDoc(const char* output) {
-  if (pdf_) return Fail(ERROR_INVALID_PARAMETER);
+  if (pdf_) return FailPrint(ERROR_INVALID_PARAMETER);
   std::filesystem::path path = output_;
-  if (output && *output && !PrinterOutputPath(output, &path)) return Fail(ERROR_PATH_NOT_FOUND);
+  if (output && *output && !PrinterOutputPath(output, &path)) return FailPrint(ERROR_PATH_NOT_FOUND);
   const double points = 72.0 / kDpi;
   cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), kPageWidth * points, kPageHeight * points);
   if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(pdf);
-    return Fail(ERROR_PATH_NOT_FOUND);
+    return FailPrint(ERROR_PATH_NOT_FOUND);
   }
   pdf_ = pdf;
   document_ = path;
@@ -62,7 +62,7 @@ int PrinterContext::StartDoc(const char* output) {
 }
 
 int PrinterContext::StartPage() {
-  if (!pdf_ || pageOpen_) return Fail(ERROR_INVALID_PARAMETER);
+  if (!pdf_ || pageOpen_) return FailPrint(ERROR_INVALID_PARAMETER);
   ClearPage();
   page_.clear();
   pageOpen_ = true;
@@ -70,7 +70,7 @@ int PrinterContext::StartPage() {
 }
 
 int PrinterContext::EndPage() {
-  if (!pdf_ || !pageOpen_) return Fail(ERROR_INVALID_PARAMETER);
+  if (!pdf_ || !pageOpen_) return FailPrint(ERROR_INVALID_PARAMETER);
   Paint paint(*this, false);  // flushes what was drawn
   cairo_t* cr = cairo_create(pdf_);
   const double points = 72.0 / kDpi;
@@ -86,14 +86,14 @@ int PrinterContext::EndPage() {
 }
 
 int PrinterContext::EndDoc() {
-  if (!pdf_) return Fail(ERROR_INVALID_PARAMETER);
+  if (!pdf_) return FailPrint(ERROR_INVALID_PARAMETER);
   if (pageOpen_) EndPage();
   CloseDocument(true);
   return 1;
 }
 
 int PrinterContext::AbortDoc() {
-  if (!pdf_) return Fail(ERROR_INVALID_PARAMETER);
+  if (!pdf_) return FailPrint(ERROR_INVALID_PARAMETER);
   CloseDocument(false);
   return 1;
 }

@@ -8,7 +8,7 @@
 namespace dvr {
 namespace {
 
-void SetColor(cairo_t* cr, COLORREF c) {
+void SetSourceColor(cairo_t* cr, COLORREF c) {
   cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
@@ -30,12 +30,12 @@ void RenderTextLine(DeviceContext& dc, DeviceContext::Paint& paint, const FontOb
   const ShapedLine* line = text.empty() ? nullptr : &font.Shaped(text);
   const int width = line ? line->width : 0;
   if (dc.state.bkMode == OPAQUE && width > 0) {
-    SetColor(cr, dc.state.bkColor);
+    SetSourceColor(cr, dc.state.bkColor);
     cairo_rectangle(cr, 0, 0, width, font.Height());
     cairo_fill(cr);
   }
   if (line) {
-    SetColor(cr, dc.state.textColor);
+    SetSourceColor(cr, dc.state.textColor);
     if (line->plain) {
       // What pango would do with the layout, without walking it again.
       cairo_translate(cr, 0, font.Ascent() - line->baseline);
@@ -51,7 +51,7 @@ void RenderTextLine(DeviceContext& dc, DeviceContext::Paint& paint, const FontOb
   }
   if (underlineTo > underlineFrom) {
     const int x0 = font.WidthOfPrefix(text, underlineFrom), x1 = font.WidthOfPrefix(text, underlineTo);
-    SetColor(cr, dc.state.textColor);
+    SetSourceColor(cr, dc.state.textColor);
     cairo_rectangle(cr, x0, font.Ascent() + 1, x1 - x0, 1);
     cairo_fill(cr);
   }

@@ -7,10 +7,10 @@ IMPLEMENT_DYNAMIC(CClientDC, CDC)
 IMPLEMENT_DYNAMIC(CWindowDC, CDC)
 
 namespace {
-HWND HwndOf(CWnd* pWnd) { return pWnd ? pWnd->m_hWnd : HWND(); }
+HWND HwndOfWnd(CWnd* pWnd) { return pWnd ? pWnd->m_hWnd : HWND(); }
 }  // namespace
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(HwndOf(pWnd)) {
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(HwndOfWnd(pWnd)) {
   HDC dc = ::BeginPaint(m_hWnd, &m_ps);
   if (dc && !Attach(dc)) ::EndPaint(m_hWnd, &m_ps);
 }
@@ -20,7 +20,7 @@ CPaintDC::~CPaintDC() {
   if (Detach()) ::EndPaint(m_hWnd, &m_ps);
 }
 
-CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(HwndOf(pWnd)) {
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(HwndOfWnd(pWnd)) {
   HDC dc = ::GetDC(m_hWnd);
   if (dc && !Attach(dc)) ::ReleaseDC(m_hWnd, dc);
 }
@@ -29,7 +29,7 @@ CClientDC::~CClientDC() {
   if (m_hDC) ::ReleaseDC(m_hWnd, Detach());
 }
 
-CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(HwndOf(pWnd)) {
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(HwndOfWnd(pWnd)) {
   HDC dc = ::GetWindowDC(m_hWnd);
   if (dc && !Attach(dc)) ::ReleaseDC(m_hWnd, dc);
 }

@@ -48,7 +48,7 @@ Registry& State() {
   return *registry;
 }
 
-int Fd(SOCKET s) { return s > static_cast<SOCKET>(INT_MAX) ? -1 : static_cast<int>(s); }
+int SelectFd(SOCKET s) { return s > static_cast<SOCKET>(INT_MAX) ? -1 : static_cast<int>(s); }
 
 void Post(SOCKET s, Registration& r, long event, int error) {
   r.armed &= ~event;
@@ -59,7 +59,7 @@ void Post(SOCKET s, Registration& r, long event, int error) {
 short Interest(SOCKET s, Registration& r) {
   long want = r.armed & r.events;
   if (!want) return 0;
-  int fd = Fd(s);
+  int fd = SelectFd(s);
   if (r.datagram) return (want & FD_READ) ? POLLIN : (want & FD_WRITE) ? POLLOUT : 0;
   if (dvr::net::HostIsListening(fd)) return (want & FD_ACCEPT) ? POLLIN : 0;
   if (!r.wasConnected) {
@@ -78,7 +78,7 @@ short Interest(SOCKET s, Registration& r) {
 }
 
 void Evaluate(SOCKET s, Registration& r, short revents) {
-  int fd = Fd(s);
+  int fd = SelectFd(s);
   long want = r.armed & r.events;
   if (r.datagram) {
     if ((revents & POLLIN) && (want & FD_READ)) Post(s, r, FD_READ, 0);
@@ -126,7 +126,7 @@ void Watch(std::shared_ptr<bool> stop) {
       for (auto& [s, r] : registry.sockets) {
         short interest = Interest(s, r);
         if (!interest) continue;
-        polled.push_back(pollfd{Fd(s), interest, 0});
+        polled.push_back(pollfd{SelectFd(s), interest, 0});
         sockets.emplace_back(s, r.id);
       }
     }
@@ -170,7 +170,7 @@ void Unregister(SOCKET s) {
 }  // namespace
 
 int WSAAsyncSelect(SOCKET s, HWND hwnd, UINT message, long events) {
-  int fd = Fd(s);
+  int fd = SelectFd(s);
   int type = 0;
   if (fd < 0 || dvr::net::HostGetIntOption(fd, dvr::net::Option::kType, &type) < 0) return dvr::net::Fail(WSAENOTSOCK);
   if ((events & ~FD_ALL_EVENTS) || (events && !hwnd)) return dvr::net::Fail(WSAEINVAL);

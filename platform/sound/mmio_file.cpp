@@ -25,7 +25,7 @@ struct RiffFile {
 constexpr FOURCC kRiff = mmioFOURCC('R', 'I', 'F', 'F');
 constexpr FOURCC kList = mmioFOURCC('L', 'I', 'S', 'T');
 
-std::mutex g_lock;
+std::mutex g_mmioLock;
 std::map<UINT_PTR, RiffFile> g_files;
 UINT_PTR g_next = 0x9000;
 
@@ -59,7 +59,7 @@ LONG ReadAt(RiffFile* f, DWORD at, void* data, DWORD length) {
 }
 
 HMMIO Keep(RiffFile file) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_mmioLock);
   UINT_PTR id = ++g_next;
   g_files[id] = file;
   return reinterpret_cast<HMMIO>(id);
@@ -101,7 +101,7 @@ HMMIO mmioOpen(LPSTR path, LPMMIOINFO, DWORD flags) {
 }
 
 MMRESULT mmioDescend(HMMIO h, LPMMCKINFO ck, const MMCKINFO* parent, UINT flags) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_mmioLock);
   RiffFile* f = Find(h);
   if (!f) return MMSYSERR_INVALHANDLE;
   if (!ck || !f->reading) return MMSYSERR_INVALPARAM;
@@ -141,7 +141,7 @@ MMRESULT mmioDescend(HMMIO h, LPMMCKINFO ck, const MMCKINFO* parent, UINT flags)
 }
 
 LONG mmioRead(HMMIO h, HPSTR data, LONG length) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_mmioLock);
   RiffFile* f = Find(h);
   if (!f || !f->reading || length < 0 || (!data && length > 0)) return -1;
   const LONG read = ReadAt(f, f->position, data, static_cast<DWORD>(length));
@@ -150,7 +150,7 @@ LONG mmioRead(HMMIO h, HPSTR data, LONG length) {
 }
 
 MMRESULT mmioCreateChunk(HMMIO h, LPMMCKINFO ck, UINT flags) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_mmioLock);
   RiffFile* f = Find(h);
   if (!f) return MMSYSERR_INVALHANDLE;
   if (!ck) return MMSYSERR_INVALPARAM;
@@ -171,7 +171,7 @@ MMRESULT mmioCreateChunk(HMMIO h, LPMMCKINFO ck, UINT flags) {
 }
 
 LONG mmioWrite(HMMIO h, const char* data, LONG length) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_mmioLock);
   RiffFile* f = Find(h);
   if (!f || f->reading || length < 0 || (!data && length > 0)) return -1;
   if (length == 0) return 0;
@@ -181,7 +181,7 @@ LONG mmioWrite(HMMIO h, const char* data, LONG length) {
 }
 
 MMRESULT mmioAscend(HMMIO h, LPMMCKINFO ck, UINT) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_mmioLock);
   RiffFile* f = Find(h);
   if (!f) return MMSYSERR_INVALHANDLE;
   if (f->reading) {
@@ -205,7 +205,7 @@ MMRESULT mmioAscend(HMMIO h, LPMMCKINFO ck, UINT) {
 }
 
 MMRESULT mmioClose(HMMIO h, UINT) {
-  std::lock_guard lock(g_lock);
+  std::lock_guard lock(g_mmioLock);
   auto it = g_files.find(reinterpret_cast<UINT_PTR>(h));
   if (it == g_files.end()) return MMSYSERR_INVALHANDLE;
   BOOL ok = CloseHandle(it->second.file);

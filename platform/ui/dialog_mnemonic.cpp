@@ -48,7 +48,7 @@ HWND FindMnemonic(HWND dialog, char letter) {
   return HWND();
 }
 
-void Focus(HWND dialog, HWND target) {
+void FocusMnemonicTarget(HWND dialog, HWND target) {
   SendMessage(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(target.value), TRUE);
 }
 
@@ -62,14 +62,14 @@ bool HandleMnemonic(HWND dialog, char typed) {
   const UINT code = static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, 0));
   if (code & DLGC_STATIC) {
     // A label or group box hands its letter to the control after it.
-    if (HWND next = GetNextDlgTabItem(dialog, control, FALSE)) Focus(dialog, next);
+    if (HWND next = GetNextDlgTabItem(dialog, control, FALSE)) FocusMnemonicTarget(dialog, next);
   } else if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED), static_cast<LPARAM>(control.value));
   } else if (code & DLGC_BUTTON) {
-    Focus(dialog, control);
+    FocusMnemonicTarget(dialog, control);
     SendMessage(control, BM_CLICK, 0, 0);
   } else {
-    Focus(dialog, control);
+    FocusMnemonicTarget(dialog, control);
   }
   return true;
 }

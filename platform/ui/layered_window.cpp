@@ -23,13 +23,13 @@ struct Opacity {
   DWORD flags = 0;
 };
 
-struct Table {
+struct LayeredTable {
   std::mutex mutex;
   std::map<HWND, Opacity> windows;
 };
 
-Table& TheTable() {
-  static Table* table = new Table;
+LayeredTable& TheLayeredTable() {
+  static LayeredTable* table = new LayeredTable;
   return *table;
 }
 
@@ -54,7 +54,7 @@ void SetLayeredStyle(HWND hwnd, bool on) {
 }
 
 void StoreOpacity(HWND hwnd, BYTE alpha) {
-  Table& table = TheTable();
+  LayeredTable& table = TheLayeredTable();
   std::lock_guard lock(table.mutex);
   // Handles are never reused, so entries of dead windows are only dropped
   // to keep the table small.
@@ -72,7 +72,7 @@ struct Saved {
 Saved SaveLayering(HWND hwnd) {
   Saved saved;
   saved.layered = IsLayered(hwnd);
-  Table& table = TheTable();
+  LayeredTable& table = TheLayeredTable();
   std::lock_guard lock(table.mutex);
   auto it = table.windows.find(hwnd);
   if (it != table.windows.end()) {
@@ -84,7 +84,7 @@ Saved SaveLayering(HWND hwnd) {
 
 void RestoreLayering(HWND hwnd, const Saved& saved) {
   {
-    Table& table = TheTable();
+    LayeredTable& table = TheLayeredTable();
     std::lock_guard lock(table.mutex);
     if (saved.hadOpacity) {
       table.windows[hwnd] = saved.opacity;
@@ -119,7 +119,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF /*colorKey*/, BYTE alpha, DW
 BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* colorKey, BYTE* alpha, DWORD* flags) {
   if (DWORD error = CheckOwnWindow(hwnd)) return Fail(error);
   if (!IsLayered(hwnd)) return Fail(ERROR_INVALID_PARAMETER);
-  Table& table = TheTable();
+  LayeredTable& table = TheLayeredTable();
   std::lock_guard lock(table.mutex);
   auto it = table.windows.find(hwnd);
   if (it == table.windows.end()) return Fail(ERROR_INVALID_PARAMETER);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 400;
-constexpr UINT kRepeatMs = 100;
+constexpr UINT kUpDownRepeatMs = 100;
 
 struct UpDownState : ControlState {
   int lower = 100;  // the Windows default range runs from 100 down to 0
@@ -69,7 +69,7 @@ LRESULT SetPos(UpDownState& s, int pos) {
 }
 
 // One step of an arrow: +1 toward `upper`, -1 away from it.
-void Step(HWND hwnd, int arrow) {
+void StepValue(HWND hwnd, int arrow) {
   auto* s = StateOf<UpDownState>(hwnd);
   if (!s) return;
   ReadBuddy(*s);
@@ -118,7 +118,7 @@ LRESULT CALLBACK BuddyProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   }
   if (message == WM_KEYDOWN && (wParam == VK_UP || wParam == VK_DOWN) && IsWindow(hook.updown) &&
       (StyleOf(hook.updown) & UDS_ARROWKEYS)) {
-    Step(hook.updown, wParam == VK_UP ? 1 : -1);
+    StepValue(hook.updown, wParam == VK_UP ? 1 : -1);
     return 0;
   }
   if (message == WM_KEYUP && (wParam == VK_UP || wParam == VK_DOWN) && IsWindow(hook.updown) &&
@@ -266,7 +266,7 @@ void Press(UpDownState& s, LPARAM lParam) {
   SetCapture(hwnd);
   Redraw(hwnd, false);
   SetTimer(hwnd, kRepeatTimer, kFirstRepeatMs, nullptr);
-  Step(hwnd, s.held);
+  StepValue(hwnd, s.held);
 }
 
 void Release(HWND hwnd) {
@@ -327,12 +327,12 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_TIMER:
       if (wParam == kRepeatTimer && s->held) {
-        SetTimer(hwnd, kRepeatTimer, kRepeatMs, nullptr);
-        if (s->overHeld) Step(hwnd, s->held);
+        SetTimer(hwnd, kRepeatTimer, kUpDownRepeatMs, nullptr);
+        if (s->overHeld) StepValue(hwnd, s->held);
       }
       return 0;
     case WM_KEYDOWN:
-      if (wParam == VK_UP || wParam == VK_DOWN) Step(hwnd, wParam == VK_UP ? 1 : -1);
+      if (wParam == VK_UP || wParam == VK_DOWN) StepValue(hwnd, wParam == VK_UP ? 1 : -1);
       return 0;
     case WM_KEYUP:
       if (wParam == VK_UP || wParam == VK_DOWN) EndScroll(hwnd);

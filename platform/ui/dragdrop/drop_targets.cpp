@@ -9,13 +9,13 @@
 namespace dvr::dnd {
 namespace {
 
-struct Table {
+struct TargetTable {
   std::mutex lock;
   std::map<std::uint32_t, Target*> targets;
 };
 
-Table& T() {
-  static auto* table = new Table;
+TargetTable& T() {
+  static auto* table = new TargetTable;
   return *table;
 }
 
@@ -28,7 +28,7 @@ BOOL RegisterTarget(HWND window, Target* target) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  Table& t = T();
+  TargetTable& t = T();
   std::lock_guard guard(t.lock);
   // Windows destroyed without a revoke leave entries behind; they go here.
   std::erase_if(t.targets, [](const auto& entry) { return !IsWindow(HWND(entry.first)); });
@@ -40,7 +40,7 @@ BOOL RegisterTarget(HWND window, Target* target) {
 }
 
 BOOL RevokeTarget(HWND window) {
-  Table& t = T();
+  TargetTable& t = T();
   std::lock_guard guard(t.lock);
   if (t.targets.erase(Key(window)) == 0) {
     SetLastError(ERROR_NOT_FOUND);
@@ -50,7 +50,7 @@ BOOL RevokeTarget(HWND window) {
 }
 
 Target* TargetFor(HWND window, HWND* registered) {
-  Table& t = T();
+  TargetTable& t = T();
   *registered = HWND();
   for (HWND at = window; at && IsWindow(at); at = GetParent(at)) {
     std::lock_guard guard(t.lock);
