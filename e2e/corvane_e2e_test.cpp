@@ -162,11 +162,7 @@ bool Same(const Picture& a, const Picture& b) { return !a.Empty() && a.width == 
 Picture Around(const Picture& page, Point p) { return page.Crop(p.x - 20, p.y - 12, 40, 24); }
 bool Changed(const Picture& a, const Picture& b, Point p) { return Differing(Around(a, p), Around(b, p)) > 8; }
 
-// Off: with SDL's dropped focus click mended it still failed 7 of 20 runs
-// beside end-to-end runs of the viewer under heavy load (a page that did
-// not open, a check box click that changed nothing, while the program sat
-// idle waiting for input); passed 15 of 15 without that company.
-TEST_F(CorvaneOnScreen, DISABLED_AValueChangedAndOkIsKeptAndCloseKeepsNothing) {
+TEST_F(CorvaneOnScreen, AValueChangedAndOkIsKeptAndCloseKeepsNothing) {
   ASSERT_NO_FATAL_FAILURE(StartLocal());
   const fs::path settings = RootFile("windows/Tobrin.dat");
   struct Case {

@@ -248,8 +248,8 @@ TEST(LiveScript, NoSimulatorOutlivesTheRun) {
 }
 
 TEST(LiveScript, UnderAnXDisplayTheWindowOpensWithLiveTiles) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is missing: no windowed run";
-  ScriptRun run = StartScript({"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"},
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is missing: no windowed run";
+  ScriptRun run = StartScript({DVR_SOURCE_DIR "/scripts/xvfb_exec"},
                         {"DVR_DISPLAY=sdl", "DVR_RUN_SECONDS=6"});
   ASSERT_EQ(WaitScript(run, 120), 0) << ReadFile(run.errors);
   const fs::path picture = MainWindowPicture(run.snapshots);

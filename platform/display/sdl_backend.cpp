@@ -220,9 +220,20 @@ class SdlBackend : public Backend {
     // connection closes, so the video part starts afresh after it.
     if (ok) {
       gpu_ = HasGraphicsProcessor();
+      // The second start keeps the driver of the first. Right after the
+      // probe's connection closes, the X server can refuse the next one for
+      // a moment on a busy machine; SDL then fell through to its offscreen
+      // driver, which shows nothing, and the program ran with no window on
+      // the screen and no word of it. A few short retries ride that out.
+      const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, gpu_ ? "1" : "0");
       ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+      for (int retry = 0; !ok && retry < 20; ++retry) {
+        SDL_Delay(100);
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+      }
     }
     if (!ok) std::fprintf(stderr, "SDL display cannot start (%s); running headless\n", SDL_GetError());
     // SDL has just put in its own X error handler, which ends the process.

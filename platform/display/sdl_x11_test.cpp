@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "platform/base/clock.h"
 #include "platform/display/display.h"
@@ -23,10 +24,7 @@ namespace {
 // program runs on; before, Xlib's default handler ended the process with
 // exit code 1 and every window open. Errors arrive whichever X connection
 // of the process made the request: one of the test's own stands for SDL's.
-// Off: about one run in ten the first error still reaches Xlib's default
-// handler, alone as well as after the other cases, so the handler is not
-// yet in place at every moment; to be found before it runs in CI.
-TEST(SdlDisplay, DISABLED_AnXErrorForAWindowAlreadyGoneLeavesTheProgramRunning) {
+TEST(SdlDisplay, AnXErrorForAWindowAlreadyGoneLeavesTheProgramRunning) {
   if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
   Display* x = XOpenDisplay(nullptr);
   ASSERT_NE(x, nullptr);
@@ -110,7 +108,9 @@ TEST(SdlDisplay, TheClickThatFocusesAWindowReachesIt) {
   HWND w = CreateWindowEx(0, "SdlFocusClick", "focus-click", WS_POPUP | WS_VISIBLE, 200, 10, 60, 40, HWND(), nullptr,
                           nullptr, nullptr);
   ASSERT_TRUE(w);
-  Display* x = XOpenDisplay(nullptr);
+  // Closed on every way out, a failed assertion's too.
+  const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* x = connection.get();
   ASSERT_NE(x, nullptr);
   ::Window shown = 0;
   ASSERT_TRUE(PumpUntil([&] { return (shown = ShownAs(x, "focus-click")) != 0; }));
@@ -152,7 +152,6 @@ TEST(SdlDisplay, TheClickThatFocusesAWindowReachesIt) {
   EXPECT_TRUE(PumpUntil([] { return g_clicked.x >= 0; }));
   EXPECT_EQ(g_clicked.x, 11);
   EXPECT_EQ(g_clicked.y, 13);
-  XCloseDisplay(x);
   DestroyWindow(w);
 }
 

@@ -27,9 +27,9 @@ if(TARGET platform_views_test)
 endif()
 if(DVR_BUILD_TESTS AND TARGET platform_views_test)
   # The menu's pop-up on the SDL back end under a virtual X server; skipped
-  # where xvfb-run is missing.
+  # where Xvfb is missing.
   add_test(NAME platform_views_sdl_smoke
-    COMMAND sh -c "command -v xvfb-run >/dev/null 2>&1 || exit 77; exec xvfb-run -a env DVR_DISPLAY=sdl \"$0\" --gtest_filter='SdlMenu.*'"
-            $<TARGET_FILE:platform_views_test>)
+    COMMAND "${PROJECT_SOURCE_DIR}/scripts/xvfb_exec" env DVR_DISPLAY=sdl
+            $<TARGET_FILE:platform_views_test> "--gtest_filter=SdlMenu.*")
   set_tests_properties(platform_views_sdl_smoke PROPERTIES SKIP_RETURN_CODE 77 LABELS platform TIMEOUT 120)
 endif()
