@@ -16,6 +16,7 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/pos_edit.h"
 
 using corvane::controls::SkinKind;
 
@@ -151,16 +152,13 @@ CWnd* BuildTab(SkinSequence& skin, const ControlSpec& c, CWnd* parent) {
 }
 
 CWnd* BuildEdit(SkinSequence& skin, const ControlSpec& c, CWnd* parent) {
-  if (!skin.Defines(c.id)) return nullptr;
-  auto edit = std::make_unique<CSkinEdit>();
-  if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | c.style, skin.Rect(c.id), parent, c.id, 0)) return nullptr;
-  LOGFONT font{};
-  if (skin.SkinFont(c.id, &font)) {
-    edit->SetFontIndirect(&font, TRUE);
-  } else if (CFont* parentFont = SkinSequence::ParentFont(parent)) {
-    edit->SetFont(parentFont, TRUE);
+  CSkinEdit* edit = nullptr;
+  FillPosEdit(skin, edit, c.id, c.style, parent);
+  if (edit && !edit->GetSafeHwnd()) {
+    delete edit;
+    return nullptr;
   }
-  return edit.release();
+  return edit;
 }
 
 CWnd* BuildFrame(SkinSequence& skin, const ControlSpec& c, CWnd* parent) {

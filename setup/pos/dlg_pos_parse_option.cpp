@@ -18,6 +18,7 @@
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/pos_edit.h"
 
 using corvane::controls::SkinKind;
 
@@ -35,15 +36,7 @@ corvane::controls::SkinSource& Skin() { return EngineSkin(kSkinSet); }
 
 void MakeEdit(CSkinEdit*& slot, UINT id, DWORD style, CWnd* parent) {
   SkinSequence skin(Skin());
-  corvane::controls::FillSkinSlot(skin, slot, id, [&](CSkinEdit& edit) {
-    if (!edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, skin.Rect(id), parent, id, 0)) return;
-    LOGFONT font{};
-    if (skin.SkinFont(id, &font)) {
-      edit.SetFontIndirect(&font, TRUE);
-    } else if (CFont* parentFont = SkinSequence::ParentFont(parent)) {
-      edit.SetFont(parentFont, TRUE);
-    }
-  });
+  FillPosEdit(skin, slot, id, style, parent);
 }
 
 int Ticked(CSkinButton* box) {
