@@ -86,7 +86,7 @@ BEGIN_MESSAGE_MAP(CDlgCamera, CDlgPage)
   ON_BN_CLICKED(camera_ids::kPtzSettings, &CDlgCamera::OnPtzSettings)
 END_MESSAGE_MAP()
 
-CDlgCamera::CDlgCamera() = default;
+CDlgCamera::CDlgCamera() { m_Controls.Own(m_CameraButtons, camera_ids::kFirstCameraButton); }
 
 CDlgCamera::~CDlgCamera() {
   DestroyControls();
@@ -97,16 +97,8 @@ CDlgCamera::~CDlgCamera() {
   delete m_pDetector;
 }
 
-CWnd* CDlgCamera::GetControl(UINT id) const {
-  const auto& table = ControlTable();
-  for (size_t i = 0; i < table.size() && i < m_Controls.size(); ++i) {
-    if (table[i].id == id) return m_Controls[i];
-  }
-  return nullptr;
-}
-
 CWnd* CDlgCamera::GetCameraButton(int index) const {
-  return index >= 0 && index < kMaxCameras ? m_CameraButtons[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < kMaxCameras ? m_CameraButtons[index] : nullptr;
 }
 
 CPreviewWnd* CDlgCamera::GetPreview() const { return static_cast<CPreviewWnd*>(GetControl(camera_ids::kPreview)); }
@@ -186,7 +178,7 @@ void CDlgCamera::CheckImageRadios() {
     }
   }
   for (int i = 0; i < kMaxCameras; ++i) {
-    if (auto* b = static_cast<CButton*>(m_CameraButtons[static_cast<size_t>(i)])) {
+    if (auto* b = static_cast<CButton*>(m_CameraButtons[i])) {
       b->SetCheck(i == m_nCamera ? BST_CHECKED : BST_UNCHECKED);
     }
   }

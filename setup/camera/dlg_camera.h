@@ -4,7 +4,7 @@
 // which the motion and mask areas are drawn. The settings are the records
 // of the page's own settings holder, edited in place.
 //
-// Built here: the frame, the control table, camera selection, the view
+// Built here: the frame, the control table (data the page kit builds), camera selection, the view
 // change, the take-back of the preview's areas, the enabling by camera
 // type and program mode, and the change log. The value handlers, copy to
 // all, Apply and OK, and the preview back ends (capture board, IP camera,
@@ -34,20 +34,10 @@ class CMotionDetector;
 class CPloverinDll;
 class ZOziROR;
 class CPreviewWnd;
+class CSkinButton;
 
 class CDlgCamera : public CDlgPage {
  public:
-  // Control kinds of the table.
-  enum class Kind {
-    kImageRadio, kImageButton, kButton, kCheck, kRadio, kCombo, kEdit, kSlider, kSchedule, kPanel, kStatic,
-    kCentredStatic, kPreview,
-  };
-  struct Control {
-    UINT id;
-    Kind kind;
-    UINT textId;  // 0: none
-  };
-
   CDlgCamera();
   ~CDlgCamera() override;
 
@@ -203,13 +193,10 @@ class CDlgCamera : public CDlgPage {
   int GetView() const { return m_nView; }
   int GetCameraCount() const { return m_nCameraCount; }
   BOOL IsVisited(int index) const { return index >= 0 && index < 32 && m_bVisited[index]; }
-  CWnd* GetControl(UINT id) const;
   CWnd* GetCameraButton(int index) const;
   CPreviewWnd* GetPreview() const;
   CAMERAREC* GetCameras() const { return m_pCameras; }
   BOOL HasIpCameraLibrary() const { return m_bIpLibrary; }
-
-  static const std::vector<Control>& ControlTable();
 
   // The camera list panel (button 5137): opened once while it has no
   // window; the page's controls that save or leave it (views 2 and 3,
@@ -250,7 +237,8 @@ class CDlgCamera : public CDlgPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  int BuildControl(const Control& c, CWnd*& slot);
+  // The controls of the page's own kinds (a kHook row of its table).
+  CWnd* BuildOwnControl(const corvane::controls::ControlSpec& row);
   // The preview's start and stop around the page's life and its views.
   void PreviewInit();
   void PreviewClose();
@@ -362,8 +350,7 @@ class CDlgCamera : public CDlgPage {
   BOOL m_bFilling = FALSE;  // the fills set controls; their handlers wait
   BOOL m_bHybridUse = FALSE;
   int m_nWebcamAllowCount = 16;
-  std::vector<CWnd*> m_Controls;  // one slot per ControlTable() entry
-  std::array<CWnd*, 32> m_CameraButtons{};
+  CSkinButton* m_CameraButtons[32] = {};
   CMotionDetector* m_pDetector = nullptr;
   CSirrahnDll m_Discovery{};
   BOOL m_bDiscoveryLoaded = FALSE;

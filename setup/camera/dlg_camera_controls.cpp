@@ -25,7 +25,6 @@
 using corvane::controls::EngineSkin;
 using corvane::controls::FillSkinSlot;
 using corvane::controls::SkinSequence;
-using Kind = CDlgCamera::Kind;
 
 namespace {
 
@@ -46,176 +45,119 @@ int CreateImageRadio(SkinSequence& sequence, CSkinButton*& slot, UINT id, int gr
   });
 }
 
-// Image kinds of the skin's control kinds.
-constexpr int kCheckImages = 1;
-constexpr int kRadioImages = 2;
-constexpr int kComboImages = 6;
+using Type = corvane::controls::ControlType;
+using corvane::controls::ControlSpec;
+using corvane::controls::SkinKind;
 
-void AddRange(std::vector<CDlgCamera::Control>& t, UINT first, UINT last, Kind kind, UINT text = 0) {
-  for (UINT id = first; id <= last; ++id) t.push_back({id, kind, text});
-}
+constexpr int kMaxCameraButtons = 32;
 
-std::vector<CDlgCamera::Control> MakeTable() {
-  std::vector<CDlgCamera::Control> t;
-  AddRange(t, 5001, 5003, Kind::kImageRadio);
-  t.push_back({5004, Kind::kImageButton, 0});
-  t.push_back({5137, Kind::kImageButton, 0});
-  t.push_back({5058, Kind::kButton, 433});
-  t.push_back({5095, Kind::kButton, 433});
-  t.push_back({5132, Kind::kButton, 433});
-  t.push_back({5143, Kind::kButton, 481});
-  t.push_back({5149, Kind::kButton, 481});
-  t.push_back({5107, Kind::kCheck, 489});
-  t.push_back({5108, Kind::kButton, 490});
-  t.push_back({5109, Kind::kButton, 139});
-  t.push_back({5111, Kind::kButton, 433});
-  t.push_back({5112, Kind::kCheck, 140});
-  t.push_back({5113, Kind::kButton, 147});
-  t.push_back({5147, Kind::kButton, 139});
-  AddRange(t, 1202, 1204, Kind::kImageButton);
-  t.push_back({5037, Kind::kCheck, 80});
-  t.push_back({5054, Kind::kCheck, 104});
-  t.push_back({5055, Kind::kCheck, 484});
-  t.push_back({5056, Kind::kCheck, 331});
-  t.push_back({5057, Kind::kCheck, 411});
-  t.push_back({5134, Kind::kCheck, 702});
-  t.push_back({5174, Kind::kCheck, 893});
-  t.push_back({5096, Kind::kCheck, 587});
-  t.push_back({5097, Kind::kCheck, 83});
-  t.push_back({5098, Kind::kCheck, 135});
-  t.push_back({5145, Kind::kCheck, 815});
-  t.push_back({5146, Kind::kCheck, 489});
-  t.push_back({5071, Kind::kRadio, 107});
-  t.push_back({5072, Kind::kRadio, 108});
-  t.push_back({5073, Kind::kRadio, 851});
-  t.push_back({5074, Kind::kRadio, 486});
-  for (UINT i = 0; i < 6; ++i) t.push_back({5081 + i, Kind::kRadio, 120 + i});
-  t.push_back({5087, Kind::kRadio, 126});
-  t.push_back({5088, Kind::kRadio, 127});
-  t.push_back({5105, Kind::kCheck, 133});
-  t.push_back({5106, Kind::kCheck, 134});
-  t.push_back({5069, Kind::kSlider, 0});
-  AddRange(t, 5099, 5104, Kind::kSlider);
-  t.push_back({5062, Kind::kCombo, 0});
-  AddRange(t, 5063, 5066, Kind::kCombo);
-  t.push_back({5061, Kind::kCombo, 0});
-  t.push_back({5135, Kind::kCombo, 0});
-  t.push_back({5133, Kind::kCombo, 0});
-  t.push_back({5059, Kind::kEdit, 0});
-  t.push_back({5060, Kind::kEdit, 0});
-  t.push_back({5079, Kind::kSchedule, 488});
-  t.push_back({5080, Kind::kSchedule, 487});
-  const std::pair<UINT, UINT> panels[] = {{5038, 408}, {5039, 106}, {5040, 103}, {5041, 101}, {5042, 102},
-                                          {5043, 90},  {5044, 341}, {5077, 111}, {5078, 112}, {5089, 0},
-                                          {5090, 410}, {5091, 497}, {5092, 132}, {5093, 142}, {5094, 148},
-                                          {5144, 816}};
-  for (auto [id, text] : panels) t.push_back({id, Kind::kPanel, text});
-  t.push_back({5045, Kind::kCentredStatic, 0});
-  const std::pair<UINT, UINT> labels[] = {
-      {5046, 409}, {5047, 332}, {5048, 365}, {5049, 697}, {5050, 91},  {5051, 316}, {5052, 92},  {5053, 316},
-      {5067, 700}, {5068, 700}, {5075, 120}, {5076, 699}, {5130, 431}, {5148, 820}, {5114, 143}, {5116, 144},
-      {5118, 145}, {5120, 146}, {5122, 150}, {5124, 492}, {5126, 365}, {5127, 366}, {5128, 365}, {5129, 366}};
-  for (auto [id, text] : labels) t.push_back({id, Kind::kStatic, text});
-  for (UINT id : {5115u, 5117u, 5119u, 5121u, 5123u, 5125u}) t.push_back({id, Kind::kStatic, 0});
-  // The labels of the sound list and the normal recording speed list,
-  // where the skin places them.
-  t.push_back({5191, Kind::kStatic, 900});
-  t.push_back({5192, Kind::kStatic, 901});
-  t.push_back({camera_ids::kPreview, Kind::kPreview, camera_ids::kTextPreview});
-  // The IVA options, after the others; only where the skin has them.
-  t.push_back({5176, Kind::kCheck, 897});
-  t.push_back({5178, Kind::kButton, 481});
-  return t;
-}
+// The page's own kinds of control (a kHook row's `own`).
+enum OwnKind { kImageRadio, kSchedule, kCentredStatic, kPreview };
+
+constexpr ControlSpec Check(UINT id, UINT text) { return {id, Type::kCheck, text}; }
+constexpr ControlSpec Radio(UINT id, UINT text) { return {id, Type::kCheck, text, SkinKind::kRadio}; }
+constexpr ControlSpec Made(UINT id, OwnKind kind, UINT text = 0) { return {id, Type::kHook, text, {}, {}, 0, kind}; }
+
+// What the page builds from the skin, in order.
+const ControlSpec kTable[] = {
+    Made(5001, kImageRadio), Made(5002, kImageRadio), Made(5003, kImageRadio),
+    {5004, Type::kImageButton}, {5137, Type::kImageButton},
+    {5058, Type::kButton, 433}, {5095, Type::kButton, 433}, {5132, Type::kButton, 433},
+    {5143, Type::kButton, 481}, {5149, Type::kButton, 481},
+    Check(5107, 489), {5108, Type::kButton, 490}, {5109, Type::kButton, 139}, {5111, Type::kButton, 433},
+    Check(5112, 140), {5113, Type::kButton, 147}, {5147, Type::kButton, 139},
+    {1202, Type::kImageButton}, {1203, Type::kImageButton}, {1204, Type::kImageButton},
+    Check(5037, 80), Check(5054, 104), Check(5055, 484), Check(5056, 331), Check(5057, 411), Check(5134, 702),
+    Check(5174, 893), Check(5096, 587), Check(5097, 83), Check(5098, 135), Check(5145, 815), Check(5146, 489),
+    Radio(5071, 107), Radio(5072, 108), Radio(5073, 851), Radio(5074, 486),
+    Radio(5081, 120), Radio(5082, 121), Radio(5083, 122), Radio(5084, 123), Radio(5085, 124), Radio(5086, 125),
+    Radio(5087, 126), Radio(5088, 127),
+    Check(5105, 133), Check(5106, 134),
+    {5069, Type::kSlider}, {5099, Type::kSlider}, {5100, Type::kSlider}, {5101, Type::kSlider},
+    {5102, Type::kSlider}, {5103, Type::kSlider}, {5104, Type::kSlider},
+    {5062, Type::kCombo}, {5063, Type::kCombo}, {5064, Type::kCombo}, {5065, Type::kCombo}, {5066, Type::kCombo},
+    {5061, Type::kCombo}, {5135, Type::kCombo}, {camera_ids::kInputSource, Type::kCombo},
+    {5059, Type::kEdit}, {5060, Type::kEdit},
+    Made(5079, kSchedule, 488), Made(5080, kSchedule, 487),
+    {5038, Type::kPanel, 408}, {5039, Type::kPanel, 106}, {5040, Type::kPanel, 103}, {5041, Type::kPanel, 101},
+    {5042, Type::kPanel, 102}, {5043, Type::kPanel, 90}, {5044, Type::kPanel, 341}, {5077, Type::kPanel, 111},
+    {5078, Type::kPanel, 112}, {5089, Type::kPanel, 0}, {5090, Type::kPanel, 410}, {5091, Type::kPanel, 497},
+    {5092, Type::kPanel, 132}, {5093, Type::kPanel, 142}, {5094, Type::kPanel, 148}, {5144, Type::kPanel, 816},
+    Made(5045, kCentredStatic),
+    {5046, Type::kStatic, 409}, {5047, Type::kStatic, 332}, {5048, Type::kStatic, 365}, {5049, Type::kStatic, 697},
+    {5050, Type::kStatic, 91}, {5051, Type::kStatic, 316}, {5052, Type::kStatic, 92}, {5053, Type::kStatic, 316},
+    {5067, Type::kStatic, 700}, {5068, Type::kStatic, 700}, {5075, Type::kStatic, 120}, {5076, Type::kStatic, 699},
+    {5130, Type::kStatic, 431}, {5148, Type::kStatic, 820}, {5114, Type::kStatic, 143}, {5116, Type::kStatic, 144},
+    {5118, Type::kStatic, 145}, {5120, Type::kStatic, 146}, {5122, Type::kStatic, 150}, {5124, Type::kStatic, 492},
+    {5126, Type::kStatic, 365}, {5127, Type::kStatic, 366}, {5128, Type::kStatic, 365}, {5129, Type::kStatic, 366},
+    // The colour and motion values beside their sliders.
+    {5115, Type::kStatic}, {5117, Type::kStatic}, {5119, Type::kStatic}, {5121, Type::kStatic},
+    {5123, Type::kStatic}, {5125, Type::kStatic},
+    // The labels of the sound list and the normal recording speed list,
+    // where the skin places them.
+    {5191, Type::kStatic, 900}, {5192, Type::kStatic, 901},
+    Made(camera_ids::kPreview, kPreview, camera_ids::kTextPreview),
+    // The IVA options, after the others; only where the skin has them.
+    Check(5176, 897), {5178, Type::kButton, 481},
+};
 
 }  // namespace
 
-const std::vector<CDlgCamera::Control>& CDlgCamera::ControlTable() {
-  static const std::vector<Control> table = MakeTable();
-  return table;
-}
-
-int CDlgCamera::BuildControl(const Control& c, CWnd*& slot) {
+CWnd* CDlgCamera::BuildOwnControl(const ControlSpec& row) {
   SkinSequence sequence(EngineSkin(0));
-  CGdiHolder holder;
-  auto typed = [&](auto* control, auto build) {
-    auto* p = static_cast<decltype(control)>(slot);
-    const int result = build(p);
-    slot = p;
-    return result;
+  CWnd* built = nullptr;
+  auto build = [&](auto* typed, auto make) {
+    FillSkinSlot(sequence, typed, row.id, [&](auto& control) { make(control); });
+    built = typed;
   };
-  switch (c.kind) {
-    case Kind::kImageRadio:
-      return typed(static_cast<CSkinButton*>(nullptr),
-                   [&](CSkinButton*& p) { return CreateImageRadio(sequence, p, c.id, kViewGroup, this); });
-    case Kind::kImageButton:
-      return typed(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { return holder.CreateSkinImageButton(p, c.id, this); });
-    case Kind::kButton:
-      return typed(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { return holder.CreateSkinButton(p, c.id, c.textId, this); });
-    case Kind::kCheck:
-      return typed(static_cast<CSkinButton*>(nullptr),
-                   [&](CSkinButton*& p) { return p ? (sequence.Defines(c.id) ? 1 : 0) : (holder.CreateSkinCheckBox(p, c.id, kCheckImages, c.textId, this), 1); });
-    case Kind::kRadio:
-      return typed(static_cast<CSkinButton*>(nullptr),
-                   [&](CSkinButton*& p) { return p ? (sequence.Defines(c.id) ? 1 : 0) : (holder.CreateSkinCheckBox(p, c.id, kRadioImages, c.textId, this), 1); });
-    case Kind::kCombo:
-      return typed(static_cast<CSkinCombo*>(nullptr), [&](CSkinCombo*& p) { return holder.CreateSkinCombo(p, c.id, kComboImages, this); });
-    case Kind::kEdit:
-      return typed(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) { return holder.CreateSkinEdit(p, c.id, this); });
-    case Kind::kSlider:
-      return typed(static_cast<CSkinSlider*>(nullptr),
-                   [&](CSkinSlider*& p) { return corvane::controls::CreateSkinSlider(sequence, p, c.id, this); });
-    case Kind::kSchedule:
-      return typed(static_cast<CScheduleCtrl*>(nullptr), [&](CScheduleCtrl*& p) {
-        return FillSkinSlot(sequence, p, c.id, [&](CScheduleCtrl& grid) {
-          // The heading images: states 1 (column) and 2 (row) of kind 12.
-          const RECT* headings[2] = {};
-          HBITMAP picture = sequence.KindImages(12, 2, headings);
-          if (!grid.Create(sequence.Rect(c.id), this, c.id, 40, 18, picture, headings[0], headings[1],
-                           RGB(255, 255, 255), 7, 24)) {
-            return;
-          }
-          // The hours along the top (the table's text) and the days down
-          // the side, Sunday first as the recorder numbers them: a grid
-          // without them cannot be read.
-          std::string days;
-          for (int d = 0; d < 7; ++d) days += std::string(SkinText(camera_ids::kTextSunday + d)) + "|";
-          grid.SetCaptions(SkinText(c.textId), days.c_str());
-          sequence.ApplyFont(grid, c.id, this);
-        });
+  switch (row.own) {
+    case kImageRadio: {
+      CSkinButton* button = nullptr;
+      CreateImageRadio(sequence, button, row.id, kViewGroup, this);
+      return button;
+    }
+    case kSchedule:
+      build(static_cast<CScheduleCtrl*>(nullptr), [&](CScheduleCtrl& grid) {
+        // The heading images: states 1 (column) and 2 (row) of kind 12.
+        const RECT* headings[2] = {};
+        HBITMAP picture = sequence.KindImages(SkinKind::kMatrix, 2, headings);
+        if (!grid.Create(sequence.Rect(row.id), this, row.id, 40, 18, picture, headings[0], headings[1],
+                         RGB(255, 255, 255), 7, 24)) {
+          return;
+        }
+        // The hours along the top (the table's text) and the days down
+        // the side, Sunday first as the recorder numbers them: a grid
+        // without them cannot be read.
+        std::string days;
+        for (int d = 0; d < 7; ++d) days += std::string(SkinText(camera_ids::kTextSunday + d)) + "|";
+        grid.SetCaptions(SkinText(row.textId), days.c_str());
+        sequence.ApplyFont(grid, row.id, this);
       });
-    case Kind::kPanel:
-      return typed(static_cast<CSkinPanel*>(nullptr), [&](CSkinPanel*& p) { return holder.CreateSkinPanel(p, c.id, c.textId, this); });
-    case Kind::kStatic:
-      return typed(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) {
-        const int r = holder.CreateSkinStatic(p, c.id, c.textId, this);
-        if (p && c.textId == 0 && c.id != camera_ids::kTitle) p->SetWindowText("0");
-        return r;
+      break;
+    case kCentredStatic:
+      build(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic& s) {
+        s.Create("Camera 1", sequence.Rect(row.id), this, row.id, FALSE, CSkinStatic::kTransparent,
+                 CSkinStatic::kCenter);
+        sequence.ApplyFont(s, row.id, this);
       });
-    case Kind::kCentredStatic:
-      return typed(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) {
-        return FillSkinSlot(sequence, p, c.id, [&](CSkinStatic& s) {
-          s.Create("Camera 1", sequence.Rect(c.id), this, c.id, FALSE, CSkinStatic::kTransparent, CSkinStatic::kCenter);
-          sequence.ApplyFont(s, c.id, this);
-        });
+      break;
+    case kPreview:
+      build(static_cast<CPreviewWnd*>(nullptr), [&](CPreviewWnd& preview) {
+        char folder[256] = {};
+        GetProgramFolderPath(folder);
+        char logo[300];
+        std::snprintf(logo, sizeof logo, "%s\\logo.bmp", folder);
+        const int overlay = GetPrivateProfileInt("SYSTEM", "OVERLAYSETTING", 0, "Tobrin.dat");
+        preview.Create(sequence.Rect(row.id), this, row.id, overlay == 1 ? 32 : 16, m_nImageFormat,
+                       theApp.m_nVideoSort, GetPrivateProfileInt("SYSTEM", "OVR_INTER_UPDATE", 0, "Tobrin.dat"), logo,
+                       RGB(0, 0, 255));
+        preview.ShowWindow(SW_SHOW);
+        preview.SetWindowText(SkinText(row.textId));
+        preview.ShowBackground();
       });
-    case Kind::kPreview:
-      return typed(static_cast<CPreviewWnd*>(nullptr), [&](CPreviewWnd*& p) {
-        return FillSkinSlot(sequence, p, c.id, [&](CPreviewWnd& preview) {
-          char folder[256] = {};
-          GetProgramFolderPath(folder);
-          char logo[300];
-          std::snprintf(logo, sizeof logo, "%s\\logo.bmp", folder);
-          const int overlay = GetPrivateProfileInt("SYSTEM", "OVERLAYSETTING", 0, "Tobrin.dat");
-          preview.Create(sequence.Rect(c.id), this, c.id, overlay == 1 ? 32 : 16, m_nImageFormat, theApp.m_nVideoSort,
-                         GetPrivateProfileInt("SYSTEM", "OVR_INTER_UPDATE", 0, "Tobrin.dat"), logo, RGB(0, 0, 255));
-          preview.ShowWindow(SW_SHOW);
-          preview.SetWindowText(SkinText(c.textId));
-          preview.ShowBackground();
-        });
-      });
+      break;
   }
-  return 1;
+  return built;
 }
 
 void CDlgCamera::FillLists() {
@@ -277,23 +219,21 @@ void CDlgCamera::CreateControls() {
   SharePreview(nullptr);  // the callbacks keep off while controls come and go
   CDlgPage::CreateControls();
   Vizedod_52(0);
-  const auto& table = ControlTable();
-  m_Controls.resize(table.size(), nullptr);
-  for (size_t i = 0; i < table.size(); ++i) {
-    // The camera type list is offered only with the IP camera library.
-    if (table[i].id == camera_ids::kInputSource && !m_bIpLibrary) continue;
-    if (BuildControl(table[i], m_Controls[i]) == 0) {
-      delete m_Controls[i];  // the skin no longer has it
-      m_Controls[i] = nullptr;
-    }
-  }
   SkinSequence sequence(EngineSkin(0));
   CGdiHolder holder;
-  for (int i = 0; i < 32; ++i) {
-    auto* button = static_cast<CSkinButton*>(m_CameraButtons[static_cast<size_t>(i)]);
+  const corvane::controls::ControlHook own = [this](const ControlSpec& row) { return BuildOwnControl(row); };
+  for (const ControlSpec& row : kTable) {
+    // The camera type list is offered only with the IP camera library.
+    if (row.id == camera_ids::kInputSource && !m_bIpLibrary) continue;
+    // A view's skin may lack what the last one had.
+    if (!sequence.Defines(row.id)) m_Controls.Destroy(row.id);
+    m_Controls.Build(row, holder, this, own);
+  }
+  for (int i = 0; i < kMaxCameraButtons; ++i) {
+    CSkinButton*& button = m_CameraButtons[i];
     if (i >= m_nCameraCount) {
       delete button;
-      m_CameraButtons[static_cast<size_t>(i)] = nullptr;
+      button = nullptr;
       continue;
     }
     if (CreateImageRadio(sequence, button, camera_ids::kFirstCameraButton + static_cast<UINT>(i), kCameraGroup, this) ==
@@ -301,13 +241,16 @@ void CDlgCamera::CreateControls() {
       delete button;
       button = nullptr;
     }
-    m_CameraButtons[static_cast<size_t>(i)] = button;
   }
-  // The panels frame groups of controls: beneath everything, so that they
-  // never cover what they hold, whichever was made first.
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].kind == Kind::kPanel && m_Controls[i]) {
-      m_Controls[i]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const ControlSpec& row : kTable) {
+    CWnd* control = GetControl(row.id);
+    if (!control) continue;
+    if (row.type == Type::kPanel) {
+      // The panels frame groups of controls: beneath everything, so that
+      // they never cover what they hold, whichever was made first.
+      control->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else if (row.type == Type::kStatic && row.textId == 0) {
+      control->SetWindowText("0");  // a value until the camera's fills it
     }
   }
   FillLists();
@@ -329,13 +272,5 @@ void CDlgCamera::SetTitleText() {
 void CDlgCamera::DestroyControls() {
   SharePreview(nullptr);
   CDlgPage::DestroyControls();
-  for (CWnd*& c : m_Controls) {
-    delete c;
-    c = nullptr;
-  }
-  for (CWnd*& b : m_CameraButtons) {
-    delete b;
-    b = nullptr;
-  }
   for (auto& buffer : m_FrameBuffers) std::vector<BYTE>().swap(buffer);
 }

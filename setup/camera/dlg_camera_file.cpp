@@ -14,12 +14,10 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/controls/popup_toolkit.h"
 
 using corvane::controls::SkinKind;
 
-using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace camera_popup_ids;
@@ -43,7 +41,11 @@ BEGIN_MESSAGE_MAP(CDlgCameraFile, CSkinPopup)
   ON_BN_CLICKED(kFileSelect, &CDlgCameraFile::OnSelectFile)
 END_MESSAGE_MAP()
 
-CDlgCameraFile::CDlgCameraFile() : CSkinPopup(nullptr) {}
+CDlgCameraFile::CDlgCameraFile() : CSkinPopup(nullptr) {
+  m_Controls.Own(m_pClose, kFileClose).Own(m_pOk, kFileOk).Own(m_pSelect, kFileSelect).Own(m_pPanel, kFilePanel);
+  m_Controls.Own(m_pLabels, {kFileLabel1, kFileLabel2}).Own(m_pPath, kFilePath).Own(m_pValue, kFileValue);
+  m_Controls.Own(m_pSlider, kFileSlider);
+}
 
 CDlgCameraFile::~CDlgCameraFile() { DestroyControls(); }
 
@@ -57,21 +59,6 @@ void CDlgCameraFile::SetCameraRecord(CAMERAREC* pCamera) {
   m_pCamera = pCamera;
   // From here on the record owns it; the settings model frees it.
   if (!m_pCamera->pCameraEx) m_pCamera->pCameraEx = new CAMERAEXREC{};
-}
-
-CWnd* CDlgCameraFile::GetControl(UINT nId) const {
-  switch (nId) {
-    case kFileClose: return m_pClose;
-    case kFileOk: return m_pOk;
-    case kFileSelect: return m_pSelect;
-    case kFilePanel: return m_pPanel;
-    case kFileLabel1: return m_pLabels[0];
-    case kFileLabel2: return m_pLabels[1];
-    case kFilePath: return m_pPath;
-    case kFileValue: return m_pValue;
-    case kFileSlider: return m_pSlider;
-    default: return nullptr;
-  }
 }
 
 BOOL CDlgCameraFile::OnInitDialog() {
@@ -120,17 +107,6 @@ void CDlgCameraFile::CreateControls() {
   // The panel frames the controls: beneath them all once all are made, or
   // it hides the labels made after it.
   if (m_pPanel) m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-void CDlgCameraFile::DestroyControls() {
-  DeleteControl(m_pPath);
-  DeleteControl(m_pValue);
-  DeleteControl(m_pClose);
-  DeleteControl(m_pOk);
-  DeleteControl(m_pSelect);
-  DeleteControl(m_pSlider);
-  DeleteControl(m_pPanel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
 }
 
 void CDlgCameraFile::LoadValues() {

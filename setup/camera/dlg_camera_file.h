@@ -41,10 +41,6 @@ class CDlgCameraFile : public CSkinPopup {
   void SetCameraRecord(CAMERAREC* pCamera);
 
   void CreateControls() override;
-  void DestroyControls() override;
-
-  // For tests: a control by id, null where none was built.
-  CWnd* GetControl(UINT nId) const;
 
  protected:
   BOOL OnInitDialog() override;

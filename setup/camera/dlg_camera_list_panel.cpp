@@ -38,7 +38,9 @@ BEGIN_MESSAGE_MAP(CDlgCameraListPanel, CSkinPopup)
   ON_BN_CLICKED(kListPanelClose, &CDlgCameraListPanel::OnClose)
 END_MESSAGE_MAP()
 
-CDlgCameraListPanel::CDlgCameraListPanel() : CSkinPopup(nullptr) {}
+CDlgCameraListPanel::CDlgCameraListPanel() : CSkinPopup(nullptr) {
+  m_Controls.Own(m_pClose, kListPanelClose).Own(m_pList, kListPanelList);
+}
 
 CDlgCameraListPanel::~CDlgCameraListPanel() {
   if (GetSafeHwnd()) DestroyWindow();
@@ -51,12 +53,6 @@ BOOL CDlgCameraListPanel::Open(CDlgCamera* pPage) {
   SetOwnerPage(pPage);
   ShowWindow(SW_SHOW);
   return TRUE;
-}
-
-CWnd* CDlgCameraListPanel::GetControl(UINT nId) const {
-  if (nId == kListPanelClose) return m_pClose;
-  if (nId == kListPanelList) return m_pList;
-  return nullptr;
 }
 
 BOOL CDlgCameraListPanel::OnInitDialog() {
@@ -85,8 +81,7 @@ void CDlgCameraListPanel::CreateControls() {
 }
 
 void CDlgCameraListPanel::DestroyControls() {
-  DeleteControl(m_pClose);
-  DeleteControl(m_pList);
+  CSkinPopup::DestroyControls();
   m_pHolder.reset();  // the list's font
 }
 

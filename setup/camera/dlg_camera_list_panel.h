@@ -39,10 +39,8 @@ class CDlgCameraListPanel : public CSkinPopup {
   BOOL IsOpen() const { return GetSafeHwnd() != HWND(); }
 
   void CreateControls() override;
+  // The controls, and the list's font with them.
   void DestroyControls() override;
-
-  // For tests: a control by id, null where none was built.
-  CWnd* GetControl(UINT nId) const;
 
  protected:
   BOOL OnInitDialog() override;

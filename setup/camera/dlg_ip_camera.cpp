@@ -114,7 +114,9 @@ BEGIN_MESSAGE_MAP(CDlgIpCamera, CDlgPopup)
   ON_BN_CLICKED(CDlgIpCamera::kOkId, &CDlgIpCamera::OnOkClicked)
 END_MESSAGE_MAP()
 
-CDlgIpCamera::CDlgIpCamera() : CDlgPopup(nullptr) {}
+CDlgIpCamera::CDlgIpCamera() : CDlgPopup(nullptr) {
+  m_Controls.Own(m_pCloseButton, kCloseId).Own(m_pOkButton, kOkId);
+}
 
 CDlgIpCamera::~CDlgIpCamera() {
   DestroyContents();
@@ -135,15 +137,11 @@ CContentItem* CDlgIpCamera::GetItem(int index) const {
 }
 
 CWnd* CDlgIpCamera::GetContentControl(int index) const {
-  return index >= 0 && index < static_cast<int>(m_Controls.size()) ? m_Controls[static_cast<size_t>(index)].get()
+  return index >= 0 && index < static_cast<int>(m_ContentControls.size()) ? m_ContentControls[static_cast<size_t>(index)].get()
                                                                    : nullptr;
 }
 
-CSkinButton* CDlgIpCamera::GetButton(UINT nId) const {
-  if (nId == kCloseId) return m_pCloseButton;
-  if (nId == kOkId) return m_pOkButton;
-  return nullptr;
-}
+CSkinButton* CDlgIpCamera::GetButton(UINT nId) const { return m_Controls.Get<CSkinButton>(nId); }
 
 BOOL CDlgIpCamera::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -195,13 +193,6 @@ void CDlgIpCamera::PlaceButtonsAtLowerRight() {
   }
 }
 
-void CDlgIpCamera::DestroyControls() {
-  delete m_pCloseButton;
-  m_pCloseButton = nullptr;
-  delete m_pOkButton;
-  m_pOkButton = nullptr;
-}
-
 CSize CDlgIpCamera::TextSize(const char* text) {
   CClientDC dc(this);
   CFont* old = dc.SelectObject(&m_ContentFont);
@@ -228,7 +219,7 @@ void CDlgIpCamera::BuildContents() {
   m_rcGroup = m_rcPage;
 
   m_Items.reserve(static_cast<size_t>(layout.count));
-  m_Controls.reserve(static_cast<size_t>(layout.count));
+  m_ContentControls.reserve(static_cast<size_t>(layout.count));
   for (int line = 0; line < layout.count; ++line) {
     char text[kWebcamTextSize];
     if (file.ReadContentLine(type, line, text, sizeof text) == 0) continue;
@@ -434,7 +425,7 @@ void CDlgIpCamera::PlaceItem(std::unique_ptr<CContentItem> item) {
   const int indent = item->GetIndent();
   const int gap = item->GetGap();
   m_Items.push_back(std::move(item));
-  m_Controls.push_back(std::move(control));
+  m_ContentControls.push_back(std::move(control));
 
   if (!lineEnd) {
     m_nX += m_nW;
@@ -475,7 +466,7 @@ void CDlgIpCamera::CreateLabel(int index) {
   m_nW = size.cx;
   m_nH = size.cy;
   label->SetWindowPos(nullptr, m_nX, m_nY, m_nW + kLabelSlack, m_nH, SWP_NOZORDER);
-  m_Controls[static_cast<size_t>(index)] = std::move(label);
+  m_ContentControls[static_cast<size_t>(index)] = std::move(label);
 }
 
 BOOL CDlgIpCamera::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
@@ -674,7 +665,7 @@ void CDlgIpCamera::OnOkClicked() { OnOK(); }
 void CDlgIpCamera::OnCloseClicked() { OnCancel(); }
 
 void CDlgIpCamera::DestroyContents() {
-  m_Controls.clear();
+  m_ContentControls.clear();
   m_GroupCaptions.clear();
   m_Items.clear();
   m_Rows.clear();

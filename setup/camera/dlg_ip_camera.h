@@ -79,7 +79,6 @@ class CDlgIpCamera : public CDlgPopup {
   void SetDefaultCodec(int nCodec);
 
   void CreateControls() override;
-  void DestroyControls() override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   // The steps of a button's command line, each on the text the step before
@@ -155,7 +154,7 @@ class CDlgIpCamera : public CDlgPopup {
   CSkinButton* m_pOkButton = nullptr;
   CAMERAREC* m_pCamera = nullptr;
   CRect m_rcPage;
-  std::vector<std::unique_ptr<CWnd>> m_Controls;
+  std::vector<std::unique_ptr<CWnd>> m_ContentControls;  // the layout's, one per item
   std::vector<std::unique_ptr<CContentItem>> m_Items;
   std::vector<LayoutRow> m_Rows;
   // The group panels' captions; a panel keeps only a pointer to its text

@@ -19,13 +19,11 @@
 #include "setup/core/app/small_utils.h"
 #include "setup/core/serial/enum_com_ports.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/controls/popup_toolkit.h"
 
 using corvane::controls::SkinKind;
 
-using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using corvane::controls::EnableControl;
@@ -88,7 +86,11 @@ BEGIN_MESSAGE_MAP(CDlgPtzSetup, CSkinPopup)
   ON_CBN_SELCHANGE(kPtzProtocol, &CDlgPtzSetup::OnProtocolChange)
 END_MESSAGE_MAP()
 
-CDlgPtzSetup::CDlgPtzSetup() : CSkinPopup(nullptr) {}
+CDlgPtzSetup::CDlgPtzSetup() : CSkinPopup(nullptr) {
+  m_Controls.Own(m_pClose, kPtzClose).Own(m_pOk, kPtzOk).Own(m_pTest, kPtzTest).Own(m_pTourCheck, kPtzTourCheck);
+  m_Controls.Own(m_pTourButton, kPtzTourButton).Own(m_pCombos, kComboIds);
+  m_Controls.Own(m_pPanels, {kPtzPanel1, kPtzPanel2}).Own(m_pLabels, kLabelIds);
+}
 
 CDlgPtzSetup::~CDlgPtzSetup() { DestroyControls(); }
 
@@ -97,25 +99,6 @@ void CDlgPtzSetup::SetCamera(PTZREC* pRecord, int nCameraType, int nCameraIndex)
   if (pRecord) m_Edit = *pRecord;
   m_nCameraType = nCameraType;
   m_nCameraIndex = nCameraIndex;
-}
-
-CWnd* CDlgPtzSetup::GetControl(UINT nId) const {
-  for (int i = 0; i < kCombos; ++i) {
-    if (kComboIds[i] == nId) return m_pCombos[i];
-  }
-  for (size_t i = 0; i < std::size(kLabelIds); ++i) {
-    if (kLabelIds[i] == nId) return m_pLabels[i];
-  }
-  switch (nId) {
-    case kPtzClose: return m_pClose;
-    case kPtzOk: return m_pOk;
-    case kPtzTest: return m_pTest;
-    case kPtzTourCheck: return m_pTourCheck;
-    case kPtzTourButton: return m_pTourButton;
-    case kPtzPanel1: return m_pPanels[0];
-    case kPtzPanel2: return m_pPanels[1];
-    default: return nullptr;
-  }
 }
 
 CSkinCombo* CDlgPtzSetup::ComboAt(int nCombo) const {
@@ -169,17 +152,6 @@ void CDlgPtzSetup::CreateControls() {
       panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
-}
-
-void CDlgPtzSetup::DestroyControls() {
-  DeleteControl(m_pClose);
-  DeleteControl(m_pOk);
-  DeleteControl(m_pTest);
-  DeleteControl(m_pTourCheck);
-  DeleteControl(m_pTourButton);
-  for (CSkinCombo*& combo : m_pCombos) DeleteControl(combo);
-  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
 }
 
 void CDlgPtzSetup::FillLists() {

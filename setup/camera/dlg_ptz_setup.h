@@ -46,10 +46,6 @@ class CDlgPtzSetup : public CSkinPopup {
   void SetCamera(PTZREC* pRecord, int nCameraType, int nCameraIndex);
 
   void CreateControls() override;
-  void DestroyControls() override;
-
-  // For tests: a control by id, null where none was built.
-  CWnd* GetControl(UINT nId) const;
 
  protected:
   BOOL OnInitDialog() override;

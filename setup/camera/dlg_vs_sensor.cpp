@@ -19,14 +19,12 @@
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/popup_registry.h"
 #include "setup/controls/popup_toolkit.h"
 
 using corvane::controls::SkinKind;
 
-using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using corvane::controls::EnableControl;
@@ -63,29 +61,16 @@ BEGIN_MESSAGE_MAP(CDlgVsSensor, CSkinPopup)
   ON_CBN_SELCHANGE(kVsInterval, &CDlgVsSensor::OnIntervalChanged)
 END_MESSAGE_MAP()
 
-CDlgVsSensor::CDlgVsSensor(CWnd* pParent) : CSkinPopup(pParent) {}
+CDlgVsSensor::CDlgVsSensor(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pCancel, kVsCancel).Own(m_pOk, kVsOk).Own(m_pPanel, kVsPanel).Own(m_pForceSave, kVsForceSave);
+  m_Controls.Own(m_pUse, kVsUse).Own(m_pEvent, kVsEvent).Own(m_pPosition, kVsPosition).Own(m_pCameraNumber, kVsCamera);
+  m_Controls.Own(m_pActions, kVsActions).Own(m_pType, kVsType).Own(m_pInterval, kVsInterval);
+  m_Controls.Own(m_pLabels, kVsFirstLabel);
+}
 
 CDlgVsSensor::~CDlgVsSensor() {
   DestroyControls();
   FreeEventAction(m_Record.pAction);
-}
-
-CWnd* CDlgVsSensor::GetControl(UINT nId) const {
-  if (nId >= kVsFirstLabel && nId < kVsFirstLabel + std::size(kLabelTexts)) return m_pLabels[nId - kVsFirstLabel];
-  switch (nId) {
-    case kVsCancel: return m_pCancel;
-    case kVsOk: return m_pOk;
-    case kVsPanel: return m_pPanel;
-    case kVsForceSave: return m_pForceSave;
-    case kVsUse: return m_pUse;
-    case kVsEvent: return m_pEvent;
-    case kVsPosition: return m_pPosition;
-    case kVsCamera: return m_pCameraNumber;
-    case kVsActions: return m_pActions;
-    case kVsType: return m_pType;
-    case kVsInterval: return m_pInterval;
-    default: return nullptr;
-  }
 }
 
 BOOL CDlgVsSensor::OnInitDialog() {
@@ -125,21 +110,6 @@ void CDlgVsSensor::CreateControls() {
   if (m_pPanel && m_pPanel->GetSafeHwnd()) {
     m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
-}
-
-void CDlgVsSensor::DestroyControls() {
-  DeleteControl(m_pCancel);
-  DeleteControl(m_pOk);
-  DeleteControl(m_pForceSave);
-  DeleteControl(m_pUse);
-  DeleteControl(m_pEvent);
-  DeleteControl(m_pPosition);
-  DeleteControl(m_pCameraNumber);
-  DeleteControl(m_pActions);
-  DeleteControl(m_pType);
-  DeleteControl(m_pInterval);
-  DeleteControl(m_pPanel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
 }
 
 void CDlgVsSensor::OnDestroy() {

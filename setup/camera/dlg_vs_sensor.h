@@ -42,10 +42,8 @@ class CDlgVsSensor : public CSkinPopup {
   void SetCameraIndex(int nCamera) { m_nCamera = nCamera; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built) and the record.
-  CWnd* GetControl(UINT nId) const;
+  // For tests: the record.
   const SENSORREC& GetRecord() const { return m_Record; }
 
  protected:

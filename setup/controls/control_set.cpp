@@ -1,12 +1,14 @@
 #include "setup/controls/control_set.h"
 
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_sequence.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_list.h"
 #include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_slider.h"
 #include "setup/controls/skin_static.h"
 
 namespace corvane::controls {
@@ -45,10 +47,11 @@ ControlSet& ControlSet::Own(ControlSlot slot, UINT id) {
   return *this;
 }
 
-CWnd* ControlSet::Build(const ControlSpec& row, CGdiHolder& factory, CWnd* parent) {
-  if (!row.slot.Empty()) {
-    Own(row.slot, row.id);
-    if (CWnd* built = row.slot.Get()) return built;
+CWnd* ControlSet::Build(const ControlSpec& row, CGdiHolder& factory, CWnd* parent, const ControlHook& hook) {
+  const ControlSlot slot = row.slot.Empty() ? SlotOf(row.id) : row.slot;
+  if (!slot.Empty()) {
+    Own(slot, row.id);
+    if (CWnd* built = slot.Get()) return built;
   }
   const UINT id = row.id;
   const UINT text = row.textId;
@@ -87,17 +90,42 @@ CWnd* ControlSet::Build(const ControlSpec& row, CGdiHolder& factory, CWnd* paren
     case ControlType::kStatic:
       control = Built<CSkinStatic>([&](CSkinStatic*& p) { factory.CreateSkinStatic(p, id, text, parent); });
       break;
+    case ControlType::kSlider:
+      control = Built<CSkinSlider>([&](CSkinSlider*& p) {
+        SkinSequence sequence(factory.Skin());
+        CreateSkinSlider(sequence, p, id, parent);
+      });
+      break;
+    case ControlType::kHook:
+      if (hook) control = hook(row);
+      break;
   }
-  if (row.slot.Empty()) return Keep(control, id);
-  row.slot.Set(control);
-  return row.slot.Get();
+  if (slot.Empty()) return Keep(control, id);
+  slot.Set(control);
+  return slot.Get();
 }
 
-std::vector<CWnd*> ControlSet::Build(std::initializer_list<ControlSpec> table, CGdiHolder& factory, CWnd* parent) {
+std::vector<CWnd*> ControlSet::Build(std::initializer_list<ControlSpec> table, CGdiHolder& factory, CWnd* parent,
+                                     const ControlHook& hook) {
   std::vector<CWnd*> built;
   built.reserve(table.size());
-  for (const ControlSpec& row : table) built.push_back(Build(row, factory, parent));
+  for (const ControlSpec& row : table) built.push_back(Build(row, factory, parent, hook));
   return built;
+}
+
+ControlSlot ControlSet::SlotOf(UINT id) const {
+  if (id == 0) return {};
+  for (const Entry& entry : entries_) {
+    if (entry.id == id) return entry.slot;
+  }
+  return {};
+}
+
+void ControlSet::Destroy(UINT id) {
+  if (id == 0) return;
+  for (const Entry& entry : entries_) {
+    if (entry.id == id) entry.slot.Clear();
+  }
 }
 
 CWnd* ControlSet::Get(UINT id) const {

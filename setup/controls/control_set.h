@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -32,8 +33,12 @@ namespace corvane::controls {
 
 // What Build makes of a row.
 // kEdit is the factory's edit (scrolls sideways, no filter); kStyledEdit an
-// edit with the row's own style (CreatePopupEdit).
-enum class ControlType { kImageButton, kButton, kCheck, kCombo, kList, kEdit, kStyledEdit, kPanel, kStatic };
+// edit with the row's own style (CreatePopupEdit). kSlider the skin's
+// slider (CreateSkinSlider). kHook a control of the window's own making:
+// the hook handed to Build makes it (the row's `own` says which).
+enum class ControlType {
+  kImageButton, kButton, kCheck, kCombo, kList, kEdit, kStyledEdit, kPanel, kStatic, kSlider, kHook,
+};
 
 // The window's member that holds a control, whatever the control's class.
 class ControlSlot {
@@ -81,7 +86,10 @@ class ControlSlot {
 // boxes, panels and statics; `kind` the images of check boxes and combos
 // (left at kPush, the row takes kCheck or kCombo); `slot` the member that
 // holds it (none: the set keeps the control itself); `style` the edit
-// styles of a kStyledEdit.
+// styles of a kStyledEdit (or of the window's own edit); `own` which of the
+// window's own kinds a kHook row is. `group` and `views` are the window's
+// to read: the group of controls shown together (a tab; 0: always) and,
+// within it, the views that show the control (bit v for view v).
 struct ControlSpec {
   UINT id = 0;
   ControlType type = ControlType::kStatic;
@@ -89,7 +97,13 @@ struct ControlSpec {
   SkinKind kind = SkinKind::kPush;
   ControlSlot slot = {};
   DWORD style = 0;
+  int own = 0;
+  int group = 0;
+  int views = 0;
 };
+
+// Makes a kHook row's control (null: none); the set owns what it answers.
+using ControlHook = std::function<CWnd*(const ControlSpec&)>;
 
 class ControlSet {
  public:
@@ -135,8 +149,11 @@ class ControlSet {
   // keeps it) and owns it; a row whose id the skin lacks, or whose member
   // holds a control already, builds nothing. Answers, per row, the control
   // or null.
-  std::vector<CWnd*> Build(std::initializer_list<ControlSpec> table, CGdiHolder& factory, CWnd* parent);
-  CWnd* Build(const ControlSpec& row, CGdiHolder& factory, CWnd* parent);
+  // A row without a member that the set holds a control for already
+  // builds nothing either, so that a window can build its table again.
+  std::vector<CWnd*> Build(std::initializer_list<ControlSpec> table, CGdiHolder& factory, CWnd* parent,
+                           const ControlHook& hook = {});
+  CWnd* Build(const ControlSpec& row, CGdiHolder& factory, CWnd* parent, const ControlHook& hook = {});
 
   // The control built under `id`, or null.
   CWnd* Get(UINT id) const;
@@ -148,6 +165,9 @@ class ControlSet {
   // Deletes every control the set owns (in the order they were named) and
   // clears their slots; the names stay, so the window can build again.
   void DestroyAll();
+  // Deletes the controls under `id` and clears their slots (a window
+  // whose skin no longer has the id); the names stay.
+  void Destroy(UINT id);
 
   // State by id; a control not built or without a window is skipped
   // (getters answer FALSE, -1 or "").
@@ -165,6 +185,8 @@ class ControlSet {
   };
 
   CWnd* Window(UINT id) const;
+  // The slot of the first name under `id` (none for 0 or an unknown id).
+  ControlSlot SlotOf(UINT id) const;
 
   std::vector<Entry> entries_;
   std::deque<CWnd*> kept_;  // stable slots for the controls the set keeps itself

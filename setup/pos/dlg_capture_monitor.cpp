@@ -15,7 +15,6 @@
 #include "setup/pos/tb_server.h"
 
 using namespace corvane::pos;
-using corvane::controls::DeleteControl;
 
 namespace {
 
@@ -95,17 +94,13 @@ BOOL CDlgCaptureMonitor::OnInitDialog() {
 }
 
 void CDlgCaptureMonitor::CreateControls() {
+  using Type = corvane::controls::ControlType;
   CGdiHolder holder(&Skin());
-  corvane::controls::CreatePopupEdit(Skin(), m_pOutput, kMonitorOutput,
-                                    ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL, this);
-  holder.CreateSkinButton(m_pToggle, kMonitorToggle, kTextSourceOpen, this);
-  holder.CreateSkinButton(m_pClose, kMonitorClose, kTextClose, this);
-}
-
-void CDlgCaptureMonitor::DestroyControls() {
-  DeleteControl(m_pOutput);
-  DeleteControl(m_pToggle);
-  DeleteControl(m_pClose);
+  m_Controls.Build({{kMonitorOutput, Type::kStyledEdit, 0, {}, m_pOutput,
+                     ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_VSCROLL},
+                    {kMonitorToggle, Type::kButton, kTextSourceOpen, {}, m_pToggle},
+                    {kMonitorClose, Type::kButton, kTextClose, {}, m_pClose}},
+                   holder, this);
 }
 
 void CDlgCaptureMonitor::OnDestroy() {

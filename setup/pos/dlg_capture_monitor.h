@@ -51,7 +51,6 @@ class CDlgCaptureMonitor : public CSkinPopup {
   static void OnReceive(void* pOwner, UINT nPort, int nLength, BYTE* pData);
 
   void CreateControls() override;
-  void DestroyControls() override;
 
   BOOL IsSourceOpen() const { return m_bOpen; }
 

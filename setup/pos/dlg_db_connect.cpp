@@ -20,7 +20,6 @@
 using corvane::controls::SkinKind;
 
 using namespace corvane::pos;
-using corvane::controls::DeleteControl;
 
 namespace {
 
@@ -77,7 +76,13 @@ BEGIN_MESSAGE_MAP(CDlgDbConnect, CSkinPopup)
   ON_EN_CHANGE(kDbServer, &CDlgDbConnect::OnServerChange)
 END_MESSAGE_MAP()
 
-CDlgDbConnect::CDlgDbConnect(CWnd* pParent) : CSkinPopup(pParent) {}
+CDlgDbConnect::CDlgDbConnect(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pClose, kDbClose).Own(m_pOk, kDbOk).Own(m_pBrowse, kDbBrowse);
+  for (int i = 0; i < 8; ++i) m_Controls.Own(m_pLabels[i], kLabels[i].id);
+  m_Controls.Own(m_pPanels, {kDbPanelFile, kDbPanelServer}).Own(m_pFile, kDbFile).Own(m_pSize, kDbSize);
+  m_Controls.Own(m_pUser, kDbUser).Own(m_pPassword, kDbPassword).Own(m_pName, kDbName).Own(m_pServer, kDbServer);
+  m_Controls.Own(m_pModeFile, kDbModeFile).Own(m_pModeServer, kDbModeServer).Own(m_pServerType, kDbServerType);
+}
 
 CDlgDbConnect::~CDlgDbConnect() { DestroyControls(); }
 
@@ -127,23 +132,6 @@ void CDlgDbConnect::CreateControls() {
   for (int i = 0; i < 2; ++i) {
     if (!m_pPanels[i] && skin.Defines(panels[i])) m_pPanels[i] = MakePanel(skin, panels[i], skin.Rect(panels[i]), this);
   }
-}
-
-void CDlgDbConnect::DestroyControls() {
-  DeleteControl(m_pClose);
-  DeleteControl(m_pOk);
-  DeleteControl(m_pBrowse);
-  for (auto*& label : m_pLabels) DeleteControl(label);
-  for (auto*& panel : m_pPanels) DeleteControl(panel);
-  DeleteControl(m_pFile);
-  DeleteControl(m_pSize);
-  DeleteControl(m_pUser);
-  DeleteControl(m_pPassword);
-  DeleteControl(m_pName);
-  DeleteControl(m_pServer);
-  DeleteControl(m_pModeFile);
-  DeleteControl(m_pModeServer);
-  DeleteControl(m_pServerType);
 }
 
 void CDlgDbConnect::FillServerTypes() {

@@ -45,7 +45,6 @@ class CDlgDbConnect : public CSkinPopup {
   void SetConfigData(SYSTEMREC* pSystem);
 
   void CreateControls() override;
-  void DestroyControls() override;
 
  protected:
   BOOL OnInitDialog() override;

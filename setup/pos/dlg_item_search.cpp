@@ -21,7 +21,6 @@
 using corvane::controls::SkinKind;
 
 using namespace corvane::pos;
-using corvane::controls::DeleteControl;
 using corvane::controls::EnableControl;
 using corvane::controls::IsTicked;
 using corvane::controls::SetTextOf;
@@ -121,7 +120,16 @@ BEGIN_MESSAGE_MAP(CDlgItemSearch, CSkinPopup)
   ON_BN_CLICKED(kItemOptionCheck, &CDlgItemSearch::OnOptionCheck)
 END_MESSAGE_MAP()
 
-CDlgItemSearch::CDlgItemSearch(CWnd* pParent) : CSkinPopup(pParent) {}
+CDlgItemSearch::CDlgItemSearch(CWnd* pParent) : CSkinPopup(pParent) {
+  m_Controls.Own(m_pOk, kItemOk).Own(m_pClose, kItemClose).Own(m_pName, kItemName).Own(m_pValue1, kItemValue1);
+  m_Controls.Own(m_pValue2, kItemValue2).Own(m_pText1, kItemText1).Own(m_pText2, kItemText2).Own(m_pExtra, kItemExtra);
+  m_Controls.Own(m_pKindValues, kItemKindValues).Own(m_pKindTable, kItemKindTable).Own(m_pKindParse, kItemKindParse);
+  m_Controls.Own(m_pLinkCheck, kItemLinkCheck).Own(m_pExtraCheck, kItemExtraCheck);
+  m_Controls.Own(m_pOptionCheck, kItemOptionCheck).Own(m_pTables, kItemTables).Own(m_pFields, kItemFields);
+  m_Controls.Own(m_pLinks, kItemLinks).Own(m_pPositions, kItemPositions).Own(m_pOptionValues, kItemOptionValues);
+  m_Controls.Own(m_pPanels, {kItemPanel1, kItemPanel2, kItemPanel3});
+  for (int i = 0; i < 8; ++i) m_Controls.Own(m_pLabels[i], kLabels[i].id);
+}
 
 CDlgItemSearch::~CDlgItemSearch() { DestroyControls(); }
 
@@ -192,30 +200,6 @@ void CDlgItemSearch::CreateControls() {
       m_pPanels[i] = corvane::controls::MakePanel(skin, panels[i], skin.Rect(panels[i]), this);
     }
   }
-}
-
-void CDlgItemSearch::DestroyControls() {
-  DeleteControl(m_pOk);
-  DeleteControl(m_pClose);
-  DeleteControl(m_pName);
-  DeleteControl(m_pValue1);
-  DeleteControl(m_pValue2);
-  DeleteControl(m_pText1);
-  DeleteControl(m_pText2);
-  DeleteControl(m_pExtra);
-  DeleteControl(m_pKindValues);
-  DeleteControl(m_pKindTable);
-  DeleteControl(m_pKindParse);
-  DeleteControl(m_pLinkCheck);
-  DeleteControl(m_pExtraCheck);
-  DeleteControl(m_pOptionCheck);
-  DeleteControl(m_pTables);
-  DeleteControl(m_pFields);
-  DeleteControl(m_pLinks);
-  DeleteControl(m_pPositions);
-  DeleteControl(m_pOptionValues);
-  for (auto*& panel : m_pPanels) DeleteControl(panel);
-  for (auto*& label : m_pLabels) DeleteControl(label);
 }
 
 bool CDlgItemSearch::IsXml() const { return m_pPyrrin && m_pPyrrin->GetUseXML(m_nDevice) != 0; }

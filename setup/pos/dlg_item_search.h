@@ -54,7 +54,6 @@ class CDlgItemSearch : public CSkinPopup {
                   std::uint32_t dwModified);
 
   void CreateControls() override;
-  void DestroyControls() override;
 
  protected:
   BOOL OnInitDialog() override;

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "outside/vizedod/ordinals.h"
 #include "platform/ui/resources.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
@@ -63,7 +62,7 @@ CDlgPos::~CDlgPos() { DestroyControls(); }
 BOOL CDlgPos::OnInitDialog() {
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
-  Vizedod_14(kMainPicture, m_hWnd, kPageSkinSet);
+  TakePageSkin(kMainPicture, kPageSkinSet);
   // Each opening starts from the stored settings and the first tab.
   m_nCurTab = 1;
   m_nView = -1;
@@ -97,11 +96,6 @@ BOOL CDlgPos::PreTranslateMessage(MSG* pMsg) {
   // the dialog, which would swallow them and leave the editor open.
   if (IsDialogEndKey(pMsg)) return IsDeviceRenameMessage(pMsg) ? FALSE : TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
-}
-
-void CDlgPos::OnPaint() {
-  CPaintDC dc(this);
-  Vizedod_58(kMainPicture, dc.GetSafeHdc(), 0, kPageSkinSet);
 }
 
 void CDlgPos::OnDestroy() {

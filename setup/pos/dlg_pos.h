@@ -58,37 +58,18 @@ struct POSMONITORPORT {
   int nMode;         // network: 2 UDP, 1 TCP
 };
 
-// The control kinds of the page, as its control table builds them.
-enum class PosKind { kTab, kImageButton, kButton, kCheck, kRadioCheck, kCombo, kEdit, kList, kTree, kFrame, kPanel,
-                     kStatic };
-
-// One row of the page's control table: where the control is shown (tab 0:
-// always; tab 5 also by view mask, bit v for view v).
-struct PosControl {
-  UINT id;
-  PosKind kind;
-  int text;    // skin text number; 0 none
-  DWORD style;  // edits: style bits added to the class's own
-  int tab;
-  int views;
-};
-
-// The page's controls: the 146 of its table and the colour swatch.
-inline constexpr int kPosControlCount = 147;
-
 class CDlgPos : public CDlgPage {
  public:
   explicit CDlgPos(CWnd* pParent = nullptr);
   ~CDlgPos() override;
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // The control table, in creation order.
-  static const PosControl* ControlTable(int* count);
+  // The control table, in creation order: each row's `group` is the tab
+  // that shows it (0: always), its `views` the port views of tab 5.
+  static const corvane::controls::ControlSpec* ControlTable(int* count);
 
-  // For tests: a control by id (null where none was built) and the state.
-  CWnd* GetControl(UINT nId) const;
+  // For tests: the state.
   int GetCurTab() const { return m_nCurTab; }
   int GetCurDevice() const { return m_nCurDevice; }
   int GetView() const { return m_nView; }
@@ -118,7 +99,6 @@ class CDlgPos : public CDlgPage {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnCancel() override;
 
-  afx_msg void OnPaint();
   afx_msg void OnDestroy();
   afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
   DECLARE_MESSAGE_MAP()
@@ -249,7 +229,6 @@ class CDlgPos : public CDlgPage {
     return static_cast<T*>(GetControl(nId));
   }
 
-  std::array<CWnd*, kPosControlCount> m_Controls{};
   int m_nSelKind = 0;
   int m_nSelIndex = 0;
   int m_nCurTab = 1;

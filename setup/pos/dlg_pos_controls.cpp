@@ -16,6 +16,7 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/pos_edit.h"
 
 using corvane::controls::SkinKind;
 
@@ -26,191 +27,123 @@ using namespace corvane::pos;
 
 namespace {
 
-using K = PosKind;
-constexpr int kAlways = 0;
+using Type = corvane::controls::ControlType;
+using corvane::controls::ControlSpec;
+
 constexpr int kAnyView = 7;
 constexpr int kSerial = 1;       // view 0
 constexpr int kLan = 2;          // view 1
 constexpr int kPorts = 3;        // views 0 and 1
 constexpr int kCam = 4;          // view 2
 constexpr int kTabGroup = 1;
-// Texts that are literals rather than skin texts.
-constexpr int kLiteralArrows = -1;
-constexpr int kLiteralHideString = -2;
 
 constexpr DWORD kDigits = ES_NUMBER;
 
+// The page's own kinds of control (a kHook row's `own`).
+enum OwnKind { kTab = 1, kEdit, kFrame, kTree };
+
+// Rows by kind: `tab` the tab that shows the control (0: always), `views`
+// the tab 5 views that show it.
+constexpr ControlSpec Tab(UINT id, UINT text) { return {id, Type::kHook, text, {}, {}, 0, kTab}; }
+constexpr ControlSpec List(UINT id, int tab) { return {id, Type::kList, 0, {}, {}, 0, 0, tab}; }
+constexpr ControlSpec Button(UINT id, UINT text, int tab, int views = 0) {
+  return {id, Type::kButton, text, {}, {}, 0, 0, tab, views};
+}
+constexpr ControlSpec Check(UINT id, UINT text, int tab, int views = 0) {
+  return {id, Type::kCheck, text, SkinKind::kCheck, {}, 0, 0, tab, views};
+}
+constexpr ControlSpec RadioCheck(UINT id, UINT text, int tab, int views) {
+  return {id, Type::kCheck, text, SkinKind::kRadio, {}, 0, 0, tab, views};
+}
+constexpr ControlSpec Combo(UINT id, int tab, int views = 0) { return {id, Type::kCombo, 0, {}, {}, 0, 0, tab, views}; }
+// The page's edits: the skin's font, else the page's (not the factory's).
+constexpr ControlSpec Edit(UINT id, DWORD style, int tab, int views = 0) {
+  return {id, Type::kHook, 0, {}, {}, style, kEdit, tab, views};
+}
+constexpr ControlSpec Made(UINT id, OwnKind kind, int tab, int views) {
+  return {id, Type::kHook, 0, {}, {}, 0, kind, tab, views};
+}
+constexpr ControlSpec Panel(UINT id, UINT text, int tab, int views = 0) {
+  return {id, Type::kPanel, text, {}, {}, 0, 0, tab, views};
+}
+constexpr ControlSpec Label(UINT id, UINT text, int tab, int views = 0) {
+  return {id, Type::kStatic, text, {}, {}, 0, 0, tab, views};
+}
+
+// Captions that are literals rather than skin texts.
+struct Literal {
+  UINT id;
+  const char* text;
+};
+constexpr Literal kLiterals[] = {{13013, ">>"}, {13264, "Hide String"}};
+
+const char* LiteralCaption(UINT id) {
+  for (const Literal& literal : kLiterals) {
+    if (literal.id == id) return literal.text;
+  }
+  return nullptr;
+}
+
 // In creation order. The tab 5 rows outside the views (13087, 13091) show
 // with the tab whatever the view.
-constexpr PosControl kControls[] = {
-    {13001, K::kTab, 608, 0, kAlways, 0},
-    {13002, K::kTab, 609, 0, kAlways, 0},
-    {13003, K::kTab, 610, 0, kAlways, 0},
-    {13004, K::kTab, 611, 0, kAlways, 0},
-    {13005, K::kTab, 612, 0, kAlways, 0},
-    {13219, K::kTab, 731, 0, kAlways, 0},
-    {13008, K::kList, 0, 0, 1, 0},
-    {13009, K::kList, 0, 0, 1, 0},
-    {13042, K::kList, 0, 0, 4, 0},
-    {1202, K::kImageButton, 0, 0, kAlways, 0},
-    {1204, K::kImageButton, 0, 0, kAlways, 0},
-    {13011, K::kButton, 614, 0, 1, 0},
-    {13259, K::kButton, 320, 0, 1, 0},
-    {13012, K::kButton, 615, 0, 1, 0},
-    {13013, K::kButton, kLiteralArrows, 0, 1, 0},
-    {13014, K::kButton, 615, 0, 1, 0},
-    {13181, K::kButton, 691, 0, 3, 0},
-    {13024, K::kButton, 195, 0, 2, 0},
-    {13025, K::kButton, 195, 0, 2, 0},
-    {13026, K::kButton, 195, 0, 2, 0},
-    {13027, K::kButton, 195, 0, 2, 0},
-    {13028, K::kButton, 195, 0, 2, 0},
-    {13029, K::kButton, 195, 0, 2, 0},
-    {13184, K::kButton, 195, 0, 2, 0},
-    {13185, K::kButton, 195, 0, 2, 0},
-    {13265, K::kButton, 195, 0, 2, 0},
-    {13043, K::kButton, 614, 0, 4, 0},
-    {13044, K::kButton, 320, 0, 4, 0},
-    {13045, K::kButton, 615, 0, 4, 0},
-    {13081, K::kButton, 629, 0, 3, 0},
-    {13082, K::kButton, 630, 0, 3, 0},
-    {13083, K::kButton, 631, 0, 3, 0},
-    {13086, K::kButton, 548, 0, 3, 0},
-    {13238, K::kButton, 759, 0, 3, 0},
-    {13148, K::kButton, 650, 0, 5, kCam},
-    {13155, K::kButton, 654, 0, 5, kPorts},
-    {13262, K::kRadioCheck, 873, 0, 5, kCam},
-    {13263, K::kRadioCheck, 874, 0, 5, kCam},
-    {13109, K::kButton, 330, 0, 6, 0},
-    {13110, K::kButton, 733, 0, 6, 0},
-    {13114, K::kButton, 330, 0, 6, 0},
-    {13115, K::kButton, 733, 0, 6, 0},
-    {13117, K::kButton, 735, 0, 6, 0},
-    {13030, K::kCombo, 0, 0, 2, 0},
-    {13059, K::kCombo, 0, 0, 4, 0},
-    {13071, K::kCombo, 0, 0, 3, 0},
-    {13072, K::kCombo, 0, 0, 3, 0},
-    {13092, K::kCombo, 0, 0, 5, kPorts},
-    {13093, K::kCombo, 0, 0, 5, kSerial},
-    {13094, K::kCombo, 0, 0, 5, kSerial},
-    {13095, K::kCombo, 0, 0, 5, kSerial},
-    {13096, K::kCombo, 0, 0, 5, kSerial},
-    {13097, K::kCombo, 0, 0, 5, kSerial},
-    {13153, K::kCombo, 0, 0, 5, kLan},
-    {13217, K::kCombo, 0, 0, 5, kPorts},
-    {13218, K::kCombo, 0, 0, 5, kPorts},
-    {13102, K::kCombo, 0, 0, 5, kCam},
-    {13103, K::kCombo, 0, 0, 5, kCam},
-    {13104, K::kCombo, 0, 0, 5, kCam},
-    {13105, K::kCombo, 0, 0, 5, kCam},
-    {13232, K::kCombo, 0, 0, 6, 0},
-    {13149, K::kCheck, 693, 0, 5, kCam},
-    {13112, K::kCheck, 610, 0, 6, 0},
-    {13116, K::kCheck, 734, 0, 6, 0},
-    {13077, K::kEdit, 0, 0, 3, 0},
-    {13078, K::kEdit, 0, 0, 3, 0},
-    {13079, K::kEdit, 0, 0, 3, 0},
-    {13080, K::kEdit, 0, ES_PASSWORD, 3, 0},
-    {13085, K::kEdit, 0, ES_READONLY, 3, 0},
-    {13138, K::kEdit, 0, kDigits, 5, kCam},
-    {13139, K::kEdit, 0, kDigits, 5, kCam},
-    {13140, K::kEdit, 0, kDigits, 5, kCam},
-    {13154, K::kEdit, 0, 0, 5, kLan},
-    {13216, K::kEdit, 0, 0, 5, kLan},
-    {13172, K::kEdit, 0, 0, 5, kCam},
-    {13193, K::kEdit, 0, kDigits, 2, 0},
-    {13194, K::kEdit, 0, kDigits, 2, 0},
-    {13195, K::kEdit, 0, kDigits, 2, 0},
-    {13196, K::kEdit, 0, kDigits, 2, 0},
-    {13197, K::kEdit, 0, kDigits, 2, 0},
-    {13198, K::kEdit, 0, kDigits, 2, 0},
-    {13199, K::kEdit, 0, kDigits, 2, 0},
-    {13200, K::kEdit, 0, kDigits, 2, 0},
-    {13108, K::kEdit, 0, ES_READONLY | ES_AUTOHSCROLL, 6, 0},
-    {13113, K::kEdit, 0, ES_READONLY | ES_AUTOHSCROLL, 6, 0},
-    {13147, K::kFrame, 0, 0, 5, kCam},
-    {13091, K::kTree, 0, 0, 5, kAnyView},
-    {13006, K::kPanel, 608, 0, 1, 0},
-    {13017, K::kPanel, 0, 0, 2, 0},
-    {13018, K::kPanel, 658, 0, 2, 0},
-    {13019, K::kPanel, 659, 0, 2, 0},
-    {13020, K::kPanel, 660, 0, 2, 0},
-    {13021, K::kPanel, 661, 0, 2, 0},
-    {13022, K::kPanel, 662, 0, 2, 0},
-    {13023, K::kPanel, 663, 0, 2, 0},
-    {13182, K::kPanel, 699, 0, 2, 0},
-    {13183, K::kPanel, 703, 0, 2, 0},
-    {13264, K::kPanel, kLiteralHideString, 0, 2, 0},
-    {13266, K::kPanel, kTextParsingOrder, 0, 2, 0},
-    {13040, K::kPanel, 0, 0, 4, 0},
-    {13041, K::kPanel, 611, 0, 4, 0},
-    {13067, K::kPanel, 608, 0, 3, 0},
-    {13068, K::kPanel, 610, 0, 3, 0},
-    {13087, K::kPanel, 0, 0, 5, kAnyView},
-    {13088, K::kPanel, 0, 0, 5, kPorts},
-    {13089, K::kPanel, 634, 0, 5, kPorts},
-    {13090, K::kPanel, 720, 0, 5, kPorts},
-    {13136, K::kPanel, 642, 0, 5, kCam},
-    {13137, K::kPanel, 643, 0, 5, kCam},
-    {13098, K::kPanel, 727, 0, 5, kCam},
-    {13106, K::kPanel, 0, 0, 6, 0},
-    {13111, K::kPanel, 0, 0, 6, 0},
-    {13230, K::kPanel, 0, 0, 6, 0},
-    {13031, K::kStatic, 608, 0, 2, 0},
-    {13063, K::kStatic, 608, 0, 4, 0},
-    {13069, K::kStatic, 608, 0, 3, 0},
-    {13070, K::kStatic, 627, 0, 3, 0},
-    {13073, K::kStatic, 555, 0, 3, 0},
-    {13074, K::kStatic, 628, 0, 3, 0},
-    {13075, K::kStatic, 212, 0, 3, 0},
-    {13076, K::kStatic, 188, 0, 3, 0},
-    {13084, K::kStatic, 632, 0, 3, 0},
-    {13130, K::kStatic, 608, 0, 5, kPorts},
-    {13131, K::kStatic, 86, 0, 5, kSerial},
-    {13132, K::kStatic, 88, 0, 5, kSerial},
-    {13133, K::kStatic, 87, 0, 5, kSerial},
-    {13134, K::kStatic, 89, 0, 5, kSerial},
-    {13135, K::kStatic, 641, 0, 5, kSerial},
-    {13141, K::kStatic, 644, 0, 5, kCam},
-    {13142, K::kStatic, 645, 0, 5, kCam},
-    {13143, K::kStatic, 646, 0, 5, kCam},
-    {13144, K::kStatic, 647, 0, 5, kCam},
-    {13145, K::kStatic, 648, 0, 5, kCam},
-    {13146, K::kStatic, 649, 0, 5, kCam},
-    {13151, K::kStatic, 652, 0, 5, kLan},
-    {13152, K::kStatic, 653, 0, 5, kLan},
-    {13213, K::kStatic, 721, 0, 5, kPorts},
-    {13214, K::kStatic, 722, 0, 5, kPorts},
-    {13215, K::kStatic, 723, 0, 5, kLan},
-    {13099, K::kStatic, 728, 0, 5, kCam},
-    {13100, K::kStatic, 721, 0, 5, kCam},
-    {13101, K::kStatic, 729, 0, 5, kCam},
-    {13150, K::kStatic, 651, 0, 5, kCam},
-    {13261, K::kStatic, 872, 0, 5, kCam},
-    {13107, K::kStatic, 732, 0, 6, 0},
-    {13231, K::kStatic, 608, 0, 6, 0},
+const ControlSpec kControls[] = {
+    Tab(13001, 608), Tab(13002, 609), Tab(13003, 610), Tab(13004, 611), Tab(13005, 612), Tab(13219, 731),
+    List(13008, 1), List(13009, 1), List(13042, 4),
+    {1202, Type::kImageButton}, {1204, Type::kImageButton},
+    Button(13011, 614, 1), Button(13259, 320, 1), Button(13012, 615, 1), Button(13013, 0, 1), Button(13014, 615, 1),
+    Button(13181, 691, 3), Button(13024, 195, 2), Button(13025, 195, 2), Button(13026, 195, 2), Button(13027, 195, 2),
+    Button(13028, 195, 2), Button(13029, 195, 2), Button(13184, 195, 2), Button(13185, 195, 2), Button(13265, 195, 2),
+    Button(13043, 614, 4), Button(13044, 320, 4), Button(13045, 615, 4), Button(13081, 629, 3), Button(13082, 630, 3),
+    Button(13083, 631, 3), Button(13086, 548, 3), Button(13238, 759, 3), Button(13148, 650, 5, kCam),
+    Button(13155, 654, 5, kPorts),
+    RadioCheck(13262, 873, 5, kCam), RadioCheck(13263, 874, 5, kCam),
+    Button(13109, 330, 6), Button(13110, 733, 6), Button(13114, 330, 6), Button(13115, 733, 6), Button(13117, 735, 6),
+    Combo(13030, 2), Combo(13059, 4), Combo(13071, 3), Combo(13072, 3), Combo(13092, 5, kPorts),
+    Combo(13093, 5, kSerial), Combo(13094, 5, kSerial), Combo(13095, 5, kSerial), Combo(13096, 5, kSerial),
+    Combo(13097, 5, kSerial), Combo(13153, 5, kLan), Combo(13217, 5, kPorts), Combo(13218, 5, kPorts),
+    Combo(13102, 5, kCam), Combo(13103, 5, kCam), Combo(13104, 5, kCam), Combo(13105, 5, kCam), Combo(13232, 6),
+    Check(13149, 693, 5, kCam), Check(13112, 610, 6), Check(13116, 734, 6),
+    Edit(13077, 0, 3), Edit(13078, 0, 3), Edit(13079, 0, 3), Edit(13080, ES_PASSWORD, 3), Edit(13085, ES_READONLY, 3),
+    Edit(13138, kDigits, 5, kCam), Edit(13139, kDigits, 5, kCam), Edit(13140, kDigits, 5, kCam),
+    Edit(13154, 0, 5, kLan), Edit(13216, 0, 5, kLan), Edit(13172, 0, 5, kCam), Edit(13193, kDigits, 2),
+    Edit(13194, kDigits, 2), Edit(13195, kDigits, 2), Edit(13196, kDigits, 2), Edit(13197, kDigits, 2),
+    Edit(13198, kDigits, 2), Edit(13199, kDigits, 2), Edit(13200, kDigits, 2),
+    Edit(13108, ES_READONLY | ES_AUTOHSCROLL, 6), Edit(13113, ES_READONLY | ES_AUTOHSCROLL, 6),
+    Made(13147, kFrame, 5, kCam), Made(13091, kTree, 5, kAnyView),
+    Panel(13006, 608, 1), Panel(13017, 0, 2), Panel(13018, 658, 2), Panel(13019, 659, 2), Panel(13020, 660, 2),
+    Panel(13021, 661, 2), Panel(13022, 662, 2), Panel(13023, 663, 2), Panel(13182, 699, 2), Panel(13183, 703, 2),
+    Panel(13264, 0, 2), Panel(13266, kTextParsingOrder, 2), Panel(13040, 0, 4), Panel(13041, 611, 4),
+    Panel(13067, 608, 3), Panel(13068, 610, 3), Panel(13087, 0, 5, kAnyView), Panel(13088, 0, 5, kPorts),
+    Panel(13089, 634, 5, kPorts), Panel(13090, 720, 5, kPorts), Panel(13136, 642, 5, kCam),
+    Panel(13137, 643, 5, kCam), Panel(13098, 727, 5, kCam), Panel(13106, 0, 6), Panel(13111, 0, 6),
+    Panel(13230, 0, 6),
+    Label(13031, 608, 2), Label(13063, 608, 4), Label(13069, 608, 3), Label(13070, 627, 3), Label(13073, 555, 3),
+    Label(13074, 628, 3), Label(13075, 212, 3), Label(13076, 188, 3), Label(13084, 632, 3),
+    Label(13130, 608, 5, kPorts), Label(13131, 86, 5, kSerial), Label(13132, 88, 5, kSerial),
+    Label(13133, 87, 5, kSerial), Label(13134, 89, 5, kSerial), Label(13135, 641, 5, kSerial),
+    Label(13141, 644, 5, kCam), Label(13142, 645, 5, kCam), Label(13143, 646, 5, kCam), Label(13144, 647, 5, kCam),
+    Label(13145, 648, 5, kCam), Label(13146, 649, 5, kCam), Label(13151, 652, 5, kLan), Label(13152, 653, 5, kLan),
+    Label(13213, 721, 5, kPorts), Label(13214, 722, 5, kPorts), Label(13215, 723, 5, kLan),
+    Label(13099, 728, 5, kCam), Label(13100, 721, 5, kCam), Label(13101, 729, 5, kCam), Label(13150, 651, 5, kCam),
+    Label(13261, 872, 5, kCam), Label(13107, 732, 6), Label(13231, 608, 6),
     // The colour swatch the page paints itself.
-    {13168, K::kFrame, 0, 0, 5, kCam},
+    Made(13168, kFrame, 5, kCam),
 };
-static_assert(std::size(kControls) == kPosControlCount);
 
 // Shown right after creation: the tab buttons, the lists, the image size
 // pair and OK and Apply; everything else starts hidden.
-bool StaysVisible(const PosControl& c) {
-  return c.kind == K::kTab || c.kind == K::kList || c.kind == K::kImageButton || c.kind == K::kRadioCheck;
+bool StaysVisible(const ControlSpec& c) {
+  return (c.type == Type::kHook && c.own == kTab) || c.type == Type::kList || c.type == Type::kImageButton ||
+         (c.type == Type::kCheck && c.kind == SkinKind::kRadio);
 }
 
-const char* CaptionOf(const PosControl& c) {
-  if (c.text == kLiteralArrows) return ">>";
-  if (c.text == kLiteralHideString) return "Hide String";
-  return c.text > 0 ? SkinText(c.text) : "";
-}
-
-CWnd* BuildTab(SkinSequence& skin, const PosControl& c, CWnd* parent) {
+CWnd* BuildTab(SkinSequence& skin, const ControlSpec& c, CWnd* parent) {
   if (!skin.Defines(c.id)) return nullptr;
   auto tab = std::make_unique<CSkinButton>();
   HBITMAP picture = skin.PagePicture();
-  if (!tab->CreateRadio(CaptionOf(c), skin.Rect(c.id), parent, c.id, kTabGroup)) return nullptr;
+  if (!tab->CreateRadio(SkinText(static_cast<int>(c.textId)), skin.Rect(c.id), parent, c.id, kTabGroup)) {
+    return nullptr;
+  }
   tab->SetBitmaps(picture, skin.Skin().ImageRect(static_cast<int>(c.id), 1),
                   skin.Skin().ImageRect(static_cast<int>(c.id), 0), nullptr, nullptr, nullptr, nullptr,
                   CSkinButton::kNatural);
@@ -218,39 +151,38 @@ CWnd* BuildTab(SkinSequence& skin, const PosControl& c, CWnd* parent) {
   return tab.release();
 }
 
-CWnd* BuildEdit(SkinSequence& skin, const PosControl& c, CWnd* parent) {
-  if (!skin.Defines(c.id)) return nullptr;
-  auto edit = std::make_unique<CSkinEdit>();
-  if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | c.style, skin.Rect(c.id), parent, c.id, 0)) return nullptr;
-  LOGFONT font{};
-  if (skin.SkinFont(c.id, &font)) {
-    edit->SetFontIndirect(&font, TRUE);
-  } else if (CFont* parentFont = SkinSequence::ParentFont(parent)) {
-    edit->SetFont(parentFont, TRUE);
+CWnd* BuildEdit(SkinSequence& skin, const ControlSpec& c, CWnd* parent) {
+  CSkinEdit* edit = nullptr;
+  FillPosEdit(skin, edit, c.id, c.style, parent);
+  if (edit && !edit->GetSafeHwnd()) {
+    delete edit;
+    return nullptr;
   }
-  return edit.release();
+  return edit;
 }
 
-CWnd* BuildFrame(SkinSequence& skin, const PosControl& c, CWnd* parent) {
+CWnd* BuildFrame(SkinSequence& skin, const ControlSpec& c, CWnd* parent) {
   if (!skin.Defines(c.id)) return nullptr;
   auto frame = std::make_unique<CStatic>();
   if (!frame->Create("", WS_CHILD | WS_VISIBLE | SS_BLACKFRAME, skin.Rect(c.id), parent, c.id)) return nullptr;
   return frame.release();
 }
 
-}  // namespace
-
-const PosControl* CDlgPos::ControlTable(int* count) {
-  if (count) *count = static_cast<int>(std::size(kControls));
-  return kControls;
+CWnd* BuildTree(SkinSequence& skin, const ControlSpec& c, CWnd* parent, CFont* font) {
+  if (!skin.Defines(c.id)) return nullptr;
+  auto tree = std::make_unique<CTreeCtrl>();
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS |
+                      TVS_SINGLEEXPAND | TVS_FULLROWSELECT | TVS_NONEVENHEIGHT;
+  if (!tree->Create(style, skin.Rect(c.id), parent, c.id)) return nullptr;
+  if (font) tree->SetFont(font, FALSE);
+  return tree.release();
 }
 
-CWnd* CDlgPos::GetControl(UINT nId) const {
-  for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    if (kControls[i].id == nId) return m_Controls[i];
-  }
-  if (nId == kPageCloseButtonId) return GetCloseButton();
-  return nullptr;
+}  // namespace
+
+const ControlSpec* CDlgPos::ControlTable(int* count) {
+  if (count) *count = static_cast<int>(std::size(kControls));
+  return kControls;
 }
 
 void CDlgPos::CreateControls() {
@@ -258,88 +190,42 @@ void CDlgPos::CreateControls() {
   SkinSequence skin(EngineSkin(kPageSkinSet));
   skin.PagePicture();
   m_pParentFont = SkinSequence::ParentFont(this);
-  for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    const PosControl& c = kControls[i];
-    CWnd*& slot = m_Controls[i];
-    if (slot) continue;
+  const corvane::controls::ControlHook own = [&](const ControlSpec& c) -> CWnd* {
+    switch (c.own) {
+      case kTab: return BuildTab(skin, c, this);
+      case kEdit: return BuildEdit(skin, c, this);
+      case kFrame: return BuildFrame(skin, c, this);
+      case kTree: return BuildTree(skin, c, this, m_pParentFont);
+      default: return nullptr;
+    }
+  };
+  for (const ControlSpec& c : kControls) {
+    if (GetControl(c.id)) continue;
     if (c.id == kPosCmsButtonId && m_bUseCms == 0) continue;
-    switch (c.kind) {
-      case K::kTab: slot = BuildTab(skin, c, this); break;
-      case K::kImageButton: {
-        CSkinButton* button = nullptr;
-        m_fontList.CreateSkinImageButton(button, c.id, this);
-        slot = button;
-        break;
-      }
-      case K::kButton: {
-        CSkinButton* button = nullptr;
-        m_fontList.CreateSkinButton(button, c.id, 0, this);
-        if (button && button->GetSafeHwnd()) button->SetWindowText(CaptionOf(c));
-        slot = button;
-        break;
-      }
-      case K::kCheck:
-      case K::kRadioCheck: {
-        CSkinButton* box = nullptr;
-        m_fontList.CreateSkinCheckBox(box, c.id, c.kind == K::kCheck ? SkinKind::kCheck : SkinKind::kRadio, 0, this);
-        if (box && box->GetSafeHwnd()) box->SetWindowText(CaptionOf(c));
-        slot = box;
-        break;
-      }
-      case K::kCombo: {
-        CSkinCombo* combo = nullptr;
-        m_fontList.CreateSkinCombo(combo, c.id, SkinKind::kCombo, this);
-        if (combo && combo->GetSafeHwnd()) combo->ModifyStyle(0, WS_VSCROLL);
-        slot = combo;
-        break;
-      }
-      case K::kList: {
-        CSkinList* list = nullptr;
-        m_fontList.CreateSkinList(list, c.id, this);
-        // Device names are renamed in place.
-        if (list && list->GetSafeHwnd() && c.id == kPosDeviceListId) list->ModifyStyle(0, LVS_EDITLABELS);
-        slot = list;
-        break;
-      }
-      case K::kEdit: {
-        slot = BuildEdit(skin, c, this);
-        if (slot && (c.id == kPosOrderFirstId || c.id == kPosOrderLastId)) slot->EnableWindow(FALSE);
-        break;
-      }
-      case K::kFrame: slot = BuildFrame(skin, c, this); break;
-      case K::kTree: {
-        if (!skin.Defines(c.id)) break;
-        auto tree = std::make_unique<CTreeCtrl>();
-        const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_DISABLEDRAGDROP | TVS_SHOWSELALWAYS |
-                            TVS_SINGLEEXPAND | TVS_FULLROWSELECT | TVS_NONEVENHEIGHT;
-        if (!tree->Create(style, skin.Rect(c.id), this, c.id)) break;
-        if (m_pParentFont) tree->SetFont(m_pParentFont, FALSE);
-        slot = tree.release();
-        break;
-      }
-      case K::kPanel: {
-        CSkinPanel* panel = nullptr;
-        m_fontList.CreateSkinPanel(panel, c.id, c.text > 0 ? static_cast<UINT>(c.text) : 0, this);
-        if (panel && panel->GetSafeHwnd() && c.text < 0) panel->SetTextPos(10, 10, CaptionOf(c));
-        slot = panel;
-        break;
-      }
-      case K::kStatic: {
-        CSkinStatic* label = nullptr;
-        m_fontList.CreateSkinStatic(label, c.id, static_cast<UINT>(c.text), this);
-        slot = label;
-        break;
+    CWnd* control = m_Controls.Build(c, m_fontList, this, own);
+    if (!control || !control->GetSafeHwnd()) continue;
+    if (const char* literal = LiteralCaption(c.id)) {
+      if (c.type == Type::kPanel) {
+        static_cast<CSkinPanel*>(control)->SetTextPos(10, 10, literal);
+      } else {
+        control->SetWindowText(literal);
       }
     }
-    if (slot && slot->GetSafeHwnd() && !StaysVisible(c)) slot->ShowWindow(SW_HIDE);
+    if (c.type == Type::kCombo) control->ModifyStyle(0, WS_VSCROLL);
+    // Device names are renamed in place.
+    if (c.id == kPosDeviceListId) control->ModifyStyle(0, LVS_EDITLABELS);
+    if (c.id == kPosOrderFirstId || c.id == kPosOrderLastId) control->EnableWindow(FALSE);
+    if (!StaysVisible(c)) control->ShowWindow(SW_HIDE);
   }
   // A panel fills its inside: made before the labels and fields it frames,
   // it lay above them and hid them. Beneath everything once all are made,
   // from the last to the first, so that a panel framing others (listed
   // before them) lies beneath those too.
   for (std::size_t i = std::size(kControls); i-- > 0;) {
-    if (kControls[i].kind != K::kPanel || !m_Controls[i] || !m_Controls[i]->GetSafeHwnd()) continue;
-    m_Controls[i]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (kControls[i].type != Type::kPanel) continue;
+    CWnd* panel = GetControl(kControls[i].id);
+    if (!panel || !panel->GetSafeHwnd()) continue;
+    panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   SetTitleText();
 }
@@ -354,37 +240,27 @@ void CDlgPos::SetTitleText() {
   }
 }
 
-void CDlgPos::DestroyControls() {
-  CDlgPage::DestroyControls();
-  for (CWnd*& c : m_Controls) {
-    delete c;
-    c = nullptr;
-  }
-}
-
 void CDlgPos::HideAllControls() {
-  for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    const PosControl& c = kControls[i];
-    if (c.kind == K::kTab || c.kind == K::kImageButton) continue;
-    if (m_Controls[i] && m_Controls[i]->GetSafeHwnd()) m_Controls[i]->ShowWindow(SW_HIDE);
+  for (const ControlSpec& c : kControls) {
+    if (c.type == Type::kImageButton || (c.type == Type::kHook && c.own == kTab)) continue;
+    if (CWnd* control = GetControl(c.id); control && control->GetSafeHwnd()) control->ShowWindow(SW_HIDE);
   }
 }
 
 void CDlgPos::ShowTab(int nTab) {
-  for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    const PosControl& c = kControls[i];
-    if (c.tab != nTab || (nTab == 5 && c.views != kAnyView)) continue;
-    if (m_Controls[i] && m_Controls[i]->GetSafeHwnd()) m_Controls[i]->ShowWindow(SW_SHOW);
+  for (const ControlSpec& c : kControls) {
+    if (c.group != nTab || (nTab == 5 && c.views != kAnyView)) continue;
+    if (CWnd* control = GetControl(c.id); control && control->GetSafeHwnd()) control->ShowWindow(SW_SHOW);
   }
   if (nTab == 5) ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? 2 : m_nView);
 }
 
 void CDlgPos::ShowPortView(int nView) {
   if (nView < 0 || nView > 2) return;
-  for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    const PosControl& c = kControls[i];
-    if (c.tab != 5 || c.views == kAnyView) continue;
-    if (!m_Controls[i] || !m_Controls[i]->GetSafeHwnd()) continue;
-    m_Controls[i]->ShowWindow((c.views & (1 << nView)) ? SW_SHOW : SW_HIDE);
+  for (const ControlSpec& c : kControls) {
+    if (c.group != 5 || c.views == kAnyView) continue;
+    CWnd* control = GetControl(c.id);
+    if (!control || !control->GetSafeHwnd()) continue;
+    control->ShowWindow((c.views & (1 << nView)) ? SW_SHOW : SW_HIDE);
   }
 }

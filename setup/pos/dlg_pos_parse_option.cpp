@@ -15,14 +15,13 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/pos_edit.h"
 
 using corvane::controls::SkinKind;
 
-using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 using namespace corvane::pos;
@@ -37,15 +36,7 @@ corvane::controls::SkinSource& Skin() { return EngineSkin(kSkinSet); }
 
 void MakeEdit(CSkinEdit*& slot, UINT id, DWORD style, CWnd* parent) {
   SkinSequence skin(Skin());
-  corvane::controls::FillSkinSlot(skin, slot, id, [&](CSkinEdit& edit) {
-    if (!edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, skin.Rect(id), parent, id, 0)) return;
-    LOGFONT font{};
-    if (skin.SkinFont(id, &font)) {
-      edit.SetFontIndirect(&font, TRUE);
-    } else if (CFont* parentFont = SkinSequence::ParentFont(parent)) {
-      edit.SetFont(parentFont, TRUE);
-    }
-  });
+  FillPosEdit(skin, slot, id, style, parent);
 }
 
 int Ticked(CSkinButton* box) {
@@ -77,7 +68,12 @@ BEGIN_MESSAGE_MAP(CDlgPosParseOption, CDlgPopup)
   ON_EN_CHANGE(kParseCountId, &CDlgPosParseOption::OnCountChange)
 END_MESSAGE_MAP()
 
-CDlgPosParseOption::CDlgPosParseOption(CWnd* pParent) : CDlgPopup(pParent), m_Gdi(&Skin()) {}
+CDlgPosParseOption::CDlgPosParseOption(CWnd* pParent) : CDlgPopup(pParent), m_Gdi(&Skin()) {
+  m_Controls.Own(m_pOk, kParseOkId).Own(m_pClose, kParseCloseId).Own(m_pNameLabel, kParseNameLabelId);
+  m_Controls.Own(m_pPanel, kParsePanelId).Own(m_pNameEdit, kParseNameId).Own(m_pParseType, kParseTypeId);
+  m_Controls.Own(m_pIgnoreRepeat, kParseIgnoreRepeatId).Own(m_pRtrim, kParseRtrimId).Own(m_pLtrim, kParseLtrimId);
+  m_Controls.Own(m_pXml, kParseXmlId).Own(m_pCountLabel, kParseCountLabelId).Own(m_pCount, kParseCountId);
+}
 
 CDlgPosParseOption::~CDlgPosParseOption() { DestroyControls(); }
 
@@ -105,39 +101,6 @@ void CDlgPosParseOption::CreateControls() {
   m_Gdi.CreateSkinCheckBox(m_pXml, kParseXmlId, SkinKind::kCheck, 718, this);
   m_Gdi.CreateSkinStatic(m_pCountLabel, kParseCountLabelId, 719, this);
   MakeEdit(m_pCount, kParseCountId, ES_NUMBER | ES_AUTOHSCROLL, this);
-}
-
-void CDlgPosParseOption::DestroyControls() {
-  DeleteControl(m_pOk);
-  DeleteControl(m_pClose);
-  DeleteControl(m_pNameLabel);
-  DeleteControl(m_pPanel);
-  DeleteControl(m_pNameEdit);
-  DeleteControl(m_pCount);
-  DeleteControl(m_pParseType);
-  DeleteControl(m_pIgnoreRepeat);
-  DeleteControl(m_pRtrim);
-  DeleteControl(m_pLtrim);
-  DeleteControl(m_pXml);
-  DeleteControl(m_pCountLabel);
-}
-
-CWnd* CDlgPosParseOption::GetControl(UINT nId) const {
-  switch (nId) {
-    case kParseOkId: return m_pOk;
-    case kParseCloseId: return m_pClose;
-    case kParseNameLabelId: return m_pNameLabel;
-    case kParsePanelId: return m_pPanel;
-    case kParseNameId: return m_pNameEdit;
-    case kParseTypeId: return m_pParseType;
-    case kParseIgnoreRepeatId: return m_pIgnoreRepeat;
-    case kParseRtrimId: return m_pRtrim;
-    case kParseLtrimId: return m_pLtrim;
-    case kParseXmlId: return m_pXml;
-    case kParseCountLabelId: return m_pCountLabel;
-    case kParseCountId: return m_pCount;
-    default: return nullptr;
-  }
 }
 
 void CDlgPosParseOption::Init() {

@@ -49,10 +49,6 @@ class CDlgPosParseOption : public CDlgPopup {
   void SetDeviceIndex(int nDevice) { m_nDevice = nDevice; }
 
   void CreateControls() override;
-  void DestroyControls() override;
-
-  // For tests: a control by id (null where none was built).
-  CWnd* GetControl(UINT nId) const;
 
  protected:
   BOOL OnInitDialog() override;

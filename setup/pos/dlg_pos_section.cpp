@@ -20,7 +20,6 @@
 #include "setup/pos/pos_popup_ids.h"
 
 using namespace corvane::pos;
-using corvane::controls::DeleteControl;
 
 namespace {
 
@@ -96,26 +95,18 @@ BOOL CDlgPosSection::OnInitDialog() {
 }
 
 void CDlgPosSection::CreateControls() {
-  m_Gdi.CreateSkinButton(m_pClose, kSectionClose, kTextClose, this);
-  m_Gdi.CreateSkinButton(m_pOk, kSectionOk, kTextOk, this);
-  m_Gdi.CreateSkinButton(m_pAdd, kSectionAdd, kTextAdd, this);
-  m_Gdi.CreateSkinButton(m_pModify, kSectionModify, kTextModify, this);
-  m_Gdi.CreateSkinButton(m_pDelete, kSectionDelete, kTextDelete, this);
-  m_Gdi.CreateSkinList(m_pList, kSectionList, this);
+  using Type = corvane::controls::ControlType;
+  m_Controls.Build({{kSectionClose, Type::kButton, kTextClose, {}, m_pClose},
+                    {kSectionOk, Type::kButton, kTextOk, {}, m_pOk},
+                    {kSectionAdd, Type::kButton, kTextAdd, {}, m_pAdd},
+                    {kSectionModify, Type::kButton, kTextModify, {}, m_pModify},
+                    {kSectionDelete, Type::kButton, kTextDelete, {}, m_pDelete},
+                    {kSectionList, Type::kList, 0, {}, m_pList},
+                    {kSectionTitle, Type::kPanel, kTextSectionTitle, {}, m_pTitle}},
+                   m_Gdi, this);
   if (m_pList && m_pList->GetSafeHwnd()) {
     m_pList->ModifyStyle(0, LVS_REPORT | LVS_SHOWSELALWAYS);
   }
-  m_Gdi.CreateSkinPanel(m_pTitle, kSectionTitle, kTextSectionTitle, this);
-}
-
-void CDlgPosSection::DestroyControls() {
-  DeleteControl(m_pClose);
-  DeleteControl(m_pOk);
-  DeleteControl(m_pAdd);
-  DeleteControl(m_pModify);
-  DeleteControl(m_pDelete);
-  DeleteControl(m_pList);
-  DeleteControl(m_pTitle);
 }
 
 void CDlgPosSection::OnDestroy() {

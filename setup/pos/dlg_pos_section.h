@@ -77,7 +77,6 @@ class CDlgPosSection : public CSkinPopup {
   void SetSettingsFile(const char* path) { m_strSettingsFile = path ? path : ""; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
   CSkinList* GetList() const { return m_pList; }
 

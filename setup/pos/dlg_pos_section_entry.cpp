@@ -161,40 +161,28 @@ BOOL CDlgPosSectionEntry::OnInitDialog() {
 }
 
 void CDlgPosSectionEntry::CreateControls() {
+  using Type = corvane::controls::ControlType;
+  constexpr DWORD kNumber = ES_AUTOHSCROLL | ES_NUMBER;
   CGdiHolder holder(&Skin());
-  holder.CreateSkinButton(m_pOk, kEntryOk, kTextOk, this);
-  holder.CreateSkinButton(m_pClose, kEntryClose, kTextClose, this);
-  holder.CreateSkinButton(m_pEventAction, kEntryEventAction, kTextEventAction, this);
-  holder.CreateSkinCombo(m_pRepresentation, kEntryRepresentation, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pPosition, kEntryPosition, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pReplacePosition, kEntryReplacePosition, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pComparison, kEntryComparison, SkinKind::kCombo, this);
-  holder.CreateSkinEdit(m_pData, kEntryData, this);
-  holder.CreateSkinEdit(m_pText, kEntryText, this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pOffset, kEntryOffset, ES_AUTOHSCROLL | ES_NUMBER, this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pReplaceOffset, kEntryReplaceOffset, ES_AUTOHSCROLL | ES_NUMBER,
-                                    this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pLength, kEntryLength, ES_AUTOHSCROLL | ES_NUMBER, this);
-  holder.CreateSkinCheckBox(m_pEventCheck, kEntryEventCheck, SkinKind::kCheck, kTextEventInUse, this);
-  for (int i = 0; i < 8; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabels[i].id, kLabels[i].text, this);
-}
-
-void CDlgPosSectionEntry::DestroyControls() {
-  using corvane::controls::DeleteControl;
-  DeleteControl(m_pOk);
-  DeleteControl(m_pClose);
-  DeleteControl(m_pEventAction);
-  DeleteControl(m_pRepresentation);
-  DeleteControl(m_pPosition);
-  DeleteControl(m_pReplacePosition);
-  DeleteControl(m_pComparison);
-  DeleteControl(m_pData);
-  DeleteControl(m_pText);
-  DeleteControl(m_pOffset);
-  DeleteControl(m_pReplaceOffset);
-  DeleteControl(m_pLength);
-  DeleteControl(m_pEventCheck);
-  for (auto*& label : m_pLabels) DeleteControl(label);
+  m_Controls.Build({{kEntryOk, Type::kButton, kTextOk, {}, m_pOk},
+                    {kEntryClose, Type::kButton, kTextClose, {}, m_pClose},
+                    {kEntryEventAction, Type::kButton, kTextEventAction, {}, m_pEventAction},
+                    {kEntryRepresentation, Type::kCombo, 0, {}, m_pRepresentation},
+                    {kEntryPosition, Type::kCombo, 0, {}, m_pPosition},
+                    {kEntryReplacePosition, Type::kCombo, 0, {}, m_pReplacePosition},
+                    {kEntryComparison, Type::kCombo, 0, {}, m_pComparison},
+                    {kEntryData, Type::kEdit, 0, {}, m_pData},
+                    {kEntryText, Type::kEdit, 0, {}, m_pText},
+                    {kEntryOffset, Type::kStyledEdit, 0, {}, m_pOffset, kNumber},
+                    {kEntryReplaceOffset, Type::kStyledEdit, 0, {}, m_pReplaceOffset, kNumber},
+                    {kEntryLength, Type::kStyledEdit, 0, {}, m_pLength, kNumber},
+                    {kEntryEventCheck, Type::kCheck, kTextEventInUse, SkinKind::kCheck, m_pEventCheck}},
+                   holder, this);
+  for (int i = 0; i < 8; ++i) {
+    m_Controls.Build({static_cast<UINT>(kLabels[i].id), Type::kStatic, static_cast<UINT>(kLabels[i].text), {},
+                      m_pLabels[i]},
+                     holder, this);
+  }
 }
 
 void CDlgPosSectionEntry::Layout() {

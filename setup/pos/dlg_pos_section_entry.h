@@ -74,7 +74,6 @@ class CDlgPosSectionEntry : public CSkinPopup {
   POSEVENTINFO* TakeMadeEvent();
 
   void CreateControls() override;
-  void DestroyControls() override;
 
  protected:
   BOOL OnInitDialog() override;

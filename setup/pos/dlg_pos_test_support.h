@@ -104,7 +104,7 @@ inline void Press(CDlgPos& page, UINT id) {
 // The ids of the page's table that are shown now.
 inline std::set<UINT> VisibleIds(CDlgPos& page) {
   int count = 0;
-  const PosControl* table = CDlgPos::ControlTable(&count);
+  const auto* table = CDlgPos::ControlTable(&count);
   std::set<UINT> shown;
   for (int i = 0; i < count; ++i) {
     if (Visible(page.GetControl(table[i].id))) shown.insert(table[i].id);
