@@ -353,6 +353,8 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     live->SetLayout(l.split, 0);
     live->ConnectAll();
     if (!PumpUntil([&] { return warm.loggedIn.load() == (1u << l.simulators) - 1; }, std::chrono::seconds(20), 2)) {
+      g_paints = nullptr;
+      CVideoTileWnd::SetPresentHook(nullptr);
       state.SkipWithError("not every site logged in");
       break;
     }
