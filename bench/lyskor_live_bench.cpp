@@ -10,9 +10,13 @@
 //   16 tiles: one simulator, 16 cameras of 704 x 480 at 30 frames a second
 //   36 tiles: two simulators, 18 cameras each of 352 x 240 at 30 frames a
 //             second, in a two-site profile written through the profile store
-// Per layout: pictures shown per second; the viewer's CPU time per picture
-// (user and system apart) and per second; the window thread's share of it
-// (it paints and does little else); the latency from the simulator's send to
+// Each run first shows every stream once, unmeasured (the warm-up: memory
+// the viewer keeps from picture to picture is taken and touched then), and
+// measures a second showing of the same streams: the steady state of a
+// viewer left running. Per layout: pictures shown per second; the viewer's
+// CPU time per picture (user and system apart) and per second; page faults
+// per picture; the window thread's share of it (it paints and does little
+// else); the latency from the simulator's send to
 // the end of the paint that handed the picture to the display (median,
 // 99th percentile); pictures sent, decoded and shown, counted exactly (a
 // picture painted twice is shown once; one replaced by a newer before its
@@ -20,7 +24,8 @@
 // every figure's minimum, median and maximum over the runs. In the same run
 // libavcodec alone decodes the same streams, one single-threaded context
 // per stream in a tight loop, for the CPU per picture the viewer is held
-// against.
+// against (warmed up alike: every stream decoded once before the measured
+// pass).
 //
 // The benchmark runs on one core (DVR_BENCH_CORE, default the last one it
 // may use) and its simulators on the others, so they never take the
@@ -29,7 +34,8 @@
 // The simulators push on a "push" line (their --live-h264 mode) and report
 // each step's send time on the steady clock, which is system-wide, so it
 // compares with the paint times taken here. A tile numbers its pictures:
-// picture k of a camera is paired with step k.
+// the measured phase's picture k of a camera (counted on from the tile's
+// last number in the warm-up) is paired with step k.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -115,15 +121,23 @@ void BM_LibavcodecDecodeAlone(benchmark::State& state) {
   Cpu cpu;
   std::int64_t decoded = 0;
   for (auto _ : state) {
-    Cpu start = ProcessCpu();
     std::vector<avvideo::Decoder> d(static_cast<std::size_t>(l.streams()));
     for (auto& one : d) one.Open(avvideo::Codec::kH264, l.width, l.height);
-    for (int i = 0; i < kFrames; ++i)
-      for (int s = 0; s < l.streams(); ++s) {
-        const auto& f = streams[static_cast<std::size_t>(s % l.cameras)][static_cast<std::size_t>(i)];
-        int w, h;
-        if (d[static_cast<std::size_t>(s)].Decode(f.data(), static_cast<int>(f.size()), &w, &h)) ++decoded;
-      }
+    auto decodeAll = [&] {
+      int n = 0;
+      for (int i = 0; i < kFrames; ++i)
+        for (int s = 0; s < l.streams(); ++s) {
+          const auto& f = streams[static_cast<std::size_t>(s % l.cameras)][static_cast<std::size_t>(i)];
+          int w, h;
+          if (d[static_cast<std::size_t>(s)].Decode(f.data(), static_cast<int>(f.size()), &w, &h)) ++n;
+        }
+      return n;
+    };
+    // Warmed up as the viewer is (each stream starts again with its key
+    // frame): both sides measured in their steady state.
+    decodeAll();
+    Cpu start = ProcessCpu();
+    decoded += decodeAll();
     Cpu used = ProcessCpu() - start;
     cpu.user += used.user;
     cpu.system += used.system;
@@ -143,9 +157,14 @@ struct Paints {
   std::vector<std::vector<Clock::time_point>> at;
   std::atomic<Clock::rep> lastDecoded{0};
   int cameras = 0;
-  explicit Paints(const Layout& l)
-      : decoded(static_cast<std::size_t>(l.streams())), shown(static_cast<std::size_t>(l.streams())), cameras(l.cameras) {
+  // Per stream: the tile's number of the last picture before this phase
+  // (a tile numbers its pictures from 1 over its whole life).
+  std::vector<unsigned> before;
+  Paints(const Layout& l, std::vector<unsigned> numbered)
+      : decoded(static_cast<std::size_t>(l.streams())), shown(static_cast<std::size_t>(l.streams())),
+        cameras(l.cameras), before(std::move(numbered)) {
     at.assign(static_cast<std::size_t>(l.streams()), std::vector<Clock::time_point>(kFrames));
+    before.resize(static_cast<std::size_t>(l.streams()));
   }
   static int Sum(const std::vector<std::atomic<int>>& v) {
     int n = 0;
@@ -156,8 +175,14 @@ struct Paints {
   // shown than sent is a fault the benchmark must show, not hide.
   int Decoded() const { return Sum(decoded); }
   int Shown() const { return Sum(shown); }
+  // The tiles' picture numbers at the end of this phase.
+  std::vector<unsigned> Numbered() const {
+    std::vector<unsigned> n(before);
+    for (std::size_t s = 0; s < n.size(); ++s) n[s] += static_cast<unsigned>(decoded[s].load());
+    return n;
+  }
 };
-Paints* g_paints = nullptr;
+std::atomic<Paints*> g_paints{nullptr};
 GENERALPROCEX2 g_viewGeneral = nullptr;
 
 void TimedGeneral(CWnd* owner, int site, int code, int channel, int camera, int width, int height,
@@ -179,8 +204,10 @@ void TimedGeneral(CWnd* owner, int site, int code, int channel, int camera, int 
 // Tile p shows stream p; its pictures are numbered from 1.
 void Presented(int tile, unsigned picture) {
   Paints* p = g_paints;
-  if (!p || tile < 0 || static_cast<std::size_t>(tile) >= p->shown.size() || picture == 0) return;
+  if (!p || tile < 0 || static_cast<std::size_t>(tile) >= p->shown.size()) return;
   const std::size_t stream = static_cast<std::size_t>(tile);
+  if (picture <= p->before[stream]) return;  // one of the warm-up's, painted late
+  picture -= p->before[stream];
   p->shown[stream].fetch_add(1);
   if (picture <= static_cast<unsigned>(kFrames)) p->at[stream][picture - 1] = Clock::now();
 }
@@ -315,8 +342,8 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
       state.SkipWithError("the profile was not made");
       return;
     }
-    Paints paints(l);
-    g_paints = &paints;
+    Paints warm(l, {});
+    g_paints = &warm;
     CVideoTileWnd::SetPresentHook(&Presented);
     CWnd parent;
     parent.CreateEx(0, AfxRegisterWndClass(0), "Lyskor", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, HWND(), nullptr);
@@ -325,26 +352,45 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     live->MoveWindow(8, 40, 800, 600, TRUE);  // the main window's video area
     live->SetLayout(l.split, 0);
     live->ConnectAll();
-    if (!PumpUntil([&] { return paints.loggedIn.load() == (1u << l.simulators) - 1; }, std::chrono::seconds(20), 2)) {
+    if (!PumpUntil([&] { return warm.loggedIn.load() == (1u << l.simulators) - 1; }, std::chrono::seconds(20), 2)) {
+      g_paints = nullptr;
+      CVideoTileWnd::SetPresentHook(nullptr);
       state.SkipWithError("not every site logged in");
       break;
     }
     dvr::PumpFor(500);  // the tools sessions the logins open settle
 
+    const int expected = kFrames * l.streams();
+    // Pushes every stream once; until every picture is shown, or every one
+    // was decoded and the paints that follow them had their time.
+    auto pushAndWait = [&](const Paints& p) {
+      for (auto& s : sims) s->Push();
+      PumpUntil(
+          [&] {
+            if (p.Shown() >= expected) return true;
+            if (p.Decoded() < expected) return false;
+            return Clock::now() - Clock::time_point(Clock::duration(p.lastDecoded.load())) > std::chrono::milliseconds(500);
+          },
+          std::chrono::seconds(10 + kFrames / kFps), 20);
+    };
+    // The warm-up, not measured: every stream shown once from its first key
+    // frame, so that the decoders' frame pools, the tiles' buffers and every
+    // other memory kept from picture to picture is taken and touched. A
+    // viewer left running all day pays none of that again; what it does pay
+    // for each picture is what the measured phase holds against decoding.
+    pushAndWait(warm);
+    for (auto& s : sims) {
+      double unused = 0;
+      s->SendTimes(&unused);
+    }
+    Paints paints(l, warm.Numbered());
+    g_paints = &paints;
+    dvr::PumpFor(200);
+
     const Cpu cpuStart = ProcessCpu();
     const double paintStart = ThreadCpu();
     Clock::time_point start = Clock::now();
-    for (auto& s : sims) s->Push();
-    const int expected = kFrames * l.streams();
-    // Until every picture is shown, or every one was decoded and the paints
-    // that follow them had their time.
-    PumpUntil(
-        [&] {
-          if (paints.Shown() >= expected) return true;
-          if (paints.Decoded() < expected) return false;
-          return Clock::now() - Clock::time_point(Clock::duration(paints.lastDecoded.load())) > std::chrono::milliseconds(500);
-        },
-        std::chrono::seconds(10 + kFrames / kFps), 20);
+    pushAndWait(paints);
     const Cpu cpu = ProcessCpu() - cpuStart;
     const double paintCpu = ThreadCpu() - paintStart;
 
