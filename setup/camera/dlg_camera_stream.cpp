@@ -84,6 +84,11 @@ void CDlgCamera::SharedMemoryPreviewThread() {
     int camera;
     {
       std::lock_guard lock(m_Lock);
+      // While the page makes its controls again (a change of view) there
+      // is no preview to draw on: the frame waits to be read rather than
+      // being read and lost. The recorder may write no newer one for a
+      // while, and a starting preview shows the current frame at once.
+      if (!m_pSharedPreview) continue;
       camera = m_nCamera;
     }
     BYTE info[kTessikInfoSize] = {};
