@@ -22,10 +22,6 @@
 #include "setup/system/system_ids.h"
 #include "setup/core/windows/popup_registry.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 

@@ -27,8 +27,6 @@
 #include "setup/system/system_ids.h"
 #include "setup/core/windows/skin_text_format.h"
 
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 

@@ -26,10 +26,6 @@
 #include "setup/system/system_ids.h"
 #include "setup/system/tarvisk_command.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 

@@ -27,11 +27,6 @@
 #include "setup/system/system_ids.h"
 #include "setup/system/user_tmp_file.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::FillSkinSlot;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
