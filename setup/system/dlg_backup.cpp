@@ -28,10 +28,6 @@
 #include "setup/system/run_value.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -47,51 +43,52 @@ constexpr char kBackupProgram[] = "Backup.exe";
 constexpr char kBackupArguments[] = "/A";
 constexpr char kRunValueName[] = "ZulmBackup";
 
-enum class Kind { kImageButton, kButton, kCheck, kRadio, kReadOnlyEdit, kNumberEdit, kList, kCombo, kPanel, kStatic };
-struct Control {
-  UINT id;
-  Kind kind;
-  UINT textId;
-};
+using Type = ControlType;
+
+// The page's own kinds of control (a kHook row's `own`): the method
+// radios, the factory's edits read-only or for digits only, the schedule
+// list, the hour and minute combos with their numbers.
+enum OwnKind { kMethodRadio = 1, kReadOnlyEdit, kNumberEdit, kScheduleList, kNumberCombo };
 
 // The controls in the order they are built.
-constexpr Control kControls[] = {
-    {1202, Kind::kImageButton, 0},
-    {1203, Kind::kImageButton, 0},
-    {1204, Kind::kImageButton, 0},
-    {kBackupSundayId, Kind::kCheck, 241},
-    {kBackupSundayId + 1, Kind::kCheck, 242},
-    {kBackupSundayId + 2, Kind::kCheck, 243},
-    {kBackupSundayId + 3, Kind::kCheck, 244},
-    {kBackupSundayId + 4, Kind::kCheck, 245},
-    {kBackupSundayId + 5, Kind::kCheck, 246},
-    {kBackupSaturdayId, Kind::kCheck, 247},
-    {kBackupStartupId, Kind::kCheck, 432},
-    {kBackupOverwriteId, Kind::kCheck, 540},
-    {kBackupCamerasId, Kind::kButton, 362},
-    {kBackupFolderButtonId, Kind::kButton, 330},
-    {kBackupAddId, Kind::kImageButton, kTextBackupAdd},
-    {kBackupChangeId, Kind::kImageButton, kTextBackupChange},
-    {kBackupDeleteId, Kind::kImageButton, kTextBackupDelete},
-    {kBackupMethodCamerasId, Kind::kRadio, 685},
-    {kBackupMethodOtherId, Kind::kRadio, kTextBackupOtherMethod},
-    {kBackupCameraEditId, Kind::kReadOnlyEdit, 0},
-    {kBackupFolderEditId, Kind::kReadOnlyEdit, 0},
-    {kBackupFolderSizeId, Kind::kNumberEdit, 0},
-    {kBackupListId, Kind::kList, 0},
-    {kBackupHourId, Kind::kCombo, 0},
-    {kBackupMinuteId, Kind::kCombo, 0},
-    {8001, Kind::kPanel, 232},
-    {8002, Kind::kPanel, 240},
-    {8032, Kind::kPanel, 689},
-    {8016, Kind::kStatic, 234},
-    {8017, Kind::kStatic, 235},
-    {8019, Kind::kStatic, 493},
-    {8025, Kind::kStatic, 498},
-    {8026, Kind::kStatic, 499},
-    {8033, Kind::kStatic, 684},
-    {8029, Kind::kStatic, 687},
-    {8030, Kind::kStatic, 688},
+constexpr ControlSpec kControls[] = {
+    {1202, Type::kImageButton},
+    {1203, Type::kImageButton},
+    {1204, Type::kImageButton},
+    {kBackupSundayId, Type::kCheck, 241},
+    {kBackupSundayId + 1, Type::kCheck, 242},
+    {kBackupSundayId + 2, Type::kCheck, 243},
+    {kBackupSundayId + 3, Type::kCheck, 244},
+    {kBackupSundayId + 4, Type::kCheck, 245},
+    {kBackupSundayId + 5, Type::kCheck, 246},
+    {kBackupSaturdayId, Type::kCheck, 247},
+    {kBackupStartupId, Type::kCheck, 432},
+    {kBackupOverwriteId, Type::kCheck, 540},
+    {kBackupCamerasId, Type::kButton, 362},
+    {kBackupFolderButtonId, Type::kButton, 330},
+    // The captions of these three are part of their skin images.
+    {kBackupAddId, Type::kImageButton},
+    {kBackupChangeId, Type::kImageButton},
+    {kBackupDeleteId, Type::kImageButton},
+    {kBackupMethodCamerasId, Type::kHook, 685, {}, {}, 0, kMethodRadio},
+    {kBackupMethodOtherId, Type::kHook, kTextBackupOtherMethod, {}, {}, 0, kMethodRadio},
+    {kBackupCameraEditId, Type::kHook, 0, {}, {}, 0, kReadOnlyEdit},
+    {kBackupFolderEditId, Type::kHook, 0, {}, {}, 0, kReadOnlyEdit},
+    {kBackupFolderSizeId, Type::kHook, 0, {}, {}, 0, kNumberEdit},
+    {kBackupListId, Type::kHook, 0, {}, {}, 0, kScheduleList},
+    {kBackupHourId, Type::kHook, 0, {}, {}, 0, kNumberCombo},
+    {kBackupMinuteId, Type::kHook, 0, {}, {}, 0, kNumberCombo},
+    {8001, Type::kPanel, 232},
+    {8002, Type::kPanel, 240},
+    {8032, Type::kPanel, 689},
+    {8016, Type::kStatic, 234},
+    {8017, Type::kStatic, 235},
+    {8019, Type::kStatic, 493},
+    {8025, Type::kStatic, 498},
+    {8026, Type::kStatic, 499},
+    {8033, Type::kStatic, 684},
+    {8029, Type::kStatic, 687},
+    {8030, Type::kStatic, 688},
 };
 
 // The list's columns: heading text and width, all centred.
@@ -100,15 +97,6 @@ constexpr std::pair<int, int> kColumns[] = {{545, 250}, {546, 100}, {547, 200}, 
 constexpr const char* kDayTexts[7] = {" SUN/", " MON/", " TUE/", " WED/", " THU/", " FRI/", " SAT/"};
 
 void Message(int textId) { AfxMessageBox(SkinText(textId)); }
-
-// The control `make` builds into an empty slot of its own type (null when
-// the skin has none).
-template <class Control, class Make>
-CWnd* Built(Make make) {
-  Control* control = nullptr;
-  make(control);
-  return control;
-}
 
 CString CameraListText(const BACKUPREC& record, int cameras) {
   CString text;
@@ -122,8 +110,6 @@ CString CameraListText(const BACKUPREC& record, int cameras) {
 }
 
 }  // namespace
-
-static_assert(std::size(kControls) <= 40);
 
 BEGIN_MESSAGE_MAP(CDlgBackup, CDlgPage)
   ON_WM_PAINT()
@@ -154,13 +140,6 @@ CDlgBackup::CDlgBackup(CWnd* pParent) : CDlgPage(pParent) { std::memset(&m_EditR
 CDlgBackup::~CDlgBackup() {
   DestroyControls();
   delete m_pListFont;
-}
-
-CWnd* CDlgBackup::GetControl(UINT nId) const {
-  for (size_t i = 0; i < std::size(kControls); ++i) {
-    if (kControls[i].id == nId) return m_Controls[i];
-  }
-  return nullptr;
 }
 
 CSkinList* CDlgBackup::GetList() const {
@@ -207,58 +186,9 @@ BOOL CDlgBackup::OnInitDialog() {
 
 void CDlgBackup::CreateControls() {
   CDlgPage::CreateControls();
-  SkinSequence sequence(EngineSkin(kPageSkinSet));
   CGdiHolder holder;
-  for (size_t i = 0; i < std::size(kControls); ++i) {
-    const Control& c = kControls[i];
-    CWnd*& slot = m_Controls[i];
-    if (slot) continue;
-    switch (c.kind) {
-      case Kind::kImageButton:  // the caption is part of the button's skin images
-        slot = Built<CSkinButton>([&](auto*& p) { holder.CreateSkinImageButton(p, c.id, this); });
-        break;
-      case Kind::kButton:
-        slot = Built<CSkinButton>([&](auto*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
-        break;
-      case Kind::kCheck:
-        slot = Built<CSkinButton>([&](auto*& p) {
-          if (sequence.Defines(c.id)) holder.CreateSkinCheckBox(p, c.id, SkinKind::kCheck, c.textId, this);
-        });
-        break;
-      case Kind::kRadio:
-        slot = MakeSkinRadio(sequence, c.id, c.textId, this, kMethodGroup);
-        break;
-      case Kind::kReadOnlyEdit:
-      case Kind::kNumberEdit:
-        slot = Built<CSkinEdit>([&](auto*& p) {
-          holder.CreateSkinEdit(p, c.id, this);
-          if (!p || !p->GetSafeHwnd()) return;
-          if (c.kind == Kind::kReadOnlyEdit) p->SetReadOnly(TRUE);
-          else p->ModifyStyle(0, ES_NUMBER);
-        });
-        break;
-      case Kind::kList:
-        CreateList();
-        break;
-      case Kind::kCombo:
-        slot = Built<CSkinCombo>([&](auto*& p) {
-          holder.CreateSkinCombo(p, c.id, SkinKind::kCombo, this);
-          if (!p || !p->GetSafeHwnd()) return;
-          for (int n = 0; n < (c.id == kBackupHourId ? 24 : 60); ++n) {
-            CString text;
-            text.Format("%d", n);
-            p->AddString(text);
-          }
-        });
-        break;
-      case Kind::kPanel:
-        slot = Built<CSkinPanel>([&](auto*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
-        break;
-      case Kind::kStatic:
-        slot = Built<CSkinStatic>([&](auto*& p) { holder.CreateSkinStatic(p, c.id, c.textId, this); });
-        break;
-    }
-  }
+  const ControlHook own = [this, &holder](const ControlSpec& row) { return MakeControl(row, holder); };
+  for (const ControlSpec& row : kControls) m_Controls.Build(row, holder, this, own);
   // The panels are made after the labels that stand on them, and a later
   // sibling lies lower and paints first: the panels go to the bottom so that
   // they stay the background.
@@ -271,17 +201,46 @@ void CDlgBackup::CreateControls() {
   SetTitleText();
 }
 
-void CDlgBackup::CreateList() {
-  CWnd*& slot = m_Controls[static_cast<size_t>(
-      std::find_if(std::begin(kControls), std::end(kControls), [](const Control& c) { return c.id == kBackupListId; }) -
-      std::begin(kControls))];
-  CSkinList* list = nullptr;
-  CGdiHolder holder;
-  holder.CreateSkinList(list, kBackupListId, this);
-  slot = list;
-  if (!list || !list->GetSafeHwnd()) return;
-  list->ModifyStyle(0, LVS_SHOWSELALWAYS);
-  list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+CWnd* CDlgBackup::MakeControl(const ControlSpec& row, CGdiHolder& holder) {
+  switch (row.own) {
+    case kMethodRadio: {
+      SkinSequence sequence(EngineSkin(kPageSkinSet));
+      return MakeSkinRadio(sequence, row.id, row.textId, this, kMethodGroup);
+    }
+    case kReadOnlyEdit:
+    case kNumberEdit: {
+      CSkinEdit* edit = nullptr;
+      holder.CreateSkinEdit(edit, row.id, this);
+      if (!edit || !edit->GetSafeHwnd()) return edit;
+      if (row.own == kReadOnlyEdit) edit->SetReadOnly(TRUE);
+      else edit->ModifyStyle(0, ES_NUMBER);
+      return edit;
+    }
+    case kScheduleList: {
+      CSkinList* list = nullptr;
+      holder.CreateSkinList(list, row.id, this);
+      if (list && list->GetSafeHwnd()) FinishList(*list);
+      return list;
+    }
+    case kNumberCombo: {
+      CSkinCombo* combo = nullptr;
+      holder.CreateSkinCombo(combo, row.id, SkinKind::kCombo, this);
+      if (!combo || !combo->GetSafeHwnd()) return combo;
+      for (int n = 0; n < (row.id == kBackupHourId ? 24 : 60); ++n) {
+        CString text;
+        text.Format("%d", n);
+        combo->AddString(text);
+      }
+      return combo;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+void CDlgBackup::FinishList(CSkinList& list) {
+  list.ModifyStyle(0, LVS_SHOWSELALWAYS);
+  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
   LOGFONT font{};
   SkinSequence sequence(EngineSkin(kPageSkinSet));
   if (!m_pListFont && sequence.SkinFont(kBackupListId, &font)) {
@@ -291,9 +250,9 @@ void CDlgBackup::CreateList() {
       m_pListFont = nullptr;
     }
   }
-  if (m_pListFont) list->SetFont(m_pListFont);
+  if (m_pListFont) list.SetFont(m_pListFont);
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-    list->InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
+    list.InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
   }
 }
 
@@ -304,14 +263,6 @@ void CDlgBackup::SetTitleText() {
   } else if (Vizedod_57() != 0 && GetParent()) {
     // Hosted by the setup frame: the frame carries the title.
     GetParent()->SetWindowText(text);
-  }
-}
-
-void CDlgBackup::DestroyControls() {
-  CDlgPage::DestroyControls();
-  for (CWnd*& c : m_Controls) {
-    delete c;
-    c = nullptr;
   }
 }
 

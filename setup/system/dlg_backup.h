@@ -18,7 +18,6 @@
 // Threads: the GUI thread.
 #pragma once
 
-#include <array>
 
 #include "platform/mfc.h"
 #include "setup/core/settings/backup_record.h"
@@ -26,13 +25,14 @@
 
 class CSkinList;
 
+class CGdiHolder;
+
 class CDlgBackup : public CDlgPage {
  public:
   explicit CDlgBackup(CWnd* pParent = nullptr);
   ~CDlgBackup() override;
 
   void CreateControls() override;
-  void DestroyControls() override;
 
   // The five texts of a schedule's row; `cameras` is the camera count.
   struct RowTexts {
@@ -40,8 +40,7 @@ class CDlgBackup : public CDlgPage {
   };
   static RowTexts MakeRowTexts(const BACKUPREC& record, int cameras);
 
-  // For tests: a control as built (null where none was), the state.
-  CWnd* GetControl(UINT nId) const;
+  // For tests: the list as built (null where none was), the state.
   CSkinList* GetList() const;
   const BACKUPREC& GetEditRecord() const { return m_EditRecord; }
   int GetScheduleCount() const { return m_nCount; }
@@ -85,13 +84,14 @@ class CDlgBackup : public CDlgPage {
   BOOL CheckEditRecord(const RowTexts& texts);
   void StoreEditRecord(BACKUPREC& slot) const;
   void SetRow(int nRow, const RowTexts& texts, BOOL bInsert);
-  void CreateList();
+  // The table's kHook rows, by their own kind; the list's styles, font
+  // and columns.
+  CWnd* MakeControl(const corvane::controls::ControlSpec& row, CGdiHolder& holder);
+  void FinishList(CSkinList& list);
   void SetTitleText();
   // FALSE, after saying so, when the settings file refused the save.
   BOOL Save();
 
-  static constexpr int kControlCount = 40;
-  std::array<CWnd*, kControlCount> m_Controls{};
   CFont* m_pListFont = nullptr;
 
   BACKUPREC* m_pBackup = nullptr;

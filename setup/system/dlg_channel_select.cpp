@@ -7,16 +7,10 @@
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -43,7 +37,11 @@ BEGIN_MESSAGE_MAP(CDlgChannelSelect, CSkinPopup)
   ON_BN_CLICKED(kChannelTickAllId, &CDlgChannelSelect::OnSelectAll)
 END_MESSAGE_MAP()
 
-CDlgChannelSelect::CDlgChannelSelect() : CSkinPopup(nullptr) {}
+CDlgChannelSelect::CDlgChannelSelect() : CSkinPopup(nullptr) {
+  m_Controls.Own(m_pCloseButton, kChannelCloseId).Own(m_pOkButton, kChannelOkId);
+  m_Controls.Own(m_pClearButton, kChannelClearId).Own(m_pSelectAllButton, kChannelTickAllId);
+  m_Controls.Own(m_pPanel, kChannelPanelId).Own(m_pBoxes, kChannelFirstBoxId);
+}
 
 CDlgChannelSelect::~CDlgChannelSelect() { DestroyControls(); }
 
@@ -140,15 +138,6 @@ void CDlgChannelSelect::CreateControls() {
   }
 
   TakeBackground(kChannelBackgroundId);
-}
-
-void CDlgChannelSelect::DestroyControls() {
-  DeleteControl(m_pCloseButton);
-  DeleteControl(m_pOkButton);
-  DeleteControl(m_pClearButton);
-  DeleteControl(m_pSelectAllButton);
-  DeleteControl(m_pPanel);
-  for (CSkinButton*& box : m_pBoxes) DeleteControl(box);
 }
 
 void CDlgChannelSelect::ShowSelection() {

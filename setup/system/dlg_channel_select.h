@@ -36,7 +36,6 @@ class CDlgChannelSelect : public CSkinPopup {
   void SetSelection(int* pSelectedCount, int* pFlags);
 
   void CreateControls() override;
-  void DestroyControls() override;
 
   // For tests: the controls as built (null where none was).
   CSkinButton* GetBox(int nChannel) const;  // channel from 1

@@ -23,15 +23,9 @@
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/system/holder_controls.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::FillSkinSlot;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -42,51 +36,13 @@ const bool registered = RegisterPageMaker<CDlgDisk>(kPageTypeDisk);
 constexpr int kPageSkinId = 1101;
 constexpr int kSpinStates = 4;
 
-// kHolder: built by the control factory as `holder` says.
-enum class Kind { kHolder, kGauge, kSpin, kList, kProgress, kLabel, kValue, kStatus };
-struct Control {
-  UINT id;
-  Kind kind;
-  UINT textId;
-  HolderKind holder = HolderKind::kStatic;
-};
+using Type = ControlType;
 
-// The controls in the order they are built.
-constexpr Control kControls[] = {
-    {kDiskDeleteId, Kind::kHolder, 0, HolderKind::kImageButton},
-    {kDiskClearId, Kind::kHolder, 0, HolderKind::kImageButton},
-    {kDiskCreateId, Kind::kHolder, 0, HolderKind::kImageButton},
-    {kDiskGaugeId, Kind::kGauge, 0},
-    {kDiskSpinId, Kind::kSpin, 0},
-    {kDiskSetVolumesId, Kind::kHolder, 277, HolderKind::kButton},
-    {kDiskDayLimitUseId, Kind::kHolder, 882, HolderKind::kCheck},
-    {kDiskDayLimitId, Kind::kHolder, 0, HolderKind::kEdit},
-    {kDiskListId, Kind::kList, 0},
-    {kDiskProgressId, Kind::kProgress, 0},
-    {kDiskPanelDrivesId, Kind::kHolder, 478, HolderKind::kPanel},
-    {kDiskPanelDetailsId, Kind::kHolder, 258, HolderKind::kPanel},
-    {kDiskPanelVolumesId, Kind::kHolder, 0, HolderKind::kPanel},
-    {kDiskPanelDatabaseId, Kind::kHolder, 881, HolderKind::kPanel},
-    {kDiskValue1LabelId, Kind::kLabel, 259},
-    {kDiskValue1Id, Kind::kValue, 0},
-    {kDiskValue3LabelId, Kind::kLabel, 260},
-    {kDiskValue3Id, Kind::kLabel, 0},
-    {kDiskStatusId, Kind::kStatus, 0},
-    {3016, Kind::kLabel, 262},
-    {kDiskTotalId, Kind::kLabel, 0},
-    {3018, Kind::kLabel, 263},
-    {kDiskUsedId, Kind::kLabel, 0},
-    {3020, Kind::kLabel, 264},
-    {kDiskFreeId, Kind::kLabel, 0},
-    {3022, Kind::kLabel, 265},
-    {kDiskPossibleId, Kind::kLabel, 0},
-    {3024, Kind::kLabel, 266},
-    {kDiskExistingId, Kind::kLabel, 0},
-    {3026, Kind::kLabel, 576},
-    {kDiskNameId, Kind::kLabel, 0},
-    {3032, Kind::kLabel, 829},
-};
-static_assert(std::size(kControls) <= 36);
+// The page's own kinds of control (a kHook row's `own`): the gauge, the
+// spin, the schedule list, the progress bar, and its statics, centred in
+// the skin's colours of their id (a value on its own background, the
+// status with a border).
+enum OwnKind { kGauge = 1, kSpin, kDriveList, kProgress, kLabel, kValue, kStatus };
 
 // The list's columns: heading text and width, all centred.
 constexpr std::pair<int, int> kColumns[] = {{268, 100}, {269, 150}, {270, 150}, {271, 120}, {272, 120}, {273, 150}};
@@ -164,13 +120,6 @@ CString CDlgDisk::FormatMegabytes(int64_t nMegabytes) {
   return CString(text.c_str());
 }
 
-CWnd* CDlgDisk::GetControl(UINT nId) const {
-  for (size_t i = 0; i < std::size(kControls); ++i) {
-    if (kControls[i].id == nId) return m_Controls[i];
-  }
-  return nullptr;
-}
-
 namespace {
 template <class Type>
 Type* Windowed(CWnd* control) {
@@ -207,37 +156,41 @@ void CDlgDisk::CreateControls() {
   SkinSequence sequence(EngineSkin(kPageSkinSet));
   sequence.PagePicture();
   CGdiHolder holder(&EngineSkin(kPageSkinSet));
-  for (size_t i = 0; i < std::size(kControls); ++i) {
-    const Control& c = kControls[i];
-    CWnd*& slot = m_Controls[i];
-    if (slot) continue;
-    switch (c.kind) {
-      case Kind::kHolder:
-        slot = MakeHolderControl(holder, c.holder, c.id, c.textId, this);
-        break;
-      case Kind::kLabel:
-      case Kind::kValue:
-      case Kind::kStatus: {
-        CSkinStatic* label = nullptr;
-        BuildStatic(sequence, label, c.id, c.textId, c.kind == Kind::kStatus,
-                    c.kind == Kind::kValue ? CSkinStatic::kOpaque : CSkinStatic::kTransparent, this);
-        slot = label;
-        break;
-      }
-      case Kind::kGauge:
-        CreateGauge();
-        break;
-      case Kind::kSpin:
-        CreateSpin();
-        break;
-      case Kind::kList:
-        CreateList();
-        break;
-      case Kind::kProgress:
-        CreateProgress();
-        break;
-    }
-  }
+  const ControlHook own = [this](const ControlSpec& row) { return MakeControl(row); };
+  // In the order they are built.
+  m_Controls.Build({{kDiskDeleteId, Type::kImageButton},
+                    {kDiskClearId, Type::kImageButton},
+                    {kDiskCreateId, Type::kImageButton},
+                    {kDiskGaugeId, Type::kHook, 0, {}, {}, 0, kGauge},
+                    {kDiskSpinId, Type::kHook, 0, {}, m_pSpin, 0, kSpin},
+                    {kDiskSetVolumesId, Type::kButton, 277},
+                    {kDiskDayLimitUseId, Type::kCheck, 882},
+                    {kDiskDayLimitId, Type::kEdit},
+                    {kDiskListId, Type::kHook, 0, {}, {}, 0, kDriveList},
+                    {kDiskProgressId, Type::kHook, 0, {}, {}, 0, kProgress},
+                    {kDiskPanelDrivesId, Type::kPanel, 478},
+                    {kDiskPanelDetailsId, Type::kPanel, 258},
+                    {kDiskPanelVolumesId, Type::kPanel},
+                    {kDiskPanelDatabaseId, Type::kPanel, 881},
+                    {kDiskValue1LabelId, Type::kHook, 259, {}, {}, 0, kLabel},
+                    {kDiskValue1Id, Type::kHook, 0, {}, {}, 0, kValue},
+                    {kDiskValue3LabelId, Type::kHook, 260, {}, {}, 0, kLabel},
+                    {kDiskValue3Id, Type::kHook, 0, {}, {}, 0, kLabel},
+                    {kDiskStatusId, Type::kHook, 0, {}, {}, 0, kStatus},
+                    {3016, Type::kHook, 262, {}, {}, 0, kLabel},
+                    {kDiskTotalId, Type::kHook, 0, {}, {}, 0, kLabel},
+                    {3018, Type::kHook, 263, {}, {}, 0, kLabel},
+                    {kDiskUsedId, Type::kHook, 0, {}, {}, 0, kLabel},
+                    {3020, Type::kHook, 264, {}, {}, 0, kLabel},
+                    {kDiskFreeId, Type::kHook, 0, {}, {}, 0, kLabel},
+                    {3022, Type::kHook, 265, {}, {}, 0, kLabel},
+                    {kDiskPossibleId, Type::kHook, 0, {}, {}, 0, kLabel},
+                    {3024, Type::kHook, 266, {}, {}, 0, kLabel},
+                    {kDiskExistingId, Type::kHook, 0, {}, {}, 0, kLabel},
+                    {3026, Type::kHook, 576, {}, {}, 0, kLabel},
+                    {kDiskNameId, Type::kHook, 0, {}, {}, 0, kLabel},
+                    {3032, Type::kHook, 829, {}, {}, 0, kLabel}},
+                   holder, this, own);
   // The panels are made after the controls that stand on them, and a later
   // sibling lies lower and paints first: the panels go to the bottom so
   // that they stay the background.
@@ -249,16 +202,28 @@ void CDlgDisk::CreateControls() {
   SetTitleText();
 }
 
-namespace {
-// The slot of `id` in the page's table.
-size_t SlotOf(UINT id) {
-  return static_cast<size_t>(
-      std::find_if(std::begin(kControls), std::end(kControls), [id](const Control& c) { return c.id == id; }) -
-      std::begin(kControls));
+CWnd* CDlgDisk::MakeControl(const ControlSpec& row) {
+  switch (row.own) {
+    case kGauge: return MakeGauge();
+    case kSpin: return MakeSpin();
+    case kProgress: return MakeProgress();
+    case kDriveList: {
+      CSkinList* list = nullptr;
+      CGdiHolder holder(&EngineSkin(kPageSkinSet));
+      holder.CreateSkinList(list, kDiskListId, this);
+      if (list && list->GetSafeHwnd()) FinishList(*list);
+      return list;
+    }
+    default: break;
+  }
+  SkinSequence sequence(EngineSkin(kPageSkinSet));
+  CSkinStatic* label = nullptr;
+  BuildStatic(sequence, label, row.id, row.textId, row.own == kStatus,
+              row.own == kValue ? CSkinStatic::kOpaque : CSkinStatic::kTransparent, this);
+  return label;
 }
-}  // namespace
 
-void CDlgDisk::CreateGauge() {
+CWnd* CDlgDisk::MakeGauge() {
   SkinSequence sequence(EngineSkin(kPageSkinSet));
   CRoundGauge* gauge = nullptr;
   FillSkinSlot(sequence, gauge, kDiskGaugeId, [&](CRoundGauge& g) {
@@ -273,10 +238,10 @@ void CDlgDisk::CreateGauge() {
     g.AddSegment(0, colour(2, RGB(255, 0, 0)));
     g.SetColor(colour(1, RGB(255, 255, 255)));
   });
-  m_Controls[SlotOf(kDiskGaugeId)] = gauge;
+  return gauge;
 }
 
-void CDlgDisk::CreateSpin() {
+CWnd* CDlgDisk::MakeSpin() {
   SkinSequence sequence(EngineSkin(kPageSkinSet));
   CNumSpinEdit* spin = nullptr;
   FillSkinSlot(sequence, spin, kDiskSpinId, [&](CNumSpinEdit& s) {
@@ -291,10 +256,10 @@ void CDlgDisk::CreateSpin() {
     s.SetStep(1);
     s.SetValue(0);
   });
-  m_Controls[SlotOf(kDiskSpinId)] = spin;
+  return spin;
 }
 
-void CDlgDisk::CreateProgress() {
+CWnd* CDlgDisk::MakeProgress() {
   SkinSequence sequence(EngineSkin(kPageSkinSet));
   CSkinProgress* progress = nullptr;
   FillSkinSlot(sequence, progress, kDiskProgressId, [&](CSkinProgress& p) {
@@ -318,16 +283,11 @@ void CDlgDisk::CreateProgress() {
     p.SetText("%d%%", CSkinProgress::kShowPercent);
     sequence.ApplyFont(p, kDiskProgressId, this);
   });
-  m_Controls[SlotOf(kDiskProgressId)] = progress;
+  return progress;
 }
 
-void CDlgDisk::CreateList() {
-  CSkinList* list = nullptr;
-  CGdiHolder holder(&EngineSkin(kPageSkinSet));
-  holder.CreateSkinList(list, kDiskListId, this);
-  m_Controls[SlotOf(kDiskListId)] = list;
-  if (!list || !list->GetSafeHwnd()) return;
-  list->ModifyStyle(0, LVS_SHOWSELALWAYS);
+void CDlgDisk::FinishList(CSkinList& list) {
+  list.ModifyStyle(0, LVS_SHOWSELALWAYS);
   // The holder's font dies with it: the page keeps its own copy.
   LOGFONT font{};
   SkinSequence sequence(EngineSkin(kPageSkinSet));
@@ -335,9 +295,9 @@ void CDlgDisk::CreateList() {
     auto made = std::make_unique<CFont>();
     if (made->CreateFontIndirect(&font)) m_pListFont = made.release();
   }
-  if (m_pListFont) list->SetFont(m_pListFont);
+  if (m_pListFont) list.SetFont(m_pListFont);
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-    list->InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
+    list.InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
   }
 }
 
@@ -352,20 +312,15 @@ void CDlgDisk::SetTitleText() {
 }
 
 void CDlgDisk::DestroyControls() {
-  CDlgPage::DestroyControls();
-  CWnd*& spin = m_Controls[SlotOf(kDiskSpinId)];
-  if (m_bWindowGoing && spin && spin->GetSafeHwnd()) {
+  if (m_bWindowGoing && m_pSpin && m_pSpin->GetSafeHwnd()) {
     // While the page's window is being destroyed its children cannot be
     // destroyed on their own, and the spin's edit, subclassed again by its
     // arrows, would then never see its last message without its object:
     // the object stays until the windows are gone.
-    m_pSpinAfterWindow = spin;
-    spin = nullptr;
+    m_pSpinAfterWindow = m_pSpin;
+    m_pSpin = nullptr;
   }
-  for (CWnd*& c : m_Controls) {
-    delete c;
-    c = nullptr;
-  }
+  CDlgPage::DestroyControls();
 }
 
 BOOL CDlgDisk::PreTranslateMessage(MSG* pMsg) {

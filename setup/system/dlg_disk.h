@@ -26,7 +26,6 @@
 // Threads: the GUI thread.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,8 +58,7 @@ class CDlgDisk : public CDlgPage {
   void ShowDriveDetails();
   void RefreshDriveRow(int nRow);
 
-  // For tests: a control as built (null where none was), the state.
-  CWnd* GetControl(UINT nId) const;
+  // For tests: the controls as built (null where none was), the state.
   CSkinList* GetList() const;
   CNumSpinEdit* GetSpin() const;
   CRoundGauge* GetGauge() const;
@@ -107,10 +105,13 @@ class CDlgDisk : public CDlgPage {
   void SetLabel(UINT nId, const char* text);
   void SetProgress(int nPos);
   void EnableCommands(BOOL bEnable);
-  void CreateList();
-  void CreateGauge();
-  void CreateSpin();
-  void CreateProgress();
+  // The table's kHook rows: the gauge, the spin, the progress bar and
+  // the page's statics; the list's styles, font and columns.
+  CWnd* MakeControl(const corvane::controls::ControlSpec& row);
+  CWnd* MakeGauge();
+  CWnd* MakeSpin();
+  CWnd* MakeProgress();
+  void FinishList(CSkinList& list);
   void SetTitleText();
   static void ClearProgress(void* pContext, int nValue, int nPos);
   static void Message(int nTextId);
@@ -121,8 +122,7 @@ class CDlgDisk : public CDlgPage {
   static constexpr int kColumnToAdd = 5;
   static constexpr int64_t kMegabytesPerVolume = 64;
 
-  static constexpr int kControlCount = 36;
-  std::array<CWnd*, kControlCount> m_Controls{};
+  CNumSpinEdit* m_pSpin = nullptr;
   CFont* m_pListFont = nullptr;
 
   CDiskInfo m_DiskInfo;

@@ -22,10 +22,6 @@
 #include "setup/system/system_ids.h"
 #include "setup/core/windows/popup_registry.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -41,65 +37,107 @@ constexpr int kBoxGap = 2;
 constexpr int kRowGap = 18;
 constexpr int kBoxesPerRow = 4;
 
-enum class Kind { kButton, kTab, kPanel, kLabel, kCheck, kCombo, kEdit, kMultiLine, kReadOnly, kSlider };
+using Type = ControlType;
 
-struct ControlRow {
-  UINT id;
-  Kind kind;
-  int text;
-  int tab;
-};
+constexpr DWORD kLineEdit = ES_AUTOHSCROLL;
+constexpr DWORD kMultiLineEdit = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+constexpr DWORD kReadOnlyEdit = ES_READONLY | ES_AUTOHSCROLL;
+
+// The popup's own kinds of control (a kHook row's `own`): push buttons made
+// even where the skin lacks them (OK, Close), the tabs (radios in the tab
+// images), the frame (a panel in the tab images), an edit of the row's
+// style, a combo that scrolls, a preset row's label ("Row n"), the delay's
+// scroll bar.
+enum OwnKind { kPushButton = 1, kTabButton, kFrame, kEdit, kScrollCombo, kRowLabel, kScrollBar };
+
+// A row's group: the tab it shows on (0: every tab).
+constexpr int Tab(int tab) { return tab + 1; }
 
 // In the order they are built.
-constexpr ControlRow kControls[] = {
-    {9501, Kind::kButton, 351, kAllTabs}, {9502, Kind::kButton, 350, kAllTabs},
-    {9503, Kind::kTab, 831, kAllTabs},    {9504, Kind::kTab, 832, kAllTabs},
-    {9505, Kind::kTab, 833, kAllTabs},    {9506, Kind::kTab, 834, kAllTabs},
-    {9507, Kind::kTab, 835, kAllTabs},    {9584, Kind::kTab, 886, kAllTabs},
-    {9509, Kind::kLabel, 504, 0},         {9510, Kind::kLabel, 505, 0},
-    {9511, Kind::kLabel, 506, 0},         {9512, Kind::kCheck, 453, 0},
-    {9513, Kind::kCheck, 507, 0},         {9514, Kind::kCheck, 509, 0},
-    {9515, Kind::kCheck, 508, 0},         {9516, Kind::kCheck, 510, 0},
-    {9581, Kind::kCombo, 0, 0},           {9517, Kind::kCheck, 511, 0},
-    {9520, Kind::kEdit, 0, 0},            {9521, Kind::kEdit, 0, 0},
-    {9518, Kind::kCheck, 512, 0},         {9519, Kind::kCheck, 513, 0},
-    {9580, Kind::kCheck, 527, 1},         {9563, Kind::kSlider, 0, 1},
-    {9561, Kind::kLabel, 525, 1},         {9562, Kind::kLabel, 0, 1},
-    {9538, Kind::kCheck, 521, 2},         {9540, Kind::kEdit, 0, 2},
-    {9541, Kind::kMultiLine, 0, 2},       {9539, Kind::kCheck, 522, 2},
-    {9542, Kind::kCombo, 0, 2},           {9535, Kind::kLabel, 337, 2},
-    {9536, Kind::kLabel, 338, 2},         {9537, Kind::kLabel, 520, 2},
-    {9560, Kind::kCheck, 524, 3},         {9543, Kind::kCombo, 0, 3},
-    {9544, Kind::kCombo, 0, 3},           {9545, Kind::kCombo, 0, 3},
-    {9546, Kind::kCombo, 0, 3},           {9547, Kind::kCombo, 0, 3},
-    {9548, Kind::kCombo, 0, 3},           {9549, Kind::kCombo, 0, 3},
-    {9550, Kind::kCombo, 0, 3},           {9551, Kind::kCombo, 0, 3},
-    {9552, Kind::kCombo, 0, 3},           {9555, Kind::kLabel, kTextRow, 3},
-    {9556, Kind::kLabel, kTextRow, 3},    {9557, Kind::kLabel, kTextRow, 3},
-    {9558, Kind::kLabel, kTextRow, 3},    {9559, Kind::kLabel, kTextRow, 3},
-    {9553, Kind::kLabel, 523, 3},         {9554, Kind::kLabel, 524, 3},
-    {9522, Kind::kCheck, 514, 4},         {9531, Kind::kEdit, 0, 4},
-    {9528, Kind::kEdit, 0, 4},            {9529, Kind::kEdit, 0, 4},
-    {9530, Kind::kReadOnly, 0, 4},        {9533, Kind::kButton, 330, 4},
-    {9534, Kind::kButton, 586, 4},        {9532, Kind::kCombo, 0, 4},
-    {9582, Kind::kCombo, 0, 4},           {9523, Kind::kLabel, 515, 4},
-    {9524, Kind::kLabel, 516, 4},         {9525, Kind::kLabel, 517, 4},
-    {9526, Kind::kLabel, 518, 4},         {9527, Kind::kLabel, 519, 4},
-    {9583, Kind::kLabel, 520, 4},         {9585, Kind::kCheck, 887, 5},
-    {9588, Kind::kCombo, 0, 5},           {9586, Kind::kLabel, 889, 5},
-    {9587, Kind::kLabel, 110, 5},
+constexpr ControlSpec kControls[] = {
+    {9501, Type::kHook, 351, {}, {}, 0, kPushButton, 0},
+    {9502, Type::kHook, 350, {}, {}, 0, kPushButton, 0},
+    {9503, Type::kHook, 831, {}, {}, 0, kTabButton, 0},
+    {9504, Type::kHook, 832, {}, {}, 0, kTabButton, 0},
+    {9505, Type::kHook, 833, {}, {}, 0, kTabButton, 0},
+    {9506, Type::kHook, 834, {}, {}, 0, kTabButton, 0},
+    {9507, Type::kHook, 835, {}, {}, 0, kTabButton, 0},
+    {9584, Type::kHook, 886, {}, {}, 0, kTabButton, 0},
+    {9509, Type::kStatic, 504, {}, {}, 0, 0, Tab(0)},
+    {9510, Type::kStatic, 505, {}, {}, 0, 0, Tab(0)},
+    {9511, Type::kStatic, 506, {}, {}, 0, 0, Tab(0)},
+    {9512, Type::kCheck, 453, {}, {}, 0, 0, Tab(0)},
+    {9513, Type::kCheck, 507, {}, {}, 0, 0, Tab(0)},
+    {9514, Type::kCheck, 509, {}, {}, 0, 0, Tab(0)},
+    {9515, Type::kCheck, 508, {}, {}, 0, 0, Tab(0)},
+    {9516, Type::kCheck, 510, {}, {}, 0, 0, Tab(0)},
+    {9581, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(0)},
+    {9517, Type::kCheck, 511, {}, {}, 0, 0, Tab(0)},
+    {9520, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(0)},
+    {9521, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(0)},
+    {9518, Type::kCheck, 512, {}, {}, 0, 0, Tab(0)},
+    {9519, Type::kCheck, 513, {}, {}, 0, 0, Tab(0)},
+    {9580, Type::kCheck, 527, {}, {}, 0, 0, Tab(1)},
+    {9563, Type::kHook, 0, {}, {}, 0, kScrollBar, Tab(1)},
+    {9561, Type::kStatic, 525, {}, {}, 0, 0, Tab(1)},
+    {9562, Type::kStatic, 0, {}, {}, 0, 0, Tab(1)},
+    {9538, Type::kCheck, 521, {}, {}, 0, 0, Tab(2)},
+    {9540, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(2)},
+    {9541, Type::kHook, 0, {}, {}, kMultiLineEdit, kEdit, Tab(2)},
+    {9539, Type::kCheck, 522, {}, {}, 0, 0, Tab(2)},
+    {9542, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(2)},
+    {9535, Type::kStatic, 337, {}, {}, 0, 0, Tab(2)},
+    {9536, Type::kStatic, 338, {}, {}, 0, 0, Tab(2)},
+    {9537, Type::kStatic, 520, {}, {}, 0, 0, Tab(2)},
+    {9560, Type::kCheck, 524, {}, {}, 0, 0, Tab(3)},
+    {9543, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9544, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9545, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9546, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9547, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9548, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9549, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9550, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9551, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9552, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(3)},
+    {9555, Type::kHook, kTextRow, {}, {}, 0, kRowLabel, Tab(3)},
+    {9556, Type::kHook, kTextRow, {}, {}, 0, kRowLabel, Tab(3)},
+    {9557, Type::kHook, kTextRow, {}, {}, 0, kRowLabel, Tab(3)},
+    {9558, Type::kHook, kTextRow, {}, {}, 0, kRowLabel, Tab(3)},
+    {9559, Type::kHook, kTextRow, {}, {}, 0, kRowLabel, Tab(3)},
+    {9553, Type::kStatic, 523, {}, {}, 0, 0, Tab(3)},
+    {9554, Type::kStatic, 524, {}, {}, 0, 0, Tab(3)},
+    {9522, Type::kCheck, 514, {}, {}, 0, 0, Tab(4)},
+    {9531, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(4)},
+    {9528, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(4)},
+    {9529, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(4)},
+    {9530, Type::kHook, 0, {}, {}, kReadOnlyEdit, kEdit, Tab(4)},
+    {9533, Type::kHook, 330, {}, {}, 0, kPushButton, Tab(4)},
+    {9534, Type::kHook, 586, {}, {}, 0, kPushButton, Tab(4)},
+    {9532, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(4)},
+    {9582, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(4)},
+    {9523, Type::kStatic, 515, {}, {}, 0, 0, Tab(4)},
+    {9524, Type::kStatic, 516, {}, {}, 0, 0, Tab(4)},
+    {9525, Type::kStatic, 517, {}, {}, 0, 0, Tab(4)},
+    {9526, Type::kStatic, 518, {}, {}, 0, 0, Tab(4)},
+    {9527, Type::kStatic, 519, {}, {}, 0, 0, Tab(4)},
+    {9583, Type::kStatic, 520, {}, {}, 0, 0, Tab(4)},
+    {9585, Type::kCheck, 887, {}, {}, 0, 0, Tab(5)},
+    {9588, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(5)},
+    {9586, Type::kStatic, 889, {}, {}, 0, 0, Tab(5)},
+    {9587, Type::kStatic, 110, {}, {}, 0, 0, Tab(5)},
     // Last, so that it lies beneath the controls it frames.
-    {9508, Kind::kPanel, 0, kAllTabs},
+    {9508, Type::kHook, 0, {}, {}, 0, kFrame, 0},
 };
 
 constexpr UINT kTabIds[kEventTabs] = {9503, 9504, 9505, 9506, 9507, 9584};
 
-CSkinButton* MakeTab(SkinSequence& skin, const ControlRow& row, CWnd* parent) {
+CSkinButton* MakeTab(SkinSequence& skin, const ControlSpec& row, CWnd* parent) {
   const RECT* states[4];
   HBITMAP picture = skin.KindImages(SkinKind::kTab, 4, states);
   if (!picture) return nullptr;
   auto tab = std::make_unique<CSkinButton>();
-  if (!tab->CreateRadio(skin.Text(static_cast<UINT>(row.text)), skin.Rect(row.id), parent, row.id, kTabGroup)) {
+  if (!tab->CreateRadio(skin.Text(row.textId), skin.Rect(row.id), parent, row.id, kTabGroup)) {
     return nullptr;
   }
   tab->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, CSkinButton::kStretch);
@@ -196,50 +234,42 @@ BOOL CDlgEventAction::OnInitDialog() {
   return TRUE;
 }
 
-CWnd* CDlgEventAction::Build(int index) {
-  const ControlRow& row = kControls[index];
+CWnd* CDlgEventAction::MakeControl(const ControlSpec& row) {
   SkinSequence skin(EngineSkin(kSkinSet));
-  CGdiHolder holder(&EngineSkin(kSkinSet));
   const bool always = row.id == kActionOkId || row.id == kActionCloseId;
   if (!always && !skin.Defines(row.id)) return nullptr;
-  switch (row.kind) {
-    case Kind::kButton:
-      return MakePushButton(skin, row.id, skin.Text(static_cast<UINT>(row.text)), skin.Rect(row.id), this,
-                            row.id);
-    case Kind::kTab: {
+  switch (row.own) {
+    case kPushButton:
+      return MakePushButton(skin, row.id, skin.Text(row.textId), skin.Rect(row.id), this, row.id);
+    case kTabButton: {
       CSkinButton* tab = MakeTab(skin, row, this);
       if (tab && row.id == kActionTab0Id) tab->SendMessage(BM_SETCHECK, BST_CHECKED);
       if (tab && row.id == kActionTab5Id) tab->EnableWindow(FALSE);
       return tab;
     }
-    case Kind::kPanel: return MakePanel(skin, row.id, skin.Rect(row.id), this, SkinKind::kTab);
-    case Kind::kLabel: {
+    case kFrame: return MakePanel(skin, row.id, skin.Rect(row.id), this, SkinKind::kTab);
+    case kEdit: return MakeEdit(skin, row.id, row.style, this);
+    case kScrollCombo: {
+      CGdiHolder holder(&EngineSkin(kSkinSet));
+      CSkinCombo* combo = nullptr;
+      holder.CreateSkinCombo(combo, row.id, SkinKind::kCombo, this);
+      if (combo && combo->GetSafeHwnd()) combo->ModifyStyle(0, WS_VSCROLL);
+      return combo;
+    }
+    case kRowLabel: {
+      CGdiHolder holder(&EngineSkin(kSkinSet));
       CSkinStatic* label = nullptr;
-      holder.CreateSkinStatic(label, row.id, static_cast<UINT>(row.text), this);
-      if (label && row.text == kTextRow && label->GetSafeHwnd()) {
+      holder.CreateSkinStatic(label, row.id, row.textId, this);
+      if (label && label->GetSafeHwnd()) {
         CString caption;
         caption.Format("%s %d", skin.Text(kTextRow), static_cast<int>(row.id) - kActionFirstRowLabelId + 1);
         label->SetText(caption);
       }
       return label;
     }
-    case Kind::kCheck: {
-      CSkinButton* check = nullptr;
-      holder.CreateSkinCheckBox(check, row.id, SkinKind::kCheck, static_cast<UINT>(row.text), this);
-      return check;
-    }
-    case Kind::kCombo: {
-      CSkinCombo* combo = nullptr;
-      holder.CreateSkinCombo(combo, row.id, SkinKind::kCombo, this);
-      if (combo && combo->GetSafeHwnd()) combo->ModifyStyle(0, WS_VSCROLL);
-      return combo;
-    }
-    case Kind::kEdit: return MakeEdit(skin, row.id, ES_AUTOHSCROLL, this);
-    case Kind::kMultiLine: return MakeEdit(skin, row.id, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, this);
-    case Kind::kReadOnly: return MakeEdit(skin, row.id, ES_READONLY | ES_AUTOHSCROLL, this);
-    case Kind::kSlider: return MakeSlider(skin, row.id, this);
+    case kScrollBar: return MakeSlider(skin, row.id, this);
+    default: return nullptr;
   }
-  return nullptr;
 }
 
 void CDlgEventAction::ShowByTab(CWnd* control, int tab) {
@@ -250,28 +280,33 @@ void CDlgEventAction::ShowByTab(CWnd* control, int tab) {
 void CDlgEventAction::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
-  auto buildOrShow = [this](int i) {
-    auto found = m_Controls.find(kControls[i].id);
-    if (found == m_Controls.end()) {
-      CWnd* control = Build(i);
-      if (!control) return;
-      found = m_Controls.emplace(kControls[i].id, control).first;
-    }
-    ShowByTab(found->second, kControls[i].tab);
+  CGdiHolder holder(&EngineSkin(kSkinSet));
+  const ControlHook own = [this](const ControlSpec& row) { return MakeControl(row); };
+  auto buildAndShow = [&](const ControlSpec& row) {
+    m_Controls.Build(row, holder, this, own);
+    ShowByTab(GetControl(row.id), row.group - 1);
   };
-  const int panel = static_cast<int>(std::size(kControls)) - 1;
-  for (int i = 0; i < panel; ++i) buildOrShow(i);
+  const ControlSpec& frame = kControls[std::size(kControls) - 1];
+  for (const ControlSpec& row : kControls) {
+    if (&row != &frame) buildAndShow(row);
+  }
   BuildRelayBoxes();
   for (CSkinButton* box : m_pRelayBoxes) ShowByTab(box, 1);
   for (CSkinButton* box : m_pExtraBoxes) ShowByTab(box, 1);
-  // The panel comes after every control it frames, relay boxes included:
+  // The frame comes after every control it frames, relay boxes included:
   // a window made later lies beneath those made before it.
-  buildOrShow(panel);
+  buildAndShow(frame);
 }
 
 void CDlgEventAction::BuildRelayBoxes() {
   SkinSequence skin(EngineSkin(kSkinSet));
   if (!skin.Defines(kActionFirstRelayBoxId)) return;
+  // Named after the table's controls: where an extra box takes the id of
+  // one of them (16 relays), the table's control answers to it.
+  for (int n = 0; n < m_nRelayCount; ++n) m_Controls.Own(m_pRelayBoxes[n], kActionFirstRelayBoxId + n);
+  for (int j = 0; j < m_nExtraCount; ++j) {
+    m_Controls.Own(m_pExtraBoxes[j], kActionFirstRelayBoxId + m_nRelayCount + j);
+  }
   const CRect cell = skin.Rect(kActionFirstRelayBoxId);
   const int w = cell.Width();
   const int h = cell.Height();
@@ -296,28 +331,6 @@ void CDlgEventAction::BuildRelayBoxes() {
     m_pExtraBoxes[j] = MakeCheckBox(skin, static_cast<UINT>(kActionFirstRelayBoxId + m_nRelayCount + j), SkinKind::kCheck,
                                     caption, place(m_nRowCount * kBoxesPerRow + j), this, kActionFirstRelayBoxId);
   }
-}
-
-void CDlgEventAction::DestroyControls() {
-  for (auto& [id, control] : m_Controls) delete control;
-  m_Controls.clear();
-  for (CSkinButton*& box : m_pRelayBoxes) {
-    delete box;
-    box = nullptr;
-  }
-  for (CSkinButton*& box : m_pExtraBoxes) {
-    delete box;
-    box = nullptr;
-  }
-}
-
-CWnd* CDlgEventAction::GetControl(UINT nId) const {
-  auto found = m_Controls.find(nId);
-  if (found != m_Controls.end()) return found->second;
-  const int slot = static_cast<int>(nId) - kActionFirstRelayBoxId;
-  if (slot >= 0 && slot < m_nRelayCount) return m_pRelayBoxes[slot];
-  if (slot >= m_nRelayCount && slot < m_nRelayCount + m_nExtraCount) return m_pExtraBoxes[slot - m_nRelayCount];
-  return nullptr;
 }
 
 BOOL CDlgEventAction::PreTranslateMessage(MSG* pMsg) {

@@ -35,7 +35,6 @@
 // there too.
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "platform/mfc.h"
@@ -72,11 +71,9 @@ class CDlgEventAction : public CSkinPopup {
   void SetSubKind(int nSubKind) { m_nSubKind = nSubKind; }
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (relay and extra boxes from 9564 on), null
-  // where none was built; the tab shown; the copy being edited.
-  CWnd* GetControl(UINT nId) const;
+  // For tests (GetControl: relay and extra boxes from 9564 on): the tab
+  // shown; the copy being edited.
   int GetCurrentTab() const { return m_nCurrentTab; }
   const EVENTACTION* GetEditedCopy() const { return m_pEdit; }
   CWaveDevice& GetWaveDevice() { return m_WaveDevice; }
@@ -98,7 +95,8 @@ class CDlgEventAction : public CSkinPopup {
   };
 
   // Building (dlg_event_action.cpp).
-  CWnd* Build(int index);
+  // The table's kHook rows, by their own kind.
+  CWnd* MakeControl(const corvane::controls::ControlSpec& row);
   void BuildRelayBoxes();
   void ShowByTab(CWnd* control, int tab);
   void OnTab(int nTab);
@@ -153,7 +151,6 @@ class CDlgEventAction : public CSkinPopup {
   bool Kind(std::initializer_list<int> kinds) const;
   int CameraCount() const;
 
-  std::map<UINT, CWnd*> m_Controls;  // every control but the relay and extra boxes
   CSkinButton* m_pRelayBoxes[kMaxEventRelays] = {};
   CSkinButton* m_pExtraBoxes[kMaxEventExtras] = {};
   PtzEntry m_PtzTable[kMaxPtzCameras];

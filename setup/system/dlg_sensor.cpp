@@ -27,11 +27,8 @@
 #include "setup/system/system_ids.h"
 #include "setup/core/windows/skin_text_format.h"
 
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
-using Kind = CDlgSensor::Kind;
 
 namespace {
 
@@ -49,33 +46,33 @@ constexpr int kIntervals[] = {0, 100, 200, 400, 800, 1000, 1500, 2000, 2500, 300
 constexpr UINT kEditingControls[] = {kSensorNameId,  kSensorTypeId,      kSensorCamerasId, kSensorCameraButtonId,
                                      kSensorIntervalId, kSensorForceSaveId, kSensorEventId,   kSensorActionsId};
 
-std::vector<CDlgSensor::Control> MakeTable() {
-  return {
-      {1202, Kind::kImageButton, 0},
-      {1203, Kind::kImageButton, 0},
-      {1204, Kind::kImageButton, 0},
-      {kSensorForceSaveId, Kind::kCheck, 465},
-      {kSensorUseId, Kind::kCheck, 158},
-      {kSensorEventId, Kind::kCheck, 494},
-      {kSensorNameId, Kind::kEdit, 0},
-      {kSensorCamerasId, Kind::kEdit, 0},
-      {kSensorCameraButtonId, Kind::kButton, 495},
-      {kSensorActionsId, Kind::kButton, 495},
-      {kSensorRelayId, Kind::kButton, 481},
-      {kSensorTypeId, Kind::kCombo, 0},
-      {kSensorIntervalId, Kind::kCombo, 0},
-      {kSensorHeadingId, Kind::kStatic, 0},
-      {6035, Kind::kStatic, 159},
-      {6036, Kind::kStatic, 160},
-      {6037, Kind::kStatic, 161},
-      {6048, Kind::kStatic, 324},
-      {6050, Kind::kStatic, 875},
-      // The frames last: a window made later lies beneath those made
-      // before it, and the frames lie beneath the labels drawn over them.
-      {kSensorFrameId, Kind::kPanel, 496},
-      {kSensorRelayFrameId, Kind::kPanel, 832},
-  };
-}
+using Type = ControlType;
+
+constexpr ControlSpec kControls[] = {
+    {1202, Type::kImageButton},
+    {1203, Type::kImageButton},
+    {1204, Type::kImageButton},
+    {kSensorForceSaveId, Type::kCheck, 465},
+    {kSensorUseId, Type::kCheck, 158},
+    {kSensorEventId, Type::kCheck, 494},
+    {kSensorNameId, Type::kEdit},
+    {kSensorCamerasId, Type::kEdit},
+    {kSensorCameraButtonId, Type::kButton, 495},
+    {kSensorActionsId, Type::kButton, 495},
+    {kSensorRelayId, Type::kButton, 481},
+    {kSensorTypeId, Type::kCombo},
+    {kSensorIntervalId, Type::kCombo},
+    {kSensorHeadingId, Type::kStatic},
+    {6035, Type::kStatic, 159},
+    {6036, Type::kStatic, 160},
+    {6037, Type::kStatic, 161},
+    {6048, Type::kStatic, 324},
+    {6050, Type::kStatic, 875},
+    // The frames last: a window made later lies beneath those made
+    // before it, and the frames lie beneath the labels drawn over them.
+    {kSensorFrameId, Type::kPanel, 496},
+    {kSensorRelayFrameId, Type::kPanel, 832},
+};
 
 // The numbers (from 1) of the linked cameras below the channel count, each
 // formatted with `format`, joined without separator.
@@ -113,25 +110,12 @@ BEGIN_MESSAGE_MAP(CDlgSensor, CDlgPage)
   ON_BN_CLICKED(kSensorRelayId, &CDlgSensor::OnRelayButton)
 END_MESSAGE_MAP()
 
-CDlgSensor::CDlgSensor() = default;
+CDlgSensor::CDlgSensor() { m_Controls.Own(m_SensorButtons, kSensorFirstButtonId); }
 
 CDlgSensor::~CDlgSensor() { DestroyControls(); }
 
-const std::vector<CDlgSensor::Control>& CDlgSensor::ControlTable() {
-  static const std::vector<Control> table = MakeTable();
-  return table;
-}
-
-CWnd* CDlgSensor::GetControl(UINT id) const {
-  const auto& table = ControlTable();
-  for (size_t i = 0; i < table.size() && i < m_Controls.size(); ++i) {
-    if (table[i].id == id) return m_Controls[i];
-  }
-  return nullptr;
-}
-
 CWnd* CDlgSensor::GetSensorButton(int index) const {
-  return index >= 0 && index < kMaxSensors ? m_SensorButtons[static_cast<size_t>(index)] : nullptr;
+  return index >= 0 && index < kMaxSensors ? m_SensorButtons[index] : nullptr;
 }
 
 SENSORREC* CDlgSensor::Current() const {
@@ -165,21 +149,14 @@ void CDlgSensor::CreateControls() {
   SkinSequence sequence(EngineSkin(kPageSkinSet));
   sequence.PagePicture();
   CGdiHolder holder(&EngineSkin(kPageSkinSet));
-  const auto& table = ControlTable();
-  m_Controls.resize(table.size(), nullptr);
-  for (size_t i = 0; i < table.size(); ++i) {
-    const Control& c = table[i];
-    CWnd*& slot = m_Controls[i];
-    if (slot) continue;
-    slot = MakeHolderControl(holder, c.kind, c.id, c.textId, this);
-    // The record holds 99 characters: the name edit takes no more.
-    if (c.id == kSensorNameId && slot && slot->GetSafeHwnd()) {
-      static_cast<CSkinEdit*>(slot)->SetLimitText(kSensorNameLength);
-    }
+  for (const ControlSpec& row : kControls) m_Controls.Build(row, holder, this);
+  // The record holds 99 characters: the name edit takes no more.
+  if (auto* name = m_Controls.Get<CSkinEdit>(kSensorNameId); name && name->GetSafeHwnd()) {
+    name->SetLimitText(kSensorNameLength);
   }
   // One image radio per sensor, drawn with the skin's two images of its id.
   for (int i = 0; i < kMaxSensors; ++i) {
-    CWnd*& slot = m_SensorButtons[static_cast<size_t>(i)];
+    CWnd*& slot = m_SensorButtons[i];
     const UINT id = kSensorFirstButtonId + static_cast<UINT>(i);
     if (slot || i >= m_nSensorCount || !sequence.Defines(id)) continue;
     auto* button = new CSkinButton;
@@ -203,18 +180,6 @@ void CDlgSensor::SetTitleText() {
   } else if (Vizedod_57() != 0 && GetParent()) {
     // Hosted by the setup frame: the frame carries the title.
     GetParent()->SetWindowText(text);
-  }
-}
-
-void CDlgSensor::DestroyControls() {
-  CDlgPage::DestroyControls();
-  for (CWnd*& c : m_Controls) {
-    delete c;
-    c = nullptr;
-  }
-  for (CWnd*& b : m_SensorButtons) {
-    delete b;
-    b = nullptr;
   }
 }
 

@@ -23,29 +23,20 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include "platform/mfc.h"
 #include "setup/core/log/setting_log.h"
 #include "setup/core/settings/sensor_record.h"
 #include "setup/core/windows/dlg_page.h"
-#include "setup/system/holder_controls.h"
 
 class CDlgSensor : public CDlgPage {
  public:
-  using Kind = corvane::system::HolderKind;
-  struct Control {
-    UINT id;
-    Kind kind;
-    UINT textId;  // 0: none
-  };
   static constexpr int kMaxSensors = 32;
 
   CDlgSensor();
   ~CDlgSensor() override;
 
   void CreateControls() override;
-  void DestroyControls() override;
 
   // Makes sensor `index` (0 .. count - 1) the one shown.
   void ShowSensor(int index);
@@ -53,7 +44,6 @@ class CDlgSensor : public CDlgPage {
   void WriteChangeLog();
 
   // For tests.
-  CWnd* GetControl(UINT id) const;
   CWnd* GetSensorButton(int index) const;
   int GetCurrentSensor() const { return m_nSensor; }
   int GetSensorCount() const { return m_nSensorCount; }
@@ -82,7 +72,6 @@ class CDlgSensor : public CDlgPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  static const std::vector<Control>& ControlTable();
   void EnableEditing(BOOL bUse, BOOL bEvent);
   void EnableControl(UINT id, BOOL bEnable);
   void SetCheck(UINT id, BOOL bChecked);
@@ -92,8 +81,7 @@ class CDlgSensor : public CDlgPage {
   void SetTitleText();
   SENSORREC* Current() const;
 
-  std::vector<CWnd*> m_Controls;  // in the order of ControlTable
-  std::array<CWnd*, kMaxSensors> m_SensorButtons{};
+  CWnd* m_SensorButtons[kMaxSensors] = {};
   SENSORREC* m_pSensors = nullptr;
   int m_nSensor = 0;
   int m_nSensorCount = 0;

@@ -18,7 +18,6 @@
 #include "setup/core/app/small_utils.h"
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -27,14 +26,8 @@
 #include "setup/system/system_ids.h"
 #include "setup/system/tarvisk_command.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
-using Kind = CDlgSystem::Kind;
-using When = CDlgSystem::When;
 
 namespace {
 
@@ -59,78 +52,85 @@ constexpr int kOverlaySpotModes = 3;  // items a board with overlay offers
 // Minutes of the log-off items from item 1 on (item 0: never).
 constexpr const char* kLogoffItems[] = {"5", "10", "20", "30", "40", "50", "60"};
 
-std::vector<CDlgSystem::Control> MakeTable() {
-  return {
-      {1202, Kind::kImageButton, 0, When::kAlways},
-      {1203, Kind::kImageButton, 0, When::kAlways},
-      {1204, Kind::kImageButton, 0, When::kAlways},
-      {kSysNameId, Kind::kEdit, 0, When::kAlways},
-      {kSysLocationId, Kind::kEdit, 0, When::kAlways},
-      {kSysLogSizeId, Kind::kEdit, 0, When::kAlways},
-      {kSysBurnerProgramId, Kind::kPairCheck, 441, When::kAlways},
-      {kSysSystemBurnerId, Kind::kPairCheck, 683, When::kAlways},
-      {kSysRemoteButtonId, Kind::kButton, 481, When::kAlways},
-      {kSysBurnerBrowseId, Kind::kButton, 330, When::kAlways},
-      {kSysDiskWarningButtonId, Kind::kButton, 481, When::kAlways},
-      {kSysEmailButtonId, Kind::kButton, 481, When::kAlways},
-      {kSysSoundButtonId, Kind::kButton, 481, When::kAlways},
-      {kSysShutdownButtonId, Kind::kButton, 481, When::kAlways},
-      {kSysDbConnectButtonId, Kind::kButton, 481, When::kAlways},
-      {kSysStartupButtonId, Kind::kButton, 481, When::kAlways},
-      {kSysDiskErrorButtonId, Kind::kButton, 481, When::kAlways},
-      {kSysConfigBackupButtonId, Kind::kButton, 433, When::kAlways},
-      {kSysAccountButtonId, Kind::kButton, 433, When::kAlways},
-      {kSysRelayScheduleButtonId, Kind::kButton, 433, When::kAlways},
-      {kSysFtpButtonId, Kind::kButton, 481, When::kAlways},
-      // The map controls 4130 and 4131 come here (CreateMapControls).
-      {kSysSplitId, Kind::kCombo, 0, When::kAlways},
-      {kSysFullScreenId, Kind::kCombo, 0, When::kAlways},
-      {kSysSpotIntervalId, Kind::kCombo, 0, When::kSpotIntervalFirst},
-      {kSysHdSpotModeId, Kind::kCombo, 0, When::kHdOutput},
-      {kSysHdSpotIntervalId, Kind::kCombo, 0, When::kHdOutput},
-      {kSysSpotModeId, Kind::kCombo, 0, When::kAlways},
-      {kSysSpotIntervalId, Kind::kCombo, 0, When::kSpotIntervalLater},
-      {kSysAutoChangeId, Kind::kCombo, 0, When::kAlways},
-      {kSysLogoffId, Kind::kCombo, 0, When::kAlways},
-      {kSysRemoteUseId, Kind::kCheck, 48, When::kAlways},
-      {kSysLogItem1Id, Kind::kCheck, 53, When::kAlways},
-      {kSysLogItem3Id, Kind::kCheck, 54, When::kAlways},
-      {kSysLogItem2Id, Kind::kCheck, 55, When::kAlways},
-      {kSysLogItem4Id, Kind::kCheck, 56, When::kAlways},
-      {kSysWatchdogId, Kind::kCheck, 68, When::kAlways},
-      {kSysAutoShutdownId, Kind::kCheck, 361, When::kAlways},
-      {kSysSoundUseId, Kind::kCheck, 65, When::kSdBoard},
-      {kSysEmailUseId, Kind::kCheck, 368, When::kAlways},
-      {kSysDiskWarningUseId, Kind::kCheck, 443, When::kAlways},
-      {kSysSpeakOutId, Kind::kCheck, 606, When::kAlways},
-      {kSysAutoStartId, Kind::kCheck, 692, When::kAlways},
-      {kSysLogItem6Id, Kind::kCheck, 706, When::kAlways},
-      {kSysLogItem5Id, Kind::kCheck, 707, When::kAlways},
-      {kSysStartupEventId, Kind::kCheck, 709, When::kAlways},
-      {kSysDiskErrorId, Kind::kCheck, 784, When::kAlways},
-      {kSysRelayScheduleId, Kind::kCheck, kTextRelayScheduleUse, When::kAlways},
-      {kSysUnkeyedOptionId, Kind::kCheck, 857, When::kAlways},
-      {kSysFtpUseId, Kind::kCheck, 894, When::kAlways},
-      {4001, Kind::kPanel, 44, When::kAlways},
-      {4002, Kind::kPanel, 708, When::kAlways},
-      {4003, Kind::kPanel, 479, When::kAlways},
-      {4004, Kind::kPanel, 480, When::kAlways},
-      {4005, Kind::kPanel, 64, When::kAlways},
-      {4006, Kind::kStatic, 45, When::kAlways},
-      {4007, Kind::kStatic, 46, When::kAlways},
-      {4021, Kind::kStatic, 58, When::kAlways},
-      {4022, Kind::kStatic, 482, When::kNoHdBoard},
-      {4023, Kind::kStatic, 483, When::kAlways},
-      {4028, Kind::kStatic, 63, When::kNoHdBoard},
-      {4029, Kind::kStatic, 63, When::kAlways},
-      {4036, Kind::kStatic, 372, When::kAlways},
-      {kSysBurnerPathId, Kind::kStatic, 0, When::kAlways},
-      {4045, Kind::kStatic, 373, When::kAlways},
-      {4082, Kind::kStatic, 801, When::kAlways},
-      {4125, Kind::kStatic, 880, When::kAlways},
-      {4127, Kind::kStatic, 602, When::kAlways},
-  };
-}
+// When a row of the table is made (its group); decided by the record read
+// from the file.
+enum When { kAlways, kHdOutput, kNoHdBoard, kSdBoard, kSpotIntervalFirst, kSpotIntervalLater };
+
+using Type = ControlType;
+
+// The pair of burner check boxes take the radio images.
+constexpr ControlSpec kControls[] = {
+    {1202, Type::kImageButton},
+    {1203, Type::kImageButton},
+    {1204, Type::kImageButton},
+    {kSysNameId, Type::kEdit},
+    {kSysLocationId, Type::kEdit},
+    {kSysLogSizeId, Type::kEdit},
+    {kSysBurnerProgramId, Type::kCheck, 441, SkinKind::kRadio},
+    {kSysSystemBurnerId, Type::kCheck, 683, SkinKind::kRadio},
+    {kSysRemoteButtonId, Type::kButton, 481},
+    {kSysBurnerBrowseId, Type::kButton, 330},
+    {kSysDiskWarningButtonId, Type::kButton, 481},
+    {kSysEmailButtonId, Type::kButton, 481},
+    {kSysSoundButtonId, Type::kButton, 481},
+    {kSysShutdownButtonId, Type::kButton, 481},
+    {kSysDbConnectButtonId, Type::kButton, 481},
+    {kSysStartupButtonId, Type::kButton, 481},
+    {kSysDiskErrorButtonId, Type::kButton, 481},
+    {kSysConfigBackupButtonId, Type::kButton, 433},
+    {kSysAccountButtonId, Type::kButton, 433},
+    {kSysRelayScheduleButtonId, Type::kButton, 433},
+    {kSysFtpButtonId, Type::kButton, 481},
+    // The map controls, before the live screen's combos.
+    {kSysMapUseId, Type::kCheck, 899},
+    {kSysMapButtonId, Type::kButton, 481},
+    {kSysSplitId, Type::kCombo},
+    {kSysFullScreenId, Type::kCombo},
+    {kSysSpotIntervalId, Type::kCombo, 0, {}, {}, 0, 0, kSpotIntervalFirst},
+    {kSysHdSpotModeId, Type::kCombo, 0, {}, {}, 0, 0, kHdOutput},
+    {kSysHdSpotIntervalId, Type::kCombo, 0, {}, {}, 0, 0, kHdOutput},
+    {kSysSpotModeId, Type::kCombo},
+    {kSysSpotIntervalId, Type::kCombo, 0, {}, {}, 0, 0, kSpotIntervalLater},
+    {kSysAutoChangeId, Type::kCombo},
+    {kSysLogoffId, Type::kCombo},
+    {kSysRemoteUseId, Type::kCheck, 48},
+    {kSysLogItem1Id, Type::kCheck, 53},
+    {kSysLogItem3Id, Type::kCheck, 54},
+    {kSysLogItem2Id, Type::kCheck, 55},
+    {kSysLogItem4Id, Type::kCheck, 56},
+    {kSysWatchdogId, Type::kCheck, 68},
+    {kSysAutoShutdownId, Type::kCheck, 361},
+    {kSysSoundUseId, Type::kCheck, 65, {}, {}, 0, 0, kSdBoard},
+    {kSysEmailUseId, Type::kCheck, 368},
+    {kSysDiskWarningUseId, Type::kCheck, 443},
+    {kSysSpeakOutId, Type::kCheck, 606},
+    {kSysAutoStartId, Type::kCheck, 692},
+    {kSysLogItem6Id, Type::kCheck, 706},
+    {kSysLogItem5Id, Type::kCheck, 707},
+    {kSysStartupEventId, Type::kCheck, 709},
+    {kSysDiskErrorId, Type::kCheck, 784},
+    {kSysRelayScheduleId, Type::kCheck, kTextRelayScheduleUse},
+    {kSysUnkeyedOptionId, Type::kCheck, 857},
+    {kSysFtpUseId, Type::kCheck, 894},
+    {4001, Type::kPanel, 44},
+    {4002, Type::kPanel, 708},
+    {4003, Type::kPanel, 479},
+    {4004, Type::kPanel, 480},
+    {4005, Type::kPanel, 64},
+    {4006, Type::kStatic, 45},
+    {4007, Type::kStatic, 46},
+    {4021, Type::kStatic, 58},
+    {4022, Type::kStatic, 482, {}, {}, 0, 0, kNoHdBoard},
+    {4023, Type::kStatic, 483},
+    {4028, Type::kStatic, 63, {}, {}, 0, 0, kNoHdBoard},
+    {4029, Type::kStatic, 63},
+    {4036, Type::kStatic, 372},
+    {kSysBurnerPathId, Type::kStatic},
+    {4045, Type::kStatic, 373},
+    {4082, Type::kStatic, 801},
+    {4125, Type::kStatic, 880},
+    {4127, Type::kStatic, 602},
+};
 
 // The switches of the record a check box edits, and the button it enables
 // (0: none).
@@ -255,21 +255,6 @@ CDlgSystem::~CDlgSystem() {
   DestroyControls();
 }
 
-const std::vector<CDlgSystem::Control>& CDlgSystem::ControlTable() {
-  static const std::vector<Control> table = MakeTable();
-  return table;
-}
-
-CWnd* CDlgSystem::GetControl(UINT id) const {
-  if (id == kSysMapUseId) return m_pMapUse;
-  if (id == kSysMapButtonId) return m_pMapSetup;
-  const auto& table = ControlTable();
-  for (size_t i = 0; i < table.size() && i < m_Controls.size(); ++i) {
-    if (table[i].id == id && m_Controls[i]) return m_Controls[i];
-  }
-  return nullptr;
-}
-
 int32_t& CDlgSystem::LogItem(int n) const {
   // The record holds the list's first number in its fourth word, the
   // second to fourth in the first three.
@@ -314,93 +299,42 @@ void CDlgSystem::OnDestroy() {
   CDialog::OnDestroy();
 }
 
-BOOL CDlgSystem::IsMade(const Control& c) const {
+BOOL CDlgSystem::IsMade(const ControlSpec& row) const {
   // Decided by the record read from the file (no record: the defaults).
   const int vbnUse = m_pSystem ? m_pSystem->Vbn_USE : 0;
   const int vbnType = m_pSystem ? m_pSystem->BD_Vbn_TYPE : 0;
-  switch (c.when) {
-    case When::kAlways:
+  switch (row.group) {
+    case kAlways:
       return TRUE;
-    case When::kHdOutput:
+    case kHdOutput:
       return vbnUse == 1;
-    case When::kNoHdBoard:
-    case When::kSpotIntervalFirst:
+    case kNoHdBoard:
+    case kSpotIntervalFirst:
       return vbnType <= 0;
-    case When::kSpotIntervalLater:
+    case kSpotIntervalLater:
       return vbnType > 0;
-    case When::kSdBoard:
+    case kSdBoard:
       return vbnType == 0;
+    default:
+      return FALSE;
   }
-  return FALSE;
 }
 
 void CDlgSystem::CreateControls() {
   CDlgPage::CreateControls();
   CGdiHolder holder(&EngineSkin(kPageSkinSet));
-  const auto& table = ControlTable();
-  m_Controls.resize(table.size(), nullptr);
-  for (size_t i = 0; i < table.size(); ++i) {
-    const Control& c = table[i];
-    CWnd*& slot = m_Controls[i];
-    if (c.id == kSysSplitId) CreateMapControls();
-    if (slot || !IsMade(c)) continue;
-    // Builds into a typed slot, then keeps the control (null: not in the skin).
-    auto fill = [&slot](auto* control, auto build) {
-      build(control);
-      slot = control;
-    };
-    switch (c.kind) {
-      case Kind::kImageButton:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinImageButton(p, c.id, this); });
-        break;
-      case Kind::kButton:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) { holder.CreateSkinButton(p, c.id, c.textId, this); });
-        break;
-      case Kind::kCheck:
-      case Kind::kPairCheck:
-        fill(static_cast<CSkinButton*>(nullptr), [&](CSkinButton*& p) {
-          holder.CreateSkinCheckBox(p, c.id, c.kind == Kind::kPairCheck ? SkinKind::kRadio : SkinKind::kCheck, c.textId, this);
-        });
-        break;
-      case Kind::kCombo:
-        fill(static_cast<CSkinCombo*>(nullptr), [&](CSkinCombo*& p) { holder.CreateSkinCombo(p, c.id, SkinKind::kCombo, this); });
-        break;
-      case Kind::kEdit:
-        fill(static_cast<CSkinEdit*>(nullptr), [&](CSkinEdit*& p) { holder.CreateSkinEdit(p, c.id, this); });
-        break;
-      case Kind::kPanel:
-        fill(static_cast<CSkinPanel*>(nullptr), [&](CSkinPanel*& p) { holder.CreateSkinPanel(p, c.id, c.textId, this); });
-        break;
-      case Kind::kStatic:
-        fill(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic*& p) { holder.CreateSkinStatic(p, c.id, c.textId, this); });
-        break;
-    }
+  for (const ControlSpec& row : kControls) {
+    if (IsMade(row)) m_Controls.Build(row, holder, this);
   }
   // The frames are made before the labels drawn over them (the tab
   // order), and a window made later lies beneath: they go to the bottom.
-  for (size_t i = 0; i < table.size(); ++i) {
-    if (table[i].kind == Kind::kPanel && m_Controls[i] && m_Controls[i]->GetSafeHwnd()) {
-      m_Controls[i]->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  for (const ControlSpec& row : kControls) {
+    CWnd* panel = row.type == Type::kPanel ? GetControl(row.id) : nullptr;
+    if (panel && panel->GetSafeHwnd()) {
+      panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
   SetTitleText();
-}
-
-void CDlgSystem::CreateMapControls() {
-  CGdiHolder holder(&EngineSkin(kPageSkinSet));
-  if (!m_pMapUse) holder.CreateSkinCheckBox(m_pMapUse, kSysMapUseId, SkinKind::kCheck, 899, this);
-  if (!m_pMapSetup) holder.CreateSkinButton(m_pMapSetup, kSysMapButtonId, 481, this);
-}
-
-void CDlgSystem::DestroyMapControls() {
-  corvane::controls::DeleteControl(m_pMapUse);
-  corvane::controls::DeleteControl(m_pMapSetup);
-}
-
-void CDlgSystem::DestroyControls() {
-  CDlgPage::DestroyControls();
-  DestroyMapControls();
-  for (CWnd*& c : m_Controls) corvane::controls::DeleteControl(c);
 }
 
 void CDlgSystem::SetTitleText() {

@@ -34,7 +34,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "platform/mfc.h"
 #include "setup/core/log/setting_log.h"
@@ -44,23 +43,10 @@ class CSkinButton;
 
 class CDlgSystem : public CDlgPage {
  public:
-  enum class Kind { kImageButton, kButton, kCheck, kPairCheck, kCombo, kEdit, kPanel, kStatic };
-  // When a control of the table is made.
-  enum class When { kAlways, kHdOutput, kNoHdBoard, kSdBoard, kSpotIntervalFirst, kSpotIntervalLater };
-  struct Control {
-    UINT id;
-    Kind kind;
-    UINT textId;
-    When when;
-  };
-
   CDlgSystem();
   ~CDlgSystem() override;
 
   void CreateControls() override;
-  void DestroyControls() override;
-  void CreateMapControls();
-  void DestroyMapControls();
 
   void FillLists();
   void LoadControls();
@@ -78,7 +64,6 @@ class CDlgSystem : public CDlgPage {
   void OpenDbConnect();
 
   // For tests.
-  CWnd* GetControl(UINT id) const;
   SYSTEMREC* GetSystem() const { return m_pSystem; }
   HWND GetTarviskWindow() const { return m_hTarvisk; }
   BOOL IsAccountChanged() const { return m_bAccountChanged; }
@@ -118,8 +103,8 @@ class CDlgSystem : public CDlgPage {
   DECLARE_MESSAGE_MAP()
 
  private:
-  static const std::vector<Control>& ControlTable();
-  BOOL IsMade(const Control& c) const;
+  // Whether a row of the control table is made, by its group.
+  BOOL IsMade(const corvane::controls::ControlSpec& row) const;
   void EnableControl(UINT id, BOOL bEnable);
   void SetCheck(UINT id, BOOL bChecked);
   BOOL IsChecked(UINT id) const;
@@ -141,9 +126,6 @@ class CDlgSystem : public CDlgPage {
   // LogOption list.
   int32_t& LogItem(int n) const;
 
-  std::vector<CWnd*> m_Controls;  // in the order of ControlTable
-  CSkinButton* m_pMapUse = nullptr;
-  CSkinButton* m_pMapSetup = nullptr;
   SYSTEMREC* m_pSystem = nullptr;
   SOUNDREC* m_pSound = nullptr;
   NETTABLE* m_pNetTable = nullptr;

@@ -18,7 +18,6 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -28,12 +27,6 @@
 #include "setup/system/system_ids.h"
 #include "setup/system/user_tmp_file.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
-using corvane::controls::FillSkinSlot;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -57,11 +50,18 @@ constexpr UINT kColumnTexts[kUserColumns] = {204, 205, 451, 206, 209, 357, 207, 
 
 const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
 
-// An edit of the page's own kind at the skin's rectangle of `id`.
-void MakeEdit(CSkinEdit*& slot, UINT id, DWORD style, int filter, CWnd* parent) {
+// The page's own kinds of control (a kHook row's `own`): its edits, plain
+// or filtered, the level radios and the user list.
+enum OwnKind { kPlainEdit = 1, kFilteredEdit, kLevelRadio, kUserList };
+
+// An edit of the page's own kind at the skin's rectangle of `id`, of the
+// row's style.
+CWnd* MakeEdit(const ControlSpec& row, CWnd* parent) {
+  const UINT id = row.id;
   SkinSequence skin(EngineSkin(kPageSkinSet));
+  CSkinEdit* slot = nullptr;
   FillSkinSlot(skin, slot, id, [&](CSkinEdit& edit) {
-    if (!edit.Create(style, skin.Rect(id), parent, id, filter)) return;
+    if (!edit.Create(row.style, skin.Rect(id), parent, id, row.own == kFilteredEdit ? 1 : 0)) return;
     LOGFONT font{};
     if (skin.SkinFont(id, &font)) {
       edit.SetFontIndirect(&font, TRUE);
@@ -69,6 +69,7 @@ void MakeEdit(CSkinEdit*& slot, UINT id, DWORD style, int filter, CWnd* parent) 
       edit.SetFont(parentFont, TRUE);
     }
   });
+  return slot;
 }
 
 void SetText(CWnd* control, const char* text) {
@@ -105,41 +106,13 @@ END_MESSAGE_MAP()
 
 CDlgUser::CDlgUser(CWnd* pParent) : CDlgPage(pParent) {}
 
-CDlgUser::~CDlgUser() { DestroyControls(); }
 
-CWnd* CDlgUser::GetControl(UINT nId) const {
-  for (int i = 0; i < 7; ++i) {
-    if (nId == kRightIds[i]) return m_pRights[i];
-  }
-  for (int i = 0; i < 3; ++i) {
-    if (nId == kLevelIds[i]) return m_pLevels[i];
-  }
-  switch (nId) {
-    case kPageOkId: return m_pOk;
-    case kPageKeyboardId: return m_pKeyboard;
-    case kPageApplyId: return m_pApply;
-    case kPageCloseButtonId: return GetCloseButton();
-    case kUserIdEditId: return m_pIdEdit;
-    case kUserPasswordId: return m_pPassword;
-    case kUserConfirmId: return m_pConfirm;
-    case kUserChannelsId: return m_pChannels;
-    case kUserValue1Id: return m_pValue1;
-    case kUserValue2Id: return m_pValue2;
-    case kUserDefaultId: return m_pDefault;
-    case kUserValue2SwitchId: return m_pValue2Switch;
-    case kUserChannelButtonId: return m_pChannelButton;
-    case kUserAddId: return m_pAdd;
-    case kUserModifyId: return m_pModify;
-    case kUserDeleteId: return m_pDelete;
-    case kUserListId: return m_pList;
-    default: return nullptr;
-  }
-}
+CDlgUser::~CDlgUser() { DestroyControls(); }
 
 BOOL CDlgUser::OnInitDialog() {
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
-  Vizedod_14(kMainPicture, m_hWnd, kPageSkinSet);
+  TakePageSkin(kMainPicture, kPageSkinSet);
   LoadUsers();
   m_nAdminPw = m_ConfigData.GetAdminPw();
   CreateControls();
@@ -197,61 +170,55 @@ void CDlgUser::CreateControls() {
   SkinSequence skin(EngineSkin(kPageSkinSet));
   skin.PagePicture();
   CGdiHolder holder;
-  holder.CreateSkinImageButton(m_pOk, kPageOkId, this);
-  holder.CreateSkinImageButton(m_pKeyboard, kPageKeyboardId, this);
-  holder.CreateSkinImageButton(m_pApply, kPageApplyId, this);
-  MakeEdit(m_pIdEdit, kUserIdEditId, ES_AUTOHSCROLL, 1, this);
-  MakeEdit(m_pPassword, kUserPasswordId, ES_AUTOHSCROLL | ES_PASSWORD, 1, this);
-  MakeEdit(m_pConfirm, kUserConfirmId, ES_AUTOHSCROLL | ES_PASSWORD, 0, this);
-  MakeEdit(m_pChannels, kUserChannelsId, ES_READONLY, 0, this);
-  MakeEdit(m_pValue1, kUserValue1Id, ES_NUMBER, 0, this);
-  MakeEdit(m_pValue2, kUserValue2Id, ES_NUMBER, 0, this);
-  holder.CreateSkinCheckBox(m_pDefault, kUserDefaultId, SkinKind::kCheck, 450, this);
-  holder.CreateSkinCheckBox(m_pRights[0], kUserRight1Id, SkinKind::kCheck, kRightTexts[0], this);
-  holder.CreateSkinCheckBox(m_pRights[5], kUserRight6Id, SkinKind::kCheck, kRightTexts[5], this);
-  holder.CreateSkinCheckBox(m_pRights[4], kUserRight5Id, SkinKind::kCheck, kRightTexts[4], this);
-  holder.CreateSkinCheckBox(m_pRights[1], kUserRight2Id, SkinKind::kCheck, kRightTexts[1], this);
-  holder.CreateSkinCheckBox(m_pRights[6], kUserRight7Id, SkinKind::kCheck, kRightTexts[6], this);
-  holder.CreateSkinCheckBox(m_pRights[3], kUserRight4Id, SkinKind::kCheck, kRightTexts[3], this);
-  holder.CreateSkinCheckBox(m_pValue2Switch, kUserValue2SwitchId, SkinKind::kCheck, 594, this);
-  holder.CreateSkinCheckBox(m_pRights[2], kUserRight3Id, SkinKind::kCheck, kRightTexts[2], this);
-  for (int i = 0; i < 3; ++i) {
-    if (!m_pLevels[i]) m_pLevels[i] = MakeSkinRadio(skin, kLevelIds[i], kLevelTexts[i], this, kLevelGroup);
-  }
-  holder.CreateSkinButton(m_pChannelButton, kUserChannelButtonId, 362, this);
-  holder.CreateSkinButton(m_pAdd, kUserAddId, 225, this);
-  holder.CreateSkinButton(m_pModify, kUserModifyId, 320, this);
-  holder.CreateSkinButton(m_pDelete, kUserDeleteId, 226, this);
-  if (!m_pList) {
-    holder.CreateSkinList(m_pList, kUserListId, this);
-    // The holder's font dies with it: the page keeps its own copy.
-    LOGFONT font{};
-    if (m_pList && m_pList->GetSafeHwnd() && skin.SkinFont(kUserListId, &font) && m_ListFont.CreateFontIndirect(&font))
-      m_pList->SetFont(&m_ListFont, TRUE);
-  }
+  using Type = ControlType;
+  const ControlHook own = [&](const ControlSpec& row) -> CWnd* {
+    switch (row.own) {
+      case kLevelRadio: return MakeSkinRadio(skin, row.id, row.textId, this, kLevelGroup);
+      case kUserList: {
+        CSkinList* list = nullptr;
+        holder.CreateSkinList(list, kUserListId, this);
+        // The holder's font dies with it: the page keeps its own copy.
+        LOGFONT font{};
+        if (list && list->GetSafeHwnd() && skin.SkinFont(kUserListId, &font) &&
+            (m_ListFont.GetSafeHandle() || m_ListFont.CreateFontIndirect(&font))) {
+          list->SetFont(&m_ListFont, TRUE);
+        }
+        return list;
+      }
+      default: return MakeEdit(row, this);
+    }
+  };
+  m_Controls.Build(
+      {{kPageOkId, Type::kImageButton, 0, {}, m_pOk},
+       {kPageKeyboardId, Type::kImageButton, 0, {}, m_pKeyboard},
+       {kPageApplyId, Type::kImageButton, 0, {}, m_pApply},
+       {kUserIdEditId, Type::kHook, 0, {}, m_pIdEdit, ES_AUTOHSCROLL, kFilteredEdit},
+       {kUserPasswordId, Type::kHook, 0, {}, m_pPassword, ES_AUTOHSCROLL | ES_PASSWORD, kFilteredEdit},
+       {kUserConfirmId, Type::kHook, 0, {}, m_pConfirm, ES_AUTOHSCROLL | ES_PASSWORD, kPlainEdit},
+       {kUserChannelsId, Type::kHook, 0, {}, m_pChannels, ES_READONLY, kPlainEdit},
+       {kUserValue1Id, Type::kHook, 0, {}, m_pValue1, ES_NUMBER, kPlainEdit},
+       {kUserValue2Id, Type::kHook, 0, {}, m_pValue2, ES_NUMBER, kPlainEdit},
+       {kUserDefaultId, Type::kCheck, 450, {}, m_pDefault},
+       {kUserRight1Id, Type::kCheck, kRightTexts[0], {}, m_pRights[0]},
+       {kUserRight6Id, Type::kCheck, kRightTexts[5], {}, m_pRights[5]},
+       {kUserRight5Id, Type::kCheck, kRightTexts[4], {}, m_pRights[4]},
+       {kUserRight2Id, Type::kCheck, kRightTexts[1], {}, m_pRights[1]},
+       {kUserRight7Id, Type::kCheck, kRightTexts[6], {}, m_pRights[6]},
+       {kUserRight4Id, Type::kCheck, kRightTexts[3], {}, m_pRights[3]},
+       {kUserValue2SwitchId, Type::kCheck, 594, {}, m_pValue2Switch},
+       {kUserRight3Id, Type::kCheck, kRightTexts[2], {}, m_pRights[2]},
+       {kLevelIds[0], Type::kHook, kLevelTexts[0], {}, m_pLevels[0], 0, kLevelRadio},
+       {kLevelIds[1], Type::kHook, kLevelTexts[1], {}, m_pLevels[1], 0, kLevelRadio},
+       {kLevelIds[2], Type::kHook, kLevelTexts[2], {}, m_pLevels[2], 0, kLevelRadio},
+       {kUserChannelButtonId, Type::kButton, 362, {}, m_pChannelButton},
+       {kUserAddId, Type::kButton, 225, {}, m_pAdd},
+       {kUserModifyId, Type::kButton, 320, {}, m_pModify},
+       {kUserDeleteId, Type::kButton, 226, {}, m_pDelete},
+       {kUserListId, Type::kHook, 0, {}, m_pList, 0, kUserList}},
+      holder, this, own);
   // The labels stand on the panels: made first, they stay above them.
-  for (int i = 0; i < 6; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
-  for (int i = 0; i < 4; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
-}
-
-void CDlgUser::DestroyControls() {
-  CDlgPage::DestroyControls();
-  for (CSkinButton** button : {&m_pOk, &m_pKeyboard, &m_pApply, &m_pDefault, &m_pValue2Switch, &m_pChannelButton,
-                               &m_pAdd, &m_pModify, &m_pDelete})
-    DeleteControl(*button);
-  for (CSkinEdit** edit : {&m_pIdEdit, &m_pPassword, &m_pConfirm, &m_pChannels, &m_pValue1, &m_pValue2})
-    DeleteControl(*edit);
-  for (CSkinButton*& box : m_pRights) DeleteControl(box);
-  for (CSkinButton*& radio : m_pLevels) DeleteControl(radio);
-  DeleteControl(m_pList);
-  for (CSkinPanel*& panel : m_pPanels) DeleteControl(panel);
-  for (CSkinStatic*& label : m_pLabels) DeleteControl(label);
-  if (m_ListFont.GetSafeHandle()) m_ListFont.DeleteObject();
-}
-
-void CDlgUser::OnPaint() {
-  CPaintDC dc(this);
-  Vizedod_58(kMainPicture, dc.GetSafeHdc(), 0, kPageSkinSet);
+  for (int i = 0; i < 6; ++i) m_Controls.Build({kLabelIds[i], Type::kStatic, kLabelTexts[i], {}, m_pLabels[i]}, holder, this);
+  for (int i = 0; i < 4; ++i) m_Controls.Build({kPanelIds[i], Type::kPanel, kPanelTexts[i], {}, m_pPanels[i]}, holder, this);
 }
 
 void CDlgUser::OnDestroy() {

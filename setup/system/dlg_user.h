@@ -49,11 +49,8 @@ class CDlgUser : public CDlgPage {
   ~CDlgUser() override;
 
   void CreateControls() override;
-  void DestroyControls() override;
 
-  // For tests: a control by id (null where none was built), the list
-  // being edited and the pending changes.
-  CWnd* GetControl(UINT nId) const;
+  // For tests: the list being edited and the pending changes.
   int GetUserCount() const { return m_nUserCount; }
   const USERREC* GetUsers() const { return m_pUsers; }
   const USERREC& GetEditRecord() const { return m_Edit; }
@@ -66,7 +63,6 @@ class CDlgUser : public CDlgPage {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnOK() override;
 
-  afx_msg void OnPaint();
   afx_msg void OnDestroy();
   afx_msg void OnKeyboard();
   afx_msg void OnApply();
