@@ -102,6 +102,11 @@ const std::vector<std::string> kAccepted = {
     // its keys stand in a grid.
     "preset-tour 1013 button without text or picture",
     "preset-tour 1014 button without text or picture",
+    // The sound popup's two capture device lists (the first device and the
+    // second) stand together under the "Capture devices" caption, with no
+    // label of their own.
+    "sound 9447 list without a label",
+    "sound 9448 list without a label",
 };
 
 // What the setup pages' own controls draw, which the standard
@@ -116,6 +121,7 @@ bool Describe(HWND hwnd, LayoutControl* c) {
     c->font = label->GetFontHandle();
     label->GetClientRect(&c->textArea);
     c->wraps = (label->GetFormat() & DT_SINGLELINE) == 0;
+    c->isLabel = !c->text.empty();
     return true;
   }
   if (auto* button = dynamic_cast<CSkinButton*>(wnd)) {
@@ -132,6 +138,8 @@ bool Describe(HWND hwnd, LayoutControl* c) {
     c->wraps = wraps != FALSE;
     c->isButton = button->GetKind() == CSkinButton::kPushButton;
     c->hasPicture = button->HasImages() != FALSE;
+    // A check box or radio button names what stands beside it.
+    c->isLabel = !c->isButton && !c->text.empty();
     return true;
   }
   if (auto* panel = dynamic_cast<CSkinPanel*>(wnd)) {

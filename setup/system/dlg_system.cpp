@@ -129,6 +129,8 @@ std::vector<CDlgSystem::Control> MakeTable() {
       {4082, Kind::kStatic, 801, When::kAlways},
       {4125, Kind::kStatic, 880, When::kAlways},
       {4127, Kind::kStatic, 602, When::kAlways},
+      // The spot monitor's list (4046) needs a name of its own.
+      {kSysSpotModeLabelId, Kind::kStatic, kTextSpotMonitor, When::kAlways},
   };
 }
 
