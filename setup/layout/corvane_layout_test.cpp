@@ -32,6 +32,7 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_header.h"
 #include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_slider.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/event_action.h"
@@ -355,6 +356,54 @@ TEST_F(CorvaneLayout, EveryTabOfTheEventActionPopup) {
   // Alarm, relay, e-mail, PTZ and phone at least.
   ASSERT_GE(looked.size(), 5u);
   EXPECT_EQ(std::vector<int>(looked.begin(), looked.begin() + 5), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// The visible children of a window with their places in its client area.
+std::vector<std::pair<CWnd*, CRect>> VisibleChildren(CWnd& window) {
+  std::vector<std::pair<CWnd*, CRect>> children;
+  for (HWND h = ::GetWindow(window.m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
+    CRect r;
+    ::GetWindowRect(h, &r);
+    window.ScreenToClient(&r);
+    children.emplace_back(CWnd::FromHandlePermanent(h), r);
+  }
+  return children;
+}
+
+// The camera page as the operator reads it: a "Low" or "High" label names
+// the end of the slider it stands beside on its row (one standing before a
+// list reads as that list's name).
+TEST_F(CorvaneLayout, CameraPageSliderEnds) {
+  using Page = dvr::testing::Scripted<CDlgCamera>;
+  Page page;
+  bool looked = false;
+  page.steps = {[&](Page& p) {
+    const std::string low = corvane::system::testing::SkinText(365), high = corvane::system::testing::SkinText(366);
+    const auto children = VisibleChildren(p);
+    int ends = 0;
+    for (const auto& [window, rect] : children) {
+      auto* label = dynamic_cast<CSkinStatic*>(window);
+      if (!label) continue;
+      CString text;
+      label->GetText(text);
+      const bool isLow = text.GetString() == low, isHigh = text.GetString() == high;
+      if (!isLow && !isHigh) continue;
+      ++ends;
+      bool beside = false;
+      for (const auto& [other, area] : children) {
+        if (!dynamic_cast<CSkinSlider*>(other) || area.bottom <= rect.top || rect.bottom <= area.top) continue;
+        beside = beside || (isLow ? rect.right <= area.left + 2 && area.left - rect.right <= 8
+                                  : rect.left >= area.right - 2 && rect.left - area.right <= 8);
+      }
+      EXPECT_TRUE(beside) << "label " << label->GetDlgCtrlID() << " \"" << text.GetString()
+                          << "\" stands at no slider's end";
+    }
+    EXPECT_GE(ends, 4);
+    looked = true;
+  }};
+  page.DoModal();
+  EXPECT_TRUE(looked);
 }
 
 TEST_F(CorvaneLayout, Windows) {
