@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "setup/camera/webcam_string_file.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_header.h"
+#include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/controls/skin_static.h"
@@ -400,6 +402,32 @@ TEST_F(CorvaneLayout, CameraPageSliderEnds) {
                           << "\" stands at no slider's end";
     }
     EXPECT_GE(ends, 4);
+    looked = true;
+  }};
+  page.DoModal();
+  EXPECT_TRUE(looked);
+}
+
+// The camera page's schedule grids: the day headings stand on one face
+// down their column, so no band of it runs across a day's caption (the
+// last day's was half covered).
+TEST_F(CorvaneLayout, CameraPageScheduleDays) {
+  using Page = dvr::testing::Scripted<CDlgCamera>;
+  Page page;
+  bool looked = false;
+  page.steps = {[&](Page& p) {
+    for (UINT id : {5079u, 5080u}) {
+      auto* grid = dynamic_cast<CScheduleCtrl*>(p.GetDlgItem(id));
+      ASSERT_NE(grid, nullptr) << id;
+      CRect client;
+      grid->GetClientRect(&client);
+      // Left of the captions; the rows' black lines cross the column.
+      std::set<COLORREF> faces;
+      CClientDC dc(grid);
+      for (int y = 18; y < client.bottom; ++y)
+        if (const COLORREF c = dc.GetPixel(2, y); c != RGB(0, 0, 0)) faces.insert(c);
+      EXPECT_EQ(faces.size(), 1u) << "grid " << id << ": the day headings stand on " << faces.size() << " faces";
+    }
     looked = true;
   }};
   page.DoModal();
