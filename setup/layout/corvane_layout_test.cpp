@@ -434,6 +434,42 @@ TEST_F(CorvaneLayout, CameraPageScheduleDays) {
   EXPECT_TRUE(looked);
 }
 
+// The event action popup's PTZ tab: the headings of its two columns of
+// lists name the columns, each no wider than the lists below it (a heading
+// running past its column reads as the next one's).
+TEST_F(CorvaneLayout, ThePtzTabsHeadingsFitTheirColumns) {
+  using Popup = dvr::testing::Scripted<CDlgEventAction>;
+  EVENTACTION* action = new EVENTACTION{};
+  Popup popup;
+  popup.SetChannelCount(6, 0);
+  popup.SetActionData(action);
+  bool looked = false;
+  popup.steps = {[](Popup& p) { ClickOn(p.GetDlgItem(corvane::system::kActionTab3Id)); },
+                 [&](Popup& p) {
+                   ASSERT_EQ(p.GetCurrentTab(), 3);
+                   for (auto [heading, list] : {std::pair{9553, 9543}, std::pair{9554, 9548}}) {
+                     auto* label = dynamic_cast<CSkinStatic*>(p.GetDlgItem(heading));
+                     CWnd* column = p.GetDlgItem(list);
+                     ASSERT_TRUE(label && column) << heading;
+                     CString text;
+                     label->GetText(text);
+                     CClientDC dc(label);
+                     HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), label->GetFontHandle());
+                     CRect need(0, 0, 0, 0);
+                     ::DrawText(dc.GetSafeHdc(), text, -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+                     ::SelectObject(dc.GetSafeHdc(), old);
+                     CRect area;
+                     column->GetWindowRect(&area);
+                     EXPECT_LE(need.Width(), area.Width())
+                         << "heading " << heading << " \"" << text.GetString() << "\" is wider than its column";
+                   }
+                   looked = true;
+                 }};
+  popup.DoModal();
+  FreeEventAction(action);
+  EXPECT_TRUE(looked);
+}
+
 TEST_F(CorvaneLayout, Windows) {
   Look<CDlgLauncher>("launcher");
   Look<CDlgLogin>("login");
