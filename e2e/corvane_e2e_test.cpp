@@ -204,7 +204,9 @@ std::map<fs::path, std::string> Kept() {
   const fs::path root = dvr::SystemRoot();
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const fs::path relative = it->path().lexically_relative(root);
-    if (it->is_directory() && relative == "snapshots") {
+    // The pictures the pages leave, and the platform's run state (window
+    // handles, locks) kept while a program runs.
+    if (it->is_directory() && (relative == "snapshots" || relative == "run")) {
       it.disable_recursion_pending();
       continue;
     }
@@ -316,7 +318,7 @@ void CorvaneSectionOnScreen::Check(const Section& c) {
     x_->Click(page, c.leave.x, c.leave.y);
     ASSERT_TRUE(Closed(page));
     const auto keptChanged = Kept();
-    EXPECT_NE(keptChanged, keptBefore) << "nothing was stored";
+    EXPECT_TRUE(keptChanged != keptBefore) << "nothing was stored";
 
     page = Open(c.section);
     ASSERT_NE(page, 0u);
@@ -333,7 +335,7 @@ void CorvaneSectionOnScreen::Check(const Section& c) {
       x_->Click(page, kPageClose.x, kPageClose.y);
       ASSERT_TRUE(Closed(page));
       const auto keptAfter = Kept();
-      EXPECT_EQ(keptAfter, keptChanged) << "Close stored:" << KeptChanges(keptAfter, keptChanged);
+      EXPECT_TRUE(keptAfter == keptChanged) << "Close stored:" << KeptChanges(keptAfter, keptChanged);
       page = Open(c.section);
       ASSERT_NE(page, 0u);
       EXPECT_TRUE(dvr::testing::Eventually(
