@@ -211,7 +211,8 @@ std::map<fs::path, std::string> Kept() {
       continue;
     }
     const std::string extension = it->path().extension().string();
-    if (!it->is_regular_file() || extension == ".out" || extension == ".err") continue;
+    // SQLite's shared-memory index of the registry changes on reading too.
+    if (!it->is_regular_file() || extension == ".out" || extension == ".err" || extension == ".db-shm") continue;
     // The installed programs and their shared objects: large, and never written.
     const auto permissions = it->status().permissions();
     if (extension == ".so" || (permissions & fs::perms::owner_exec) != fs::perms::none) continue;
@@ -320,27 +321,35 @@ void CorvaneSectionOnScreen::Check(const Section& c) {
     const auto keptChanged = Kept();
     EXPECT_TRUE(keptChanged != keptBefore) << "nothing was stored";
 
+    // Reopened, the page shows the change (a list's new row shows without
+    // the selection it had when added, so the page as it opens is the
+    // measure of what it keeps).
     page = Open(c.section);
     ASSERT_NE(page, 0u);
-    Picture reopened;
-    EXPECT_TRUE(
-        dvr::testing::Eventually([&] { return Same(Part(reopened = Look(page), c.shows), Part(changed, c.shows)); }, 10))
-        << Differing(Part(reopened, c.shows), Part(changed, c.shows));
+    Picture reopened, kept;
+    EXPECT_TRUE(dvr::testing::Eventually(
+        [&] {
+          reopened = Look(page);
+          const bool still = Same(Part(reopened, c.shows), Part(kept, c.shows));
+          kept = reopened;
+          return still && Changed(reopened, before, c.shows);
+        },
+        15))
+        << "the change does not show after reopening: " << Differing(Part(reopened, c.shows), Part(before, c.shows));
 
     if (c.cancelable) {
       // Changed again, then closed: nothing is stored, and the page shows
       // the kept value again.
       c.change(*x_, page, 1);
-      ASSERT_TRUE(dvr::testing::Eventually([&] { return Changed(Look(page), changed, c.shows); }, 15));
+      ASSERT_TRUE(dvr::testing::Eventually([&] { return Changed(Look(page), kept, c.shows); }, 15));
       x_->Click(page, kPageClose.x, kPageClose.y);
       ASSERT_TRUE(Closed(page));
       const auto keptAfter = Kept();
       EXPECT_TRUE(keptAfter == keptChanged) << "Close stored:" << KeptChanges(keptAfter, keptChanged);
       page = Open(c.section);
       ASSERT_NE(page, 0u);
-      EXPECT_TRUE(dvr::testing::Eventually(
-          [&] { return Same(Part(reopened = Look(page), c.shows), Part(changed, c.shows)); }, 10))
-          << Differing(Part(reopened, c.shows), Part(changed, c.shows));
+      EXPECT_TRUE(dvr::testing::Eventually([&] { return Same(Part(reopened = Look(page), c.shows), Part(kept, c.shows)); }, 10))
+          << Differing(Part(reopened, c.shows), Part(kept, c.shows));
     }
 
     const Picture shown = Look(page);

@@ -351,7 +351,7 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
     return x_->WaitSettled(found) ? found : 0;
   }
 
-  // Right-clicks the middle of tile 1 (split 4) and picks item `item` (0
+  // Right-clicks tile 1 (at a quarter of the video area) and picks item `item` (0
   // Record, 1 Snapshot) of the menu that opens.
   void TileMenu(unsigned long main, int item) {
     const SkinBox area = Skin(kSkinVideoArea);
@@ -553,9 +553,12 @@ TEST_F(ViewerTileMenu, SnapshotAndRecording) {
   const unsigned long main = WaitMain();
   ASSERT_NE(main, 0u) << run.Errors();
   ASSERT_TRUE(x_->WaitNoWindowId(login, 60)) << "the login window stays\n" << x_->Describe();
+  // One tile: the recorder sends the one camera shown, so the viewer keeps
+  // up with it even when the machine is loaded, and what the simulator
+  // wrote is what the tile has received.
   std::vector<CellLook> seen;
-  Press(main, kButtonSplit1 + 1);  // 4
-  ASSERT_TRUE(Shows(main, 2, "1111", &seen)) << Join(seen);
+  Press(main, kButtonSplit1);
+  ASSERT_TRUE(Shows(main, 1, "1", &seen)) << Join(seen);
 
   // Snapshot: its window, a double-click into it, the file's name typed.
   ASSERT_NO_FATAL_FAILURE(TileMenu(main, 1));
