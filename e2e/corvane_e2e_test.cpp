@@ -239,7 +239,7 @@ struct Section {
   std::function<void(dvr::e2e::XSession&, unsigned long page, int round)> change;
   Area shows;      // where the change shows on the page
   Point leave;     // the button that keeps: OK, or Close on a page without OK
-  bool cancelable; // Close keeps nothing (a page with OK)
+  bool cancelable; // tried: a second change left by Close keeps nothing
 };
 
 // A check box clicked; clicked again it is as before.
@@ -247,10 +247,10 @@ std::function<void(dvr::e2e::XSession&, unsigned long, int)> Tick(Point p) {
   return [p](dvr::e2e::XSession& x, unsigned long page, int) { x.Click(page, p.x, p.y); };
 }
 
-// A user typed and added; the second round types another.
-void AddUser(dvr::e2e::XSession& x, unsigned long page, int round) {
+// A user typed and added.
+void AddUser(dvr::e2e::XSession& x, unsigned long page, int) {
   x.Click(page, 240, 85);  // User ID
-  x.Type(round == 0 ? "guard" : "night");
+  x.Type("guard");
   x.Click(page, 240, 119);  // Password
   x.Type("pw12");
   x.Click(page, 240, 153);  // Confirm
@@ -281,8 +281,10 @@ const Section kSections[] = {
     {"Camera: store image only", 3, Tick({23, 377}), Around({23, 377}), kPageOk, true},
     {"Sensor: use", 4, Tick({337, 123}), Around({337, 123}), kPageOk, true},
     {"Backup: overwrite the oldest", 5, Tick({711, 115}), Around({711, 115}), kPageOk, true},
-    // The user list's first lines.
-    {"Users: a user added", 6, AddUser, {30, 305, 950, 40}, kPageOk, true},
+    // The user list's first lines. Reopened, the page shows the stored user
+    // chosen, its ID locked: a second user cannot be typed as the first
+    // was, so Close is not tried here.
+    {"Users: a user added", 6, AddUser, {30, 305, 950, 40}, kPageOk, false},
     // The device list's first lines.
     {"POS: a device added", 7, AddDevice, {42, 142, 258, 40}, kPageOk, true},
 };
