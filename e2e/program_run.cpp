@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -116,6 +117,41 @@ Simulator::Simulator(const std::vector<std::string>& env, int cameras, int frame
       },
       120) &&
            run_.Running() && ports_.count("live") && ports_.count("setup");
+}
+
+std::vector<long long> Simulator::LiveSent() {
+  if (!run_.Running()) return {};
+  const int asked = ++asked_;
+  ::kill(run_.Pid(), SIGUSR1);
+  std::vector<long long> sent;
+  dvr::testing::Eventually(
+      [&] {
+        // The lines after the answer before this one, up to this one's end.
+        std::istringstream lines(run_.Output());
+        std::vector<long long> now;
+        int answer = 0;
+        for (std::string line; std::getline(lines, line);) {
+          std::istringstream words(line);
+          std::string name;
+          long long a = 0, b = 0;
+          words >> name >> a >> b;
+          if (name == "live-sent-end") {
+            answer = static_cast<int>(a);
+            if (answer == asked) {
+              sent = now;
+              return true;
+            }
+            now.clear();
+          } else if (name == "live-sent" && answer == asked - 1) {
+            now.resize(std::max<std::size_t>(now.size(), static_cast<std::size_t>(a) + 1));
+            now[static_cast<std::size_t>(a)] = b;
+          }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return false;
+      },
+      20);
+  return sent;
 }
 
 int Simulator::Port(const std::string& name) const {

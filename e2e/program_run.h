@@ -46,9 +46,13 @@ class Simulator {
   bool Ready() const { return ready_; }
   int Port(const std::string& name) const;  // live, live2, tools, sound, setup
   std::string Errors() const { return run_.Errors(); }
+  // The live pictures of each camera the simulator has written whole to
+  // its clients so far (asked by SIGUSR1); empty when it did not answer.
+  std::vector<long long> LiveSent();
 
  private:
   ProgramRun run_;
+  int asked_ = 0;
   std::map<std::string, int> ports_;
   bool ready_ = false;
 };

@@ -141,6 +141,15 @@ void HeaderBackground(HDC dc, const RECT& r) {
   Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, kThumbBorder);
 }
 
+// The row headings' piece is stretched over a whole column of rows (a day
+// per row): one face along its height, so that no band of it falls across
+// one row's caption; the rows' own lines part them. A line at its right
+// parts it from the cells.
+void RowHeadingBackground(HDC dc, const RECT& r) {
+  Fill(dc, r.left, r.top, r.right, r.bottom, kHeaderTop);
+  Fill(dc, r.right - 1, r.top, r.right, r.bottom, kThumbBorder);
+}
+
 void Separator(HDC dc, const RECT& r) {
   HeaderBackground(dc, r);
   Fill(dc, r.left + 1, r.top + 3, r.left + 2, r.bottom - 3, kThumbBorder);
@@ -224,7 +233,7 @@ std::vector<Piece> KindPieces(int kind) {
               {16, 10, [](HDC dc, const RECT& r) { ArrowButton(dc, r, Dir::kDown, false); }},
               {16, 10, [](HDC dc, const RECT& r) { ArrowButton(dc, r, Dir::kDown, true); }}};
     case 11: return {{8, 8, PanelPiece}};
-    case 12: return {{16, 20, HeaderBackground}, {40, 16, HeaderBackground}};
+    case 12: return {{16, 20, HeaderBackground}, {40, 16, RowHeadingBackground}};
     default: return {};
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/testing/layout_check.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -60,6 +61,7 @@ LayoutControl StandardDescription(HWND hwnd) {
     } else {
       // Check boxes and radio buttons: the box takes the left, about a line high.
       c.textArea.left += 16;
+      c.isLabel = !c.text.empty();
     }
   } else if (EqualNoCase(cls, WC_LISTVIEW)) {
     const HWND header = HWND(static_cast<std::uint32_t>(::SendMessage(hwnd, LVM_GETHEADER, 0, 0)));
@@ -74,7 +76,10 @@ LayoutControl StandardDescription(HWND hwnd) {
     if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT) {
       c.text = TextOf(hwnd);
       c.wraps = true;
+      c.isLabel = !c.text.empty();
     }
+  } else if (EqualNoCase(cls, "ComboBox")) {
+    c.isChoice = true;
   }
   return c;
 }
@@ -112,6 +117,43 @@ std::string RectText(const RECT& r) {
 
 std::string Label(HWND hwnd) { return std::to_string(::GetDlgCtrlID(hwnd)); }
 
+// How far a label may stand from what it names.
+constexpr int kLabelGap = 120;
+constexpr int kAboveGap = 24;
+constexpr int kPairGap = 40;
+// A drop-down list's window holds its list too: its row is the field's line.
+constexpr int kChoiceLine = 24;
+
+int RowBottom(const RECT& r) { return std::min<int>(r.bottom, r.top + kChoiceLine); }
+
+// `a` stands on `b`'s row, ending before it.
+bool BeforeOnRow(const RECT& a, const RECT& b, int gap) {
+  const int top = std::max<int>(a.top, b.top), bottom = std::min(RowBottom(a), RowBottom(b));
+  return bottom > top && a.right <= b.left + 2 && b.left - a.right <= gap;
+}
+
+bool Named(const std::vector<Child>& siblings, std::size_t index, int depth = 0) {
+  const Child& c = siblings[index];
+  for (std::size_t i = 0; i < siblings.size(); ++i) {
+    if (i == index) continue;
+    const Child& s = siblings[i];
+    if (s.control.isLabel) {
+      if (BeforeOnRow(s.rect, c.rect, kLabelGap)) return true;
+      const bool across = s.rect.left < c.rect.right && c.rect.left < s.rect.right;
+      if (across && s.rect.bottom <= c.rect.top + 2 && c.rect.top - s.rect.bottom <= kAboveGap) return true;
+    }
+    if (s.control.isFrame && !s.control.text.empty() && Holds(s.rect, c.rect)) {
+      bool alone = true;
+      for (std::size_t j = 0; j < siblings.size() && alone; ++j)
+        alone = j == index || !siblings[j].control.isChoice || !Holds(s.rect, siblings[j].rect);
+      if (alone) return true;
+    }
+    if (s.control.isChoice && depth < 4 && BeforeOnRow(s.rect, c.rect, kPairGap) && Named(siblings, i, depth + 1))
+      return true;
+  }
+  return false;
+}
+
 void Walk(HWND parent, const std::string& name, const LayoutDescribe& describe, HDC dc,
           std::vector<std::string>& out) {
   RECT client;
@@ -135,6 +177,9 @@ void Walk(HWND parent, const std::string& name, const LayoutDescribe& describe, 
       out.push_back(line + kTextTooBig + ": " + problem);
     }
     if (c.control.isButton && c.control.text.empty() && !c.control.hasPicture) out.push_back(line + kBlankButton);
+    if (c.control.isChoice && !Named(children, static_cast<std::size_t>(&c - children.data()))) {
+      out.push_back(line + kUnlabelled + ": " + RectText(c.rect));
+    }
     if (c.control.columnsWidth > c.control.listWidth) {
       out.push_back(line + kColumnsTooWide + ": " + std::to_string(c.control.columnsWidth) + " in " +
                     std::to_string(c.control.listWidth));

@@ -8,7 +8,11 @@
 //     font the control draws it with;
 //   - a button with neither text nor picture;
 //   - a list whose columns together are wider than the list, so that it
-//     scrolls sideways and cuts the last headings.
+//     scrolls sideways and cuts the last headings;
+//   - a drop-down list (combo box) that nothing names: no label before it
+//     on its row or just above it, no captioned frame holding it alone, and
+//     no named drop-down list just before it on its row (a pair of lists
+//     under one label).
 //
 // The check knows the standard controls by their class (buttons, group
 // boxes, statics). Controls that keep their text, font or pictures to
@@ -42,6 +46,8 @@ struct LayoutControl {
   bool hasPicture = false;
   bool isFrame = false;        // holds the controls that lie wholly inside it
   bool skip = false;           // neither checked nor walked into (e.g. a picture area)
+  bool isLabel = false;        // its text names what stands beside it (a label, a check box)
+  bool isChoice = false;       // a drop-down list: it needs a label
   int columnsWidth = 0;        // a list's columns added up; 0: not a list with columns
   int listWidth = 0;           // the width the list gives its columns
 };
@@ -55,6 +61,7 @@ inline constexpr char kCovers[] = "covers";  // a frame above what it holds
 inline constexpr char kTextTooBig[] = "text does not fit";
 inline constexpr char kBlankButton[] = "button without text or picture";
 inline constexpr char kColumnsTooWide[] = "columns wider than the list";
+inline constexpr char kUnlabelled[] = "list without a label";
 
 // The findings for `top` and its visible descendants; `name` starts each line.
 std::vector<std::string> CheckLayout(HWND top, const std::string& name, const LayoutDescribe& describe = {});

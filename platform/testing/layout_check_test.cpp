@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/combobox.h"
 #include "platform/ui/listview/listview.h"
 
 namespace dvr::testing {
@@ -67,6 +68,22 @@ TEST(LayoutCheck, ReportsWhatAPersonWouldStumbleOver) {
       {"a check box whose text runs under its box", {{"Button", "Motion test", BS_AUTOCHECKBOX, {10, 10, 50, 30}, 1}}, {"w 1 text does not fit"}},
       {"a blank button", {{"Button", "", BS_PUSHBUTTON, {10, 10, 80, 34}, 1}}, {"w 1 button without text or picture"}},
       {"an owner-drawn button draws its own picture", {{"Button", "", BS_OWNERDRAW, {10, 10, 80, 34}, 1}}, {}},
+      // Drop-down lists: their window holds the list, far below the field.
+      {"a list with its label before it", {{"Static", "Mode", SS_LEFT, {10, 10, 60, 30}, 1}, {"ComboBox", "", CBS_DROPDOWNLIST, {70, 10, 190, 90}, 2}}, {}},
+      {"a list with its label above it", {{"Static", "Mode", SS_LEFT, {70, 4, 150, 20}, 1}, {"ComboBox", "", CBS_DROPDOWNLIST, {70, 24, 190, 90}, 2}}, {}},
+      {"a list with a check box before it", {{"Button", "Move", BS_AUTOCHECKBOX, {10, 10, 68, 30}, 1}, {"ComboBox", "", CBS_DROPDOWNLIST, {70, 10, 190, 90}, 2}}, {}},
+      {"a second list beside a named one",
+       {{"Static", "Mode", SS_LEFT, {2, 10, 50, 30}, 1}, {"ComboBox", "", CBS_DROPDOWNLIST, {54, 10, 110, 90}, 2},
+        {"ComboBox", "", CBS_DROPDOWNLIST, {114, 10, 190, 90}, 3}},
+       {}},
+      {"a list alone", {{"ComboBox", "", CBS_DROPDOWNLIST, {70, 10, 190, 90}, 2}}, {"w 2 list without a label"}},
+      {"a list below another's label, on a row of its own",
+       {{"Static", "Mode", SS_LEFT, {10, 10, 60, 30}, 1}, {"ComboBox", "", CBS_DROPDOWNLIST, {70, 10, 190, 30}, 2},
+        {"ComboBox", "", CBS_DROPDOWNLIST, {70, 40, 190, 90}, 3}},
+       {"w 3 list without a label"}},
+      {"a list whose text stands after it (a unit, not a name)",
+       {{"ComboBox", "", CBS_DROPDOWNLIST, {10, 10, 100, 90}, 1}, {"Static", "seconds", SS_LEFT, {104, 10, 190, 30}, 2}},
+       {"w 1 list without a label"}},
   };
   for (const Case& c : cases) {
     HWND parent = MakeParent();

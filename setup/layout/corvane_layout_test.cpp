@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@
 #include "setup/camera/webcam_string_file.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_header.h"
+#include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_panel.h"
+#include "setup/controls/skin_slider.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/event_action.h"
@@ -102,6 +105,11 @@ const std::vector<std::string> kAccepted = {
     // its keys stand in a grid.
     "preset-tour 1013 button without text or picture",
     "preset-tour 1014 button without text or picture",
+    // The sound popup's two capture device lists (the first device and the
+    // second) stand together under the "Capture devices" caption, with no
+    // label of their own.
+    "sound 9447 list without a label",
+    "sound 9448 list without a label",
 };
 
 // What the setup pages' own controls draw, which the standard
@@ -116,6 +124,7 @@ bool Describe(HWND hwnd, LayoutControl* c) {
     c->font = label->GetFontHandle();
     label->GetClientRect(&c->textArea);
     c->wraps = (label->GetFormat() & DT_SINGLELINE) == 0;
+    c->isLabel = !c->text.empty();
     return true;
   }
   if (auto* button = dynamic_cast<CSkinButton*>(wnd)) {
@@ -132,6 +141,8 @@ bool Describe(HWND hwnd, LayoutControl* c) {
     c->wraps = wraps != FALSE;
     c->isButton = button->GetKind() == CSkinButton::kPushButton;
     c->hasPicture = button->HasImages() != FALSE;
+    // A check box or radio button names what stands beside it.
+    c->isLabel = !c->isButton && !c->text.empty();
     return true;
   }
   if (auto* panel = dynamic_cast<CSkinPanel*>(wnd)) {
@@ -347,6 +358,116 @@ TEST_F(CorvaneLayout, EveryTabOfTheEventActionPopup) {
   // Alarm, relay, e-mail, PTZ and phone at least.
   ASSERT_GE(looked.size(), 5u);
   EXPECT_EQ(std::vector<int>(looked.begin(), looked.begin() + 5), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// The visible children of a window with their places in its client area.
+std::vector<std::pair<CWnd*, CRect>> VisibleChildren(CWnd& window) {
+  std::vector<std::pair<CWnd*, CRect>> children;
+  for (HWND h = ::GetWindow(window.m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(h)) continue;
+    CRect r;
+    ::GetWindowRect(h, &r);
+    window.ScreenToClient(&r);
+    children.emplace_back(CWnd::FromHandlePermanent(h), r);
+  }
+  return children;
+}
+
+// The camera page as the operator reads it: a "Low" or "High" label names
+// the end of the slider it stands beside on its row (one standing before a
+// list reads as that list's name).
+TEST_F(CorvaneLayout, CameraPageSliderEnds) {
+  using Page = dvr::testing::Scripted<CDlgCamera>;
+  Page page;
+  bool looked = false;
+  page.steps = {[&](Page& p) {
+    const std::string low = corvane::system::testing::SkinText(365), high = corvane::system::testing::SkinText(366);
+    const auto children = VisibleChildren(p);
+    int ends = 0;
+    for (const auto& [window, rect] : children) {
+      auto* label = dynamic_cast<CSkinStatic*>(window);
+      if (!label) continue;
+      CString text;
+      label->GetText(text);
+      const bool isLow = text.GetString() == low, isHigh = text.GetString() == high;
+      if (!isLow && !isHigh) continue;
+      ++ends;
+      bool beside = false;
+      for (const auto& [other, area] : children) {
+        if (!dynamic_cast<CSkinSlider*>(other) || area.bottom <= rect.top || rect.bottom <= area.top) continue;
+        beside = beside || (isLow ? rect.right <= area.left + 2 && area.left - rect.right <= 8
+                                  : rect.left >= area.right - 2 && rect.left - area.right <= 8);
+      }
+      EXPECT_TRUE(beside) << "label " << label->GetDlgCtrlID() << " \"" << text.GetString()
+                          << "\" stands at no slider's end";
+    }
+    EXPECT_GE(ends, 4);
+    looked = true;
+  }};
+  page.DoModal();
+  EXPECT_TRUE(looked);
+}
+
+// The camera page's schedule grids: the day headings stand on one face
+// down their column, so no band of it runs across a day's caption (the
+// last day's was half covered).
+TEST_F(CorvaneLayout, CameraPageScheduleDays) {
+  using Page = dvr::testing::Scripted<CDlgCamera>;
+  Page page;
+  bool looked = false;
+  page.steps = {[&](Page& p) {
+    for (UINT id : {5079u, 5080u}) {
+      auto* grid = dynamic_cast<CScheduleCtrl*>(p.GetDlgItem(id));
+      ASSERT_NE(grid, nullptr) << id;
+      CRect client;
+      grid->GetClientRect(&client);
+      // Left of the captions; the rows' black lines cross the column.
+      std::set<COLORREF> faces;
+      CClientDC dc(grid);
+      for (int y = 18; y < client.bottom; ++y)
+        if (const COLORREF c = dc.GetPixel(2, y); c != RGB(0, 0, 0)) faces.insert(c);
+      EXPECT_EQ(faces.size(), 1u) << "grid " << id << ": the day headings stand on " << faces.size() << " faces";
+    }
+    looked = true;
+  }};
+  page.DoModal();
+  EXPECT_TRUE(looked);
+}
+
+// The event action popup's PTZ tab: the headings of its two columns of
+// lists name the columns, each no wider than the lists below it (a heading
+// running past its column reads as the next one's).
+TEST_F(CorvaneLayout, ThePtzTabsHeadingsFitTheirColumns) {
+  using Popup = dvr::testing::Scripted<CDlgEventAction>;
+  EVENTACTION* action = new EVENTACTION{};
+  Popup popup;
+  popup.SetChannelCount(6, 0);
+  popup.SetActionData(action);
+  bool looked = false;
+  popup.steps = {[](Popup& p) { ClickOn(p.GetDlgItem(corvane::system::kActionTab3Id)); },
+                 [&](Popup& p) {
+                   ASSERT_EQ(p.GetCurrentTab(), 3);
+                   for (auto [heading, list] : {std::pair{9553, 9543}, std::pair{9554, 9548}}) {
+                     auto* label = dynamic_cast<CSkinStatic*>(p.GetDlgItem(heading));
+                     CWnd* column = p.GetDlgItem(list);
+                     ASSERT_TRUE(label && column) << heading;
+                     CString text;
+                     label->GetText(text);
+                     CClientDC dc(label);
+                     HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), label->GetFontHandle());
+                     CRect need(0, 0, 0, 0);
+                     ::DrawText(dc.GetSafeHdc(), text, -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+                     ::SelectObject(dc.GetSafeHdc(), old);
+                     CRect area;
+                     column->GetWindowRect(&area);
+                     EXPECT_LE(need.Width(), area.Width())
+                         << "heading " << heading << " \"" << text.GetString() << "\" is wider than its column";
+                   }
+                   looked = true;
+                 }};
+  popup.DoModal();
+  FreeEventAction(action);
+  EXPECT_TRUE(looked);
 }
 
 TEST_F(CorvaneLayout, Windows) {

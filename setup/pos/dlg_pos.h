@@ -240,6 +240,7 @@ class CDlgPos : public CDlgPage {
   std::unique_ptr<CImageList> m_pTreeImages;
   std::unique_ptr<POSTREENODE[]> m_pTreeNodes;
   int m_nDeviceSerial = 0;
+  int m_nStoredDeviceSerial = 0;  // the highest device index stored when the lists were filled
   int m_bUseCms = 0;
   CConfigData m_config;
   int m_nCamCount = 0;

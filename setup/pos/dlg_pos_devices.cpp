@@ -51,6 +51,7 @@ void CDlgPos::FillDeviceLists() {
   CPyrrinExt pyrrin;
   char name[kNameSize + 1] = {};
   m_nDeviceSerial = pyrrin.GetMaxDeviceIndex();
+  m_nStoredDeviceSerial = m_nDeviceSerial;
   if (Usable(devices)) {
     devices->DeleteAllItems();
     for (int i = 1; i <= m_nDeviceSerial; ++i) {
@@ -90,10 +91,14 @@ BOOL CDlgPos::OnEndLabelEdit(NMHDR* pNotify) {
   auto* info = reinterpret_cast<NMLVDISPINFO*>(pNotify);
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   const int row = info->item.iItem;
-  // Row 0 keeps its name; a cancelled edit or an empty name changes nothing
-  // (an empty name would delete the device on the next save while the used
-  // list still refers to it).
-  if (!Usable(devices) || row <= 0 || !info->item.pszText || info->item.pszText[0] == '\0') return FALSE;
+  // A stored device in row 0 keeps its name. A device added since the page
+  // opened is named in place there too: on a store without devices the
+  // first one added is row 0, and would keep "New Device" for good. A
+  // cancelled edit or an empty name changes nothing (an empty name would
+  // delete the device on the next save while the used list still refers
+  // to it).
+  const bool keepsName = row == 0 && RowData(devices, row) <= m_nStoredDeviceSerial;
+  if (!Usable(devices) || row < 0 || keepsName || !info->item.pszText || info->item.pszText[0] == '\0') return FALSE;
   // Names go through the parse options' 50-byte buffer: at most 49 bytes,
   // cut where a character starts.
   const std::string name = CutPosDeviceName(info->item.pszText);

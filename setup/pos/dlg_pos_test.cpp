@@ -373,16 +373,21 @@ TEST_F(PosPageTest, ANewDeviceIsNamedInPlace) {
 
 // Renamed by keyboard: the name typed into the editor is kept when Enter
 // ends the edit, and when OK comes while the editor is still open. Enter
-// must neither be swallowed by the page nor close it.
+// must neither be swallowed by the page nor close it. On a store without
+// devices the device added is the first row, named in place as well.
 TEST_F(PosPageTest, ANameTypedInPlaceIsKeptByEnterAndByOk) {
   struct Case {
     const char* typed;
     bool enter;
-  } cases[] = {{"Till1", true}, {"Till2", false}};
+    std::vector<int> stored;  // the devices before
+  } cases[] = {{"Till1", true, {1}}, {"Till2", false, {1}}, {"Till3", true, {}}, {"Till4", false, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     std::filesystem::remove_all(dvr::ProgramFolderHost() / "DV");
-    PutDevices({1}, {});
+    PutDevices(c.stored, {});
+    std::vector<std::string> rows;
+    for (int i : c.stored) rows.push_back("dev" + std::to_string(i));
+    rows.push_back(c.typed);
     Page page;
     page.steps = {
         [](Page& p) { ClickOn(p.GetControl(kPosNewDeviceId)); },
@@ -395,12 +400,12 @@ TEST_F(PosPageTest, ANameTypedInPlaceIsKeptByEnterAndByOk) {
         [&](Page& p) {
           auto* devices = static_cast<CListCtrl*>(p.GetControl(kPosDeviceListId));
           EXPECT_EQ(devices->GetEditControl() == nullptr, c.enter);
-          if (c.enter) EXPECT_EQ(Rows(devices), (std::vector<std::string>{"dev1", c.typed}));
+          if (c.enter) EXPECT_EQ(Rows(devices), rows);
           ClickOn(p.GetControl(kPosOkId));
         },
     };
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(DeviceName(2), c.typed);
+    EXPECT_EQ(DeviceName(static_cast<int>(c.stored.size()) + 1), c.typed);
   }
 }
 

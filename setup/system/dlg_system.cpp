@@ -130,6 +130,8 @@ constexpr ControlSpec kControls[] = {
     {4082, Type::kStatic, 801},
     {4125, Type::kStatic, 880},
     {4127, Type::kStatic, 602},
+    // The spot monitor's list (4046) needs a name of its own.
+    {kSysSpotModeLabelId, Type::kStatic, kTextSpotMonitor},
 };
 
 // The switches of the record a check box edits, and the button it enables

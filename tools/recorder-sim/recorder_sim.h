@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -206,6 +207,9 @@ class RecorderSim {
   // Starts (or replaces; no frames: stops) the live loop. Encoding takes a
   // while, so a program may start listening first and loop afterwards.
   void SetLiveLoop(LiveLoop loop);
+  // Live loop pictures of `camera` written whole so far, over every live
+  // connection (a client's frames received; any thread).
+  std::uint64_t LiveFramesSent(int camera) const;
 
   void SetFaults(const Faults& faults);
   // Writes `bytes` as they are (subject to the faults) to every connection
@@ -276,6 +280,7 @@ class RecorderSim {
   int next_connection_ = 1;
   Timed timed_;  // serving thread only
   std::unique_ptr<LiveLoop> new_loop_;  // guarded by mutex_, taken by the serving thread
+  std::array<std::atomic<std::uint64_t>, 64> live_sent_ = {};  // by camera
 };
 
 // Frames for fault injection, written as a recorder would send them.

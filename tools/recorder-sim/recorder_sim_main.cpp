@@ -8,10 +8,13 @@
 // each "push" line read from its input sends the streams to every live
 // connection at the rate asked for, then prints "sent <i> <ns>" per step
 // (steady-clock send time) and "pushed <steps> <cpu>", cpu being the
-// microseconds of CPU time the simulator spent meanwhile.
+// microseconds of CPU time the simulator spent meanwhile. SIGUSR1 prints
+// "live-sent <camera> <pictures>" per looped camera (the pictures written
+// whole so far) and "live-sent-end <n>", n counting the signals answered.
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +80,9 @@ int main(int argc, char** argv) {
   sigaddset(&ending, SIGINT);
   sigaddset(&ending, SIGTERM);
   sigaddset(&ending, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+  sigset_t waited = ending;
+  sigaddset(&waited, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &waited, nullptr);
 
   recorder_sim::RecorderSim sim(options);
   if (!sim.Start()) {
@@ -125,7 +130,12 @@ int main(int argc, char** argv) {
     }
   }
   int signal_number = 0;
-  sigwait(&ending, &signal_number);
+  for (int answered = 1; sigwait(&waited, &signal_number) == 0 && signal_number == SIGUSR1; ++answered) {
+    for (int camera = 0; camera < std::max(line.live_cameras, 1); ++camera)
+      std::printf("live-sent %d %llu\n", camera, static_cast<unsigned long long>(sim.LiveFramesSent(camera)));
+    std::printf("live-sent-end %d\n", answered);
+    std::fflush(stdout);
+  }
   // The push reader may be inside a push: end without destroying what it uses.
   if (push) std::_Exit(0);
   return 0;

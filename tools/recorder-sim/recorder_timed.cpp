@@ -87,6 +87,7 @@ void RecorderSim::SendLiveLoop() {
       std::size_t& at = c->loop_at[camera];
       StampPicture(&frames[at], local, millisecond);
       Write(*c, frames[at]);
+      if (!c->closing && camera >= 0 && static_cast<std::size_t>(camera) < live_sent_.size()) ++live_sent_[camera];
       at = (at + 1) % frames.size();
     }
   }
@@ -107,6 +108,10 @@ void RecorderSim::SendEvent() {
   const auto* state = kStates[n % 3];
   SendNotifyDatagram(u.notify_port,
                      NotifyRecordFrame(11, state[0], camera, "", date, state[1], static_cast<int>(1u << camera), 1));
+}
+
+std::uint64_t RecorderSim::LiveFramesSent(int camera) const {
+  return camera >= 0 && static_cast<std::size_t>(camera) < live_sent_.size() ? live_sent_[camera].load() : 0;
 }
 
 void RecorderSim::SetLiveLoop(LiveLoop loop) {

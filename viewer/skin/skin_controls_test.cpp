@@ -2,6 +2,7 @@
 // by injected mouse messages, pictures by their pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -96,6 +97,55 @@ TEST_F(SkinControlsTest, ReleaseSetsTheStateByKind) {
     EXPECT_EQ(host.button.Alternate(), c.alternate) << c.kind << " " << c.inside;
     EXPECT_EQ(host.notes, std::vector<int>({0, 1})) << c.kind;
   }
+}
+
+// A disabled button shows its image greyed: the skin's images carry the
+// captions, so an image drawn as it is would look pressable. Enabled again
+// it shows its image as before.
+TEST_F(SkinControlsTest, DisabledButtonShowsItsImageGreyed) {
+  ButtonHost host;
+  ASSERT_TRUE(host.Open(CSkinImageButton::kPush, kSkinLoginLogin));
+  const CRect area = host.button.Area();
+  ASSERT_FALSE(area.IsRectEmpty());
+  // The button's picture, drawn into a memory DC the size of its area.
+  auto picture = [&] {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = area.right;
+    info.bmiHeader.biHeight = -area.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    host.button.Draw(dc);
+    std::vector<std::uint32_t> pixels;
+    const auto* p = static_cast<const std::uint32_t*>(bits);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) pixels.push_back(p[y * area.right + x] & 0xFFFFFF);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return pixels;
+  };
+  auto colourful = [](const std::vector<std::uint32_t>& pixels) {
+    int count = 0;
+    for (std::uint32_t p : pixels) {
+      const int b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
+      count += std::max({r, g, b}) - std::min({r, g, b}) > 24;
+    }
+    return count;
+  };
+  const std::vector<std::uint32_t> enabled = picture();
+  ASSERT_GT(colourful(enabled), static_cast<int>(enabled.size()) / 4) << "the login button's image has colour";
+  host.button.EnableWindow(FALSE);
+  const std::vector<std::uint32_t> disabled = picture();
+  EXPECT_EQ(colourful(disabled), 0) << "the disabled button shows its colours";
+  EXPECT_NE(disabled, enabled);
+  host.button.EnableWindow(TRUE);
+  EXPECT_EQ(picture(), enabled);
 }
 
 TEST_F(SkinControlsTest, DoubleClickedToggleEndsUncheckedAndHeldPushDrawsUpOutside) {

@@ -42,7 +42,8 @@ class CSkinImageButton : public CButton {
   int SetSkinId(int skinId);
   void SetCheck(int state);
   int GetCheck() const { return m_nState; }
-  // The element's image in the state's picture (ImageState) into rect.
+  // The element's image in the state's picture (ImageState) into rect;
+  // greyed while the button is disabled.
   void Draw(HDC dc);
   int ImageState() const;
 
@@ -61,6 +62,7 @@ class CSkinImageButton : public CButton {
   void OnLButtonDblClk(UINT nFlags, CPoint point);
   void OnMouseMove(UINT nFlags, CPoint point);
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  void OnEnable(BOOL bEnable);
   DECLARE_MESSAGE_MAP()
 
  private:
