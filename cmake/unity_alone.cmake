@@ -6,9 +6,11 @@
 # named after the file). A new file that clashes fails the unity build, so
 # build with -DDVR_UNITY=ON before handing a branch over.
 set(DVR_UNITY_ALONE
-  # The host's socket, resolver and ODBC headers, which declare what the
+  # The host's socket, resolver, ODBC and X headers, which declare what the
   # platform's Windows-style headers declare again.
   platform/db/odbc_link.cpp
+  platform/display/sdl_x11_test.cpp
+  platform/display/x_errors.cpp
   platform/net/dns_query.cpp
   platform/net/host_socket.cpp
   setup/camera/loopback_server.cpp
