@@ -60,18 +60,19 @@ set(DVR_UNITY_ALONE
   setup/system/dlg_sound.cpp
   setup/system/dlg_system.cpp
   setup/system/dlg_user.cpp
+  setup/system/dlg_user_actions.cpp
   setup/system/user_tmp_file.cpp
-  viewer/app/command_line.cpp
-  viewer/app/dlg_color_panel.cpp
-  viewer/app/dlg_pacing_panel.cpp
-  viewer/app/dlg_preset_pad.cpp
-  viewer/app/dlg_ptz_panel.cpp
-  viewer/app/dlg_view_option_panel.cpp
-  viewer/app/lyskor_resources.cpp
-  viewer/app/page_connection.cpp
-  viewer/app/sarrowener.cpp
-  viewer/app/site_setup_resources.cpp
-  viewer/app/snapshot_file.cpp
+  viewer/links/snapshot_file.cpp
+  viewer/live/sarrowener.cpp
+  viewer/main/command_line.cpp
+  viewer/main/lyskor_resources.cpp
+  viewer/panels/dlg_color_panel.cpp
+  viewer/panels/dlg_pacing_panel.cpp
+  viewer/panels/dlg_preset_pad.cpp
+  viewer/panels/dlg_ptz_panel.cpp
+  viewer/panels/dlg_view_option_panel.cpp
+  viewer/site_setup/page_connection.cpp
+  viewer/site_setup/site_setup_resources.cpp
   # Tests.
   e2e/x_session.cpp
   h264dec/decode_loop_test.cpp
