@@ -17,6 +17,12 @@ set(DVR_UNITY_ALONE
   setup/network/fuzz/smtp_reply_feeder.cpp
   setup/network/mail/testing/scripted_smtp_peer.cpp
   setup/network/mail/testing/server_process.cpp
+  # The programs' application objects: each is in a file of its own so that
+  # only a binary that names theApp links it; in a batch it would come with
+  # whatever else the batch defines, and a test's own application object
+  # would no longer be the application.
+  setup/core/app/corvane_app_object.cpp
+  viewer/main/lyskor_app_object.cpp
   # Dialogs and pages of the programs: their layout constants and skin
   # accessors share names.
   setup/camera/dlg_camera.cpp
