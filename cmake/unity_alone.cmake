@@ -112,10 +112,6 @@ set(DVR_UNITY_ALONE
   setup/controls/grid/grid_companions_test.cpp
   setup/controls/grid/grid_print_test.cpp
   setup/controls/grid/grid_transfer_test.cpp
-  # Not a name clash: in a batch, its caller child's window was not found
-  # within the test's 10 s twice in a row on a loaded machine; alone it
-  # passed. Whether the batch or the load caused it is not yet known.
-  setup/core/app/corvane_app_test.cpp
   setup/core/remote/remote_setup_faults_test.cpp
   setup/core/remote/remote_setup_worker_test.cpp
   setup/core/settings/test_file.cpp
