@@ -101,6 +101,12 @@ include(unity_alone)
 if(DVR_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${DVR_UNITY_BATCH})
+  # A file moved or renamed would otherwise silently join a batch again.
+  foreach(path IN LISTS DVR_UNITY_ALONE)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${path})
+      message(FATAL_ERROR "cmake/unity_alone.cmake lists ${path}, which does not exist (moved or renamed?)")
+    endif()
+  endforeach()
   # Once every folder has made its targets.
   cmake_language(DEFER CALL dvr_unity_alone_below "${PROJECT_SOURCE_DIR}")
 endif()

@@ -6,15 +6,23 @@
 # named after the file). A new file that clashes fails the unity build, so
 # build with -DDVR_UNITY=ON before handing a branch over.
 set(DVR_UNITY_ALONE
-  # The host's socket, resolver and ODBC headers, which declare what the
+  # The host's socket, resolver, ODBC and X headers, which declare what the
   # platform's Windows-style headers declare again.
   platform/db/odbc_link.cpp
+  platform/display/sdl_x11_test.cpp
+  platform/display/x_errors.cpp
   platform/net/dns_query.cpp
   platform/net/host_socket.cpp
   setup/camera/loopback_server.cpp
   setup/network/fuzz/smtp_reply_feeder.cpp
   setup/network/mail/testing/scripted_smtp_peer.cpp
   setup/network/mail/testing/server_process.cpp
+  # The programs' application objects: each is in a file of its own so that
+  # only a binary that names theApp links it; in a batch it would come with
+  # whatever else the batch defines, and a test's own application object
+  # would no longer be the application.
+  setup/core/app/corvane_app_object.cpp
+  viewer/main/lyskor_app_object.cpp
   # Dialogs and pages of the programs: their layout constants and skin
   # accessors share names.
   setup/camera/dlg_camera.cpp
@@ -58,18 +66,19 @@ set(DVR_UNITY_ALONE
   setup/system/dlg_sound.cpp
   setup/system/dlg_system.cpp
   setup/system/dlg_user.cpp
+  setup/system/dlg_user_actions.cpp
   setup/system/user_tmp_file.cpp
-  viewer/app/command_line.cpp
-  viewer/app/dlg_color_panel.cpp
-  viewer/app/dlg_pacing_panel.cpp
-  viewer/app/dlg_preset_pad.cpp
-  viewer/app/dlg_ptz_panel.cpp
-  viewer/app/dlg_view_option_panel.cpp
-  viewer/app/lyskor_resources.cpp
-  viewer/app/page_connection.cpp
-  viewer/app/sarrowener.cpp
-  viewer/app/site_setup_resources.cpp
-  viewer/app/snapshot_file.cpp
+  viewer/links/snapshot_file.cpp
+  viewer/live/sarrowener.cpp
+  viewer/main/command_line.cpp
+  viewer/main/lyskor_resources.cpp
+  viewer/panels/dlg_color_panel.cpp
+  viewer/panels/dlg_pacing_panel.cpp
+  viewer/panels/dlg_preset_pad.cpp
+  viewer/panels/dlg_ptz_panel.cpp
+  viewer/panels/dlg_view_option_panel.cpp
+  viewer/site_setup/page_connection.cpp
+  viewer/site_setup/site_setup_resources.cpp
   # Tests.
   e2e/x_session.cpp
   h264dec/decode_loop_test.cpp
@@ -103,10 +112,6 @@ set(DVR_UNITY_ALONE
   setup/controls/grid/grid_companions_test.cpp
   setup/controls/grid/grid_print_test.cpp
   setup/controls/grid/grid_transfer_test.cpp
-  # Not a name clash: in a batch, its caller child's window was not found
-  # within the test's 10 s twice in a row on a loaded machine; alone it
-  # passed. Whether the batch or the load caused it is not yet known.
-  setup/core/app/corvane_app_test.cpp
   setup/core/remote/remote_setup_faults_test.cpp
   setup/core/remote/remote_setup_worker_test.cpp
   setup/core/settings/test_file.cpp
