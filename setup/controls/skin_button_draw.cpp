@@ -2,8 +2,8 @@
 #include "setup/controls/skin_button.h"
 
 #include <algorithm>
-#include <cstdint>
 
+#include "common/grey_out.h"
 #include "setup/controls/skin_cutout.h"
 
 using corvane::controls::PieceSize;
@@ -27,42 +27,6 @@ class ImageDC {
   CDC dc_;
   CBitmap* old_;
 };
-
-// Greys what `dc` holds in `area`: each pixel's brightness, halfway to
-// the button face. A disabled button without an image of its own shows
-// its enabled one so: the skin's images may carry the caption (the section
-// buttons' do), and with that image drawn as it is the button would look
-// no different from an enabled one.
-void GreyOut(CDC& dc, const CRect& area) {
-  const int width = area.Width(), height = area.Height();
-  if (width <= 0 || height <= 0) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP pixels = ::CreateDIBSection(dc.GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!pixels || !bits) return;
-  CDC work;
-  work.CreateCompatibleDC(&dc);
-  HGDIOBJ old = ::SelectObject(work.GetSafeHdc(), pixels);
-  work.BitBlt(0, 0, width, height, &dc, area.left, area.top, SRCCOPY);
-  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-  const unsigned faceB = GetBValue(face), faceG = GetGValue(face), faceR = GetRValue(face);
-  auto* pixel = static_cast<std::uint32_t*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    const std::uint32_t p = pixel[i];
-    const unsigned b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
-    const unsigned grey = (r * 77 + g * 150 + b * 29) >> 8;
-    pixel[i] = ((grey + faceB) / 2) | (((grey + faceG) / 2) << 8) | (((grey + faceR) / 2) << 16);
-  }
-  dc.BitBlt(area.left, area.top, width, height, &work, 0, 0, SRCCOPY);
-  ::SelectObject(work.GetSafeHdc(), old);
-  ::DeleteObject(pixels);
-}
 
 }  // namespace
 
@@ -122,7 +86,7 @@ void CSkinButton::DrawPushItem(CDC& dc, const CRect& item, UINT state, const CSt
     } else {
       dc.FillSolidRect(item, ::GetSysColor(COLOR_BTNFACE));
       DrawImage(dc, m_bChecked ? EnabledOr(m_PressedImage, m_NormalImage) : m_NormalImage, item, m_nDrawMode);
-      GreyOut(dc, item);
+      dvr::GreyOut(dc.GetSafeHdc(), item);
     }
     if (m_bChecked) textRect.OffsetRect(1, 1);
     color = m_crDisabledText;

@@ -1,7 +1,7 @@
 #include "viewer/skin/skin_image_button.h"
 
-#include <cstdint>
 
+#include "common/grey_out.h"
 #include "outside/vizedod/ordinals.h"
 #include "viewer/skin/skin_element.h"
 #include "viewer/skin/skin_text.h"
@@ -16,45 +16,6 @@ BEGIN_MESSAGE_MAP(CSkinImageButton, CButton)
   ON_WM_SETCURSOR()
   ON_WM_ENABLE()
 END_MESSAGE_MAP()
-
-namespace {
-
-// Greys what `dc` holds in `area`: each pixel's brightness, halfway to the
-// button face. The skin has no disabled image, and its images carry the
-// captions: drawn as they are, a disabled button would look as pressable
-// as an enabled one.
-void GreyOut(HDC dc, const CRect& area) {
-  const int width = area.Width(), height = area.Height();
-  if (width <= 0 || height <= 0) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP pixels = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!pixels || !bits) return;
-  HDC work = ::CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(work, pixels);
-  ::BitBlt(work, 0, 0, width, height, dc, area.left, area.top, SRCCOPY);
-  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-  const unsigned faceB = GetBValue(face), faceG = GetGValue(face), faceR = GetRValue(face);
-  auto* pixel = static_cast<std::uint32_t*>(bits);
-  for (int i = 0; i < width * height; ++i) {
-    const std::uint32_t p = pixel[i];
-    const unsigned b = p & 0xFF, g = (p >> 8) & 0xFF, r = (p >> 16) & 0xFF;
-    const unsigned grey = (r * 77 + g * 150 + b * 29) >> 8;
-    pixel[i] = ((grey + faceB) / 2) | (((grey + faceG) / 2) << 8) | (((grey + faceR) / 2) << 16);
-  }
-  ::BitBlt(dc, area.left, area.top, width, height, work, 0, 0, SRCCOPY);
-  ::SelectObject(work, old);
-  ::DeleteDC(work);
-  ::DeleteObject(pixels);
-}
-
-}  // namespace
 
 void CSkinImageButton::Attach(CWnd* parent, int kind, int skinId, CToolTipCtrl* tooltip, int tipTextId,
                               int notifyParent, int keepPlace) {
@@ -107,7 +68,7 @@ int CSkinImageButton::ImageState() const {
 
 void CSkinImageButton::Draw(HDC dc) {
   Vizedod_11(m_nSkinId, dc, ImageState(), &m_rect, kViewerSkinSet);
-  if (GetSafeHwnd() && !IsWindowEnabled()) GreyOut(dc, m_rect);
+  if (GetSafeHwnd() && !IsWindowEnabled()) dvr::GreyOut(dc, m_rect);
 }
 
 void CSkinImageButton::OnEnable(BOOL) { Invalidate(FALSE); }
