@@ -281,6 +281,20 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
     Press(login, kSkinLoginLogin);
   }
 
+  // From the start of a run to its main window alone on screen: logs in
+  // from the login window and waits until the login window, which holds
+  // the main window disabled while it shows, has gone, so the main window
+  // takes clicks.
+  void LogInToMain(dvr::e2e::ProgramRun& run, unsigned long* main) {
+    ASSERT_TRUE(run.Started());
+    const unsigned long login = WaitLogin();
+    ASSERT_NE(login, 0u) << run.Errors();
+    ASSERT_NO_FATAL_FAILURE(LogIn(login));
+    *main = WaitMain();
+    ASSERT_NE(*main, 0u) << run.Errors();
+    ASSERT_TRUE(x_->WaitNoWindowId(login, 60)) << "the login window stays\n" << x_->Describe();
+  }
+
   // What the cells of the video area show, row by row, for a square split
   // of `side` x `side`.
   std::vector<CellLook> Cells(unsigned long main, int side) {
@@ -390,16 +404,8 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfile) {
   StoreProfile("night");
   CProfileStore().SetLastProfile(shop);
   dvr::e2e::ProgramRun run(viewer_, {}, env_);
-  ASSERT_TRUE(run.Started());
-
-  unsigned long login = WaitLogin();
-  ASSERT_NE(login, 0u) << run.Errors();
-  ASSERT_NO_FATAL_FAILURE(LogIn(login));
-  unsigned long main = WaitMain();
-  ASSERT_NE(main, 0u) << run.Errors();
-  // The main window takes clicks once the login window, which holds it
-  // disabled while it shows, has gone.
-  ASSERT_TRUE(x_->WaitNoWindowId(login, 60)) << "the login window stays\n" << x_->Describe();
+  unsigned long main = 0;
+  ASSERT_NO_FATAL_FAILURE(LogInToMain(run, &main));
 
   std::vector<CellLook> seen, page1;
   Press(main, kButtonSplit1 + 1);  // 4
@@ -468,7 +474,7 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfile) {
 
   // Logout: the login window again, where the drop list offers the other profile.
   Press(main, kButtonLogout);
-  login = WaitLogin();
+  const unsigned long login = WaitLogin();
   ASSERT_NE(login, 0u);
   Picture shopName;
   ASSERT_TRUE(dvr::testing::Eventually([&] { return InkColumns(shopName = Field(login, kSkinLoginName)) > 6; }, 30))
@@ -524,35 +530,23 @@ TEST_F(ViewerOnScreen, ExitAnsweredYesEndsTheProgram) {
   const int shop = StoreProfile("shop");
   CProfileStore().SetLastProfile(shop);
   dvr::e2e::ProgramRun run(viewer_, {}, env_);
-  ASSERT_TRUE(run.Started());
-  const unsigned long login = WaitLogin();
-  ASSERT_NE(login, 0u) << run.Errors();
-  ASSERT_NO_FATAL_FAILURE(LogIn(login));
-  const unsigned long main = WaitMain();
-  ASSERT_NE(main, 0u) << run.Errors();
-  ASSERT_TRUE(x_->WaitNoWindowId(login, 60)) << "the login window stays\n" << x_->Describe();
+  unsigned long main = 0;
+  ASSERT_NO_FATAL_FAILURE(LogInToMain(run, &main));
   ASSERT_TRUE(dvr::testing::Eventually([] { return ConnectRecords("shop") >= 1; }, 60));
   ExitAnsweredYes(main, run);
 }
 
 // The tile's right-click menu: a snapshot saved from the snapshot window
 // is a JPEG of the camera's picture size, and a recording of a few seconds
-// lasts as long as it was recorded and holds a frame for each picture the
-// camera sent meanwhile (the simulator writes them whole over TCP, so what
-// it wrote the tile received).
+// lasts as long as it was recorded.
 class ViewerTileMenu : public ViewerOnScreen {};
 
 TEST_F(ViewerTileMenu, SnapshotAndRecording) {
   const int shop = StoreProfile("shop");
   CProfileStore().SetLastProfile(shop);
   dvr::e2e::ProgramRun run(viewer_, {}, env_);
-  ASSERT_TRUE(run.Started());
-  const unsigned long login = WaitLogin();
-  ASSERT_NE(login, 0u) << run.Errors();
-  ASSERT_NO_FATAL_FAILURE(LogIn(login));
-  const unsigned long main = WaitMain();
-  ASSERT_NE(main, 0u) << run.Errors();
-  ASSERT_TRUE(x_->WaitNoWindowId(login, 60)) << "the login window stays\n" << x_->Describe();
+  unsigned long main = 0;
+  ASSERT_NO_FATAL_FAILURE(LogInToMain(run, &main));
   // One tile: the recorder sends the one camera shown, so the viewer keeps
   // up with it even when the machine is loaded, and what the simulator
   // wrote is what the tile has received.
