@@ -1,17 +1,22 @@
 #include "setup/camera/dlg_camera.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/kernel/debug_output.h"
-#include "setup/camera/camera_change_log.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
+#include "setup/camera/dlg_camera_colours.h"
+#include "setup/camera/dlg_camera_motion.h"
+#include "setup/camera/dlg_camera_options.h"
+#include "setup/camera/dlg_camera_popups.h"
+#include "setup/camera/dlg_camera_save.h"
+#include "setup/camera/dlg_camera_source.h"
+#include "setup/camera/dlg_camera_values.h"
+#include "setup/camera/dlg_camera_views.h"
 #include "setup/camera/motion_detector.h"
-#include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_slider.h"
@@ -22,51 +27,21 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/wait_cursor.h"
 
+using corvane::camera::preview::kPreviewActionMessage;
+using corvane::camera::preview::PreviewAction;
+namespace page = corvane::camera;
+
 namespace {
-
-// The picture a camera's motion areas are given in; the preview's window
-// when the record names none.
-SIZE MotionBase(const CAMERAREC& cam, const CRect& client) {
-  if (cam.MD_Base[0] > 0 && cam.MD_Base[1] > 0) return {cam.MD_Base[0], cam.MD_Base[1]};
-  return {client.Width(), client.Height()};
-}
-
-LONG Scale(long value, long from, long to) {
-  return static_cast<LONG>(from > 0 ? std::lround(static_cast<double>(value) * to / from) : value);
-}
-
-RECT ScaleArea(const RECT& r, SIZE from, SIZE to) {
-  return {Scale(r.left, from.cx, to.cx), Scale(r.top, from.cy, to.cy), Scale(r.right, from.cx, to.cx),
-          Scale(r.bottom, from.cy, to.cy)};
-}
-
-std::vector<RECT> PreviewMotionRects(const CPreviewWnd& preview) {
-  RECT rects[kMaxMotionAreas];
-  const int got = preview.GetMotionRectCount() > 0 ? preview.GetMotionRects(kMaxMotionAreas, rects, 0) : 0;
-  return std::vector<RECT>(rects, rects + std::max(got, 0));
-}
-
-bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
-    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
-  });
-}
 
 const bool registered = RegisterPageMaker<CDlgCamera>(kPageTypeCamera);
 
 constexpr int kPageSkinId = 1101;
 constexpr int kMaxCameras = 32;
-constexpr UINT kResolutionList = 5062;
-constexpr size_t kFrameBufferSize = 1244260;
 constexpr DWORD kSelectionSettleMs = 100;
-constexpr size_t kDecoderPadding = 64;
+constexpr DWORD kChangeLogDelayMs = 100;
 constexpr int kTextViewRefused = 588;
-// The setup frame's section and program buttons a view change enables.
-constexpr UINT kFrameButtons[] = {2002, 2003, 2004, 2005, 2006, 2007, 2010, 2011};
-
-// Controls that the camera kind enables or disables in view 3.
-constexpr UINT kKindControls[] = {5099, 5100, 5101, 5102, 5103, 5104, 5105, 5106, 5107,
-                                  5111, 5112, 5113, 5146, 5147, 5096, 5095};
+constexpr COLORREF kMotionMark = 0xFF0000;
+constexpr DWORD kAllCorners = 15;
 
 }  // namespace
 
@@ -77,77 +52,76 @@ BEGIN_MESSAGE_MAP(CDlgCamera, CDlgPage)
   ON_WM_DESTROY()
   ON_WM_HSCROLL()
   ON_WM_TIMER()
-  ON_MESSAGE(CDlgCamera::kPreviewActionMessage, &CDlgCamera::OnPreviewAction)
+  ON_MESSAGE(kPreviewActionMessage, &CDlgCamera::OnPreviewAction)
   ON_MESSAGE(kRemoteProgressMessage, &CDlgCamera::OnRemoteProgress)
   ON_BN_CLICKED(kPageCloseButtonId, &CDlgCamera::OnCloseButton)
-  ON_COMMAND_RANGE(camera_ids::kFirstCameraButton, camera_ids::kLastCameraButton, &CDlgCamera::OnCameraButtonRange)
-  ON_COMMAND_RANGE(camera_ids::kView1, camera_ids::kView3, &CDlgCamera::OnViewButtonRange)
-  ON_BN_CLICKED(5137, &CDlgCamera::ShowListPanel)
-  ON_BN_CLICKED(camera_ids::kPtzSettings, &CDlgCamera::OnPtzSettings)
 END_MESSAGE_MAP()
 
-CDlgCamera::CDlgCamera() { m_Controls.Own(m_CameraButtons, camera_ids::kFirstCameraButton); }
+CDlgCamera::CDlgCamera() { m_Controls.Own(m_State.cameraButtons, camera_ids::kFirstCameraButton); }
 
 CDlgCamera::~CDlgCamera() {
   DestroyControls();
-  ReleaseIpLibraries();
-  CloseBoardPreview();
-  DestroyLocalClient();
-  StopWorker();
-  delete m_pDetector;
+  Sources().Release();
 }
+
+int CDlgCamera::SaveFrameItem(int value) { return page::SaveFrameItem(value); }
 
 CWnd* CDlgCamera::GetCameraButton(int index) const {
-  return index >= 0 && index < kMaxCameras ? m_CameraButtons[index] : nullptr;
+  return index >= 0 && index < kMaxCameras ? m_State.cameraButtons[index] : nullptr;
 }
 
-CPreviewWnd* CDlgCamera::GetPreview() const { return static_cast<CPreviewWnd*>(GetControl(camera_ids::kPreview)); }
+void CDlgCamera::EnableListControls(BOOL enable) { page::EnableListControls(m_State, enable); }
+int CDlgCamera::OnMotionTest() { return page::OnMotionTest(m_State); }
+BOOL CDlgCamera::SendImageSettingsToCaller() { return page::SendImageSettingsToCaller(m_State); }
+void CDlgCamera::ReloadCameraEx(int camera) { page::ReloadCameraEx(m_State, camera); }
+BOOL CDlgCamera::ShareFirstCamerasAddress(int camera, int type) {
+  return page::ShareFirstCamerasAddress(m_State, camera, type);
+}
+void CDlgCamera::UpdateIpRecord(int camera) { page::UpdateIpRecord(m_State, camera); }
 
 BOOL CDlgCamera::OnInitDialog() {
+  page::CameraPageState& s = m_State;
   // 1. Settings holder, program folder, system settings.
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
   m_ConfigData.LoadSystem();
   // 2. Every camera; the tables hold 32 whatever the count says.
-  m_nCameraCount = std::clamp(m_ConfigData.GetChannelCount(), 0, kMaxCameras);
-  for (int i = 0; i < m_nCameraCount; ++i) m_ConfigData.LoadCamera(i, 0, theApp.m_nVideoSort);
-  // 3.
-  if (theApp.m_nProgramMode == 3) {
-    // With the decoder's padding behind the frame.
-    for (auto& buffer : m_FrameBuffers) buffer.assign(kFrameBufferSize + kDecoderPadding, 0);
-  }
-  // 4.
+  s.sel.count = std::clamp(m_ConfigData.GetChannelCount(), 0, kMaxCameras);
+  for (int i = 0; i < s.sel.count; ++i) m_ConfigData.LoadCamera(i, 0, theApp.m_nVideoSort);
+  // 3. The IP camera library (and with it the discovery library) bound
+  // while the page lives.
   m_ConfigData.ReadBoardOverlay();
-  BindIpLibraries();
-  // 5.
+  s.hybridUse = m_ConfigData.GetHybridUse() == 1;
+  if (s.hybridUse) Sources().Ip().Open();
+  // 4.
   TakePageSkin(kPageSkinId, 0);
-  // 6. Without the IP camera library every camera counts as a board
+  // 5. Without the IP camera library every camera counts as a board
   // camera, unless the recorder is set up for IP cameras: then the records
   // stay as loaded, so that saving writes them back unchanged.
-  if (theApp.m_nProgramMode != 2) {
-    if (!m_bHybridUse) m_ConfigData.ResetCameraTypes(m_bIpLibrary);
-    m_nImageFormat = m_ConfigData.GetImageFormat();
+  if (theApp.m_nProgramMode != kModeRemoteSetup) {
+    if (!s.hybridUse) m_ConfigData.ResetCameraTypes(s.IpLibrary() != nullptr);
+    s.imageFormat = m_ConfigData.GetImageFormat();
   } else {
-    m_nImageFormat = 0;
+    s.imageFormat = 0;
   }
-  m_bSoundUse = GetPrivateProfileInt("System", "SoundUse", 1, m_ConfigData.GetPath().c_str()) != 0;
-  m_nWebcamAllowCount =
+  s.soundUse = GetPrivateProfileInt("System", "SoundUse", 1, m_ConfigData.GetPath().c_str()) != 0;
+  s.webcamAllowCount =
       static_cast<int>(GetPrivateProfileInt("SYSTEM", "WEBCAMERA_ALLOW_COUNT", 16, m_ConfigData.GetPath().c_str()));
-  // 7.
-  m_pCameras = m_ConfigData.GetCameraData();
-  m_pPtz = m_ConfigData.GetPtzData();
+  // 6.
+  s.sel.cameras = m_ConfigData.GetCameraData();
+  s.ptz = m_ConfigData.GetPtzData();
   CreateControls();
+  // 7.
+  Sources().Ip().Prepare();
+  Sources().Begin(GetPreview());
   // 8.
-  InitIpCameraLibrary();
-  PreviewInit();
-  // 9.
-  m_nView = 1;
-  RefreshView(1, 0);
+  s.view = 1;
+  page::RefreshView(s, 0);
   SelectCamera(0, 1);
-  CheckImageRadios();
-  // 10.
-  if (!m_bSoundUse && m_pCameras) {
-    for (int i = 0; i < m_nCameraCount; ++i) m_pCameras[i].UseSound = -1;
+  page::CheckImageRadios(s);
+  // 9.
+  if (!s.soundUse && s.sel.cameras) {
+    for (int i = 0; i < s.sel.count; ++i) s.sel.cameras[i].UseSound = -1;
   }
   return TRUE;
 }
@@ -159,206 +133,101 @@ BOOL CDlgCamera::PreTranslateMessage(MSG* pMsg) {
 
 void CDlgCamera::OnDestroy() {
   OutputDebugString(" CDlgCamera::OnDestroy 2 ");
-  PreviewClose();
+  Sources().End();
   DestroyControls();
-  delete m_pDetector;
-  m_pDetector = nullptr;
+  Sources().Sink().DeleteDetector();
   CDialog::OnDestroy();
   OutputDebugString(" CDlgCamera::OnDestroy 1 ");
 }
 
-void CDlgCamera::OnCameraButtonRange(UINT nID) { OnCameraButton(static_cast<int>(nID - camera_ids::kFirstCameraButton)); }
-
-void CDlgCamera::OnViewButtonRange(UINT nID) { OnViewButton(static_cast<int>(nID - camera_ids::kView1) + 1); }
-
-void CDlgCamera::CheckImageRadios() {
-  for (int view = 1; view <= 3; ++view) {
-    if (auto* b = static_cast<CButton*>(GetControl(camera_ids::kView1 + static_cast<UINT>(view) - 1))) {
-      b->SetCheck(view == m_nView ? BST_CHECKED : BST_UNCHECKED);
-    }
-  }
-  for (int i = 0; i < kMaxCameras; ++i) {
-    if (auto* b = static_cast<CButton*>(m_CameraButtons[i])) {
-      b->SetCheck(i == m_nCamera ? BST_CHECKED : BST_UNCHECKED);
-    }
-  }
-}
-
 void CDlgCamera::OnCameraButton(int index) {
-  if (index == m_nCamera || index < 0 || index >= m_nCameraCount) return;
-  if (m_nView == 3) StopView3Sources();
+  page::CameraPageState& s = m_State;
+  if (index == s.sel.current || index < 0 || index >= s.sel.count) return;
+  if (s.view == 3) Sources().LeaveView3();
   SelectCamera(index, 0);
-  CheckImageRadios();
-  if (m_nView == 3) {
-    StartView3Sources();
+  page::CheckImageRadios(s);
+  if (s.view == 3) {
+    Sources().EnterView3();
     // The channels of other recorders stopped with the rest; they start
     // again on the client that view 3 made.
-    if (IsLocalMode()) StartNetworkChannels();
+    if (s.IsLocalMode()) Sources().Network().Start();
   }
-  ArmNoPictureTimer(index);
+  Sources().Sink().ArmNoPictureTimer(index);
 }
 
 void CDlgCamera::OnViewButton(int view) {
-  if (view < 1 || view > 3 || view == m_nView) return;
+  page::CameraPageState& s = m_State;
+  if (view < 1 || view > 3 || view == s.view) return;
   corvane::WaitCursor wait;
   // The skin may leave a view's module out (a reduced product).
   const int module = Vizedod_49(static_cast<int>(camera_ids::kView1) + view - 1, 0);
   if (Vizedod_48(module, 0) < 1) {
     AfxMessageBox(SkinText(kTextViewRefused));
-    CheckImageRadios();
+    page::CheckImageRadios(s);
     return;
   }
-  m_nPrevView = m_nView;
-  m_nView = view;
+  s.previousView = s.view;
+  s.view = view;
   theApp.m_nCameraHintState = view == 3 ? 2 : 1;
-  EnableViewRadios(FALSE);
-  if (view == 3) StartView3Sources();
-  if (m_nPrevView == 3) StopView3Sources();
+  page::EnableViewRadios(s, FALSE);
+  if (view == 3) Sources().EnterView3();
+  if (s.previousView == 3) Sources().LeaveView3();
   CreateControls();
-  SelectCamera(m_nCamera, 1);
+  SelectCamera(s.sel.current, 1);
   if (view == 3) {
-    StartView3Rest();
-  } else if (m_nPrevView == 3) {
-    StopWorker();
+    Sources().EnterView3Laid();
+  } else if (s.previousView == 3) {
+    Sources().Sink().StopWorker();
   }
   // Checked once they are enabled again: a radio checks its group through
   // the usable members only.
-  EnableViewRadios(TRUE);
-  CheckImageRadios();
+  page::EnableViewRadios(s, TRUE);
+  page::CheckImageRadios(s);
   // The frame's other sections stay closed while the preview runs.
-  EnableFrameButtons(view != 3);
+  page::EnableFrameButtons(s, view != 3);
   if (view == 3) {
     OnCommand(MAKEWPARAM(camera_ids::kPtzUse, BN_CLICKED), 0);
     OnCommand(MAKEWPARAM(camera_ids::kMotionEvent, BN_CLICKED), 0);
   }
 }
 
-void CDlgCamera::EnableViewRadios(BOOL enable) {
-  for (UINT id = camera_ids::kView1; id <= camera_ids::kView3; ++id) EnableControl(id, enable);
-}
-
-void CDlgCamera::EnableFrameButtons(BOOL enable) {
-  auto* frame = dynamic_cast<CDlgSetupMain*>(GetParent());
-  if (!frame) return;
-  for (UINT id : kFrameButtons) {
-    if (CWnd* button = frame->GetButton(id)) button->EnableWindow(enable);
-  }
-}
-
-int CDlgCamera::TypeClass(int type) const { return m_WebcamFile.GetTypeClass(type); }
-
-void CDlgCamera::GiveMotionAreas(BOOL whole) {
-  CPreviewWnd* preview = GetPreview();
-  if (!preview || !m_pCameras || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return;
-  const CAMERAREC& cam = m_pCameras[m_nCamera];
-  CRect client;
-  preview->GetClientRect(&client);
-  const SIZE base = MotionBase(cam, client);
-  std::vector<RECT> areas;
-  for (int i = 0; i < std::clamp(cam.MD_Count, 0, kMaxMotionAreas); ++i) {
-    const RECTAREA& a = cam.MD_POS[i];
-    areas.push_back(ScaleArea({a.left, a.top, a.right, a.bottom}, base, {client.Width(), client.Height()}));
-  }
-  preview->SetMotionRegions(whole, static_cast<int>(areas.size()), areas.data(), TRUE);
-  m_GivenMotionRects = PreviewMotionRects(*preview);
-  m_nGivenMotionCamera = m_nCamera;
-}
-
-int CDlgCamera::MotionAreasInBase(RECTAREA* out, int max) {
-  CPreviewWnd* preview = GetPreview();
-  if (!preview || !m_pCameras || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return -1;
-  const CAMERAREC& cam = m_pCameras[m_nCamera];
-  if (preview->GetMotionRectCount() < 0) return -1;
-  const std::vector<RECT> held = PreviewMotionRects(*preview);
-  if (m_nGivenMotionCamera == m_nCamera && SameRects(held, m_GivenMotionRects)) {
-    // Nothing drawn: the stored areas exactly, not their round trip.
-    const int count = std::min(std::clamp(cam.MD_Count, 0, kMaxMotionAreas), max);
-    std::copy(cam.MD_POS, cam.MD_POS + count, out);
-    return count;
-  }
-  CRect client;
-  preview->GetClientRect(&client);
-  const SIZE base = MotionBase(cam, client);
-  const int count = std::min(static_cast<int>(held.size()), max);
-  for (int i = 0; i < count; ++i) {
-    const RECT r = ScaleArea(held[i], {client.Width(), client.Height()}, base);
-    out[i] = {static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right),
-              static_cast<int32_t>(r.bottom)};
-  }
-  return count;
-}
-
-void CDlgCamera::TakeBackAreas() {
-  CPreviewWnd* preview = GetPreview();
-  if (!preview || !m_pCameras || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return;
-  CAMERAREC& cam = m_pCameras[m_nCamera];
-  CRect client;
-  preview->GetClientRect(&client);
-  // The areas stay in the picture they were stored for; a record without
-  // one takes the preview's.
-  const SIZE base = MotionBase(cam, client);
-  cam.MD_Base[0] = base.cx;
-  cam.MD_Base[1] = base.cy;
-  RECTAREA areas[kMaxMotionAreas];
-  const int areaCount = MotionAreasInBase(areas, kMaxMotionAreas);
-  if (areaCount >= 0 && cam.MD_Compare == 0) cam.MD_Count = areaCount;
-  if (cam.MD_Count > 0 && areaCount > 0) std::copy(areas, areas + areaCount, cam.MD_POS);
-  if (preview->GetMaskRectCount() < 1) {
-    cam.MASK_RCount = 0;
-    cam.MASK_Count = 0;
-    return;
-  }
-  RECT masks[kMaxMaskAreas];
-  RECT drawn[CPreviewWnd::kDrawnMaskRects];
-  int drawnCount = 0;
-  const int got = preview->GetMaskRects(kMaxMaskAreas, masks, &drawnCount, drawn);
-  if (got < 0) return;
-  cam.MASK_RCount = got;
-  for (int i = 0; i < got; ++i) cam.MASK_POS[i] = {masks[i].left, masks[i].top, masks[i].right, masks[i].bottom};
-  cam.MASK_Count = std::clamp(drawnCount, 0, kMaxMaskRects);
-  for (int i = 0; i < cam.MASK_Count; ++i) {
-    cam.Mask_Rect[i] = {drawn[i].left, drawn[i].top, drawn[i].right, drawn[i].bottom};
-  }
-}
-
 void CDlgCamera::SelectCamera(int index, int initial) {
-  if (!m_pCameras || index < 0 || index >= m_nCameraCount) return;
+  page::CameraPageState& s = m_State;
+  if (!s.sel.cameras || index < 0 || index >= s.sel.count) return;
+  CAMERAREC* cameras = s.sel.cameras;
   {
-    std::lock_guard lock(m_Lock);
-    const bool buttonInView3 = initial == 0 && m_nView == 3 && (m_nPrevView == 1 || m_nPrevView == 2 || m_nPrevView == 0);
-    const bool leftView3 = initial == 1 && m_nPrevView == 3 && (m_nView == 1 || m_nView == 2);
-    if (buttonInView3 || leftView3) TakeBackAreas();
-    m_nPrevCamera = m_nCamera;
-    m_nCamera = index;
-    m_bCameraChanged = TRUE;
+    std::lock_guard lock(s.sel.lock);
+    const bool buttonInView3 =
+        initial == 0 && s.view == 3 && (s.previousView == 1 || s.previousView == 2 || s.previousView == 0);
+    const bool leftView3 = initial == 1 && s.previousView == 3 && (s.view == 1 || s.view == 2);
+    if (buttonInView3 || leftView3) page::TakeBackAreas(s);
+    s.sel.previous = s.sel.current;
+    s.sel.current = index;
+    s.cameraChanged = TRUE;
     CPreviewWnd* preview = GetPreview();
-    PreviewSelectCamera(index);
-    if (preview) preview->SetCameraType(m_pCameras[index].TYPE);
-    if (auto* slider = static_cast<CSkinSlider*>(GetControl(camera_ids::kCompressSlider))) {
-      if (IsBoardCameraType(m_pCameras[index].TYPE) != IsBoardCameraType(m_pCameras[m_nPrevCamera].TYPE) ||
+    Sources().SelectCamera(index);
+    if (preview) preview->SetCameraType(cameras[index].TYPE);
+    if (auto* slider = s.ui.As<CSkinSlider>(camera_ids::kCompressSlider)) {
+      if (IsBoardCameraType(cameras[index].TYPE) != IsBoardCameraType(cameras[s.sel.previous].TYPE) ||
           initial == 1) {
-        slider->SetRange(0, IsBoardCameraType(m_pCameras[index].TYPE) ? 9 : 90, TRUE);
+        slider->SetRange(0, IsBoardCameraType(cameras[index].TYPE) ? 9 : 90, TRUE);
       }
     }
-    if (auto* test = static_cast<CButton*>(GetControl(camera_ids::kMotionTest))) {
+    if (auto* test = s.ui.As<CButton>(camera_ids::kMotionTest)) {
       test->SetCheck(BST_UNCHECKED);
       // A picture the preview is drawing of the old camera ends first.
       Sleep(kSelectionSettleMs);
-      if (!IsBoardCameraType(m_pCameras[index].TYPE) && preview) {
-        m_bAnalyseMotion = false;
+      if (!IsBoardCameraType(cameras[index].TYPE) && preview) {
+        Sources().Sink().SetAnalyseMotion(false);
         preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
         preview->SetDisplayFlag(kPreviewMotionRegions, FALSE);
       }
       if (preview) {
-        if (!m_pDetector) {
-          CRect client;
-          preview->GetClientRect(&client);
-          m_pDetector = new CMotionDetector(TRUE, nullptr, &client);
-        }
-        preview->SetDetector(m_pDetector);
-        m_pDetector->SetSettings(&m_pCameras[index]);
-        const CAMERAREC& cam = m_pCameras[index];
-        GiveMotionAreas(cam.MD_Compare);
+        CMotionDetector* detector = Sources().Sink().Detector(preview);
+        preview->SetDetector(detector);
+        detector->SetSettings(&cameras[index]);
+        const CAMERAREC& cam = cameras[index];
+        page::GiveMotionAreas(s, cam.MD_Compare);
         std::vector<RECT> masks;
         for (int i = 0; i < std::clamp(cam.MASK_RCount, 0, kMaxMaskAreas); ++i) {
           masks.push_back({cam.MASK_POS[i].left, cam.MASK_POS[i].top, cam.MASK_POS[i].right, cam.MASK_POS[i].bottom});
@@ -371,116 +240,114 @@ void CDlgCamera::SelectCamera(int index, int initial) {
       }
     }
   }
-  if (CWnd* title = GetControl(camera_ids::kTitle)) {
-    char text[32];
-    std::snprintf(text, sizeof text, "Camera %d", index + 1);
-    title->SetWindowText(text);
-  }
-  PreviewUpdateState();
-  RefreshView(m_nView, index);
-  if (m_nView == 3) PreviewShowCamera(index);
-  if (!m_pCameras[index].USE) {
+  char title[32];
+  std::snprintf(title, sizeof title, "Camera %d", index + 1);
+  s.ui.SetText(camera_ids::kTitle, title);
+  page::RefreshView(s, index);
+  if (s.view == 3) Sources().ShowCamera(index);
+  if (!cameras[index].USE) {
     if (CPreviewWnd* preview = GetPreview()) preview->ShowColour(RGB(255, 255, 255));
   }
-  PreviewSetQualitySlider(index);
-  ApplyProgramMode();
-  if (m_nView == 3) EnableByCameraType();
+  page::SetQualitySlider(s, index, FALSE);
+  page::ApplyProgramMode(s);
+  if (s.view == 3) page::EnableByCameraType(s);
 }
 
-void CDlgCamera::RefreshView(int /*view*/, int index) {
-  if (index < 0 || index >= kMaxCameras || !m_pCameras) return;
-  m_bVisited[index] = TRUE;
-  // Without the IP camera library, mode 1 shows every camera as a board
-  // camera, unless the recorder is set up for IP cameras (the records are
-  // then kept as they are, see OnInitDialog).
-  if (theApp.m_nProgramMode == 1 && !m_bIpLibrary && !m_bHybridUse) SetCameraType(index, 0);
-  FillView(m_nView);
-  m_nWorkerSeenNoVideo = -1;
-  // The resolution list waits for the preview to say what the camera can.
-  if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) {
-    resolution->SetCurSel(-1);
-    resolution->EnableWindow(FALSE);
-  }
-  if (m_nView == 1) {
-    RefreshResolutionList(TRUE);
-    SelectResolution(index);
-    if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) {
-      const int mode = theApp.m_nProgramMode;
-      resolution->EnableWindow(resolution->GetCount() > 0 && (mode == 0 || mode == 1));
+BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
+  page::CameraPageState& s = m_State;
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (code == BN_CLICKED) {
+    if (id >= camera_ids::kFirstCameraButton && id <= camera_ids::kLastCameraButton) {
+      OnCameraButton(static_cast<int>(id - camera_ids::kFirstCameraButton));
+      return TRUE;
     }
-    UpdateInputSourceEnable();
-    if (theApp.m_nProgramMode == 2 || theApp.m_nProgramMode == 3) EnableControl(camera_ids::kInputSource, FALSE);
+    if (id >= camera_ids::kView1 && id <= camera_ids::kView3) {
+      OnViewButton(static_cast<int>(id - camera_ids::kView1) + 1);
+      return TRUE;
+    }
+    if (id == camera_ids::kListPanel) {
+      page::ShowListPanel(s, this);
+      return TRUE;
+    }
+    if (id == camera_ids::kPtzSettings) {
+      page::OnPtzSettings(s);
+      return TRUE;
+    }
   }
+  if (!s.Current() || s.filling) return CDlgPage::OnCommand(wParam, lParam);
+  if (page::OnValueCommand(s, id, code)) return TRUE;
+  if (code == BN_CLICKED) {
+    switch (id) {
+      case camera_ids::kCopyToAll: page::CopyToAll(s); return TRUE;
+      case camera_ids::kApply: page::Apply(s); return TRUE;
+      case camera_ids::kOk: OnOK(); return TRUE;
+      default: break;
+    }
+  }
+  return CDlgPage::OnCommand(wParam, lParam);
 }
 
-void CDlgCamera::EnableControl(UINT id, BOOL enable) {
-  if (CWnd* c = GetControl(id)) c->EnableWindow(enable);
+BOOL CDlgCamera::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  page::OnScheduleNotify(m_State, lParam);
+  return CDlgPage::OnNotify(wParam, lParam, pResult);
 }
 
-void CDlgCamera::EnableByCameraType() {
-  if (!m_pCameras) return;
-  const int type = m_pCameras[m_nCamera].TYPE;
-  const CameraKind kind = CameraKindOf(m_WebcamFile, type);
-  if (kind == CameraKind::kBoard) {
-    for (UINT id : kKindControls) EnableControl(id, TRUE);
-  } else if (kind == CameraKind::kMega || kind == CameraKind::kPanorama) {
-    for (UINT id : kKindControls) EnableControl(id, FALSE);
-    EnableControl(camera_ids::kShowMasks, FALSE);
-  }
-  // What the program mode takes away stays away, whatever the kind gave.
-  if (theApp.m_nProgramMode == 2) {
-    for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) EnableControl(id, FALSE);
-    EnableControl(camera_ids::kDefaultColours, FALSE);
-  } else if (theApp.m_nProgramMode == 3) {
-    // The recorder owns its board's colours.
-    if (kind == CameraKind::kBoard) {
-      for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) EnableControl(id, FALSE);
-      EnableControl(camera_ids::kDefaultColours, FALSE);
-    }
-    EnableControl(camera_ids::kCompareWhole, FALSE);
-    EnableControl(camera_ids::kCompareAreas, FALSE);
-  }
-  if (auto* motion = static_cast<CButton*>(GetControl(camera_ids::kMotionEvent))) {
-    motion->SetCheck(m_pCameras[m_nCamera].Motion_Event ? BST_CHECKED : BST_UNCHECKED);
-    EnableControl(camera_ids::kMotionActions, m_pCameras[m_nCamera].Motion_Event != 0 && motion->IsWindowEnabled());
-  }
-  if (kind == CameraKind::kBoard) {
-    if (auto* ptz = static_cast<CButton*>(GetControl(camera_ids::kPtzUse))) {
-      const int use = m_pPtz ? m_pPtz[m_nCamera].PT_USE : 0;
-      ptz->SetCheck(use ? BST_CHECKED : BST_UNCHECKED);
-      if (theApp.m_nProgramMode != 2) EnableControl(camera_ids::kPtzSettings, use != 0);
-    }
-  } else {
-    // An IP camera's PTZ is what its library says.
-    FillPtz();
-    if (kind == CameraKind::kMega || kind == CameraKind::kPanorama) EnableControl(camera_ids::kPtzSettings, FALSE);
-  }
+void CDlgCamera::OnHScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* pScrollBar) {
+  page::OnSlider(m_State, nSBCode, pScrollBar);
 }
 
-void CDlgCamera::ApplyProgramMode() {
-  const int mode = theApp.m_nProgramMode;
-  if (mode == 2) {
-    for (UINT id : {camera_ids::kUse, camera_ids::kCompressSlider, camera_ids::kCompressEdit, camera_ids::kDefaultColours,
-                    camera_ids::kPtzUse, camera_ids::kPtzSettings}) {
-      EnableControl(id, FALSE);
-    }
-    for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) EnableControl(id, FALSE);
-  } else if (mode == 3) {
-    for (UINT id : {camera_ids::kUse, camera_ids::kCompressSlider, camera_ids::kCompressEdit}) EnableControl(id, FALSE);
-    if (m_pCameras && IsBoardCameraType(m_pCameras[m_nCamera].TYPE)) {
-      for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) EnableControl(id, FALSE);
-      EnableControl(camera_ids::kDefaultColours, FALSE);
-    }
+LRESULT CDlgCamera::OnPreviewAction(WPARAM wParam, LPARAM lParam) {
+  CPreviewWnd* preview = GetPreview();
+  switch (static_cast<PreviewAction>(wParam)) {
+    case PreviewAction::kKillNoPictureTimer: KillTimer(corvane::camera::preview::kNoPictureTimer); break;
+    case PreviewAction::kBackground:
+      if (preview) preview->ShowBackground();
+      break;
+    case PreviewAction::kNoVideo:
+      if (preview) preview->ShowColour(0xFF0000);
+      break;
+    case PreviewAction::kStatus:
+      Sources().Sink().ShowStatus(preview, static_cast<int>(lParam >> 8), static_cast<int>(lParam & 0xFF));
+      break;
+    case PreviewAction::kMotion:
+      Sources().Sink().ShowMotion(preview, m_State.ui.IsChecked(camera_ids::kShowMasks), lParam != 0);
+      break;
+    case PreviewAction::kWorkerState: page::ApplyWorkerState(m_State, lParam != 0); break;
+    case PreviewAction::kColours: page::ShowAnsweredColours(m_State); break;
+    case PreviewAction::kSiteConnected: Sources().Network().OnSiteConnected(); break;
   }
+  return 0;
 }
 
-void CDlgCamera::WriteChangeLog() {
-  if (!m_pCameras || !m_pPtz) return;
-  CameraLogSettings settings;
-  settings.userId = theApp.m_strUserId.GetString();
-  settings.videoSort = theApp.m_nVideoSort;
-  settings.useEmail = m_ConfigData.GetSystemData() ? m_ConfigData.GetSystemData()->UseEmail : 0;
-  int visited[kMaxCameras];
-  for (int i = 0; i < kMaxCameras; ++i) visited[i] = m_bVisited[i] ? 1 : 0;
-  WriteCameraChangeLog(m_pCameras, m_pPtz, m_nCameraCount, visited, m_bCopiedToAll, settings);
+LRESULT CDlgCamera::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
+  CPreviewWnd* preview = GetPreview();
+  if (!preview || static_cast<int>(wParam) != m_State.sel.current || m_State.view != 3) return 0;
+  preview->SetCornerText(lParam != 0, kMotionMark, kAllCorners);
+  preview->Invalidate(FALSE);
+  return 0;
+}
+
+void CDlgCamera::OnTimer(UINT_PTR nIDEvent) {
+  Sources().OnTimer(nIDEvent, GetPreview());
+  CDlgPage::OnTimer(nIDEvent);
+}
+
+void CDlgCamera::OnOK() {
+  Sources().Sink().StopWorker();
+  if (!page::SaveAll(m_State)) return;  // stays open
+  page::StopPreviewForClose(m_State);
+  WaitWithMessages(kChangeLogDelayMs);
+  page::WriteChangeLog(m_State);
+  EndDialog(1);
+}
+
+void CDlgCamera::OnCancel() {
+  Sources().Sink().StopWorker();
+  page::StopPreviewForClose(m_State);
+  if (m_State.applied) {
+    WaitWithMessages(kChangeLogDelayMs);
+    page::WriteChangeLog(m_State);
+  }
+  EndDialog(2);
 }

@@ -6,6 +6,8 @@
 #include "outside/vizedod/ordinals.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_camera.h"
+#include "setup/camera/dlg_camera_state.h"
+#include "setup/camera/dlg_camera_views.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/gdi_holder.h"
 #include "setup/controls/schedule_ctrl.h"
@@ -25,6 +27,7 @@
 using corvane::controls::EngineSkin;
 using corvane::controls::FillSkinSlot;
 using corvane::controls::SkinSequence;
+using corvane::camera::CameraPageState;
 
 namespace {
 
@@ -52,58 +55,76 @@ using corvane::controls::SkinKind;
 constexpr int kMaxCameraButtons = 32;
 
 // The page's own kinds of control (a kHook row's `own`).
-enum OwnKind { kImageRadio, kSchedule, kCentredStatic, kPreview };
+enum OwnKind { kOwnImageRadio, kOwnSchedule, kOwnCentredStatic, kOwnPreview };
 
 constexpr ControlSpec Check(UINT id, UINT text) { return {id, Type::kCheck, text}; }
 constexpr ControlSpec Radio(UINT id, UINT text) { return {id, Type::kCheck, text, SkinKind::kRadio}; }
 constexpr ControlSpec Made(UINT id, OwnKind kind, UINT text = 0) { return {id, Type::kHook, text, {}, {}, 0, kind}; }
 
+using namespace camera_ids;  // the table names every control
+
 // What the page builds from the skin, in order.
 const ControlSpec kTable[] = {
-    Made(5001, kImageRadio), Made(5002, kImageRadio), Made(5003, kImageRadio),
-    {5004, Type::kImageButton}, {5137, Type::kImageButton},
-    {5058, Type::kButton, 433}, {5095, Type::kButton, 433}, {5132, Type::kButton, 433},
-    {5143, Type::kButton, 481}, {5149, Type::kButton, 481},
-    Check(5107, 489), {5108, Type::kButton, 490}, {5109, Type::kButton, 139}, {5111, Type::kButton, 433},
-    Check(5112, 140), {5113, Type::kButton, 147}, {5147, Type::kButton, 139},
-    {1202, Type::kImageButton}, {1203, Type::kImageButton}, {1204, Type::kImageButton},
-    Check(5037, 80), Check(5054, 104), Check(5055, 484), Check(5056, 331), Check(5057, 411), Check(5134, 702),
-    Check(5174, 893), Check(5096, 587), Check(5097, 83), Check(5098, 135), Check(5145, 815), Check(5146, 489),
-    Radio(5071, 107), Radio(5072, 108), Radio(5073, 851), Radio(5074, 486),
-    Radio(5081, 120), Radio(5082, 121), Radio(5083, 122), Radio(5084, 123), Radio(5085, 124), Radio(5086, 125),
-    Radio(5087, 126), Radio(5088, 127),
-    Check(5105, 133), Check(5106, 134),
-    {5069, Type::kSlider}, {5099, Type::kSlider}, {5100, Type::kSlider}, {5101, Type::kSlider},
-    {5102, Type::kSlider}, {5103, Type::kSlider}, {5104, Type::kSlider},
-    {5062, Type::kCombo}, {5063, Type::kCombo}, {5064, Type::kCombo}, {5065, Type::kCombo}, {5066, Type::kCombo},
-    {5061, Type::kCombo}, {5135, Type::kCombo}, {camera_ids::kInputSource, Type::kCombo},
-    {5059, Type::kEdit}, {5060, Type::kEdit},
-    Made(5079, kSchedule, 488), Made(5080, kSchedule, 487),
-    {5038, Type::kPanel, 408}, {5039, Type::kPanel, 106}, {5040, Type::kPanel, 103}, {5041, Type::kPanel, 101},
-    {5042, Type::kPanel, 102}, {5043, Type::kPanel, 90}, {5044, Type::kPanel, 341}, {5077, Type::kPanel, 111},
-    {5078, Type::kPanel, 112}, {5089, Type::kPanel, 0}, {5090, Type::kPanel, 410}, {5091, Type::kPanel, 497},
-    {5092, Type::kPanel, 132}, {5093, Type::kPanel, 142}, {5094, Type::kPanel, 148}, {5144, Type::kPanel, 816},
-    Made(5045, kCentredStatic),
-    {5046, Type::kStatic, 409}, {5047, Type::kStatic, 332}, {5048, Type::kStatic, 365}, {5049, Type::kStatic, 697},
-    {5050, Type::kStatic, 91}, {5051, Type::kStatic, 316}, {5052, Type::kStatic, 92}, {5053, Type::kStatic, 316},
-    {5067, Type::kStatic, 700}, {5068, Type::kStatic, 700}, {5075, Type::kStatic, 120}, {5076, Type::kStatic, 699},
-    {5130, Type::kStatic, 431}, {5148, Type::kStatic, 820}, {5114, Type::kStatic, 143}, {5116, Type::kStatic, 144},
-    {5118, Type::kStatic, 145}, {5120, Type::kStatic, 146}, {5122, Type::kStatic, 150}, {5124, Type::kStatic, 492},
-    {5126, Type::kStatic, 365}, {5127, Type::kStatic, 366}, {5128, Type::kStatic, 365}, {5129, Type::kStatic, 366},
+    Made(kView1, kOwnImageRadio), Made(kView2, kOwnImageRadio), Made(kView3, kOwnImageRadio),
+    {kCopyToAll, Type::kImageButton}, {kListPanel, Type::kImageButton},
+    {kLossActions, Type::kButton, 433}, {kMotionActions, Type::kButton, 433},
+    {kInputTypeSettings, Type::kButton, 433},
+    {kCameraMoveActions, Type::kButton, 481}, {kHolidays, Type::kButton, 481},
+    Check(kEditAreas, 489), {kWholeArea, Type::kButton, 490}, {kClearAreas, Type::kButton, 139},
+    {kPtzSettings, Type::kButton, 433},
+    Check(kMotionTest, 140), {kDefaultColours, Type::kButton, 147}, {kAreaAction, Type::kButton, 139},
+    {kOk, Type::kImageButton}, {kCancel, Type::kImageButton}, {kApply, Type::kImageButton},
+    Check(kUse, 80), Check(kStoreImageOnly, 104), Check(kStoreImageOnlyTv, 484), Check(kStoreImageOnlyNetwork, 331),
+    Check(kLossEvent, 411), Check(kCameraMoveCheck, 702),
+    Check(kFtpUpload, 893), Check(kMotionEvent, 587), Check(kPtzUse, 83), Check(kShowMasks, 135),
+    Check(kMaskErase, 815), Check(kMaskEditing, 489),
+    Radio(kSpeedOff, 107), Radio(kSpeedOn, 108), Radio(kPictureModeOn, 851), Radio(kPictureModeOff, 486),
+    Radio(kFirstRecordPaint, 120), Radio(kFirstRecordPaint + 1, 121), Radio(kFirstRecordPaint + 2, 122),
+    Radio(kFirstRecordPaint + 3, 123), Radio(kFirstRecordPaint + 4, 124), Radio(kLastRecordPaint, 125),
+    Radio(kNotifyOnPaint, 126), Radio(kNotifyOffPaint, 127),
+    Check(kCompareWhole, 133), Check(kCompareAreas, 134),
+    {kCompressSlider, Type::kSlider}, {kBright, Type::kSlider}, {kContrast, Type::kSlider},
+    {kSaturation, Type::kSlider},
+    {kHue, Type::kSlider}, {kSensitivity, Type::kSlider}, {kPercent, Type::kSlider},
+    {kResolution, Type::kCombo}, {kNormalSaveFrame, Type::kCombo}, {kEventSaveFrame, Type::kCombo},
+    {kPreSave, Type::kCombo}, {kPostSave, Type::kCombo},
+    {kSound, Type::kCombo}, {kCameraMoveLevel, Type::kCombo}, {kInputSource, Type::kCombo},
+    {kName, Type::kEdit}, {kCompressEdit, Type::kEdit},
+    Made(kRecordSchedule, kOwnSchedule, 488), Made(kNotifySchedule, kOwnSchedule, 487),
+    {kPanelGeneral, Type::kPanel, 408}, {kPanelRecording, Type::kPanel, 106}, {kPanelSpeed, Type::kPanel, 103},
+    {kPanelPreSave, Type::kPanel, 101},
+    {kPanelPostSave, Type::kPanel, 102}, {kPanelPicture, Type::kPanel, 90}, {kPanelEvent, Type::kPanel, 341},
+    {kPanelRecordSchedule, Type::kPanel, 111},
+    {kPanelNotifySchedule, Type::kPanel, 112}, {kPanelPreview, Type::kPanel, 0}, {kPanelColours, Type::kPanel, 410},
+    {kPanelMotion, Type::kPanel, 497},
+    {kPanelMotionCompare, Type::kPanel, 132}, {kPanelMotionAreas, Type::kPanel, 142}, {kPanelPtz, Type::kPanel, 148},
+    {kPanelMasks, Type::kPanel, 816},
+    Made(kTitle, kOwnCentredStatic),
+    {kLabelName, Type::kStatic, 409}, {kLabelType, Type::kStatic, 332}, {kLabelQualityLow, Type::kStatic, 365},
+    {kLabelResolution, Type::kStatic, 697},
+    {kLabelQuality, Type::kStatic, 91}, {kLabelNormalFps, Type::kStatic, 316}, {kLabelEventSpeed, Type::kStatic, 92},
+    {kLabelEventFps, Type::kStatic, 316},
+    {kLabelPreSeconds, Type::kStatic, 700}, {kLabelPostSeconds, Type::kStatic, 700},
+    {kLabelNormal, Type::kStatic, 120}, {kLabelEvent, Type::kStatic, 699},
+    {kLabelPictureMode, Type::kStatic, 431}, {kLabelMaskKind, Type::kStatic, 820}, {kLabelBright, Type::kStatic, 143},
+    {kLabelContrast, Type::kStatic, 144},
+    {kLabelSaturation, Type::kStatic, 145}, {kLabelHue, Type::kStatic, 146}, {kLabelSensitivity, Type::kStatic, 150},
+    {kLabelPercent, Type::kStatic, 492},
+    {kLabelSensitivityLow, Type::kStatic, 365}, {kLabelSensitivityHigh, Type::kStatic, 366},
+    {kLabelPercentLow, Type::kStatic, 365}, {kLabelPercentHigh, Type::kStatic, 366},
     // The colour and motion values beside their sliders.
-    {5115, Type::kStatic}, {5117, Type::kStatic}, {5119, Type::kStatic}, {5121, Type::kStatic},
-    {5123, Type::kStatic}, {5125, Type::kStatic},
+    {kFirstReadout, Type::kStatic}, {kFirstReadout + 2, Type::kStatic}, {kFirstReadout + 4, Type::kStatic},
+    {kFirstReadout + 6, Type::kStatic}, {kFirstReadout + 8, Type::kStatic}, {kFirstReadout + 10, Type::kStatic},
     // The labels of the sound list and the normal recording speed list,
     // where the skin places them.
-    {5191, Type::kStatic, 900}, {5192, Type::kStatic, 901},
-    Made(camera_ids::kPreview, kPreview, camera_ids::kTextPreview),
+    {kLabelSound, Type::kStatic, 900}, {kLabelNormalSpeed, Type::kStatic, 901},
+    Made(kPreview, kOwnPreview, kTextPreview),
     // The IVA options, after the others; only where the skin has them.
-    Check(5176, 897), {5178, Type::kButton, 481},
+    Check(kIvaLive, 897), {kIvaActions, Type::kButton, 481},
 };
 
-}  // namespace
-
-CWnd* CDlgCamera::BuildOwnControl(const ControlSpec& row) {
+// The controls of the page's own kinds (a kHook row of its table).
+CWnd* BuildOwnControl(const CameraPageState& s, CWnd* parent, const ControlSpec& row) {
   SkinSequence sequence(EngineSkin(0));
   CWnd* built = nullptr;
   auto build = [&](auto* typed, auto make) {
@@ -111,17 +132,17 @@ CWnd* CDlgCamera::BuildOwnControl(const ControlSpec& row) {
     built = typed;
   };
   switch (row.own) {
-    case kImageRadio: {
+    case kOwnImageRadio: {
       CSkinButton* button = nullptr;
-      CreateImageRadio(sequence, button, row.id, kViewGroup, this);
+      CreateImageRadio(sequence, button, row.id, kViewGroup, parent);
       return button;
     }
-    case kSchedule:
+    case kOwnSchedule:
       build(static_cast<CScheduleCtrl*>(nullptr), [&](CScheduleCtrl& grid) {
         // The heading images: states 1 (column) and 2 (row) of kind 12.
         const RECT* headings[2] = {};
         HBITMAP picture = sequence.KindImages(SkinKind::kMatrix, 2, headings);
-        if (!grid.Create(sequence.Rect(row.id), this, row.id, 40, 18, picture, headings[0], headings[1],
+        if (!grid.Create(sequence.Rect(row.id), parent, row.id, 40, 18, picture, headings[0], headings[1],
                          RGB(255, 255, 255), 7, 24)) {
           return;
         }
@@ -131,24 +152,24 @@ CWnd* CDlgCamera::BuildOwnControl(const ControlSpec& row) {
         std::string days;
         for (int d = 0; d < 7; ++d) days += std::string(SkinText(camera_ids::kTextSunday + d)) + "|";
         grid.SetCaptions(SkinText(row.textId), days.c_str());
-        sequence.ApplyFont(grid, row.id, this);
+        sequence.ApplyFont(grid, row.id, parent);
       });
       break;
-    case kCentredStatic:
+    case kOwnCentredStatic:
       build(static_cast<CSkinStatic*>(nullptr), [&](CSkinStatic& s) {
-        s.Create("Camera 1", sequence.Rect(row.id), this, row.id, FALSE, CSkinStatic::kTransparent,
+        s.Create("Camera 1", sequence.Rect(row.id), parent, row.id, FALSE, CSkinStatic::kTransparent,
                  CSkinStatic::kCenter);
-        sequence.ApplyFont(s, row.id, this);
+        sequence.ApplyFont(s, row.id, parent);
       });
       break;
-    case kPreview:
+    case kOwnPreview:
       build(static_cast<CPreviewWnd*>(nullptr), [&](CPreviewWnd& preview) {
         char folder[256] = {};
         GetProgramFolderPath(folder);
         char logo[300];
         std::snprintf(logo, sizeof logo, "%s\\logo.bmp", folder);
         const int overlay = GetPrivateProfileInt("SYSTEM", "OVERLAYSETTING", 0, "Tobrin.dat");
-        preview.Create(sequence.Rect(row.id), this, row.id, overlay == 1 ? 32 : 16, m_nImageFormat,
+        preview.Create(sequence.Rect(row.id), parent, row.id, overlay == 1 ? 32 : 16, s.imageFormat,
                        theApp.m_nVideoSort, GetPrivateProfileInt("SYSTEM", "OVR_INTER_UPDATE", 0, "Tobrin.dat"), logo,
                        RGB(0, 0, 255));
         preview.ShowWindow(SW_SHOW);
@@ -160,78 +181,25 @@ CWnd* CDlgCamera::BuildOwnControl(const ControlSpec& row) {
   return built;
 }
 
-void CDlgCamera::FillLists() {
-  auto add = [](CComboBox* combo, const char* text, int data) {
-    const int item = combo->AddString(text);
-    combo->SetItemData(item, static_cast<DWORD_PTR>(data));
-  };
-  char text[16];
-  for (UINT id : {5063u, 5064u}) {  // save frames: 1 .. 30 a second, and MAX
-    auto* combo = static_cast<CComboBox*>(GetControl(id));
-    if (!combo || combo->GetCount() > 0) continue;
-    for (int i = 1; i <= 30; ++i) {
-      std::snprintf(text, sizeof text, "%d", i);
-      add(combo, text, i * 10);
-    }
-    add(combo, "MAX", 990);
-  }
-  if (auto* pre = static_cast<CComboBox*>(GetControl(5065)); pre && pre->GetCount() == 0) {
-    for (int i = 0; i <= 9; ++i) {
-      std::snprintf(text, sizeof text, "%d", i);
-      add(pre, text, i);
-    }
-  }
-  if (auto* post = static_cast<CComboBox*>(GetControl(5066)); post && post->GetCount() == 0) {
-    for (int i = 0; i < 200; ++i) {
-      std::snprintf(text, sizeof text, "%d", i);
-      add(post, text, i);
-    }
-  }
-  if (auto* sound = static_cast<CComboBox*>(GetControl(5061)); sound && sound->GetCount() == 0) {
-    add(sound, SkinText(698), -1);
-    const int channels = static_cast<int>(GetPrivateProfileInt("System", "SoundChannel", 0, m_ConfigData.GetPath().c_str()));
-    for (int i = 1; i <= std::min(channels, 32); ++i) {
-      std::snprintf(text, sizeof text, "%d", i);
-      add(sound, text, i - 1);
-    }
-  }
-  if (auto* source = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource)); source && source->GetCount() == 0) {
-    FillInputSourceList();
-  }
-  if (auto* level = static_cast<CComboBox*>(GetControl(5135)); level && level->GetCount() == 0) {
-    for (int i = 1; i <= 10; ++i) {
-      std::snprintf(text, sizeof text, "%d", i);
-      add(level, text, i);
-    }
-  }
-}
-
-void CDlgCamera::SetSliderRanges() {
-  for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) {
-    if (auto* slider = static_cast<CSkinSlider*>(GetControl(id))) slider->SetRange(0, 255);
-  }
-  for (UINT id : {camera_ids::kSensitivity, camera_ids::kPercent}) {
-    if (auto* slider = static_cast<CSkinSlider*>(GetControl(id))) slider->SetRange(0, 99);
-  }
-}
+}  // namespace
 
 void CDlgCamera::CreateControls() {
-  SharePreview(nullptr);  // the callbacks keep off while controls come and go
+  m_State.preview.Sink().Share(nullptr);  // the callbacks keep off while controls come and go
   CDlgPage::CreateControls();
   Vizedod_52(0);
   SkinSequence sequence(EngineSkin(0));
   CGdiHolder holder;
-  const corvane::controls::ControlHook own = [this](const ControlSpec& row) { return BuildOwnControl(row); };
+  const corvane::controls::ControlHook own = [this](const ControlSpec& row) { return BuildOwnControl(m_State, this, row); };
   for (const ControlSpec& row : kTable) {
     // The camera type list is offered only with the IP camera library.
-    if (row.id == camera_ids::kInputSource && !m_bIpLibrary) continue;
+    if (row.id == camera_ids::kInputSource && !m_State.IpLibrary()) continue;
     // A view's skin may lack what the last one had.
     if (!sequence.Defines(row.id)) m_Controls.Destroy(row.id);
     m_Controls.Build(row, holder, this, own);
   }
   for (int i = 0; i < kMaxCameraButtons; ++i) {
-    CSkinButton*& button = m_CameraButtons[i];
-    if (i >= m_nCameraCount) {
+    CSkinButton*& button = m_State.cameraButtons[i];
+    if (i >= m_State.sel.count) {
       delete button;
       button = nullptr;
       continue;
@@ -253,24 +221,14 @@ void CDlgCamera::CreateControls() {
       control->SetWindowText("0");  // a value until the camera's fills it
     }
   }
-  FillLists();
-  SetSliderRanges();
-  SetTitleText();
-  SharePreview(GetPreview());
-}
-
-void CDlgCamera::SetTitleText() {
-  const char* text = SkinText(camera_ids::kTextPageTitle);
-  if (GetTitle()) {
-    GetTitle()->SetText(text);
-  } else if (Vizedod_57() != 0 && GetParent()) {
-    // Hosted by the setup frame: the frame carries the title.
-    GetParent()->SetWindowText(text);
-  }
+  FillLists(m_State);
+  SetSliderRanges(m_State);
+  SetTitleText(m_State);
+  m_State.preview.Sink().Share(GetPreview());
 }
 
 void CDlgCamera::DestroyControls() {
-  SharePreview(nullptr);
+  m_State.preview.Sink().Share(nullptr);
   CDlgPage::DestroyControls();
-  for (auto& buffer : m_FrameBuffers) std::vector<BYTE>().swap(buffer);
+  m_State.preview.SharedMemory().FreeBuffers();
 }

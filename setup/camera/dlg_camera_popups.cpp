@@ -5,6 +5,10 @@
 #include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_camera.h"
+#include "setup/camera/dlg_camera_options.h"
+#include "setup/camera/dlg_camera_popups.h"
+#include "setup/camera/dlg_camera_source.h"
+#include "setup/camera/dlg_camera_state.h"
 #include "setup/camera/dlg_camera_file.h"
 #include "setup/camera/dlg_camera_list_panel.h"
 #include "setup/camera/dlg_ip_camera.h"
@@ -15,12 +19,11 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/popup_registry.h"
 
+namespace corvane::camera {
 namespace {
 
 // While the panel is open nothing may save the page or leave it.
-constexpr UINT kListLockedControls[] = {5002, camera_ids::kView3, camera_ids::kCopyToAll, 1202, 1204};
-constexpr UINT kLossEvent = 5057;
-constexpr UINT kLossActions = 5058;
+constexpr UINT kListLockedControls[] = {camera_ids::kView2, camera_ids::kView3, camera_ids::kCopyToAll, camera_ids::kOk, camera_ids::kApply};
 
 // Event kinds of the action popup.
 constexpr int kLossEventKind = 2;
@@ -46,57 +49,55 @@ void RunEventActions(EVENTACTION* action, int kind, int useEmail, int useFtp, in
 
 }  // namespace
 
-void CDlgCamera::ListPanelDeleter::operator()(CDlgCameraListPanel* panel) const { delete panel; }
-
-void CDlgCamera::ShowListPanel() {
-  if (!m_pListPanel) m_pListPanel.reset(new CDlgCameraListPanel);
-  if (m_pListPanel->IsOpen()) return;
-  if (m_pListPanel->Open(this)) EnableListControls(FALSE);
+void ShowListPanel(CameraPageState& s, CDlgCamera* page) {
+  if (!s.listPanel) s.listPanel.reset(new CDlgCameraListPanel);
+  if (s.listPanel->IsOpen()) return;
+  if (s.listPanel->Open(page)) EnableListControls(s, FALSE);
 }
 
-void CDlgCamera::EnableListControls(BOOL enable) {
-  for (UINT id : kListLockedControls) EnableControl(id, enable);
-  if (CWnd* close = GetCloseButton()) close->EnableWindow(enable);
-  EnableControl(kLossEvent, enable);
-  EnableControl(kLossActions, enable && IsChecked(kLossEvent));
+void EnableListControls(CameraPageState& s, BOOL enable) {
+  for (UINT id : kListLockedControls) s.ui.Enable(id, enable);
+  if (CWnd* close = s.page.GetCloseButton()) close->EnableWindow(enable);
+  s.ui.Enable(camera_ids::kLossEvent, enable);
+  s.ui.Enable(camera_ids::kLossActions, enable && s.ui.IsChecked(camera_ids::kLossEvent));
 }
 
-void CDlgCamera::OnPtzSettings() {
-  if (!m_pCameras || !m_pPtz || m_nCamera < 0 || m_nCamera >= m_nCameraCount) return;
+void OnPtzSettings(CameraPageState& s) {
+  if (!s.sel.cameras || !s.ptz || s.sel.current < 0 || s.sel.current >= s.sel.count) return;
   auto* popup = new CDlgPtzSetup;
-  popup->SetCamera(&m_pPtz[m_nCamera], m_pCameras[m_nCamera].TYPE, m_nCamera);
+  popup->SetCamera(&s.ptz[s.sel.current], s.sel.cameras[s.sel.current].TYPE, s.sel.current);
   popup->DoModal();
   delete popup;
 }
 
-void CDlgCamera::OnLossActions() {
-  if (CAMERAREC* cam = Current()) {
-    RunEventActions(cam->pLossAction, kLossEventKind, m_ConfigData.GetUseEmail() == 1, -1, -1, -1);
+void OnLossActions(CameraPageState& s) {
+  if (CAMERAREC* cam = s.Current()) {
+    RunEventActions(cam->pLossAction, kLossEventKind, s.page.m_ConfigData.GetUseEmail() == 1, -1, -1, -1);
   }
 }
 
-void CDlgCamera::OnMotionActions() {
-  if (CAMERAREC* cam = Current()) {
-    RunEventActions(cam->pMotionAction, kCameraEventKind, m_ConfigData.GetUseEmail() == 1, m_ConfigData.GetUseFtp(), 1,
+void OnMotionActions(CameraPageState& s) {
+  if (CAMERAREC* cam = s.Current()) {
+    RunEventActions(cam->pMotionAction, kCameraEventKind, s.page.m_ConfigData.GetUseEmail() == 1, s.page.m_ConfigData.GetUseFtp(), 1,
                     -1);
   }
 }
 
-void CDlgCamera::OnCameraMoveActions() {
-  if (CAMERAREC* cam = Current()) {
-    RunEventActions(cam->pCameraMoveAction, kCameraEventKind, m_ConfigData.GetUseEmail() == 1, -1, 1,
+void OnCameraMoveActions(CameraPageState& s) {
+  if (CAMERAREC* cam = s.Current()) {
+    RunEventActions(cam->pCameraMoveAction, kCameraEventKind, s.page.m_ConfigData.GetUseEmail() == 1, -1, 1,
                     kCameraMoveSubKind);
   }
 }
 
-void CDlgCamera::OnIvaActions() {
-  if (CAMERAREC* cam = Current()) {
-    RunEventActions(cam->pIvaAction, kIvaEventKind, m_ConfigData.GetUseEmail() == 1, m_ConfigData.GetUseFtp(), -1, -1);
+void OnIvaActions(CameraPageState& s) {
+  if (CAMERAREC* cam = s.Current()) {
+    RunEventActions(cam->pIvaAction, kIvaEventKind, s.page.m_ConfigData.GetUseEmail() == 1, s.page.m_ConfigData.GetUseFtp(), -1, -1);
   }
 }
 
-void CDlgCamera::OnHolidays() {
-  CAMERAREC* cam = Current();
+void OnHolidays(CameraPageState& s) {
+  CAMERAREC* cam = s.Current();
   if (!cam) return;
   PopupRecords records;
   records.pCamera = cam;
@@ -104,41 +105,43 @@ void CDlgCamera::OnHolidays() {
   OpenPopup(PopupName::kHoliday, records);
 }
 
-void CDlgCamera::OnInputTypeSettings() {
-  CAMERAREC* cam = Current();
-  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+void OnInputTypeSettings(CameraPageState& s) {
+  CAMERAREC* cam = s.Current();
+  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
   if (!cam || !combo || combo->GetCurSel() < 0) return;
   const int type = static_cast<int>(combo->GetItemData(combo->GetCurSel()));
   const bool ipPage = type != kFileSourceType;
   INT_PTR result;
   if (!ipPage) {
     auto* popup = new CDlgCameraFile;
-    popup->SetContext(m_nCameraCount, theApp.m_nProgramMode);
+    popup->SetContext(s.sel.count, theApp.m_nProgramMode);
     popup->SetCameraRecord(cam);
     result = popup->DoModal();
     delete popup;
   } else {
     auto* popup = new CDlgIpCamera;
     popup->SetCameraRecord(cam);
-    popup->SetChannel(m_nCamera);
-    if (m_pIpLibrary) popup->SetDefaultCodec(m_pIpLibrary->GetDefaultCodec(type));
+    popup->SetChannel(s.sel.current);
+    if (s.IpLibrary()) popup->SetDefaultCodec(s.IpLibrary()->GetDefaultCodec(type));
     result = popup->DoModal();
     delete popup;
     // The IP camera page writes into the file: what it stored is taken into
     // the page's record, so that Apply does not write the old values back.
-    ReloadCameraEx(m_nCamera);
+    ReloadCameraEx(s, s.sel.current);
     if (result == IDOK) {
       char section[32];
-      std::snprintf(section, sizeof section, "Camera%d", m_nCamera + 1);
+      std::snprintf(section, sizeof section, "Camera%d", s.sel.current + 1);
       cam->Web_Resolution =
           static_cast<int>(GetPrivateProfileInt(section, "Web_Resolution", cam->Web_Resolution, "Tobrin.dat"));
-      if (!ShareFirstCamerasAddress(m_nCamera, type)) AfxMessageBox(SkinText(camera_ids::kTextSettingsNotSaved));
+      if (!ShareFirstCamerasAddress(s, s.sel.current, type)) AfxMessageBox(SkinText(camera_ids::kTextSettingsNotSaved));
     }
   }
   if (result != IDOK && (!cam->pCameraEx || cam->pCameraEx->KEY1[0] == '\0')) {
-    SelectItem(camera_ids::kInputSource, 0);
-    SetCameraType(m_nCamera, 0);
-    SetWebcamSubtype(0);
-    if (ipPage) OnInputSourceChange();
+    s.ui.SelectItem(camera_ids::kInputSource, 0);
+    s.SetCameraType(s.sel.current, 0);
+    SetWebcamSubtype(s, 0);
+    if (ipPage) OnInputSourceChange(s);
   }
 }
+
+}  // namespace corvane::camera

@@ -1,23 +1,27 @@
-// The camera page's copy to all cameras, Apply, OK and Cancel.
+// The camera page's save path: copy to all cameras, the save of every
+// camera (Apply and OK), and the change log written when the page closes.
+#include "setup/camera/dlg_camera_save.h"
+
 #include <cstring>
 
 #include "outside/vizedod/ordinals.h"
+#include "setup/camera/camera_change_log.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera.h"
-#include "setup/camera/ploverin_dll.h"
-#include "setup/controls/skin_button.h"
+#include "setup/camera/dlg_camera_motion.h"
+#include "setup/camera/dlg_camera_state.h"
 #include "setup/core/app/corvane_app.h"
-#include "setup/core/app/small_utils.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/skin_ids.h"
+#include "setup/controls/skin_button.h"
+#include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/wait_cursor.h"
 
+namespace corvane::camera {
 namespace {
 
 constexpr int kCopyQuestionText = 381;
 constexpr int kSaveFailedText = 896;
-constexpr DWORD kChangeLogDelayMs = 100;
 
 // One optional part of an action record made to match the source: copied,
 // allocated or freed.
@@ -49,39 +53,24 @@ void CopyAction(EVENTACTION*& target, const EVENTACTION* source) {
 
 }  // namespace
 
-int CDlgCamera::GetIpPtzType() {
-  // Started by the recorder, the page does not talk to its cameras: the
-  // recorder stored what each camera's PTZ is.
-  if (theApp.m_nProgramMode == 3) return m_ConfigData.GetWebPtzType(m_nCamera);
-  // Without the IP camera library nothing tells the camera's PTZ: a value
-  // that changes nothing.
-  return m_pIpLibrary ? m_pIpLibrary->GetPtzUseType(m_nCamera) : 1;
-}
-
-void CDlgCamera::AttachIpCameraLibrary(CPloverinDll* library) {
-  delete m_pIpLibrary;
-  m_pIpLibrary = library;
-  m_bIpLibrary = library != nullptr;
-}
-
-void CDlgCamera::CopyToAll() {
+void CopyToAll(CameraPageState& s) {
   const char* question = Vizedod_54(kCopyQuestionText, kSkinSet);
   if (AfxMessageBox(question ? question : "", MB_YESNO) == IDNO) return;
-  if (m_nView == 3) TakeBackAreas();
-  const CAMERAREC& from = m_pCameras[m_nCamera];
+  if (s.view == 3) TakeBackAreas(s);
+  const CAMERAREC& from = s.sel.cameras[s.sel.current];
   const int mode = theApp.m_nProgramMode;
-  const bool local = mode == 0 || mode == 1;
-  for (int i = 0; i < m_nCameraCount; ++i) {
-    if (i == m_nCamera) continue;
-    CAMERAREC& to = m_pCameras[i];
-    if (m_nView == 1) {
+  const bool local = mode == kModeLoginSetup || mode == kModeLocalSetup;
+  for (int i = 0; i < s.sel.count; ++i) {
+    if (i == s.sel.current) continue;
+    CAMERAREC& to = s.sel.cameras[i];
+    if (s.view == 1) {
       if (local) {
         to.USE = from.USE;
         to.USE_FTP_UPLOAD = from.USE_FTP_UPLOAD;
         to.COMPRESS_RATE = from.COMPRESS_RATE;
       }
       const bool boardPair = IsBoardCameraType(from.TYPE) && IsBoardCameraType(to.TYPE);
-      const int boardType = GetPrivateProfileInt("System", "BD_TYPE", 0, m_ConfigData.GetPath().c_str());
+      const int boardType = GetPrivateProfileInt("System", "BD_TYPE", 0, s.page.m_ConfigData.GetPath().c_str());
       const bool refused = boardType == 3 && ((theApp.m_nVideoSort == 0 && from.Image_Resolution == 2) ||
                                               (theApp.m_nVideoSort == 1 && from.Image_Resolution == 3));
       if (boardPair && local && !refused) to.Image_Resolution = from.Image_Resolution;
@@ -101,7 +90,7 @@ void CDlgCamera::CopyToAll() {
       to.PostSave = from.PostSave;
       to.Loss_Event = from.Loss_Event;
       CopyAction(to.pLossAction, from.pLossAction);
-    } else if (m_nView == 2) {
+    } else if (s.view == 2) {
       std::memcpy(to.ScheduleDay, from.ScheduleDay, sizeof to.ScheduleDay);
       std::memcpy(to.NotifyDay, from.NotifyDay, sizeof to.NotifyDay);
     } else {
@@ -112,23 +101,23 @@ void CDlgCamera::CopyToAll() {
         to.SaturationU = from.SaturationU;
         to.SaturationV = from.SaturationV;
       }
-      if (mode != 2) {
+      if (mode != kModeRemoteSetup) {
         to.Motion_Event = from.Motion_Event;
         to.MD_Percent = from.MD_Percent;
         to.MD_Value = from.MD_Value;
-        if (m_pPtz) m_pPtz[i] = m_pPtz[m_nCamera];
+        if (s.ptz) s.ptz[i] = s.ptz[s.sel.current];
       }
       CopyAction(to.pMotionAction, from.pMotionAction);
     }
   }
-  m_bCopiedToAll = TRUE;
+  s.copiedToAll = TRUE;
 }
 
-BOOL CDlgCamera::SaveAll() {
-  if (m_nView == 3) TakeBackAreas();
+BOOL SaveAll(CameraPageState& s) {
+  if (s.view == 3) TakeBackAreas(s);
   corvane::WaitCursor wait;
   BOOL ok = TRUE;
-  for (int i = 0; i < m_nCameraCount; ++i) ok = m_ConfigData.SaveCamera(i) && ok;
+  for (int i = 0; i < s.sel.count; ++i) ok = s.page.m_ConfigData.SaveCamera(i) && ok;
   if (!ok) {
     // A save the settings model refused is no success.
     const char* text = Vizedod_54(kSaveFailedText, kSkinSet);
@@ -138,41 +127,29 @@ BOOL CDlgCamera::SaveAll() {
   theApp.m_bSettingsChanged = 1;
   return TRUE;
 }
-
-void CDlgCamera::Apply() {
-  if (SaveAll()) m_bApplied = TRUE;
+void WriteChangeLog(CameraPageState& s) {
+  if (!s.sel.cameras || !s.ptz) return;
+  CameraLogSettings settings;
+  settings.userId = theApp.m_strUserId.GetString();
+  settings.videoSort = theApp.m_nVideoSort;
+  settings.useEmail = s.page.m_ConfigData.GetSystemData() ? s.page.m_ConfigData.GetSystemData()->UseEmail : 0;
+  int visited[preview::kMaxCameraRecords];
+  for (int i = 0; i < preview::kMaxCameraRecords; ++i) visited[i] = s.visited[i] ? 1 : 0;
+  WriteCameraChangeLog(s.sel.cameras, s.ptz, s.sel.count, visited, s.copiedToAll, settings);
 }
 
-void CDlgCamera::StopPreviewForClose() {
-  const int mode = theApp.m_nProgramMode;
-  if (mode == 0 || mode == 1) {
-    for (UINT id : {camera_ids::kCopyToAll, 1203u, 1204u, 1202u}) EnableControl(id, FALSE);
-    if (CWnd* close = GetCloseButton()) close->EnableWindow(FALSE);
-    StopBoardPreview();
-    if (m_pIpLibrary) m_pIpLibrary->StopCapture();
-  } else if (mode == 2) {
-    StopNetworkChannels();
-  } else if (mode == 3) {
-    StopSharedThread();
+void Apply(CameraPageState& s) {
+  if (SaveAll(s)) s.applied = TRUE;
+}
+
+void StopPreviewForClose(CameraPageState& s) {
+  if (s.IsLocalMode()) {
+    for (UINT id : {camera_ids::kCopyToAll, camera_ids::kCancel, camera_ids::kApply, camera_ids::kOk}) {
+      s.ui.Enable(id, FALSE);
+    }
+    if (CWnd* close = s.page.GetCloseButton()) close->EnableWindow(FALSE);
   }
-  if (mode == 0 || mode == 1) DestroyLocalClient();
+  s.preview.StopForClose();
 }
 
-void CDlgCamera::OnOK() {
-  StopWorker();
-  if (!SaveAll()) return;  // stays open
-  StopPreviewForClose();
-  WaitWithMessages(kChangeLogDelayMs);
-  WriteChangeLog();
-  EndDialog(1);
-}
-
-void CDlgCamera::OnCancel() {
-  StopWorker();
-  StopPreviewForClose();
-  if (m_bApplied) {
-    WaitWithMessages(kChangeLogDelayMs);
-    WriteChangeLog();
-  }
-  EndDialog(2);
-}
+}  // namespace corvane::camera

@@ -1,29 +1,36 @@
-// The camera page's input source (combo 5133): "Board" or one of the IP
+// The camera page's input source (combo camera_ids::kInputSource): "Board" or one of the IP
 // camera kinds of the device map or of the layout file; what a change of
 // source does to the camera's record, its connection record and the
 // lists that depend on the kind.
+#include "setup/camera/dlg_camera_source.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera.h"
+#include "setup/camera/dlg_camera_options.h"
+#include "setup/camera/dlg_camera_state.h"
+#include "setup/camera/dlg_camera_values.h"
 #include "setup/camera/ip_device_map.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/skin_text_format.h"
 
+namespace corvane::camera {
 namespace {
 
 constexpr int kFourChannelType = 22;  // one device behind the first four cameras
 constexpr int kFormatNoQuality = 9;   // an output format whose quality is fixed
 constexpr int kBoardDefaultQuality = 5;
 constexpr int kIpDefaultQuality = 82;
-constexpr UINT kResolutionList = 5062;
-constexpr UINT kFtpUpload = 5174;
-constexpr UINT kStoreOptionControls[] = {5071, 5072, 5063, 5064, 5067, 5068, 5075, 5076};
+constexpr UINT kStoreOptionControls[] = {camera_ids::kSpeedOff,         camera_ids::kSpeedOn,
+                                         camera_ids::kNormalSaveFrame,  camera_ids::kEventSaveFrame,
+                                         camera_ids::kLabelPreSeconds,  camera_ids::kLabelPostSeconds,
+                                         camera_ids::kLabelNormal,      camera_ids::kLabelEvent};
 
 struct BoardResolution {
   int width, height, code;
@@ -41,30 +48,30 @@ void AddItem(CComboBox* combo, const char* text, int value) {
 
 }  // namespace
 
-int CDlgCamera::FillInputSourceList() {
-  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+int FillInputSourceList(CameraPageState& s) {
+  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
   int count = 0;
   const std::vector<IpDevice> devices = ReadIpDeviceMap(IpDeviceMapPath());
-  const std::vector<InputSource> sources = ReadInputSources(devices, m_WebcamFile, &count);
-  m_nDeviceMapCount = static_cast<int>(devices.size());
+  const std::vector<InputSource> sources = ReadInputSources(devices, s.layouts, &count);
+  s.deviceMapCount = static_cast<int>(devices.size());
   if (!combo) return count;
   combo->ResetContent();
   for (const InputSource& s : sources) AddItem(combo, s.text.c_str(), s.type);
   return count;
 }
 
-BOOL CDlgCamera::SyncInputSource(BOOL* isIpCamera) {
-  CAMERAREC* cam = Current();
-  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+BOOL SyncInputSource(CameraPageState& s, BOOL* isIpCamera) {
+  CAMERAREC* cam = s.Current();
+  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
   if (isIpCamera) *isIpCamera = cam && !IsBoardCameraType(cam->TYPE);
   if (!combo || !cam) return FALSE;
-  if (m_nDeviceMapCount > 0) {
+  if (s.deviceMapCount > 0) {
     // The map's device number; one beyond the list selects nothing and
     // leaves the type as stored.
     const int item = cam->WEBCAMERA_SUBTYPE;
     if (item >= 0 && item < combo->GetCount()) {
       combo->SetCurSel(item);
-      SetCameraType(m_nCamera, static_cast<int>(combo->GetItemData(item)));
+      s.SetCameraType(s.sel.current, static_cast<int>(combo->GetItemData(item)));
     } else {
       combo->SetCurSel(-1);
     }
@@ -80,31 +87,31 @@ BOOL CDlgCamera::SyncInputSource(BOOL* isIpCamera) {
   return TRUE;
 }
 
-void CDlgCamera::SetWebcamSubtype(int value) {
-  if (CAMERAREC* cam = Current()) cam->WEBCAMERA_SUBTYPE = value;
+void SetWebcamSubtype(CameraPageState& s, int value) {
+  if (CAMERAREC* cam = s.Current()) cam->WEBCAMERA_SUBTYPE = value;
 }
 
-void CDlgCamera::ApplyFourChannelType(int camera, int value, int oldType) {
-  const int first = std::min(4, m_nCameraCount);
+void ApplyFourChannelType(CameraPageState& s, int camera, int value, int oldType) {
+  const int first = std::min(4, s.sel.count);
   if (value == kFourChannelType) {
     for (int i = 0; i < first; ++i) {
-      SetCameraType(i, kFourChannelType);
-      UpdateIpRecord(i);
+      s.SetCameraType(i, kFourChannelType);
+      UpdateIpRecord(s, i);
     }
   } else if (oldType == kFourChannelType) {
     for (int i = 0; i < first; ++i) {
-      SetCameraType(i, 0);
-      UpdateIpRecord(i);
+      s.SetCameraType(i, 0);
+      UpdateIpRecord(s, i);
     }
-    if (value != 0) SetCameraType(camera, value);
+    if (value != 0) s.SetCameraType(camera, value);
   }
 }
 
-int CDlgCamera::SelectTypeItem(int camera, int type) {
-  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+int SelectTypeItem(CameraPageState& s, int camera, int type) {
+  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
   if (!combo || camera < 0 || camera > 3 || type != kFourChannelType) return 1;
   for (int i = 0; i < combo->GetCount(); ++i) {
-    if (static_cast<int>(combo->GetItemData(i)) == m_pCameras[m_nCamera].TYPE) {
+    if (static_cast<int>(combo->GetItemData(i)) == s.sel.cameras[s.sel.current].TYPE) {
       combo->SetCurSel(i);
       return 0;
     }
@@ -112,16 +119,16 @@ int CDlgCamera::SelectTypeItem(int camera, int type) {
   return 1;
 }
 
-void CDlgCamera::OnInputSourceChange() {
-  CAMERAREC* cam = Current();
-  auto* combo = static_cast<CComboBox*>(GetControl(camera_ids::kInputSource));
+void OnInputSourceChange(CameraPageState& s) {
+  CAMERAREC* cam = s.Current();
+  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
   if (!cam || !combo) return;
   const int item = combo->GetCurSel();
   if (item < 0) return;
   const int value = static_cast<int>(combo->GetItemData(item));
   const int oldType = cam->TYPE;
   // 1.
-  SetWebcamSubtype(item);
+  SetWebcamSubtype(s, item);
   // 2. Back on the board the picture values start from the defaults.
   if (item == 0 && oldType != value) {
     cam->Bright = cam->DBright;
@@ -130,40 +137,51 @@ void CDlgCamera::OnInputSourceChange() {
     cam->SaturationU = cam->DSaturation;
   }
   // 3. and 4.
-  ApplyFourChannelType(m_nCamera, value, oldType);
-  if (!(cam->TYPE == kFourChannelType && SelectTypeItem(m_nCamera, cam->TYPE) == 0)) SetCameraType(m_nCamera, value);
+  ApplyFourChannelType(s, s.sel.current, value, oldType);
+  if (!(cam->TYPE == kFourChannelType && SelectTypeItem(s, s.sel.current, cam->TYPE) == 0)) s.SetCameraType(s.sel.current, value);
   // 5. and 6.
-  UpdateIpRecord(m_nCamera);
-  ReloadCameraEx(m_nCamera);
+  UpdateIpRecord(s, s.sel.current);
+  ReloadCameraEx(s, s.sel.current);
   if (IsBoardCameraType(cam->TYPE)) {
     // 7.
-    if (m_nView == 1) RefreshResolutionList(TRUE);
-    if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList))) resolution->SetCurSel(-1);
+    if (s.view == 1) RefreshResolutionList(s, TRUE);
+    if (auto* resolution = static_cast<CComboBox*>(s.ui.Get(camera_ids::kResolution))) resolution->SetCurSel(-1);
     cam->Web_Resolution = 0;
-    OnResolution(0);
-    SetQualitySlider(m_nCamera, TRUE);
-    EnableControl(5061, TRUE);
+    OnResolution(s, 0);
+    SetQualitySlider(s, s.sel.current, TRUE);
+    s.ui.Enable(camera_ids::kSound, TRUE);
   } else {
     // 8.
-    RefreshResolutionList(TRUE);
-    const int format = m_pIpLibrary ? m_pIpLibrary->GetDefaultOutputFormat(cam->TYPE) : 0;
+    RefreshResolutionList(s, TRUE);
+    const int format = s.IpLibrary() ? s.IpLibrary()->GetDefaultOutputFormat(cam->TYPE) : 0;
     if (cam->pCameraEx) cam->pCameraEx->OUTPUT_FORMAT = format;
-    if (auto* resolution = static_cast<CComboBox*>(GetControl(kResolutionList)); resolution && resolution->GetCount() > 0) {
+    if (auto* resolution = static_cast<CComboBox*>(s.ui.Get(camera_ids::kResolution)); resolution && resolution->GetCount() > 0) {
       resolution->SetCurSel(0);
-      OnResolution(static_cast<int>(resolution->GetItemData(0)));
+      OnResolution(s, static_cast<int>(resolution->GetItemData(0)));
     }
-    SetQualitySlider(m_nCamera, TRUE);
+    SetQualitySlider(s, s.sel.current, TRUE);
     cam->UseSound = -1;
-    SelectItem(5061, 0);
-    EnableControl(5061, FALSE);
+    s.ui.SelectItem(camera_ids::kSound, 0);
+    s.ui.Enable(camera_ids::kSound, FALSE);
     if (format == kFormatNoQuality) cam->SaveSpeedCtrl = 0;
-    ShowStoreOptions(format != kFormatNoQuality, format != kFormatNoQuality);
+    ShowStoreOptions(s, format != kFormatNoQuality, format != kFormatNoQuality);
   }
 }
 
-void CDlgCamera::ReloadCameraEx(int camera) {
-  if (!m_pCameras || camera < 0 || camera >= m_nCameraCount || !m_pCameras[camera].pCameraEx) return;
-  CAMERAEXREC& ex = *m_pCameras[camera].pCameraEx;
+void UpdateIpRecord(CameraPageState& s, int camera) {
+  if (!s.sel.cameras || camera < 0 || camera >= s.sel.count) return;
+  CAMERAREC& cam = s.sel.cameras[camera];
+  if (!IsBoardCameraType(cam.TYPE)) {
+    if (!cam.pCameraEx) cam.pCameraEx = new CAMERAEXREC{};
+  } else {
+    delete cam.pCameraEx;
+    cam.pCameraEx = nullptr;
+  }
+}
+
+void ReloadCameraEx(CameraPageState& s, int camera) {
+  if (!s.sel.cameras || camera < 0 || camera >= s.sel.count || !s.sel.cameras[camera].pCameraEx) return;
+  CAMERAEXREC& ex = *s.sel.cameras[camera].pCameraEx;
   // By name in the Windows directory, whatever the program mode.
   constexpr char kFile[] = "Tobrin.dat";
   char section[32];
@@ -182,33 +200,33 @@ void CDlgCamera::ReloadCameraEx(int camera) {
   ex.CONNECT_MODE = static_cast<int>(GetPrivateProfileInt(section, "CONNECT_MODE", 0, kFile));
   // The IP camera page stores the operator's codec choice here; the IP
   // library's default only stands in for a choice never stored.
-  const int format = m_pIpLibrary ? m_pIpLibrary->GetDefaultOutputFormat(m_pCameras[camera].TYPE) : 0;
+  const int format = s.IpLibrary() ? s.IpLibrary()->GetDefaultOutputFormat(s.sel.cameras[camera].TYPE) : 0;
   ex.OUTPUT_FORMAT = static_cast<int>(GetPrivateProfileInt(section, "OUTPUT_FORMAT", format, kFile));
 }
 
-void CDlgCamera::RefreshResolutionList(BOOL refill) {
-  auto* combo = static_cast<CComboBox*>(GetControl(kResolutionList));
-  CAMERAREC* cam = Current();
+void RefreshResolutionList(CameraPageState& s, BOOL refill) {
+  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kResolution));
+  CAMERAREC* cam = s.Current();
   if (!cam) return;
-  if (combo && refill) FillResolutionList(combo, *cam);
-  if (m_ConfigData.GetUseFtp() == 1) {
-    EnableControl(kFtpUpload, TRUE);
-    SetCheck(kFtpUpload, cam->USE_FTP_UPLOAD != 0);
+  if (combo && refill) FillResolutionList(s, combo, *cam);
+  if (s.page.m_ConfigData.GetUseFtp() == 1) {
+    s.ui.Enable(camera_ids::kFtpUpload, TRUE);
+    s.ui.SetCheck(camera_ids::kFtpUpload, cam->USE_FTP_UPLOAD != 0);
   } else {
-    EnableControl(kFtpUpload, FALSE);
+    s.ui.Enable(camera_ids::kFtpUpload, FALSE);
   }
-  UpdateIvaControls();
+  UpdateIvaControls(s);
 }
 
-void CDlgCamera::FillResolutionList(CComboBox* combo, const CAMERAREC& cam) {
+void FillResolutionList(CameraPageState& s, CComboBox* combo, const CAMERAREC& cam) {
   combo->ResetContent();
   char text[64];
   if (!IsBoardCameraType(cam.TYPE)) {
-    if (!m_pIpLibrary) return;
-    const int count = m_pIpLibrary->GetResolutionRangeByType(cam.TYPE, -1);
+    if (!s.IpLibrary()) return;
+    const int count = s.IpLibrary()->GetResolutionRangeByType(cam.TYPE, -1);
     for (int i = 0; i < count; ++i) {
       int width = 0, height = 0;
-      const int value = m_pIpLibrary->GetResolutionValueByType(cam.TYPE, -1, i, &width, &height);
+      const int value = s.IpLibrary()->GetResolutionValueByType(cam.TYPE, -1, i, &width, &height);
       if (value < 0) continue;  // no value: no item, and no other item touched
       std::snprintf(text, sizeof text, "%d*%d", width, height);
       AddItem(combo, text, value);
@@ -217,7 +235,7 @@ void CDlgCamera::FillResolutionList(CComboBox* combo, const CAMERAREC& cam) {
   }
   int values[5] = {-1, -1, -1, -1, -1};
   int strings[5] = {};
-  m_ConfigData.GetEnableResolutions(theApp.m_nVideoSort, 5, values, strings);
+  s.page.m_ConfigData.GetEnableResolutions(theApp.m_nVideoSort, 5, values, strings);
   for (int i = 0; i < 5; ++i) {
     if (values[i] < 0 || values[i] > 27) break;
     const BoardResolution& r = kBoardResolutions[values[i]];
@@ -230,16 +248,16 @@ void CDlgCamera::FillResolutionList(CComboBox* combo, const CAMERAREC& cam) {
   }
 }
 
-void CDlgCamera::SetQualitySlider(int camera, BOOL useDefault) {
-  auto* slider = static_cast<CSkinSlider*>(GetControl(camera_ids::kCompressSlider));
-  if (!slider || !m_pCameras || camera < 0 || camera >= m_nCameraCount) return;
-  CAMERAREC& cam = m_pCameras[camera];
+void SetQualitySlider(CameraPageState& s, int camera, BOOL useDefault) {
+  auto* slider = static_cast<CSkinSlider*>(s.ui.Get(camera_ids::kCompressSlider));
+  if (!slider || !s.sel.cameras || camera < 0 || camera >= s.sel.count) return;
+  CAMERAREC& cam = s.sel.cameras[camera];
   int value;
   BOOL enable = TRUE;
   if (IsBoardCameraType(cam.TYPE)) {
     slider->SetRange(0, 9, TRUE);
     value = useDefault ? kBoardDefaultQuality : cam.COMPRESS_RATE;
-  } else if (m_pIpLibrary && m_pIpLibrary->GetDefaultOutputFormat(cam.TYPE) == kFormatNoQuality) {
+  } else if (s.IpLibrary() && s.IpLibrary()->GetDefaultOutputFormat(cam.TYPE) == kFormatNoQuality) {
     slider->SetRange(0, 9, TRUE);
     value = kBoardDefaultQuality;
     enable = FALSE;
@@ -249,7 +267,7 @@ void CDlgCamera::SetQualitySlider(int camera, BOOL useDefault) {
   }
   slider->SetPos(value);
   slider->EnableWindow(enable);
-  if (CWnd* edit = GetControl(camera_ids::kCompressEdit)) {
+  if (CWnd* edit = s.ui.Get(camera_ids::kCompressEdit)) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     edit->SetWindowText(text);
@@ -257,13 +275,15 @@ void CDlgCamera::SetQualitySlider(int camera, BOOL useDefault) {
   }
 }
 
-void CDlgCamera::ShowStoreOptions(BOOL show, BOOL enableQuality) {
+void ShowStoreOptions(CameraPageState& s, BOOL show, BOOL enableQuality) {
   for (UINT id : kStoreOptionControls) {
-    if (CWnd* c = GetControl(id)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (CWnd* c = s.ui.Get(id)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);
   }
   const int mode = theApp.m_nProgramMode;
-  if ((mode == 0 || mode == 1) && enableQuality) {
-    EnableControl(camera_ids::kCompressSlider, TRUE);
-    EnableControl(camera_ids::kCompressEdit, TRUE);
+  if ((mode == kModeLoginSetup || mode == kModeLocalSetup) && enableQuality) {
+    s.ui.Enable(camera_ids::kCompressSlider, TRUE);
+    s.ui.Enable(camera_ids::kCompressEdit, TRUE);
   }
 }
+
+}  // namespace corvane::camera

@@ -1,0 +1,326 @@
+// The camera page's motion areas and masks in the preview (view 3): the
+// shown camera's areas handed to the preview and taken back into its
+// record, the compare mode, the area and mask editing, and the motion test
+// (the board's record to the board or the recorder; an IP camera's pictures
+// through the detector). The preview worker's news enables these controls.
+#include "setup/camera/dlg_camera_motion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_types.h"
+#include "setup/camera/dlg_camera_state.h"
+#include "setup/camera/dlg_camera_values.h"
+#include "setup/camera/motion_detector.h"
+#include "setup/camera/motion_info_record.h"
+#include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_slider.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/dlg_page.h"
+
+namespace corvane::camera {
+namespace {
+
+// Motion-test controls that stay still while a test runs.
+constexpr UINT kAreaControls[] = {camera_ids::kEditAreas, camera_ids::kWholeArea, camera_ids::kClearAreas,
+                                  camera_ids::kMaskEditing, camera_ids::kAreaAction};
+
+// The picture a camera's motion areas are given in; the preview's window
+// when the record names none.
+SIZE MotionBase(const CAMERAREC& cam, const CRect& client) {
+  if (cam.MD_Base[0] > 0 && cam.MD_Base[1] > 0) return {cam.MD_Base[0], cam.MD_Base[1]};
+  return {client.Width(), client.Height()};
+}
+
+LONG Scale(long value, long from, long to) {
+  return static_cast<LONG>(from > 0 ? std::lround(static_cast<double>(value) * to / from) : value);
+}
+
+RECT ScaleArea(const RECT& r, SIZE from, SIZE to) {
+  return {Scale(r.left, from.cx, to.cx), Scale(r.top, from.cy, to.cy), Scale(r.right, from.cx, to.cx),
+          Scale(r.bottom, from.cy, to.cy)};
+}
+
+std::vector<RECT> PreviewMotionRects(const CPreviewWnd& preview) {
+  RECT rects[kMaxMotionAreas];
+  const int got = preview.GetMotionRectCount() > 0 ? preview.GetMotionRects(kMaxMotionAreas, rects, 0) : 0;
+  return std::vector<RECT>(rects, rects + std::max(got, 0));
+}
+
+bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const RECT& x, const RECT& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  });
+}
+
+}  // namespace
+
+void GiveMotionAreas(CameraPageState& s, BOOL whole) {
+  CPreviewWnd* preview = s.Preview();
+  if (!preview || !s.sel.cameras || s.sel.current < 0 || s.sel.current >= s.sel.count) return;
+  const CAMERAREC& cam = s.sel.cameras[s.sel.current];
+  CRect client;
+  preview->GetClientRect(&client);
+  const SIZE base = MotionBase(cam, client);
+  std::vector<RECT> areas;
+  for (int i = 0; i < std::clamp(cam.MD_Count, 0, kMaxMotionAreas); ++i) {
+    const RECTAREA& a = cam.MD_POS[i];
+    areas.push_back(ScaleArea({a.left, a.top, a.right, a.bottom}, base, {client.Width(), client.Height()}));
+  }
+  preview->SetMotionRegions(whole, static_cast<int>(areas.size()), areas.data(), TRUE);
+  s.givenMotionRects = PreviewMotionRects(*preview);
+  s.givenMotionCamera = s.sel.current;
+}
+
+int MotionAreasInBase(CameraPageState& s, RECTAREA* out, int max) {
+  CPreviewWnd* preview = s.Preview();
+  if (!preview || !s.sel.cameras || s.sel.current < 0 || s.sel.current >= s.sel.count) return -1;
+  const CAMERAREC& cam = s.sel.cameras[s.sel.current];
+  if (preview->GetMotionRectCount() < 0) return -1;
+  const std::vector<RECT> held = PreviewMotionRects(*preview);
+  if (s.givenMotionCamera == s.sel.current && SameRects(held, s.givenMotionRects)) {
+    // Nothing drawn: the stored areas exactly, not their round trip.
+    const int count = std::min(std::clamp(cam.MD_Count, 0, kMaxMotionAreas), max);
+    std::copy(cam.MD_POS, cam.MD_POS + count, out);
+    return count;
+  }
+  CRect client;
+  preview->GetClientRect(&client);
+  const SIZE base = MotionBase(cam, client);
+  const int count = std::min(static_cast<int>(held.size()), max);
+  for (int i = 0; i < count; ++i) {
+    const RECT r = ScaleArea(held[i], {client.Width(), client.Height()}, base);
+    out[i] = {static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right),
+              static_cast<int32_t>(r.bottom)};
+  }
+  return count;
+}
+
+void TakeBackAreas(CameraPageState& s) {
+  CPreviewWnd* preview = s.Preview();
+  if (!preview || !s.sel.cameras || s.sel.current < 0 || s.sel.current >= s.sel.count) return;
+  CAMERAREC& cam = s.sel.cameras[s.sel.current];
+  CRect client;
+  preview->GetClientRect(&client);
+  // The areas stay in the picture they were stored for; a record without
+  // one takes the preview's.
+  const SIZE base = MotionBase(cam, client);
+  cam.MD_Base[0] = base.cx;
+  cam.MD_Base[1] = base.cy;
+  RECTAREA areas[kMaxMotionAreas];
+  const int areaCount = MotionAreasInBase(s, areas, kMaxMotionAreas);
+  if (areaCount >= 0 && cam.MD_Compare == 0) cam.MD_Count = areaCount;
+  if (cam.MD_Count > 0 && areaCount > 0) std::copy(areas, areas + areaCount, cam.MD_POS);
+  if (preview->GetMaskRectCount() < 1) {
+    cam.MASK_RCount = 0;
+    cam.MASK_Count = 0;
+    return;
+  }
+  RECT masks[kMaxMaskAreas];
+  RECT drawn[CPreviewWnd::kDrawnMaskRects];
+  int drawnCount = 0;
+  const int got = preview->GetMaskRects(kMaxMaskAreas, masks, &drawnCount, drawn);
+  if (got < 0) return;
+  cam.MASK_RCount = got;
+  for (int i = 0; i < got; ++i) cam.MASK_POS[i] = {masks[i].left, masks[i].top, masks[i].right, masks[i].bottom};
+  cam.MASK_Count = std::clamp(drawnCount, 0, kMaxMaskRects);
+  for (int i = 0; i < cam.MASK_Count; ++i) {
+    cam.Mask_Rect[i] = {drawn[i].left, drawn[i].top, drawn[i].right, drawn[i].bottom};
+  }
+}
+
+void SetCompareMode(CameraPageState& s, int mode) {
+  CPreviewWnd* preview = s.Preview();
+  CWnd* whole = s.ui.Get(camera_ids::kCompareWhole);
+  if (!preview || (whole && !whole->IsWindowEnabled())) return;
+  if (mode == kCompareWholePicture) {
+    TakeBackAreas(s);
+    s.ui.SetCheck(camera_ids::kEditAreas, FALSE);
+    s.ui.Enable(camera_ids::kEditAreas, FALSE);
+    preview->SetDisplayFlag(kPreviewEditing, FALSE);
+  } else {
+    s.ui.SetCheck(camera_ids::kEditAreas, FALSE);
+    s.ui.Enable(camera_ids::kEditAreas, TRUE);
+  }
+  s.ui.Enable(camera_ids::kWholeArea, mode == kCompareInAreas);
+  s.ui.Enable(camera_ids::kClearAreas, mode == kCompareInAreas);
+  s.ui.SetCheck(camera_ids::kMaskEditing, FALSE);
+  s.ui.SetCheck(camera_ids::kCompareWhole, mode == kCompareWholePicture);
+  s.ui.SetCheck(camera_ids::kCompareAreas, mode == kCompareInAreas);
+  s.Current()->MD_Compare = mode;
+  preview->SetDisplayFlag(kPreviewMotionRegions, mode == kCompareInAreas);
+  preview->Invalidate(FALSE);
+}
+
+void OnEditAreas(CameraPageState& s) {
+  CPreviewWnd* preview = s.Preview();
+  if (!preview) return;
+  const BOOL on = s.ui.IsChecked(camera_ids::kEditAreas);
+  if (CMotionDetector* detector = s.preview.Sink().GetDetector(); on && detector) {
+    CRect client;
+    preview->GetClientRect(&client);
+    detector->Configure(0, s.imageFormat, client.Width(), client.Height(), &client);
+    s.ui.SetCheck(camera_ids::kMaskEditing, FALSE);
+  }
+  preview->SetEditMode(on ? 1 : 0);
+  preview->SetDisplayFlag(kPreviewEditing, on);
+}
+
+static void UpdateMotionControls(CameraPageState& s) {
+  const BOOL testing = s.ui.IsChecked(camera_ids::kMotionTest);
+  for (UINT id : kAreaControls) s.ui.Enable(id, !testing);
+  const BOOL compare = !testing && theApp.m_nProgramMode != kModeCalledSetup;
+  s.ui.Enable(camera_ids::kCompareWhole, compare);
+  s.ui.Enable(camera_ids::kCompareAreas, compare);
+  for (UINT id : {camera_ids::kSensitivity, camera_ids::kPercent}) {
+    if (auto* slider = static_cast<CSkinSlider*>(s.ui.Get(id))) s.ui.SetSlider(id, slider->GetPos());
+  }
+}
+
+int SendBoardMotionTest(CameraPageState& s, int camera, int width, int height) {
+  CPreviewWnd* preview = s.Preview();
+  if (!preview) return 0;
+  MotionInfoRecord record;
+  record.SetCamera(camera);
+  if (auto* slider = s.ui.As<CSkinSlider>(camera_ids::kSensitivity)) record.SetSensitivity(100 - slider->GetPos());
+  if (auto* slider = s.ui.As<CSkinSlider>(camera_ids::kPercent)) record.SetPercent(100 - slider->GetPos());
+  if (s.ui.IsChecked(camera_ids::kMotionTest)) {
+    preview->SetDisplayFlag(kPreviewMotionTest, TRUE);
+    s.preview.Sink().SetBoardMotionTest(TRUE);
+    record.SetTest(TRUE);
+    if (s.ui.IsChecked(camera_ids::kCompareWhole)) {
+      record.SetWholePicture(TRUE);
+    } else {
+      record.SetSize(width, height);
+      // In the picture of the size sent, as the stored areas are.
+      RECTAREA inBase[MotionInfoRecord::kMaxAreas];
+      const int got = MotionAreasInBase(s, inBase, MotionInfoRecord::kMaxAreas);
+      RECT areas[MotionInfoRecord::kMaxAreas];
+      for (int i = 0; i < got; ++i) areas[i] = {inBase[i].left, inBase[i].top, inBase[i].right, inBase[i].bottom};
+      record.SetAreas(areas, std::max(got, 0));
+    }
+  } else {
+    preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
+    preview->Invalidate(FALSE);
+    s.preview.Sink().SetBoardMotionTest(FALSE);
+    record.SetTest(FALSE);
+    record.SetWholePicture(TRUE);
+  }
+  if (theApp.m_nProgramMode == kModeCalledSetup) {
+    if (theApp.m_hCallerWnd) {
+      COPYDATASTRUCT copy{MotionInfoRecord::kCopyDataKind, MotionInfoRecord::kSize, record.Bytes()};
+      ::SendMessage(theApp.m_hCallerWnd, WM_COPYDATA, static_cast<WPARAM>(s.page.m_hWnd),
+                    reinterpret_cast<LPARAM>(&copy));
+    }
+  } else {
+    s.preview.Board().SetMotionInfo(record.Bytes());
+  }
+  return 1;
+}
+
+static void ConfigureDetectorForPicture(CameraPageState& s) {
+  CPreviewWnd* preview = s.Preview();
+  CMotionDetector* detector = s.preview.Sink().GetDetector();
+  if (!detector || !preview) return;
+  CRect client;
+  preview->GetClientRect(&client);
+  int width, height;
+  s.preview.Sink().LastSize(&width, &height);  // the pictures' threads set it
+  if (width <= 0) width = client.Width();
+  if (height <= 0) height = client.Height();
+  detector->Configure(0, s.imageFormat, width, height, &client);
+}
+
+int OnMotionTest(CameraPageState& s) {
+  CPreviewWnd* preview = s.Preview();
+  CAMERAREC* cam = s.Current();
+  if (!preview || !cam) return 0;
+  UpdateMotionControls(s);
+  const BOOL on = s.ui.IsChecked(camera_ids::kMotionTest);
+  if (!s.IsIpCamera()) {
+    SendBoardMotionTest(s, s.sel.current, cam->MD_Base[0], cam->MD_Base[1]);
+  } else {
+    if (!on) {
+      preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
+    } else {
+      if (s.ui.IsChecked(camera_ids::kCompareWhole)) GiveMotionAreas(s, cam->MD_Compare);
+      OnShowMasks(s);
+      ConfigureDetectorForPicture(s);
+      if (CMotionDetector* detector = s.preview.Sink().GetDetector()) {
+        std::vector<RECTAREA> areas(cam->MD_POS, cam->MD_POS + std::clamp(cam->MD_Count, 0, kMaxMotionAreas));
+        detector->BuildMask(cam->MD_Compare == 1, static_cast<int>(areas.size()), areas.data());
+      }
+      preview->SetDisplayFlag(kPreviewMotionTest, TRUE);
+    }
+    s.preview.Sink().SetAnalyseMotion(on != FALSE);
+    s.ui.Enable(camera_ids::kCompareAreas, !on);
+  }
+  if (on) {
+    preview->SetDisplayFlag(kPreviewMotionRegions, FALSE);
+  } else if (s.ui.IsChecked(camera_ids::kEditAreas)) {
+    preview->SetDisplayFlag(kPreviewEditing, TRUE);
+  }
+  if (s.ui.IsChecked(camera_ids::kMaskEditing)) s.ui.SetCheck(camera_ids::kMaskEditing, FALSE);
+  preview->Invalidate(FALSE);
+  return 1;
+}
+
+void OnShowMasks(CameraPageState& s) {
+  if (CPreviewWnd* preview = s.Preview()) {
+    preview->SetDisplayFlag(kPreviewMaskRegion, s.ui.IsChecked(camera_ids::kShowMasks));
+    preview->Invalidate(FALSE);
+  }
+}
+
+void OnMaskEditing(CameraPageState& s) {
+  CPreviewWnd* preview = s.Preview();
+  if (!preview) return;
+  if (s.ui.IsChecked(camera_ids::kMaskEditing)) {
+    ConfigureDetectorForPicture(s);
+    preview->SetEditMode(2);
+    preview->SetDisplayFlag(kPreviewEditing, TRUE);
+    s.ui.SetCheck(camera_ids::kEditAreas, FALSE);
+  } else {
+    preview->SetEditMode(0);
+    preview->SetDisplayFlag(kPreviewEditing, FALSE);
+  }
+  preview->Invalidate(FALSE);
+}
+
+void ApplyWorkerState(CameraPageState& s, BOOL noVideo) {
+  const BOOL pictures = !noVideo;
+  CPreviewWnd* preview = s.Preview();
+  if (s.ui.IsChecked(camera_ids::kMotionTest)) {
+    s.ui.Enable(camera_ids::kMotionTest, pictures);
+    return;
+  }
+  for (UINT id : {camera_ids::kMaskErase, camera_ids::kMaskEditing, camera_ids::kAreaAction, camera_ids::kShowMasks}) {
+    s.ui.Enable(id, pictures);
+  }
+  // Started by the recorder, the page leaves the compare mode as it is.
+  const BOOL compare = pictures && theApp.m_nProgramMode != kModeCalledSetup;
+  s.ui.Enable(camera_ids::kCompareWhole, compare);
+  s.ui.Enable(camera_ids::kCompareAreas, compare);
+  if (s.ui.IsChecked(camera_ids::kMaskEditing)) OnMaskEditing(s);
+  if (pictures) {
+    if (s.ui.IsChecked(camera_ids::kCompareWhole)) {
+      s.ui.Enable(camera_ids::kClearAreas, FALSE);
+      s.ui.Enable(camera_ids::kEditAreas, FALSE);
+    } else {
+      s.ui.Enable(camera_ids::kClearAreas, TRUE);
+      s.ui.Enable(camera_ids::kEditAreas, FALSE);
+      if (s.ui.IsChecked(camera_ids::kEditAreas) && preview) preview->SetDisplayFlag(kPreviewEditing, TRUE);
+      s.ui.Enable(camera_ids::kEditAreas, TRUE);
+    }
+  } else {
+    s.ui.Enable(camera_ids::kClearAreas, FALSE);
+    s.ui.SetCheck(camera_ids::kEditAreas, FALSE);
+    s.ui.Enable(camera_ids::kEditAreas, FALSE);
+    if (preview) preview->SetDisplayFlag(kPreviewEditing, FALSE);
+  }
+  s.ui.Enable(camera_ids::kMotionTest, pictures);
+}
+
+}  // namespace corvane::camera

@@ -1,0 +1,69 @@
+#include "setup/camera/dlg_camera_state.h"
+
+#include <cstdio>
+
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_types.h"
+#include "setup/camera/dlg_camera_list_panel.h"
+#include "setup/camera/preview_wnd.h"
+#include "setup/controls/skin_slider.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/dlg_page.h"
+
+namespace corvane::camera {
+
+CWnd* CameraControls::Get(UINT id) const { return page_.GetControl(id); }
+
+void CameraControls::SetCheck(UINT id, BOOL on) const {
+  if (auto* b = As<CButton>(id)) b->SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+BOOL CameraControls::IsChecked(UINT id) const {
+  auto* b = As<CButton>(id);
+  return b && b->GetCheck() == BST_CHECKED;
+}
+
+void CameraControls::SelectItem(UINT id, int item) const {
+  if (auto* combo = As<CComboBox>(id)) combo->SetCurSel(item >= 0 && item < combo->GetCount() ? item : -1);
+}
+
+void CameraControls::SetSlider(UINT id, int pos) const {
+  if (auto* s = As<CSkinSlider>(id)) s->SetPos(pos);
+  if (id >= camera_ids::kBright && id <= camera_ids::kPercent) {
+    if (CWnd* readout = Get(camera_ids::kFirstReadout + 2 * (id - camera_ids::kBright))) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%d", pos);
+      readout->SetWindowText(text);
+    }
+  }
+}
+
+void CameraControls::Enable(UINT id, BOOL enable) const {
+  if (CWnd* c = Get(id)) c->EnableWindow(enable);
+}
+
+void CameraControls::SetText(UINT id, const char* text) const {
+  if (CWnd* c = Get(id)) c->SetWindowText(text);
+}
+
+void ListPanelDeleter::operator()(CDlgCameraListPanel* panel) const { delete panel; }
+
+CameraPageState::CameraPageState(CDlgPage& owner)
+    : page(owner), ui(owner), preview(&owner, sel, layouts, owner.m_ConfigData) {}
+
+BOOL CameraPageState::IsIpCamera() const { return sel.cameras && !IsBoardCameraType(sel.cameras[sel.current].TYPE); }
+
+CPreviewWnd* CameraPageState::Preview() const { return ui.As<CPreviewWnd>(camera_ids::kPreview); }
+
+void CameraPageState::SetCameraType(int camera, int type) {
+  std::lock_guard lock(sel.lock);
+  if (sel.cameras && camera >= 0 && camera < sel.count) sel.cameras[camera].TYPE = type;
+}
+
+int CameraPageState::ProgramMode() const { return theApp.m_nProgramMode; }
+
+BOOL CameraPageState::IsLocalMode() const {
+  return theApp.m_nProgramMode == kModeLoginSetup || theApp.m_nProgramMode == kModeLocalSetup;
+}
+
+}  // namespace corvane::camera

@@ -1,0 +1,252 @@
+// The camera page's value handlers: each works on the record of the shown
+// camera, in memory.
+#include "setup/camera/dlg_camera_values.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/profile/profile.h"
+#include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_types.h"
+#include "setup/camera/dlg_camera_colours.h"
+#include "setup/camera/dlg_camera_motion.h"
+#include "setup/camera/dlg_camera_options.h"
+#include "setup/camera/dlg_camera_source.h"
+#include "setup/camera/dlg_camera_state.h"
+#include "setup/camera/dlg_camera_views.h"
+#include "setup/camera/ploverin_dll.h"
+#include "setup/camera/preview_wnd.h"
+#include "setup/controls/schedule_ctrl.h"
+#include "setup/controls/skin_slider.h"
+#include "setup/core/app/corvane_app.h"
+#include "setup/core/windows/dlg_page.h"
+
+namespace corvane::camera {
+
+BOOL OnValueCommand(CameraPageState& s, UINT id, UINT code) {
+  CAMERAREC* cam = s.Current();
+  if (OnOptionCommand(s, id, code)) return TRUE;
+  if (code == BN_CLICKED) {
+    switch (id) {
+      case camera_ids::kUse: {
+        std::lock_guard lock(s.sel.lock);  // the preview's callbacks read it
+        cam->USE = s.ui.IsChecked(id);
+        return TRUE;
+      }
+      case camera_ids::kStoreImageOnly: cam->StoreImageOnly = s.ui.IsChecked(id); return TRUE;
+      case camera_ids::kStoreImageOnlyTv: cam->StoreImageOnlyTV = s.ui.IsChecked(id); return TRUE;
+      case camera_ids::kStoreImageOnlyNetwork: cam->StoreImageOnlyNetwork = s.ui.IsChecked(id); return TRUE;
+      case camera_ids::kLossEvent:
+        cam->Loss_Event = s.ui.IsChecked(id);
+        s.ui.Enable(camera_ids::kLossActions, cam->Loss_Event);
+        return TRUE;
+      case camera_ids::kSpeedOff:
+        if (s.ui.IsChecked(id)) {
+          cam->SaveSpeedCtrl = 0;
+          s.ui.Enable(camera_ids::kNormalSaveFrame, FALSE);
+          s.ui.Enable(camera_ids::kEventSaveFrame, FALSE);
+          if (!(s.IsIpCamera() && cam->pCameraEx && cam->pCameraEx->OUTPUT_FORMAT == 9)) {
+            s.ui.SelectItem(camera_ids::kNormalSaveFrame, 0);
+            s.ui.SelectItem(camera_ids::kEventSaveFrame, kMaxSaveFrameItem);
+          }
+        }
+        return TRUE;
+      case camera_ids::kSpeedOn:
+        if (s.ui.IsChecked(id)) {
+          cam->SaveSpeedCtrl = 1;
+          s.ui.Enable(camera_ids::kNormalSaveFrame, TRUE);
+          s.ui.Enable(camera_ids::kEventSaveFrame, TRUE);
+        }
+        return TRUE;
+      case camera_ids::kMotionEvent:
+        cam->Motion_Event = s.ui.IsChecked(id);
+        s.ui.Enable(camera_ids::kMotionActions, cam->Motion_Event);
+        return TRUE;
+      case camera_ids::kPtzUse:
+        if (s.ptz) s.ptz[s.sel.current].PT_USE = s.ui.IsChecked(id);
+        s.ui.Enable(camera_ids::kPtzSettings, s.ui.IsChecked(id));
+        return TRUE;
+      case camera_ids::kShowMasks: OnShowMasks(s); return TRUE;
+      case camera_ids::kMaskErase: cam->Mask_Erase = s.ui.IsChecked(id); return TRUE;
+      case camera_ids::kMaskEditing: OnMaskEditing(s); return TRUE;
+      case camera_ids::kMotionTest: OnMotionTest(s); return TRUE;
+      case camera_ids::kEditAreas: OnEditAreas(s); return TRUE;
+      case camera_ids::kDefaultColours: OnDefaultColours(s); return TRUE;
+      case camera_ids::kCompareWhole: SetCompareMode(s, kCompareWholePicture); return TRUE;
+      case camera_ids::kCompareAreas: SetCompareMode(s, kCompareInAreas); return TRUE;
+      case camera_ids::kWholeArea:
+        if (CPreviewWnd* preview = s.Preview()) preview->SetMotionRegions(TRUE, 0, nullptr, TRUE);
+        return TRUE;
+      case camera_ids::kClearAreas:
+        if (CPreviewWnd* preview = s.Preview()) preview->ClearMotionRegions();
+        return TRUE;
+      default:
+        if (id >= camera_ids::kFirstRecordPaint && id <= camera_ids::kLastRecordPaint) {
+          if (auto* grid = static_cast<CScheduleCtrl*>(s.ui.Get(camera_ids::kRecordSchedule))) grid->SetPaintColor(kScheduleColours[id - camera_ids::kFirstRecordPaint + 1]);
+          return TRUE;
+        }
+        if (id == camera_ids::kNotifyOnPaint || id == camera_ids::kNotifyOffPaint) {
+          if (auto* grid = static_cast<CScheduleCtrl*>(s.ui.Get(camera_ids::kNotifySchedule))) grid->SetPaintColor(id == camera_ids::kNotifyOnPaint ? kNotifyOn : kNotifyOff);
+          return TRUE;
+        }
+    }
+  } else if (code == EN_CHANGE && id == camera_ids::kName) {
+    OnNameChange(s);
+    return TRUE;
+  } else if (code == EN_CHANGE && id == camera_ids::kCompressEdit) {
+    OnCompressRateChange(s);
+    return TRUE;
+  } else if (code == CBN_SELCHANGE) {
+    auto* combo = static_cast<CComboBox*>(s.ui.Get(id));
+    const int item = combo ? combo->GetCurSel() : -1;
+    if (item >= 0) {
+      const int data = static_cast<int>(combo->GetItemData(item));
+      switch (id) {
+        case camera_ids::kResolution: OnResolution(s, data); return TRUE;
+        case camera_ids::kInputSource: OnInputSourceChange(s); return TRUE;
+        case camera_ids::kNormalSaveFrame: cam->NormalSaveFrame = data; return TRUE;
+        case camera_ids::kEventSaveFrame: cam->EventSaveFrame = data; return TRUE;
+        case camera_ids::kPreSave: cam->PreSave = item; return TRUE;
+        case camera_ids::kPostSave: cam->PostSave = item; return TRUE;
+        case camera_ids::kSound: cam->UseSound = data; return TRUE;
+        default: break;
+      }
+    }
+  }
+  return FALSE;
+}
+
+void OnNameChange(CameraPageState& s) {
+  CWnd* edit = s.ui.Get(camera_ids::kName);
+  CAMERAREC* cam = s.Current();
+  if (!edit || !cam) return;
+  const int limit = GetPrivateProfileInt("System", "Kiro_Overlay", 0, "Tobrin.dat") == 1 ? 18 : 49;
+  CString text;
+  edit->GetWindowText(text);
+  if (text.GetLength() >= limit) {
+    // The record keeps the name it had.
+    char message[80];
+    std::snprintf(message, sizeof message, "The length of camera name is limited to %d characters", limit);
+    AfxMessageBox(message);
+    return;
+  }
+  std::snprintf(cam->CAMERA_NAME, sizeof cam->CAMERA_NAME, "%s", text.GetString());
+}
+
+void OnCompressRateChange(CameraPageState& s) {
+  CWnd* edit = s.ui.Get(camera_ids::kCompressEdit);
+  CAMERAREC* cam = s.Current();
+  if (!edit || !cam) return;
+  CString text;
+  edit->GetWindowText(text);
+  const int value = std::atoi(text.GetString());
+  auto* slider = static_cast<CSkinSlider*>(s.ui.Get(camera_ids::kCompressSlider));
+  if (s.IsIpCamera()) {
+    cam->WEB_COMPRESS_RATE = std::min(value, 90);
+    if (slider) slider->SetPos(cam->WEB_COMPRESS_RATE);
+  } else {
+    // The page's range is 1 to 10: more is stored as 10.
+    cam->COMPRESS_RATE = std::min(value, 10);
+    if (slider) slider->SetPos(cam->COMPRESS_RATE - 1);
+  }
+}
+
+void OnResolution(CameraPageState& s, int value) {
+  CAMERAREC* cam = s.Current();
+  const int boardType = GetPrivateProfileInt("System", "BD_TYPE", 0, s.page.m_ConfigData.GetPath().c_str());
+  const int subType = GetPrivateProfileInt("System", "BD_TYPE_SUB", 0, s.page.m_ConfigData.GetPath().c_str());
+  const bool taken = (boardType == 4 && (subType == 0 || subType == 1)) || boardType == 3 || boardType == 2;
+  if (!cam || !taken) return;
+  if (s.IsIpCamera()) {
+    cam->Web_Resolution = value;
+    if (s.IpLibrary()) s.IpLibrary()->SetResolution(s.sel.current, value);
+    return;
+  }
+  const int current = s.sel.current + 1;
+  if (boardType == 3 && ((theApp.m_nVideoSort == 0 && value == 2) || (theApp.m_nVideoSort == 1 && value == 3))) {
+    for (int i = 0; i < s.sel.count; ++i) s.sel.cameras[i].Image_Resolution = 0;
+  }
+  for (int i = 0; i < s.sel.count; ++i) {
+    const int number = i + 1;
+    bool inGroup = false;
+    if (boardType == 4) inGroup = subType == 0 || number % 2 == current % 2;
+    if (boardType == 3) inGroup = number % 8 == current % 8;
+    if (boardType == 2) inGroup = number % 4 == current % 4;
+    if (inGroup) s.sel.cameras[i].Image_Resolution = value;
+  }
+}
+
+void OnScheduleNotify(CameraPageState& s, LPARAM lParam) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  CAMERAREC* cam = s.Current();
+  if (cam && header && (header->idFrom == camera_ids::kRecordSchedule || header->idFrom == camera_ids::kNotifySchedule)) {
+    const auto* block = reinterpret_cast<const NMSCHEDULE*>(lParam);
+    auto* grid = static_cast<CScheduleCtrl*>(s.ui.Get(static_cast<UINT>(header->idFrom)));
+    for (int day = std::max(block->nFirstRow, 0); grid && day <= std::min(block->nLastRow, 6); ++day) {
+      for (int hour = std::max(block->nFirstColumn, 0); hour <= std::min(block->nLastColumn, 23); ++hour) {
+        const COLORREF colour = grid->GetCellValue(day, hour);
+        if (header->idFrom == camera_ids::kRecordSchedule) {
+          for (int kind = 1; kind <= 6; ++kind) {
+            if (colour == kScheduleColours[kind]) cam->ScheduleDay[day][hour] = kind;
+          }
+        } else if (colour == kNotifyOn || colour == kNotifyOff) {
+          cam->NotifyDay[day][hour] = colour == kNotifyOn ? 1 : 0;
+        }
+      }
+    }
+  }
+}
+
+void OnSlider(CameraPageState& s, UINT nSBCode, CScrollBar* pScrollBar) {
+  CAMERAREC* cam = s.Current();
+  CWnd* bar = reinterpret_cast<CWnd*>(pScrollBar);
+  if (!cam || !bar) return;
+  auto* slider = static_cast<CSkinSlider*>(s.ui.Get(static_cast<UINT>(bar->GetDlgCtrlID())));
+  if (!slider) return;
+  const BOOL endOfScroll = nSBCode == SB_ENDSCROLL;
+  const int pos = slider->GetPos();
+  switch (slider->GetDlgCtrlID()) {
+    case camera_ids::kCompressSlider:
+      if (CWnd* edit = s.ui.Get(camera_ids::kCompressEdit)) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", s.IsIpCamera() ? pos : pos + 1);
+        edit->SetWindowText(text);
+        OnCompressRateChange(s);
+      }
+      break;
+    case camera_ids::kBright:
+      cam->Bright = pos;
+      s.ui.SetSlider(camera_ids::kBright, pos);
+      SendColour(s, camera_ids::kBright, pos, endOfScroll);
+      break;
+    case camera_ids::kContrast:
+      cam->Contrast = pos;
+      s.ui.SetSlider(camera_ids::kContrast, pos);
+      SendColour(s, camera_ids::kContrast, pos, endOfScroll);
+      break;
+    case camera_ids::kSaturation:
+      cam->SaturationU = pos;
+      cam->SaturationV = pos;
+      s.ui.SetSlider(camera_ids::kSaturation, pos);
+      SendColour(s, camera_ids::kSaturation, pos, endOfScroll);
+      break;
+    case camera_ids::kHue:
+      cam->Hue = pos;
+      s.ui.SetSlider(camera_ids::kHue, pos);
+      SendColour(s, camera_ids::kHue, pos, endOfScroll);
+      break;
+    case camera_ids::kSensitivity:
+    case camera_ids::kPercent:
+      (slider->GetDlgCtrlID() == camera_ids::kSensitivity ? cam->MD_Value : cam->MD_Percent) = 100 - pos;
+      s.ui.SetSlider(static_cast<UINT>(slider->GetDlgCtrlID()), pos);
+      // A running board test follows the new values.
+      if (!s.IsIpCamera() && s.ui.IsChecked(camera_ids::kMotionTest)) {
+        SendBoardMotionTest(s, s.sel.current, cam->MD_Base[0], cam->MD_Base[1]);
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace corvane::camera
