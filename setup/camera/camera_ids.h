@@ -10,7 +10,7 @@ inline constexpr UINT kView1 = 5001;  // general settings
 inline constexpr UINT kView2 = 5002;  // schedules
 inline constexpr UINT kView3 = 5003;  // picture and motion
 inline constexpr UINT kCopyToAll = 5004;
-inline constexpr UINT kFirstCameraButton = 5005;  // 5005 .. 5036: cameras 0 .. 31
+inline constexpr UINT kFirstCameraButton = 5005;  // cameras 0 .. 31, to kLastCameraButton
 inline constexpr UINT kLastCameraButton = 5036;
 inline constexpr UINT kTitle = 5045;
 inline constexpr UINT kListPanel = 5137;  // opens the camera list panel
@@ -53,7 +53,7 @@ inline constexpr UINT kIvaActions = 5178;
 // View 2: the schedules and their paint radios.
 inline constexpr UINT kRecordSchedule = 5079;
 inline constexpr UINT kNotifySchedule = 5080;
-inline constexpr UINT kFirstRecordPaint = 5081;  // 5081 .. 5086: record kinds 1 .. 6
+inline constexpr UINT kFirstRecordPaint = 5081;  // record kinds 1 .. 6, to kLastRecordPaint
 inline constexpr UINT kLastRecordPaint = 5086;
 inline constexpr UINT kNotifyOnPaint = 5087;
 inline constexpr UINT kNotifyOffPaint = 5088;
@@ -77,7 +77,8 @@ inline constexpr UINT kClearAreas = 5109;
 inline constexpr UINT kPtzSettings = 5111;
 inline constexpr UINT kMotionTest = 5112;
 inline constexpr UINT kDefaultColours = 5113;
-inline constexpr UINT kFirstReadout = 5115;  // 5115, 5117, .. 5125: beside kBright .. kPercent
+// The values beside kBright .. kPercent, every second id from here.
+inline constexpr UINT kFirstReadout = 5115;
 inline constexpr UINT kMaskErase = 5145;
 inline constexpr UINT kMaskEditing = 5146;
 inline constexpr UINT kAreaAction = 5147;  // clears the mask area

@@ -77,7 +77,7 @@ int CWebcamStringFile::GetStoredClass(int type) const {
 
 int CWebcamStringFile::GetTypeClass(int type) const {
   if (type < 1) return 0;
-  if (theApp.m_nProgramMode == 2) return FixedWebcamTypeClass(type);
+  if (theApp.m_nProgramMode == kModeRemoteSetup) return FixedWebcamTypeClass(type);
   return GetStoredClass(type);
 }
 
