@@ -189,7 +189,9 @@ void CDlgCamera::CreateControls() {
   Vizedod_52(0);
   SkinSequence sequence(EngineSkin(0));
   CGdiHolder holder;
-  const corvane::controls::ControlHook own = [this](const ControlSpec& row) { return BuildOwnControl(m_State, this, row); };
+  const corvane::controls::ControlHook own = [this](const ControlSpec& row) {
+    return BuildOwnControl(m_State, this, row);
+  };
   for (const ControlSpec& row : kTable) {
     // The camera type list is offered only with the IP camera library.
     if (row.id == camera_ids::kInputSource && !m_State.IpLibrary()) continue;

@@ -72,7 +72,8 @@ void SetIvaLive(CameraPageState& s, int camera, int value) {
   if (!s.sel.cameras || camera < 0 || camera >= s.sel.count) return;
   if (value == 0) {
     s.sel.cameras[camera].IVA_LIVE = 0;
-  } else if (std::none_of(s.sel.cameras, s.sel.cameras + s.sel.count, [](const CAMERAREC& c) { return c.IVA_LIVE != 0; })) {
+  } else if (std::none_of(s.sel.cameras, s.sel.cameras + s.sel.count,
+                          [](const CAMERAREC& c) { return c.IVA_LIVE != 0; })) {
     s.sel.cameras[camera].IVA_LIVE = 1;
   }
   if (camera == s.sel.current) s.ui.SetCheck(camera_ids::kIvaLive, s.sel.cameras[camera].IVA_LIVE != 0);

@@ -1,29 +1,32 @@
-// The camera page's side of the camera list panel and of the PTZ settings
-// popup.
+// The camera page's popups: the camera list panel, the PTZ settings, the
+// event actions, the holidays and the input type's settings.
+#include "setup/camera/dlg_camera_popups.h"
+
 #include <cstdio>
 
 #include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_camera.h"
-#include "setup/camera/dlg_camera_options.h"
-#include "setup/camera/dlg_camera_popups.h"
-#include "setup/camera/dlg_camera_source.h"
-#include "setup/camera/dlg_camera_state.h"
 #include "setup/camera/dlg_camera_file.h"
 #include "setup/camera/dlg_camera_list_panel.h"
+#include "setup/camera/dlg_camera_options.h"
+#include "setup/camera/dlg_camera_source.h"
+#include "setup/camera/dlg_camera_state.h"
 #include "setup/camera/dlg_ip_camera.h"
 #include "setup/camera/dlg_ptz_setup.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
-#include "setup/core/windows/skin_text_format.h"
+#include "setup/core/settings/config_data.h"
 #include "setup/core/windows/popup_registry.h"
+#include "setup/core/windows/skin_text_format.h"
 
 namespace corvane::camera {
 namespace {
 
 // While the panel is open nothing may save the page or leave it.
-constexpr UINT kListLockedControls[] = {camera_ids::kView2, camera_ids::kView3, camera_ids::kCopyToAll, camera_ids::kOk, camera_ids::kApply};
+constexpr UINT kListLockedControls[] = {camera_ids::kView2, camera_ids::kView3, camera_ids::kCopyToAll, camera_ids::kOk,
+                                        camera_ids::kApply};
 
 // Event kinds of the action popup.
 constexpr int kLossEventKind = 2;
@@ -78,8 +81,8 @@ void OnLossActions(CameraPageState& s) {
 
 void OnMotionActions(CameraPageState& s) {
   if (CAMERAREC* cam = s.Current()) {
-    RunEventActions(cam->pMotionAction, kCameraEventKind, s.page.m_ConfigData.GetUseEmail() == 1, s.page.m_ConfigData.GetUseFtp(), 1,
-                    -1);
+    CConfigData& settings = s.page.m_ConfigData;
+    RunEventActions(cam->pMotionAction, kCameraEventKind, settings.GetUseEmail() == 1, settings.GetUseFtp(), 1, -1);
   }
 }
 
@@ -92,7 +95,8 @@ void OnCameraMoveActions(CameraPageState& s) {
 
 void OnIvaActions(CameraPageState& s) {
   if (CAMERAREC* cam = s.Current()) {
-    RunEventActions(cam->pIvaAction, kIvaEventKind, s.page.m_ConfigData.GetUseEmail() == 1, s.page.m_ConfigData.GetUseFtp(), -1, -1);
+    CConfigData& settings = s.page.m_ConfigData;
+    RunEventActions(cam->pIvaAction, kIvaEventKind, settings.GetUseEmail() == 1, settings.GetUseFtp(), -1, -1);
   }
 }
 

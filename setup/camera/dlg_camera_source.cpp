@@ -138,7 +138,9 @@ void OnInputSourceChange(CameraPageState& s) {
   }
   // 3. and 4.
   ApplyFourChannelType(s, s.sel.current, value, oldType);
-  if (!(cam->TYPE == kFourChannelType && SelectTypeItem(s, s.sel.current, cam->TYPE) == 0)) s.SetCameraType(s.sel.current, value);
+  if (!(cam->TYPE == kFourChannelType && SelectTypeItem(s, s.sel.current, cam->TYPE) == 0)) {
+    s.SetCameraType(s.sel.current, value);
+  }
   // 5. and 6.
   UpdateIpRecord(s, s.sel.current);
   ReloadCameraEx(s, s.sel.current);
@@ -155,7 +157,7 @@ void OnInputSourceChange(CameraPageState& s) {
     RefreshResolutionList(s, TRUE);
     const int format = s.IpLibrary() ? s.IpLibrary()->GetDefaultOutputFormat(cam->TYPE) : 0;
     if (cam->pCameraEx) cam->pCameraEx->OUTPUT_FORMAT = format;
-    if (auto* resolution = static_cast<CComboBox*>(s.ui.Get(camera_ids::kResolution)); resolution && resolution->GetCount() > 0) {
+    if (auto* resolution = s.ui.As<CComboBox>(camera_ids::kResolution); resolution && resolution->GetCount() > 0) {
       resolution->SetCurSel(0);
       OnResolution(s, static_cast<int>(resolution->GetItemData(0)));
     }

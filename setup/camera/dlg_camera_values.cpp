@@ -83,11 +83,15 @@ BOOL OnValueCommand(CameraPageState& s, UINT id, UINT code) {
         return TRUE;
       default:
         if (id >= camera_ids::kFirstRecordPaint && id <= camera_ids::kLastRecordPaint) {
-          if (auto* grid = static_cast<CScheduleCtrl*>(s.ui.Get(camera_ids::kRecordSchedule))) grid->SetPaintColor(kScheduleColours[id - camera_ids::kFirstRecordPaint + 1]);
+          if (auto* grid = s.ui.As<CScheduleCtrl>(camera_ids::kRecordSchedule)) {
+            grid->SetPaintColor(kScheduleColours[id - camera_ids::kFirstRecordPaint + 1]);
+          }
           return TRUE;
         }
         if (id == camera_ids::kNotifyOnPaint || id == camera_ids::kNotifyOffPaint) {
-          if (auto* grid = static_cast<CScheduleCtrl*>(s.ui.Get(camera_ids::kNotifySchedule))) grid->SetPaintColor(id == camera_ids::kNotifyOnPaint ? kNotifyOn : kNotifyOff);
+          if (auto* grid = s.ui.As<CScheduleCtrl>(camera_ids::kNotifySchedule)) {
+            grid->SetPaintColor(id == camera_ids::kNotifyOnPaint ? kNotifyOn : kNotifyOff);
+          }
           return TRUE;
         }
     }
@@ -180,7 +184,9 @@ void OnResolution(CameraPageState& s, int value) {
 void OnScheduleNotify(CameraPageState& s, LPARAM lParam) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   CAMERAREC* cam = s.Current();
-  if (cam && header && (header->idFrom == camera_ids::kRecordSchedule || header->idFrom == camera_ids::kNotifySchedule)) {
+  const bool schedule = header && (header->idFrom == camera_ids::kRecordSchedule ||
+                                   header->idFrom == camera_ids::kNotifySchedule);
+  if (cam && schedule) {
     const auto* block = reinterpret_cast<const NMSCHEDULE*>(lParam);
     auto* grid = static_cast<CScheduleCtrl*>(s.ui.Get(static_cast<UINT>(header->idFrom)));
     for (int day = std::max(block->nFirstRow, 0); grid && day <= std::min(block->nLastRow, 6); ++day) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/profile/profile.h"
@@ -44,7 +45,7 @@ void RefreshView(CameraPageState& s, int index) {
   // Without the IP camera library, mode 1 shows every camera as a board
   // camera, unless the recorder is set up for IP cameras (the records are
   // then kept as they are, see OnInitDialog).
-  if (theApp.m_nProgramMode == kModeLocalSetup && !(s.IpLibrary() != nullptr) && !s.hybridUse) s.SetCameraType(index, 0);
+  if (theApp.m_nProgramMode == kModeLocalSetup && !s.IpLibrary() && !s.hybridUse) s.SetCameraType(index, 0);
   FillView(s, s.view);
   s.preview.Sink().ForgetWorkerState();
   // The resolution list waits for the preview to say what the camera can.
@@ -60,7 +61,9 @@ void RefreshView(CameraPageState& s, int index) {
       resolution->EnableWindow(resolution->GetCount() > 0 && (mode == kModeLoginSetup || mode == kModeLocalSetup));
     }
     UpdateInputSourceEnable(s);
-    if (theApp.m_nProgramMode == kModeRemoteSetup || theApp.m_nProgramMode == kModeCalledSetup) s.ui.Enable(camera_ids::kInputSource, FALSE);
+    if (theApp.m_nProgramMode == kModeRemoteSetup || theApp.m_nProgramMode == kModeCalledSetup) {
+      s.ui.Enable(camera_ids::kInputSource, FALSE);
+    }
   }
 }
 
@@ -89,7 +92,8 @@ void EnableByCameraType(CameraPageState& s) {
   }
   if (auto* motion = static_cast<CButton*>(s.ui.Get(camera_ids::kMotionEvent))) {
     motion->SetCheck(s.sel.cameras[s.sel.current].Motion_Event ? BST_CHECKED : BST_UNCHECKED);
-    s.ui.Enable(camera_ids::kMotionActions, s.sel.cameras[s.sel.current].Motion_Event != 0 && motion->IsWindowEnabled());
+    s.ui.Enable(camera_ids::kMotionActions,
+                s.sel.cameras[s.sel.current].Motion_Event != 0 && motion->IsWindowEnabled());
   }
   if (kind == CameraKind::kBoard) {
     if (auto* ptz = static_cast<CButton*>(s.ui.Get(camera_ids::kPtzUse))) {
@@ -107,8 +111,8 @@ void EnableByCameraType(CameraPageState& s) {
 void ApplyProgramMode(CameraPageState& s) {
   const int mode = theApp.m_nProgramMode;
   if (mode == kModeRemoteSetup) {
-    for (UINT id : {camera_ids::kUse, camera_ids::kCompressSlider, camera_ids::kCompressEdit, camera_ids::kDefaultColours,
-                    camera_ids::kPtzUse, camera_ids::kPtzSettings}) {
+    for (UINT id : {camera_ids::kUse, camera_ids::kCompressSlider, camera_ids::kCompressEdit,
+                    camera_ids::kDefaultColours, camera_ids::kPtzUse, camera_ids::kPtzSettings}) {
       s.ui.Enable(id, FALSE);
     }
     for (UINT id = camera_ids::kBright; id <= camera_ids::kPercent; ++id) s.ui.Enable(id, FALSE);
@@ -218,7 +222,9 @@ void FillView(CameraPageState& s, int view) {
       for (int hour = 0; hour < 24; ++hour) {
         const int kind = cam->ScheduleDay[day][hour];
         if (record && record->m_hWnd && kind >= 0 && kind <= 6) record->SetCellValue(day, hour, kScheduleColours[kind]);
-        if (notify && notify->m_hWnd) notify->SetCellValue(day, hour, cam->NotifyDay[day][hour] ? kNotifyOn : kNotifyOff);
+        if (notify && notify->m_hWnd) {
+          notify->SetCellValue(day, hour, cam->NotifyDay[day][hour] ? kNotifyOn : kNotifyOff);
+        }
       }
     }
     if (record && record->m_hWnd) record->SetPaintColor(kScheduleColours[1]);
@@ -301,7 +307,8 @@ void FillLists(CameraPageState& s) {
     combo->SetItemData(item, static_cast<DWORD_PTR>(data));
   };
   char text[16];
-  for (UINT id : {camera_ids::kNormalSaveFrame, camera_ids::kEventSaveFrame}) {  // save frames: 1 .. 30 a second, and MAX
+  // The save frames: 1 .. 30 a second, and MAX.
+  for (UINT id : {camera_ids::kNormalSaveFrame, camera_ids::kEventSaveFrame}) {
     auto* combo = static_cast<CComboBox*>(s.ui.Get(id));
     if (!combo || combo->GetCount() > 0) continue;
     for (int i = 1; i <= 30; ++i) {
@@ -324,7 +331,8 @@ void FillLists(CameraPageState& s) {
   }
   if (auto* sound = static_cast<CComboBox*>(s.ui.Get(camera_ids::kSound)); sound && sound->GetCount() == 0) {
     add(sound, SkinText(camera_ids::kTextNoSound), -1);
-    const int channels = static_cast<int>(GetPrivateProfileInt("System", "SoundChannel", 0, s.page.m_ConfigData.GetPath().c_str()));
+    const std::string& file = s.page.m_ConfigData.GetPath();
+    const int channels = static_cast<int>(GetPrivateProfileInt("System", "SoundChannel", 0, file.c_str()));
     for (int i = 1; i <= std::min(channels, 32); ++i) {
       std::snprintf(text, sizeof text, "%d", i);
       add(sound, text, i - 1);
