@@ -27,6 +27,8 @@ constexpr UINT kRemoteClientDelayMs = 100;
 constexpr UINT kColourRetryMs = 200;
 constexpr int kMaxColourRetries = 25;
 
+unsigned Port(int port) { return static_cast<unsigned>(port); }
+
 // The client's callbacks name the owner window it was initialised with
 // (the page); this finds the back end of that window.
 std::mutex g_ownersLock;
@@ -199,9 +201,8 @@ void NetworkPreview::CreateLocalClient() {
     const int camera = static_cast<int>(GetPrivateProfileInt(section, "KEY11", 0, file.c_str())) - 1;
     // A camera number outside the recorder's 32 binds nothing.
     if (camera < 0 || camera >= kMaxCameraRecords) continue;
-    const int site = client_->AddSiteInfo(c.address, c.address, c.user, c.password, 0,
-                                          static_cast<unsigned>(theApp.m_nPortG), static_cast<unsigned>(theApp.m_nPortT),
-                                          static_cast<unsigned>(theApp.m_nPortS), static_cast<unsigned>(theApp.m_nPortP));
+    const int site = client_->AddSiteInfo(c.address, c.address, c.user, c.password, 0, Port(theApp.m_nPortG),
+                                          Port(theApp.m_nPortT), Port(theApp.m_nPortS), Port(theApp.m_nPortP));
     // A site that could not be added keeps its slot unbound and unstarted.
     if (site < 0) continue;
     client_->SetChannelInfo(static_cast<unsigned>(i), static_cast<unsigned>(site), camera);
@@ -218,9 +219,8 @@ void NetworkPreview::CreateRemoteClient() {
   client->Initialize(owner_);
   const char* address = theApp.m_strRemoteAddress.GetString();
   const int site = client->AddSiteInfo(address, address, theApp.m_strRemoteUser.GetString(),
-                                       theApp.m_strRemotePassword.GetString(), 0, static_cast<unsigned>(theApp.m_nPortG),
-                                       static_cast<unsigned>(theApp.m_nPortT), static_cast<unsigned>(theApp.m_nPortS),
-                                       static_cast<unsigned>(theApp.m_nPortP));
+                                       theApp.m_strRemotePassword.GetString(), 0, Port(theApp.m_nPortG),
+                                       Port(theApp.m_nPortT), Port(theApp.m_nPortS), Port(theApp.m_nPortP));
   if (site < 0) {
     client->Uninitialize();
     client.reset();
