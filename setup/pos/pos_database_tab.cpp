@@ -319,22 +319,13 @@ BOOL CPosDatabaseTab::Leave() { return StoreSettings(); }
 BOOL CPosDatabaseTab::Store() { return CurTab() != 3 || StoreSettings(); }
 
 BOOL CPosDatabaseTab::OnCommand(UINT nId, UINT nCode) {
-  if (nCode == BN_CLICKED) {
-    switch (nId) {
-      case kPosBrowseDatabaseId: return OnBrowseFolder(), TRUE;
-      case kPosCreateDatabaseId: return OnCreate(), TRUE;
-      case kPosConnectDatabaseId: return OnConnect(), TRUE;
-      case kPosCompactDatabaseId: return OnCompact(), TRUE;
-      case kPosTransactionToolId: return OnTransactionTool(), TRUE;
-      default: return FALSE;
-    }
-  }
-  if (nCode == CBN_SELENDOK) {
-    switch (nId) {
-      case kPosDatabaseDeviceId: return OnDeviceChosen(), TRUE;
-      case kPosDatabaseKindId: return OnKindChanged(), TRUE;
-      default: return FALSE;
-    }
-  }
-  return FALSE;
+  static constexpr Command<CPosDatabaseTab> kCommands[] = {
+      {kPosBrowseDatabaseId, BN_CLICKED, &CPosDatabaseTab::OnBrowseFolder},
+      {kPosCreateDatabaseId, BN_CLICKED, &CPosDatabaseTab::OnCreate},
+      {kPosConnectDatabaseId, BN_CLICKED, &CPosDatabaseTab::OnConnect},
+      {kPosCompactDatabaseId, BN_CLICKED, &CPosDatabaseTab::OnCompact},
+      {kPosTransactionToolId, BN_CLICKED, &CPosDatabaseTab::OnTransactionTool},
+      {kPosDatabaseDeviceId, CBN_SELENDOK, &CPosDatabaseTab::OnDeviceChosen},
+      {kPosDatabaseKindId, CBN_SELENDOK, &CPosDatabaseTab::OnKindChanged}};
+  return Dispatch(*this, kCommands, nId, nCode);
 }

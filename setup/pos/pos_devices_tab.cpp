@@ -220,15 +220,13 @@ BOOL CPosDevicesTab::Store() {
 }
 
 BOOL CPosDevicesTab::OnCommand(UINT nId, UINT nCode) {
-  if (nCode != BN_CLICKED) return FALSE;
-  switch (nId) {
-    case kPosNewDeviceId: return OnNewDevice(), TRUE;
-    case kPosDeleteDeviceId: return OnDeleteDevice(), TRUE;
-    case kPosAddUsedId: return OnAddUsed(), TRUE;
-    case kPosRemoveUsedId: return OnRemoveUsed(), TRUE;
-    case kPosParseOptionsId: return OnParseOptions(), TRUE;
-    default: return FALSE;
-  }
+  static constexpr Command<CPosDevicesTab> kCommands[] = {
+      {kPosNewDeviceId, BN_CLICKED, &CPosDevicesTab::OnNewDevice},
+      {kPosDeleteDeviceId, BN_CLICKED, &CPosDevicesTab::OnDeleteDevice},
+      {kPosAddUsedId, BN_CLICKED, &CPosDevicesTab::OnAddUsed},
+      {kPosRemoveUsedId, BN_CLICKED, &CPosDevicesTab::OnRemoveUsed},
+      {kPosParseOptionsId, BN_CLICKED, &CPosDevicesTab::OnParseOptions}};
+  return Dispatch(*this, kCommands, nId, nCode);
 }
 
 BOOL CPosDevicesTab::OnNotify(const NMHDR& header, LRESULT* pResult) {

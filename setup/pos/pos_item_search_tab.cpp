@@ -158,16 +158,12 @@ BOOL CPosItemSearchTab::Store() {
 }
 
 BOOL CPosItemSearchTab::OnCommand(UINT nId, UINT nCode) {
-  if (nCode == BN_CLICKED) {
-    switch (nId) {
-      case kPosNewItemId: return OnNew(), TRUE;
-      case kPosEditItemId: return OnEdit(), TRUE;
-      case kPosDeleteItemId: return OnDelete(), TRUE;
-      default: return FALSE;
-    }
-  }
-  if (nCode == CBN_SELENDOK && nId == kPosItemDeviceId) return OnDeviceChosen(), TRUE;
-  return FALSE;
+  static constexpr Command<CPosItemSearchTab> kCommands[] = {
+      {kPosNewItemId, BN_CLICKED, &CPosItemSearchTab::OnNew},
+      {kPosEditItemId, BN_CLICKED, &CPosItemSearchTab::OnEdit},
+      {kPosDeleteItemId, BN_CLICKED, &CPosItemSearchTab::OnDelete},
+      {kPosItemDeviceId, CBN_SELENDOK, &CPosItemSearchTab::OnDeviceChosen}};
+  return Dispatch(*this, kCommands, nId, nCode);
 }
 
 BOOL CPosItemSearchTab::OnNotify(const NMHDR& header, LRESULT* pResult) {

@@ -108,6 +108,7 @@ BOOL CPosParsingTab::OnCommand(UINT nId, UINT nCode) {
       if (nId == kPosSectionButtonIds[k - 1]) return OnSectionButton(k), TRUE;
     }
   }
-  if (nCode == CBN_SELENDOK && nId == kPosParseDeviceId) return OnDeviceChosen(), TRUE;
-  return FALSE;
+  static constexpr Command<CPosParsingTab> kCommands[] = {
+      {kPosParseDeviceId, CBN_SELENDOK, &CPosParsingTab::OnDeviceChosen}};
+  return Dispatch(*this, kCommands, nId, nCode);
 }

@@ -216,23 +216,14 @@ BOOL CPosPortsTab::Store() {
 }
 
 BOOL CPosPortsTab::OnCommand(UINT nId, UINT nCode) {
-  if (nCode == BN_CLICKED) {
-    switch (nId) {
-      case kPosNoLimitId: return OnNoLimit(), TRUE;
-      case kPosFontButtonId: return OnFont(), TRUE;
-      case kPosMonitorId: return OnMonitor(), TRUE;
-      default: return FALSE;
-    }
-  }
-  if (nCode == CBN_SELENDOK) {
-    switch (nId) {
-      case kPosPortDeviceId: return OnDeviceChanged(), TRUE;
-      case kPosSourceId: return OnSourceChanged(), TRUE;
-      case kPosProtocolId: return OnProtocolChanged(), TRUE;
-      default: return FALSE;
-    }
-  }
-  return FALSE;
+  static constexpr Command<CPosPortsTab> kCommands[] = {
+      {kPosNoLimitId, BN_CLICKED, &CPosPortsTab::OnNoLimit},
+      {kPosFontButtonId, BN_CLICKED, &CPosPortsTab::OnFont},
+      {kPosMonitorId, BN_CLICKED, &CPosPortsTab::OnMonitor},
+      {kPosPortDeviceId, CBN_SELENDOK, &CPosPortsTab::OnDeviceChanged},
+      {kPosSourceId, CBN_SELENDOK, &CPosPortsTab::OnSourceChanged},
+      {kPosProtocolId, CBN_SELENDOK, &CPosPortsTab::OnProtocolChanged}};
+  return Dispatch(*this, kCommands, nId, nCode);
 }
 
 BOOL CPosPortsTab::OnNotify(const NMHDR& header, LRESULT* pResult) {

@@ -16,7 +16,6 @@
 #include "setup/pos/pos_tab.h"
 
 struct POSTREENODE;
-struct POSMONITORPORT;
 struct SYSTEMREC;
 
 class CPosPortsTab : public CPosTab {

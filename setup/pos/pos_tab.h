@@ -15,6 +15,8 @@
 // Threads: the GUI thread, as the page.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/mfc.h"
 
 class CDlgPos;
@@ -40,6 +42,26 @@ class CPosTab {
   virtual BOOL OnNotify(const NMHDR& /*header*/, LRESULT* /*pResult*/) { return FALSE; }
 
  protected:
+  // A row of a tab's table of commands: a control, its notification code
+  // (BN_CLICKED, CBN_SELENDOK) and the tab's handler.
+  template <class Tab>
+  struct Command {
+    UINT id;
+    UINT code;
+    void (Tab::*handler)();
+  };
+  // Runs the handler of the row for (nId, nCode); FALSE when no row has it.
+  template <class Tab, std::size_t N>
+  static BOOL Dispatch(Tab& tab, const Command<Tab> (&table)[N], UINT nId, UINT nCode) {
+    for (const Command<Tab>& row : table) {
+      if (row.id == nId && row.code == nCode) {
+        (tab.*row.handler)();
+        return TRUE;
+      }
+    }
+    return FALSE;
+  }
+
   CDlgPos& Page() const { return m_page; }
   CWnd* PageControl(UINT nId) const;
   template <class T>

@@ -123,6 +123,10 @@ void CPosXmlTab::OnBrowseFile(UINT nEditId) {
   SetPosTabText(nEditId, dialog.GetPathName().GetString());
 }
 
+void CPosXmlTab::OnBrowseXmlFile() { OnBrowseFile(kPosXmlFileId); }
+
+void CPosXmlTab::OnBrowseDbXmlFile() { OnBrowseFile(kPosDbXmlFileId); }
+
 void CPosXmlTab::OnInfo() { AfxMessageBox(SkinText(kTextXmlInfo), MB_OK); }
 
 void CPosXmlTab::OnUseDbXml() {
@@ -147,15 +151,14 @@ BOOL CPosXmlTab::Leave() { return StoreSettings(); }
 BOOL CPosXmlTab::Store() { return StoreSettings(); }
 
 BOOL CPosXmlTab::OnCommand(UINT nId, UINT nCode) {
-  if (nCode == CBN_SELENDOK) return nId == kPosXmlDeviceId ? (OnDeviceChosen(), TRUE) : FALSE;
-  if (nCode != BN_CLICKED) return FALSE;
-  switch (nId) {
-    case kPosXmlBrowseId: return OnBrowseFile(kPosXmlFileId), TRUE;
-    case kPosDbXmlBrowseId: return OnBrowseFile(kPosDbXmlFileId), TRUE;
-    case kPosXmlInfoId: case kPosDbXmlInfoId: return OnInfo(), TRUE;
-    case kPosUseDbXmlId: return OnUseDbXml(), TRUE;
-    case kPosUseUserTablesId: return OnUseUserTables(), TRUE;
-    case kPosUserTablesId: return OnUserTables(), TRUE;
-    default: return FALSE;
-  }
+  static constexpr Command<CPosXmlTab> kCommands[] = {
+      {kPosXmlDeviceId, CBN_SELENDOK, &CPosXmlTab::OnDeviceChosen},
+      {kPosXmlBrowseId, BN_CLICKED, &CPosXmlTab::OnBrowseXmlFile},
+      {kPosDbXmlBrowseId, BN_CLICKED, &CPosXmlTab::OnBrowseDbXmlFile},
+      {kPosXmlInfoId, BN_CLICKED, &CPosXmlTab::OnInfo},
+      {kPosDbXmlInfoId, BN_CLICKED, &CPosXmlTab::OnInfo},
+      {kPosUseDbXmlId, BN_CLICKED, &CPosXmlTab::OnUseDbXml},
+      {kPosUseUserTablesId, BN_CLICKED, &CPosXmlTab::OnUseUserTables},
+      {kPosUserTablesId, BN_CLICKED, &CPosXmlTab::OnUserTables}};
+  return Dispatch(*this, kCommands, nId, nCode);
 }

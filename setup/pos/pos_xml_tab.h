@@ -20,6 +20,8 @@ class CPosXmlTab : public CPosTab {
   BOOL StoreSettings();
   void OnDeviceChosen();
   void OnBrowseFile(UINT nEditId);
+  void OnBrowseXmlFile();
+  void OnBrowseDbXmlFile();
   void OnInfo();
   void OnUseDbXml();
   void OnUseUserTables();
