@@ -314,8 +314,6 @@ void CPosDatabaseTab::OnTransactionTool() {
   ShellExecute(Page().GetSafeHwnd(), "open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-BOOL CPosDatabaseTab::Leave() { return StoreSettings(); }
-
 BOOL CPosDatabaseTab::Store() { return CurTab() != 3 || StoreSettings(); }
 
 BOOL CPosDatabaseTab::OnCommand(UINT nId, UINT nCode) {

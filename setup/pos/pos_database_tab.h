@@ -10,10 +10,8 @@ class CPosDatabaseTab : public CPosTab {
   using CPosTab::CPosTab;
 
   void Enter() override;
-  // A refused path or database name keeps the tab (and the page) open with
-  // nothing stored.
-  BOOL Leave() override;
-  // The settings are taken only while the tab is shown.
+  // The settings are taken only while the tab is shown; a refused path or
+  // database name keeps the tab (and the page) open with nothing stored.
   BOOL Store() override;
   BOOL OnCommand(UINT nId, UINT nCode) override;
 

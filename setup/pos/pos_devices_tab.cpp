@@ -209,11 +209,6 @@ int CPosDevicesTab::SaveLists() {
   return 1;
 }
 
-BOOL CPosDevicesTab::Leave() {
-  SaveLists();
-  return TRUE;
-}
-
 BOOL CPosDevicesTab::Store() {
   SaveLists();
   return TRUE;

@@ -9,9 +9,8 @@ class CPosDevicesTab : public CPosTab {
  public:
   using CPosTab::CPosTab;
 
-  // Leaving stores both lists; OK and Apply store them too (Store), after
-  // a rename still being typed was taken (EndRename).
-  BOOL Leave() override;
+  // Both lists, when left and on OK and Apply (after a rename still being
+  // typed was taken: EndRename).
   BOOL Store() override;
   BOOL OnCommand(UINT nId, UINT nCode) override;
   BOOL OnNotify(const NMHDR& header, LRESULT* pResult) override;

@@ -147,11 +147,6 @@ void CPosItemSearchTab::OnDelete() {
   for (int r = 0; r < list->GetItemCount(); ++r) list->SetItemData(r, static_cast<DWORD_PTR>(r + 1));
 }
 
-BOOL CPosItemSearchTab::Leave() {
-  StoreElements(CurDevice());
-  return TRUE;
-}
-
 BOOL CPosItemSearchTab::Store() {
   if (CurTab() == 4) StoreElements(CurDevice());
   return TRUE;

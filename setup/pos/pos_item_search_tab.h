@@ -15,7 +15,6 @@ class CPosItemSearchTab : public CPosTab {
   using CPosTab::CPosTab;
 
   void Enter() override;
-  BOOL Leave() override;
   // The elements are stored only while the tab is shown.
   BOOL Store() override;
   BOOL OnCommand(UINT nId, UINT nCode) override;

@@ -92,11 +92,6 @@ void CPosParsingTab::OnSectionButton(int nKind) {
   Page().OpenSectionList(nKind, kSectionCaptions[nKind - 1]);
 }
 
-BOOL CPosParsingTab::Leave() {
-  StoreOrder();
-  return TRUE;
-}
-
 BOOL CPosParsingTab::Store() {
   if (CurTab() == 2) StoreOrder();
   return TRUE;

@@ -9,7 +9,6 @@ class CPosParsingTab : public CPosTab {
   using CPosTab::CPosTab;
 
   void Enter() override;
-  BOOL Leave() override;
   // The order edits change only while the tab is shown.
   BOOL Store() override;
   BOOL OnCommand(UINT nId, UINT nCode) override;

@@ -7,8 +7,9 @@
 // A tab's life on the page:
 // - Enter: the tab was switched to and its controls are shown; it loads
 //   what they show.
-// - Leave: the operator switches away; the tab stores what it holds.
-//   FALSE refuses (a message has told why) and the tab stays shown.
+// - Leave: the operator switches away; the tab stores what it holds (by
+//   default what Store stores while the tab is shown). FALSE refuses (a
+//   message has told why) and the tab stays shown.
 // - Store: OK or Apply; the tab stores what those keep of it, shown or
 //   not. FALSE keeps the page open.
 //
@@ -33,7 +34,7 @@ class CPosTab {
   CPosTab& operator=(const CPosTab&) = delete;
 
   virtual void Enter() {}
-  virtual BOOL Leave() { return TRUE; }
+  virtual BOOL Leave() { return Store(); }
   virtual BOOL Store() { return TRUE; }
 
   // A command or a notification of one of the tab's controls; FALSE when

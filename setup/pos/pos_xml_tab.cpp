@@ -146,8 +146,6 @@ void CPosXmlTab::OnUserTables() {
   dialog.DoModal();
 }
 
-BOOL CPosXmlTab::Leave() { return StoreSettings(); }
-
 BOOL CPosXmlTab::Store() { return StoreSettings(); }
 
 BOOL CPosXmlTab::OnCommand(UINT nId, UINT nCode) {

@@ -9,9 +9,8 @@ class CPosXmlTab : public CPosTab {
   using CPosTab::CPosTab;
 
   void Enter() override;
-  // User tables that could not be dropped keep their record, and the tab.
-  BOOL Leave() override;
-  // Stored whether shown or not: only a loaded device gets them.
+  // Stored whether shown or not: only a loaded device gets them. User
+  // tables that could not be dropped keep their record, and the tab.
   BOOL Store() override;
   BOOL OnCommand(UINT nId, UINT nCode) override;
 
