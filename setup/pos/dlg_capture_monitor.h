@@ -2,7 +2,7 @@
 // device sends, so the operator can check a port's settings before saving
 // them. The source is a serial port (CComPort, one byte per callback), a
 // TCP listener (TbServer) or a UDP socket (TbClientSocket). It opens when
-// the window comes up, the toggle button 13170 closes and reopens it, and
+// the window comes up, the toggle button (kMonitorToggle) closes and reopens it, and
 // closing the window closes it. "Fail to open port!" when it will not open.
 //
 // The output is read-only: received text is appended at its end, a CR LF
@@ -94,7 +94,7 @@ class CDlgCaptureMonitor : public CSkinPopup {
   bool m_bNoticePosted = false;
 };
 
-// The ports tab's monitor button (13155): while a top-level window titled
+// The ports tab's monitor button (kPosMonitorId): while a top-level window titled
 // "Ulvane" exists, skin text 670 in a message box and nothing else (-1);
 // otherwise the monitor on the port shown, and its result.
 // Serial: the texts of the parity (its first character), baud, data-bit

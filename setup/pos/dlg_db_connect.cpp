@@ -27,16 +27,12 @@ constexpr int kWidth = 344;
 constexpr int kHeight = 365;
 constexpr char kServerType[] = "MS SQL";
 
-struct Label {
-  int id;
-  int text;
-};
 // The server type's label has a text of its own: 602 labels the system
 // page's log size in this skin.
 constexpr int kTextServerType = 20622;
-constexpr Label kLabels[8] = {{kDbLabelMode, 531},   {kDbLabelFile, 598}, {kDbLabelSize, 601},
-                              {kDbLabelUser, 600},   {kDbLabelPassword, 188}, {kDbLabelName, 599},
-                              {kDbLabelType, kTextServerType},   {kDbLabelServer, 603}};
+
+// The popup's own kinds of control (a hook row's `own`).
+enum OwnKind { kOwnPush = 1, kOwnRadio, kOwnPanel };
 
 corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kDbSkinSet); }
 
@@ -76,13 +72,7 @@ BEGIN_MESSAGE_MAP(CDlgDbConnect, CSkinPopup)
   ON_EN_CHANGE(kDbServer, &CDlgDbConnect::OnServerChange)
 END_MESSAGE_MAP()
 
-CDlgDbConnect::CDlgDbConnect(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pClose, kDbClose).Own(m_pOk, kDbOk).Own(m_pBrowse, kDbBrowse);
-  for (int i = 0; i < 8; ++i) m_Controls.Own(m_pLabels[i], kLabels[i].id);
-  m_Controls.Own(m_pPanels, {kDbPanelFile, kDbPanelServer}).Own(m_pFile, kDbFile).Own(m_pSize, kDbSize);
-  m_Controls.Own(m_pUser, kDbUser).Own(m_pPassword, kDbPassword).Own(m_pName, kDbName).Own(m_pServer, kDbServer);
-  m_Controls.Own(m_pModeFile, kDbModeFile).Own(m_pModeServer, kDbModeServer).Own(m_pServerType, kDbServerType);
-}
+CDlgDbConnect::CDlgDbConnect(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgDbConnect::~CDlgDbConnect() { DestroyControls(); }
 
@@ -110,28 +100,44 @@ BOOL CDlgDbConnect::OnInitDialog() {
 
 void CDlgDbConnect::CreateControls() {
   using namespace corvane::controls;
-  corvane::controls::SkinSequence skin(Skin());
+  using Type = ControlType;
+  SkinSequence skin(Skin());
   CGdiHolder holder(&Skin());
-  // OK and Close exist whether or not the skin places them.
-  if (!m_pClose) m_pClose = MakePushButton(skin, kDbClose, skin.Text(kTextClose), skin.Rect(kDbClose), this, kDbClose);
-  if (!m_pOk) m_pOk = MakePushButton(skin, kDbOk, skin.Text(kTextOk), skin.Rect(kDbOk), this, kDbOk);
-  holder.CreateSkinButton(m_pBrowse, kDbBrowse, 330, this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pFile, kDbFile, ES_AUTOHSCROLL | ES_READONLY, this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pSize, kDbSize, ES_AUTOHSCROLL, this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pUser, kDbUser, ES_AUTOHSCROLL, this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pPassword, kDbPassword, ES_AUTOHSCROLL | ES_PASSWORD, this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pName, kDbName, ES_AUTOHSCROLL, this);
-  corvane::controls::CreatePopupEdit(Skin(), m_pServer, kDbServer, ES_AUTOHSCROLL, this);
-  holder.CreateSkinCombo(m_pServerType, kDbServerType, SkinKind::kCombo, this);
-  if (!m_pModeFile) m_pModeFile = MakeSkinRadio(skin, kDbModeFile, 596, this, kDbModeGroup);
-  if (!m_pModeServer) m_pModeServer = MakeSkinRadio(skin, kDbModeServer, 597, this, kDbModeGroup);
-  for (int i = 0; i < 8; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabels[i].id, kLabels[i].text, this);
-  // Made after the controls and labels that stand on them, so they lie
-  // beneath (a later sibling lies lower).
-  const int panels[2] = {kDbPanelFile, kDbPanelServer};
-  for (int i = 0; i < 2; ++i) {
-    if (!m_pPanels[i] && skin.Defines(panels[i])) m_pPanels[i] = MakePanel(skin, panels[i], skin.Rect(panels[i]), this);
-  }
+  const ControlHook own = [&](const ControlSpec& row) -> CWnd* {
+    switch (row.own) {
+      // OK and Close exist whether or not the skin places them.
+      case kOwnPush: return MakePushButton(skin, row.id, skin.Text(row.textId), skin.Rect(row.id), this, row.id);
+      case kOwnRadio: return MakeSkinRadio(skin, row.id, row.textId, this, kDbModeGroup);
+      case kOwnPanel: return skin.Defines(row.id) ? MakePanel(skin, row.id, skin.Rect(row.id), this) : nullptr;
+      default: return nullptr;
+    }
+  };
+  constexpr DWORD kField = ES_AUTOHSCROLL;
+  // The panels are made after the controls and labels that stand on them,
+  // so they lie beneath (a later sibling lies lower).
+  m_Controls.Build({{kDbClose, Type::kHook, kTextClose, {}, m_pClose, 0, kOwnPush},
+                    {kDbOk, Type::kHook, kTextOk, {}, m_pOk, 0, kOwnPush},
+                    {kDbBrowse, Type::kButton, 330, {}, m_pBrowse},
+                    {kDbFile, Type::kStyledEdit, 0, {}, m_pFile, kField | ES_READONLY},
+                    {kDbSize, Type::kStyledEdit, 0, {}, m_pSize, kField},
+                    {kDbUser, Type::kStyledEdit, 0, {}, m_pUser, kField},
+                    {kDbPassword, Type::kStyledEdit, 0, {}, m_pPassword, kField | ES_PASSWORD},
+                    {kDbName, Type::kStyledEdit, 0, {}, m_pName, kField},
+                    {kDbServer, Type::kStyledEdit, 0, {}, m_pServer, kField},
+                    {kDbServerType, Type::kCombo, 0, SkinKind::kCombo, m_pServerType},
+                    {kDbModeFile, Type::kHook, 596, {}, m_pModeFile, 0, kOwnRadio},
+                    {kDbModeServer, Type::kHook, 597, {}, m_pModeServer, 0, kOwnRadio},
+                    {kDbLabelMode, Type::kStatic, 531, {}, m_pLabels[0]},
+                    {kDbLabelFile, Type::kStatic, 598, {}, m_pLabels[1]},
+                    {kDbLabelSize, Type::kStatic, 601, {}, m_pLabels[2]},
+                    {kDbLabelUser, Type::kStatic, 600, {}, m_pLabels[3]},
+                    {kDbLabelPassword, Type::kStatic, 188, {}, m_pLabels[4]},
+                    {kDbLabelName, Type::kStatic, 599, {}, m_pLabels[5]},
+                    {kDbLabelType, Type::kStatic, kTextServerType, {}, m_pLabels[6]},
+                    {kDbLabelServer, Type::kStatic, 603, {}, m_pLabels[7]},
+                    {kDbPanelFile, Type::kHook, 0, {}, m_pPanels[0], 0, kOwnPanel},
+                    {kDbPanelServer, Type::kHook, 0, {}, m_pPanels[1], 0, kOwnPanel}},
+                   holder, this, own);
 }
 
 void CDlgDbConnect::FillServerTypes() {

@@ -15,7 +15,7 @@
 //
 // Use: new CDlgDbConnect, SetConfigData(&system record), DoModal, delete.
 //
-// Skin: set 1; 10001's single value is the background colour; OK and
+// Skin: set 1; kDbBackground's single value is the background colour; OK and
 // Close always exist, every other control where the skin defines its id.
 //
 // Threads: the GUI thread.

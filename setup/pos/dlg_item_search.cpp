@@ -40,12 +40,9 @@ constexpr unsigned long kTableNamesSize = 2048;
 constexpr unsigned long kFieldNamesSize = 1024;
 constexpr DWORD kEditStyle = ES_AUTOHSCROLL | ES_AUTOVSCROLL;
 
-struct Label {
-  int id;
-  int text;
-};
-constexpr Label kLabels[8] = {{kItemLabelName, 776}, {kItemLabel2, 737}, {kItemLabel3, 738}, {kItemLabel4, 739},
-                              {kItemLabel5, 740},    {kItemLabel6, 770}, {kItemLabel7, 674}, {kItemLabel8, 675}};
+// The popup's own kind of control (a hook row's `own`): a panel where the
+// skin places one.
+constexpr int kOwnPanel = 1;
 
 corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kPosPopupSkinSet); }
 
@@ -120,16 +117,7 @@ BEGIN_MESSAGE_MAP(CDlgItemSearch, CSkinPopup)
   ON_BN_CLICKED(kItemOptionCheck, &CDlgItemSearch::OnOptionCheck)
 END_MESSAGE_MAP()
 
-CDlgItemSearch::CDlgItemSearch(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pOk, kItemOk).Own(m_pClose, kItemClose).Own(m_pName, kItemName).Own(m_pValue1, kItemValue1);
-  m_Controls.Own(m_pValue2, kItemValue2).Own(m_pText1, kItemText1).Own(m_pText2, kItemText2).Own(m_pExtra, kItemExtra);
-  m_Controls.Own(m_pKindValues, kItemKindValues).Own(m_pKindTable, kItemKindTable).Own(m_pKindParse, kItemKindParse);
-  m_Controls.Own(m_pLinkCheck, kItemLinkCheck).Own(m_pExtraCheck, kItemExtraCheck);
-  m_Controls.Own(m_pOptionCheck, kItemOptionCheck).Own(m_pTables, kItemTables).Own(m_pFields, kItemFields);
-  m_Controls.Own(m_pLinks, kItemLinks).Own(m_pPositions, kItemPositions).Own(m_pOptionValues, kItemOptionValues);
-  m_Controls.Own(m_pPanels, {kItemPanel1, kItemPanel2, kItemPanel3});
-  for (int i = 0; i < 8; ++i) m_Controls.Own(m_pLabels[i], kLabels[i].id);
-}
+CDlgItemSearch::CDlgItemSearch(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgItemSearch::~CDlgItemSearch() { DestroyControls(); }
 
@@ -169,37 +157,45 @@ BOOL CDlgItemSearch::OnInitDialog() {
 }
 
 void CDlgItemSearch::CreateControls() {
-  corvane::controls::SkinSequence skin(Skin());
+  using namespace corvane::controls;
+  using Type = ControlType;
+  SkinSequence skin(Skin());
   CGdiHolder holder(&Skin());
-  using corvane::controls::CreatePopupEdit;
-  using corvane::controls::SkinKind;
-  holder.CreateSkinButton(m_pOk, kItemOk, kTextOk, this);
-  holder.CreateSkinButton(m_pClose, kItemClose, kTextClose, this);
-  CreatePopupEdit(Skin(), m_pName, kItemName, kEditStyle, this);
-  CreatePopupEdit(Skin(), m_pValue1, kItemValue1, kEditStyle, this);
-  CreatePopupEdit(Skin(), m_pValue2, kItemValue2, kEditStyle, this);
-  CreatePopupEdit(Skin(), m_pText1, kItemText1, kEditStyle, this);
-  CreatePopupEdit(Skin(), m_pText2, kItemText2, kEditStyle, this);
-  CreatePopupEdit(Skin(), m_pExtra, kItemExtra, kEditStyle, this);
-  holder.CreateSkinCheckBox(m_pKindValues, kItemKindValues, SkinKind::kRadio, 718, this);
-  holder.CreateSkinCheckBox(m_pKindTable, kItemKindTable, SkinKind::kRadio, 736, this);
-  holder.CreateSkinCheckBox(m_pKindParse, kItemKindParse, SkinKind::kRadio, 680, this);
-  holder.CreateSkinCheckBox(m_pLinkCheck, kItemLinkCheck, SkinKind::kCheck, 771, this);
-  holder.CreateSkinCheckBox(m_pExtraCheck, kItemExtraCheck, SkinKind::kCheck, 772, this);
-  holder.CreateSkinCheckBox(m_pOptionCheck, kItemOptionCheck, SkinKind::kCheck, 773, this);
-  holder.CreateSkinCombo(m_pTables, kItemTables, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pFields, kItemFields, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pLinks, kItemLinks, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pPositions, kItemPositions, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pOptionValues, kItemOptionValues, SkinKind::kCombo, this);
-  for (int i = 0; i < 8; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabels[i].id, kLabels[i].text, this);
+  const ControlHook own = [&](const ControlSpec& row) -> CWnd* {
+    return row.own == kOwnPanel && skin.Defines(row.id) ? MakePanel(skin, row.id, skin.Rect(row.id), this) : nullptr;
+  };
   // Panels last: a later sibling lies beneath the controls that stand on it.
-  const int panels[3] = {kItemPanel1, kItemPanel2, kItemPanel3};
-  for (int i = 0; i < 3; ++i) {
-    if (!m_pPanels[i] && skin.Defines(panels[i])) {
-      m_pPanels[i] = corvane::controls::MakePanel(skin, panels[i], skin.Rect(panels[i]), this);
-    }
-  }
+  m_Controls.Build({{kItemOk, Type::kButton, kTextOk, {}, m_pOk},
+                    {kItemClose, Type::kButton, kTextClose, {}, m_pClose},
+                    {kItemName, Type::kStyledEdit, 0, {}, m_pName, kEditStyle},
+                    {kItemValue1, Type::kStyledEdit, 0, {}, m_pValue1, kEditStyle},
+                    {kItemValue2, Type::kStyledEdit, 0, {}, m_pValue2, kEditStyle},
+                    {kItemText1, Type::kStyledEdit, 0, {}, m_pText1, kEditStyle},
+                    {kItemText2, Type::kStyledEdit, 0, {}, m_pText2, kEditStyle},
+                    {kItemExtra, Type::kStyledEdit, 0, {}, m_pExtra, kEditStyle},
+                    {kItemKindValues, Type::kCheck, 718, SkinKind::kRadio, m_pKindValues},
+                    {kItemKindTable, Type::kCheck, 736, SkinKind::kRadio, m_pKindTable},
+                    {kItemKindParse, Type::kCheck, 680, SkinKind::kRadio, m_pKindParse},
+                    {kItemLinkCheck, Type::kCheck, 771, SkinKind::kCheck, m_pLinkCheck},
+                    {kItemExtraCheck, Type::kCheck, 772, SkinKind::kCheck, m_pExtraCheck},
+                    {kItemOptionCheck, Type::kCheck, 773, SkinKind::kCheck, m_pOptionCheck},
+                    {kItemTables, Type::kCombo, 0, SkinKind::kCombo, m_pTables},
+                    {kItemFields, Type::kCombo, 0, SkinKind::kCombo, m_pFields},
+                    {kItemLinks, Type::kCombo, 0, SkinKind::kCombo, m_pLinks},
+                    {kItemPositions, Type::kCombo, 0, SkinKind::kCombo, m_pPositions},
+                    {kItemOptionValues, Type::kCombo, 0, SkinKind::kCombo, m_pOptionValues},
+                    {kItemLabelName, Type::kStatic, 776, {}, m_pLabels[0]},
+                    {kItemLabel2, Type::kStatic, 737, {}, m_pLabels[1]},
+                    {kItemLabel3, Type::kStatic, 738, {}, m_pLabels[2]},
+                    {kItemLabel4, Type::kStatic, 739, {}, m_pLabels[3]},
+                    {kItemLabel5, Type::kStatic, 740, {}, m_pLabels[4]},
+                    {kItemLabel6, Type::kStatic, 770, {}, m_pLabels[5]},
+                    {kItemLabel7, Type::kStatic, 674, {}, m_pLabels[6]},
+                    {kItemLabel8, Type::kStatic, 675, {}, m_pLabels[7]},
+                    {kItemPanel1, Type::kHook, 0, {}, m_pPanels[0], 0, kOwnPanel},
+                    {kItemPanel2, Type::kHook, 0, {}, m_pPanels[1], 0, kOwnPanel},
+                    {kItemPanel3, Type::kHook, 0, {}, m_pPanels[2], 0, kOwnPanel}},
+                   holder, this, own);
 }
 
 bool CDlgItemSearch::IsXml() const { return m_pPyrrin && m_pPyrrin->GetUseXML(m_nDevice) != 0; }

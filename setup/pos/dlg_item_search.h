@@ -16,7 +16,7 @@
 // Texts are kept to their fields (49 characters, table and field 59, cut
 // on a whole character). A ticked link with no element chosen stores 0.
 //
-// Skin: set 0; 13032's single value is the background colour; each control
+// Skin: set 0; kPosPopupBackground's single value is the background colour; each control
 // exists only where the skin defines its id.
 //
 // Threads: the GUI thread.

@@ -6,9 +6,10 @@ endif()
 list(APPEND CORVANE_POS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/dlg_pos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_controls.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_devices.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_parsing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_ports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pos_tab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pos_devices_tab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pos_parsing_tab.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pos_ports_tab.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_parse_option.cpp)
 list(APPEND CORVANE_POS_DEPS
   corvane_core corvane_controls vizedod pyrrin wendrel dvr_platform_mfc dvr_platform_display dvr_platform_gdi

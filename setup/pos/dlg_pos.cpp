@@ -1,7 +1,6 @@
 // The POS page: construction, opening, the tab switch, OK and Apply. The
-// control table is in dlg_pos_controls.cpp, the tabs' own work in
-// dlg_pos_devices.cpp (tab 1), dlg_pos_parsing.cpp (tab 2) and
-// dlg_pos_ports.cpp (tab 5).
+// control table is in dlg_pos_controls.cpp; each tab is an object of its
+// own (pos_*_tab.cpp).
 #include "setup/pos/dlg_pos.h"
 
 #include <algorithm>
@@ -9,22 +8,25 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/ui/resources.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
-#include "setup/core/serial/enum_com_ports.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/pos/capture_device_store.h"
-#include "setup/pos/capture_program_link.h"
+#include "setup/pos/dlg_capture_monitor.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_section.h"
 #include "setup/pos/dlg_pos_tab_ids.h"
+#include "setup/pos/pos_database_tab.h"
+#include "setup/pos/pos_devices_tab.h"
+#include "setup/pos/pos_item_search_tab.h"
+#include "setup/pos/pos_parsing_tab.h"
+#include "setup/pos/pos_ports_tab.h"
+#include "setup/pos/pos_xml_tab.h"
 
 using namespace corvane::pos;
 
@@ -32,20 +34,11 @@ namespace {
 
 [[maybe_unused]] const bool registered = RegisterPageMaker<CDlgPos>(kPageTypePos);
 
-// The port tree's four 16 x 16 images (group, port, camera group, camera),
-// a picture beside the program.
-constexpr int kTreeImagesBitmap = 138;
-constexpr char kTreeImagesFile[] = "pos_tree_images.bmp";
-constexpr int kTreeImageSize = 16;
 constexpr int kListColumnWidth = 262;
 constexpr int kItemColumnWidth = 517;
 constexpr char kImageSizeKey[] = "POSDATA_IMAGESIZE";
-
-void RegisterTreeImages() {
-  dvr::ResourceTable table;
-  table.bitmaps.emplace_back(kTreeImagesBitmap, kTreeImagesFile);
-  dvr::RegisterResources(table);
-}
+// The capture monitor's network kind of port (POSMONITORPORT::nPortKind).
+constexpr int kKindLan = 1;
 
 }  // namespace
 
@@ -55,7 +48,14 @@ BEGIN_MESSAGE_MAP(CDlgPos, CDlgPage)
   ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-CDlgPos::CDlgPos(CWnd* pParent) : CDlgPage(pParent) {}
+CDlgPos::CDlgPos(CWnd* pParent)
+    : CDlgPage(pParent),
+      m_pDevicesTab(std::make_unique<CPosDevicesTab>(*this)),
+      m_pParsingTab(std::make_unique<CPosParsingTab>(*this)),
+      m_pDatabaseTab(std::make_unique<CPosDatabaseTab>(*this)),
+      m_pItemSearchTab(std::make_unique<CPosItemSearchTab>(*this)),
+      m_pPortsTab(std::make_unique<CPosPortsTab>(*this)),
+      m_pXmlTab(std::make_unique<CPosXmlTab>(*this)) {}
 
 CDlgPos::~CDlgPos() { DestroyControls(); }
 
@@ -65,14 +65,9 @@ BOOL CDlgPos::OnInitDialog() {
   TakePageSkin(kMainPicture, kPageSkinSet);
   // Each opening starts from the stored settings and the first tab.
   m_nCurTab = 1;
-  m_nView = -1;
-  m_bPortsShown = FALSE;
-  m_nPortIndex = 0;
-  m_nSelKind = 0;
-  m_nSelIndex = 0;
+  m_pPortsTab->Reset();
   m_nCurDevice = -1;
-  m_nOrderDevice = -1;
-  m_hLastTreeItem = nullptr;
+  m_pParsingTab->Reset();
   m_config.Init(theApp.m_strConfigFileName.GetString(), FALSE);
   char cms[32] = {};
   GetPrivateProfileString("CMS", "USECMS", "", cms, sizeof cms, m_config.GetPath().c_str());
@@ -81,12 +76,16 @@ BOOL CDlgPos::OnInitDialog() {
   HideAllControls();
   FillFixedLists();
   if (CWnd* tab = GetControl(kPosTab1Id)) tab->SendMessage(BM_SETCHECK, BST_CHECKED);
-  AllocPortTables();
-  LoadPortStore();
+  m_pPortsTab->AllocTables();
+  m_pPortsTab->LoadRecords();
+  // The page's own settings file: in remote setup the remote recorder's.
+  m_nPosImageSize =
+      static_cast<int>(GetPrivateProfileInt("SYSTEM", kImageSizeKey, 0, m_ConfigData.GetPath().c_str()));
   m_config.LoadSystem();
   m_pSystem = m_config.GetSystemData();
-  CutNetworkRecords();
-  LoadDeviceLists();
+  m_pPortsTab->CutNetworkRecords(m_pSystem);
+  m_pDevicesTab->Fill();
+  m_pPortsTab->FillTree();
   ShowTab(1);
   return TRUE;
 }
@@ -94,19 +93,16 @@ BOOL CDlgPos::OnInitDialog() {
 BOOL CDlgPos::PreTranslateMessage(MSG* pMsg) {
   // Enter and Escape end an in-place rename: they go to its editor, not to
   // the dialog, which would swallow them and leave the editor open.
-  if (IsDialogEndKey(pMsg)) return IsDeviceRenameMessage(pMsg) ? FALSE : TRUE;
+  if (IsDialogEndKey(pMsg)) return m_pDevicesTab->IsRenameMessage(pMsg) ? FALSE : TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
 }
 
 void CDlgPos::OnDestroy() {
   CDialog::OnDestroy();
-  m_pTreeNodes.reset();
-  m_pComRecords.reset();
-  m_pCamRecords.reset();
-  m_pLanRecords.reset();
-  m_itemSearch.clear();
+  m_pPortsTab->Release();
+  m_pItemSearchTab->Clear();
   DestroyControls();
-  m_pTreeImages.reset();
+  m_pPortsTab->ReleaseImages();
 }
 
 void CDlgPos::OnCancel() { EndDialog(IDCANCEL); }
@@ -129,55 +125,6 @@ void CDlgPos::FillFixedLists() {
   }
 }
 
-void CDlgPos::AllocPortTables() {
-  CComPortInfoArray ports;
-  try {
-    EnumComPorts(ports, FALSE);
-  } catch (const ComPortEnumError&) {
-    // The ports found before the failure still count.
-  }
-  m_comPortNumbers.clear();
-  for (INT_PTR i = 0; i < ports.GetSize(); ++i) m_comPortNumbers.push_back(ports[i].nPortNum);
-  m_nComCount = std::max(1, static_cast<int>(m_comPortNumbers.size()));
-  m_nCamCount = std::clamp(theApp.m_nChannelCount, 0, kMaxChannels);
-  m_nLanCount = m_nCamCount;
-  m_nNodeCount = m_nComCount + m_nLanCount + m_nCamCount + 3;
-  m_pTreeNodes = std::make_unique<POSTREENODE[]>(static_cast<std::size_t>(m_nNodeCount));
-  m_pComRecords = std::make_unique<ComDeviceRecord[]>(static_cast<std::size_t>(m_nComCount));
-  m_pLanRecords = std::make_unique<LanDeviceRecord[]>(static_cast<std::size_t>(std::max(1, m_nLanCount)));
-  m_pCamRecords = std::make_unique<CameraTextRecord[]>(static_cast<std::size_t>(std::max(1, m_nCamCount)));
-}
-
-void CDlgPos::LoadPortStore() {
-  CaptureDeviceStore::LoadComDevices(m_nComCount, m_pComRecords.get());
-  CaptureDeviceStore::LoadCameraTextSettings(m_nCamCount, m_pCamRecords.get());
-  CaptureDeviceStore::LoadLanDevices(m_nLanCount, m_pLanRecords.get());
-  // The page's own settings file: in remote setup the remote recorder's.
-  m_nPosImageSize =
-      static_cast<int>(GetPrivateProfileInt("SYSTEM", kImageSizeKey, 0, m_ConfigData.GetPath().c_str()));
-}
-
-void CDlgPos::CutNetworkRecords() {
-  if (!m_pSystem) return;
-  const int limit = m_pSystem->POS_INFO;
-  if (limit >= m_nLanCount) return;
-  for (int i = limit; i < m_nLanCount; ++i) m_pLanRecords[static_cast<std::size_t>(i)] = LanDeviceRecord{};
-  m_nLanCount = limit;
-}
-
-void CDlgPos::LoadDeviceLists() {
-  FillDeviceLists();
-  if (auto* tree = Control<CTreeCtrl>(kPosTreeId); tree && tree->GetSafeHwnd()) {
-    RegisterTreeImages();
-    m_pTreeImages = std::make_unique<CImageList>();
-    if (m_pTreeImages->Create(kTreeImagesBitmap, kTreeImageSize, kTreeImageSize, RGB(255, 255, 255))) {
-      tree->SetImageList(m_pTreeImages.get(), TVSIL_NORMAL);
-    }
-  }
-  BuildPortTree();
-  FillPortDeviceCombo();
-}
-
 // ---- Tabs ----
 
 void CDlgPos::CheckTabButton(int nTab) {
@@ -191,38 +138,27 @@ void CDlgPos::CheckTabButton(int nTab) {
 void CDlgPos::OnTabButton(int nTab) {
   // The shown tab's own button changes nothing; leaving a tab always
   // stores it, whatever the destination, so nothing typed is reloaded away.
-  if (nTab == m_nCurTab || !StoreTab(m_nCurTab)) {
+  CPosTab* leaving = Tab(m_nCurTab);
+  if (nTab == m_nCurTab || (leaving && !leaving->Leave())) {
     CheckTabButton(m_nCurTab);
     return;
   }
   HideAllControls();
   ShowTab(nTab);
-  PrepareTab(nTab);
+  if (CPosTab* entering = Tab(nTab)) entering->Enter();
   m_nCurTab = nTab;
   CheckTabButton(nTab);
 }
 
-BOOL CDlgPos::StoreTab(int nTab) {
+CPosTab* CDlgPos::Tab(int nTab) const {
   switch (nTab) {
-    case 1: SaveDeviceLists(); break;
-    case 2: StoreParsingOrder(); break;
-    case 3: return StoreDatabaseSettings();
-    case 4: StoreItemSearch(m_nCurDevice); break;
-    case 5: TakePortControls(); break;
-    case 6: return StoreXmlSettings();
-    default: break;
-  }
-  return TRUE;
-}
-
-void CDlgPos::PrepareTab(int nTab) {
-  switch (nTab) {
-    case 2: PrepareParsingTab(); break;
-    case 3: PrepareDatabaseTab(); break;
-    case 4: PrepareItemSearchTab(); break;
-    case 5: PreparePortsTab(); break;
-    case 6: PrepareXmlTab(); break;
-    default: break;
+    case 1: return m_pDevicesTab.get();
+    case 2: return m_pParsingTab.get();
+    case 3: return m_pDatabaseTab.get();
+    case 4: return m_pItemSearchTab.get();
+    case 5: return m_pPortsTab.get();
+    case 6: return m_pXmlTab.get();
+    default: return nullptr;
   }
 }
 
@@ -233,77 +169,27 @@ BOOL CDlgPos::OnCommand(WPARAM wParam, LPARAM lParam) {
     for (int t = 1; t <= 6; ++t) {
       if (id == kPosTabIds[t - 1]) return OnTabButton(t), TRUE;
     }
-    for (int k = 1; k <= 9; ++k) {
-      if (id == kPosSectionButtonIds[k - 1]) return OnSectionButton(k), TRUE;
-    }
     switch (id) {
       case kPosOkId: return OnOk(), TRUE;
       case kPosApplyId: return OnApply(), TRUE;
       case kPageCloseButtonId: return OnCloseButton(), TRUE;
-      case kPosNewDeviceId: return OnNewDevice(), TRUE;
-      case kPosDeleteDeviceId: return OnDeleteDevice(), TRUE;
-      case kPosAddUsedId: return OnAddUsed(), TRUE;
-      case kPosRemoveUsedId: return OnRemoveUsed(), TRUE;
-      case kPosParseOptionsId: return OnParseOptions(), TRUE;
       case kPosImageSmallId: return OnImageSize(0), TRUE;
       case kPosImageLargeId: return OnImageSize(1), TRUE;
-      case kPosNoLimitId: return OnNoLimit(), TRUE;
-      case kPosFontButtonId: return OnFont(), TRUE;
-      case kPosMonitorId: return OnMonitor(), TRUE;
-      case kPosBrowseDatabaseId: return OnBrowseDatabaseFolder(), TRUE;
-      case kPosCreateDatabaseId: return OnCreateDatabase(), TRUE;
-      case kPosConnectDatabaseId: return OnConnectDatabase(), TRUE;
-      case kPosCompactDatabaseId: return OnCompactDatabase(), TRUE;
-      case kPosTransactionToolId: return OnTransactionTool(), TRUE;
-      case kPosNewItemId: return OnNewItemSearch(), TRUE;
-      case kPosEditItemId: return OnEditItemSearch(), TRUE;
-      case kPosDeleteItemId: return OnDeleteItemSearch(), TRUE;
-      case kPosXmlBrowseId: return OnBrowseXmlFile(kPosXmlFileId), TRUE;
-      case kPosDbXmlBrowseId: return OnBrowseXmlFile(kPosDbXmlFileId), TRUE;
-      case kPosXmlInfoId: case kPosDbXmlInfoId: return OnXmlInfo(), TRUE;
-      case kPosUseDbXmlId: return OnUseDbXml(), TRUE;
-      case kPosUseUserTablesId: return OnUseUserTables(), TRUE;
-      case kPosUserTablesId: return OnUserTables(), TRUE;
       default: break;
     }
   }
-  if (code == CBN_SELENDOK) {
-    switch (id) {
-      case kPosParseDeviceId: return OnParseDeviceChosen(), TRUE;
-      case kPosPortDeviceId: return OnPortDeviceChanged(), TRUE;
-      case kPosSourceId: return OnSourceChanged(), TRUE;
-      case kPosProtocolId: return OnProtocolChanged(), TRUE;
-      case kPosDatabaseDeviceId: return OnDatabaseDeviceChosen(), TRUE;
-      case kPosDatabaseKindId: return OnDatabaseKindChanged(), TRUE;
-      case kPosItemDeviceId: return OnItemSearchDeviceChosen(), TRUE;
-      case kPosXmlDeviceId: return OnXmlDeviceChosen(), TRUE;
-      default: break;
-    }
+  // Each control belongs to one tab, which handles its commands whether
+  // shown or not.
+  for (int t = 1; t <= 6; ++t) {
+    if (Tab(t)->OnCommand(id, code)) return TRUE;
   }
   return CDlgPage::OnCommand(wParam, lParam);
 }
 
 BOOL CDlgPos::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header) {
-    if (header->idFrom == kPosDeviceListId && header->code == LVN_ENDLABELEDIT) {
-      *pResult = OnEndLabelEdit(const_cast<NMHDR*>(header));
-      return TRUE;
-    }
-    if (header->idFrom == kPosDeviceListId && header->code == static_cast<UINT>(NM_DBLCLK)) {
-      OnParseOptions();
-      *pResult = 0;
-      return TRUE;
-    }
-    if (header->idFrom == kPosItemListId && header->code == static_cast<UINT>(NM_DBLCLK)) {
-      if (SelectedItemRow() >= 0) OnEditItemSearch();
-      *pResult = 0;
-      return TRUE;
-    }
-    if (header->idFrom == kPosTreeId && header->code == TVN_SELCHANGED) {
-      OnTreeSelChanged();
-      *pResult = 0;
-      return TRUE;
+  if (const auto* header = reinterpret_cast<const NMHDR*>(lParam)) {
+    for (int t = 1; t <= 6; ++t) {
+      if (Tab(t)->OnNotify(*header, pResult)) return TRUE;
     }
   }
   return CDlgPage::OnNotify(wParam, lParam, pResult);
@@ -321,12 +207,6 @@ void CDlgPos::OnImageSize(int nSize) {
 
 // ---- OK and Apply ----
 
-void CDlgPos::StorePortStore() {
-  CaptureDeviceStore::SaveComDevices(m_nComCount, m_pComRecords.get());
-  CaptureDeviceStore::SaveCameraTextSettings(m_nCamCount, m_pCamRecords.get());
-  CaptureDeviceStore::SaveLanDevices(m_nLanCount, m_pLanRecords.get());
-}
-
 BOOL CDlgPos::StoreImageSize() {
   char value[16];
   std::snprintf(value, sizeof value, "%d", m_nPosImageSize);
@@ -334,28 +214,22 @@ BOOL CDlgPos::StoreImageSize() {
 }
 
 BOOL CDlgPos::SaveAll() {
-  EndDeviceRename();
-  // Tab 3's settings are taken when it is shown; a refused path keeps the
-  // page open on it with nothing stored.
-  if (m_nCurTab == 3 && !StoreDatabaseSettings()) return FALSE;
+  m_pDevicesTab->EndRename();
+  // The database tab's settings are taken when it is shown; a refused path
+  // keeps the page open on it with nothing stored.
+  if (!m_pDatabaseTab->Store()) return FALSE;
   // User tables that could not be dropped keep their record and the page.
-  if (!StoreXmlSettings()) return FALSE;
+  if (!m_pXmlTab->Store()) return FALSE;
   // A settings file that refuses the write keeps the page open, before the
   // capture programs are restarted on settings that were not all stored.
   if (!StoreImageSize()) {
     AfxMessageBox(SkinText(kTextSettingsNotSaved), MB_OK);
     return FALSE;
   }
-  SaveDeviceLists();
-  StorePortStore();
-  if (m_bPortsShown) {
-    TakePortControls();
-    StorePortStore();
-    NotifyCapturePrograms(m_bRestartCapture);
-  }
-  if (m_nCurTab == 4) StoreItemSearch(m_nCurDevice);
-  // The order edits change only on tab 2, and leaving it stores them.
-  if (m_nCurTab == 2) StoreParsingOrder();
+  m_pDevicesTab->Store();
+  m_pPortsTab->Store();
+  m_pItemSearchTab->Store();
+  m_pParsingTab->Store();
   theApp.m_bSettingsChanged = 1;
   return TRUE;
 }
@@ -374,3 +248,33 @@ void CDlgPos::OpenSectionList(int nKind, const char* caption) {
   list.DoModal();
 }
 
+
+void CDlgPos::OpenCaptureMonitor(const POSMONITORPORT& port) {
+  CDlgCaptureMonitor monitor(this);
+  if (port.nPortKind == kKindLan) {
+    monitor.RunOnNetwork(port.nMode == 2 ? 1 : 0, port.nPort);
+  } else {
+    monitor.RunOnSerialPort(port.nPort, port.nBaud, port.cParity, port.nDataBits, port.fStopBits,
+                            port.nFlowControl);
+  }
+}
+
+HBRUSH CDlgPos::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+  return m_pPortsTab->CtlColor(pDC, pWnd, nCtlColor, CDlgPage::OnCtlColor(pDC, pWnd, nCtlColor));
+}
+
+// ---- The ports tab's state, for tests ----
+
+int CDlgPos::GetView() const { return m_pPortsTab->View(); }
+int CDlgPos::GetPortIndex() const { return m_pPortsTab->PortIndex(); }
+int CDlgPos::GetLanCount() const { return m_pPortsTab->LanCount(); }
+int CDlgPos::GetComCount() const { return m_pPortsTab->ComCount(); }
+int CDlgPos::GetCamCount() const { return m_pPortsTab->CamCount(); }
+int CDlgPos::GetNodeCount() const { return m_pPortsTab->NodeCount(); }
+BOOL CDlgPos::GetRestartCapture() const { return m_pPortsTab->RestartCapture(); }
+BOOL CDlgPos::GetPortsShown() const { return m_pPortsTab->PortsShown(); }
+const ComDeviceRecord* CDlgPos::GetComRecords() const { return m_pPortsTab->ComRecords(); }
+const LanDeviceRecord* CDlgPos::GetLanRecords() const { return m_pPortsTab->LanRecords(); }
+const CameraTextRecord* CDlgPos::GetCamRecords() const { return m_pPortsTab->CamRecords(); }
+const LOGFONT& CDlgPos::GetLogFont() const { return m_pPortsTab->LogFont(); }
+COLORREF CDlgPos::GetTextColor() const { return m_pPortsTab->TextColor(); }

@@ -11,14 +11,17 @@
 // settings file (Tobrin.dat, tobrin.tmp in remote setup). In remote setup
 // the port records still edit this PC's registry: Ulvane runs here.
 //
-// Leaving a tab stores what it holds; OK and Apply store everything and
-// tell Ulvane and the recorder (NotifyCapturePrograms); the close button
-// stores nothing. Enter and Escape never close the page.
+// Each tab is an object the page owns (CPosTab: enter, leave, store, its
+// own commands); the page keeps the tab switch, the table of controls and
+// what the tabs share (the device and database utilities, the chosen
+// device, the image size). Leaving a tab stores what it holds; OK and
+// Apply store everything and tell Ulvane and the recorder
+// (NotifyCapturePrograms); the close button stores nothing. Enter and
+// Escape never close the page.
 //
 // Threads: the GUI thread.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -30,11 +33,13 @@
 #include "setup/core/windows/dlg_page.h"
 #include "setup/pos/capture_device_records.h"
 
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinList;
-struct ItemSearchListEntry;
+class CPosTab;
+class CPosDevicesTab;
+class CPosParsingTab;
+class CPosDatabaseTab;
+class CPosItemSearchTab;
+class CPosPortsTab;
+class CPosXmlTab;
 
 // One port-tree node's item data: a group (bChild 0, nIndex -1) or a port
 // or camera (bChild 1), of kind 0 serial, 1 network, 2 camera.
@@ -72,20 +77,20 @@ class CDlgPos : public CDlgPage {
   // For tests: the state.
   int GetCurTab() const { return m_nCurTab; }
   int GetCurDevice() const { return m_nCurDevice; }
-  int GetView() const { return m_nView; }
-  int GetPortIndex() const { return m_nPortIndex; }
-  int GetLanCount() const { return m_nLanCount; }
-  int GetComCount() const { return m_nComCount; }
-  int GetCamCount() const { return m_nCamCount; }
-  int GetNodeCount() const { return m_nNodeCount; }
+  int GetView() const;
+  int GetPortIndex() const;
+  int GetLanCount() const;
+  int GetComCount() const;
+  int GetCamCount() const;
+  int GetNodeCount() const;
   int GetPosImageSize() const { return m_nPosImageSize; }
-  BOOL GetRestartCapture() const { return m_bRestartCapture; }
-  BOOL GetPortsShown() const { return m_bPortsShown; }
-  const ComDeviceRecord* GetComRecords() const { return m_pComRecords.get(); }
-  const LanDeviceRecord* GetLanRecords() const { return m_pLanRecords.get(); }
-  const CameraTextRecord* GetCamRecords() const { return m_pCamRecords.get(); }
-  const LOGFONT& GetLogFont() const { return m_logFont; }
-  COLORREF GetTextColor() const { return m_crText; }
+  BOOL GetRestartCapture() const;
+  BOOL GetPortsShown() const;
+  const ComDeviceRecord* GetComRecords() const;
+  const LanDeviceRecord* GetLanRecords() const;
+  const CameraTextRecord* GetCamRecords() const;
+  const LOGFONT& GetLogFont() const;
+  COLORREF GetTextColor() const;
 
   // Operations of the tabs, as the tab switch, OK and Apply call them.
   void HideAllControls();
@@ -111,165 +116,52 @@ class CDlgPos : public CDlgPage {
   virtual void OpenCaptureMonitor(const POSMONITORPORT& port);
 
  private:
+  friend class CPosTab;
+  friend class CPosDevicesTab;
+  friend class CPosParsingTab;
+  friend class CPosDatabaseTab;
+  friend class CPosItemSearchTab;
+  friend class CPosPortsTab;
+  friend class CPosXmlTab;
+
   // Opening (dlg_pos.cpp).
   void FillFixedLists();
-  void AllocPortTables();
-  void LoadPortStore();
-  void CutNetworkRecords();
-  void LoadDeviceLists();
   void SetTitleText();
 
-  // Tabs, OK and Apply (dlg_pos.cpp).
+  // The tab switch, OK and Apply (dlg_pos.cpp).
+  CPosTab* Tab(int nTab) const;
+  CPosParsingTab& ParsingTab() const { return *m_pParsingTab; }
   void OnTabButton(int nTab);
-  BOOL StoreTab(int nTab);
-  void PrepareTab(int nTab);
   void CheckTabButton(int nTab);
   BOOL SaveAll();
   void OnOk();
   void OnApply();
-  void StorePortStore();
   // The image size in the settings file; FALSE when the file refused it.
   BOOL StoreImageSize();
   void OnImageSize(int nSize);
   void CheckImageSize(int nSize);
-
-  // Tab 1 (dlg_pos_devices.cpp).
-  void FillDeviceLists();
-  int AppendRow(CSkinList* list, const char* text, int data);
-  void OnNewDevice();
-  BOOL OnEndLabelEdit(NMHDR* pNotify);
-  void EndDeviceRename();
-  BOOL IsDeviceRenameMessage(const MSG* pMsg);
-  void OnDeleteDevice();
-  void OnAddUsed();
-  void OnRemoveUsed();
-  void OnParseOptions();
-  void RenameUsedRows(int nDevice, const char* name);
-  int SaveDeviceLists();
-  static CString DeviceMapKey();
-
-  // Tab 2 (dlg_pos_parsing.cpp).
-  void FillDeviceCombo(CSkinCombo* combo, int nFilterTab);
-  void OnParseDeviceChosen();
-  void ChooseParseDevice(int nDevice);
-  void LoadParsingOrder();
-  void StoreParsingOrder();
-  void OnSectionButton(int nKind);
-  void PrepareParsingTab();
-
-  // Tab 5 (dlg_pos_ports.cpp).
-  void BuildPortTree();
-  void FillPortDeviceCombo();
-  void OnTreeSelChanged();
-  void ChooseNode(HTREEITEM item);
-  void ShowChosenPort(int nKind, int nIndex);
-  void TakePortControls();
-  void LoadSerialRecord(int nIndex);
-  void LoadLanRecord(int nIndex);
-  void LoadCameraRecord(int nIndex);
-  void FillPollingLists(int nDevice);
-  void FillSourceLists(int nSourceValue, int nDeviceId, int nSubDevice);
-  int SourceDevice(int nSourceValue) const;
-  void PreparePortsTab();
-  void EnableByDeviceChoice();
-  void OnPortDeviceChanged();
-  void OnSourceChanged();
-  void OnProtocolChanged();
-  void OnNoLimit();
-  void OnFont();
-  void OnMonitor();
-  int ChosenPortDevice() const;
-
-  // Tab 3 (dlg_pos_database_tab.cpp).
-  enum class DbOutcome { kDone, kFailed, kDeclined };
-  void PrepareDatabaseTab();
-  void LoadDatabaseSettings(int nDevice);
-  BOOL StoreDatabaseSettings();
-  void ShowDatabaseFields(int nType);
-  int ChosenDatabaseType();
-  void OnDatabaseDeviceChosen();
-  void OnDatabaseKindChanged();
-  void OnBrowseDatabaseFolder();
-  DbOutcome CreateDeviceDatabase(int nType);
-  void OnCreateDatabase();
-  void OnConnectDatabase();
-  void OnCompactDatabase();
-  void OnTransactionTool();
-  // The device of a device combo's chosen entry; -1 when none.
-  int ComboDevice(UINT nComboId);
-  CString PosTabText(UINT nId) const;
-  void SetPosTabText(UINT nId, const char* text);
-
-  // Tab 4 (dlg_pos_item_search_tab.cpp).
-  void PrepareItemSearchTab();
-  void LoadItemSearch(int nDevice);
-  void StoreItemSearch(int nDevice);
-  void OnItemSearchDeviceChosen();
-  std::vector<ItemSearchListEntry> ItemSearchNames();
-  int SelectedItemRow();
-  void OnNewItemSearch();
-  void OnEditItemSearch();
-  void OnDeleteItemSearch();
-
-  // Tab 6 (dlg_pos_xml_tab.cpp).
-  void PrepareXmlTab();
-  void LoadXmlSettings(int nDevice);
-  BOOL StoreXmlSettings();
-  void OnXmlDeviceChosen();
-  void OnBrowseXmlFile(UINT nEditId);
-  void OnXmlInfo();
-  void OnUseDbXml();
-  void OnUseUserTables();
-  void OnUserTables();
-  BOOL IsPosTabChecked(UINT nId);
-  void EnablePosTabControl(UINT nId, BOOL bEnable);
 
   template <class T>
   T* Control(UINT nId) const {
     return static_cast<T*>(GetControl(nId));
   }
 
-  int m_nSelKind = 0;
-  int m_nSelIndex = 0;
   int m_nCurTab = 1;
-  BOOL m_bRestartCapture = FALSE;
-  BOOL m_bPortsShown = FALSE;
   CFont* m_pParentFont = nullptr;
   // Builds the page's controls and owns the lists' shared font.
   CGdiHolder m_fontList;
-  std::unique_ptr<CImageList> m_pTreeImages;
-  std::unique_ptr<POSTREENODE[]> m_pTreeNodes;
-  int m_nDeviceSerial = 0;
-  int m_nStoredDeviceSerial = 0;  // the highest device index stored when the lists were filled
   int m_bUseCms = 0;
   CConfigData m_config;
-  int m_nCamCount = 0;
-  int m_nComCount = 0;
-  int m_nLanCount = 0;
-  int m_nNodeCount = 0;
-  HTREEITEM m_hLastTreeItem = nullptr;
-  CString m_strSelNode;
-  int m_nView = -1;
-  int m_nPortIndex = 0;
   CWendrelExt m_data;
   CPyrrinExt m_devices;
   int m_nCurDevice = -1;
-  // The device whose parsing order the tab 2 edits hold, -1 while they
-  // hold none; the order is stored only to it.
-  int m_nOrderDevice = -1;
-  CString m_strDbInfo;
-  LOGFONT m_logFont{};
-  COLORREF m_crText = 0;
-  CString m_strFontFace;
-  BOOL m_bNodeIsChild = FALSE;
-  std::unique_ptr<ComDeviceRecord[]> m_pComRecords;
-  std::unique_ptr<CameraTextRecord[]> m_pCamRecords;
-  std::unique_ptr<LanDeviceRecord[]> m_pLanRecords;
-  std::vector<int> m_comPortNumbers;  // COM number of each serial port found
   SYSTEMREC* m_pSystem = nullptr;
   int m_nPosImageSize = 0;
-  std::vector<std::unique_ptr<_tagITEMSEARCHINFO>> m_itemSearch;
-  BOOL m_bXmlLoaded = FALSE;
-  int m_nXmlDevice = 0;
-  CBrush m_sampleBrush;
+  // The tabs, 1 to 6.
+  std::unique_ptr<CPosDevicesTab> m_pDevicesTab;
+  std::unique_ptr<CPosParsingTab> m_pParsingTab;
+  std::unique_ptr<CPosDatabaseTab> m_pDatabaseTab;
+  std::unique_ptr<CPosItemSearchTab> m_pItemSearchTab;
+  std::unique_ptr<CPosPortsTab> m_pPortsTab;
+  std::unique_ptr<CPosXmlTab> m_pXmlTab;
 };

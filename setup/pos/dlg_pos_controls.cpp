@@ -16,6 +16,7 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
+#include "setup/pos/dlg_pos_tab_ids.h"
 #include "setup/pos/pos_edit.h"
 
 using corvane::controls::SkinKind;
@@ -75,7 +76,7 @@ struct Literal {
   UINT id;
   const char* text;
 };
-constexpr Literal kLiterals[] = {{13013, ">>"}, {13264, "Hide String"}};
+constexpr Literal kLiterals[] = {{kPosAddUsedId, ">>"}, {kPosHideStringFrameId, "Hide String"}};
 
 const char* LiteralCaption(UINT id) {
   for (const Literal& literal : kLiterals) {
@@ -84,50 +85,70 @@ const char* LiteralCaption(UINT id) {
   return nullptr;
 }
 
-// In creation order. The tab 5 rows outside the views (13087, 13091) show
-// with the tab whatever the view.
+// In creation order. The tab 5 rows outside the views (the tree and its
+// frame) show with the tab whatever the view.
 const ControlSpec kControls[] = {
-    Tab(13001, 608), Tab(13002, 609), Tab(13003, 610), Tab(13004, 611), Tab(13005, 612), Tab(13219, 731),
-    List(13008, 1), List(13009, 1), List(13042, 4),
-    {1202, Type::kImageButton}, {1204, Type::kImageButton},
-    Button(13011, 614, 1), Button(13259, 320, 1), Button(13012, 615, 1), Button(13013, 0, 1), Button(13014, 615, 1),
-    Button(13181, 691, 3), Button(13024, 195, 2), Button(13025, 195, 2), Button(13026, 195, 2), Button(13027, 195, 2),
-    Button(13028, 195, 2), Button(13029, 195, 2), Button(13184, 195, 2), Button(13185, 195, 2), Button(13265, 195, 2),
-    Button(13043, 614, 4), Button(13044, 320, 4), Button(13045, 615, 4), Button(13081, 629, 3), Button(13082, 630, 3),
-    Button(13083, 631, 3), Button(13086, 548, 3), Button(13238, 759, 3), Button(13148, 650, 5, kCam),
-    Button(13155, 654, 5, kPorts),
-    RadioCheck(13262, 873, 5, kCam), RadioCheck(13263, 874, 5, kCam),
-    Button(13109, 330, 6), Button(13110, 733, 6), Button(13114, 330, 6), Button(13115, 733, 6), Button(13117, 735, 6),
-    Combo(13030, 2), Combo(13059, 4), Combo(13071, 3), Combo(13072, 3), Combo(13092, 5, kPorts),
-    Combo(13093, 5, kSerial), Combo(13094, 5, kSerial), Combo(13095, 5, kSerial), Combo(13096, 5, kSerial),
-    Combo(13097, 5, kSerial), Combo(13153, 5, kLan), Combo(13217, 5, kPorts), Combo(13218, 5, kPorts),
-    Combo(13102, 5, kCam), Combo(13103, 5, kCam), Combo(13104, 5, kCam), Combo(13105, 5, kCam), Combo(13232, 6),
-    Check(13149, 693, 5, kCam), Check(13112, 610, 6), Check(13116, 734, 6),
-    Edit(13077, 0, 3), Edit(13078, 0, 3), Edit(13079, 0, 3), Edit(13080, ES_PASSWORD, 3), Edit(13085, ES_READONLY, 3),
-    Edit(13138, kDigits, 5, kCam), Edit(13139, kDigits, 5, kCam), Edit(13140, kDigits, 5, kCam),
-    Edit(13154, 0, 5, kLan), Edit(13216, 0, 5, kLan), Edit(13172, 0, 5, kCam), Edit(13193, kDigits, 2),
-    Edit(13194, kDigits, 2), Edit(13195, kDigits, 2), Edit(13196, kDigits, 2), Edit(13197, kDigits, 2),
-    Edit(13198, kDigits, 2), Edit(13199, kDigits, 2), Edit(13200, kDigits, 2),
-    Edit(13108, ES_READONLY | ES_AUTOHSCROLL, 6), Edit(13113, ES_READONLY | ES_AUTOHSCROLL, 6),
-    Made(13147, kFrame, 5, kCam), Made(13091, kTree, 5, kAnyView),
-    Panel(13006, 608, 1), Panel(13017, 0, 2), Panel(13018, 658, 2), Panel(13019, 659, 2), Panel(13020, 660, 2),
-    Panel(13021, 661, 2), Panel(13022, 662, 2), Panel(13023, 663, 2), Panel(13182, 699, 2), Panel(13183, 703, 2),
-    Panel(13264, 0, 2), Panel(13266, kTextParsingOrder, 2), Panel(13040, 0, 4), Panel(13041, 611, 4),
-    Panel(13067, 608, 3), Panel(13068, 610, 3), Panel(13087, 0, 5, kAnyView), Panel(13088, 0, 5, kPorts),
-    Panel(13089, 634, 5, kPorts), Panel(13090, 720, 5, kPorts), Panel(13136, 642, 5, kCam),
-    Panel(13137, 643, 5, kCam), Panel(13098, 727, 5, kCam), Panel(13106, 0, 6), Panel(13111, 0, 6),
-    Panel(13230, 0, 6),
-    Label(13031, 608, 2), Label(13063, 608, 4), Label(13069, 608, 3), Label(13070, 627, 3), Label(13073, 555, 3),
-    Label(13074, 628, 3), Label(13075, 212, 3), Label(13076, 188, 3), Label(13084, 632, 3),
-    Label(13130, 608, 5, kPorts), Label(13131, 86, 5, kSerial), Label(13132, 88, 5, kSerial),
-    Label(13133, 87, 5, kSerial), Label(13134, 89, 5, kSerial), Label(13135, 641, 5, kSerial),
-    Label(13141, 644, 5, kCam), Label(13142, 645, 5, kCam), Label(13143, 646, 5, kCam), Label(13144, 647, 5, kCam),
-    Label(13145, 648, 5, kCam), Label(13146, 649, 5, kCam), Label(13151, 652, 5, kLan), Label(13152, 653, 5, kLan),
-    Label(13213, 721, 5, kPorts), Label(13214, 722, 5, kPorts), Label(13215, 723, 5, kLan),
-    Label(13099, 728, 5, kCam), Label(13100, 721, 5, kCam), Label(13101, 729, 5, kCam), Label(13150, 651, 5, kCam),
-    Label(13261, 872, 5, kCam), Label(13107, 732, 6), Label(13231, 608, 6),
+    Tab(kPosTab1Id, 608), Tab(kPosTab2Id, 609), Tab(kPosTab3Id, 610), Tab(kPosTab4Id, 611), Tab(kPosTab5Id, 612),
+    Tab(kPosTab6Id, 731),
+    List(kPosDeviceListId, 1), List(kPosUsedListId, 1), List(kPosItemListId, 4),
+    {kPosOkId, Type::kImageButton}, {kPosApplyId, Type::kImageButton},
+    Button(kPosNewDeviceId, 614, 1), Button(kPosParseOptionsId, 320, 1), Button(kPosDeleteDeviceId, 615, 1),
+    Button(kPosAddUsedId, 0, 1), Button(kPosRemoveUsedId, 615, 1), Button(kPosTransactionToolId, 691, 3),
+    Button(kPosLineBreakId, 195, 2), Button(kPosTransactionBreakId, 195, 2), Button(kPosIncludeId, 195, 2),
+    Button(kPosExcludeId, 195, 2), Button(kPosInvalidId, 195, 2), Button(kPosReplaceId, 195, 2),
+    Button(kPosEventId, 195, 2), Button(kPosAdditionalId, 195, 2), Button(kPosHideStringId, 195, 2),
+    Button(kPosNewItemId, 614, 4), Button(kPosEditItemId, 320, 4), Button(kPosDeleteItemId, 615, 4),
+    Button(kPosCreateDatabaseId, 629, 3), Button(kPosConnectDatabaseId, 630, 3),
+    Button(kPosCompactDatabaseId, 631, 3), Button(kPosBrowseDatabaseId, 548, 3), Button(kPosCmsButtonId, 759, 3),
+    Button(kPosFontButtonId, 650, 5, kCam), Button(kPosMonitorId, 654, 5, kPorts),
+    RadioCheck(kPosImageSmallId, 873, 5, kCam), RadioCheck(kPosImageLargeId, 874, 5, kCam),
+    Button(kPosXmlBrowseId, 330, 6), Button(kPosXmlInfoId, 733, 6), Button(kPosDbXmlBrowseId, 330, 6),
+    Button(kPosDbXmlInfoId, 733, 6), Button(kPosUserTablesId, 735, 6),
+    Combo(kPosParseDeviceId, 2), Combo(kPosItemDeviceId, 4), Combo(kPosDatabaseDeviceId, 3),
+    Combo(kPosDatabaseKindId, 3), Combo(kPosPortDeviceId, 5, kPorts), Combo(kPosBaudId, 5, kSerial),
+    Combo(kPosDataBitsId, 5, kSerial), Combo(kPosParityId, 5, kSerial), Combo(kPosStopBitsId, 5, kSerial),
+    Combo(kPosFlowId, 5, kSerial), Combo(kPosProtocolId, 5, kLan), Combo(kPosPollStartId, 5, kPorts),
+    Combo(kPosPollEndId, 5, kPorts), Combo(kPosSourceId, 5, kCam), Combo(kPosDeviceIdId, 5, kCam),
+    Combo(kPosSubDeviceId, 5, kCam), Combo(kPosOverlayId, 5, kCam), Combo(kPosXmlDeviceId, 6),
+    Check(kPosNoLimitId, 693, 5, kCam), Check(kPosUseDbXmlId, 610, 6), Check(kPosUseUserTablesId, 734, 6),
+    Edit(kPosDatabaseServerId, 0, 3), Edit(kPosDatabaseNameId, 0, 3), Edit(kPosDatabaseUserId, 0, 3),
+    Edit(kPosDatabasePasswordId, ES_PASSWORD, 3), Edit(kPosDatabasePathId, ES_READONLY, 3),
+    Edit(kPosYPosId, kDigits, 5, kCam), Edit(kPosDwellId, kDigits, 5, kCam), Edit(kPosLinesId, kDigits, 5, kCam),
+    Edit(kPosLanPortId, 0, 5, kLan), Edit(kPosAddressId, 0, 5, kLan), Edit(kPosSaveTimeId, 0, 5, kCam),
+    Edit(kPosOrderFirstId, kDigits, 2), Edit(kPosOrder2Id, kDigits, 2), Edit(kPosOrder3Id, kDigits, 2),
+    Edit(kPosOrder4Id, kDigits, 2), Edit(kPosOrder5Id, kDigits, 2), Edit(kPosOrder6Id, kDigits, 2),
+    Edit(kPosOrder7Id, kDigits, 2), Edit(kPosOrderLastId, kDigits, 2),
+    Edit(kPosXmlFileId, ES_READONLY | ES_AUTOHSCROLL, 6), Edit(kPosDbXmlFileId, ES_READONLY | ES_AUTOHSCROLL, 6),
+    Made(kPosFontSampleId, kFrame, 5, kCam), Made(kPosTreeId, kTree, 5, kAnyView),
+    Panel(kPosDevicesFrameId, 608, 1), Panel(kPosSectionsFrameId, 0, 2), Panel(kPosLineBreakFrameId, 658, 2),
+    Panel(kPosTransactionBreakFrameId, 659, 2), Panel(kPosIncludeFrameId, 660, 2), Panel(kPosExcludeFrameId, 661, 2),
+    Panel(kPosInvalidFrameId, 662, 2), Panel(kPosReplaceFrameId, 663, 2), Panel(kPosEventFrameId, 699, 2),
+    Panel(kPosAdditionalFrameId, 703, 2), Panel(kPosHideStringFrameId, 0, 2),
+    Panel(kPosOrderFrameId, kTextParsingOrder, 2), Panel(kPosItemFrameId, 0, 4),
+    Panel(kPosItemCaptionFrameId, 611, 4), Panel(kPosDatabaseFrameId, 608, 3),
+    Panel(kPosDatabaseSettingsFrameId, 610, 3), Panel(kPosTreeFrameId, 0, 5, kAnyView),
+    Panel(kPosPortFrameId, 0, 5, kPorts), Panel(kPosDeviceSettingsFrameId, 634, 5, kPorts),
+    Panel(kPosPollingFrameId, 720, 5, kPorts), Panel(kPosTextDisplayFrameId, 642, 5, kCam),
+    Panel(kPosTextSourceFrameId, 643, 5, kCam), Panel(kPosPictureFrameId, 727, 5, kCam), Panel(kPosXmlFrameId, 0, 6),
+    Panel(kPosDbXmlFrameId, 0, 6), Panel(kPosXmlDeviceFrameId, 0, 6),
+    Label(kPosParseDeviceLabelId, 608, 2), Label(kPosItemDeviceLabelId, 608, 4),
+    Label(kPosDatabaseDeviceLabelId, 608, 3), Label(kPosDatabaseKindLabelId, 627, 3),
+    Label(kPosServerLabelId, 555, 3), Label(kPosDatabaseNameLabelId, 628, 3), Label(kPosUserLabelId, 212, 3),
+    Label(kPosPasswordLabelId, 188, 3), Label(kPosDatabasePathLabelId, 632, 3),
+    Label(kPosPortDeviceLabelId, 608, 5, kPorts), Label(kPosBaudLabelId, 86, 5, kSerial),
+    Label(kPosDataBitsLabelId, 88, 5, kSerial), Label(kPosParityLabelId, 87, 5, kSerial),
+    Label(kPosStopBitsLabelId, 89, 5, kSerial), Label(kPosFlowLabelId, 641, 5, kSerial),
+    Label(kPosYPosLabelId, 644, 5, kCam), Label(kPosDwellLabelId, 645, 5, kCam),
+    Label(kPosLinesLabelId, 646, 5, kCam), Label(kPosSaveTimeLabelId, 647, 5, kCam),
+    Label(kPosOverlayLabelId, 648, 5, kCam), Label(kPosFontLabelId, 649, 5, kCam),
+    Label(kPosProtocolLabelId, 652, 5, kLan), Label(kPosLanPortLabelId, 653, 5, kLan),
+    Label(kPosPollStartLabelId, 721, 5, kPorts), Label(kPosPollEndLabelId, 722, 5, kPorts),
+    Label(kPosAddressLabelId, 723, 5, kLan), Label(kPosSourceLabelId, 728, 5, kCam),
+    Label(kPosDeviceIdLabelId, 721, 5, kCam), Label(kPosSubDeviceLabelId, 729, 5, kCam),
+    Label(kPosFontSampleLabelId, 651, 5, kCam), Label(kPosImageSizeLabelId, 872, 5, kCam),
+    Label(kPosXslLabelId, 732, 6), Label(kPosXmlDeviceLabelId, 608, 6),
     // The colour swatch the page paints itself.
-    Made(13168, kFrame, 5, kCam),
+    Made(kPosColorSwatchId, kFrame, 5, kCam),
 };
 
 // Shown right after creation: the tab buttons, the lists, the image size
@@ -252,7 +273,7 @@ void CDlgPos::ShowTab(int nTab) {
     if (c.group != nTab || (nTab == 5 && c.views != kAnyView)) continue;
     if (CWnd* control = GetControl(c.id); control && control->GetSafeHwnd()) control->ShowWindow(SW_SHOW);
   }
-  if (nTab == 5) ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? 2 : m_nView);
+  if (nTab == 5) ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? 2 : GetView());
 }
 
 void CDlgPos::ShowPortView(int nView) {

@@ -34,9 +34,16 @@ constexpr std::size_t kCountDigits = 7;
 
 corvane::controls::SkinSource& Skin() { return EngineSkin(kSkinSet); }
 
-void MakeEdit(CSkinEdit*& slot, UINT id, DWORD style, CWnd* parent) {
+// The popup's own kind of control (a hook row's `own`): the POS edit, in
+// the skin's font, else the parent's.
+constexpr int kOwnEdit = 1;
+
+CWnd* MakeEdit(const corvane::controls::ControlSpec& row, CWnd* parent) {
+  if (row.own != kOwnEdit) return nullptr;
   SkinSequence skin(Skin());
-  FillPosEdit(skin, slot, id, style, parent);
+  CSkinEdit* edit = nullptr;
+  FillPosEdit(skin, edit, row.id, row.style, parent);
+  return edit;
 }
 
 int Ticked(CSkinButton* box) {
@@ -68,12 +75,7 @@ BEGIN_MESSAGE_MAP(CDlgPosParseOption, CDlgPopup)
   ON_EN_CHANGE(kParseCountId, &CDlgPosParseOption::OnCountChange)
 END_MESSAGE_MAP()
 
-CDlgPosParseOption::CDlgPosParseOption(CWnd* pParent) : CDlgPopup(pParent), m_Gdi(&Skin()) {
-  m_Controls.Own(m_pOk, kParseOkId).Own(m_pClose, kParseCloseId).Own(m_pNameLabel, kParseNameLabelId);
-  m_Controls.Own(m_pPanel, kParsePanelId).Own(m_pNameEdit, kParseNameId).Own(m_pParseType, kParseTypeId);
-  m_Controls.Own(m_pIgnoreRepeat, kParseIgnoreRepeatId).Own(m_pRtrim, kParseRtrimId).Own(m_pLtrim, kParseLtrimId);
-  m_Controls.Own(m_pXml, kParseXmlId).Own(m_pCountLabel, kParseCountLabelId).Own(m_pCount, kParseCountId);
-}
+CDlgPosParseOption::CDlgPosParseOption(CWnd* pParent) : CDlgPopup(pParent), m_Gdi(&Skin()) {}
 
 CDlgPosParseOption::~CDlgPosParseOption() { DestroyControls(); }
 
@@ -89,18 +91,23 @@ BOOL CDlgPosParseOption::OnInitDialog() {
 }
 
 void CDlgPosParseOption::CreateControls() {
-  m_Gdi.CreateSkinButton(m_pOk, kParseOkId, 350, this);
-  m_Gdi.CreateSkinButton(m_pClose, kParseCloseId, 351, this);
-  m_Gdi.CreateSkinStatic(m_pNameLabel, kParseNameLabelId, 81, this);
-  m_Gdi.CreateSkinPanel(m_pPanel, kParsePanelId, 0, this);
-  MakeEdit(m_pNameEdit, kParseNameId, ES_AUTOHSCROLL | ES_AUTOVSCROLL, this);
-  m_Gdi.CreateSkinCheckBox(m_pParseType, kParseTypeId, SkinKind::kCheck, 714, this);
-  m_Gdi.CreateSkinCheckBox(m_pIgnoreRepeat, kParseIgnoreRepeatId, SkinKind::kCheck, 715, this);
-  m_Gdi.CreateSkinCheckBox(m_pRtrim, kParseRtrimId, SkinKind::kCheck, 716, this);
-  m_Gdi.CreateSkinCheckBox(m_pLtrim, kParseLtrimId, SkinKind::kCheck, 717, this);
-  m_Gdi.CreateSkinCheckBox(m_pXml, kParseXmlId, SkinKind::kCheck, 718, this);
-  m_Gdi.CreateSkinStatic(m_pCountLabel, kParseCountLabelId, 719, this);
-  MakeEdit(m_pCount, kParseCountId, ES_NUMBER | ES_AUTOHSCROLL, this);
+  using Type = corvane::controls::ControlType;
+  const corvane::controls::ControlHook own = [this](const corvane::controls::ControlSpec& row) {
+    return MakeEdit(row, this);
+  };
+  m_Controls.Build({{kParseOkId, Type::kButton, 350, {}, m_pOk},
+                    {kParseCloseId, Type::kButton, 351, {}, m_pClose},
+                    {kParseNameLabelId, Type::kStatic, 81, {}, m_pNameLabel},
+                    {kParsePanelId, Type::kPanel, 0, {}, m_pPanel},
+                    {kParseNameId, Type::kHook, 0, {}, m_pNameEdit, ES_AUTOHSCROLL | ES_AUTOVSCROLL, kOwnEdit},
+                    {kParseTypeId, Type::kCheck, 714, SkinKind::kCheck, m_pParseType},
+                    {kParseIgnoreRepeatId, Type::kCheck, 715, SkinKind::kCheck, m_pIgnoreRepeat},
+                    {kParseRtrimId, Type::kCheck, 716, SkinKind::kCheck, m_pRtrim},
+                    {kParseLtrimId, Type::kCheck, 717, SkinKind::kCheck, m_pLtrim},
+                    {kParseXmlId, Type::kCheck, 718, SkinKind::kCheck, m_pXml},
+                    {kParseCountLabelId, Type::kStatic, 719, {}, m_pCountLabel},
+                    {kParseCountId, Type::kHook, 0, {}, m_pCount, ES_NUMBER | ES_AUTOHSCROLL, kOwnEdit}},
+                   m_Gdi, this, own);
 }
 
 void CDlgPosParseOption::Init() {

@@ -10,7 +10,7 @@
 // empty one leaves the old name. The sub-device count keeps at most seven
 // digits; typing an eighth shows skin text 767 with 7.
 //
-// Skin: set 1, ids 13201-13212, background colour 13032.
+// Skin: set 1, the kParse* ids, background colour kParseBackgroundId.
 // Threads: the GUI thread.
 #pragma once
 

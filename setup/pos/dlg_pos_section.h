@@ -18,7 +18,7 @@
 // Each list row owns a PosSectionRow (the item's data) and its event
 // record; both are freed with the row and when the popup goes.
 //
-// Skin: set 0; 13032's single value is the background colour; each
+// Skin: set 0; kPosPopupBackground's single value is the background colour; each
 // control exists only where the skin defines its id.
 //
 // Threads: the GUI thread.

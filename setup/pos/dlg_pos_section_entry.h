@@ -20,7 +20,7 @@
 // Combos with no selection (an incoming code the combo does not offer)
 // keep the incoming code on OK.
 //
-// Skin: set 0; 13032's single value is the background colour; each
+// Skin: set 0; kPosPopupBackground's single value is the background colour; each
 // control exists only where the skin defines its id.
 //
 // Threads: the GUI thread.

@@ -2,9 +2,9 @@
 # files of the page).
 if(TARGET wendrel)
   list(APPEND CORVANE_POS_SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_database_tab.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_item_search_tab.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/dlg_pos_xml_tab.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/pos_database_tab.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pos_item_search_tab.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pos_xml_tab.cpp)
   list(APPEND CORVANE_POS_DEPS dvr_platform_db dvr_platform_shell)
 endif()
 

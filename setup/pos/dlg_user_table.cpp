@@ -31,15 +31,6 @@ constexpr unsigned long kStatementsSize = 64 * 1024;
 constexpr unsigned long kConnectionSize = 512;
 constexpr char kAskRecreate[] = "A database already exist. Are you sure to create a database newly?";
 
-struct Button {
-  int id;
-  int text;
-};
-constexpr Button kButtons[5] = {{kUserTableClose, 228},
-                                {kUserTableAdd, 741},
-                                {kUserTableDelete, 742},
-                                {kUserTableCreate, 279},
-                                {kUserTableCheck, 529}};
 
 corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kPosPopupSkinSet); }
 
@@ -103,12 +94,10 @@ END_MESSAGE_MAP()
 
 CDlgUserTable::CDlgUserTable(CWnd* pParent) : CDialog(kUserTableTemplate, pParent) {
   RegisterTemplate();
-  CGridCtrl::RegisterWindowClass();
+  CElementGrid::RegisterWindowClass();
 }
 
-CDlgUserTable::~CDlgUserTable() {
-  for (auto*& button : m_pButtons) corvane::controls::DeleteControl(button);
-}
+CDlgUserTable::~CDlgUserTable() { m_Controls.DestroyAll(); }
 
 void CDlgUserTable::SetUtils(CWendrelExt* pWendrel, CPyrrinExt* pPyrrin) {
   m_pWendrel = pWendrel;
@@ -154,8 +143,14 @@ void CDlgUserTable::SetUpGrid() {
 }
 
 void CDlgUserTable::CreateButtons() {
+  using Type = corvane::controls::ControlType;
   CGdiHolder holder(&Skin());
-  for (int i = 0; i < 5; ++i) holder.CreateSkinButton(m_pButtons[i], kButtons[i].id, kButtons[i].text, this);
+  m_Controls.Build({{kUserTableClose, Type::kButton, 228, {}, m_pButtons[0]},
+                    {kUserTableAdd, Type::kButton, 741, {}, m_pButtons[1]},
+                    {kUserTableDelete, Type::kButton, 742, {}, m_pButtons[2]},
+                    {kUserTableCreate, Type::kButton, 279, {}, m_pButtons[3]},
+                    {kUserTableCheck, Type::kButton, 529, {}, m_pButtons[4]}},
+                   holder, this);
 }
 
 void CDlgUserTable::LoadElements() {
@@ -369,5 +364,5 @@ void CDlgUserTable::OnLButtonDown(UINT /*nFlags*/, CPoint /*point*/) {
 
 void CDlgUserTable::OnDestroy() {
   CDialog::OnDestroy();
-  for (auto*& button : m_pButtons) corvane::controls::DeleteControl(button);
+  m_Controls.DestroyAll();
 }

@@ -1,7 +1,7 @@
 // CDlgUserTable: the element tree of one XML device edited in a grid (a
 // "ROOT" row per table, "SUB" rows for its columns), and the tables it
 // needs created in the device's database. Opened from the POS page's XML
-// tab on dialog template 139 (the grid 1008 and the dialog's size).
+// tab on its dialog template (the grid, kUserTableGrid, and the dialog's size).
 //
 // Use: construct, SetDevice, SetUtils (the page's CWendrelExt and
 // CPyrrinExt), DoModal. The grid is the working copy: only Create stores
@@ -16,7 +16,7 @@
 // is said with text 20704 (not 745), and the grid keeps the tree. Check
 // reports 743 only when every stored table exists.
 //
-// Skin: set 0; 13032's single value is the background colour; the five
+// Skin: set 0; kPosPopupBackground's single value is the background colour; the five
 // buttons exist where the skin defines them.
 //
 // Threads: the GUI thread; database work blocks it.
@@ -28,7 +28,8 @@
 #include "outside/pyrrin/pyrrin.h"
 #include "outside/wendrel/wendrel.h"
 #include "platform/mfc.h"
-#include "setup/controls/grid/grid_ctrl.h"
+#include "setup/controls/control_set.h"
+#include "setup/pos/element_grid.h"
 
 class CAdoConnection;
 class CSkinButton;
@@ -41,7 +42,7 @@ class CDlgUserTable : public CDialog {
   void SetDevice(int nDevice) { m_nDevice = nDevice; }
   void SetUtils(CWendrelExt* pWendrel, CPyrrinExt* pPyrrin);
 
-  CGridCtrl& GetGrid() { return m_Grid; }
+  CElementGrid& GetGrid() { return m_Grid; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -76,8 +77,10 @@ class CDlgUserTable : public CDialog {
   bool OpenDatabase(CAdoConnection& connection);
   bool TableExists(CAdoConnection& connection, const std::string& name);
 
-  CGridCtrl m_Grid;
+  CElementGrid m_Grid;
   CSkinButton* m_pButtons[5] = {};
+  // Owns the buttons; after them, so that it goes first.
+  corvane::controls::ControlSet m_Controls;
   COLORREF m_crBackground = RGB(255, 255, 255);
   BOOL m_bHasBackground = FALSE;
   CWendrelExt* m_pWendrel = nullptr;

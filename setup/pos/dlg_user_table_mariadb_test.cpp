@@ -65,7 +65,7 @@ class UserTableOnMariaDb : public PopupTest {
     d.SetDevice(kDevice);
     d.SetUtils(&wendrel_, &pyrrin_);
     d.steps = {[&rows](Dialog& p) {
-                 CGridCtrl& grid = p.GetGrid();
+                 CElementGrid& grid = p.GetGrid();
                  for (size_t i = 0; i < rows.size(); ++i) {
                    if (static_cast<int>(i) + 1 >= grid.GetRowCount()) grid.AppendElementRow();
                    for (int column : {0, 1, 2}) grid.SetItemText(static_cast<int>(i) + 1, column, rows[i][column]);

@@ -44,7 +44,7 @@ std::vector<std::string> Rows(CGridCtrl& grid) {
 }
 
 // Fills the grid with rows "kind|root|sub|length", adding rows as needed.
-void PutRows(CGridCtrl& grid, const std::vector<std::vector<const char*>>& rows) {
+void PutRows(CElementGrid& grid, const std::vector<std::vector<const char*>>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
     if (static_cast<int>(i) + 1 >= grid.GetRowCount()) grid.AppendElementRow();
     const int row = static_cast<int>(i) + 1;
@@ -154,7 +154,7 @@ TEST_F(UserTable, TheLastRowMustBeComplete) {
 
 TEST_F(UserTable, AnEditedKindReMarksTheRowsAround) {
   Run({[](Dialog& d) {
-    CGridCtrl& grid = d.GetGrid();
+    CElementGrid& grid = d.GetGrid();
     PutRows(grid, {{"ROOT", "A", "", "10"}, {"ROOT", "", "", ""}});
     // Row 2 turned into a sub-element, as its combo cell reports it.
     grid.SetItemText(2, 0, "SUB");

@@ -7,8 +7,10 @@ if(TARGET wendrel)
 endif()
 # The user-table dialog runs its statements through the ADO wrappers.
 if(TARGET wendrel AND TARGET dvr_platform_db)
-  list(APPEND CORVANE_POS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/dlg_user_table.cpp)
-  list(APPEND CORVANE_POS_TESTS ${CMAKE_CURRENT_LIST_DIR}/dlg_user_table_test.cpp)
+  list(APPEND CORVANE_POS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/dlg_user_table.cpp ${CMAKE_CURRENT_LIST_DIR}/element_grid.cpp)
+  list(APPEND CORVANE_POS_TESTS ${CMAKE_CURRENT_LIST_DIR}/dlg_user_table_test.cpp
+       ${CMAKE_CURRENT_LIST_DIR}/element_grid_test.cpp
+       ${PROJECT_SOURCE_DIR}/setup/controls/grid/grid_test_support.cpp)
   list(APPEND CORVANE_POS_DEPS dvr_grid dvr_platform_db)
 endif()
 

@@ -97,7 +97,7 @@ CString CDlgEventAction::Text(UINT nId) const {
   return text;
 }
 
-bool CDlgEventAction::Remote() const { return theApp.m_nProgramMode == 2; }
+bool CDlgEventAction::Remote() const { return theApp.m_nProgramMode == kModeRemoteSetup; }
 
 bool CDlgEventAction::Kind(std::initializer_list<int> kinds) const {
   return std::find(kinds.begin(), kinds.end(), m_nEventKind) != kinds.end();

@@ -50,7 +50,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -394,13 +393,6 @@ class CGridCtrl : public CWnd {
   virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
   virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
 
-  // Element rows of the user-table editor (five columns: node kind, two
-  // texts, element type, a text).
-  BOOL AppendElementRow();
-  void SetElementRowCells(int nRow, int nCol);
-  void UpdateRootRow(int nRow);
-  void UpdateChildRow(int nRow);
-
   CGridTitleTip& GetTitleTip() { return m_TitleTip; }
   CGridDropHandler& GetDropTarget() { return m_DropTarget; }
 
@@ -424,14 +416,6 @@ class CGridCtrl : public CWnd {
   // The first row (column) of page block `block`, counted by the given
   // sizes against `room`.
   static int FirstOfBlock(const std::vector<UINT>& sizes, int first, int block, int room);
-  // Element-row forms: root text, root table, sub text.
-  enum class ElementForm { RootText, RootTable, SubText };
-  void SetElementForm(int nRow, ElementForm form);
-  void SetReadOnly(int nRow, int nCol, BOOL bReadOnly);
-  // Empties the listed columns of a row.
-  void EmptyCells(int nRow, std::initializer_list<int> columns);
-  // Re-reads (FALSE) or saves (TRUE) the dialog the grid lives in.
-  void UpdateParentData(BOOL bSaveAndValidate);
 
   CGridTitleTip m_TitleTip;
   CGridDropHandler m_DropTarget;

@@ -1,6 +1,8 @@
 // The POS page's tab 3: where a device keeps its transactions (none, an
 // Access file, SQL Server or MySql), and creating, testing and compacting
 // that database; the transaction definition tool Marrisk.
+#include "setup/pos/pos_database_tab.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_tab_ids.h"
+#include "setup/pos/pos_parsing_tab.h"
 #include "setup/pos/jet_compact.h"
 
 using namespace corvane::pos;
@@ -46,9 +49,12 @@ constexpr char kBrowseTitle[] = "Select a folder for database";
 constexpr char kCaptureTitle[] = "Ulvane";
 
 // The fields of the types: the server ones (types 2-4) and the file ones
-// (type 1); create, connect and 13238 serve every type but 0.
-constexpr UINT kServerFieldIds[] = {13073, 13074, 13075, 13076, 13077, 13078, 13079, 13080};
-constexpr UINT kFileFieldIds[] = {13083, 13084, 13085, 13086};
+// (type 1); create, connect and the CMS button serve every type but 0.
+constexpr UINT kServerFieldIds[] = {kPosServerLabelId,   kPosDatabaseNameLabelId, kPosUserLabelId,
+                                    kPosPasswordLabelId, kPosDatabaseServerId,    kPosDatabaseNameId,
+                                    kPosDatabaseUserId,  kPosDatabasePasswordId};
+constexpr UINT kFileFieldIds[] = {kPosCompactDatabaseId, kPosDatabasePathLabelId, kPosDatabasePathId,
+                                  kPosBrowseDatabaseId};
 constexpr UINT kCommonFieldIds[] = {kPosCreateDatabaseId, kPosConnectDatabaseId, kPosCmsButtonId};
 
 // The backend the connection strings of a database type reach.
@@ -82,10 +88,10 @@ std::string TableOf(CWendrelExt& data) {
 
 }  // namespace
 
-void CDlgPos::ShowDatabaseFields(int nType) {
+void CPosDatabaseTab::ShowFields(int nType) {
   auto show = [this](const UINT* ids, std::size_t count, BOOL shown) {
     for (std::size_t i = 0; i < count; ++i) {
-      if (CWnd* control = GetControl(ids[i]); control && control->GetSafeHwnd()) {
+      if (CWnd* control = PageControl(ids[i]); control && control->GetSafeHwnd()) {
         control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
       }
     }
@@ -95,26 +101,20 @@ void CDlgPos::ShowDatabaseFields(int nType) {
   show(kCommonFieldIds, std::size(kCommonFieldIds), nType >= 1);
 }
 
-int CDlgPos::ComboDevice(UINT nComboId) {
-  auto* combo = Control<CSkinCombo>(nComboId);
-  const int entry = combo && combo->GetSafeHwnd() ? combo->GetCurSel() : -1;
-  return entry >= 0 ? static_cast<int>(combo->GetItemData(entry)) : -1;
-}
-
-void CDlgPos::PrepareDatabaseTab() {
+void CPosDatabaseTab::Enter() {
   FillDeviceCombo(Control<CSkinCombo>(kPosDatabaseDeviceId), 3);
   // Without a named device the fields belong to nobody: nothing is stored.
-  m_nCurDevice = ComboDevice(kPosDatabaseDeviceId);
-  LoadDatabaseSettings(m_nCurDevice);
+  CurDevice() = ComboDevice(kPosDatabaseDeviceId);
+  LoadSettings(CurDevice());
 }
 
-void CDlgPos::LoadDatabaseSettings(int nDevice) {
+void CPosDatabaseTab::LoadSettings(int nDevice) {
   int type = 0;
   auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
-  if (nDevice >= 1 && m_devices.LoadDevice(nDevice) && m_data.LoadData(nDevice)) {
-    type = m_devices.GetUseDatabase(nDevice) ? m_data.GetDatabaseType() : 0;
+  if (nDevice >= 1 && Devices().LoadDevice(nDevice) && Data().LoadData(nDevice)) {
+    type = Devices().GetUseDatabase(nDevice) ? Data().GetDatabaseType() : 0;
     char text[kTextSize] = {};
-    if (type == 1 && m_data.GetDatabasePath(text, sizeof text)) SetPosTabText(kPosDatabasePathId, text);
+    if (type == 1 && Data().GetDatabasePath(text, sizeof text)) SetPosTabText(kPosDatabasePathId, text);
     if (type >= 2) {
       const struct {
         UINT id;
@@ -125,16 +125,16 @@ void CDlgPos::LoadDatabaseSettings(int nDevice) {
                     {kPosDatabasePasswordId, &CWendrelExt::GetDatabasePassword}};
       for (const auto& field : fields) {
         text[0] = '\0';
-        if ((m_data.*field.get)(text, sizeof text)) SetPosTabText(field.id, text);
+        if ((Data().*field.get)(text, sizeof text)) SetPosTabText(field.id, text);
       }
     }
   }
   if (kinds && kinds->GetSafeHwnd()) kinds->SetCurSel(type);
-  ShowDatabaseFields(type);
+  ShowFields(type);
 }
 
-BOOL CDlgPos::StoreDatabaseSettings() {
-  if (m_nCurDevice < 1) return TRUE;
+BOOL CPosDatabaseTab::StoreSettings() {
+  if (CurDevice() < 1) return TRUE;
   auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
   const int type = kinds && kinds->GetSafeHwnd() ? std::max(0, kinds->GetCurSel()) : 0;
   if (type == 1) {
@@ -154,42 +154,42 @@ BOOL CDlgPos::StoreDatabaseSettings() {
     AfxMessageBox(kInvalidName, MB_OK);
     return FALSE;
   }
-  m_devices.SetUseDatabase(m_nCurDevice, type != 0);
+  Devices().SetUseDatabase(CurDevice(), type != 0);
   if (type == 0) {
-    m_data.SetUseDatabase(m_nCurDevice, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    Data().SetUseDatabase(CurDevice(), 0, 0, nullptr, nullptr, nullptr, nullptr);
   } else if (type == 1) {
-    m_data.SetUseDatabase(m_nCurDevice, 1, 1, PosTabText(kPosDatabasePathId).GetString(), nullptr, nullptr,
+    Data().SetUseDatabase(CurDevice(), 1, 1, PosTabText(kPosDatabasePathId).GetString(), nullptr, nullptr,
                           nullptr);
   } else {
-    m_data.SetUseDatabase(m_nCurDevice, 1, type, PosTabText(kPosDatabaseServerId).GetString(),
+    Data().SetUseDatabase(CurDevice(), 1, type, PosTabText(kPosDatabaseServerId).GetString(),
                           PosTabText(kPosDatabaseNameId).GetString(), PosTabText(kPosDatabaseUserId).GetString(),
                           PosTabText(kPosDatabasePasswordId).GetString());
   }
   return TRUE;
 }
 
-void CDlgPos::OnDatabaseDeviceChosen() {
+void CPosDatabaseTab::OnDeviceChosen() {
   const int device = ComboDevice(kPosDatabaseDeviceId);
-  if (device < 0 || device == m_nCurDevice) return;
-  if (!StoreDatabaseSettings()) {
+  if (device < 0 || device == CurDevice()) return;
+  if (!StoreSettings()) {
     // The refused settings stay on screen with their device.
     FillDeviceCombo(Control<CSkinCombo>(kPosDatabaseDeviceId), 3);
     return;
   }
-  LoadDatabaseSettings(device);
-  m_nCurDevice = device;
-  LoadParsingOrder();
+  LoadSettings(device);
+  CurDevice() = device;
+  Page().ParsingTab().LoadOrder();
 }
 
-void CDlgPos::OnDatabaseKindChanged() {
+void CPosDatabaseTab::OnKindChanged() {
   auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
-  ShowDatabaseFields(kinds ? std::max(0, kinds->GetCurSel()) : 0);
+  ShowFields(kinds ? std::max(0, kinds->GetCurSel()) : 0);
 }
 
-void CDlgPos::OnBrowseDatabaseFolder() {
+void CPosDatabaseTab::OnBrowseFolder() {
   char name[MAX_PATH] = {};
   BROWSEINFO info{};
-  info.hwndOwner = GetSafeHwnd();
+  info.hwndOwner = Page().GetSafeHwnd();
   info.pszDisplayName = name;
   info.lpszTitle = kBrowseTitle;
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
@@ -200,23 +200,23 @@ void CDlgPos::OnBrowseDatabaseFolder() {
   FreeItemIdList(chosen);
 }
 
-int CDlgPos::ChosenDatabaseType() {
+int CPosDatabaseTab::ChosenType() {
   auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
   return kinds && kinds->GetSafeHwnd() ? std::max(0, kinds->GetCurSel()) : 0;
 }
 
 // Created only when the database exists afterwards and the table
 // statement (after Yes also the drop) succeeded.
-CDlgPos::DbOutcome CDlgPos::CreateDeviceDatabase(int nType) {
+CPosDatabaseTab::DbOutcome CPosDatabaseTab::CreateDeviceDatabase(int nType) {
   const Backend backend = BackendOfType(nType);
   char statement[kStatementSize] = {};
   char connectionString[kStringSize] = {};
   CAdoConnection connection;
   if (nType == 1) {
-    m_data.CreateDatabase(m_nCurDevice, 1, kAskDatabase);
+    Data().CreateDatabase(CurDevice(), 1, kAskDatabase);
     char file[kTextSize] = {};
     // The operator may keep an existing file: it still holds the database.
-    if (!m_data.GetDatabaseName(file, sizeof file) || GetFileAttributes(file) == INVALID_FILE_ATTRIBUTES) {
+    if (!Data().GetDatabaseName(file, sizeof file) || GetFileAttributes(file) == INVALID_FILE_ATTRIBUTES) {
       return DbOutcome::kFailed;
     }
   } else {
@@ -237,65 +237,65 @@ CDlgPos::DbOutcome CDlgPos::CreateDeviceDatabase(int nType) {
     }
     if (name.IsEmpty() || !connection.Open(master.c_str())) return DbOutcome::kFailed;
     if (!RowsOf(connection, dvr::db::DatabaseExistsQuery(backend, name.GetString()))) {
-      if (!m_data.GetCreateDatabaseQuery(nType, name.GetString(), statement, sizeof statement) ||
+      if (!Data().GetCreateDatabaseQuery(nType, name.GetString(), statement, sizeof statement) ||
           !connection.Execute(statement, -1)) {
         return DbOutcome::kFailed;
       }
     }
     connection.Close();
   }
-  if (!m_data.GetConnectionString(connectionString, sizeof connectionString) ||
+  if (!Data().GetConnectionString(connectionString, sizeof connectionString) ||
       !connection.Open(connectionString)) {
     return DbOutcome::kFailed;
   }
-  const std::string table = TableOf(m_data);
+  const std::string table = TableOf(Data());
   if (table.empty()) return DbOutcome::kFailed;
   if (RowsOf(connection, dvr::db::TableExistsQuery(backend, table))) {
     if (AfxMessageBox(kAskTable, MB_YESNO) != IDYES) return DbOutcome::kDeclined;
-    if (!m_data.GetDropQuery(nType, statement, sizeof statement) || !connection.Execute(statement, -1)) {
+    if (!Data().GetDropQuery(nType, statement, sizeof statement) || !connection.Execute(statement, -1)) {
       return DbOutcome::kFailed;
     }
   }
-  const bool created = m_data.GetCreateQuery(nType, statement, sizeof statement) && connection.Execute(statement, -1);
+  const bool created = Data().GetCreateQuery(nType, statement, sizeof statement) && connection.Execute(statement, -1);
   connection.Close();
   return created ? DbOutcome::kDone : DbOutcome::kFailed;
 }
 
-void CDlgPos::OnCreateDatabase() {
-  const int type = ChosenDatabaseType();
-  if (m_nCurDevice < 1 || type == 0 || !StoreDatabaseSettings()) return;
-  m_data.LoadData(m_nCurDevice);
+void CPosDatabaseTab::OnCreate() {
+  const int type = ChosenType();
+  if (CurDevice() < 1 || type == 0 || !StoreSettings()) return;
+  Data().LoadData(CurDevice());
   const DbOutcome outcome = CreateDeviceDatabase(type);
   if (outcome == DbOutcome::kDeclined) return;
   AfxMessageBox(outcome == DbOutcome::kDone ? kCreated : kCreateFailed, MB_OK);
 }
 
-void CDlgPos::OnConnectDatabase() {
-  const int type = ChosenDatabaseType();
-  if (m_nCurDevice < 1 || type == 0 || !StoreDatabaseSettings()) return;
+void CPosDatabaseTab::OnConnect() {
+  const int type = ChosenType();
+  if (CurDevice() < 1 || type == 0 || !StoreSettings()) return;
   if (type == 4 && PosTabText(kPosDatabaseNameId).IsEmpty()) {
     AfxMessageBox(kNoName, MB_OK);
     return;
   }
-  m_data.LoadData(m_nCurDevice);
+  Data().LoadData(CurDevice());
   char connectionString[kStringSize] = {};
   CAdoConnection connection;
   bool connected = false;
-  if (m_data.GetConnectionString(connectionString, sizeof connectionString) && connection.Open(connectionString)) {
-    const std::string table = TableOf(m_data);
+  if (Data().GetConnectionString(connectionString, sizeof connectionString) && connection.Open(connectionString)) {
+    const std::string table = TableOf(Data());
     connected = !table.empty() && RowsOf(connection, dvr::db::TableExistsQuery(BackendOfType(type), table));
     connection.Close();
   }
   AfxMessageBox(connected ? kConnected : kConnectFailed, MB_OK);
 }
 
-void CDlgPos::OnCompactDatabase() {
+void CPosDatabaseTab::OnCompact() {
   if (FindWindow(nullptr, kCaptureTitle)) {
     AfxMessageBox(kInUse, MB_OK);
     return;
   }
   char file[kTextSize] = {};
-  const bool compacted = m_data.GetDatabaseName(file, sizeof file) && CompactDatabaseFileInPlace(file);
+  const bool compacted = Data().GetDatabaseName(file, sizeof file) && CompactDatabaseFileInPlace(file);
   if (compacted) {
     // The size is kept for whoever shows it; this page shows it nowhere.
     HANDLE handle = CreateFile(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -307,19 +307,23 @@ void CDlgPos::OnCompactDatabase() {
   AfxMessageBox(compacted ? kCompacted : kCompactFailed, MB_OK);
 }
 
-void CDlgPos::OnTransactionTool() {
+void CPosDatabaseTab::OnTransactionTool() {
   char folder[MAX_PATH] = {};
   if (!GetProgramFolderPath(folder)) return;
   const std::string program = std::string(folder) + "\\Marrisk.exe";
-  ShellExecute(GetSafeHwnd(), "open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecute(Page().GetSafeHwnd(), "open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-CString CDlgPos::PosTabText(UINT nId) const {
-  CString text;
-  if (CWnd* control = GetControl(nId); control && control->GetSafeHwnd()) control->GetWindowText(text);
-  return text;
-}
+BOOL CPosDatabaseTab::Store() { return CurTab() != 3 || StoreSettings(); }
 
-void CDlgPos::SetPosTabText(UINT nId, const char* text) {
-  if (CWnd* control = GetControl(nId); control && control->GetSafeHwnd()) control->SetWindowText(text);
+BOOL CPosDatabaseTab::OnCommand(UINT nId, UINT nCode) {
+  static constexpr Command<CPosDatabaseTab> kCommands[] = {
+      {kPosBrowseDatabaseId, BN_CLICKED, &CPosDatabaseTab::OnBrowseFolder},
+      {kPosCreateDatabaseId, BN_CLICKED, &CPosDatabaseTab::OnCreate},
+      {kPosConnectDatabaseId, BN_CLICKED, &CPosDatabaseTab::OnConnect},
+      {kPosCompactDatabaseId, BN_CLICKED, &CPosDatabaseTab::OnCompact},
+      {kPosTransactionToolId, BN_CLICKED, &CPosDatabaseTab::OnTransactionTool},
+      {kPosDatabaseDeviceId, CBN_SELENDOK, &CPosDatabaseTab::OnDeviceChosen},
+      {kPosDatabaseKindId, CBN_SELENDOK, &CPosDatabaseTab::OnKindChanged}};
+  return Dispatch(*this, kCommands, nId, nCode);
 }

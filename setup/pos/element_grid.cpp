@@ -1,20 +1,20 @@
-// Element rows of the user-table editor: column 0 the node kind ("ROOT" or
-// "SUB"), column 3 the element type ("TABLE" or "TEXT", never edited),
-// columns 1, 2 and 4 texts whose use follows the row's place in the tree.
+// The user-table editor's element rows: the forms of a row by its place in
+// the tree.
+#include "setup/pos/element_grid.h"
+
 #include "setup/controls/grid/grid_cell_combo.h"
-#include "setup/controls/grid/grid_ctrl.h"
 
 namespace {
 constexpr char kRoot[] = "ROOT";
 constexpr char kSub[] = "SUB";
 }  // namespace
 
-void CGridCtrl::UpdateParentData(BOOL bSaveAndValidate) {
+void CElementGrid::UpdateParentData(BOOL bSaveAndValidate) {
   CWnd* pParent = GetParent();
   if (pParent && pParent->IsKindOf(RUNTIME_CLASS(CDialog))) static_cast<CDialog*>(pParent)->UpdateData(bSaveAndValidate);
 }
 
-BOOL CGridCtrl::AppendElementRow() {
+BOOL CElementGrid::AppendElementRow() {
   if (!::IsWindow(m_hWnd)) return FALSE;
   UpdateParentData(TRUE);
   SetRowCount(m_nRows + 1);
@@ -32,7 +32,7 @@ BOOL CGridCtrl::AppendElementRow() {
   return TRUE;
 }
 
-void CGridCtrl::SetElementRowCells(int nRow, int nCol) {
+void CElementGrid::SetElementRowCells(int nRow, int nCol) {
   SetCellType(nRow, nCol, RUNTIME_CLASS(CGridCell));
   if (::IsWindow(m_hWnd)) Invalidate();
   if (!SetCellType(nRow, nCol, RUNTIME_CLASS(CGridCellCombo))) return;
@@ -46,16 +46,16 @@ void CGridCtrl::SetElementRowCells(int nRow, int nCol) {
   if (::IsWindow(m_hWnd)) Invalidate();
 }
 
-void CGridCtrl::SetReadOnly(int nRow, int nCol, BOOL bReadOnly) {
+void CElementGrid::SetReadOnly(int nRow, int nCol, BOOL bReadOnly) {
   const UINT state = GetItemState(nRow, nCol);
   SetItemState(nRow, nCol, bReadOnly ? (state | GCS_READONLY) : (state & ~GCS_READONLY));
 }
 
-void CGridCtrl::EmptyCells(int nRow, std::initializer_list<int> columns) {
+void CElementGrid::EmptyCells(int nRow, std::initializer_list<int> columns) {
   for (int col : columns) SetItemText(nRow, col, "");
 }
 
-void CGridCtrl::SetElementForm(int nRow, ElementForm form) {
+void CElementGrid::SetElementForm(int nRow, ElementForm form) {
   const bool root = form != ElementForm::SubText;
   SetReadOnly(nRow, 1, !root);
   SetReadOnly(nRow, 2, root);
@@ -63,7 +63,7 @@ void CGridCtrl::SetElementForm(int nRow, ElementForm form) {
   SetReadOnly(nRow, 4, form == ElementForm::RootTable);
 }
 
-void CGridCtrl::UpdateRootRow(int nRow) {
+void CElementGrid::UpdateRootRow(int nRow) {
   if (nRow < 1 || nRow >= m_nRows) return;
   const CString before = GetItemText(nRow - 1, 0);
   auto rootRow = [this, nRow](ElementForm form) {
@@ -92,7 +92,7 @@ void CGridCtrl::UpdateRootRow(int nRow) {
   if (::IsWindow(m_hWnd)) Invalidate();
 }
 
-void CGridCtrl::UpdateChildRow(int nRow) {
+void CElementGrid::UpdateChildRow(int nRow) {
   if (nRow < 1 || nRow >= m_nRows) return;
   const CString before = GetItemText(nRow - 1, 0);
   auto subRow = [this, nRow] {

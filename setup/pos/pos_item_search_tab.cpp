@@ -1,6 +1,8 @@
 // The POS page's tab 4: the item search elements of a device. The rows are
 // numbered 1..n in order and the elements link to each other by those
 // numbers, so every change keeps numbers and links in step.
+#include "setup/pos/pos_item_search_tab.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_tab_ids.h"
+#include "setup/pos/pos_parsing_tab.h"
 
 using namespace corvane::pos;
 
@@ -24,49 +27,49 @@ CString NameOf(const _tagITEMSEARCHINFO& element) {
 
 }  // namespace
 
-void CDlgPos::PrepareItemSearchTab() {
+void CPosItemSearchTab::Enter() {
   FillDeviceCombo(Control<CSkinCombo>(kPosItemDeviceId), 4);
-  m_nCurDevice = ComboDevice(kPosItemDeviceId);
-  LoadItemSearch(m_nCurDevice);
+  CurDevice() = ComboDevice(kPosItemDeviceId);
+  Load(CurDevice());
 }
 
-void CDlgPos::LoadItemSearch(int nDevice) {
+void CPosItemSearchTab::Load(int nDevice) {
   m_itemSearch.clear();
   auto* list = Control<CSkinList>(kPosItemListId);
   if (list && list->GetSafeHwnd()) list->DeleteAllItems();
   if (nDevice < 1) return;
-  const unsigned long count = m_data.GetItemSearchElementsCount(nDevice);
+  const unsigned long count = Data().GetItemSearchElementsCount(nDevice);
   for (unsigned long i = 0; i < count; ++i) {
     auto element = std::make_unique<_tagITEMSEARCHINFO>();
-    if (!m_data.GetItemSearchElementByIndex(nDevice, static_cast<unsigned>(i), element.get())) break;
+    if (!Data().GetItemSearchElementByIndex(nDevice, static_cast<unsigned>(i), element.get())) break;
     if (list && list->GetSafeHwnd()) AppendRow(list, NameOf(*element).GetString(), static_cast<int>(i + 1));
     m_itemSearch.push_back(std::move(element));
   }
 }
 
-void CDlgPos::StoreItemSearch(int nDevice) {
+void CPosItemSearchTab::StoreElements(int nDevice) {
   if (nDevice < 1) return;
   if (m_itemSearch.empty()) {
     const _tagITEMSEARCHINFO none{};
-    m_data.SetItemSearchElement(nDevice, &none, 0);
+    Data().SetItemSearchElement(nDevice, &none, 0);
     return;
   }
   std::vector<_tagITEMSEARCHINFO> all;
   all.reserve(m_itemSearch.size());
   for (const auto& element : m_itemSearch) all.push_back(*element);
-  m_data.SetItemSearchElement(nDevice, all.data(), static_cast<unsigned long>(all.size()));
+  Data().SetItemSearchElement(nDevice, all.data(), static_cast<unsigned long>(all.size()));
 }
 
-void CDlgPos::OnItemSearchDeviceChosen() {
+void CPosItemSearchTab::OnDeviceChosen() {
   const int device = ComboDevice(kPosItemDeviceId);
-  if (device < 0 || device == m_nCurDevice) return;
-  StoreItemSearch(m_nCurDevice);
-  LoadItemSearch(device);
-  m_nCurDevice = device;
-  LoadParsingOrder();
+  if (device < 0 || device == CurDevice()) return;
+  StoreElements(CurDevice());
+  Load(device);
+  CurDevice() = device;
+  Page().ParsingTab().LoadOrder();
 }
 
-std::vector<ItemSearchListEntry> CDlgPos::ItemSearchNames() {
+std::vector<ItemSearchListEntry> CPosItemSearchTab::Names() {
   std::vector<ItemSearchListEntry> names;
   auto* list = Control<CSkinList>(kPosItemListId);
   if (!list || !list->GetSafeHwnd()) return names;
@@ -79,20 +82,20 @@ std::vector<ItemSearchListEntry> CDlgPos::ItemSearchNames() {
   return names;
 }
 
-int CDlgPos::SelectedItemRow() {
+int CPosItemSearchTab::SelectedRow() {
   auto* list = Control<CSkinList>(kPosItemListId);
   if (!list || !list->GetSafeHwnd()) return -1;
   POSITION position = list->GetFirstSelectedItemPosition();
   return position ? list->GetNextSelectedItem(position) : -1;
 }
 
-void CDlgPos::OnNewItemSearch() {
-  if (m_nCurDevice < 1) return;
+void CPosItemSearchTab::OnNew() {
+  if (CurDevice() < 1) return;
   auto element = std::make_unique<_tagITEMSEARCHINFO>();
-  const std::vector<ItemSearchListEntry> names = ItemSearchNames();
+  const std::vector<ItemSearchListEntry> names = Names();
   CDlgItemSearch editor;
-  editor.SetDevice(m_nCurDevice, 0);
-  editor.SetUtils(&m_data, &m_devices);
+  editor.SetDevice(CurDevice(), 0);
+  editor.SetUtils(&Data(), &Devices());
   editor.SetElement(element.get(), names.data(), static_cast<int>(names.size()), 0);
   if (editor.DoModal() != IDOK) return;
   auto* list = Control<CSkinList>(kPosItemListId);
@@ -103,18 +106,18 @@ void CDlgPos::OnNewItemSearch() {
   if (row >= 0) list->EnsureVisible(row, FALSE);
 }
 
-void CDlgPos::OnEditItemSearch() {
-  const int row = SelectedItemRow();
+void CPosItemSearchTab::OnEdit() {
+  const int row = SelectedRow();
   if (row < 0 || row >= static_cast<int>(m_itemSearch.size())) {
     AfxMessageBox(SkinText(kTextNoDeviceChosen), MB_OK);
     return;
   }
   auto* list = Control<CSkinList>(kPosItemListId);
   _tagITEMSEARCHINFO copy = *m_itemSearch[static_cast<std::size_t>(row)];
-  const std::vector<ItemSearchListEntry> names = ItemSearchNames();
+  const std::vector<ItemSearchListEntry> names = Names();
   CDlgItemSearch editor;
-  editor.SetDevice(m_nCurDevice, 1);
-  editor.SetUtils(&m_data, &m_devices);
+  editor.SetDevice(CurDevice(), 1);
+  editor.SetUtils(&Data(), &Devices());
   editor.SetElement(&copy, names.data(), static_cast<int>(names.size()),
                     static_cast<std::uint32_t>(list->GetItemData(row)));
   if (editor.DoModal() != IDOK) return;
@@ -122,8 +125,8 @@ void CDlgPos::OnEditItemSearch() {
   *m_itemSearch[static_cast<std::size_t>(row)] = copy;
 }
 
-void CDlgPos::OnDeleteItemSearch() {
-  const int row = SelectedItemRow();
+void CPosItemSearchTab::OnDelete() {
+  const int row = SelectedRow();
   if (row < 0 || row >= static_cast<int>(m_itemSearch.size())) {
     AfxMessageBox(SkinText(kTextNoDeviceChosen), MB_OK);
     return;
@@ -142,4 +145,25 @@ void CDlgPos::OnDeleteItemSearch() {
     }
   }
   for (int r = 0; r < list->GetItemCount(); ++r) list->SetItemData(r, static_cast<DWORD_PTR>(r + 1));
+}
+
+BOOL CPosItemSearchTab::Store() {
+  if (CurTab() == 4) StoreElements(CurDevice());
+  return TRUE;
+}
+
+BOOL CPosItemSearchTab::OnCommand(UINT nId, UINT nCode) {
+  static constexpr Command<CPosItemSearchTab> kCommands[] = {
+      {kPosNewItemId, BN_CLICKED, &CPosItemSearchTab::OnNew},
+      {kPosEditItemId, BN_CLICKED, &CPosItemSearchTab::OnEdit},
+      {kPosDeleteItemId, BN_CLICKED, &CPosItemSearchTab::OnDelete},
+      {kPosItemDeviceId, CBN_SELENDOK, &CPosItemSearchTab::OnDeviceChosen}};
+  return Dispatch(*this, kCommands, nId, nCode);
+}
+
+BOOL CPosItemSearchTab::OnNotify(const NMHDR& header, LRESULT* pResult) {
+  if (header.idFrom != kPosItemListId || header.code != static_cast<UINT>(NM_DBLCLK)) return FALSE;
+  if (SelectedRow() >= 0) OnEdit();
+  *pResult = 0;
+  return TRUE;
 }

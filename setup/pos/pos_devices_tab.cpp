@@ -1,5 +1,7 @@
 // The POS page's tab 1: the device list, the devices this recorder uses,
 // renaming, the parse options of a device and saving both lists.
+#include "setup/pos/pos_devices_tab.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -33,19 +35,7 @@ bool Usable(CWnd* control) { return control && control->GetSafeHwnd(); }
 
 }  // namespace
 
-CString CDlgPos::DeviceMapKey() {
-  char folder[256] = {};
-  GetProgramFolderPath(folder);
-  return CString(folder);
-}
-
-int CDlgPos::AppendRow(CSkinList* list, const char* text, int data) {
-  const int row = list->InsertItem(list->GetItemCount(), text);
-  if (row >= 0) list->SetItemData(row, static_cast<DWORD_PTR>(data < 0 ? row : data));
-  return row;
-}
-
-void CDlgPos::FillDeviceLists() {
+void CPosDevicesTab::Fill() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   auto* used = Control<CSkinList>(kPosUsedListId);
   CPyrrinExt pyrrin;
@@ -70,10 +60,10 @@ void CDlgPos::FillDeviceLists() {
   }
   // Any stored value but 0 shows as the large size, and stays as stored
   // until the operator chooses.
-  CheckImageSize(m_nPosImageSize == 0 ? 0 : 1);
+  Page().CheckImageSize(Page().GetPosImageSize() == 0 ? 0 : 1);
 }
 
-void CDlgPos::OnNewDevice() {
+void CPosDevicesTab::OnNewDevice() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   if (!Usable(devices)) return;
   ++m_nDeviceSerial;
@@ -87,8 +77,8 @@ void CDlgPos::OnNewDevice() {
   devices->EditLabel(row);
 }
 
-BOOL CDlgPos::OnEndLabelEdit(NMHDR* pNotify) {
-  auto* info = reinterpret_cast<NMLVDISPINFO*>(pNotify);
+BOOL CPosDevicesTab::OnEndLabelEdit(const NMHDR& notify) {
+  const auto* info = reinterpret_cast<const NMLVDISPINFO*>(&notify);
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   const int row = info->item.iItem;
   // A stored device in row 0 keeps its name. A device added since the page
@@ -109,18 +99,18 @@ BOOL CDlgPos::OnEndLabelEdit(NMHDR* pNotify) {
 
 // A rename still being typed when the page stores is taken as typed, as if
 // the operator had pressed Enter: the editor goes with its focus.
-void CDlgPos::EndDeviceRename() {
+void CPosDevicesTab::EndRename() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   if (Usable(devices) && devices->GetEditControl()) devices->SetFocus();
 }
 
-BOOL CDlgPos::IsDeviceRenameMessage(const MSG* pMsg) {
+BOOL CPosDevicesTab::IsRenameMessage(const MSG* pMsg) {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   CEdit* editor = Usable(devices) ? devices->GetEditControl() : nullptr;
   return editor && pMsg->hwnd == editor->GetSafeHwnd();
 }
 
-void CDlgPos::RenameUsedRows(int nDevice, const char* name) {
+void CPosDevicesTab::RenameUsedRows(int nDevice, const char* name) {
   auto* used = Control<CSkinList>(kPosUsedListId);
   if (!Usable(used)) return;
   for (int r = 0; r < used->GetItemCount(); ++r) {
@@ -128,7 +118,7 @@ void CDlgPos::RenameUsedRows(int nDevice, const char* name) {
   }
 }
 
-void CDlgPos::OnDeleteDevice() {
+void CPosDevicesTab::OnDeleteDevice() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   if (!Usable(devices)) return;
   const int row = SelectedRow(devices);
@@ -142,7 +132,7 @@ void CDlgPos::OnDeleteDevice() {
   }
 }
 
-void CDlgPos::OnAddUsed() {
+void CPosDevicesTab::OnAddUsed() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   auto* used = Control<CSkinList>(kPosUsedListId);
   if (!Usable(devices) || !Usable(used)) return;
@@ -157,13 +147,13 @@ void CDlgPos::OnAddUsed() {
   if (added >= 0) used->EnsureVisible(added, FALSE);
 }
 
-void CDlgPos::OnRemoveUsed() {
+void CPosDevicesTab::OnRemoveUsed() {
   auto* used = Control<CSkinList>(kPosUsedListId);
   const int row = SelectedRow(used);
   if (row >= 0) used->DeleteItem(row);
 }
 
-void CDlgPos::OnParseOptions() {
+void CPosDevicesTab::OnParseOptions() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   const int row = SelectedRow(devices);
   if (row < 0) {
@@ -173,26 +163,26 @@ void CDlgPos::OnParseOptions() {
   char name[kPosNameMax + 1] = {};
   std::strncpy(name, devices->GetItemText(row, 0).GetString(), kPosNameMax);
   const int device = RowData(devices, row);
-  CDlgPosParseOption dialog(this);
+  CDlgPosParseOption dialog(&Page());
   dialog.SetDeviceName(name);
-  dialog.SetUtilsObject(&m_devices);
+  dialog.SetUtilsObject(&Devices());
   dialog.SetDeviceIndex(device);
   if (dialog.DoModal() != IDOK) return;
   devices->SetItemText(row, 0, name);
   RenameUsedRows(device, name);
 }
 
-int CDlgPos::SaveDeviceLists() {
+int CPosDevicesTab::SaveLists() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   auto* used = Control<CSkinList>(kPosUsedListId);
   if (!Usable(devices) || !Usable(used)) {
-    m_ConfigData.SetExternalPort(0);
+    Page().m_ConfigData.SetExternalPort(0);
     return 0;
   }
   if (used->GetItemCount() == 0) {
-    m_ConfigData.SetExternalPort(0);
-  } else if (m_ConfigData.GetExternalPort() == 0) {
-    m_ConfigData.SetExternalPort(9999);
+    Page().m_ConfigData.SetExternalPort(0);
+  } else if (Page().m_ConfigData.GetExternalPort() == 0) {
+    Page().m_ConfigData.SetExternalPort(9999);
   }
   CPyrrinExt pyrrin;
   int last = 0;
@@ -217,4 +207,33 @@ int CDlgPos::SaveDeviceLists() {
   }
   pyrrin.SetMapDeviceLength(key.GetString(), used->GetItemCount());
   return 1;
+}
+
+BOOL CPosDevicesTab::Store() {
+  SaveLists();
+  return TRUE;
+}
+
+BOOL CPosDevicesTab::OnCommand(UINT nId, UINT nCode) {
+  static constexpr Command<CPosDevicesTab> kCommands[] = {
+      {kPosNewDeviceId, BN_CLICKED, &CPosDevicesTab::OnNewDevice},
+      {kPosDeleteDeviceId, BN_CLICKED, &CPosDevicesTab::OnDeleteDevice},
+      {kPosAddUsedId, BN_CLICKED, &CPosDevicesTab::OnAddUsed},
+      {kPosRemoveUsedId, BN_CLICKED, &CPosDevicesTab::OnRemoveUsed},
+      {kPosParseOptionsId, BN_CLICKED, &CPosDevicesTab::OnParseOptions}};
+  return Dispatch(*this, kCommands, nId, nCode);
+}
+
+BOOL CPosDevicesTab::OnNotify(const NMHDR& header, LRESULT* pResult) {
+  if (header.idFrom != kPosDeviceListId) return FALSE;
+  if (header.code == LVN_ENDLABELEDIT) {
+    *pResult = OnEndLabelEdit(header);
+    return TRUE;
+  }
+  if (header.code == static_cast<UINT>(NM_DBLCLK)) {
+    OnParseOptions();
+    *pResult = 0;
+    return TRUE;
+  }
+  return FALSE;
 }

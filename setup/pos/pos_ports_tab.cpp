@@ -1,6 +1,8 @@
 // The POS page's tab 5: the port tree, the settings of a serial port, a
 // network port or a camera's text display, and the previews of the
 // camera's font and colour.
+#include "setup/pos/pos_ports_tab.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +11,12 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
+#include "platform/ui/resources.h"
+#include "setup/core/serial/enum_com_ports.h"
 #include "setup/core/serial/serial_setting_lists.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/pos/dlg_capture_monitor.h"
+#include "setup/pos/capture_device_store.h"
+#include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 
@@ -38,6 +43,17 @@ constexpr int kNameSize = 255;
 constexpr char kNotSelect[] = "Not Select";
 constexpr char kSample[] = "AaBbCc123";
 constexpr int kSwatchSize = 100;
+// The tree's four 16 x 16 images (group, port, camera group, camera), a
+// picture beside the program.
+constexpr int kTreeImagesBitmap = 138;
+constexpr char kTreeImagesFile[] = "pos_tree_images.bmp";
+constexpr int kTreeImageSize = 16;
+
+void RegisterTreeImages() {
+  dvr::ResourceTable table;
+  table.bitmaps.emplace_back(kTreeImagesBitmap, kTreeImagesFile);
+  dvr::RegisterResources(table);
+}
 
 bool Usable(const CWnd* control) { return control && control->GetSafeHwnd(); }
 
@@ -111,9 +127,115 @@ void FillList(CComboBox* combo, const std::array<const char*, N>& names) {
 
 }  // namespace
 
+CPosPortsTab::CPosPortsTab(CDlgPos& page) : CPosTab(page) {}
+
+CPosPortsTab::~CPosPortsTab() = default;
+
+// ---- Opening and storing ----
+
+void CPosPortsTab::Reset() {
+  m_nView = -1;
+  m_bPortsShown = FALSE;
+  m_nPortIndex = 0;
+  m_nSelKind = 0;
+  m_nSelIndex = 0;
+  m_hLastTreeItem = nullptr;
+}
+
+void CPosPortsTab::AllocTables() {
+  CComPortInfoArray ports;
+  try {
+    EnumComPorts(ports, FALSE);
+  } catch (const ComPortEnumError&) {
+    // The ports found before the failure still count.
+  }
+  m_comPortNumbers.clear();
+  for (INT_PTR i = 0; i < ports.GetSize(); ++i) m_comPortNumbers.push_back(ports[i].nPortNum);
+  m_nComCount = std::max(1, static_cast<int>(m_comPortNumbers.size()));
+  m_nCamCount = std::clamp(theApp.m_nChannelCount, 0, kMaxChannels);
+  m_nLanCount = m_nCamCount;
+  m_nNodeCount = m_nComCount + m_nLanCount + m_nCamCount + 3;
+  m_pTreeNodes = std::make_unique<POSTREENODE[]>(static_cast<std::size_t>(m_nNodeCount));
+  m_pComRecords = std::make_unique<ComDeviceRecord[]>(static_cast<std::size_t>(m_nComCount));
+  m_pLanRecords = std::make_unique<LanDeviceRecord[]>(static_cast<std::size_t>(std::max(1, m_nLanCount)));
+  m_pCamRecords = std::make_unique<CameraTextRecord[]>(static_cast<std::size_t>(std::max(1, m_nCamCount)));
+}
+
+void CPosPortsTab::LoadRecords() {
+  CaptureDeviceStore::LoadComDevices(m_nComCount, m_pComRecords.get());
+  CaptureDeviceStore::LoadCameraTextSettings(m_nCamCount, m_pCamRecords.get());
+  CaptureDeviceStore::LoadLanDevices(m_nLanCount, m_pLanRecords.get());
+}
+
+void CPosPortsTab::CutNetworkRecords(const SYSTEMREC* pSystem) {
+  if (!pSystem) return;
+  const int limit = pSystem->POS_INFO;
+  if (limit >= m_nLanCount) return;
+  for (int i = limit; i < m_nLanCount; ++i) m_pLanRecords[static_cast<std::size_t>(i)] = LanDeviceRecord{};
+  m_nLanCount = limit;
+}
+
+void CPosPortsTab::FillTree() {
+  if (auto* tree = Control<CTreeCtrl>(kPosTreeId); tree && tree->GetSafeHwnd()) {
+    RegisterTreeImages();
+    m_pTreeImages = std::make_unique<CImageList>();
+    if (m_pTreeImages->Create(kTreeImagesBitmap, kTreeImageSize, kTreeImageSize, RGB(255, 255, 255))) {
+      tree->SetImageList(m_pTreeImages.get(), TVSIL_NORMAL);
+    }
+  }
+  BuildTree();
+  FillDeviceCombo();
+}
+
+void CPosPortsTab::Release() {
+  m_pTreeNodes.reset();
+  m_pComRecords.reset();
+  m_pCamRecords.reset();
+  m_pLanRecords.reset();
+}
+
+void CPosPortsTab::StoreRecords() {
+  CaptureDeviceStore::SaveComDevices(m_nComCount, m_pComRecords.get());
+  CaptureDeviceStore::SaveCameraTextSettings(m_nCamCount, m_pCamRecords.get());
+  CaptureDeviceStore::SaveLanDevices(m_nLanCount, m_pLanRecords.get());
+}
+
+BOOL CPosPortsTab::Leave() {
+  TakeControls();
+  return TRUE;
+}
+
+BOOL CPosPortsTab::Store() {
+  StoreRecords();
+  if (m_bPortsShown) {
+    TakeControls();
+    StoreRecords();
+    NotifyCapturePrograms(m_bRestartCapture);
+  }
+  return TRUE;
+}
+
+BOOL CPosPortsTab::OnCommand(UINT nId, UINT nCode) {
+  static constexpr Command<CPosPortsTab> kCommands[] = {
+      {kPosNoLimitId, BN_CLICKED, &CPosPortsTab::OnNoLimit},
+      {kPosFontButtonId, BN_CLICKED, &CPosPortsTab::OnFont},
+      {kPosMonitorId, BN_CLICKED, &CPosPortsTab::OnMonitor},
+      {kPosPortDeviceId, CBN_SELENDOK, &CPosPortsTab::OnDeviceChanged},
+      {kPosSourceId, CBN_SELENDOK, &CPosPortsTab::OnSourceChanged},
+      {kPosProtocolId, CBN_SELENDOK, &CPosPortsTab::OnProtocolChanged}};
+  return Dispatch(*this, kCommands, nId, nCode);
+}
+
+BOOL CPosPortsTab::OnNotify(const NMHDR& header, LRESULT* pResult) {
+  if (header.idFrom != kPosTreeId || header.code != TVN_SELCHANGED) return FALSE;
+  OnTreeSelChanged();
+  *pResult = 0;
+  return TRUE;
+}
+
 // ---- The tree ----
 
-void CDlgPos::BuildPortTree() {
+void CPosPortsTab::BuildTree() {
   auto* tree = Control<CTreeCtrl>(kPosTreeId);
   FillList(Control<CComboBox>(kPosBaudId), kBaudNames);
   FillList(Control<CComboBox>(kPosDataBitsId), kDataBitsNames);
@@ -163,26 +285,26 @@ void CDlgPos::BuildPortTree() {
   }
 }
 
-void CDlgPos::FillPortDeviceCombo() {
+void CPosPortsTab::FillDeviceCombo() {
   auto* combo = Control<CComboBox>(kPosPortDeviceId);
   if (!Usable(combo)) return;
   combo->ResetContent();
   AddEntry(combo, SkinText(kTextNoDevice), 0);
   const CString key = DeviceMapKey();
-  const int count = m_devices.GetMapDeviceLength(key.GetString());
+  const int count = Devices().GetMapDeviceLength(key.GetString());
   char name[kNameSize + 1] = {};
   for (int p = 1; p <= count; ++p) {
-    const int d = m_devices.GetMapDeviceIndex(key.GetString(), p);
-    if (m_devices.GetDeviceName(d, name, kNameSize) != 0) AddEntry(combo, name, d);
+    const int d = Devices().GetMapDeviceIndex(key.GetString(), p);
+    if (Devices().GetDeviceName(d, name, kNameSize) != 0) AddEntry(combo, name, d);
   }
 }
 
-void CDlgPos::OnTreeSelChanged() {
+void CPosPortsTab::OnTreeSelChanged() {
   auto* tree = Control<CTreeCtrl>(kPosTreeId);
   if (Usable(tree)) ChooseNode(tree->GetSelectedItem());
 }
 
-void CDlgPos::ChooseNode(HTREEITEM item) {
+void CPosPortsTab::ChooseNode(HTREEITEM item) {
   auto* tree = Control<CTreeCtrl>(kPosTreeId);
   if (!item || !Usable(tree)) return;
   const auto slot = static_cast<int>(tree->GetItemData(item));
@@ -201,24 +323,24 @@ void CDlgPos::ChooseNode(HTREEITEM item) {
   m_hLastTreeItem = item;
 }
 
-void CDlgPos::ShowChosenPort(int nKind, int nIndex) {
+void CPosPortsTab::ShowChosenPort(int nKind, int nIndex) {
   // Until the tab was shown nothing was loaded, so nothing is taken.
   if (m_nView >= 0) {
-    TakePortControls();
+    TakeControls();
     m_nPortIndex = nIndex;
     switch (nKind) {
       case kKindSerial: LoadSerialRecord(nIndex); break;
       case kKindLan: LoadLanRecord(nIndex); break;
       default: LoadCameraRecord(nIndex); break;
     }
-    if (m_nCurTab == 5) ShowPortView(nKind);
+    if (CurTab() == 5) Page().ShowPortView(nKind);
   }
   m_nView = nKind;
 }
 
-void CDlgPos::PreparePortsTab() {
+void CPosPortsTab::Enter() {
   auto* tree = Control<CTreeCtrl>(kPosTreeId);
-  FillPortDeviceCombo();
+  FillDeviceCombo();
   int kind = m_nSelKind;
   int index = m_nSelIndex;
   HTREEITEM item = m_hLastTreeItem;
@@ -248,30 +370,30 @@ void CDlgPos::PreparePortsTab() {
     case kKindLan: LoadLanRecord(index); break;
     default: LoadCameraRecord(index); break;
   }
-  ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? kKindCamera : kind);
+  Page().ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? kKindCamera : kind);
   EnableByDeviceChoice();
   m_bPortsShown = TRUE;
 }
 
-void CDlgPos::EnableByDeviceChoice() {
+void CPosPortsTab::EnableByDeviceChoice() {
   auto* device = Control<CComboBox>(kPosPortDeviceId);
   const BOOL chosen = Usable(device) && device->GetCurSel() > 0;
   if (m_nView == kKindSerial) {
-    for (UINT id : {kPosBaudId, kPosDataBitsId, kPosParityId, kPosStopBitsId, kPosFlowId}) Enable(GetControl(id), chosen);
+    for (UINT id : {kPosBaudId, kPosDataBitsId, kPosParityId, kPosStopBitsId, kPosFlowId}) Enable(PageControl(id), chosen);
   } else if (m_nView == kKindLan) {
     for (UINT id : {kPosProtocolId, kPosLanPortId, kPosAddressId, kPosPollStartId, kPosPollEndId}) {
-      Enable(GetControl(id), chosen);
+      Enable(PageControl(id), chosen);
     }
   }
-  Enable(GetControl(kPosMonitorId), chosen);
+  Enable(PageControl(kPosMonitorId), chosen);
 }
 
 // ---- Records and controls ----
 
-int CDlgPos::ChosenPortDevice() const { return DataOr(Control<CComboBox>(kPosPortDeviceId), 0); }
+int CPosPortsTab::ChosenDevice() const { return DataOr(Control<CComboBox>(kPosPortDeviceId), 0); }
 
-void CDlgPos::FillPollingLists(int nDevice) {
-  const BOOL offered = nDevice >= 1 && m_devices.GetEnableSubDevice(nDevice) != 0;
+void CPosPortsTab::FillPollingLists(int nDevice) {
+  const BOOL offered = nDevice >= 1 && Devices().GetEnableSubDevice(nDevice) != 0;
   for (UINT id : {kPosPollStartId, kPosPollEndId}) {
     auto* combo = Control<CComboBox>(id);
     if (!Usable(combo)) continue;
@@ -290,7 +412,7 @@ void CDlgPos::FillPollingLists(int nDevice) {
   }
 }
 
-void CDlgPos::LoadSerialRecord(int nIndex) {
+void CPosPortsTab::LoadSerialRecord(int nIndex) {
   if (nIndex < 0 || nIndex >= std::max(1, m_nComCount)) return;
   const ComDeviceRecord& r = m_pComRecords[static_cast<std::size_t>(nIndex)];
   auto* device = Control<CComboBox>(kPosPortDeviceId);
@@ -307,11 +429,11 @@ void CDlgPos::LoadSerialRecord(int nIndex) {
                         {kPosDataBitsId, r.dataBits},     {kPosPollStartId, r.StartPollingID},
                         {kPosPollEndId, r.EndPollingID}};
   for (const Pick& pick : picks) SelectIndex(Control<CComboBox>(pick.id), inUse ? pick.index : 0);
-  for (UINT id : {kPosBaudId, kPosDataBitsId, kPosParityId, kPosStopBitsId, kPosFlowId}) Enable(GetControl(id), inUse);
-  Enable(GetControl(kPosMonitorId), inUse);
+  for (UINT id : {kPosBaudId, kPosDataBitsId, kPosParityId, kPosStopBitsId, kPosFlowId}) Enable(PageControl(id), inUse);
+  Enable(PageControl(kPosMonitorId), inUse);
 }
 
-void CDlgPos::LoadLanRecord(int nIndex) {
+void CPosPortsTab::LoadLanRecord(int nIndex) {
   if (nIndex < 0 || nIndex >= std::max(1, m_nLanCount)) return;
   const LanDeviceRecord& r = m_pLanRecords[static_cast<std::size_t>(nIndex)];
   auto* device = Control<CComboBox>(kPosPortDeviceId);
@@ -320,12 +442,12 @@ void CDlgPos::LoadLanRecord(int nIndex) {
   const BOOL inUse = Usable(device) && device->GetCurSel() > 0;
   FillPollingLists(inUse ? r.DeviceType : 0);
   SelectIndex(Control<CComboBox>(kPosProtocolId), r.ProtocolType);
-  CWnd* port = GetControl(kPosLanPortId);
+  CWnd* port = PageControl(kPosLanPortId);
   SetNumber(port, inUse ? r.Port : 0);
   Enable(port, inUse);
-  CWnd* address = GetControl(kPosAddressId);
+  CWnd* address = PageControl(kPosAddressId);
   const BOOL addressed =
-      inUse && (r.ProtocolType == 0 || (r.ProtocolType == 1 && m_devices.GetEnablePolling(r.DeviceType) != 0));
+      inUse && (r.ProtocolType == 0 || (r.ProtocolType == 1 && Devices().GetEnablePolling(r.DeviceType) != 0));
   if (Usable(address)) {
     char text[sizeof r.Address + 1] = {};
     std::memcpy(text, r.Address, sizeof r.Address);
@@ -334,17 +456,17 @@ void CDlgPos::LoadLanRecord(int nIndex) {
   }
   SelectIndex(Control<CComboBox>(kPosPollStartId), inUse ? r.StartPollingID : 0);
   SelectIndex(Control<CComboBox>(kPosPollEndId), inUse ? r.EndPollingID : 0);
-  Enable(GetControl(kPosMonitorId), inUse);
+  Enable(PageControl(kPosMonitorId), inUse);
 }
 
-int CDlgPos::SourceDevice(int nSourceValue) const {
+int CPosPortsTab::SourceDevice(int nSourceValue) const {
   const int index = nSourceValue % 100;
   if (nSourceValue / 100 == 1 && index < m_nComCount) return m_pComRecords[static_cast<std::size_t>(index)].DeviceType;
   if (nSourceValue / 100 == 2 && index < m_nLanCount) return m_pLanRecords[static_cast<std::size_t>(index)].DeviceType;
   return 0;
 }
 
-void CDlgPos::FillSourceLists(int nSourceValue, int nDeviceId, int nSubDevice) {
+void CPosPortsTab::FillSourceLists(int nSourceValue, int nDeviceId, int nSubDevice) {
   const int d = SourceDevice(nSourceValue);
   if (auto* ids = Control<CComboBox>(kPosDeviceIdId); Usable(ids)) {
     ids->ResetContent();
@@ -370,12 +492,12 @@ void CDlgPos::FillSourceLists(int nSourceValue, int nDeviceId, int nSubDevice) {
       AddEntry(ids, kNotSelect, 0);
     }
     SelectData(ids, nDeviceId);
-    ids->EnableWindow(d >= 1 && m_devices.GetEnableDeviceID(d) != 0);
+    ids->EnableWindow(d >= 1 && Devices().GetEnableDeviceID(d) != 0);
   }
   if (auto* subs = Control<CComboBox>(kPosSubDeviceId); Usable(subs)) {
     subs->ResetContent();
     AddEntry(subs, kNotSelect, 0);
-    const unsigned int count = d >= 1 ? std::min(m_devices.GetSubDeviceCount(d), kMaxListedSubDevices) : 0;
+    const unsigned int count = d >= 1 ? std::min(Devices().GetSubDeviceCount(d), kMaxListedSubDevices) : 0;
     char text[32];
     for (unsigned int n = 1; n <= count; ++n) {
       if (n <= kReaders) {
@@ -386,11 +508,11 @@ void CDlgPos::FillSourceLists(int nSourceValue, int nDeviceId, int nSubDevice) {
       AddEntry(subs, text, static_cast<int>(n));
     }
     SelectData(subs, nSubDevice);
-    subs->EnableWindow(d >= 1 && m_devices.GetEnableSubDevice(d) != 0);
+    subs->EnableWindow(d >= 1 && Devices().GetEnableSubDevice(d) != 0);
   }
 }
 
-void CDlgPos::LoadCameraRecord(int nIndex) {
+void CPosPortsTab::LoadCameraRecord(int nIndex) {
   if (nIndex < 0 || nIndex >= std::max(1, m_nCamCount)) return;
   const CameraTextRecord& r = m_pCamRecords[static_cast<std::size_t>(nIndex)];
   m_logFont = r.font;
@@ -414,22 +536,22 @@ void CDlgPos::LoadCameraRecord(int nIndex) {
     source = DataOr(sources, 0);
   }
   FillSourceLists(source, r.DeviceID, r.SubDeviceID);
-  SetNumber(GetControl(kPosYPosId), r.YPos);
-  SetNumber(GetControl(kPosDwellId), r.DwellTime);
-  SetNumber(GetControl(kPosSaveTimeId), r.SaveTime);
-  SetNumber(GetControl(kPosLinesId), r.Lines);
-  if (CWnd* noLimit = GetControl(kPosNoLimitId); Usable(noLimit)) {
+  SetNumber(PageControl(kPosYPosId), r.YPos);
+  SetNumber(PageControl(kPosDwellId), r.DwellTime);
+  SetNumber(PageControl(kPosSaveTimeId), r.SaveTime);
+  SetNumber(PageControl(kPosLinesId), r.Lines);
+  if (CWnd* noLimit = PageControl(kPosNoLimitId); Usable(noLimit)) {
     noLimit->SendMessage(BM_SETCHECK, r.Lines == 0 ? BST_CHECKED : BST_UNCHECKED);
   }
-  Enable(GetControl(kPosLinesId), r.Lines != 0);
+  Enable(PageControl(kPosLinesId), r.Lines != 0);
   SelectIndex(Control<CComboBox>(kPosOverlayId), r.UseOverlay == 1 || r.UseOverlay == 2 ? 1 : 0);
   m_strFontFace.Format("%s", m_logFont.lfFaceName);
   for (UINT id : {kPosFontSampleId, kPosColorSwatchId}) {
-    if (CWnd* preview = GetControl(id); Usable(preview)) preview->Invalidate();
+    if (CWnd* preview = PageControl(id); Usable(preview)) preview->Invalidate();
   }
 }
 
-void CDlgPos::TakePortControls() {
+void CPosPortsTab::TakeControls() {
   if (m_nView == kKindSerial && m_nPortIndex >= 0 && m_nPortIndex < std::max(1, m_nComCount)) {
     ComDeviceRecord& r = m_pComRecords[static_cast<std::size_t>(m_nPortIndex)];
     r.DeviceType = DataOr(Control<CComboBox>(kPosPortDeviceId), r.DeviceType);
@@ -445,10 +567,10 @@ void CDlgPos::TakePortControls() {
     LanDeviceRecord& r = m_pLanRecords[static_cast<std::size_t>(m_nPortIndex)];
     r.DeviceType = DataOr(Control<CComboBox>(kPosPortDeviceId), r.DeviceType);
     r.ProtocolType = static_cast<std::uint8_t>(SelectionOr(Control<CComboBox>(kPosProtocolId), r.ProtocolType));
-    r.Port = NumberOr(GetControl(kPosLanPortId), r.Port);
+    r.Port = NumberOr(PageControl(kPosLanPortId), r.Port);
     r.StartPollingID = SelectionOr(Control<CComboBox>(kPosPollStartId), r.StartPollingID);
     r.EndPollingID = SelectionOr(Control<CComboBox>(kPosPollEndId), r.EndPollingID);
-    if (CWnd* address = GetControl(kPosAddressId); Usable(address)) {
+    if (CWnd* address = PageControl(kPosAddressId); Usable(address)) {
       CString text;
       address->GetWindowText(text);
       std::snprintf(r.Address, sizeof r.Address, "%s", text.GetString());
@@ -463,60 +585,60 @@ void CDlgPos::TakePortControls() {
     r.ConnectIndex = static_cast<std::uint8_t>(source % 100);
     r.DeviceID = DataOr(Control<CComboBox>(kPosDeviceIdId), r.DeviceID);
     r.SubDeviceID = DataOr(Control<CComboBox>(kPosSubDeviceId), r.SubDeviceID);
-    r.YPos = static_cast<std::uint8_t>(NumberOr(GetControl(kPosYPosId), r.YPos));
-    r.DwellTime = NumberOr(GetControl(kPosDwellId), r.DwellTime);
-    r.SaveTime = NumberOr(GetControl(kPosSaveTimeId), r.SaveTime);
+    r.YPos = static_cast<std::uint8_t>(NumberOr(PageControl(kPosYPosId), r.YPos));
+    r.DwellTime = NumberOr(PageControl(kPosDwellId), r.DwellTime);
+    r.SaveTime = NumberOr(PageControl(kPosSaveTimeId), r.SaveTime);
     r.UseOverlay = DataOr(Control<CComboBox>(kPosOverlayId), r.UseOverlay);
-    CWnd* noLimit = GetControl(kPosNoLimitId);
+    CWnd* noLimit = PageControl(kPosNoLimitId);
     if (Usable(noLimit) && noLimit->SendMessage(BM_GETCHECK) == BST_CHECKED) {
       r.Lines = 0;
     } else {
-      r.Lines = static_cast<std::uint8_t>(NumberOr(GetControl(kPosLinesId), r.Lines));
+      r.Lines = static_cast<std::uint8_t>(NumberOr(PageControl(kPosLinesId), r.Lines));
     }
   }
 }
 
 // ---- Handlers ----
 
-void CDlgPos::OnPortDeviceChanged() {
-  const int d = ChosenPortDevice();
+void CPosPortsTab::OnDeviceChanged() {
+  const int d = ChosenDevice();
   FillPollingLists(d);
   SelectIndex(Control<CComboBox>(kPosPollStartId), 0);
   SelectIndex(Control<CComboBox>(kPosPollEndId), 0);
   const BOOL chosen = d > 0;
   if (m_nView == kKindSerial) {
-    for (UINT id : {kPosBaudId, kPosDataBitsId, kPosParityId, kPosStopBitsId, kPosFlowId}) Enable(GetControl(id), chosen);
-    Enable(GetControl(kPosMonitorId), chosen);
+    for (UINT id : {kPosBaudId, kPosDataBitsId, kPosParityId, kPosStopBitsId, kPosFlowId}) Enable(PageControl(id), chosen);
+    Enable(PageControl(kPosMonitorId), chosen);
   } else if (m_nView == kKindLan) {
     const int protocol = SelectionOr(Control<CComboBox>(kPosProtocolId), 0);
-    Enable(GetControl(kPosProtocolId), chosen);
-    Enable(GetControl(kPosLanPortId), chosen);
-    Enable(GetControl(kPosAddressId), protocol == 0);
-    Enable(GetControl(kPosMonitorId), chosen && protocol != 0);
+    Enable(PageControl(kPosProtocolId), chosen);
+    Enable(PageControl(kPosLanPortId), chosen);
+    Enable(PageControl(kPosAddressId), protocol == 0);
+    Enable(PageControl(kPosMonitorId), chosen && protocol != 0);
   }
 }
 
-void CDlgPos::OnProtocolChanged() {
+void CPosPortsTab::OnProtocolChanged() {
   const int protocol = SelectionOr(Control<CComboBox>(kPosProtocolId), 0);
-  Enable(GetControl(kPosMonitorId), protocol != 0);
-  CWnd* address = GetControl(kPosAddressId);
+  Enable(PageControl(kPosMonitorId), protocol != 0);
+  CWnd* address = PageControl(kPosAddressId);
   // The device just chosen decides, not the one the record held before.
-  const int d = ChosenPortDevice();
-  const BOOL addressed = protocol == 0 || (protocol == 1 && d >= 1 && m_devices.GetEnablePolling(d) != 0);
+  const int d = ChosenDevice();
+  const BOOL addressed = protocol == 0 || (protocol == 1 && d >= 1 && Devices().GetEnablePolling(d) != 0);
   if (!Usable(address)) return;
   if (!addressed) address->SetWindowText("");
   address->EnableWindow(addressed);
 }
 
-void CDlgPos::OnSourceChanged() {
+void CPosPortsTab::OnSourceChanged() {
   FillSourceLists(DataOr(Control<CComboBox>(kPosSourceId), 0), 0, 0);
   SelectIndex(Control<CComboBox>(kPosDeviceIdId), 0);
   SelectIndex(Control<CComboBox>(kPosSubDeviceId), 0);
 }
 
-void CDlgPos::OnNoLimit() {
-  CWnd* noLimit = GetControl(kPosNoLimitId);
-  CWnd* lines = GetControl(kPosLinesId);
+void CPosPortsTab::OnNoLimit() {
+  CWnd* noLimit = PageControl(kPosNoLimitId);
+  CWnd* lines = PageControl(kPosLinesId);
   if (!Usable(noLimit) || !Usable(lines)) return;
   if (noLimit->SendMessage(BM_GETCHECK) == BST_CHECKED) {
     lines->EnableWindow(FALSE);
@@ -526,19 +648,19 @@ void CDlgPos::OnNoLimit() {
   if (NumberOr(lines, 0) < 1) SetNumber(lines, 1);
 }
 
-void CDlgPos::OnFont() {
-  CFontDialog dialog(&m_logFont, CF_SCREENFONTS | CF_EFFECTS, nullptr, this);
+void CPosPortsTab::OnFont() {
+  CFontDialog dialog(&m_logFont, CF_SCREENFONTS | CF_EFFECTS, nullptr, &Page());
   dialog.m_cf.rgbColors = m_crText;
   if (dialog.DoModal() != IDOK) return;
   dialog.GetCurrentFont(&m_logFont);
   m_crText = dialog.GetColor();
   m_strFontFace.Format("%s", m_logFont.lfFaceName);
   for (UINT id : {kPosFontSampleId, kPosColorSwatchId}) {
-    if (CWnd* preview = GetControl(id); Usable(preview)) preview->Invalidate();
+    if (CWnd* preview = PageControl(id); Usable(preview)) preview->Invalidate();
   }
 }
 
-void CDlgPos::OnMonitor() {
+void CPosPortsTab::OnMonitor() {
   if (::FindWindow(nullptr, "Ulvane")) {
     AfxMessageBox(SkinText(kTextMonitorRefused), MB_OK);
     return;
@@ -547,33 +669,22 @@ void CDlgPos::OnMonitor() {
   port.nPortKind = m_nView;
   if (m_nView == kKindLan) {
     port.nMode = SelectionOr(Control<CComboBox>(kPosProtocolId), 0) == 1 ? 2 : 1;
-    port.nPort = NumberOr(GetControl(kPosLanPortId), 0);
+    port.nPort = NumberOr(PageControl(kPosLanPortId), 0);
   } else if (m_nView == kKindSerial && m_nPortIndex >= 0 && m_nPortIndex < std::max(1, m_nComCount)) {
     port.nPort = m_pComRecords[static_cast<std::size_t>(m_nPortIndex)].Port;
-    const CString parity = TextOf(GetControl(kPosParityId));
+    const CString parity = TextOf(PageControl(kPosParityId));
     port.cParity = parity.IsEmpty() ? 'N' : parity[0];
-    port.nBaud = std::atoi(TextOf(GetControl(kPosBaudId)).GetString());
-    port.nDataBits = std::atoi(TextOf(GetControl(kPosDataBitsId)).GetString());
-    port.fStopBits = static_cast<float>(std::atof(TextOf(GetControl(kPosStopBitsId)).GetString()));
+    port.nBaud = std::atoi(TextOf(PageControl(kPosBaudId)).GetString());
+    port.nDataBits = std::atoi(TextOf(PageControl(kPosDataBitsId)).GetString());
+    port.fStopBits = static_cast<float>(std::atof(TextOf(PageControl(kPosStopBitsId)).GetString()));
     port.nFlowControl = SelectionOr(Control<CComboBox>(kPosFlowId), 0);
   } else {
     return;
   }
-  OpenCaptureMonitor(port);
+  Page().OpenCaptureMonitor(port);
 }
 
-void CDlgPos::OpenCaptureMonitor(const POSMONITORPORT& port) {
-  CDlgCaptureMonitor monitor(this);
-  if (port.nPortKind == kKindLan) {
-    monitor.RunOnNetwork(port.nMode == 2 ? 1 : 0, port.nPort);
-  } else {
-    monitor.RunOnSerialPort(port.nPort, port.nBaud, port.cParity, port.nDataBits, port.fStopBits,
-                            port.nFlowControl);
-  }
-}
-
-HBRUSH CDlgPos::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-  HBRUSH brush = CDlgPage::OnCtlColor(pDC, pWnd, nCtlColor);
+HBRUSH CPosPortsTab::CtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor, HBRUSH brush) {
   if (nCtlColor != CTLCOLOR_STATIC || !pWnd) return brush;
   const UINT id = static_cast<UINT>(pWnd->GetDlgCtrlID());
   if (id == kPosColorSwatchId) {

@@ -1,0 +1,109 @@
+// The POS page's tab 2: the device whose parsing rules are edited, the
+// buttons of the nine section kinds, and the parsing order.
+#include "setup/pos/pos_parsing_tab.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "setup/controls/skin_combo.h"
+#include "setup/controls/skin_edit.h"
+#include "setup/pos/dlg_pos.h"
+#include "setup/pos/dlg_pos_ids.h"
+
+using namespace corvane::pos;
+
+namespace {
+
+constexpr int kOrderCount = 10;
+constexpr int kOrderBytes = kOrderCount * static_cast<int>(sizeof(int));
+constexpr int kShownOrder = 6;
+constexpr int kFixedKinds = 6;  // kinds 1-6 follow the device; 7-9 stay enabled
+
+// The captions the section list is opened with, by kind 1-9.
+constexpr const char* kSectionCaptions[9] = {"Line break", "Transaction break", "Include",    "Exclude",   "Invalid",
+                                             "Replace",    "Event",             "Additional", "HideString"};
+
+void SetNumber(CWnd* edit, int value) {
+  if (!edit || !edit->GetSafeHwnd()) return;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  edit->SetWindowText(text);
+}
+
+}  // namespace
+
+void CPosParsingTab::Enter() {
+  auto* combo = Control<CSkinCombo>(kPosParseDeviceId);
+  FillDeviceCombo(combo, 2);
+  const int entry = combo && combo->GetSafeHwnd() ? combo->GetCurSel() : -1;
+  ChooseDevice(entry >= 0 ? static_cast<int>(combo->GetItemData(entry)) : -1);
+}
+
+void CPosParsingTab::OnDeviceChosen() {
+  auto* combo = Control<CSkinCombo>(kPosParseDeviceId);
+  const int entry = combo ? combo->GetCurSel() : -1;
+  if (entry < 0) return;
+  ChooseDevice(static_cast<int>(combo->GetItemData(entry)));
+}
+
+void CPosParsingTab::ChooseDevice(int nDevice) {
+  StoreOrder();
+  const BOOL loaded = nDevice >= 1 && Devices().LoadDevice(nDevice) != 0;
+  const BOOL enable = loaded && Devices().GetUseExternal(nDevice) == 0;
+  for (int k = 0; k < kFixedKinds; ++k) {
+    if (CWnd* button = PageControl(kPosSectionButtonIds[k]); button && button->GetSafeHwnd()) {
+      button->EnableWindow(enable);
+    }
+  }
+  CurDevice() = nDevice;
+  LoadOrder();
+}
+
+void CPosParsingTab::LoadOrder() {
+  m_nOrderDevice = -1;
+  if (CurDevice() == -1) return;
+  int order[kOrderCount] = {};
+  Devices().GetParsingOrder(CurDevice(), order, kOrderBytes);
+  SetNumber(PageControl(kPosOrderFirstId), 1);
+  for (int i = 0; i < kShownOrder; ++i) SetNumber(PageControl(kPosOrderEditIds[i]), order[i]);
+  SetNumber(PageControl(kPosOrderLastId), 8);
+  m_nOrderDevice = CurDevice();
+}
+
+void CPosParsingTab::StoreOrder() {
+  // Only the device whose order the edits were loaded with gets them: the
+  // other tabs change CurDevice() without loading an order.
+  if (m_nOrderDevice == -1) return;
+  int order[kOrderCount] = {};
+  for (int i = 0; i < kShownOrder; ++i) {
+    CWnd* edit = PageControl(kPosOrderEditIds[i]);
+    if (!edit || !edit->GetSafeHwnd()) continue;
+    CString text;
+    edit->GetWindowText(text);
+    order[i] = std::atoi(text.GetString());
+  }
+  Devices().SetParsingOrder(m_nOrderDevice, order, kOrderBytes);
+}
+
+void CPosParsingTab::OnSectionButton(int nKind) {
+  // Without a device there is nothing to edit: a list opened for index -1
+  // would write a device file of its own.
+  if (CurDevice() < 1 || nKind < 1 || nKind > 9) return;
+  Page().OpenSectionList(nKind, kSectionCaptions[nKind - 1]);
+}
+
+BOOL CPosParsingTab::Store() {
+  if (CurTab() == 2) StoreOrder();
+  return TRUE;
+}
+
+BOOL CPosParsingTab::OnCommand(UINT nId, UINT nCode) {
+  if (nCode == BN_CLICKED) {
+    for (int k = 1; k <= 9; ++k) {
+      if (nId == kPosSectionButtonIds[k - 1]) return OnSectionButton(k), TRUE;
+    }
+  }
+  static constexpr Command<CPosParsingTab> kCommands[] = {
+      {kPosParseDeviceId, CBN_SELENDOK, &CPosParsingTab::OnDeviceChosen}};
+  return Dispatch(*this, kCommands, nId, nCode);
+}
