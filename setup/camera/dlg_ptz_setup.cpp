@@ -22,13 +22,7 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/controls/popup_toolkit.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
-using corvane::controls::EnableControl;
-using corvane::controls::IsTicked;
-using corvane::controls::SetTicked;
+using namespace corvane::controls;
 using namespace camera_popup_ids;
 
 namespace {
@@ -132,7 +126,7 @@ void CDlgPtzSetup::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  using Type = corvane::controls::ControlType;
+  using Type = ControlType;
   m_Controls.Build({{kPtzClose, Type::kPushButton, 351, {}, m_pClose},
                     {kPtzOk, Type::kPushButton, 350, {}, m_pOk},
                     {kPtzTest, Type::kButton, 529, {}, m_pTest},
@@ -150,7 +144,7 @@ void CDlgPtzSetup::CreateControls() {
   }
   // The panels frame the controls: beneath them all once all are made, or
   // they hide the labels made after them.
-  corvane::controls::PutBeneath({m_pPanels[0], m_pPanels[1]});
+  PutBeneath({m_pPanels[0], m_pPanels[1]});
 }
 
 void CDlgPtzSetup::FillLists() {

@@ -23,13 +23,7 @@
 #include "setup/core/windows/popup_registry.h"
 #include "setup/controls/popup_toolkit.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
-using corvane::controls::EnableControl;
-using corvane::controls::IsTicked;
-using corvane::controls::SetTicked;
+using namespace corvane::controls;
 using namespace camera_popup_ids;
 
 namespace {
@@ -84,7 +78,7 @@ void CDlgVsSensor::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  using Type = corvane::controls::ControlType;
+  using Type = ControlType;
   m_Controls.Build({{kVsCancel, Type::kPushButton, 351, {}, m_pCancel},
                     {kVsOk, Type::kPushButton, 350, {}, m_pOk},
                     {kVsForceSave, Type::kCheck, 465, SkinKind::kCheck, m_pForceSave},
@@ -105,7 +99,7 @@ void CDlgVsSensor::CreateControls() {
   if (m_pCameraNumber && m_pCameraNumber->GetSafeHwnd()) m_pCameraNumber->SetReadOnly(TRUE);
   // The panel frames the controls: beneath them all once all are made, or
   // it hides the labels made after it.
-  corvane::controls::PutBeneath({m_pPanel});
+  PutBeneath({m_pPanel});
 }
 
 void CDlgVsSensor::OnDestroy() {
