@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/controls/gdi_holder.h"
@@ -16,17 +15,14 @@
 #include "setup/core/skin_ids.h"
 #include "setup/controls/popup_toolkit.h"
 
-using corvane::controls::SkinKind;
+using namespace corvane::controls;
 
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace camera_popup_ids;
 
 namespace {
 
 constexpr int kWidth = 340;
 constexpr int kHeight = 187;
-constexpr int kSliderStates = 4;
 constexpr int kPanelMargin = 11;
 constexpr int kPanelBottomGap = 16;
 constexpr int kMaxValue = 100;
@@ -41,11 +37,7 @@ BEGIN_MESSAGE_MAP(CDlgCameraFile, CSkinPopup)
   ON_BN_CLICKED(kFileSelect, &CDlgCameraFile::OnSelectFile)
 END_MESSAGE_MAP()
 
-CDlgCameraFile::CDlgCameraFile() : CSkinPopup(nullptr) {
-  m_Controls.Own(m_pClose, kFileClose).Own(m_pOk, kFileOk).Own(m_pSelect, kFileSelect).Own(m_pPanel, kFilePanel);
-  m_Controls.Own(m_pLabels, {kFileLabel1, kFileLabel2}).Own(m_pPath, kFilePath).Own(m_pValue, kFileValue);
-  m_Controls.Own(m_pSlider, kFileSlider);
-}
+CDlgCameraFile::CDlgCameraFile() : CSkinPopup(nullptr) {}
 
 CDlgCameraFile::~CDlgCameraFile() { DestroyControls(); }
 
@@ -62,10 +54,7 @@ void CDlgCameraFile::SetCameraRecord(CAMERAREC* pCamera) {
 }
 
 BOOL CDlgCameraFile::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kFileBackground);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kFileBackground, kWidth, kHeight);
   LoadValues();
   return TRUE;
 }
@@ -74,39 +63,35 @@ void CDlgCameraFile::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  holder.CreateSkinEdit(m_pPath, kFilePath, this);
-  holder.CreateSkinEdit(m_pValue, kFileValue, this);
-  for (CSkinEdit* edit : {m_pPath, m_pValue}) {
-    if (edit && edit->GetSafeHwnd()) edit->SetReadOnly(TRUE);
-  }
-  if (!m_pClose) m_pClose = corvane::controls::MakePushButton(skin, kFileClose, skin.Text(73), skin.Rect(kFileClose), this, kFileClose);
-  if (!m_pOk) m_pOk = corvane::controls::MakePushButton(skin, kFileOk, skin.Text(350), skin.Rect(kFileOk), this, kFileOk);
-  holder.CreateSkinButton(m_pSelect, kFileSelect, 362, this);
-  if (!m_pSlider && skin.Defines(kFileSlider)) {
-    const RECT* states[kSliderStates] = {};
-    HBITMAP picture = skin.KindImages(SkinKind::kSlider, kSliderStates, states);
-    auto slider = std::make_unique<CSkinHScrollBar>();
-    if (slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(kFileSlider), this, kFileSlider, picture, states[0], states[1],
-                       states[2], states[3])) {
-      slider->SetRange(0, kMaxValue);
-      m_pSlider = slider.release();
-    }
-  }
-  if (!m_pPanel) {
-    // The panel frames the controls above the buttons, wherever the skin
-    // puts them.
+  using Type = ControlType;
+  // The panel frames the controls above the buttons, wherever the skin
+  // puts them.
+  const ControlHook frame = [&](const ControlSpec& row) -> CWnd* {
     CRect client;
     GetClientRect(&client);
     const CRect closeRect = skin.Rect(kFileClose);
     const CRect rect(kPanelMargin, kPanelMargin, client.Width() - kPanelMargin,
                      client.Height() - closeRect.Height() - kPanelBottomGap);
-    m_pPanel = corvane::controls::MakePanel(skin, kFilePanel, rect, this);
+    return MakePanel(skin, row.id, rect, this);
+  };
+  const bool newSlider = m_pSlider == nullptr;
+  m_Controls.Build({{kFilePath, Type::kEdit, 0, {}, m_pPath},
+                    {kFileValue, Type::kEdit, 0, {}, m_pValue},
+                    {kFileClose, Type::kPushButton, 73, {}, m_pClose},
+                    {kFileOk, Type::kPushButton, 350, {}, m_pOk},
+                    {kFileSelect, Type::kButton, 362, {}, m_pSelect},
+                    {kFileSlider, Type::kScrollBar, 0, {}, m_pSlider},
+                    {kFilePanel, Type::kHook, 0, {}, m_pPanel},
+                    {kFileLabel1, Type::kStatic, 712, {}, m_pLabels[0]},
+                    {kFileLabel2, Type::kStatic, 713, {}, m_pLabels[1]}},
+                   holder, this, frame);
+  for (CSkinEdit* edit : {m_pPath, m_pValue}) {
+    if (edit && edit->GetSafeHwnd()) edit->SetReadOnly(TRUE);
   }
-  holder.CreateSkinStatic(m_pLabels[0], kFileLabel1, 712, this);
-  holder.CreateSkinStatic(m_pLabels[1], kFileLabel2, 713, this);
+  if (newSlider && m_pSlider) m_pSlider->SetRange(0, kMaxValue);
   // The panel frames the controls: beneath them all once all are made, or
   // it hides the labels made after it.
-  if (m_pPanel) m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  PutBeneath({m_pPanel});
 }
 
 void CDlgCameraFile::LoadValues() {

@@ -14,6 +14,8 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/controls/popup_toolkit.h"
 
+using corvane::controls::ControlHook;
+using corvane::controls::ControlSpec;
 using corvane::controls::DeleteControl;
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
@@ -38,9 +40,7 @@ BEGIN_MESSAGE_MAP(CDlgCameraListPanel, CSkinPopup)
   ON_BN_CLICKED(kListPanelClose, &CDlgCameraListPanel::OnClose)
 END_MESSAGE_MAP()
 
-CDlgCameraListPanel::CDlgCameraListPanel() : CSkinPopup(nullptr) {
-  m_Controls.Own(m_pClose, kListPanelClose).Own(m_pList, kListPanelList);
-}
+CDlgCameraListPanel::CDlgCameraListPanel() : CSkinPopup(nullptr) {}
 
 CDlgCameraListPanel::~CDlgCameraListPanel() {
   if (GetSafeHwnd()) DestroyWindow();
@@ -67,22 +67,23 @@ BOOL CDlgCameraListPanel::OnInitDialog() {
 void CDlgCameraListPanel::CreateControls() {
   Vizedod_52(0);
   CGdiHolder buttons(&EngineSkin(kPageSkinSet));
-  buttons.CreateSkinButton(m_pClose, kListPanelClose, 351, this);
-  if (!m_pList) {
-    m_pHolder = std::make_unique<CGdiHolder>(&EngineSkin(kPageSkinSet));
-    m_pHolder->CreateSkinList(m_pList, kListPanelList, this);
-    if (m_pList && !m_pList->GetSafeHwnd()) DeleteControl(m_pList);  // no list pictures in the skin
-    if (m_pList) {
+  // The list's font lives as long as the panel: a list made again shares it.
+  if (!m_pHolder) m_pHolder = std::make_unique<CGdiHolder>(&EngineSkin(kPageSkinSet));
+  const ControlHook list = [&](const ControlSpec& row) -> CWnd* {
+    CSkinList* made = nullptr;
+    m_pHolder->CreateSkinList(made, row.id, this);
+    if (made && !made->GetSafeHwnd()) DeleteControl(made);  // no list pictures in the skin
+    if (made) {
       for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-        m_pList->InsertColumn(i, SkinText(kColumns[i].textId), LVCFMT_CENTER, kColumns[i].width);
+        made->InsertColumn(i, SkinText(kColumns[i].textId), LVCFMT_CENTER, kColumns[i].width);
       }
     }
-  }
-}
-
-void CDlgCameraListPanel::DestroyControls() {
-  CSkinPopup::DestroyControls();
-  m_pHolder.reset();  // the list's font
+    return made;
+  };
+  using Type = corvane::controls::ControlType;
+  m_Controls.Build({{kListPanelClose, Type::kButton, 351, {}, m_pClose},
+                    {kListPanelList, Type::kHook, 0, {}, m_pList}},
+                   buttons, this, list);
 }
 
 void CDlgCameraListPanel::OnClose() {

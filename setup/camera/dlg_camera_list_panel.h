@@ -40,7 +40,6 @@ class CDlgCameraListPanel : public CSkinPopup {
 
   void CreateControls() override;
   // The controls, and the list's font with them.
-  void DestroyControls() override;
 
  protected:
   BOOL OnInitDialog() override;

@@ -13,6 +13,8 @@
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_vs_sensor.h"
 #include "setup/camera/webcam_string_file.h"
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
@@ -24,15 +26,16 @@
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/skin_text_format.h"
 
+using corvane::controls::ControlHook;
+using corvane::controls::ControlSpec;
 using corvane::controls::EngineSkin;
+using corvane::controls::MakePushButton;
 using corvane::controls::SkinSequence;
 using corvane::controls::SkinSource;
 
 namespace {
 
 // Skin image kinds of the content controls and their state counts.
-constexpr int kButtonImages = 0;
-constexpr int kButtonStates = 4;
 constexpr int kCheckImages = 1;
 constexpr int kCheckStates = 5;
 constexpr int kListImages = 6;
@@ -91,32 +94,14 @@ std::string Folder(UINT (*query)(LPSTR, UINT)) {
 
 UINT CurrentFolder(LPSTR buffer, UINT size) { return GetCurrentDirectory(size, buffer); }
 
-// A push button with the four state images of the skin's button kind;
-// null when the skin has no button picture.
-std::unique_ptr<CSkinButton> MakePushButton(SkinSequence& skin, const char* caption, const CRect& rect, CWnd* parent,
-                                            UINT id) {
-  const RECT* states[kButtonStates];
-  HBITMAP picture = skin.KindImages(kButtonImages, kButtonStates, states);
-  if (!picture) return nullptr;
-  auto button = std::make_unique<CSkinButton>();
-  if (!button->Create(caption, rect, parent, id)) return nullptr;
-  button->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, CSkinButton::kStretch);
-  return button;
-}
-
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgIpCamera, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgIpCamera, CSkinPopup)
   ON_BN_CLICKED(CDlgIpCamera::kCloseId, &CDlgIpCamera::OnCloseClicked)
   ON_BN_CLICKED(CDlgIpCamera::kOkId, &CDlgIpCamera::OnOkClicked)
 END_MESSAGE_MAP()
 
-CDlgIpCamera::CDlgIpCamera() : CDlgPopup(nullptr) {
-  m_Controls.Own(m_pCloseButton, kCloseId).Own(m_pOkButton, kOkId);
-}
+CDlgIpCamera::CDlgIpCamera() : CSkinPopup(nullptr) {}
 
 CDlgIpCamera::~CDlgIpCamera() {
   DestroyContents();
@@ -150,33 +135,21 @@ BOOL CDlgIpCamera::OnInitDialog() {
   return TRUE;
 }
 
-void CDlgIpCamera::TakeBackground() {
-  SkinSource& skin = EngineSkin(kSkinSet);
-  if (skin.ValueCount(kBackgroundId) == 1) {
-    m_crBackground = static_cast<COLORREF>(skin.Value(kBackgroundId, 0));
-    m_bHasBackground = TRUE;
-  }
-}
-
 void CDlgIpCamera::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
-  struct Button {
-    CSkinButton*& slot;
-    UINT id;
-    int text;
+  // The buttons take the skin's size; where they stand follows the layout.
+  const ControlHook sized = [&](const ControlSpec& row) -> CWnd* {
+    const CRect size = skin.Rect(row.id);
+    return MakePushButton(skin, row.id, skin.Text(row.textId), CRect(0, 0, size.Width(), size.Height()), this, row.id);
   };
-  for (Button b : {Button{m_pCloseButton, kCloseId, kTextClose}, Button{m_pOkButton, kOkId, kTextOk}}) {
-    if (b.slot) continue;
-    const CRect size = skin.Rect(b.id);
-    auto button = MakePushButton(skin, skin.Text(static_cast<UINT>(b.text)), CRect(0, 0, size.Width(), size.Height()),
-                                 this, b.id);
-    if (!button) continue;
-    skin.ApplyFont(*button, b.id, this);
-    b.slot = button.release();
-  }
+  using Type = corvane::controls::ControlType;
+  CGdiHolder holder(&EngineSkin(kSkinSet));
+  m_Controls.Build({{kCloseId, Type::kHook, kTextClose, {}, m_pCloseButton},
+                    {kOkId, Type::kHook, kTextOk, {}, m_pOkButton}},
+                   holder, this, sized);
   PlaceButtonsAtLowerRight();
-  TakeBackground();
+  TakeBackground(kBackgroundId);
 }
 
 void CDlgIpCamera::PlaceButtonsAtLowerRight() {
@@ -264,7 +237,7 @@ void CDlgIpCamera::BuildContents() {
     SetWindowPos(nullptr, 0, 0, window.Width(), m_nH + m_rcGroup.bottom + kPageBelowGroup, SWP_NOMOVE | SWP_NOZORDER);
   }
   CentreOnOwner();
-  TakeBackground();
+  TakeBackground(kBackgroundId);
 }
 
 void CDlgIpCamera::CentreOnOwner() {
@@ -314,7 +287,7 @@ std::unique_ptr<CWnd> CDlgIpCamera::MakeContentControl(const CContentItem& item,
     }
     case kContentButton: {
       item.GetLabel(text, sizeof text);
-      auto button = MakePushButton(skin, text, at, this, id);
+      std::unique_ptr<CSkinButton> button(MakePushButton(skin, id, text, at, this, id));
       if (button) button->SetFont(&m_ContentFont, TRUE);
       return button;
     }
@@ -671,17 +644,3 @@ void CDlgIpCamera::DestroyContents() {
   m_Rows.clear();
 }
 
-void CDlgIpCamera::OnPaint() {
-  CPaintDC dc(this);
-  if (!m_bHasBackground) return;
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
-
-void CDlgIpCamera::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
-
-void CDlgIpCamera::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}

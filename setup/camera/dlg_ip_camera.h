@@ -41,12 +41,12 @@
 
 #include "platform/mfc.h"
 #include "setup/camera/content_item.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 struct CAMERAREC;
 class CSkinButton;
 
-class CDlgIpCamera : public CDlgPopup {
+class CDlgIpCamera : public CSkinPopup {
  public:
   static constexpr UINT kGroupBorderId = 10101;
   static constexpr UINT kCloseId = 10102;
@@ -130,9 +130,6 @@ class CDlgIpCamera : public CDlgPopup {
   // Every item's value where it is stored (OK, inside its write session).
   void StoreValues();
 
-  afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDestroy();
   afx_msg void OnCloseClicked();
   afx_msg void OnOkClicked();
   DECLARE_MESSAGE_MAP()
@@ -144,12 +141,9 @@ class CDlgIpCamera : public CDlgPopup {
   CSize TextSize(const char* text);
   void PlaceGroupPanel();
   void PlaceButtonsAtLowerRight();
-  void TakeBackground();
   void EnablePageButtons(BOOL bEnable);
   void CentreOnOwner();
 
-  COLORREF m_crBackground = 0;
-  BOOL m_bHasBackground = FALSE;
   CSkinButton* m_pCloseButton = nullptr;
   CSkinButton* m_pOkButton = nullptr;
   CAMERAREC* m_pCamera = nullptr;

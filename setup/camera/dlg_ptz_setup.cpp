@@ -22,13 +22,7 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/controls/popup_toolkit.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
-using corvane::controls::EnableControl;
-using corvane::controls::IsTicked;
-using corvane::controls::SetTicked;
+using namespace corvane::controls;
 using namespace camera_popup_ids;
 
 namespace {
@@ -86,11 +80,7 @@ BEGIN_MESSAGE_MAP(CDlgPtzSetup, CSkinPopup)
   ON_CBN_SELCHANGE(kPtzProtocol, &CDlgPtzSetup::OnProtocolChange)
 END_MESSAGE_MAP()
 
-CDlgPtzSetup::CDlgPtzSetup() : CSkinPopup(nullptr) {
-  m_Controls.Own(m_pClose, kPtzClose).Own(m_pOk, kPtzOk).Own(m_pTest, kPtzTest).Own(m_pTourCheck, kPtzTourCheck);
-  m_Controls.Own(m_pTourButton, kPtzTourButton).Own(m_pCombos, kComboIds);
-  m_Controls.Own(m_pPanels, {kPtzPanel1, kPtzPanel2}).Own(m_pLabels, kLabelIds);
-}
+CDlgPtzSetup::CDlgPtzSetup() : CSkinPopup(nullptr) {}
 
 CDlgPtzSetup::~CDlgPtzSetup() { DestroyControls(); }
 
@@ -136,22 +126,25 @@ void CDlgPtzSetup::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  if (!m_pClose) m_pClose = corvane::controls::MakePushButton(skin, kPtzClose, skin.Text(351), skin.Rect(kPtzClose), this, kPtzClose);
-  if (!m_pOk) m_pOk = corvane::controls::MakePushButton(skin, kPtzOk, skin.Text(350), skin.Rect(kPtzOk), this, kPtzOk);
-  holder.CreateSkinButton(m_pTest, kPtzTest, 529, this);
-  holder.CreateSkinCheckBox(m_pTourCheck, kPtzTourCheck, SkinKind::kCheck, 858, this);
-  holder.CreateSkinButton(m_pTourButton, kPtzTourButton, 859, this);
-  for (int i = 0; i < kCombos; ++i) holder.CreateSkinCombo(m_pCombos[i], kComboIds[i], SkinKind::kCombo, this);
-  holder.CreateSkinPanel(m_pPanels[0], kPtzPanel1, 535, this);
-  holder.CreateSkinPanel(m_pPanels[1], kPtzPanel2, 86, this);
-  for (size_t i = 0; i < std::size(kLabelIds); ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
+  using Type = ControlType;
+  m_Controls.Build({{kPtzClose, Type::kPushButton, 351, {}, m_pClose},
+                    {kPtzOk, Type::kPushButton, 350, {}, m_pOk},
+                    {kPtzTest, Type::kButton, 529, {}, m_pTest},
+                    {kPtzTourCheck, Type::kCheck, 858, SkinKind::kCheck, m_pTourCheck},
+                    {kPtzTourButton, Type::kButton, 859, {}, m_pTourButton}},
+                   holder, this);
+  for (int i = 0; i < kCombos; ++i) {
+    m_Controls.Build({kComboIds[i], Type::kCombo, 0, SkinKind::kCombo, m_pCombos[i]}, holder, this);
+  }
+  m_Controls.Build({{kPtzPanel1, Type::kPanel, 535, {}, m_pPanels[0]},
+                    {kPtzPanel2, Type::kPanel, 86, {}, m_pPanels[1]}},
+                   holder, this);
+  for (size_t i = 0; i < std::size(kLabelIds); ++i) {
+    m_Controls.Build({kLabelIds[i], Type::kStatic, kLabelTexts[i], {}, m_pLabels[i]}, holder, this);
+  }
   // The panels frame the controls: beneath them all once all are made, or
   // they hide the labels made after them.
-  for (CSkinPanel* panel : m_pPanels) {
-    if (panel && panel->GetSafeHwnd()) {
-      panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-  }
+  PutBeneath({m_pPanels[0], m_pPanels[1]});
 }
 
 void CDlgPtzSetup::FillLists() {

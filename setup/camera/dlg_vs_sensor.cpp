@@ -23,13 +23,7 @@
 #include "setup/core/windows/popup_registry.h"
 #include "setup/controls/popup_toolkit.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
-using corvane::controls::EnableControl;
-using corvane::controls::IsTicked;
-using corvane::controls::SetTicked;
+using namespace corvane::controls;
 using namespace camera_popup_ids;
 
 namespace {
@@ -61,12 +55,7 @@ BEGIN_MESSAGE_MAP(CDlgVsSensor, CSkinPopup)
   ON_CBN_SELCHANGE(kVsInterval, &CDlgVsSensor::OnIntervalChanged)
 END_MESSAGE_MAP()
 
-CDlgVsSensor::CDlgVsSensor(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pCancel, kVsCancel).Own(m_pOk, kVsOk).Own(m_pPanel, kVsPanel).Own(m_pForceSave, kVsForceSave);
-  m_Controls.Own(m_pUse, kVsUse).Own(m_pEvent, kVsEvent).Own(m_pPosition, kVsPosition).Own(m_pCameraNumber, kVsCamera);
-  m_Controls.Own(m_pActions, kVsActions).Own(m_pType, kVsType).Own(m_pInterval, kVsInterval);
-  m_Controls.Own(m_pLabels, kVsFirstLabel);
-}
+CDlgVsSensor::CDlgVsSensor(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgVsSensor::~CDlgVsSensor() {
   DestroyControls();
@@ -89,27 +78,28 @@ void CDlgVsSensor::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  if (!m_pCancel) m_pCancel = corvane::controls::MakePushButton(skin, kVsCancel, skin.Text(351), skin.Rect(kVsCancel), this, kVsCancel);
-  if (!m_pOk) m_pOk = corvane::controls::MakePushButton(skin, kVsOk, skin.Text(350), skin.Rect(kVsOk), this, kVsOk);
-  holder.CreateSkinCheckBox(m_pForceSave, kVsForceSave, SkinKind::kCheck, 465, this);
-  holder.CreateSkinCheckBox(m_pUse, kVsUse, SkinKind::kCheck, 158, this);
-  holder.CreateSkinCheckBox(m_pEvent, kVsEvent, SkinKind::kCheck, 494, this);
-  holder.CreateSkinEdit(m_pPosition, kVsPosition, this);
-  if (m_pPosition && m_pPosition->GetSafeHwnd()) m_pPosition->LimitText(kPositionLength);
-  holder.CreateSkinEdit(m_pCameraNumber, kVsCamera, this);
-  if (m_pCameraNumber && m_pCameraNumber->GetSafeHwnd()) m_pCameraNumber->SetReadOnly(TRUE);
-  holder.CreateSkinButton(m_pActions, kVsActions, 481, this);
-  holder.CreateSkinCombo(m_pType, kVsType, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pInterval, kVsInterval, SkinKind::kCombo, this);
-  holder.CreateSkinPanel(m_pPanel, kVsPanel, 496, this);
+  using Type = ControlType;
+  m_Controls.Build({{kVsCancel, Type::kPushButton, 351, {}, m_pCancel},
+                    {kVsOk, Type::kPushButton, 350, {}, m_pOk},
+                    {kVsForceSave, Type::kCheck, 465, SkinKind::kCheck, m_pForceSave},
+                    {kVsUse, Type::kCheck, 158, SkinKind::kCheck, m_pUse},
+                    {kVsEvent, Type::kCheck, 494, SkinKind::kCheck, m_pEvent},
+                    {kVsPosition, Type::kEdit, 0, {}, m_pPosition},
+                    {kVsCamera, Type::kEdit, 0, {}, m_pCameraNumber},
+                    {kVsActions, Type::kButton, 481, {}, m_pActions},
+                    {kVsType, Type::kCombo, 0, SkinKind::kCombo, m_pType},
+                    {kVsInterval, Type::kCombo, 0, SkinKind::kCombo, m_pInterval},
+                    {kVsPanel, Type::kPanel, 496, {}, m_pPanel}},
+                   holder, this);
   for (size_t i = 0; i < std::size(kLabelTexts); ++i) {
-    holder.CreateSkinStatic(m_pLabels[i], kVsFirstLabel + static_cast<UINT>(i), kLabelTexts[i], this);
+    m_Controls.Build({kVsFirstLabel + static_cast<UINT>(i), Type::kStatic, kLabelTexts[i], {}, m_pLabels[i]}, holder,
+                     this);
   }
+  if (m_pPosition && m_pPosition->GetSafeHwnd()) m_pPosition->LimitText(kPositionLength);
+  if (m_pCameraNumber && m_pCameraNumber->GetSafeHwnd()) m_pCameraNumber->SetReadOnly(TRUE);
   // The panel frames the controls: beneath them all once all are made, or
   // it hides the labels made after it.
-  if (m_pPanel && m_pPanel->GetSafeHwnd()) {
-    m_pPanel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  }
+  PutBeneath({m_pPanel});
 }
 
 void CDlgVsSensor::OnDestroy() {

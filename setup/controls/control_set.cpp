@@ -6,6 +6,7 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_h_scroll_bar.h"
 #include "setup/controls/skin_list.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_slider.h"
@@ -99,6 +100,21 @@ CWnd* ControlSet::Build(const ControlSpec& row, CGdiHolder& factory, CWnd* paren
     case ControlType::kHook:
       if (hook) control = hook(row);
       break;
+    case ControlType::kPushButton: {
+      SkinSequence sequence(factory.Skin());
+      control = MakeSkinPushButton(sequence, id, text, parent);
+      break;
+    }
+    case ControlType::kRadio: {
+      SkinSequence sequence(factory.Skin());
+      control = MakeSkinRadio(sequence, id, text, parent, row.group);
+      break;
+    }
+    case ControlType::kScrollBar: {
+      SkinSequence sequence(factory.Skin());
+      control = MakeSkinScrollBar(sequence, id, parent);
+      break;
+    }
   }
   if (slot.Empty()) return Keep(control, id);
   slot.Set(control);

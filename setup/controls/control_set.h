@@ -36,8 +36,15 @@ namespace corvane::controls {
 // edit with the row's own style (CreatePopupEdit). kSlider the skin's
 // slider (CreateSkinSlider). kHook a control of the window's own making:
 // the hook handed to Build makes it (the row's `own` says which).
+// kPushButton a push button of stretched kind-0 images, made even where
+// the skin lacks the id (a popup's OK and Close must exist to leave it);
+// kRadio an automatic radio button of the row's `group` (radios of one
+// group exclude each other), only where the skin has the id; kScrollBar
+// the skin's horizontal scroll bar (CSkinHScrollBar), only where the skin
+// has the id.
 enum class ControlType {
   kImageButton, kButton, kCheck, kCombo, kList, kEdit, kStyledEdit, kPanel, kStatic, kSlider, kHook,
+  kPushButton, kRadio, kScrollBar,
 };
 
 // The window's member that holds a control, whatever the control's class.
@@ -89,7 +96,8 @@ class ControlSlot {
 // styles of a kStyledEdit (or of the window's own edit); `own` which of the
 // window's own kinds a kHook row is. `group` and `views` are the window's
 // to read: the group of controls shown together (a tab; 0: always) and,
-// within it, the views that show the control (bit v for view v).
+// within it, the views that show the control (bit v for view v); the set
+// reads `group` only for a kRadio row, as its radio group.
 struct ControlSpec {
   UINT id = 0;
   ControlType type = ControlType::kStatic;

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_button.h"
+#include "setup/controls/skin_h_scroll_bar.h"
+#include "setup/controls/skin_test_window.h"
 
 namespace corvane::controls::testing {
 namespace {
@@ -135,6 +140,97 @@ TEST(ControlSet, AHookRowWithoutAHookOrControlBuildsNothing) {
   set.DestroyAll();
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(member, nullptr);
+}
+
+// A skin of a few elements with their rectangles, a picture for every kind
+// and a text for every text id.
+class SmallSkin : public SkinSource {
+ public:
+  std::map<int, RECT> elements;
+
+  int Defines(int id) override { return elements.count(id) ? 1 : 0; }
+  int GetRect(int id, RECT* rect) override {
+    *rect = elements.count(id) ? elements[id] : RECT{};
+    return elements.count(id) ? 1 : 0;
+  }
+  int HasFont(int) override { return 0; }
+  int GetFont(int, LOGFONT*) override { return 0; }
+  int GetColors(int, COLORREF*, COLORREF*) override { return 0; }
+  int ValueCount(int) override { return 0; }
+  int Value(int, int) override { return 0; }
+  HBITMAP KindPicture(int) override { return picture_; }
+  const RECT* KindStateRect(int, int) override { return &state_; }
+  HBITMAP PagePicture() override { return nullptr; }
+  const RECT* ImageRect(int, int) override { return &state_; }
+  const char* Text(int textId) override { return (texts_[textId] = "text " + std::to_string(textId)).c_str(); }
+
+ private:
+  HBITMAP picture_ = skin_test::MakePicture(40, 10, RGB(90, 90, 90), {});
+  RECT state_{0, 0, 10, 10};
+  std::map<int, std::string> texts_;
+};
+
+// The rows a popup needs beyond the factory's: a push button that exists
+// even where the skin lacks its id (a popup must be closable), radios of
+// the row's group and the skin's scroll bar, both only where the skin has
+// the id; each at the skin's rectangle, named by its id.
+TEST(ControlSet, PushButtonRadioAndScrollBarRowsFollowTheSkin) {
+  SmallSkin skin;
+  skin.elements = {{71, {5, 6, 65, 26}}, {72, {5, 30, 95, 46}}, {74, {5, 50, 105, 60}}};
+  CGdiHolder factory(&skin);
+  skin_test::SkinTestWindow parent;
+  CSkinButton* ok = nullptr;
+  CSkinButton* close = nullptr;
+  CSkinButton* radio = nullptr;
+  CSkinButton* missingRadio = nullptr;
+  CSkinHScrollBar* bar = nullptr;
+  CSkinHScrollBar* missingBar = nullptr;
+  ControlSet set;
+  set.Build({{71, ControlType::kPushButton, 350, {}, ok},
+             {70, ControlType::kPushButton, 351, {}, close},
+             {72, ControlType::kRadio, 500, {}, radio, 0, 0, 9},
+             {73, ControlType::kRadio, 501, {}, missingRadio, 0, 0, 9},
+             {74, ControlType::kScrollBar, 0, {}, bar},
+             {75, ControlType::kScrollBar, 0, {}, missingBar}},
+            factory, &parent);
+
+  struct Expected {
+    CWnd* control;
+    UINT id;
+    CRect rect;
+    const char* text;
+  };
+  for (const Expected& e : {Expected{ok, 71, {5, 6, 65, 26}, "text 350"}, Expected{close, 70, {}, "text 351"},
+                            Expected{radio, 72, {5, 30, 95, 46}, "text 500"}, Expected{bar, 74, {5, 50, 105, 60}, ""}}) {
+    SCOPED_TRACE(e.id);
+    ASSERT_NE(e.control, nullptr);
+    ASSERT_NE(e.control->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(set.Get(e.id), e.control);
+    EXPECT_EQ(e.control->GetDlgCtrlID(), static_cast<int>(e.id));
+    CRect rect;
+    e.control->GetWindowRect(&rect);
+    parent.ScreenToClient(&rect);
+    EXPECT_EQ(rect, e.rect);
+    if (e.text[0]) {
+      EXPECT_EQ(set.Text(e.id), e.text);
+    }
+  }
+  EXPECT_EQ(ok->GetKind(), CSkinButton::kPushButton);
+  EXPECT_EQ(radio->GetKind(), CSkinButton::kRadioButton);
+  EXPECT_EQ(radio->GetGroup(), 9) << "a radio row's group is its radio group";
+  EXPECT_EQ(missingRadio, nullptr);
+  EXPECT_EQ(missingBar, nullptr);
+  EXPECT_EQ(set.Get(73), nullptr);
+  EXPECT_EQ(set.Get(75), nullptr);
+
+  // Built again, the rows keep what they made.
+  CWnd* const first[] = {ok, bar};
+  set.Build({{71, ControlType::kPushButton, 350, {}, ok}, {74, ControlType::kScrollBar, 0, {}, bar}}, factory, &parent);
+  EXPECT_EQ(ok, first[0]);
+  EXPECT_EQ(bar, first[1]);
+  set.DestroyAll();
+  EXPECT_EQ(ok, nullptr);
+  EXPECT_EQ(bar, nullptr);
 }
 
 }  // namespace

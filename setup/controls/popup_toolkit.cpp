@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "setup/controls/gdi_holder.h"
+#include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_button.h"
+#include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
+#include "setup/controls/skin_h_scroll_bar.h"
 #include "setup/controls/skin_panel.h"
 
 namespace corvane::controls {
@@ -12,6 +16,7 @@ namespace {
 constexpr int kPushStates = 4;
 constexpr int kCheckStates = 5;
 constexpr short kStretched = 1;
+constexpr int kDefaultHeadingSize = 30;
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
 
 template <class Control>
@@ -74,6 +79,59 @@ CSkinPanel* MakePanel(SkinSequence& skin, UINT id, const CRect& rect, CWnd* pare
 CSkinButton* MakeSkinRadio(SkinSequence& skin, UINT id, UINT textId, CWnd* parent, int group) {
   if (!skin.Defines(id)) return nullptr;
   return MakeRadio(skin, id, skin.Text(textId), skin.Rect(id), parent, group, id);
+}
+
+CSkinButton* MakeSkinPushButton(SkinSequence& skin, UINT id, UINT textId, CWnd* parent) {
+  return MakePushButton(skin, id, skin.Text(textId), skin.Rect(id), parent, id);
+}
+
+CSkinHScrollBar* MakeSkinScrollBar(SkinSequence& skin, UINT id, CWnd* parent) {
+  if (!skin.Defines(id)) return nullptr;
+  const RECT* states[4] = {};
+  HBITMAP picture = skin.KindImages(SkinKind::kSlider, 4, states);
+  auto bar = std::make_unique<CSkinHScrollBar>();
+  if (!bar->Create(WS_CHILD | WS_VISIBLE, skin.Rect(id), parent, id, picture, states[0], states[1], states[2],
+                   states[3])) {
+    return nullptr;
+  }
+  return bar.release();
+}
+
+CSkinCombo* MakeScrollingCombo(CGdiHolder& factory, UINT id, CWnd* parent) {
+  CSkinCombo* combo = nullptr;
+  factory.CreateSkinCombo(combo, id, SkinKind::kCombo, parent);
+  if (combo && combo->GetSafeHwnd()) combo->ModifyStyle(0, WS_VSCROLL);
+  return combo;
+}
+
+CScheduleCtrl* MakeScheduleMatrix(SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent,
+                                  const MatrixCells& cells, const MatrixCaptions& captions) {
+  int headingWidth = kDefaultHeadingSize;
+  int headingHeight = kDefaultHeadingSize;
+  const int skinId = static_cast<int>(id);
+  if (skin.Skin().ValueCount(skinId) == 2) {
+    headingWidth = skin.Skin().Value(skinId, 0);
+    headingHeight = skin.Skin().Value(skinId, 1);
+  }
+  const RECT* states[2] = {};
+  HBITMAP picture = skin.KindImages(SkinKind::kMatrix, 2, states);
+  auto matrix = std::make_unique<CScheduleCtrl>();
+  if (!picture || !matrix->Create(rect, parent, id, headingWidth, headingHeight, picture, states[0], states[1],
+                                  cells.start, cells.rows, cells.columns)) {
+    return nullptr;
+  }
+  matrix->SetCaptions(captions.columns, captions.rows);
+  matrix->SetPaintColor(captions.paint);
+  skin.ApplyFont(*matrix, id, parent);
+  return matrix.release();
+}
+
+void PutBeneath(std::initializer_list<CWnd*> controls) {
+  for (CWnd* control : controls) {
+    if (control && control->GetSafeHwnd()) {
+      control->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
 }
 
 BOOL IsTicked(const CWnd* button) {

@@ -14,13 +14,19 @@
 // Threads: the popup's GUI thread.
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/mfc.h"
 #include "setup/controls/delete_control.h"
 #include "setup/controls/skin_kind.h"
 #include "setup/controls/skin_sequence.h"
 
+class CGdiHolder;
+class CScheduleCtrl;
 class CSkinButton;
+class CSkinCombo;
 class CSkinEdit;
+class CSkinHScrollBar;
 class CSkinPanel;
 
 namespace corvane::controls {
@@ -39,9 +45,42 @@ CSkinButton* MakeRadio(SkinSequence& skin, UINT id, const char* caption, const C
 CSkinPanel* MakePanel(SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent,
                       SkinKind kind = SkinKind::kPanel);
 
-// The same three at the skin's rectangle of `id`, only when the skin
-// defines `id` (null otherwise).
+// A radio button at the skin's rectangle of `id` with the text of
+// `textId`, only when the skin defines `id` (null otherwise).
 CSkinButton* MakeSkinRadio(SkinSequence& skin, UINT id, UINT textId, CWnd* parent, int group);
+// A push button at the skin's rectangle of `id` with the text of
+// `textId` and the font of `id`, made even when the skin lacks `id` (then
+// at an empty rectangle, still there for the keys that press it).
+CSkinButton* MakeSkinPushButton(SkinSequence& skin, UINT id, UINT textId, CWnd* parent);
+// The skin's horizontal scroll bar (the slider kind's four images) at the
+// skin's rectangle of `id`, only when the skin defines `id`.
+CSkinHScrollBar* MakeSkinScrollBar(SkinSequence& skin, UINT id, CWnd* parent);
+
+// The factory's combo of `id` (kind kCombo) whose list scrolls, for lists
+// longer than the drop-down shows.
+CSkinCombo* MakeScrollingCombo(CGdiHolder& factory, UINT id, CWnd* parent);
+
+// A schedule matrix's cells: the colour they start with and how many.
+struct MatrixCells {
+  COLORREF start;
+  int rows;
+  int columns;
+};
+// Its captions ('|'-separated) and the colour a drag paints.
+struct MatrixCaptions {
+  const char* columns;
+  const char* rows;
+  COLORREF paint;
+};
+// A schedule matrix at `rect` with the matrix kind's two images; the
+// skin's two values for `id` are its headings' width and height (else 30
+// each). Null when the skin has no matrix picture.
+CScheduleCtrl* MakeScheduleMatrix(SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent,
+                                  const MatrixCells& cells, const MatrixCaptions& captions);
+
+// Sends each control that has a window beneath its siblings, in order: a
+// panel that frames controls made after it would otherwise cover them.
+void PutBeneath(std::initializer_list<CWnd*> controls);
 
 BOOL IsTicked(const CWnd* button);
 void SetTicked(CWnd* button, BOOL ticked);

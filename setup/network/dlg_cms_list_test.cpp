@@ -24,14 +24,10 @@ using namespace corvane::network;
 using namespace corvane::network::testing;
 using Cms = dvr::testing::Scripted<CDlgCmsList>;
 
-class CmsListPopup : public corvane::network::testing::PopupTest {
+class CmsListPopup : public SystemRecordTest {
  protected:
   void SetUp() override {
-    LoadSkin(0);
-    model_.Init("Tobrin.dat", FALSE);
-    model_.LoadSystem();
-    r_ = model_.GetSystemData();
-    ASSERT_NE(r_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadSystemRecord(0));
   }
   void Servers(int count) {
     delete[] r_->pCmsServers;
@@ -51,8 +47,6 @@ class CmsListPopup : public corvane::network::testing::PopupTest {
   }
   static CListCtrl& List(Cms& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(kCmsList)); }
 
-  CConfigData model_;
-  SYSTEMREC* r_ = nullptr;
 };
 
 TEST_F(CmsListPopup, OpensOnTheFirstServerAndAddsOnlyWholeEntries) {

@@ -29,14 +29,10 @@ using namespace corvane::network::testing;
 using Mail = dvr::testing::Scripted<CDlgMail>;
 using dvr::mail::testing::SmtpTestServer;
 
-class MailPopup : public corvane::network::testing::PopupTest {
+class MailPopup : public SystemRecordTest {
  protected:
   void SetUp() override {
-    LoadSkin(0);
-    model_.Init("Tobrin.dat", FALSE);
-    model_.LoadSystem();
-    r_ = model_.GetSystemData();
-    ASSERT_NE(r_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadSystemRecord(0));
     r_->UseEmail = 1;
   }
 
@@ -59,8 +55,6 @@ class MailPopup : public corvane::network::testing::PopupTest {
     return static_cast<int>(d.DoModal());
   }
 
-  CConfigData model_;
-  SYSTEMREC* r_ = nullptr;
 };
 
 // What a mode offers: the enabled state of server, user, password, TLS box

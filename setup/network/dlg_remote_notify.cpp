@@ -19,8 +19,6 @@
 #include "setup/controls/popup_text.h"
 #include "setup/core/windows/popup_registry.h"
 
-using corvane::controls::SkinKind;
-
 using namespace corvane::network;
 using namespace corvane::controls;
 
@@ -140,17 +138,20 @@ void CDlgRemoteNotify::CreateControls() {
                    m_Gdi, this);
   // The list stands at the rectangle (and with the font) of 9931 and
   // answers to 9936.
-  m_Controls.Own(m_pList, kRemoteList);
-  m_Gdi.CreateSkinList(m_pList, kRemoteListPlace, this);
-  if (m_pList) {
-    m_pList->SetDlgCtrlID(kRemoteList);
-    m_pList->InsertColumn(0, Skin().Text(kTextBlockedColumn), LVCFMT_CENTER, 250);
-  }
-  m_Controls.Build({{kRemoteCms, Type::kButton, kTextOpen, {}, m_pCms},
+  const ControlHook list = [this](const ControlSpec& row) -> CWnd* {
+    CSkinList* made = nullptr;
+    m_Gdi.CreateSkinList(made, kRemoteListPlace, this);
+    if (made) {
+      made->SetDlgCtrlID(static_cast<int>(row.id));
+      made->InsertColumn(0, Skin().Text(kTextBlockedColumn), LVCFMT_CENTER, 250);
+    }
+    return made;
+  };
+  m_Controls.Build({{kRemoteList, Type::kHook, 0, {}, m_pList},
+                    {kRemoteCms, Type::kButton, kTextOpen, {}, m_pCms},
                     {kRemoteStreams, Type::kButton, kTextOpen, {}, m_pStreams}},
-                   m_Gdi, this);
+                   m_Gdi, this, list);
 }
-
 
 BOOL CDlgRemoteNotify::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;

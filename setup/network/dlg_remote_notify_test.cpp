@@ -29,14 +29,10 @@ int Selection(CWnd& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendM
 CListCtrl& List(CWnd& d) { return *static_cast<CListCtrl*>(d.GetDlgItem(kRemoteList)); }
 
 
-class RemotePopup : public corvane::network::testing::PopupTest {
+class RemotePopup : public SystemRecordTest {
  protected:
   void SetUp() override {
-    LoadSkin(1);
-    model_.Init("Tobrin.dat", FALSE);
-    model_.LoadSystem();
-    r_ = model_.GetSystemData();
-    ASSERT_NE(r_, nullptr);
+    ASSERT_NO_FATAL_FAILURE(LoadSystemRecord(1));
     std::memset(&table_, 0, sizeof table_);
     table_.ChannelCount = 4;
     for (int i = 0; i < 32; ++i) table_.NetResolution[i] = 1;
@@ -49,8 +45,6 @@ class RemotePopup : public corvane::network::testing::PopupTest {
     d.steps.push_back([button](Remote& p) { ClickOn(p, button); });
     return static_cast<int>(d.DoModal());
   }
-  CConfigData model_;
-  SYSTEMREC* r_ = nullptr;
   NETTABLE table_;
 };
 

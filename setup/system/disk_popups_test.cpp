@@ -22,9 +22,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
-
 // A system record zero-filled byte for byte, so that two of them compare
 // with memcmp.
 std::unique_ptr<SYSTEMREC> ZeroRecord() {

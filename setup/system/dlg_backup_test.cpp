@@ -33,13 +33,7 @@
 namespace corvane::system::testing {
 namespace {
 
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgBackup>;
-
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
 class BackupPage : public ::testing::Test {
  protected:

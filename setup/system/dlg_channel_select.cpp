@@ -1,7 +1,9 @@
 #include "setup/system/dlg_channel_select.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "setup/controls/gdi_holder.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_sequence.h"
@@ -37,11 +39,7 @@ BEGIN_MESSAGE_MAP(CDlgChannelSelect, CSkinPopup)
   ON_BN_CLICKED(kChannelTickAllId, &CDlgChannelSelect::OnSelectAll)
 END_MESSAGE_MAP()
 
-CDlgChannelSelect::CDlgChannelSelect() : CSkinPopup(nullptr) {
-  m_Controls.Own(m_pCloseButton, kChannelCloseId).Own(m_pOkButton, kChannelOkId);
-  m_Controls.Own(m_pClearButton, kChannelClearId).Own(m_pSelectAllButton, kChannelTickAllId);
-  m_Controls.Own(m_pPanel, kChannelPanelId).Own(m_pBoxes, kChannelFirstBoxId);
-}
+CDlgChannelSelect::CDlgChannelSelect() : CSkinPopup(nullptr) {}
 
 CDlgChannelSelect::~CDlgChannelSelect() { DestroyControls(); }
 
@@ -88,8 +86,10 @@ BOOL CDlgChannelSelect::OnInitDialog() {
 }
 
 void CDlgChannelSelect::CreateControls() {
+  using Type = ControlType;
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
+  CGdiHolder holder(&EngineSkin(kSkinSet));
   CRect client;
   GetClientRect(&client);
   const int W = client.Width();
@@ -98,44 +98,52 @@ void CDlgChannelSelect::CreateControls() {
   const int w = cell.Width();
   const int h = cell.Height();
 
-  if (m_nRowCount >= 1) {
-    const char* name = skin.Text(kTextChannel);
-    for (int n = 1; n <= m_nChannelCount; ++n) {
-      if (m_pBoxes[n - 1]) continue;
-      const int c = (n - 1) % kColumns;
-      const int r = (n - 1) / kColumns;
-      const int left = kBoxOrigin + c * (w + kBoxGapX);
-      const int top = kBoxOrigin + r * (h + kBoxGapY);
+  // Every control stands where the popup's size puts it, not at its skin
+  // rectangle: the boxes in rows of four, the frame around them, the
+  // buttons along the bottom.
+  enum Own { kBox = 1, kFrame, kBottomButton };
+  CString name;
+  CRect frame;
+  CRect places[4];
+  constexpr int kButtonIds[4] = {kChannelCloseId, kChannelOkId, kChannelClearId, kChannelTickAllId};
+  const ControlHook place = [&](const ControlSpec& row) -> CWnd* {
+    if (row.own == kBox) {
+      const int n = static_cast<int>(row.id) - kChannelTickAllId;
+      const int left = kBoxOrigin + (n - 1) % kColumns * (w + kBoxGapX);
+      const int top = kBoxOrigin + (n - 1) / kColumns * (h + kBoxGapY);
       CString caption;
-      caption.Format("%s %d", name, n);
-      m_pBoxes[n - 1] = MakeCheckBox(skin, static_cast<UINT>(kChannelTickAllId + n), SkinKind::kCheck, caption,
-                                     CRect(left, top, left + w, top + h), this, kChannelCellId);
+      caption.Format("%s %d", name.GetString(), n);
+      return MakeCheckBox(skin, row.id, SkinKind::kCheck, caption, CRect(left, top, left + w, top + h), this,
+                          kChannelCellId);
+    }
+    if (row.own == kFrame) return MakePanel(skin, row.id, frame, this);
+    const int i = static_cast<int>(std::find(std::begin(kButtonIds), std::end(kButtonIds), row.id) - kButtonIds);
+    return MakePushButton(skin, row.id, skin.Text(row.textId), places[i], this, row.id);
+  };
+
+  if (m_nRowCount >= 1) {
+    name = skin.Text(kTextChannel);
+    for (int n = 1; n <= m_nChannelCount; ++n) {
+      m_Controls.Build({static_cast<UINT>(kChannelTickAllId + n), Type::kHook, 0, {}, m_pBoxes[n - 1], 0, kBox},
+                       holder, this, place);
     }
   }
 
   const int buttonsHeight = SkinRect(skin, kChannelCloseId).Height();
-  if (!m_pPanel) {
-    m_pPanel = MakePanel(skin, kChannelPanelId,
-                         CRect(kPanelInset, kPanelInset, W - kPanelInset, H - buttonsHeight - 16), this);
-  }
-
+  frame = CRect(kPanelInset, kPanelInset, W - kPanelInset, H - buttonsHeight - 16);
   // Right to left along the bottom, each 2 pixels left of the one before.
-  struct Button {
-    CSkinButton*& slot;
-    int id;
-    int text;
-  };
-  Button buttons[] = {{m_pCloseButton, kChannelCloseId, kTextClose},
-                      {m_pOkButton, kChannelOkId, kTextOk},
-                      {m_pClearButton, kChannelClearId, kTextClearAll},
-                      {m_pSelectAllButton, kChannelTickAllId, kTextTickAll}};
   int right = W - kPanelInset;
-  for (Button& b : buttons) {
-    const CRect size = SkinRect(skin, b.id);
-    const CRect place(right - size.Width(), H - kButtonBottomGap - size.Height(), right, H - kButtonBottomGap);
-    if (!b.slot) b.slot = MakePushButton(skin, static_cast<UINT>(b.id), skin.Text(b.text), place, this, b.id);
-    right = place.left - kButtonGap;
+  for (int i = 0; i < 4; ++i) {
+    const CRect size = SkinRect(skin, kButtonIds[i]);
+    places[i] = CRect(right - size.Width(), H - kButtonBottomGap - size.Height(), right, H - kButtonBottomGap);
+    right = places[i].left - kButtonGap;
   }
+  m_Controls.Build({{kChannelPanelId, Type::kHook, 0, {}, m_pPanel, 0, kFrame},
+                    {kChannelCloseId, Type::kHook, kTextClose, {}, m_pCloseButton, 0, kBottomButton},
+                    {kChannelOkId, Type::kHook, kTextOk, {}, m_pOkButton, 0, kBottomButton},
+                    {kChannelClearId, Type::kHook, kTextClearAll, {}, m_pClearButton, 0, kBottomButton},
+                    {kChannelTickAllId, Type::kHook, kTextTickAll, {}, m_pSelectAllButton, 0, kBottomButton}},
+                   holder, this, place);
 
   TakeBackground(kChannelBackgroundId);
 }
@@ -149,8 +157,6 @@ BOOL CDlgChannelSelect::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPopup::PreTranslateMessage(pMsg);
 }
-
-
 
 void CDlgChannelSelect::OnClose9002() { EndDialog(IDCANCEL); }
 

@@ -16,9 +16,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
-
 // The default skin: a box cell of 90 x 22, buttons 28 high, Close and OK
 // 80 wide, clear all and tick all 90 wide.
 constexpr int kCellW = 90;

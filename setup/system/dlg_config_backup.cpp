@@ -19,13 +19,10 @@
 #include "setup/core/crypto/coder.h"
 #include "setup/core/crypto/key_set_generator.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/system/backup_file.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -33,9 +30,6 @@ namespace {
 
 constexpr int kWidth = 434;
 constexpr int kHeight = 330;
-constexpr UINT kLabelIds[6] = {4087, 4089, 4088, 4090, 4095, 4096};
-constexpr UINT kLabelTexts[6] = {548, 548, 804, 804, 805, 805};
-constexpr UINT kPanelTexts[2] = {802, 803};
 constexpr UINT kTextCloseButton = 228;
 constexpr UINT kTextBrowse = 330;
 constexpr UINT kTextBackup = 806;
@@ -74,12 +68,14 @@ std::filesystem::path Host(const char* windowsPath) {
 }
 
 // A bordered, opaque static showing a chosen path.
-void MakePathStatic(CGdiHolder& holder, CSkinStatic*& slot, UINT id, CWnd* parent) {
-  holder.CreateSkinStatic(slot, id, 0, parent);
-  if (!slot || !slot->GetSafeHwnd()) return;
-  slot->SetText("", FALSE);
-  slot->ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
-  slot->SetBkMode(CSkinStatic::kOpaque);
+CSkinStatic* MakePathStatic(CGdiHolder& holder, UINT id, CWnd* parent) {
+  CSkinStatic* path = nullptr;
+  holder.CreateSkinStatic(path, id, 0, parent);
+  if (!path || !path->GetSafeHwnd()) return path;
+  path->SetText("", FALSE);
+  path->ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
+  path->SetBkMode(CSkinStatic::kOpaque);
+  return path;
 }
 
 // The wait cursor while the cipher runs.
@@ -104,17 +100,9 @@ BEGIN_MESSAGE_MAP(CDlgConfigBackup, CSkinPopup)
   ON_BN_CLICKED(kRestoreRunId, &CDlgConfigBackup::OnRestore)
 END_MESSAGE_MAP()
 
-CDlgConfigBackup::CDlgConfigBackup(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pCloseButton, kBackupCloseId).Own(m_pBrowseFolderButton, kBackupBrowseId);
-  m_Controls.Own(m_pBackupButton, kBackupRunId).Own(m_pBrowseFileButton, kRestoreBrowseId);
-  m_Controls.Own(m_pRestoreButton, kRestoreRunId).Own(m_pNameEdit, kBackupNameId);
-  m_Controls.Own(m_pPanels[0], kBackupPanelId).Own(m_pPanels[1], kRestorePanelId).Own(m_pLabels);
-  m_Controls.Own(m_pBackupFolder, kBackupFolderId).Own(m_pRestoreFolder, kRestoreFolderId);
-  m_Controls.Own(m_pRestoreTitle, kRestoreTitleId);
-}
+CDlgConfigBackup::CDlgConfigBackup(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgConfigBackup::~CDlgConfigBackup() { DestroyControls(); }
-
 
 BOOL CDlgConfigBackup::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -143,21 +131,28 @@ void CDlgConfigBackup::EnsureKeyContainer() {
 
 void CDlgConfigBackup::CreateControls() {
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  holder.CreateSkinButton(m_pCloseButton, kBackupCloseId, kTextCloseButton, this);
-  holder.CreateSkinButton(m_pBrowseFolderButton, kBackupBrowseId, kTextBrowse, this);
-  holder.CreateSkinButton(m_pBackupButton, kBackupRunId, kTextBackup, this);
-  holder.CreateSkinButton(m_pBrowseFileButton, kRestoreBrowseId, kTextBrowse, this);
-  holder.CreateSkinButton(m_pRestoreButton, kRestoreRunId, kTextRestore, this);
-  holder.CreateSkinEdit(m_pNameEdit, kBackupNameId, this);
-  for (int i = 0; i < 6; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
-  MakePathStatic(holder, m_pBackupFolder, kBackupFolderId, this);
-  MakePathStatic(holder, m_pRestoreFolder, kRestoreFolderId, this);
-  MakePathStatic(holder, m_pRestoreTitle, kRestoreTitleId, this);
-  // Last, so that they lie beneath the controls they frame.
-  holder.CreateSkinPanel(m_pPanels[0], kBackupPanelId, kPanelTexts[0], this);
-  holder.CreateSkinPanel(m_pPanels[1], kRestorePanelId, kPanelTexts[1], this);
+  using Type = ControlType;
+  const ControlHook path = [&](const ControlSpec& row) { return MakePathStatic(holder, row.id, this); };
+  m_Controls.Build({{kBackupCloseId, Type::kButton, kTextCloseButton, {}, m_pCloseButton},
+                    {kBackupBrowseId, Type::kButton, kTextBrowse, {}, m_pBrowseFolderButton},
+                    {kBackupRunId, Type::kButton, kTextBackup, {}, m_pBackupButton},
+                    {kRestoreBrowseId, Type::kButton, kTextBrowse, {}, m_pBrowseFileButton},
+                    {kRestoreRunId, Type::kButton, kTextRestore, {}, m_pRestoreButton},
+                    {kBackupNameId, Type::kEdit, 0, {}, m_pNameEdit},
+                    {4087, Type::kStatic, 548, {}, m_pLabels[0]},
+                    {4089, Type::kStatic, 548, {}, m_pLabels[1]},
+                    {4088, Type::kStatic, 804, {}, m_pLabels[2]},
+                    {4090, Type::kStatic, 804, {}, m_pLabels[3]},
+                    {4095, Type::kStatic, 805, {}, m_pLabels[4]},
+                    {4096, Type::kStatic, 805, {}, m_pLabels[5]},
+                    {kBackupFolderId, Type::kHook, 0, {}, m_pBackupFolder},
+                    {kRestoreFolderId, Type::kHook, 0, {}, m_pRestoreFolder},
+                    {kRestoreTitleId, Type::kHook, 0, {}, m_pRestoreTitle},
+                    // Last, so that they lie beneath the controls they frame.
+                    {kBackupPanelId, Type::kPanel, 802, {}, m_pPanels[0]},
+                    {kRestorePanelId, Type::kPanel, 803, {}, m_pPanels[1]}},
+                   holder, this, path);
 }
-
 
 void CDlgConfigBackup::OnClose() { EndDialog(m_nRestoreDone ? IDOK : IDCANCEL); }
 

@@ -39,7 +39,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using dvr::script::Kind;
-using dvr::testing::Scripted;
 using Popup = Scripted<CDlgConfigBackup>;
 using Step = std::function<void(Popup&)>;
 

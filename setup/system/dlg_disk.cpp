@@ -47,7 +47,6 @@ enum OwnKind { kGauge = 1, kSpin, kDriveList, kProgress, kLabel, kValue, kStatus
 // The list's columns: heading text and width, all centred.
 constexpr std::pair<int, int> kColumns[] = {{268, 100}, {269, 150}, {270, 150}, {271, 120}, {272, 120}, {273, 150}};
 
-
 // used x 100 / total in whole percent; 0 for an empty drive.
 int Percent(int64_t used, int64_t total) {
   if (total <= 0) return 0;
@@ -311,18 +310,6 @@ void CDlgDisk::SetTitleText() {
   }
 }
 
-void CDlgDisk::DestroyControls() {
-  if (m_bWindowGoing && m_pSpin && m_pSpin->GetSafeHwnd()) {
-    // While the page's window is being destroyed its children cannot be
-    // destroyed on their own, and the spin's edit, subclassed again by its
-    // arrows, would then never see its last message without its object:
-    // the object stays until the windows are gone.
-    m_pSpinAfterWindow = m_pSpin;
-    m_pSpin = nullptr;
-  }
-  CDlgPage::DestroyControls();
-}
-
 BOOL CDlgDisk::PreTranslateMessage(MSG* pMsg) {
   if (IsDialogEndKey(pMsg)) return TRUE;
   return CDlgPage::PreTranslateMessage(pMsg);
@@ -338,7 +325,14 @@ void CDlgDisk::OnCancel() {
 void CDlgDisk::OnDestroy() {
   // The day limit is read from its controls, so before they go.
   SaveDayLimit();
-  m_bWindowGoing = TRUE;
+  if (m_pSpin && m_pSpin->GetSafeHwnd()) {
+    // While the page's window is being destroyed its children cannot be
+    // destroyed on their own, and the spin's edit, subclassed again by its
+    // arrows, would then never see its last message without its object:
+    // the object stays until the windows are gone, out of the control set.
+    m_pSpinAfterWindow = m_pSpin;
+    m_pSpin = nullptr;
+  }
   DestroyControls();
   CDialog::OnDestroy();
 }

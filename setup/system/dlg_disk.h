@@ -46,7 +46,6 @@ class CDlgDisk : public CDlgPage {
   ~CDlgDisk() override;
 
   void CreateControls() override;
-  void DestroyControls() override;
 
   // A number of MB as the page shows it: decimal, "," between groups of
   // three digits, no decimals ("1,234,567").
@@ -132,6 +131,5 @@ class CDlgDisk : public CDlgPage {
   int m_nPercentUsed = 0;
   int m_nPercentWithAdd = 0;
   BOOL m_bCreating = FALSE;
-  BOOL m_bWindowGoing = FALSE;
   CWnd* m_pSpinAfterWindow = nullptr;  // deleted with the page
 };

@@ -15,17 +15,11 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -39,14 +33,6 @@ constexpr int kThresholdGroup = 1;
 constexpr int kOptionGroup = 2;
 constexpr int kSaveGroup = 3;
 constexpr const char* kDateMask = "####-##-##";
-
-struct PanelSpec {
-  int id;
-  int text;
-};
-constexpr PanelSpec kPanels[] = {{kWarningPanelDiskId, 444}, {kWarningPanelOptionId, 0}, {kWarningPanelDateId, 458}};
-constexpr PanelSpec kLabels[] = {{kWarningLabel1Id, 445}, {kWarningLabel2Id, 459}, {kWarningLabel3Id, 460},
-                                 {kWarningLabel4Id, 461}, {kWarningLabel5Id, 426}, {kWarningLabel6Id, 427}};
 
 int SelectedIndex(CSkinCombo* combo) {
   if (!combo || !combo->GetSafeHwnd()) return CB_ERR;
@@ -70,18 +56,7 @@ BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CSkinPopup)
   ON_EN_CHANGE(kWarningTermId, &CDlgDiskDateWarning::OnTermChange)
 END_MESSAGE_MAP()
 
-CDlgDiskDateWarning::CDlgDiskDateWarning(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pCloseButton, kWarningCloseId).Own(m_pSaveButton, kWarningSaveId);
-  m_Controls.Own(m_pActionsButton, kWarningActionsId).Own(m_pNoWarningRadio, kWarningNoDiskId);
-  m_Controls.Own(m_pWarnAtRadio, kWarningAtThresholdId).Own(m_pOption0Radio, kWarningOption0Id);
-  m_Controls.Own(m_pOption1Radio, kWarningOption1Id).Own(m_pSave1Radio, kWarningSave1Id);
-  m_Controls.Own(m_pSave0Radio, kWarningSave0Id).Own(m_pDateCheck, kWarningDateUseId);
-  m_Controls.Own(m_pEventCheck, kWarningEventUseId).Own(m_pDateEdit, kWarningDateId).Own(m_pTermEdit, kWarningTermId);
-  m_Controls.Own(m_pHourCombo, kWarningHourId).Own(m_pMinuteCombo, kWarningMinuteId);
-  m_Controls.Own(m_pThresholdCombo, kWarningThresholdId);
-  for (int i = 0; i < 3; ++i) m_Controls.Own(m_pPanels[i], static_cast<UINT>(kPanels[i].id));
-  for (int i = 0; i < 6; ++i) m_Controls.Own(m_pLabels[i], static_cast<UINT>(kLabels[i].id));
-}
+CDlgDiskDateWarning::CDlgDiskDateWarning(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgDiskDateWarning::~CDlgDiskDateWarning() {
   DestroyControls();
@@ -103,7 +78,6 @@ void CDlgDiskDateWarning::SetWarningData(SYSTEMREC* pSystem) {
   m_Edit.eventUse = pSystem->DATEWARNING_Event;
 }
 
-
 BOOL CDlgDiskDateWarning::IsCalendarDate(int nYear, int nMonth, int nDay) {
   if (nYear < 1601 || nYear > 9999 || nMonth < 1 || nMonth > 12 || nDay < 1) return FALSE;
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -113,10 +87,7 @@ BOOL CDlgDiskDateWarning::IsCalendarDate(int nYear, int nMonth, int nDay) {
 }
 
 BOOL CDlgDiskDateWarning::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kWarningBackgroundId);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kWarningBackgroundId, kWidth, kHeight);
   FillCombos();
   LoadValues();
   return TRUE;
@@ -126,59 +97,48 @@ void CDlgDiskDateWarning::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-
-  // Save and Close are made even where the skin lacks them: without them
-  // the popup could not be left.
-  if (!m_pCloseButton) {
-    m_pCloseButton = MakePushButton(skin, kWarningCloseId, skin.Text(kTextCloseNoSave), skin.Rect(kWarningCloseId),
-                                    this, kWarningCloseId);
-  }
-  if (!m_pSaveButton) {
-    m_pSaveButton =
-        MakePushButton(skin, kWarningSaveId, skin.Text(kTextOk), skin.Rect(kWarningSaveId), this, kWarningSaveId);
-  }
-  holder.CreateSkinButton(m_pActionsButton, kWarningActionsId, 569, this);
-
-  struct Radio {
-    CSkinButton*& slot;
-    int id;
-    int text;
-    int group;
-  };
-  Radio radios[] = {{m_pNoWarningRadio, kWarningNoDiskId, 446, kThresholdGroup},
-                    {m_pWarnAtRadio, kWarningAtThresholdId, 447, kThresholdGroup},
-                    {m_pOption0Radio, kWarningOption0Id, 448, kOptionGroup},
-                    {m_pOption1Radio, kWarningOption1Id, 449, kOptionGroup},
-                    {m_pSave1Radio, kWarningSave1Id, 462, kSaveGroup},
-                    {m_pSave0Radio, kWarningSave0Id, 463, kSaveGroup}};
-  for (Radio& r : radios) {
-    if (!r.slot) r.slot = MakeSkinRadio(skin, static_cast<UINT>(r.id), static_cast<UINT>(r.text), this, r.group);
-  }
-  holder.CreateSkinCheckBox(m_pDateCheck, kWarningDateUseId, SkinKind::kCheck, 457, this);
-  holder.CreateSkinCheckBox(m_pEventCheck, kWarningEventUseId, SkinKind::kCheck, 568, this);
-
-  if (!m_pDateEdit && skin.Defines(kWarningDateId)) {
+  using Type = ControlType;
+  // The date edit: masked as a date, in the skin's font when it has one.
+  const ControlHook dateEdit = [&](const ControlSpec& row) -> CWnd* {
+    if (!skin.Defines(row.id)) return nullptr;
     auto* edit = new CSkinMaskEdit;
-    if (edit->Create(skin.Rect(kWarningDateId), this, kWarningDateId)) {
+    if (edit->Create(skin.Rect(row.id), this, row.id)) {
       edit->SetMask(kDateMask, '_');
       LOGFONT font{};
-      if (skin.SkinFont(kWarningDateId, &font)) edit->SetFontIndirect(&font, TRUE);
+      if (skin.SkinFont(row.id, &font)) edit->SetFontIndirect(&font, TRUE);
     }
-    m_pDateEdit = edit;
-  }
-  holder.CreateSkinEdit(m_pTermEdit, kWarningTermId, this);
+    return edit;
+  };
+  // Save and Close are made even where the skin lacks them: without them
+  // the popup could not be left.
+  m_Controls.Build({{kWarningCloseId, Type::kPushButton, kTextCloseNoSave, {}, m_pCloseButton},
+                    {kWarningSaveId, Type::kPushButton, kTextOk, {}, m_pSaveButton},
+                    {kWarningActionsId, Type::kButton, 569, {}, m_pActionsButton},
+                    {kWarningNoDiskId, Type::kRadio, 446, {}, m_pNoWarningRadio, 0, 0, kThresholdGroup},
+                    {kWarningAtThresholdId, Type::kRadio, 447, {}, m_pWarnAtRadio, 0, 0, kThresholdGroup},
+                    {kWarningOption0Id, Type::kRadio, 448, {}, m_pOption0Radio, 0, 0, kOptionGroup},
+                    {kWarningOption1Id, Type::kRadio, 449, {}, m_pOption1Radio, 0, 0, kOptionGroup},
+                    {kWarningSave1Id, Type::kRadio, 462, {}, m_pSave1Radio, 0, 0, kSaveGroup},
+                    {kWarningSave0Id, Type::kRadio, 463, {}, m_pSave0Radio, 0, 0, kSaveGroup},
+                    {kWarningDateUseId, Type::kCheck, 457, SkinKind::kCheck, m_pDateCheck},
+                    {kWarningEventUseId, Type::kCheck, 568, SkinKind::kCheck, m_pEventCheck},
+                    {kWarningDateId, Type::kHook, 0, {}, m_pDateEdit},
+                    {kWarningTermId, Type::kEdit, 0, {}, m_pTermEdit},
+                    {kWarningHourId, Type::kCombo, 0, SkinKind::kCombo, m_pHourCombo},
+                    {kWarningMinuteId, Type::kCombo, 0, SkinKind::kCombo, m_pMinuteCombo},
+                    {kWarningThresholdId, Type::kCombo, 0, SkinKind::kCombo, m_pThresholdCombo},
+                    {kWarningPanelDiskId, Type::kPanel, 444, {}, m_pPanels[0]},
+                    {kWarningPanelOptionId, Type::kPanel, 0, {}, m_pPanels[1]},
+                    {kWarningPanelDateId, Type::kPanel, 458, {}, m_pPanels[2]},
+                    {kWarningLabel1Id, Type::kStatic, 445, {}, m_pLabels[0]},
+                    {kWarningLabel2Id, Type::kStatic, 459, {}, m_pLabels[1]},
+                    {kWarningLabel3Id, Type::kStatic, 460, {}, m_pLabels[2]},
+                    {kWarningLabel4Id, Type::kStatic, 461, {}, m_pLabels[3]},
+                    {kWarningLabel5Id, Type::kStatic, 426, {}, m_pLabels[4]},
+                    {kWarningLabel6Id, Type::kStatic, 427, {}, m_pLabels[5]}},
+                   holder, this, dateEdit);
   // Digits only as typed; pasted text is read as its leading digits.
   if (m_pTermEdit && m_pTermEdit->GetSafeHwnd()) m_pTermEdit->ModifyStyle(0, ES_NUMBER);
-
-  holder.CreateSkinCombo(m_pHourCombo, kWarningHourId, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pMinuteCombo, kWarningMinuteId, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pThresholdCombo, kWarningThresholdId, SkinKind::kCombo, this);
-  for (int i = 0; i < 3; ++i) {
-    holder.CreateSkinPanel(m_pPanels[i], static_cast<UINT>(kPanels[i].id), static_cast<UINT>(kPanels[i].text), this);
-  }
-  for (int i = 0; i < 6; ++i) {
-    holder.CreateSkinStatic(m_pLabels[i], static_cast<UINT>(kLabels[i].id), static_cast<UINT>(kLabels[i].text), this);
-  }
   // The panels frame the controls: beneath them all, or they would cover
   // the labels made after them.
   for (CSkinPanel* panel : m_pPanels) {
@@ -187,7 +147,6 @@ void CDlgDiskDateWarning::CreateControls() {
     }
   }
 }
-
 
 void CDlgDiskDateWarning::FillCombos() {
   auto fill = [](CSkinCombo* combo, int count, const int* values) {
@@ -259,8 +218,6 @@ void CDlgDiskDateWarning::LoadValues() {
   SetTicked(m_pEventCheck, m_Edit.eventUse != 0);
   EnableControl(m_pActionsButton, m_Edit.eventUse != 0);
 }
-
-
 
 void CDlgDiskDateWarning::OnCloseButton9200() { EndDialog(IDCANCEL); }
 

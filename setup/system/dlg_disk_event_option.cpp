@@ -6,15 +6,10 @@
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -32,12 +27,7 @@ BEGIN_MESSAGE_MAP(CDlgDiskEventOption, CSkinPopup)
   ON_BN_CLICKED(kDiskEventCloseId, &CDlgDiskEventOption::OnCloseButton4059)
 END_MESSAGE_MAP()
 
-CDlgDiskEventOption::CDlgDiskEventOption(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pOkButton, kDiskEventOkId).Own(m_pCloseButton, kDiskEventCloseId);
-  m_Controls.Own(m_pActionsButton, kDiskEventActionsId).Own(m_pPanel, kDiskEventPanelId);
-  m_Controls.Own(m_pPopupCheck, kDiskEventPopupId).Own(m_pEventCheck, kDiskEventEventId);
-  m_Controls.Own(m_pRestartCheck, kDiskEventRestartId);
-}
+CDlgDiskEventOption::CDlgDiskEventOption(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgDiskEventOption::~CDlgDiskEventOption() {
   DestroyControls();
@@ -48,12 +38,8 @@ void CDlgDiskEventOption::SetWarningData(SYSTEMREC* pSystem) {
   if (pSystem) m_pSystem = pSystem;
 }
 
-
 BOOL CDlgDiskEventOption::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kDiskEventBackgroundId);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kDiskEventBackgroundId, kWidth, kHeight);
   if (m_pSystem) {
     m_pActionCopy = CopyEventAction(m_pSystem->pDiskWarningAction);
     SetTicked(m_pPopupCheck, m_pSystem->DiskWarningPopup);
@@ -66,18 +52,17 @@ BOOL CDlgDiskEventOption::OnInitDialog() {
 
 void CDlgDiskEventOption::CreateControls() {
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  holder.CreateSkinButton(m_pOkButton, kDiskEventOkId, kTextOk, this);
-  holder.CreateSkinButton(m_pCloseButton, kDiskEventCloseId, kTextCloseNoSave, this);
-  holder.CreateSkinButton(m_pActionsButton, kDiskEventActionsId, kTextActions, this);
-  holder.CreateSkinCheckBox(m_pPopupCheck, kDiskEventPopupId, SkinKind::kCheck, kTextDiskEventPopup, this);
-  holder.CreateSkinCheckBox(m_pEventCheck, kDiskEventEventId, SkinKind::kCheck, kTextDiskEventEvent, this);
-  holder.CreateSkinCheckBox(m_pRestartCheck, kDiskEventRestartId, SkinKind::kCheck, kTextDiskEventRestart, this);
-  // Last, so that it lies beneath the controls it frames.
-  holder.CreateSkinPanel(m_pPanel, kDiskEventPanelId, kTextDiskEventPanel, this);
+  using Type = ControlType;
+  m_Controls.Build({{kDiskEventOkId, Type::kButton, kTextOk, {}, m_pOkButton},
+                    {kDiskEventCloseId, Type::kButton, kTextCloseNoSave, {}, m_pCloseButton},
+                    {kDiskEventActionsId, Type::kButton, kTextActions, {}, m_pActionsButton},
+                    {kDiskEventPopupId, Type::kCheck, kTextDiskEventPopup, SkinKind::kCheck, m_pPopupCheck},
+                    {kDiskEventEventId, Type::kCheck, kTextDiskEventEvent, SkinKind::kCheck, m_pEventCheck},
+                    {kDiskEventRestartId, Type::kCheck, kTextDiskEventRestart, SkinKind::kCheck, m_pRestartCheck},
+                    // Last, so that it lies beneath the controls it frames.
+                    {kDiskEventPanelId, Type::kPanel, kTextDiskEventPanel, {}, m_pPanel}},
+                   holder, this);
 }
-
-
-
 
 void CDlgDiskEventOption::OnEventCheck() { EnableControl(m_pActionsButton, IsTicked(m_pEventCheck)); }
 

@@ -38,13 +38,7 @@ namespace corvane::system::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgDisk>;
-
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
 fs::path DriveFolder(char letter) { return dvr::SystemRoot() / "drives" / std::string(1, static_cast<char>(std::tolower(letter))); }
 fs::path DataFolder(char letter) { return DriveFolder(letter) / "M4DATA"; }

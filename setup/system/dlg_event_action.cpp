@@ -43,20 +43,19 @@ constexpr DWORD kLineEdit = ES_AUTOHSCROLL;
 constexpr DWORD kMultiLineEdit = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
 constexpr DWORD kReadOnlyEdit = ES_READONLY | ES_AUTOHSCROLL;
 
-// The popup's own kinds of control (a kHook row's `own`): push buttons made
-// even where the skin lacks them (OK, Close), the tabs (radios in the tab
+// The popup's own kinds of control (a kHook row's `own`), each made only
+// where the skin has the id: push buttons, the tabs (radios in the tab
 // images), the frame (a panel in the tab images), an edit of the row's
-// style, a combo that scrolls, a preset row's label ("Row n"), the delay's
-// scroll bar.
-enum OwnKind { kPushButton = 1, kTabButton, kFrame, kEdit, kScrollCombo, kRowLabel, kScrollBar };
+// style, a combo that scrolls, a preset row's label ("Row n").
+enum OwnKind { kSkinPushButton = 1, kTabButton, kFrame, kEdit, kScrollCombo, kRowLabel };
 
 // A row's group: the tab it shows on (0: every tab).
 constexpr int Tab(int tab) { return tab + 1; }
 
 // In the order they are built.
 constexpr ControlSpec kControls[] = {
-    {9501, Type::kHook, 351, {}, {}, 0, kPushButton, 0},
-    {9502, Type::kHook, 350, {}, {}, 0, kPushButton, 0},
+    {9501, Type::kPushButton, 351},
+    {9502, Type::kPushButton, 350},
     {9503, Type::kHook, 831, {}, {}, 0, kTabButton, 0},
     {9504, Type::kHook, 832, {}, {}, 0, kTabButton, 0},
     {9505, Type::kHook, 833, {}, {}, 0, kTabButton, 0},
@@ -78,7 +77,7 @@ constexpr ControlSpec kControls[] = {
     {9518, Type::kCheck, 512, {}, {}, 0, 0, Tab(0)},
     {9519, Type::kCheck, 513, {}, {}, 0, 0, Tab(0)},
     {9580, Type::kCheck, 527, {}, {}, 0, 0, Tab(1)},
-    {9563, Type::kHook, 0, {}, {}, 0, kScrollBar, Tab(1)},
+    {9563, Type::kScrollBar, 0, {}, {}, 0, 0, Tab(1)},
     {9561, Type::kStatic, 525, {}, {}, 0, 0, Tab(1)},
     {9562, Type::kStatic, 0, {}, {}, 0, 0, Tab(1)},
     {9538, Type::kCheck, 521, {}, {}, 0, 0, Tab(2)},
@@ -112,8 +111,8 @@ constexpr ControlSpec kControls[] = {
     {9528, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(4)},
     {9529, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(4)},
     {9530, Type::kHook, 0, {}, {}, kReadOnlyEdit, kEdit, Tab(4)},
-    {9533, Type::kHook, 330, {}, {}, 0, kPushButton, Tab(4)},
-    {9534, Type::kHook, 586, {}, {}, 0, kPushButton, Tab(4)},
+    {9533, Type::kHook, 330, {}, {}, 0, kSkinPushButton, Tab(4)},
+    {9534, Type::kHook, 586, {}, {}, 0, kSkinPushButton, Tab(4)},
     {9532, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(4)},
     {9582, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(4)},
     {9523, Type::kStatic, 515, {}, {}, 0, 0, Tab(4)},
@@ -155,17 +154,6 @@ CSkinEdit* MakeEdit(SkinSequence& skin, UINT id, DWORD style, CWnd* parent) {
     edit->SetFont(SkinSequence::ParentFont(parent), TRUE);
   }
   return edit.release();
-}
-
-CSkinHScrollBar* MakeSlider(SkinSequence& skin, UINT id, CWnd* parent) {
-  const RECT* states[4];
-  HBITMAP picture = skin.KindImages(SkinKind::kSlider, 4, states);
-  auto slider = std::make_unique<CSkinHScrollBar>();
-  if (!slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(id), parent, id, picture, states[0], states[1], states[2],
-                      states[3])) {
-    return nullptr;
-  }
-  return slider.release();
 }
 
 }  // namespace
@@ -236,11 +224,9 @@ BOOL CDlgEventAction::OnInitDialog() {
 
 CWnd* CDlgEventAction::MakeControl(const ControlSpec& row) {
   SkinSequence skin(EngineSkin(kSkinSet));
-  const bool always = row.id == kActionOkId || row.id == kActionCloseId;
-  if (!always && !skin.Defines(row.id)) return nullptr;
+  if (!skin.Defines(row.id)) return nullptr;
   switch (row.own) {
-    case kPushButton:
-      return MakePushButton(skin, row.id, skin.Text(row.textId), skin.Rect(row.id), this, row.id);
+    case kSkinPushButton: return MakeSkinPushButton(skin, row.id, row.textId, this);
     case kTabButton: {
       CSkinButton* tab = MakeTab(skin, row, this);
       if (tab && row.id == kActionTab0Id) tab->SendMessage(BM_SETCHECK, BST_CHECKED);
@@ -251,10 +237,7 @@ CWnd* CDlgEventAction::MakeControl(const ControlSpec& row) {
     case kEdit: return MakeEdit(skin, row.id, row.style, this);
     case kScrollCombo: {
       CGdiHolder holder(&EngineSkin(kSkinSet));
-      CSkinCombo* combo = nullptr;
-      holder.CreateSkinCombo(combo, row.id, SkinKind::kCombo, this);
-      if (combo && combo->GetSafeHwnd()) combo->ModifyStyle(0, WS_VSCROLL);
-      return combo;
+      return MakeScrollingCombo(holder, row.id, this);
     }
     case kRowLabel: {
       CGdiHolder holder(&EngineSkin(kSkinSet));
@@ -267,7 +250,6 @@ CWnd* CDlgEventAction::MakeControl(const ControlSpec& row) {
       }
       return label;
     }
-    case kScrollBar: return MakeSlider(skin, row.id, this);
     default: return nullptr;
   }
 }
@@ -400,8 +382,6 @@ BOOL CDlgEventAction::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (header && header->idFrom == CWaveDevice::kNotifyId) return TRUE;
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
-
-
 
 void CDlgEventAction::OnCloseButton9501() { EndDialog(IDCANCEL); }
 

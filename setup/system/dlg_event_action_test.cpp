@@ -28,8 +28,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 using Dialog = Scripted<CDlgEventAction>;
 
 struct ActionDeleter {

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/kernel/kernel_time.h"
@@ -19,16 +18,10 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/settings/recording_codes.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 #include "setup/core/windows/popup_registry.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -37,17 +30,12 @@ namespace {
 constexpr int kWidth = 820;
 constexpr int kHeight = 470;
 constexpr int kHours = 24;
-constexpr int kDefaultCaptionSize = 30;
 constexpr int kCodeGroup = 100;
 constexpr int kYearsBefore = 5;
 constexpr int kYearsAfter = 4;
 constexpr int kDateColumnWidth = 90;
 constexpr int kHourColumnWidth = 26;
 constexpr COLORREF kStartCell = 0xFFFFFF;
-constexpr UINT kButtonIds[5] = {kHolidayCloseId, kHolidayOkId, kHolidayAddId, kHolidayModifyId, kHolidayDeleteId};
-constexpr UINT kButtonTexts[5] = {351, 350, 136, 320, 138};
-constexpr UINT kLabelIds[3] = {5167, 5168, 5169};
-constexpr UINT kLabelTexts[3] = {823, 824, 829};
 
 const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
 
@@ -85,11 +73,7 @@ BEGIN_MESSAGE_MAP(CDlgHoliday, CSkinPopup)
   ON_CONTROL_RANGE(BN_CLICKED, kHolidayFirstCodeId, kHolidayFirstCodeId + 5, &CDlgHoliday::OnCodeRadio)
 END_MESSAGE_MAP()
 
-CDlgHoliday::CDlgHoliday() : CSkinPopup(nullptr) {
-  m_Controls.Own(m_pButtons, kButtonIds).Own(m_pMatrix, kHolidayMatrixId).Own(m_pYear, kHolidayYearId);
-  m_Controls.Own(m_pMonth, kHolidayMonthId).Own(m_pDay, kHolidayDayId).Own(m_pCodes, kHolidayFirstCodeId);
-  m_Controls.Own(m_pList, kHolidayListId).Own(m_pPanel, kHolidayPanelId).Own(m_pLabels, kLabelIds);
-}
+CDlgHoliday::CDlgHoliday() : CSkinPopup(nullptr) {}
 
 CDlgHoliday::~CDlgHoliday() { DestroyControls(); }
 
@@ -97,7 +81,6 @@ void CDlgHoliday::SetHolidayList(CAMERAREC* pCamera, int nSensorCount) {
   m_pCamera = pCamera;
   m_nSensorCount = nSensorCount;
 }
-
 
 CString CDlgHoliday::ComposeDate(const char* pszYear, const char* pszMonth, const char* pszDay) {
   if (!pszMonth || !*pszMonth || !pszDay || !*pszDay) return CString();
@@ -107,10 +90,7 @@ CString CDlgHoliday::ComposeDate(const char* pszYear, const char* pszMonth, cons
 }
 
 BOOL CDlgHoliday::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kHolidayBackgroundId);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kHolidayBackgroundId, kWidth, kHeight);
   InitEditor();
   LoadList();
   return TRUE;
@@ -120,54 +100,53 @@ void CDlgHoliday::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  for (int i = 0; i < 5; ++i) holder.CreateSkinButton(m_pButtons[i], kButtonIds[i], kButtonTexts[i], this);
-  if (!m_pMatrix && skin.Defines(kHolidayMatrixId)) {
-    int captionWidth = kDefaultCaptionSize;
-    int captionHeight = kDefaultCaptionSize;
-    if (skin.Skin().ValueCount(kHolidayMatrixId) == 2) {
-      captionWidth = skin.Skin().Value(kHolidayMatrixId, 0);
-      captionHeight = skin.Skin().Value(kHolidayMatrixId, 1);
+  using Type = ControlType;
+  enum Own { kMatrix = 1, kList };
+  const ControlHook own = [&](const ControlSpec& row) -> CWnd* {
+    if (row.own == kMatrix) {
+      if (!skin.Defines(row.id)) return nullptr;
+      return MakeScheduleMatrix(skin, row.id, skin.Rect(row.id), this, {kStartCell, 1, kHours},
+                                {Text(487), Text(821), kRecordingCodes[1].color});
     }
-    const RECT* states[2];
-    HBITMAP picture = skin.KindImages(SkinKind::kMatrix, 2, states);
-    auto matrix = std::make_unique<CScheduleCtrl>();
-    if (picture && matrix->Create(skin.Rect(kHolidayMatrixId), this, kHolidayMatrixId, captionWidth, captionHeight,
-                                  picture, states[0], states[1], kStartCell, 1, kHours)) {
-      matrix->SetCaptions(Text(487), Text(821));
-      matrix->SetPaintColor(kRecordingCodes[1].color);
-      skin.ApplyFont(*matrix, kHolidayMatrixId, this);
-      m_pMatrix = matrix.release();
+    CSkinList* list = nullptr;
+    holder.CreateSkinList(list, row.id, this);
+    if (list && list->GetSafeHwnd()) {
+      list->InsertColumn(0, Text(825), LVCFMT_CENTER, kDateColumnWidth);
+      for (int h = 0; h < kHours; ++h) {
+        CString heading;
+        heading.Format("%d", h);
+        list->InsertColumn(h + 1, heading, LVCFMT_CENTER, kHourColumnWidth);
+      }
     }
-  }
-  holder.CreateSkinCombo(m_pYear, kHolidayYearId, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pMonth, kHolidayMonthId, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pDay, kHolidayDayId, SkinKind::kCombo, this);
-  for (int i = 0; i < 6; ++i) {
-    if (!m_pCodes[i]) {
-      m_pCodes[i] = MakeSkinRadio(skin, static_cast<UINT>(kHolidayFirstCodeId + i), static_cast<UINT>(120 + i), this,
-                                  kCodeGroup);
-    }
-  }
+    return list;
+  };
+  m_Controls.Build({{kHolidayCloseId, Type::kButton, 351, {}, m_pButtons[0]},
+                    {kHolidayOkId, Type::kButton, 350, {}, m_pButtons[1]},
+                    {kHolidayAddId, Type::kButton, 136, {}, m_pButtons[2]},
+                    {kHolidayModifyId, Type::kButton, 320, {}, m_pButtons[3]},
+                    {kHolidayDeleteId, Type::kButton, 138, {}, m_pButtons[4]},
+                    {kHolidayMatrixId, Type::kHook, 0, {}, m_pMatrix, 0, kMatrix},
+                    {kHolidayYearId, Type::kCombo, 0, SkinKind::kCombo, m_pYear},
+                    {kHolidayMonthId, Type::kCombo, 0, SkinKind::kCombo, m_pMonth},
+                    {kHolidayDayId, Type::kCombo, 0, SkinKind::kCombo, m_pDay},
+                    {kHolidayFirstCodeId, Type::kRadio, 120, {}, m_pCodes[0], 0, 0, kCodeGroup},
+                    {kHolidayFirstCodeId + 1, Type::kRadio, 121, {}, m_pCodes[1], 0, 0, kCodeGroup},
+                    {kHolidayFirstCodeId + 2, Type::kRadio, 122, {}, m_pCodes[2], 0, 0, kCodeGroup},
+                    {kHolidayFirstCodeId + 3, Type::kRadio, 123, {}, m_pCodes[3], 0, 0, kCodeGroup},
+                    {kHolidayFirstCodeId + 4, Type::kRadio, 124, {}, m_pCodes[4], 0, 0, kCodeGroup},
+                    {kHolidayFirstCodeId + 5, Type::kRadio, 125, {}, m_pCodes[5], 0, 0, kCodeGroup},
+                    {kHolidayListId, Type::kHook, 0, {}, m_pList, 0, kList},
+                    {kHolidayPanelId, Type::kPanel, 822, {}, m_pPanel},
+                    {5167, Type::kStatic, 823, {}, m_pLabels[0]},
+                    {5168, Type::kStatic, 824, {}, m_pLabels[1]},
+                    {5169, Type::kStatic, 829, {}, m_pLabels[2]}},
+                   holder, this, own);
   // Codes 2 and 5 go with sensors.
   if (m_nSensorCount <= 0) {
     EnableControl(m_pCodes[1], FALSE);
     EnableControl(m_pCodes[4], FALSE);
   }
-  if (!m_pList) {
-    holder.CreateSkinList(m_pList, kHolidayListId, this);
-    if (m_pList && m_pList->GetSafeHwnd()) {
-      m_pList->InsertColumn(0, Text(825), LVCFMT_CENTER, kDateColumnWidth);
-      for (int h = 0; h < kHours; ++h) {
-        CString heading;
-        heading.Format("%d", h);
-        m_pList->InsertColumn(h + 1, heading, LVCFMT_CENTER, kHourColumnWidth);
-      }
-    }
-  }
-  holder.CreateSkinPanel(m_pPanel, kHolidayPanelId, 822, this);
-  for (int i = 0; i < 3; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
 }
-
 
 void CDlgHoliday::EditorToday() {
   SYSTEMTIME today{};
@@ -381,9 +360,6 @@ BOOL CDlgHoliday::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   }
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
-
-
-
 
 void CDlgHoliday::OnCloseButton5151() { EndDialog(IDCANCEL); }
 

@@ -23,8 +23,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 using Popup = Scripted<CDlgHoliday>;
 using HolidayTest = PopupTest;
 

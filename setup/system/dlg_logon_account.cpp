@@ -16,14 +16,9 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/wide_to_ansi.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -31,10 +26,6 @@ namespace {
 
 constexpr int kWidth = 410;
 constexpr int kHeight = 240;
-constexpr UINT kPanelIds[2] = {4105, 4106};
-constexpr UINT kPanelTexts[2] = {808, 809};
-constexpr UINT kLabelIds[3] = {4109, 4110, 4111};
-constexpr UINT kLabelTexts[3] = {811, 812, 813};
 constexpr const char* kAdministrator = "Administrator";
 
 }  // namespace
@@ -45,22 +36,14 @@ BEGIN_MESSAGE_MAP(CDlgLogonAccount, CSkinPopup)
   ON_BN_CLICKED(kLogonCancelId, &CDlgLogonAccount::OnCancelButton)
 END_MESSAGE_MAP()
 
-CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pCancelButton, kLogonCancelId).Own(m_pOkButton, kLogonOkId).Own(m_pPanels);
-  m_Controls.Own(m_pLogonCheck, kLogonUseId).Own(m_pLabels).Own(m_pAccounts, kLogonAccountId);
-  m_Controls.Own(m_pPassword, kLogonPasswordId).Own(m_pTime, kLogonTimeId);
-}
+CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgLogonAccount::~CDlgLogonAccount() { DestroyControls(); }
-
 
 bool CDlgLogonAccount::Locked() const { return theApp.m_nAllUser != 0 && m_pSystem && m_pSystem->Service_Use != 0; }
 
 BOOL CDlgLogonAccount::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kLogonBackgroundId);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kLogonBackgroundId, kWidth, kHeight);
   ShowAccountValues();
   if (theApp.m_nAllUser == 1) ApplyServiceUse();
   return TRUE;
@@ -68,24 +51,25 @@ BOOL CDlgLogonAccount::OnInitDialog() {
 
 void CDlgLogonAccount::CreateControls() {
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  holder.CreateSkinButton(m_pCancelButton, kLogonCancelId, kTextCloseNoSave, this);
-  holder.CreateSkinButton(m_pOkButton, kLogonOkId, kTextOk, this);
-  holder.CreateSkinCheckBox(m_pLogonCheck, kLogonUseId, SkinKind::kCheck, 819, this);
-  for (int i = 0; i < 3; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabelIds[i], kLabelTexts[i], this);
-  if (!m_pAccounts) {
-    holder.CreateSkinCombo(m_pAccounts, kLogonAccountId, SkinKind::kCombo, this);
-    if (m_pAccounts && m_pAccounts->GetSafeHwnd()) {
-      m_pAccounts->ModifyStyle(0, WS_VSCROLL);
-      FillAccounts();
-    }
-  }
-  holder.CreateSkinEdit(m_pPassword, kLogonPasswordId, this);
+  using Type = ControlType;
+  const ControlHook scrolling = [&](const ControlSpec& row) { return MakeScrollingCombo(holder, row.id, this); };
+  const bool newAccounts = m_pAccounts == nullptr;
+  m_Controls.Build({{kLogonCancelId, Type::kButton, kTextCloseNoSave, {}, m_pCancelButton},
+                    {kLogonOkId, Type::kButton, kTextOk, {}, m_pOkButton},
+                    {kLogonUseId, Type::kCheck, 819, SkinKind::kCheck, m_pLogonCheck},
+                    {4109, Type::kStatic, 811, {}, m_pLabels[0]},
+                    {4110, Type::kStatic, 812, {}, m_pLabels[1]},
+                    {4111, Type::kStatic, 813, {}, m_pLabels[2]},
+                    {kLogonAccountId, Type::kHook, 0, {}, m_pAccounts},
+                    {kLogonPasswordId, Type::kEdit, 0, {}, m_pPassword},
+                    {kLogonTimeId, Type::kEdit, 0, {}, m_pTime},
+                    // Last, so that they lie beneath the controls they frame.
+                    {4105, Type::kPanel, 808, {}, m_pPanels[0]},
+                    {4106, Type::kPanel, 809, {}, m_pPanels[1]}},
+                   holder, this, scrolling);
+  if (newAccounts && m_pAccounts && m_pAccounts->GetSafeHwnd()) FillAccounts();
   if (m_pPassword && m_pPassword->GetSafeHwnd()) m_pPassword->ModifyStyle(0, ES_PASSWORD);
-  holder.CreateSkinEdit(m_pTime, kLogonTimeId, this);
-  // Last, so that they lie beneath the controls they frame.
-  for (int i = 0; i < 2; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
 }
-
 
 void CDlgLogonAccount::FillAccounts() {
   DWORD resume = 0;
@@ -167,9 +151,6 @@ void CDlgLogonAccount::OnLogonClicked() {
   if (!on) SetTextOf(m_pPassword, "");
   EnableControl(m_pPassword, on);
 }
-
-
-
 
 void CDlgLogonAccount::OnCancelButton() { OnCancel(); }
 

@@ -22,8 +22,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 using Popup = Scripted<CDlgLogonAccount>;
 
 std::string Me() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 
 #include "outside/vizedod/ordinals.h"
 #include "setup/controls/gdi_holder.h"
@@ -16,15 +15,9 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -35,11 +28,6 @@ constexpr int kHeight = 220;
 constexpr int kMaxSeconds = 60;
 constexpr int kStartSeconds = 5;
 constexpr int kMsPerSecond = 1000;
-struct LabelSpec {
-  UINT id;
-  UINT text;
-};
-constexpr LabelSpec kLabels[] = {{10326, 877}, {10327, 876}, {10328, 165}, {kRelayTimeLabelId, kTextDelayUnit}};
 
 }  // namespace
 
@@ -52,15 +40,9 @@ BEGIN_MESSAGE_MAP(CDlgRelay, CSkinPopup)
   ON_CBN_SELCHANGE(kRelayListId, &CDlgRelay::OnSelectRelay)
 END_MESSAGE_MAP()
 
-CDlgRelay::CDlgRelay(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pCloseButton, kRelayCloseId).Own(m_pOkButton, kRelayOkId).Own(m_pCopyButton, kRelayCopyId);
-  m_Controls.Own(m_pUseCheck, kRelayUseId).Own(m_pNameEdit, kRelayNameId).Own(m_pList, kRelayListId);
-  m_Controls.Own(m_pTime, kRelayTimeId).Own(m_pPanel, kRelayPanelId);
-  for (int i = 0; i < 4; ++i) m_Controls.Own(m_pLabels[i], kLabels[i].id);
-}
+CDlgRelay::CDlgRelay(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgRelay::~CDlgRelay() { DestroyControls(); }
-
 
 BOOL CDlgRelay::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -81,27 +63,23 @@ void CDlgRelay::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  holder.CreateSkinButton(m_pCloseButton, kRelayCloseId, kTextCloseNoSave, this);
-  holder.CreateSkinButton(m_pOkButton, kRelayOkId, kTextOk, this);
-  holder.CreateSkinButton(m_pCopyButton, kRelayCopyId, kTextTickAll, this);
-  holder.CreateSkinCheckBox(m_pUseCheck, kRelayUseId, SkinKind::kCheck, 878, this);
-  holder.CreateSkinEdit(m_pNameEdit, kRelayNameId, this);
+  using Type = ControlType;
+  m_Controls.Build({{kRelayCloseId, Type::kButton, kTextCloseNoSave, {}, m_pCloseButton},
+                    {kRelayOkId, Type::kButton, kTextOk, {}, m_pOkButton},
+                    {kRelayCopyId, Type::kButton, kTextTickAll, {}, m_pCopyButton},
+                    {kRelayUseId, Type::kCheck, 878, SkinKind::kCheck, m_pUseCheck},
+                    {kRelayNameId, Type::kEdit, 0, {}, m_pNameEdit},
+                    {kRelayListId, Type::kCombo, 0, SkinKind::kCombo, m_pList},
+                    {kRelayTimeId, Type::kScrollBar, 0, {}, m_pTime},
+                    {10326, Type::kStatic, 877, {}, m_pLabels[0]},
+                    {10327, Type::kStatic, 876, {}, m_pLabels[1]},
+                    {10328, Type::kStatic, 165, {}, m_pLabels[2]},
+                    {kRelayTimeLabelId, Type::kStatic, kTextDelayUnit, {}, m_pLabels[3]},
+                    // Last, so that it lies beneath the controls it frames.
+                    {kRelayPanelId, Type::kPanel, 879, {}, m_pPanel}},
+                   holder, this);
   if (m_pNameEdit && m_pNameEdit->GetSafeHwnd()) m_pNameEdit->LimitText(kRelayNameLength);
-  holder.CreateSkinCombo(m_pList, kRelayListId, SkinKind::kCombo, this);
-  if (!m_pTime && skin.Defines(kRelayTimeId)) {
-    const RECT* states[4];
-    HBITMAP picture = skin.KindImages(SkinKind::kSlider, 4, states);
-    auto slider = std::make_unique<CSkinHScrollBar>();
-    if (slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(kRelayTimeId), this, kRelayTimeId, picture, states[0],
-                       states[1], states[2], states[3])) {
-      m_pTime = slider.release();
-    }
-  }
-  for (int i = 0; i < 4; ++i) holder.CreateSkinStatic(m_pLabels[i], kLabels[i].id, kLabels[i].text, this);
-  // Last, so that it lies beneath the controls it frames.
-  holder.CreateSkinPanel(m_pPanel, kRelayPanelId, 879, this);
 }
-
 
 void CDlgRelay::ShowTime(int nSeconds) {
   if (!m_pLabels[3] || !m_pLabels[3]->GetSafeHwnd()) return;
@@ -180,8 +158,6 @@ void CDlgRelay::OnCopyToAll() {
     m_Work[i].TRIGGER_VAL = m_Work[m_nShown].TRIGGER_VAL;
   }
 }
-
-
 
 void CDlgRelay::OnCloseButton10319() { EndDialog(IDCANCEL); }
 

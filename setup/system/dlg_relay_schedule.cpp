@@ -1,7 +1,6 @@
 #include "setup/system/dlg_relay_schedule.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include "outside/vizedod/ordinals.h"
@@ -13,22 +12,15 @@
 #include "setup/controls/skin_source.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
 namespace {
 
 constexpr int kWidth = 600;
-constexpr int kDefaultCaptionSize = 30;
 constexpr int kTextHourCaptions = 487;
 
 // Window height and matrix bottom for 4, 8, 12 and 16 relays; other
@@ -56,14 +48,9 @@ BEGIN_MESSAGE_MAP(CDlgRelaySchedule, CSkinPopup)
   ON_BN_CLICKED(kScheduleOkId, &CDlgRelaySchedule::OnSave)
 END_MESSAGE_MAP()
 
-CDlgRelaySchedule::CDlgRelaySchedule(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pPaintOn, kSchedulePaintOnId).Own(m_pPaintOff, kSchedulePaintOffId);
-  m_Controls.Own(m_pCloseButton, kScheduleCloseId).Own(m_pOkButton, kScheduleOkId);
-  m_Controls.Own(m_pMatrix, kScheduleMatrixId).Own(m_pPanel, kSchedulePanelId);
-}
+CDlgRelaySchedule::CDlgRelaySchedule(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgRelaySchedule::~CDlgRelaySchedule() { DestroyControls(); }
-
 
 BOOL CDlgRelaySchedule::OnInitDialog() {
   CDlgPopup::OnInitDialog();
@@ -94,36 +81,26 @@ void CDlgRelaySchedule::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  holder.CreateSkinCheckBox(m_pPaintOn, kSchedulePaintOnId, SkinKind::kCheck, 130, this);
-  holder.CreateSkinCheckBox(m_pPaintOff, kSchedulePaintOffId, SkinKind::kCheck, 853, this);
-  holder.CreateSkinButton(m_pCloseButton, kScheduleCloseId, kTextCloseNoSave, this);
-  holder.CreateSkinButton(m_pOkButton, kScheduleOkId, kTextOk, this);
-  if (!m_pMatrix && m_nRows > 0 && skin.Defines(kScheduleMatrixId)) {
-    CRect rect = skin.Rect(kScheduleMatrixId);
+  using Type = ControlType;
+  // The matrix has a row per relay, and is not made without relays.
+  const ControlHook matrix = [&](const ControlSpec& row) -> CWnd* {
+    if (m_nRows <= 0 || !skin.Defines(row.id)) return nullptr;
+    CRect rect = skin.Rect(row.id);
     rect.bottom = SizeFor(m_nRows).bottom;
-    int captionWidth = kDefaultCaptionSize;
-    int captionHeight = kDefaultCaptionSize;
-    if (skin.Skin().ValueCount(kScheduleMatrixId) == 2) {
-      captionWidth = skin.Skin().Value(kScheduleMatrixId, 0);
-      captionHeight = skin.Skin().Value(kScheduleMatrixId, 1);
-    }
-    const RECT* states[2];
-    HBITMAP picture = skin.KindImages(SkinKind::kMatrix, 2, states);
-    auto matrix = std::make_unique<CScheduleCtrl>();
-    if (picture && matrix->Create(rect, this, kScheduleMatrixId, captionWidth, captionHeight, picture, states[0],
-                                  states[1], kScheduleOn, m_nRows, kScheduleHours)) {
-      std::string rows;
-      for (int r = 1; r <= m_nRows; ++r) rows += "R " + std::to_string(r) + "|";
-      matrix->SetCaptions(skin.Text(kTextHourCaptions), rows.c_str());
-      matrix->SetPaintColor(kScheduleOn);
-      skin.ApplyFont(*matrix, kScheduleMatrixId, this);
-      m_pMatrix = matrix.release();
-    }
-  }
-  // Last, so that it lies beneath the controls it frames.
-  holder.CreateSkinPanel(m_pPanel, kSchedulePanelId, 852, this);
+    std::string rows;
+    for (int r = 1; r <= m_nRows; ++r) rows += "R " + std::to_string(r) + "|";
+    return MakeScheduleMatrix(skin, row.id, rect, this, {kScheduleOn, m_nRows, kScheduleHours},
+                              {skin.Text(kTextHourCaptions), rows.c_str(), kScheduleOn});
+  };
+  m_Controls.Build({{kSchedulePaintOnId, Type::kCheck, 130, SkinKind::kCheck, m_pPaintOn},
+                    {kSchedulePaintOffId, Type::kCheck, 853, SkinKind::kCheck, m_pPaintOff},
+                    {kScheduleCloseId, Type::kButton, kTextCloseNoSave, {}, m_pCloseButton},
+                    {kScheduleOkId, Type::kButton, kTextOk, {}, m_pOkButton},
+                    {kScheduleMatrixId, Type::kHook, 0, {}, m_pMatrix},
+                    // Last, so that it lies beneath the controls it frames.
+                    {kSchedulePanelId, Type::kPanel, 852, {}, m_pPanel}},
+                   holder, this, matrix);
 }
-
 
 void CDlgRelaySchedule::ChoosePaint(BOOL bOn) {
   SetTicked(m_pPaintOn, bOn);
@@ -149,9 +126,6 @@ BOOL CDlgRelaySchedule::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   }
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
-
-
-
 
 void CDlgRelaySchedule::OnCloseButton4120() { EndDialog(IDCANCEL); }
 

@@ -21,8 +21,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 using Popup = Scripted<CDlgRelay>;
 
 class RelayTest : public PopupTest {

@@ -7,15 +7,10 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -46,23 +41,12 @@ BEGIN_MESSAGE_MAP(CDlgShutdownTimes, CSkinPopup)
   ON_BN_CLICKED(kShutdownStoreId, &CDlgShutdownTimes::OnStore)
 END_MESSAGE_MAP()
 
-CDlgShutdownTimes::CDlgShutdownTimes(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pCancelButton, kShutdownCancelId).Own(m_pStoreButton, kShutdownStoreId);
-  for (int day = 0; day < kDays; ++day) {
-    m_Controls.Own(m_pDayChecks[day], static_cast<UINT>(kShutdownFirstDayId + day));
-    m_Controls.Own(m_pHourCombos[day], HourId(day)).Own(m_pMinuteCombos[day], MinuteId(day));
-  }
-  m_Controls.Own(m_pPanel, kShutdownPanelId).Own(m_pLabels, kShutdownLabel1Id);
-}
+CDlgShutdownTimes::CDlgShutdownTimes(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgShutdownTimes::~CDlgShutdownTimes() { DestroyControls(); }
 
-
 BOOL CDlgShutdownTimes::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kShutdownBackgroundId);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kShutdownBackgroundId, kWidth, kHeight);
   // An item's index is its value.
   for (int day = 0; day < kDays; ++day) {
     for (int h = 0; h < kHours && Usable(m_pHourCombos[day]); ++h) {
@@ -87,20 +71,24 @@ BOOL CDlgShutdownTimes::PreTranslateMessage(MSG* pMsg) {
 
 void CDlgShutdownTimes::CreateControls() {
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  holder.CreateSkinButton(m_pCancelButton, kShutdownCancelId, kTextCloseNoSave, this);
-  holder.CreateSkinButton(m_pStoreButton, kShutdownStoreId, kTextOk, this);
+  using Type = ControlType;
+  m_Controls.Build({{kShutdownCancelId, Type::kButton, kTextCloseNoSave, {}, m_pCancelButton},
+                    {kShutdownStoreId, Type::kButton, kTextOk, {}, m_pStoreButton}},
+                   holder, this);
+  // A line per day: whether the machine shuts down, and at what hour and minute.
   for (int day = 0; day < kDays; ++day) {
-    holder.CreateSkinCheckBox(m_pDayChecks[day], static_cast<UINT>(kShutdownFirstDayId + day), SkinKind::kCheck,
-                              kFirstDayTextId + static_cast<UINT>(day), this);
-    holder.CreateSkinCombo(m_pHourCombos[day], HourId(day), SkinKind::kCombo, this);
-    holder.CreateSkinCombo(m_pMinuteCombos[day], MinuteId(day), SkinKind::kCombo, this);
+    const UINT dayId = static_cast<UINT>(kShutdownFirstDayId + day);
+    m_Controls.Build({{dayId, Type::kCheck, kFirstDayTextId + static_cast<UINT>(day), SkinKind::kCheck, m_pDayChecks[day]},
+                      {HourId(day), Type::kCombo, 0, SkinKind::kCombo, m_pHourCombos[day]},
+                      {MinuteId(day), Type::kCombo, 0, SkinKind::kCombo, m_pMinuteCombos[day]}},
+                     holder, this);
   }
-  holder.CreateSkinStatic(m_pLabels[0], kShutdownLabel1Id, kTextShutdownHour, this);
-  holder.CreateSkinStatic(m_pLabels[1], kShutdownLabel2Id, kTextShutdownMinute, this);
-  // The frame last: a window made later lies beneath those made before it.
-  holder.CreateSkinPanel(m_pPanel, kShutdownPanelId, kTextShutdownPanel, this);
+  m_Controls.Build({{kShutdownLabel1Id, Type::kStatic, kTextShutdownHour, {}, m_pLabels[0]},
+                    {kShutdownLabel2Id, Type::kStatic, kTextShutdownMinute, {}, m_pLabels[1]},
+                    // The frame last: a window made later lies beneath those made before it.
+                    {kShutdownPanelId, Type::kPanel, kTextShutdownPanel, {}, m_pPanel}},
+                   holder, this);
 }
-
 
 void CDlgShutdownTimes::ShowTable() {
   if (!m_pTable) return;

@@ -15,7 +15,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
 using Popup = dvr::testing::Scripted<CDlgShutdownTimes>;
 using Table = std::array<int32_t, CDlgShutdownTimes::kTableSize>;
 using ShutdownTimesTest = PopupTest;

@@ -1,7 +1,5 @@
 #include "setup/system/dlg_sound.h"
 
-#include <memory>
-
 #include "outside/vizedod/ordinals.h"
 #include "setup/controls/gdi_holder.h"
 #include "setup/controls/skin_button.h"
@@ -13,16 +11,10 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/program_start.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/delete_control.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
-using corvane::controls::SkinKind;
-
-using corvane::controls::DeleteControl;
-using corvane::controls::EngineSkin;
-using corvane::controls::SkinSequence;
 using namespace corvane::system;
 using namespace corvane::controls;
 
@@ -36,8 +28,6 @@ constexpr int kModeGroup = 200;
 constexpr int kModes[4] = {1, 2, 4, 16};
 constexpr int kDeviceCounts[4] = {1, 1, 2, 1};
 constexpr int kTwoDeviceRadio = 2;
-constexpr UINT kPanelIds[2] = {9402, 9403};
-constexpr UINT kPanelTexts[2] = {347, 348};
 
 }  // namespace
 
@@ -49,12 +39,7 @@ BEGIN_MESSAGE_MAP(CDlgSound, CSkinPopup)
   ON_BN_CLICKED(kSoundToolId, &CDlgSound::OnStartTool)
 END_MESSAGE_MAP()
 
-CDlgSound::CDlgSound(CWnd* pParent) : CSkinPopup(pParent) {
-  m_Controls.Own(m_pCancelButton, kSoundCancelId).Own(m_pOkButton, kSoundOkId).Own(m_pToolButton, kSoundToolId);
-  m_Controls.Own(m_pPanels).Own(m_pLabels[0]).Own(m_pLabels[1], kSoundVolumeLabelId).Own(m_pLabels);
-  m_Controls.Own(m_pModes, kSoundFirstModeId);
-  m_Controls.Own(m_pFirstList, kSoundFirstDeviceId).Own(m_pSecondList, kSoundSecondDeviceId).Own(m_pVolume, kSoundVolumeId);
-}
+CDlgSound::CDlgSound(CWnd* pParent) : CSkinPopup(pParent) {}
 
 CDlgSound::~CDlgSound() { DestroyControls(); }
 
@@ -73,12 +58,8 @@ void CDlgSound::SetAudioInput(int* pDeviceCount, int* pFirstDevice, int* pSecond
   m_nDeviceCount = pDeviceCount ? *pDeviceCount : 0;
 }
 
-
 BOOL CDlgSound::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kSoundBackgroundId);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kSoundBackgroundId, kWidth, kHeight);
   FillDevices();
   ShowSoundValues();
   return TRUE;
@@ -88,38 +69,25 @@ void CDlgSound::CreateControls() {
   SkinSequence skin(EngineSkin(kSkinSet));
   skin.PagePicture();
   CGdiHolder holder(&EngineSkin(kSkinSet));
-  if (!m_pCancelButton) {
-    m_pCancelButton = MakePushButton(skin, kSoundCancelId, skin.Text(kTextCloseNoSave), skin.Rect(kSoundCancelId),
-                                     this, kSoundCancelId);
-  }
-  if (!m_pOkButton) {
-    m_pOkButton = MakePushButton(skin, kSoundOkId, skin.Text(kTextOk), skin.Rect(kSoundOkId), this, kSoundOkId);
-  }
-  holder.CreateSkinButton(m_pToolButton, kSoundToolId, 195, this);
-  holder.CreateSkinStatic(m_pLabels[0], 9406, 327, this);
-  holder.CreateSkinStatic(m_pLabels[1], kSoundVolumeLabelId, 0, this);
+  using Type = ControlType;
+  m_Controls.Build({{kSoundCancelId, Type::kPushButton, kTextCloseNoSave, {}, m_pCancelButton},
+                    {kSoundOkId, Type::kPushButton, kTextOk, {}, m_pOkButton},
+                    {kSoundToolId, Type::kButton, 195, {}, m_pToolButton},
+                    {9406, Type::kStatic, 327, {}, m_pLabels[0]},
+                    {kSoundVolumeLabelId, Type::kStatic, 0, {}, m_pLabels[1]},
+                    {kSoundFirstModeId, Type::kRadio, 500, {}, m_pModes[0], 0, 0, kModeGroup},
+                    {kSoundFirstModeId + 1, Type::kRadio, 501, {}, m_pModes[1], 0, 0, kModeGroup},
+                    {kSoundFirstModeId + 2, Type::kRadio, 502, {}, m_pModes[2], 0, 0, kModeGroup},
+                    {kSoundFirstModeId + 3, Type::kRadio, 503, {}, m_pModes[3], 0, 0, kModeGroup},
+                    {kSoundFirstDeviceId, Type::kCombo, 0, SkinKind::kCombo, m_pFirstList},
+                    {kSoundSecondDeviceId, Type::kCombo, 0, SkinKind::kCombo, m_pSecondList},
+                    {kSoundVolumeId, Type::kScrollBar, 0, {}, m_pVolume},
+                    // Last, so that they lie beneath the controls they frame.
+                    {9402, Type::kPanel, 347, {}, m_pPanels[0]},
+                    {9403, Type::kPanel, 348, {}, m_pPanels[1]}},
+                   holder, this);
   if (m_pLabels[1] && m_pLabels[1]->GetSafeHwnd()) m_pLabels[1]->SetText("100");
-  for (int i = 0; i < 4; ++i) {
-    if (!m_pModes[i]) {
-      m_pModes[i] = MakeSkinRadio(skin, static_cast<UINT>(kSoundFirstModeId + i), static_cast<UINT>(500 + i), this,
-                                  kModeGroup);
-    }
-  }
-  holder.CreateSkinCombo(m_pFirstList, kSoundFirstDeviceId, SkinKind::kCombo, this);
-  holder.CreateSkinCombo(m_pSecondList, kSoundSecondDeviceId, SkinKind::kCombo, this);
-  if (!m_pVolume && skin.Defines(kSoundVolumeId)) {
-    const RECT* states[4];
-    HBITMAP picture = skin.KindImages(SkinKind::kSlider, 4, states);
-    auto slider = std::make_unique<CSkinHScrollBar>();
-    if (slider->Create(WS_CHILD | WS_VISIBLE, skin.Rect(kSoundVolumeId), this, kSoundVolumeId, picture, states[0],
-                       states[1], states[2], states[3])) {
-      m_pVolume = slider.release();
-    }
-  }
-  // Last, so that they lie beneath the controls they frame.
-  for (int i = 0; i < 2; ++i) holder.CreateSkinPanel(m_pPanels[i], kPanelIds[i], kPanelTexts[i], this);
 }
-
 
 void CDlgSound::FillDevices() {
   if (m_pVolume) m_pVolume->SetRange(0, kMaxVolume, TRUE);
@@ -232,6 +200,4 @@ void CDlgSound::OnOkButton() {
 void CDlgSound::OnCancelButton() { OnCancel(); }
 
 void CDlgSound::OnStartTool() { RunProgramFromAppFolder("Nimbrel.exe"); }
-
-
 

@@ -24,8 +24,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 using Popup = Scripted<CDlgSound>;
 using SoundTest = PopupTest;
 

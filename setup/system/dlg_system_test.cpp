@@ -59,14 +59,9 @@
 namespace corvane::system::testing {
 namespace {
 
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
 using dvr::testing::Eventually;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgSystem>;
 
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 constexpr char kTarviskCommand[] = "\"C:\\Program Files\\DVR\\Tarvisk.exe\"";
 
 std::string Key(std::string key) {
@@ -86,7 +81,6 @@ std::vector<std::string> Items(Page& p, UINT id) {
   }
   return items;
 }
-
 
 std::string RunValue(HKEY root) {
   HKEY key = nullptr;

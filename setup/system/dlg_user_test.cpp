@@ -38,7 +38,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgUser>;
 
 constexpr char kUserTmp[] = "C:\\Windows\\user.tmp";
@@ -103,7 +102,6 @@ std::string DrawnText(CWnd* w) {
   label->GetText(text);
   return text.GetString();
 }
-
 
 void Set(CDlgUser& p, UINT id, const std::string& text) { p.GetControl(id)->SetWindowText(text.c_str()); }
 

@@ -44,12 +44,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
-
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
-
 std::string FullSample() {
   std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
   std::stringstream all;

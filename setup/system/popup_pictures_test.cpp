@@ -22,8 +22,6 @@
 namespace corvane::system::testing {
 namespace {
 
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 using PictureTest = PopupTest;
 
 template <class Popup>

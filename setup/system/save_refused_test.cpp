@@ -34,12 +34,8 @@ namespace corvane::system::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using corvane::testing::FileText;
-using corvane::testing::PutFile;
 using corvane::testing::WindowsFile;
-using dvr::testing::kStayedOpen;
 
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 constexpr UINT kOk = 1202;
 constexpr UINT kApply = 1204;
 

@@ -17,16 +17,27 @@
 #include "platform/files/host_path.h"
 #include "platform/mfc.h"
 #include "platform/testing/control_driver.h"
+#include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/core/log/setting_log_record.h"
+#include "setup/core/settings/test_file.h"
 
 namespace corvane::system::testing {
+
+// The default skin as the tests' system root holds it.
+inline constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
+
+using corvane::testing::FileText;
+using corvane::testing::IniAsMap;
+using corvane::testing::PutFile;
+using dvr::testing::kStayedOpen;
+using dvr::testing::Scripted;
 
 class PopupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 1), 1) << vizedod::LastLoadError();
+    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 1), 1) << vizedod::LastLoadError();
   }
   void TearDown() override {
     vizedod::UnloadSkin();

@@ -22,6 +22,13 @@ void CSkinPopup::TakeBackground(int id, int set, COLORREF fallback) {
   m_bHasBackground = TRUE;
 }
 
+void CSkinPopup::StartPopup(int backgroundId, int width, int height) {
+  CDlgPopup::OnInitDialog();
+  TakeBackground(backgroundId);
+  SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  CreateControls();
+}
+
 void CSkinPopup::OnPaint() { corvane::controls::PaintBackground(this, m_bHasBackground, m_crBackground); }
 
 void CSkinPopup::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }

@@ -4,7 +4,8 @@
 // DestroyControls when the window goes.
 //
 // A derived popup calls TakeBackground with its skin id in OnInitDialog
-// and chains its message map to this class.
+// (or StartPopup, which does all a plain popup's start does) and chains its
+// message map to this class.
 //
 // Threads: the GUI thread.
 #pragma once
@@ -24,6 +25,9 @@ class CSkinPopup : public CDlgPopup {
   void TakeBackground(int id, int set = kSkinSet);
   // The same, but a skin without the value leaves `fallback` painted.
   void TakeBackground(int id, int set, COLORREF fallback);
+  // A plain popup's start, for its OnInitDialog: the dialog's own, the
+  // background of `backgroundId`, the popup's size, then its controls.
+  void StartPopup(int backgroundId, int width, int height);
 
   afx_msg void OnPaint();
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

@@ -15,6 +15,7 @@
 #include "platform/mfc.h"
 #include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
+#include "setup/core/settings/config_data.h"
 
 namespace corvane::network::testing {
 
@@ -30,6 +31,22 @@ class PopupTest : public ::testing::Test {
     vizedod::UnloadSkin();
     CWnd::DeleteTempMap();
   }
+};
+
+// A popup over the system record of a settings model without a file (the
+// defaults), as the system page hands it to its popups.
+class SystemRecordTest : public PopupTest {
+ protected:
+  void LoadSystemRecord(int set) {
+    LoadSkin(set);
+    model_.Init("Tobrin.dat", FALSE);
+    model_.LoadSystem();
+    r_ = model_.GetSystemData();
+    ASSERT_NE(r_, nullptr);
+  }
+
+  CConfigData model_;
+  SYSTEMREC* r_ = nullptr;
 };
 
 using dvr::testing::Choose;
