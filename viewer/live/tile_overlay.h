@@ -8,9 +8,12 @@
 // height, positive: bottom row first), for snapshots and for a change of
 // the tile's size; and converted once to the size the tile shows it, 32-bit
 // rows top-down, the drawing surface's own layout, so a paint only copies
-// it. The client's thread makes both in a second set of buffers and hands
-// them to the window thread by exchanging the sets; memory is only taken
-// when a size changes.
+// it. A tile owns three sets of these buffers: the one the client's thread
+// writes, the one ready for the next paint and the one shown. The client's
+// thread hands a picture over by exchanging the written set with the ready
+// one, the paint takes it by exchanging the ready set with the shown one:
+// neither thread waits for the other's copying, converting or painting,
+// and memory is only taken when a size changes.
 #pragma once
 
 #include <string>
@@ -108,7 +111,9 @@ class CTileOverlay {
   // Makes the shown form of `p`'s picture, from the picture's top row.
   static void Convert(Picture& p, picture::Bgr24ToXrgbScaler& scaler, const CSize& size, const BYTE* top,
                       std::ptrdiff_t stride);
-  bool Take(const BYTE* data, int width, int height);  // into m_back, under m_csConvert
+  bool Take(const BYTE* data, int width, int height);  // into m_written, under m_csConvert
+  // The newest picture, ready or shown; under m_csPicture and m_csReady.
+  const Picture& Newest() const { return m_bReadyNew ? m_ready : m_shown; }
 
   HBITMAP Surface(CDC* dc, const CSize& size);
 
@@ -116,9 +121,11 @@ class CTileOverlay {
   void PaintMarks(CDC* dc, const CRect& area, const TileMarks& marks);
   void PaintCaption(CDC* dc, const CRect& client, int tile);
 
-  // Lock order: m_csConvert, m_csPicture, m_csCaption.
+  // Lock order: m_csConvert, m_csPicture, m_csReady, m_csCaption. The
+  // hand-over lock m_csReady is held only to exchange sets.
   CCriticalSection m_csConvert;
   mutable CCriticalSection m_csPicture;
+  mutable CCriticalSection m_csReady;
   mutable CCriticalSection m_csCaption;
   CBrush m_brushYellow;
   WORD m_wFlags;
@@ -128,14 +135,17 @@ class CTileOverlay {
   SYSTEMTIME m_timeRecord;
   int m_nCamera;
   int m_nState;  // under m_csCaption
-  // The picture painted (under m_csPicture) and the one the next picture
-  // is made in (under m_csConvert).
-  Picture m_front;
-  Picture m_back;
+  // The picture shown (under m_csPicture), the newest one handed over
+  // (under m_csReady; m_bReadyNew while no paint has taken it) and the one
+  // the next picture is made in (under m_csConvert).
+  Picture m_shown;
+  Picture m_ready;
+  Picture m_written;
+  bool m_bReadyNew = false;                   // under m_csReady
   unsigned m_nTaken = 0;                      // under m_csConvert
   picture::Bgr24ToXrgbScaler m_takeScaler;    // under m_csConvert
   picture::Bgr24ToXrgbScaler m_paintScaler;   // under m_csPicture
-  CSize m_shownSize;                          // the tile's size at its last paint; under m_csPicture
+  CSize m_shownSize;                          // the tile's size at its last paint; under m_csReady
   HBITMAP m_hLogo;
   HDRAWDIB m_hDrawDib;
   // The off-screen bitmap, kept from paint to paint (window thread).
