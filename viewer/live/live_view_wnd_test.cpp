@@ -997,3 +997,80 @@ TEST_F(ScriptedLiveViewTest, TheChannelTableStopsAtTheClientsSlots) {
   EXPECT_EQ(live->GetFrameCount(), 1u);
   EXPECT_EQ(live->GetByteCount(), 200u);
 }
+
+namespace {
+
+std::vector<std::pair<int, unsigned>> g_roundPresented;  // window thread
+void NoteRoundPresented(int tile, unsigned picture) { g_roundPresented.emplace_back(tile, picture); }
+
+// The slot the live view bound to `tile`'s position.
+int SlotOfTile(CLiveViewWnd& live, int tile) {
+  for (int slot = 0; slot < live.GetChannelCount(); ++slot) {
+    const LIVE_CHANNEL& c = live.Channel(slot);
+    for (int k = 0; k < c.positionCount; ++k)
+      if (c.positions[k] == tile) return slot;
+  }
+  return -1;
+}
+
+// Handles the waiting paint round messages; returns how many there were.
+int DispatchRounds(HWND live) {
+  int rounds = 0;
+  MSG msg;
+  while (PeekMessage(&msg, live, WM_LIVE_PAINT_ROUND, WM_LIVE_PAINT_ROUND, PM_REMOVE)) {
+    DispatchMessage(&msg);
+    ++rounds;
+  }
+  return rounds;
+}
+
+}  // namespace
+
+// Pictures of several tiles from the client's thread wake the window thread
+// once for all of them: one round paints each tile that got pictures once,
+// with its newest, and leaves the others alone. A round that would follow
+// the last one within a display refresh waits for the rest of it.
+TEST_F(ScriptedLiveViewTest, PicturesOfManyTilesArePaintedInOneRoundPerDisplayRefresh) {
+  MakeProfile(1);
+  Position(0, 0, {1});
+  Position(1, 0, {2});
+  Position(2, 0, {3});
+  dvr::testing::VirtualClock clock;
+  ScriptedClient* client = Connect();
+  client->General(0, QST_CONNECTED, -1, -1);
+  PumpPending();
+  const int slots[] = {SlotOfTile(*live, 0), SlotOfTile(*live, 1)};
+  ASSERT_GE(slots[0], 0);
+  ASSERT_GE(slots[1], 0);
+  std::vector<BYTE> picture(8 * 8 * 3, 0x40);
+  CVideoTileWnd::SetPresentHook(&NoteRoundPresented);
+  g_roundPresented.clear();
+  auto feed = [&](int count) {
+    std::thread callback([&] {
+      for (int i = 0; i < count; ++i)
+        for (int k = 0; k < 2; ++k)
+          client->general(client->owner, 0, QST_PICTURE, slots[k], k + 1, 8, 8, picture.data(),
+                          static_cast<unsigned long>(picture.size()), nullptr, 0, nullptr, nullptr, nullptr, 0, 0, 0);
+    });
+    callback.join();  // the client's thread never waits for the window thread
+  };
+
+  feed(3);
+  EXPECT_TRUE(g_roundPresented.empty());
+  EXPECT_EQ(DispatchRounds(live->GetSafeHwnd()), 1);
+  PumpPending();
+  std::sort(g_roundPresented.begin(), g_roundPresented.end());
+  EXPECT_EQ(g_roundPresented, (std::vector<std::pair<int, unsigned>>{{0, 3}, {1, 3}}));
+
+  // Within the refresh after that round: nothing is painted until it ends.
+  g_roundPresented.clear();
+  feed(1);
+  EXPECT_EQ(DispatchRounds(live->GetSafeHwnd()), 1);
+  PumpPending();
+  EXPECT_TRUE(g_roundPresented.empty());
+  dvr::clock::Advance(kPaintRoundMs);
+  PumpPending();
+  std::sort(g_roundPresented.begin(), g_roundPresented.end());
+  EXPECT_EQ(g_roundPresented, (std::vector<std::pair<int, unsigned>>{{0, 4}, {1, 4}}));
+  CVideoTileWnd::SetPresentHook(nullptr);
+}

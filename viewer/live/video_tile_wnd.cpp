@@ -133,11 +133,17 @@ void CVideoTileWnd::SetLogo(const char* path) { m_overlay.SetLogo(path); }
 
 void CVideoTileWnd::Repaint() {
   if (!GetSafeHwnd()) return;
-  Invalidate(FALSE);
+  if (::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) {
+    Invalidate(FALSE);
+    UpdateWindow();
+    return;
+  }
   // Another thread (the client's) goes back to its socket at once: the
   // window thread paints the tile, with its newest picture, together with
-  // every other tile marked meanwhile, once its queue is empty.
-  if (::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) UpdateWindow();
+  // every other tile marked meanwhile, in its host's next paint round, or
+  // else once its queue is empty.
+  if (m_pHost && m_pHost->PaintInRound(m_nTile)) return;
+  Invalidate(FALSE);
 }
 
 void CVideoTileWnd::SetPresentHook(PresentHook hook) { g_presentHook = hook; }
