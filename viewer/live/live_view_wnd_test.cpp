@@ -1027,9 +1027,11 @@ int DispatchRounds(HWND live) {
 }  // namespace
 
 // Pictures of several tiles from the client's thread wake the window thread
-// once for all of them: one round paints each tile that got pictures once,
-// with its newest, and leaves the others alone. A round that would follow
-// the last one within a display refresh waits for the rest of it.
+// once for all of them: one round paints each tile that got a picture, and
+// leaves the others alone. A round that would follow the last one within a
+// display refresh waits for the rest of it. Pictures of one tile that come
+// faster than the rounds are shown one round each, the first that waited
+// and then the newest.
 TEST_F(ScriptedLiveViewTest, PicturesOfManyTilesArePaintedInOneRoundPerDisplayRefresh) {
   MakeProfile(1);
   Position(0, 0, {1});
@@ -1054,23 +1056,37 @@ TEST_F(ScriptedLiveViewTest, PicturesOfManyTilesArePaintedInOneRoundPerDisplayRe
     });
     callback.join();  // the client's thread never waits for the window thread
   };
+  auto painted = [&] {
+    auto out = g_roundPresented;
+    std::sort(out.begin(), out.end());
+    g_roundPresented.clear();
+    return out;
+  };
+  using Paints = std::vector<std::pair<int, unsigned>>;
 
-  feed(3);
+  feed(1);
   EXPECT_TRUE(g_roundPresented.empty());
   EXPECT_EQ(DispatchRounds(live->GetSafeHwnd()), 1);
   PumpPending();
-  std::sort(g_roundPresented.begin(), g_roundPresented.end());
-  EXPECT_EQ(g_roundPresented, (std::vector<std::pair<int, unsigned>>{{0, 3}, {1, 3}}));
+  EXPECT_EQ(painted(), (Paints{{0, 1}, {1, 1}}));
 
-  // Within the refresh after that round: nothing is painted until it ends.
-  g_roundPresented.clear();
+  // Within the refresh after that round: painted when it ends.
   feed(1);
   EXPECT_EQ(DispatchRounds(live->GetSafeHwnd()), 1);
   PumpPending();
-  EXPECT_TRUE(g_roundPresented.empty());
+  EXPECT_EQ(painted(), Paints{});
   dvr::clock::Advance(kPaintRoundMs);
   PumpPending();
-  std::sort(g_roundPresented.begin(), g_roundPresented.end());
-  EXPECT_EQ(g_roundPresented, (std::vector<std::pair<int, unsigned>>{{0, 4}, {1, 4}}));
+  EXPECT_EQ(painted(), (Paints{{0, 2}, {1, 2}}));
+
+  // Three pictures a tile before the next round: the first, then the newest.
+  feed(3);
+  dvr::clock::Advance(kPaintRoundMs);
+  EXPECT_EQ(DispatchRounds(live->GetSafeHwnd()), 1);
+  PumpPending();
+  EXPECT_EQ(painted(), (Paints{{0, 3}, {1, 3}}));
+  dvr::clock::Advance(kPaintRoundMs);
+  PumpPending();
+  EXPECT_EQ(painted(), (Paints{{0, 5}, {1, 5}}));
   CVideoTileWnd::SetPresentHook(nullptr);
 }

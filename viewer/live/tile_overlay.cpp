@@ -44,6 +44,7 @@ CTileOverlay::CTileOverlay()
 CTileOverlay::~CTileOverlay() {
   FreePicture(m_shown);
   FreePicture(m_ready);
+  FreePicture(m_next);
   FreePicture(m_written);
   if (m_hLogo) ::DeleteObject(m_hLogo);
   if (m_hSurface) ::DeleteObject(m_hSurface);
@@ -146,12 +147,15 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
   CSingleLock holdConvert(&m_csConvert, TRUE);
   if (picture) picture = Take(data, width, height);
   CSingleLock holdReady(&m_csReady, TRUE);
-  // The hand-over: the new picture becomes the ready one; the set it
-  // replaces (a picture no paint took, or the one a paint gave back) takes
-  // the next.
-  if (picture) {
+  // The hand-over: the new picture becomes the ready one, or, while a
+  // picture no paint took waits there, the one after it (replacing a
+  // picture that waited there); the set it replaces takes the next.
+  if (picture && !m_bReadyNew) {
     std::swap(m_written, m_ready);
     m_bReadyNew = true;
+  } else if (picture) {
+    std::swap(m_written, m_next);
+    m_bNextNew = true;
   }
   CSingleLock holdCaption(&m_csCaption, TRUE);
   CopyCut(m_szSiteName, sizeof m_szSiteName, siteName);
@@ -164,6 +168,11 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
     m_nState = kCaptionNoPicture;
   else if (mode == 1)
     m_nState = kCaptionPicture;
+}
+
+bool CTileOverlay::HasWaitingPicture() const {
+  CSingleLock hold(&m_csReady, TRUE);
+  return m_bReadyNew;
 }
 
 int CTileOverlay::GetState() const {
@@ -361,11 +370,17 @@ unsigned CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& mark
   const CRect area(0, 0, client.Width(), client.Height());
   CSingleLock hold(&m_csPicture, TRUE);
   {
-    // The newest picture handed over, if any, becomes the shown one.
+    // The ready picture, if any, becomes the shown one; the one after it
+    // waits for the next paint.
     CSingleLock holdReady(&m_csReady, TRUE);
     if (m_bReadyNew) {
       std::swap(m_ready, m_shown);
       m_bReadyNew = false;
+    }
+    if (m_bNextNew) {
+      std::swap(m_next, m_ready);
+      m_bNextNew = false;
+      m_bReadyNew = true;
     }
     m_shownSize = client.Size();
   }

@@ -166,6 +166,8 @@ void CVideoTileWnd::OnPaint() {
     m_nPresented = painted;
     if (PresentHook hook = g_presentHook.load()) hook(m_nTile, painted);
   }
+  // A second picture came before this paint: it is shown by the next one.
+  if (m_overlay.HasWaitingPicture() && !(m_pHost && m_pHost->PaintInRound(m_nTile))) Invalidate(FALSE);
 }
 
 void CVideoTileWnd::UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title,
