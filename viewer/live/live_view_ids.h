@@ -10,10 +10,6 @@ inline constexpr UINT kLiveViewId = 50;
 inline constexpr UINT_PTR kTimerSwitching = 301;  // camera switching, the profile's interval
 inline constexpr UINT_PTR kTimerReconnect = 302;  // all channels again after a live time-out
 inline constexpr UINT_PTR kTimerStatistics = 303; // the frame statistics start again
-inline constexpr UINT_PTR kTimerPaintRound = 304; // the next paint round of the tiles
-// Tiles with new pictures are painted together at most once a display
-// refresh (60 Hz).
-inline constexpr UINT kPaintRoundMs = 16;
 inline constexpr UINT kReconnectMs = 10'000;
 inline constexpr UINT kStatisticsMs = 300'000;
 
@@ -33,9 +29,6 @@ inline constexpr UINT WM_LIVE_ASK_TOOLS = WM_USER + 110;
 // Private: the recorder's answer to a sound mode (wParam), carried from the
 // client's thread to the window thread, which owns the talk state.
 inline constexpr UINT WM_LIVE_AUDIO_ANSWER = WM_USER + 111;
-// Private: a tile got a picture on the client's thread and no paint round
-// is due yet.
-inline constexpr UINT WM_LIVE_PAINT_ROUND = WM_USER + 112;
 inline constexpr LPARAM kSelectedImageRight = 0x10000;
 inline constexpr LPARAM kSelectedSwitching = 1;
 

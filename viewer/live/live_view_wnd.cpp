@@ -22,7 +22,6 @@ BEGIN_MESSAGE_MAP(CLiveViewWnd, CWnd)
   ON_WM_MOUSEWHEEL()
   ON_MESSAGE(WM_LIVE_ASK_TOOLS, &CLiveViewWnd::OnAskTools)
   ON_MESSAGE(WM_LIVE_AUDIO_ANSWER, &CLiveViewWnd::OnAudioAnswer)
-  ON_MESSAGE(WM_LIVE_PAINT_ROUND, &CLiveViewWnd::OnPaintRound)
 END_MESSAGE_MAP()
 
 CLiveViewWnd::CLiveViewWnd(std::unique_ptr<CLiveViewClient> client)
@@ -481,9 +480,6 @@ void CLiveViewWnd::OnTimer(UINT_PTR nIDEvent) {
     case kTimerStatistics:
       ResetStatistics();
       break;
-    case kTimerPaintRound:
-      PaintRound();
-      break;
     default:
       CWnd::OnTimer(nIDEvent);
   }
@@ -516,48 +512,4 @@ void CLiveViewWnd::SwitchCameras() {
                                nullptr, 0, 0, 0);
     }
   }
-}
-
-// ---------------------------------------------------------------------------
-// Paint rounds
-//
-// A picture on the client's thread marks its tile and asks for a round with
-// one posted message, unless one is asked for already: however many tiles
-// get pictures, the window thread wakes once a display refresh for them
-// all. A round that comes early waits for the rest of the refresh on the
-// timer. A tile's pictures that come within one round replace each other
-// (only the newest is painted); at 30 pictures a second per camera and 60
-// rounds a second that takes a burst.
-
-bool CLiveViewWnd::PaintInRound(int tile) {
-  HWND hwnd = GetSafeHwnd();
-  if (!hwnd || tile < 0 || tile >= kProfilePositions) return false;
-  m_roundTiles.fetch_or(std::uint64_t{1} << tile);
-  if (!m_bRoundAsked.exchange(1)) ::PostMessage(hwnd, WM_LIVE_PAINT_ROUND, 0, 0);
-  return true;
-}
-
-LRESULT CLiveViewWnd::OnPaintRound(WPARAM, LPARAM) {
-  PaintRound();
-  return 0;
-}
-
-void CLiveViewWnd::PaintRound() {
-  const DWORD now = ::GetTickCount(), since = now - m_dwRoundTick;
-  if (m_bRoundRan && since < kPaintRoundMs) {
-    if (!m_bRoundTimer) m_bRoundTimer = SetTimer(kTimerPaintRound, kPaintRoundMs - since, nullptr) != 0;
-    if (m_bRoundTimer) return;
-  }
-  if (m_bRoundTimer) KillTimer(kTimerPaintRound);
-  m_bRoundTimer = false;
-  m_bRoundRan = true;
-  m_dwRoundTick = now;
-  // Cleared before the tiles are taken: a picture marked from here on asks
-  // for the next round.
-  m_bRoundAsked.store(0);
-  const std::uint64_t tiles = m_roundTiles.exchange(0);
-  for (int tile = 0; tile < kProfilePositions; ++tile)
-    if (tiles & (std::uint64_t{1} << tile)) Tile(tile).Invalidate(FALSE);
-  for (int tile = 0; tile < kProfilePositions; ++tile)
-    if (tiles & (std::uint64_t{1} << tile) && Tile(tile).GetSafeHwnd()) Tile(tile).UpdateWindow();
 }

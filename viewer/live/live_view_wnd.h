@@ -20,7 +20,6 @@
 
 #include <array>
 #include <atomic>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -90,7 +89,6 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   int GetPtServerInfo(int tile, char* address, char* user, char* password, int* port) override;
   int GetAviPath(char* buffer, int size) override;
   int MayRecordTile(int tile) override;
-  bool PaintInRound(int tile) override;
 
   DWORD GetFrameRate() const;
   DWORD GetChannelFrameRate(int slot) const;
@@ -132,7 +130,6 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   LRESULT OnAskTools(WPARAM wParam, LPARAM lParam);
   LRESULT OnAudioAnswer(WPARAM wParam, LPARAM lParam);
-  LRESULT OnPaintRound(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -185,10 +182,6 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   BOOL IsActive(int slot) const;
   void SetActive(int slot, int on);
   void MessageText(UINT id);
-  // Paints every tile that got a picture since the last round, once, when
-  // a display refresh has passed since that round; else sets the timer for
-  // the rest of it. Window thread.
-  void PaintRound();
 
   std::unique_ptr<CLiveViewClient> m_netSdk;
   HWND m_hParent = nullptr;
@@ -229,13 +222,4 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   // store it.
   std::mutex m_lastLock;
   std::string m_lastSite, m_lastText;
-  // The paint round: the tiles (one bit each) with a picture not yet
-  // painted, set on the client's threads; whether a round is asked for
-  // (posted or timed); on the window thread, when the last round ran and
-  // whether its timer is set.
-  std::atomic<std::uint64_t> m_roundTiles{0};
-  std::atomic<int> m_bRoundAsked{0};
-  DWORD m_dwRoundTick = 0;
-  bool m_bRoundRan = false;
-  bool m_bRoundTimer = false;
 };

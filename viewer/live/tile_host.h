@@ -2,8 +2,7 @@
 // connection manager): selection, drag and drop, zoom, PTZ, switching,
 // the recorder's network version, the recording folder and the data the
 // PTZ client is started with. Called on the tile's window thread, except
-// GetNetworkVersion, which a tile may also ask from a frame callback, and
-// PaintInRound.
+// GetNetworkVersion, which a tile may also ask from a frame callback.
 #pragma once
 
 // Widths of the PT-server fields (bytes, with the terminator).
@@ -34,12 +33,4 @@ class ITileHost {
   // Whether the tile may open a recording file now: in the one-tile layout
   // only the tile shown may.
   virtual int MayRecordTile(int tile) = 0;
-  // A picture for `tile` was handed over on another thread (the client's).
-  // True when the host paints the tile in its next round, with every other
-  // tile that got one meanwhile; false when the tile marks itself for
-  // painting. Any thread.
-  virtual bool PaintInRound(int tile) {
-    (void)tile;
-    return false;
-  }
 };

@@ -133,17 +133,11 @@ void CVideoTileWnd::SetLogo(const char* path) { m_overlay.SetLogo(path); }
 
 void CVideoTileWnd::Repaint() {
   if (!GetSafeHwnd()) return;
-  if (::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) {
-    Invalidate(FALSE);
-    UpdateWindow();
-    return;
-  }
+  Invalidate(FALSE);
   // Another thread (the client's) goes back to its socket at once: the
   // window thread paints the tile, with its newest picture, together with
-  // every other tile marked meanwhile, in its host's next paint round, or
-  // else once its queue is empty.
-  if (m_pHost && m_pHost->PaintInRound(m_nTile)) return;
-  Invalidate(FALSE);
+  // every other tile marked meanwhile, once its queue is empty.
+  if (::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) UpdateWindow();
 }
 
 void CVideoTileWnd::SetPresentHook(PresentHook hook) { g_presentHook = hook; }
@@ -166,8 +160,8 @@ void CVideoTileWnd::OnPaint() {
     m_nPresented = painted;
     if (PresentHook hook = g_presentHook.load()) hook(m_nTile, painted);
   }
-  // A second picture came before this paint: it is shown by the next one.
-  if (m_overlay.HasWaitingPicture() && !(m_pHost && m_pHost->PaintInRound(m_nTile))) Invalidate(FALSE);
+  // A second picture came before this paint: the next one shows it.
+  if (m_overlay.HasWaitingPicture()) Invalidate(FALSE);
 }
 
 void CVideoTileWnd::UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title,

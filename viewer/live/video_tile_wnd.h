@@ -8,12 +8,11 @@
 // Threads: created and used on the window thread. UpdateCaption and
 // DrawFrame are called on the network client's threads as well: the
 // picture and caption are stored under the overlay's locks. A caller on
-// another thread does not wait for the paint: the host paints the tile in
-// its next paint round (at most one a display refresh, for every tile that
-// got a picture meanwhile), or, with a host without rounds, the tile is
-// marked for painting and the window thread paints every marked tile
-// together when its queue is empty; a tile whose picture did not change is
-// not painted. On the window thread itself the tile is painted at once. The
+// another thread does not wait for the paint: the tile is marked for
+// painting, and the window thread paints every marked tile together when
+// its queue is empty, so pictures that arrive meanwhile go to the screen in
+// one round, and a tile whose picture did not change is not painted. On the
+// window thread itself the tile is painted at once. The
 // recording (the file, its state, the kept key frame) is read and written
 // only under m_csRecord, by whichever thread holds it: the window thread
 // starts, stops and closes recordings, the client's thread writes frames
