@@ -42,8 +42,10 @@ CTileOverlay::CTileOverlay()
       m_hDrawDib(DrawDibOpen()) {}
 
 CTileOverlay::~CTileOverlay() {
-  FreePicture(m_front);
-  FreePicture(m_back);
+  FreePicture(m_shown);
+  FreePicture(m_ready);
+  FreePicture(m_next);
+  FreePicture(m_written);
   if (m_hLogo) ::DeleteObject(m_hLogo);
   if (m_hSurface) ::DeleteObject(m_hSurface);
   DrawDibClose(m_hDrawDib);
@@ -108,19 +110,20 @@ void CTileOverlay::Convert(Picture& p, picture::Bgr24ToXrgbScaler& scaler, const
 bool CTileOverlay::Take(const BYTE* data, int width, int height) {
   const int rows = height < 0 ? -height : height;
   const std::size_t stride = Dib24Stride(width), size = stride * static_cast<std::size_t>(rows);
-  if (size != m_back.fullSize || !m_back.full) {
-    std::free(m_back.full);
-    m_back.full = static_cast<BYTE*>(std::calloc(1, size));
-    m_back.fullSize = m_back.full ? size : 0;
+  Picture& p = m_written;
+  if (size != p.fullSize || !p.full) {
+    std::free(p.full);
+    p.full = static_cast<BYTE*>(std::calloc(1, size));
+    p.fullSize = p.full ? size : 0;
   }
-  if (!m_back.full) return false;
+  if (!p.full) return false;
   const std::size_t packed = static_cast<std::size_t>(width) * 3;
-  for (int r = 0; r < rows; ++r) std::memcpy(m_back.full + r * stride, data + r * packed, packed);
-  m_back.header = Dib24Header(width, height);
-  m_back.number = ++m_nTaken;
+  for (int r = 0; r < rows; ++r) std::memcpy(p.full + r * stride, data + r * packed, packed);
+  p.header = Dib24Header(width, height);
+  p.number = ++m_nTaken;
   CSize shown;
   {
-    CSingleLock hold(&m_csPicture, TRUE);
+    CSingleLock hold(&m_csReady, TRUE);
     shown = m_shownSize;
   }
   // Converted here, on the client's thread, at the size the tile showed
@@ -129,7 +132,7 @@ bool CTileOverlay::Take(const BYTE* data, int width, int height) {
   if (shown.cx > 0 && shown.cy > 0) {
     const auto step = static_cast<std::ptrdiff_t>(packed);
     const BYTE* top = height > 0 ? data + step * (rows - 1) : data;
-    Convert(m_back, m_takeScaler, shown, top, height > 0 ? -step : step);
+    Convert(p, m_takeScaler, shown, top, height > 0 ? -step : step);
   }
   return true;
 }
@@ -143,10 +146,17 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
                  length / 3 / static_cast<unsigned long>(rows) >= static_cast<unsigned long>(width);
   CSingleLock holdConvert(&m_csConvert, TRUE);
   if (picture) picture = Take(data, width, height);
-  CSingleLock holdPicture(&m_csPicture, TRUE);
-  // The hand-over: the new picture becomes the painted one, the old one's
-  // buffers take the next.
-  if (picture) std::swap(m_front, m_back);
+  CSingleLock holdReady(&m_csReady, TRUE);
+  // The hand-over: the new picture becomes the ready one, or, while a
+  // picture no paint took waits there, the one after it (replacing a
+  // picture that waited there); the set it replaces takes the next.
+  if (picture && !m_bReadyNew) {
+    std::swap(m_written, m_ready);
+    m_bReadyNew = true;
+  } else if (picture) {
+    std::swap(m_written, m_next);
+    m_bNextNew = true;
+  }
   CSingleLock holdCaption(&m_csCaption, TRUE);
   CopyCut(m_szSiteName, sizeof m_szSiteName, siteName);
   CopyCut(m_szTitle, sizeof m_szTitle, title);
@@ -158,6 +168,11 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
     m_nState = kCaptionNoPicture;
   else if (mode == 1)
     m_nState = kCaptionPicture;
+}
+
+bool CTileOverlay::HasWaitingPicture() const {
+  CSingleLock hold(&m_csReady, TRUE);
+  return m_bReadyNew;
 }
 
 int CTileOverlay::GetState() const {
@@ -212,13 +227,15 @@ BOOL CTileOverlay::TakeSnapshot(int tile, SnapshotFrame* frame, std::vector<BYTE
   std::string caption;
   for (const Part& part : CaptionParts(tile)) caption += part.ownLine ? part.text + " " : part.text;
   CSingleLock holdPicture(&m_csPicture, TRUE);
+  CSingleLock holdReady(&m_csReady, TRUE);
   CSingleLock holdCaption(&m_csCaption, TRUE);
-  if (m_nState != kCaptionPicture || !m_front.full) return FALSE;
-  const BITMAPINFOHEADER& header = m_front.header;
+  const Picture& newest = Newest();
+  if (m_nState != kCaptionPicture || !newest.full) return FALSE;
+  const BITMAPINFOHEADER& header = newest.header;
   const int width = header.biWidth, rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
   const std::size_t row = static_cast<std::size_t>(width) * 3, stride = Dib24Stride(width);
   packed->resize(row * static_cast<std::size_t>(rows));
-  for (int r = 0; r < rows; ++r) std::memcpy(packed->data() + r * row, m_front.full + r * stride, row);
+  for (int r = 0; r < rows; ++r) std::memcpy(packed->data() + r * row, newest.full + r * stride, row);
   *frame = SnapshotFrame{};
   frame->width = width;
   frame->height = header.biHeight;
@@ -246,19 +263,19 @@ void CTileOverlay::PaintPicture(CDC* dc, const CRect& client) {
     }
     return;
   }
-  if (state == kCaptionPicture && m_front.full) {
+  if (state == kCaptionPicture && m_shown.full) {
     // Only when no shown form could be made.
-    const BITMAPINFOHEADER& header = m_front.header;
+    const BITMAPINFOHEADER& header = m_shown.header;
     const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     if (header.biHeight >= 0) {
-      DrawDibDraw(m_hDrawDib, dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), &header, m_front.full, 0, 0,
+      DrawDibDraw(m_hDrawDib, dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), &header, m_shown.full, 0, 0,
                   header.biWidth, rows, DDF_SAME_HDC);
     } else {
       BITMAPINFO info{};
       info.bmiHeader = header;
       dc->SetStretchBltMode(COLORONCOLOR);
       ::StretchDIBits(dc->GetSafeHdc(), 0, 0, client.Width(), client.Height(), 0, 0, header.biWidth, rows,
-                      m_front.full, &info, DIB_RGB_COLORS, SRCCOPY);
+                      m_shown.full, &info, DIB_RGB_COLORS, SRCCOPY);
     }
     return;
   }
@@ -352,26 +369,40 @@ unsigned CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& mark
   if (!dc || client.Width() <= 0 || client.Height() <= 0) return 0;
   const CRect area(0, 0, client.Width(), client.Height());
   CSingleLock hold(&m_csPicture, TRUE);
-  m_shownSize = client.Size();
-  if (GetState() == kCaptionPicture && m_front.full) {
+  {
+    // The ready picture, if any, becomes the shown one; the one after it
+    // waits for the next paint.
+    CSingleLock holdReady(&m_csReady, TRUE);
+    if (m_bReadyNew) {
+      std::swap(m_ready, m_shown);
+      m_bReadyNew = false;
+    }
+    if (m_bNextNew) {
+      std::swap(m_next, m_ready);
+      m_bNextNew = false;
+      m_bReadyNew = true;
+    }
+    m_shownSize = client.Size();
+  }
+  if (GetState() == kCaptionPicture && m_shown.full) {
     // Converted by the client's thread when it took the picture, unless the
     // tile's size changed since: then once here.
-    if (m_front.shownNumber != m_front.number || m_front.shownSize != client.Size()) {
-      const BITMAPINFOHEADER& header = m_front.header;
+    if (m_shown.shownNumber != m_shown.number || m_shown.shownSize != client.Size()) {
+      const BITMAPINFOHEADER& header = m_shown.header;
       const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
       const auto stride = static_cast<std::ptrdiff_t>(Dib24Stride(header.biWidth));
-      const BYTE* top = header.biHeight > 0 ? m_front.full + stride * (rows - 1) : m_front.full;
-      Convert(m_front, m_paintScaler, client.Size(), top, header.biHeight > 0 ? -stride : stride);
+      const BYTE* top = header.biHeight > 0 ? m_shown.full + stride * (rows - 1) : m_shown.full;
+      Convert(m_shown, m_paintScaler, client.Size(), top, header.biHeight > 0 ? -stride : stride);
     }
-    if (m_front.shownNumber == m_front.number && m_front.shown) {
+    if (m_shown.shownNumber == m_shown.number && m_shown.shown) {
       // The picture goes to the window as it is, the marks over it there.
       CDC memory;
       memory.CreateCompatibleDC(dc);
-      HGDIOBJ old = ::SelectObject(memory.GetSafeHdc(), m_front.shown);
+      HGDIOBJ old = ::SelectObject(memory.GetSafeHdc(), m_shown.shown);
       dc->BitBlt(client.left, client.top, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
       ::SelectObject(memory.GetSafeHdc(), old);
       PaintMarks(dc, area, marks);
-      return m_front.number;
+      return m_shown.number;
     }
   }
   HBITMAP surface = Surface(dc, client.Size());
@@ -383,5 +414,5 @@ unsigned CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& mark
   PaintMarks(&memory, area, marks);
   dc->BitBlt(client.left, client.top, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   ::SelectObject(memory.GetSafeHdc(), oldSurface);
-  return GetState() == kCaptionPicture && m_front.full ? m_front.number : 0;
+  return GetState() == kCaptionPicture && m_shown.full ? m_shown.number : 0;
 }

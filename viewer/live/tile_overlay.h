@@ -8,9 +8,15 @@
 // height, positive: bottom row first), for snapshots and for a change of
 // the tile's size; and converted once to the size the tile shows it, 32-bit
 // rows top-down, the drawing surface's own layout, so a paint only copies
-// it. The client's thread makes both in a second set of buffers and hands
-// them to the window thread by exchanging the sets; memory is only taken
-// when a size changes.
+// it. A tile owns four sets of these buffers: the one the client's thread
+// writes, the one ready for the next paint, the one after it and the one
+// shown. The client's thread hands a picture over by exchanging the
+// written set with the ready one (or, while a picture waits there, with the
+// one after it), the paint takes the ready picture by exchanging its set
+// with the shown one: neither thread waits for the other's copying,
+// converting or painting, and memory is only taken when a size changes.
+// Two pictures that come before a paint are both shown, one paint each;
+// of more, the first and the newest.
 #pragma once
 
 #include <string>
@@ -91,6 +97,8 @@ class CTileOverlay {
   // are numbered from 1 in the order they were taken), 0 when none was.
   // Window thread.
   unsigned Paint(CDC* dc, const CRect& client, const TileMarks& marks);
+  // Whether a picture waits for the next paint. Any thread.
+  bool HasWaitingPicture() const;
 
  private:
   struct Picture {
@@ -108,7 +116,9 @@ class CTileOverlay {
   // Makes the shown form of `p`'s picture, from the picture's top row.
   static void Convert(Picture& p, picture::Bgr24ToXrgbScaler& scaler, const CSize& size, const BYTE* top,
                       std::ptrdiff_t stride);
-  bool Take(const BYTE* data, int width, int height);  // into m_back, under m_csConvert
+  bool Take(const BYTE* data, int width, int height);  // into m_written, under m_csConvert
+  // The newest picture, waiting or shown; under m_csPicture and m_csReady.
+  const Picture& Newest() const { return m_bNextNew ? m_next : m_bReadyNew ? m_ready : m_shown; }
 
   HBITMAP Surface(CDC* dc, const CSize& size);
 
@@ -116,9 +126,11 @@ class CTileOverlay {
   void PaintMarks(CDC* dc, const CRect& area, const TileMarks& marks);
   void PaintCaption(CDC* dc, const CRect& client, int tile);
 
-  // Lock order: m_csConvert, m_csPicture, m_csCaption.
+  // Lock order: m_csConvert, m_csPicture, m_csReady, m_csCaption. The
+  // hand-over lock m_csReady is held only to exchange sets.
   CCriticalSection m_csConvert;
   mutable CCriticalSection m_csPicture;
+  mutable CCriticalSection m_csReady;
   mutable CCriticalSection m_csCaption;
   CBrush m_brushYellow;
   WORD m_wFlags;
@@ -128,14 +140,20 @@ class CTileOverlay {
   SYSTEMTIME m_timeRecord;
   int m_nCamera;
   int m_nState;  // under m_csCaption
-  // The picture painted (under m_csPicture) and the one the next picture
-  // is made in (under m_csConvert).
-  Picture m_front;
-  Picture m_back;
+  // The picture shown (under m_csPicture), the next one to paint and the
+  // one after it (under m_csReady; each flag set while it holds a picture
+  // no paint has taken) and the one the next picture is made in (under
+  // m_csConvert).
+  Picture m_shown;
+  Picture m_ready;
+  Picture m_next;
+  Picture m_written;
+  bool m_bReadyNew = false;                   // under m_csReady
+  bool m_bNextNew = false;                    // under m_csReady; only with m_bReadyNew
   unsigned m_nTaken = 0;                      // under m_csConvert
   picture::Bgr24ToXrgbScaler m_takeScaler;    // under m_csConvert
   picture::Bgr24ToXrgbScaler m_paintScaler;   // under m_csPicture
-  CSize m_shownSize;                          // the tile's size at its last paint; under m_csPicture
+  CSize m_shownSize;                          // the tile's size at its last paint; under m_csReady
   HBITMAP m_hLogo;
   HDRAWDIB m_hDrawDib;
   // The off-screen bitmap, kept from paint to paint (window thread).

@@ -160,6 +160,8 @@ void CVideoTileWnd::OnPaint() {
     m_nPresented = painted;
     if (PresentHook hook = g_presentHook.load()) hook(m_nTile, painted);
   }
+  // A second picture came before this paint: the next one shows it.
+  if (m_overlay.HasWaitingPicture()) Invalidate(FALSE);
 }
 
 void CVideoTileWnd::UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title,

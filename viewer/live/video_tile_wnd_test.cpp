@@ -317,9 +317,10 @@ std::vector<BYTE> SolidPicture(int width, int height, BYTE b, BYTE g, BYTE r) {
 
 // A client's thread never waits for the window thread: it takes its
 // pictures, converted there, while the window thread is busy elsewhere. The
-// window thread then paints each tile that got pictures once, with the
-// newest, and leaves the others alone.
-TEST_F(TileTest, PicturesFromAnotherThreadDoNotWaitAndOnlyTheNewestIsPainted) {
+// window thread then paints each tile that got pictures with the first one
+// that waited and, in one more paint, the newest, and leaves the others
+// alone.
+TEST_F(TileTest, PicturesFromAnotherThreadDoNotWaitAndTheFirstWaitingAndTheNewestArePainted) {
   CVideoTileWnd* left = Tile(0, CRect(0, 0, 120, 90));
   CVideoTileWnd* right = Tile(1, CRect(130, 0, 250, 90));
   CVideoTileWnd::SetPresentHook(&NotePresented);
@@ -345,10 +346,49 @@ TEST_F(TileTest, PicturesFromAnotherThreadDoNotWaitAndOnlyTheNewestIsPainted) {
   EXPECT_TRUE(g_presented.empty());
 
   PumpPending();
-  EXPECT_EQ(g_presented, (std::vector<std::pair<int, unsigned>>{{0, 6}}));
+  EXPECT_EQ(g_presented, (std::vector<std::pair<int, unsigned>>{{0, 2}, {0, 6}}));
   EXPECT_EQ(Pixel(left, 60, 20), kBlue);
   EXPECT_EQ(Pixel(right, 60, 80), kGreen);
   CVideoTileWnd::SetPresentHook(nullptr);
+}
+
+// Pictures handed over while the window thread paints again and again:
+// each paint shows one whole picture, never part of one and part of the
+// next, and never one older than the paint before it showed.
+TEST_F(TileTest, PicturesHandedOverWhilePaintingAreShownWholeAndInOrder) {
+  CVideoTileWnd* tile = Tile(0, CRect(0, 0, 120, 90));
+  const auto red = SolidPicture(16, 12, 0, 0, 255), blue = SolidPicture(16, 12, 255, 0, 0);
+  // Shown once here, so the tile's size is known and the client's thread
+  // converts every picture after it.
+  tile->UpdateCaption(1, "S1", &time, "", 0, red.data(), red.size(), 16, 12);
+  ASSERT_EQ(Pixel(tile, 60, 45), kRed);
+  CVideoTileWnd::SetPresentHook(&NotePresented);
+  g_presented.clear();
+  constexpr int kPictures = 300;
+  std::atomic<int> done{0};
+  std::thread callback([&] {
+    for (int i = 0; i < kPictures; ++i) {
+      const auto& p = i % 2 ? blue : red;
+      tile->UpdateCaption(1, "S1", &time, "", 0, p.data(), p.size(), 16, 12);
+    }
+    done = 1;
+  });
+  int torn = 0;
+  while (!done.load()) {
+    tile->Invalidate(FALSE);
+    tile->UpdateWindow();
+    const COLORREF top = Pixel(tile, 2, 2), bottom = Pixel(tile, 117, 87);
+    if (top != bottom || (top != kRed && top != kBlue)) ++torn;
+  }
+  callback.join();
+  PumpPending();
+  CVideoTileWnd::SetPresentHook(nullptr);
+  EXPECT_EQ(torn, 0);
+  ASSERT_FALSE(g_presented.empty());
+  for (std::size_t i = 1; i < g_presented.size(); ++i)
+    EXPECT_LT(g_presented[i - 1].second, g_presented[i].second) << "paint " << i;
+  EXPECT_EQ(g_presented.back().second, static_cast<unsigned>(kPictures + 1));
+  EXPECT_EQ(Pixel(tile, 60, 45), kBlue);
 }
 
 // The picture is kept as it came: a tile made larger shows it again,
