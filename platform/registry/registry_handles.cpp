@@ -1,26 +1,16 @@
 #include "platform/registry/registry_handles.h"
 
-#include <mutex>
-#include <unordered_map>
+#include "platform/base/numbered_table.h"
 
 namespace dvr::registry {
 
 namespace {
 
-struct Table {
-  std::mutex lock;
-  std::unordered_map<std::uintptr_t, OpenKey> keys;
-  std::uintptr_t next = 0x100;
-};
-
-Table& TheTable() {
-  static Table table;
+// Predefined roots sit at 0x80000000-0x800000FF; new numbers skip them.
+NumberedTable<OpenKey>& TheTable() {
+  static NumberedTable<OpenKey> table(0x100, 0x80000000u, 0x80000100u);
   return table;
 }
-
-// Predefined roots sit at 0x80000000-0x800000FF; new numbers skip them.
-constexpr std::uintptr_t kPredefinedFirst = 0x80000000u;
-constexpr std::uintptr_t kPredefinedEnd = 0x80000100u;
 
 }  // namespace
 
@@ -40,28 +30,12 @@ std::optional<KeyId> PredefinedKey(HKEY handle) {
   }
 }
 
-HKEY AddOpenKey(OpenKey key) {
-  Table& table = TheTable();
-  std::lock_guard guard(table.lock);
-  if (table.next >= kPredefinedFirst && table.next < kPredefinedEnd) table.next = kPredefinedEnd;
-  std::uintptr_t number = table.next;
-  table.next += 4;
-  table.keys.emplace(number, std::move(key));
-  return reinterpret_cast<HKEY>(number);
-}
+HKEY AddOpenKey(OpenKey key) { return reinterpret_cast<HKEY>(TheTable().Add(std::move(key))); }
 
 std::optional<OpenKey> FindOpenKey(HKEY handle) {
-  Table& table = TheTable();
-  std::lock_guard guard(table.lock);
-  auto it = table.keys.find(reinterpret_cast<std::uintptr_t>(handle));
-  if (it == table.keys.end()) return std::nullopt;
-  return it->second;
+  return TheTable().Find(reinterpret_cast<std::uintptr_t>(handle));
 }
 
-bool RemoveOpenKey(HKEY handle) {
-  Table& table = TheTable();
-  std::lock_guard guard(table.lock);
-  return table.keys.erase(reinterpret_cast<std::uintptr_t>(handle)) > 0;
-}
+bool RemoveOpenKey(HKEY handle) { return TheTable().Remove(reinterpret_cast<std::uintptr_t>(handle)); }
 
 }  // namespace dvr::registry

@@ -149,14 +149,9 @@ LRESULT StateMessages(ButtonState& s, UINT message, WPARAM wParam, LPARAM lParam
 }  // namespace
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    AttachState(hwnd, std::make_unique<ButtonState>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  auto* s = StateOf<ButtonState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-  LRESULT result = 0;
-  if (HandleFont(*s, message, wParam, lParam, &result)) return result;
+  LRESULT answer;
+  auto* s = ControlEntry<ButtonState>(hwnd, message, wParam, lParam, &answer);
+  if (!s) return answer;
   if (message >= BM_GETCHECK && message <= BM_SETIMAGE) return StateMessages(*s, message, wParam, lParam);
   bool groupBox = Kind(hwnd) == BS_GROUPBOX;
   switch (message) {

@@ -64,6 +64,22 @@ HFONT FontOf(const ControlState& state);
 // WM_SETFONT / WM_GETFONT; true when handled.
 bool HandleFont(ControlState& state, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+// The start of a plain control's procedure: WM_NCCREATE binds a new state,
+// a window without one (before WM_NCCREATE, after WM_NCDESTROY) gets the
+// default handling, and the font messages are answered. Null when the
+// message was answered here, with the answer in *answer.
+template <class T>
+T* ControlEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+  if (message == WM_NCCREATE) AttachState(hwnd, std::make_unique<T>());
+  T* s = message == WM_NCCREATE ? nullptr : StateOf<T>(hwnd);
+  if (!s) {
+    *answer = DefWindowProc(hwnd, message, wParam, lParam);
+    return nullptr;
+  }
+  *answer = 0;
+  return HandleFont(*s, message, wParam, lParam, answer) ? nullptr : s;
+}
+
 // The DC of a WM_PAINT: the one in wParam (WM_PRINTCLIENT style) or
 // BeginPaint's; the control's font selected, released at the end.
 class PaintDc {

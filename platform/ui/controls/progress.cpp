@@ -106,14 +106,9 @@ LRESULT Messages(ProgressState& s, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    AttachState(hwnd, std::make_unique<ProgressState>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  auto* s = StateOf<ProgressState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-  LRESULT result = 0;
-  if (HandleFont(*s, message, wParam, lParam, &result)) return result;
+  LRESULT answer;
+  auto* s = ControlEntry<ProgressState>(hwnd, message, wParam, lParam, &answer);
+  if (!s) return answer;
   if ((message >= PBM_SETRANGE && message <= PBM_SETBARCOLOR) || message == PBM_SETBKCOLOR) {
     return Messages(*s, message, wParam, lParam);
   }

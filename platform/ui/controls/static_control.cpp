@@ -110,14 +110,9 @@ void Paint(StaticState& s, WPARAM wParam) {
 }  // namespace
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    AttachState(hwnd, std::make_unique<StaticState>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  auto* s = StateOf<StaticState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-  LRESULT result = 0;
-  if (HandleFont(*s, message, wParam, lParam, &result)) return result;
+  LRESULT answer;
+  auto* s = ControlEntry<StaticState>(hwnd, message, wParam, lParam, &answer);
+  if (!s) return answer;
   switch (message) {
     case WM_NCDESTROY:
       FreeState(hwnd);

@@ -238,14 +238,9 @@ void Paint(TipState& s, WPARAM wParam) {
 }  // namespace
 
 LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    AttachState(hwnd, std::make_unique<TipState>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  auto* s = StateOf<TipState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-  LRESULT result = 0;
-  if (HandleFont(*s, message, wParam, lParam, &result)) return result;
+  LRESULT answer;
+  auto* s = ControlEntry<TipState>(hwnd, message, wParam, lParam, &answer);
+  if (!s) return answer;
   switch (message) {
     case WM_NCDESTROY:
       WatchToolWindows(hwnd, {});
