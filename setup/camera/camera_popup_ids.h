@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "setup/camera/camera_ids.h"
 
 namespace camera_popup_ids {
 
@@ -20,7 +21,7 @@ inline constexpr UINT kFileValue = 10208;
 inline constexpr UINT kFileBackground = 10209;
 
 // The camera list panel (set 0) and the page's button that opens it.
-inline constexpr UINT kListPanelButton = 5137;
+inline constexpr UINT kListPanelButton = camera_ids::kListPanel;  // on the camera page
 inline constexpr UINT kListPanelBackground = 5138;
 inline constexpr UINT kListPanelClose = 5139;
 inline constexpr UINT kListPanelList = 5140;

@@ -4,14 +4,14 @@
 //
 // The object is a member of the camera page and lives as long as it; only
 // its window comes and goes. The page opens the window (Open, from its
-// button 5137) once while none exists and keeps its main controls disabled
+// button camera_ids::kListPanel) once while none exists and keeps its main controls disabled
 // until the panel closes; the close button, Enter and Escape all close
 // it: the page's controls are enabled again and the window is destroyed
 // (its controls and the list's own font with it).
 //
 // Skin (the section pages' set for places and fonts, Corvane's set for
-// texts): 5138's single value is the background colour; the close button
-// 5139 and the list 5140 exist where the skin defines them (the list only
+// texts): kListPanelBackground's single value is the background colour; the close button
+// kListPanelClose and the list kListPanelList exist where the skin defines them (the list only
 // where the skin also has the list pictures of kind 5).
 //
 // Threads: the GUI thread.

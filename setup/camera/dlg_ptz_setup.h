@@ -4,7 +4,7 @@
 // values the protocol defines. It can start the PTZ test program Griskel
 // with the chosen settings and opens the preset tour dialog.
 //
-// Use (the camera page's button 5111): create it, SetCamera with the
+// Use (the camera page's button camera_ids::kPtzSettings): create it, SetCamera with the
 // page's PTZREC of the camera, the camera's type and index, DoModal,
 // delete. The popup edits a copy of the PTZREC: OK commits it into the
 // page's record (the page saves it with the camera), close discards it.
