@@ -354,9 +354,27 @@ void CorvaneSectionOnScreen::Check(const Section& c) {
           << Differing(Part(reopened, c.shows), Part(kept, c.shows));
     }
 
-    const Picture shown = Look(page);
+    // The page's closing picture is compared with the screen as the page
+    // closes: Close held down, once the press has shown. The press takes the
+    // keyboard, so a field that had it (the users page's Channels) no longer
+    // shows its text selected; whether that paint came before the page
+    // closed depended on whether the release was handled before the page
+    // was idle, which made one run in two differ from a picture taken before
+    // the press.
+    const Picture unpressed = Look(page);
     const auto closing = fs::file_time_type::clock::now();
-    x_->Click(page, kPageClose.x, kPageClose.y);
+    x_->Press(page, kPageClose.x, kPageClose.y);
+    const Area closeArea{kPageClose.x - 48, kPageClose.y - 16, 96, 32};
+    Picture shown, previous;
+    const bool pressed = dvr::testing::Eventually(
+        [&] {
+          previous = std::move(shown);
+          shown = Look(page);
+          return Changed(shown, unpressed, closeArea) && Same(shown, previous);
+        },
+        15);
+    x_->Release();
+    ASSERT_TRUE(pressed) << "Close does not show pressed";
     ASSERT_TRUE(Closed(page));
     Picture own;
     ASSERT_TRUE(dvr::testing::Eventually(
@@ -370,7 +388,7 @@ void CorvaneSectionOnScreen::Check(const Section& c) {
         },
         10))
         << "the page left no picture of itself";
-    // Close itself is drawn pressed in the last picture; the rest is alike.
+    // Close itself, pressed in both, is left out; the rest is alike.
     auto withoutClose = [](Picture p) {
       for (int y = kPageClose.y - 16; y < kPageClose.y + 16; ++y)
         for (int x = kPageClose.x - 48; x < kPageClose.x + 48; ++x)
@@ -393,11 +411,7 @@ TEST_F(CorvaneSensorSection, KeepsAValueByOkAndNothingByClose) { Check(kSections
 class CorvaneBackupSection : public CorvaneSectionOnScreen {};
 TEST_F(CorvaneBackupSection, KeepsAValueByOkAndNothingByClose) { Check(kSections[4]); }
 class CorvaneUsersSection : public CorvaneSectionOnScreen {};
-// Off: one run in two the screen and the page's own closing picture
-// differed by some 225 pixels at the end (the focused field's selection,
-// most likely, which the closing picture no longer shows once Close takes
-// the focus); to be settled before it runs in CI.
-TEST_F(CorvaneUsersSection, DISABLED_KeepsAValueByOkAndNothingByClose) { Check(kSections[5]); }
+TEST_F(CorvaneUsersSection, KeepsAValueByOkAndNothingByClose) { Check(kSections[5]); }
 class CorvanePosSection : public CorvaneSectionOnScreen {};
 TEST_F(CorvanePosSection, KeepsAValueByOkAndNothingByClose) { Check(kSections[6]); }
 

@@ -94,9 +94,10 @@ bool ProgramRun::Running() { return WaitExit(0) < 0 && pid_ > 0; }
 std::string ProgramRun::Output() const { return ReadText(output_); }
 std::string ProgramRun::Errors() const { return ReadText(errors_); }
 
-Simulator::Simulator(const std::vector<std::string>& env, int cameras, int frameRate)
+Simulator::Simulator(const std::vector<std::string>& env, int cameras, int frameRate, int loopFrames)
     : run_(SimulatorProgram(),
-           {"--security", "0", "--live-cameras", std::to_string(cameras), "--live-loop", "--live-frames", "90",
+           {"--security", "0", "--live-cameras", std::to_string(cameras), "--live-loop", "--live-frames",
+            std::to_string(loopFrames),
             "--live-fps", std::to_string(frameRate)},
            env) {
   // One "name port" line per listener, then "loop <cameras>" once the

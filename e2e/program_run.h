@@ -39,10 +39,12 @@ class ProgramRun {
 };
 
 // The recorder simulator with live cameras on ports of this test process's
-// own, ready once its streams flow.
+// own, ready once its streams flow. Each camera's stream is a loop of
+// `loopFrames` coded pictures (a key picture every 30), sent over and over.
 class Simulator {
  public:
-  explicit Simulator(const std::vector<std::string>& env, int cameras = 16, int frameRate = 30);
+  explicit Simulator(const std::vector<std::string>& env, int cameras = 16, int frameRate = 30,
+                     int loopFrames = 90);
   bool Ready() const { return ready_; }
   int Port(const std::string& name) const;  // live, live2, tools, sound, setup
   std::string Errors() const { return run_.Errors(); }

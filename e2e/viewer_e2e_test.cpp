@@ -209,12 +209,35 @@ TrackLook Probe(const fs::path& file) {
   return look;
 }
 
+// The coded pictures of a recording's video track in their order, each as
+// the MD5 of its bytes as stored (ffmpeg's per-packet digest, no decoding).
+std::vector<std::string> PictureDigests(const fs::path& file) {
+  std::vector<std::string> digests;
+  const std::string command = "ffmpeg -v error -i '" + file.string() + "' -map 0:v:0 -c copy -f framemd5 - 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return digests;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    // "stream, dts, pts, duration, size, md5"; comment lines start with '#'.
+    std::string text(line);
+    if (text.empty() || text[0] == '#') continue;
+    const std::size_t comma = text.rfind(',');
+    if (comma == std::string::npos) continue;
+    std::string digest = text.substr(comma + 1);
+    digest.erase(0, digest.find_first_not_of(' '));
+    digest.erase(digest.find_last_not_of(" \r\n") + 1);
+    digests.push_back(digest);
+  }
+  if (::pclose(pipe) != 0) digests.clear();
+  return digests;
+}
+
 class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(OnScreenTest::SetUp());
     if (IsSkipped()) return;
-    sim_ = std::make_unique<dvr::e2e::Simulator>(env_, kCameras, kFrameRate);
+    sim_ = std::make_unique<dvr::e2e::Simulator>(env_, kCameras, kFrameRate, loopFrames_);
     ASSERT_TRUE(sim_->Ready()) << sim_->Errors();
     viewer_ = dvr::e2e::InstallProgram(dvr::e2e::ViewerProgram());
   }
@@ -377,6 +400,7 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
     ASSERT_TRUE(x_->WaitNoWindowId(menu, 20)) << "the tile's menu stays";
   }
 
+  int loopFrames_ = 90;  // set before SetUp
   std::unique_ptr<dvr::e2e::Simulator> sim_;
   fs::path viewer_;
 };
@@ -538,8 +562,15 @@ TEST_F(ViewerOnScreen, ExitAnsweredYesEndsTheProgram) {
 
 // The tile's right-click menu: a snapshot saved from the snapshot window
 // is a JPEG of the camera's picture size, and a recording of a few seconds
-// lasts as long as it was recorded.
-class ViewerTileMenu : public ViewerOnScreen {};
+// lasts as long as it was recorded and keeps every picture the tile got.
+// A short loop (one key picture each): a recording of a few seconds holds
+// it many times over, however slowly a loaded machine sends.
+constexpr int kLoopFrames = 30;
+
+class ViewerTileMenu : public ViewerOnScreen {
+ protected:
+  ViewerTileMenu() { loopFrames_ = kLoopFrames; }
+};
 
 TEST_F(ViewerTileMenu, SnapshotAndRecording) {
   const int shop = StoreProfile("shop");
@@ -605,11 +636,26 @@ TEST_F(ViewerTileMenu, SnapshotAndRecording) {
   ASSERT_TRUE(dvr::testing::Eventually([&] { return (track = Probe(recordings().front())).frames > 0; }, 30))
       << recordings().front() << ": " << track.said;
   EXPECT_NEAR(track.seconds, wall, 0.10 * wall) << track.said;
-  // Not checked yet: the file's frames against what the simulator sent
-  // meanwhile (sentAfter - sentBefore). In two runs of three the file held
-  // 13-22 % fewer; whether frames are lost on their way to the file or the
-  // count takes in pictures still queued when Record is pressed again is
-  // open.
+  // Every picture the tile received while recording is in the file. The
+  // simulator's count over the same wall time is no measure of that: the
+  // viewer reads its socket in 64 KB gulps and lags the simulator by a
+  // varying number of pictures (in the kernel's buffers and the client's
+  // read), so the tile's recording covers another stretch of the stream
+  // than the count. Measured under load with every picture kept: the file
+  // held from 20 % fewer to 55 % more pictures than that count. The stream
+  // itself tells: the camera's pictures come as a loop of kLoopFrames, so
+  // in a file without a gap, after the kept key picture that opens it,
+  // picture i and picture i + kLoopFrames are the same picture.
+  const std::vector<std::string> pictures = PictureDigests(recordings().front());
+  EXPECT_EQ(static_cast<int>(pictures.size()), track.frames) << "pictures stored that do not decode";
+  ASSERT_GT(pictures.size(), static_cast<std::size_t>(1 + kLoopFrames))
+      << "too short a recording to tell a gap: " << pictures.size() << " pictures";
+  int gaps = 0;
+  for (std::size_t i = 1; i + kLoopFrames < pictures.size(); ++i)
+    if (pictures[i] != pictures[i + kLoopFrames] && ++gaps <= 3)
+      ADD_FAILURE() << "pictures lost between picture " << i << " and " << i + kLoopFrames << " of "
+                    << pictures.size();
+  EXPECT_EQ(gaps, 0);
   EXPECT_GT(sentAfter[0], sentBefore[0]) << "the simulator sent nothing while recording";
   EXPECT_GT(track.frames, 0) << track.said;
 }

@@ -314,6 +314,14 @@ void XSession::Click(unsigned long window, int x, int y, int button, int count) 
   Xdotool({"click", "--repeat", std::to_string(count), "--delay", "60", std::to_string(button)});
 }
 
+void XSession::Press(unsigned long window, int x, int y, int button) {
+  MoveTo(window, x, y);
+  Focus(window);
+  Xdotool({"mousedown", std::to_string(button)});
+}
+
+void XSession::Release(int button) { Xdotool({"mouseup", std::to_string(button)}); }
+
 void XSession::Focus(unsigned long window) { Xdotool({"windowfocus", "--sync", std::to_string(window)}); }
 
 void XSession::Type(const std::string& text) { Xdotool({"type", "--delay", "40", "--", text}); }

@@ -80,6 +80,10 @@ class XSession {
   // Real input. Points are in the window's own coordinates.
   void MoveTo(unsigned long window, int x, int y);
   void Click(unsigned long window, int x, int y, int button = 1, int count = 1);
+  // A button pressed at the point and held; Release lets it go where the
+  // pointer is.
+  void Press(unsigned long window, int x, int y, int button = 1);
+  void Release(int button = 1);
   // Gives the keyboard to the window, as a click-to-focus window manager
   // would on a click.
   void Focus(unsigned long window);

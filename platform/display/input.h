@@ -17,9 +17,9 @@
 // the window that has that thread's focus when the thread takes them
 // (else its active window, else the foreground window), so keys typed
 // right after a click follow the focus the click gives however late the
-// thread handles it; with Alt down as WM_SYSKEYDOWN/UP. The wheel goes to
-// the focus window, else to the window under the pointer. Mouse messages
-// are posted to the window's thread.
+// thread handles it; with Alt down as WM_SYSKEYDOWN/UP. The wheel goes as a
+// key does (with no foreground window, to the window under the pointer).
+// Mouse messages are posted to the window's thread.
 //
 // GetAsyncKeyState answers the state after the last event that entered;
 // GetKeyState the state as the calling thread's key messages have told it

@@ -177,18 +177,6 @@ void Route(int kind, Button button, POINT screen) {
   }
 }
 
-// The window the wheel goes to: the foreground window's thread's focus.
-HWND KeyboardTarget() {
-  HWND foreground = GetForegroundWindow();
-  if (!foreground || !IsWindow(foreground)) return HWND();
-  std::lock_guard lock(ui::UiLock());
-  ui::Window* w = ui::FindLocked(foreground);
-  if (!w) return HWND();
-  ui::ThreadQueue* q = ui::QueueOfLocked(w->threadId);
-  if (q && q->focus && ui::FindLocked(q->focus)) return q->focus;
-  return foreground;
-}
-
 // The thread keys go to: the foreground window's, 0 when there is none.
 // The window within it is chosen when that thread takes the key, not now:
 // a click queued before the key may still move the focus.
@@ -246,11 +234,18 @@ void MouseWheel(int delta, int x, int y) {
     std::lock_guard lock(InputLock());
     at = PlacePointerLocked(x, y);
   }
-  HWND target = KeyboardTarget();
-  if (!target) target = HitTestPoint(at).hwnd;
+  const WPARAM wParam = MAKEWPARAM(static_cast<unsigned>(KeyFlags()), static_cast<unsigned>(delta));
+  // The wheel turns what has the keyboard, chosen as a key's window is:
+  // when the program takes the step, so a wheel turned right after a click
+  // into another list scrolls that list, however late the thread handles
+  // the click, and not the one the click took the keyboard from.
+  if (const DWORD thread = KeyboardThread()) {
+    PostKeyboardMessage(thread, WM_MOUSEWHEEL, wParam, PackPoint(at));
+    return;
+  }
+  const HWND target = HitTestPoint(at).hwnd;
   if (!target || TopLevelDisabled(target)) return;
-  PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<unsigned>(KeyFlags()), static_cast<unsigned>(delta)),
-              PackPoint(at));
+  PostMessage(target, WM_MOUSEWHEEL, wParam, PackPoint(at));
 }
 
 void MouseLeftDisplay() {

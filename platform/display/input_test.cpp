@@ -227,6 +227,27 @@ TEST_F(InputTest, KeysTypedBeforeAClickIsHandledFollowIt) {
   }
 }
 
+// The wheel turns what has the keyboard when the program takes the step,
+// as a key does: turned right after a click into another list, before the
+// loop handled the click, it scrolls that list, not the one the click took
+// the keyboard from.
+TEST_F(InputTest, AWheelTurnedBeforeAClickIsHandledFollowsIt) {
+  HWND first = Child(0, 0, 50, 20, 3), second = Child(0, 30, 50, 20, 3);
+  SetFocus(first);
+  POINT at{10, 10};
+  ClientToScreen(second, &at);
+  dvr::inject::Click(at.x, at.y);
+  dvr::inject::Wheel(at.x, at.y, -WHEEL_DELTA);
+  const std::vector<Got> steps = Take(WM_MOUSEWHEEL);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].hwnd, second);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(steps[0].wParam), -WHEEL_DELTA);
+  EXPECT_EQ(steps[0].pt.x, at.x);  // the pointer's screen point
+  EXPECT_EQ(steps[0].pt.y, at.y);
+  DestroyWindow(first);
+  DestroyWindow(second);
+}
+
 // A key waiting while its window goes is not lost: it goes to whatever has
 // the keyboard when it is taken, else to the active window.
 TEST_F(InputTest, AQueuedKeyOutlivesTheFieldItWasTypedInto) {
