@@ -81,9 +81,6 @@ set(DVR_UNITY_ALONE
   viewer/site_setup/site_setup_resources.cpp
   # Tests.
   e2e/x_session.cpp
-  h264dec/decode_loop_test.cpp
-  mediacodec/pipeline_encode_test.cpp
-  netclient/protocol/requests_test.cpp
   platform/display/input_test.cpp
   platform/gdi/draw_dib_test.cpp
   platform/gdi/shapes_test.cpp
