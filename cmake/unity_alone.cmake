@@ -109,8 +109,6 @@ set(DVR_UNITY_ALONE
   setup/controls/grid/grid_companions_test.cpp
   setup/controls/grid/grid_print_test.cpp
   setup/controls/grid/grid_transfer_test.cpp
-  setup/core/remote/remote_setup_faults_test.cpp
-  setup/core/remote/remote_setup_worker_test.cpp
   setup/core/settings/test_file.cpp
   setup/core/windows/dlg_launcher_test.cpp
   setup/network/mail/smtp_server_test.cpp
