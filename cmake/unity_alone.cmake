@@ -86,8 +86,6 @@ set(DVR_UNITY_ALONE
   platform/gdi/shapes_test.cpp
   platform/gdi/text_test.cpp
   platform/mfc/wnd_lifetime_test.cpp
-  platform/profile/profile_fresh_test.cpp
-  platform/profile/profile_session_test.cpp
   platform/ui/clipboard/clipboard_test.cpp
   platform/ui/dragdrop/drag_drop_test.cpp
   platform/ui/menu/menu_sdl_test.cpp
