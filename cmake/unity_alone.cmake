@@ -82,16 +82,11 @@ set(DVR_UNITY_ALONE
   viewer/site_setup/site_setup_resources.cpp
   # Tests.
   e2e/x_session.cpp
-  h264dec/decode_loop_test.cpp
-  mediacodec/pipeline_encode_test.cpp
-  netclient/protocol/requests_test.cpp
   platform/display/input_test.cpp
   platform/gdi/draw_dib_test.cpp
   platform/gdi/shapes_test.cpp
   platform/gdi/text_test.cpp
   platform/mfc/wnd_lifetime_test.cpp
-  platform/profile/profile_fresh_test.cpp
-  platform/profile/profile_session_test.cpp
   platform/ui/clipboard/clipboard_test.cpp
   platform/ui/dragdrop/drag_drop_test.cpp
   platform/ui/menu/menu_sdl_test.cpp
@@ -113,8 +108,6 @@ set(DVR_UNITY_ALONE
   setup/controls/grid/grid_companions_test.cpp
   setup/controls/grid/grid_print_test.cpp
   setup/controls/grid/grid_transfer_test.cpp
-  setup/core/remote/remote_setup_faults_test.cpp
-  setup/core/remote/remote_setup_worker_test.cpp
   setup/core/settings/test_file.cpp
   setup/core/windows/dlg_launcher_test.cpp
   setup/network/mail/smtp_server_test.cpp

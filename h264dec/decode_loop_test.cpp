@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Picture {};
+struct ScriptedPicture {};
 
 // A scripted decoder. Odrinel always uses every byte it is given, so the
 // decoder that stalls or lies about its progress can only be played here.
@@ -17,14 +17,14 @@ struct ScriptedDecoder {
   // Given the call number: result, picture ready.
   std::function<std::pair<int, bool>(int call)> picture;
   int calls = 0;
-  Picture ready;
+  ScriptedPicture ready;
 
   int Decode(const std::uint8_t*, int length, int* consumed) {
     auto [result, used] = decode(++calls, length);
     *consumed = used;
     return result;
   }
-  int GetPicture(const Picture** out) {
+  int GetPicture(const ScriptedPicture** out) {
     auto [result, has] = picture(calls);
     *out = has ? &ready : nullptr;
     return result;
@@ -57,7 +57,7 @@ TEST(VelbinDecodeLoop, EndsOnEveryDecoderBehaviour) {
   const std::uint8_t data[40] = {};
   for (const LoopCase& c : cases) {
     ScriptedDecoder decoder{c.decode, c.picture, 0, {}};
-    const Picture* got = velbin::DecodeUntilPicture<ScriptedDecoder, Picture>(decoder, data, 40);
+    const ScriptedPicture* got = velbin::DecodeUntilPicture<ScriptedDecoder, ScriptedPicture>(decoder, data, 40);
     EXPECT_EQ(got != nullptr, c.gotPicture) << c.name;
     EXPECT_EQ(decoder.calls, c.decodeCalls) << c.name;
   }

@@ -24,9 +24,9 @@ class MemorySink : public ByteSink {
   std::string bytes;
 };
 
-std::string Str(const std::vector<BYTE>& v) { return std::string(v.begin(), v.end()); }
+std::string AsText(const std::vector<BYTE>& v) { return std::string(v.begin(), v.end()); }
 template <std::size_t N>
-std::string Str(const std::array<BYTE, N>& v) { return std::string(v.begin(), v.end()); }
+std::string AsText(const std::array<BYTE, N>& v) { return std::string(v.begin(), v.end()); }
 
 // Each request with a body of its recorded length, as its encoder would fill
 // it; the expected bytes are written out in full.
@@ -177,47 +177,47 @@ TEST(RawRequests, LayoutsMatchTheirBytes) {
     std::string expected;
   };
   const Case cases[] = {
-      {"EL", Str(BuildPosEventList()), Lit("EL\0\0\0\0")},
-      {"EL 2", Str(BuildPosEventList2(9)), Lit("EL\x01\x09\0\0")},
-      {"IF", Str(BuildRecorderInfoRequest()), Lit("IF\0\0")},
-      {"BH", Str(BuildBackupTable(3)), Lit("BH\x03\0")},
-      {"BK", Str(BuildBackupHead(1, 2, 1234)), Lit("BK\x01\x02" "0000001234")},
-      {"TS", Str(BuildSecondTable(2024, 1, 31, 12, 5, 7)), Lit("TS20240131\x0c\x05" "07")},
-      {"MD", Str(BuildPlaybackMove({2024, 1, 31, 12, 5, 30, 999, 13})), md},
-      {"MD camera 32", Str(BuildPlaybackMove({2024, 1, 31, 12, 5, 30, 0, 32})), ""},
-      {"AD 0", Str(BuildSoundMode(2, 0)), "AD02N"},
-      {"AD 1", Str(BuildSoundMode(2, 1)), "AD02L"},
-      {"AD 2", Str(BuildSoundMode(2, 2)), "AD02S"},
-      {"AD 3", Str(BuildSoundMode(12, 3)), "AD12D"},
-      {"AD 4 sends nothing", Str(BuildSoundMode(2, 4)), ""},
-      {"AD -1 sends nothing", Str(BuildSoundMode(2, -1)), ""},
-      {"GC", Str(BuildMainControl(3, 45)), "GC0345" + std::string(24, '\0')},
-      {"AO", Str(BuildAudioOutQuery(1, 2)), Lit("AO\x01\x02")},
-      {"AS", Str(BuildAudioOutQuery(-1, 2)), "AS"},
-      {"MA", Str(BuildSoundOutput(3, 4)), Lit("MA\x03\x04")},
-      {"MS", Str(BuildMotionSearch(false, from, to, opts, rows)),
+      {"EL", AsText(BuildPosEventList()), Lit("EL\0\0\0\0")},
+      {"EL 2", AsText(BuildPosEventList2(9)), Lit("EL\x01\x09\0\0")},
+      {"IF", AsText(BuildRecorderInfoRequest()), Lit("IF\0\0")},
+      {"BH", AsText(BuildBackupTable(3)), Lit("BH\x03\0")},
+      {"BK", AsText(BuildBackupHead(1, 2, 1234)), Lit("BK\x01\x02" "0000001234")},
+      {"TS", AsText(BuildSecondTable(2024, 1, 31, 12, 5, 7)), Lit("TS20240131\x0c\x05" "07")},
+      {"MD", AsText(BuildPlaybackMove({2024, 1, 31, 12, 5, 30, 999, 13})), md},
+      {"MD camera 32", AsText(BuildPlaybackMove({2024, 1, 31, 12, 5, 30, 0, 32})), ""},
+      {"AD 0", AsText(BuildSoundMode(2, 0)), "AD02N"},
+      {"AD 1", AsText(BuildSoundMode(2, 1)), "AD02L"},
+      {"AD 2", AsText(BuildSoundMode(2, 2)), "AD02S"},
+      {"AD 3", AsText(BuildSoundMode(12, 3)), "AD12D"},
+      {"AD 4 sends nothing", AsText(BuildSoundMode(2, 4)), ""},
+      {"AD -1 sends nothing", AsText(BuildSoundMode(2, -1)), ""},
+      {"GC", AsText(BuildMainControl(3, 45)), "GC0345" + std::string(24, '\0')},
+      {"AO", AsText(BuildAudioOutQuery(1, 2)), Lit("AO\x01\x02")},
+      {"AS", AsText(BuildAudioOutQuery(-1, 2)), "AS"},
+      {"MA", AsText(BuildSoundOutput(3, 4)), Lit("MA\x03\x04")},
+      {"MS", AsText(BuildMotionSearch(false, from, to, opts, rows)),
        Lit("MS\x07\xE8\x01\x1F\x0C\x05\x1E\x07\xE8\x02\x01\x17\x3B\x3A\x07\x08\x09\x34\x02\x03\x04\x05\x06\x07") +
            std::string(47 - 26, '\0')},
-      {"ME", Str(BuildMotionSearch(true, from, to, opts, rows)),
+      {"ME", AsText(BuildMotionSearch(true, from, to, opts, rows)),
        Lit("ME\x07\xE8\x01\x1F\x0C\x05\x1E\x07\xE8\x02\x01\x17\x3B\x3A\x07\x08\x09"
            "\x12\x34\x01\x02\0\x03\0\x04\0\x05\0\x06\0\x07") +
            std::string(75 - 33, '\0')},
-      {"NC", Str(BuildFastOnOff(mask)), Lit("NC\xAA") + std::string(30, '\0') + "\x55"},
-      {"NS", Str(BuildSlowLiveOption(42)), "NS00042" + std::string(27, '\0')},
-      {"UD", Str(BuildDivision(DivisionCode(16))), Lit("UD\0\x01") + std::string(38, '\0')},
-      {"DC", Str(BuildRemoveCamera(7)), "DC07"},
-      {"ET", Str(BuildSearchText(from, to, opts, std::span<const BYTE>(text, 3))),
+      {"NC", AsText(BuildFastOnOff(mask)), Lit("NC\xAA") + std::string(30, '\0') + "\x55"},
+      {"NS", AsText(BuildSlowLiveOption(42)), "NS00042" + std::string(27, '\0')},
+      {"UD", AsText(BuildDivision(DivisionCode(16))), Lit("UD\0\x01") + std::string(38, '\0')},
+      {"DC", AsText(BuildRemoveCamera(7)), "DC07"},
+      {"ET", AsText(BuildSearchText(from, to, opts, std::span<const BYTE>(text, 3))),
        Lit("ET\x07\xE8\x01\x1F\x0C\x05\x1E\x07\xE8\x02\x01\x17\x3B\x3A\x07\x08\x09" "0003abc")},
-      {"ET empty text", Str(BuildSearchText(from, to, opts, {})),
+      {"ET empty text", AsText(BuildSearchText(from, to, opts, {})),
        Lit("ET\x07\xE8\x01\x1F\x0C\x05\x1E\x07\xE8\x02\x01\x17\x3B\x3A\x07\x08\x09" "0000")},
-      {"ET text too long", Str(BuildSearchText(from, to, opts, long_text)), ""},
-      {"MM", Str(BuildMoveMilliSecond({2024, 1, 31, 12, 5, 30, 999, 13})),
+      {"ET text too long", AsText(BuildSearchText(from, to, opts, long_text)), ""},
+      {"MM", AsText(BuildMoveMilliSecond({2024, 1, 31, 12, 5, 30, 999, 13})),
        Lit("MM\x07\xE8\x01\x1F\x0C\x05\x1E\x03\xE7\x0D")},
-      {"ES", Str(BuildMovePos(false, "20240517123456  ", 3, "pos-1", "text-2")), es},
-      {"ER", Str(BuildMovePos(true, "20240517123456  ", 3, "pos-1", "text-2")), "ER" + es.substr(2)},
-      {"ES null texts", Str(BuildMovePos(false, nullptr, 7, nullptr, nullptr)),
+      {"ES", AsText(BuildMovePos(false, "20240517123456  ", 3, "pos-1", "text-2")), es},
+      {"ER", AsText(BuildMovePos(true, "20240517123456  ", 3, "pos-1", "text-2")), "ER" + es.substr(2)},
+      {"ES null texts", AsText(BuildMovePos(false, nullptr, 7, nullptr, nullptr)),
        "ES07" + std::string(40, ' ') + std::string(17, '\0')},
-      {"ES cut at 61 bytes", Str(BuildMovePos(false, std::string(70, 'p').c_str(), 1, "", "")),
+      {"ES cut at 61 bytes", AsText(BuildMovePos(false, std::string(70, 'p').c_str(), 1, "", "")),
        "ES" + std::string(59, 'p')},
   };
   for (const Case& k : cases) EXPECT_EQ(k.actual, k.expected) << k.name;

@@ -8,6 +8,8 @@
 #include "platform/files/file_api.h"
 #include "platform/profile/profile.h"
 
+// Named after the file: its helpers share names with profile_test.cpp's.
+namespace profile_fresh_test {
 namespace {
 
 constexpr const char* kFile = "C:\\Windows\\tobrin.tmp";
@@ -70,3 +72,4 @@ TEST(ProfileFreshness, AWriteKeptOpenIsSeenBeforeTheClose) {
 }
 
 }  // namespace
+}  // namespace profile_fresh_test

@@ -15,6 +15,8 @@
 #include "platform/files/host_path.h"
 #include "platform/profile/profile.h"
 
+// Named after the file: its helpers share names with profile_test.cpp's.
+namespace profile_session_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -152,3 +154,4 @@ TEST(ProfileWriteSession, OtherWritersWaitAndLoseNothing) {
 }
 
 }  // namespace
+}  // namespace profile_session_test

@@ -43,8 +43,10 @@ std::unique_ptr<CRemoteSetupClient> MakeRemoteSetupClient() {
     maker = g_maker;
   }
   if (maker) return maker();
-  return std::make_unique<CLibraryClient>();
+  return MakeLibraryRemoteSetupClient();
 }
+
+std::unique_ptr<CRemoteSetupClient> MakeLibraryRemoteSetupClient() { return std::make_unique<CLibraryClient>(); }
 
 RemoteSetupClientMaker SetRemoteSetupClientMaker(RemoteSetupClientMaker maker) {
   std::lock_guard lock(g_makerLock);

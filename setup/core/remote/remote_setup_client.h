@@ -33,6 +33,8 @@ using RemoteSetupClientMaker = std::function<std::unique_ptr<CRemoteSetupClient>
 
 // A new client: the Quorvel library's ZOziROR unless a maker was set.
 std::unique_ptr<CRemoteSetupClient> MakeRemoteSetupClient();
+// The library's client whatever maker is set (for a maker that watches it).
+std::unique_ptr<CRemoteSetupClient> MakeLibraryRemoteSetupClient();
 // Puts `maker` in place (null: the library again) and returns the one
 // before. Any thread.
 RemoteSetupClientMaker SetRemoteSetupClientMaker(RemoteSetupClientMaker maker);
