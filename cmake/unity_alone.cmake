@@ -28,7 +28,6 @@ set(DVR_UNITY_ALONE
   setup/camera/dlg_camera.cpp
   setup/camera/dlg_camera_file.cpp
   setup/camera/dlg_camera_list_panel.cpp
-  setup/camera/dlg_camera_preview.cpp
   setup/camera/dlg_camera_source.cpp
   setup/camera/dlg_ip_camera.cpp
   setup/camera/dlg_ptz_setup.cpp
