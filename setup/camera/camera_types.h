@@ -8,6 +8,8 @@
 #include "setup/camera/webcam_string_file.h"
 
 inline constexpr int kBoardCameraType = 0;
+// A channel of another recorder, shown through the network client.
+inline constexpr int kNetworkChannelType = 14;
 
 enum class CameraKind {
   kBoard,      // type 0 (or below)

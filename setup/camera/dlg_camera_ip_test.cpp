@@ -251,8 +251,10 @@ TEST_F(CameraIp, ChangingTheInputSource) {
       },
       [](Page& p) {
         // The second camera's file record is still there; read it back.
+        // Under the page's lock: the board's capture thread reads the
+        // cameras' types while the page is open.
+        p.SetCameraType(1, 1);
         CAMERAREC& cam = p.GetCameras()[1];
-        cam.TYPE = 1;
         p.UpdateIpRecord(1);
         cam.pCameraEx->Audio_Method = 3;
         std::strcpy(cam.pCameraEx->KEY1, "edited");

@@ -26,7 +26,6 @@ constexpr int kOnvifType = 50;
 constexpr int kAudioType = 7;
 constexpr int kNoKey34Type = 3;  // its channel record carries no KEY3 and KEY4
 constexpr int kTypeWithContainer = 4;
-constexpr int kNetworkChannelType = 14;
 constexpr int kProfileSlots = 4;
 constexpr int kEncodingJpeg = 0;
 constexpr int kNoCameraExText = 895;

@@ -10,6 +10,7 @@
 #include "netclient/include/ZOziROR.h"
 #include "platform/mfc.h"
 #include "platform/profile/profile.h"
+#include "setup/camera/camera_types.h"
 #include "setup/camera/preview/camera_selection.h"
 #include "setup/camera/preview/preview_sink.h"
 #include "setup/core/app/corvane_app.h"
@@ -19,7 +20,6 @@
 namespace corvane::camera::preview {
 namespace {
 
-constexpr int kNetworkChannelType = 14;
 constexpr int kSiteRefusedText = 581;
 constexpr int kFirstServerCode = 60;
 constexpr int kLiveStream = 1;
