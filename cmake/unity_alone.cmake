@@ -14,6 +14,9 @@ set(DVR_UNITY_ALONE
   platform/net/dns_query.cpp
   platform/net/host_socket.cpp
   setup/camera/loopback_server.cpp
+  # The host's terminal headers define FIONBIO with Linux's number, which
+  # would replace the platform's for the socket tests batched after it.
+  setup/pos/com_port_test.cpp
   setup/network/fuzz/smtp_reply_feeder.cpp
   setup/network/mail/testing/scripted_smtp_peer.cpp
   setup/network/mail/testing/server_process.cpp

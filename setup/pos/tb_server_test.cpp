@@ -51,7 +51,8 @@ SOCKET Peer(UINT port) {
   sockaddr_in address = Loopback(port);
   EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   u_long on = 1;
-  ioctlsocket(s, FIONBIO, &on);
+  // A peer left blocking would hang the waits below instead of failing them.
+  EXPECT_EQ(ioctlsocket(s, FIONBIO, &on), 0);
   return s;
 }
 
