@@ -117,13 +117,7 @@ void IpCameraPreview::PlaceInPreview() {
     library_->SetContainer(i, preview);
     library_->SetPosition(shown, 0, 0, 0, 0);
   }
-  const CAMERAREC& cam = selection_.cameras[shown];
-  if (cam.TYPE == kTypeWithContainer && cam.USE) {
-    CRect client;
-    preview->GetClientRect(&client);
-    library_->SetContainer(shown, preview);
-    library_->SetPosition(shown, client.left, client.top, client.right, client.bottom);
-  }
+  GiveItThePreview(shown, preview);
 }
 
 void IpCameraPreview::SelectCamera(int camera) {
@@ -133,13 +127,16 @@ void IpCameraPreview::SelectCamera(int camera) {
   if (previous != camera && selection_.cameras[previous].TYPE == kTypeWithContainer) {
     library_->SetPosition(previous, 0, 0, 0, 0);
   }
+  GiveItThePreview(camera, preview);
+}
+
+void IpCameraPreview::GiveItThePreview(int camera, CPreviewWnd* preview) {
   const CAMERAREC& cam = selection_.cameras[camera];
-  if (cam.TYPE == kTypeWithContainer && cam.USE) {
-    CRect client;
-    preview->GetClientRect(&client);
-    library_->SetContainer(camera, preview);
-    library_->SetPosition(camera, client.left, client.top, client.right, client.bottom);
-  }
+  if (cam.TYPE != kTypeWithContainer || !cam.USE) return;
+  CRect client;
+  preview->GetClientRect(&client);
+  library_->SetContainer(camera, preview);
+  library_->SetPosition(camera, client.left, client.top, client.right, client.bottom);
 }
 
 void IpCameraPreview::LookupOnvifStreams(const CAMERAEXREC& ex, char* first, char* second) {

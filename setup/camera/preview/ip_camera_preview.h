@@ -17,6 +17,7 @@
 
 class CConfigData;
 class CPloverinDll;
+class CPreviewWnd;
 class CWnd;
 
 namespace corvane::camera::preview {
@@ -68,6 +69,9 @@ class IpCameraPreview : public PreviewBackend {
   void LookupOnvifStreams(const CAMERAEXREC& ex, char* first, char* second);
   BOOL IsSelectedIpCamera();
   BOOL IsNetworkChannel(int camera);
+  // A camera the library draws itself, in use: the preview window and its
+  // whole client area go to it.
+  void GiveItThePreview(int camera, CPreviewWnd* preview);
 
   CWnd* owner_;
   CameraSelection& selection_;
