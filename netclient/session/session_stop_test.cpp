@@ -213,10 +213,15 @@ TEST(SessionStop, SocketLockUnderConcurrentRequestsAndReconnects) {
     for (int i = 0; i < 50; ++i) sent += sa.RequestDvrInfo();
     host.WaitFor([] { return false; }, 5ms);  // let the notices through
   }
-  ASSERT_TRUE(host.WaitFor([&] { return sa.RequestDvrInfo() == 1; }));
-  // Requests sent just before a drop may die with that connection; none
-  // may reach the other recorder.
-  EXPECT_TRUE(quorvel::testing::WaitPumping([&] { return a.WaitForMessage(Port::kLive, "IF", 0ms); }));
+  // Requests sent just before a drop may die with that connection, and so
+  // may one sent after it before the worker has seen the drop (the kernel
+  // takes it, the peer answers with a reset): keep asking until one arrives
+  // through a remade connection. None may reach the other recorder.
+  EXPECT_TRUE(quorvel::testing::WaitPumping([&] {
+    if (a.WaitForMessage(Port::kLive, "IF", 0ms)) return true;
+    sent += sa.RequestDvrInfo();
+    return a.WaitForMessage(Port::kLive, "IF", 20ms);
+  }));
   EXPECT_GT(sent, 0);
   int at_b = 0;
   for (const auto& m : b.Messages()) at_b += m.code == "IF";
