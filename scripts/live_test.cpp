@@ -214,8 +214,13 @@ int ConnectRecords() {
   return connects;
 }
 
+// The viewer's own run deadline, at which its window is saved: sixteen
+// sanitized decoders on a machine loaded four times over have been seen to
+// need more than six seconds before the last tile's first picture.
+constexpr const char* kLiveRun = "DVR_RUN_SECONDS=15";
+
 TEST(LiveScript, HeadlessTheViewerShowsSixteenCamerasAndTheSimulatorEndsWithIt) {
-  ScriptRun run = StartScript({}, {"DVR_DISPLAY=headless", "DVR_RUN_SECONDS=6"});
+  ScriptRun run = StartScript({}, {"DVR_DISPLAY=headless", kLiveRun});
   ASSERT_EQ(WaitScript(run, 120), 0) << ReadFile(run.errors);
   const fs::path picture = MainWindowPicture(run.snapshots);
   ASSERT_FALSE(picture.empty()) << ReadFile(run.errors);
@@ -250,7 +255,7 @@ TEST(LiveScript, NoSimulatorOutlivesTheRun) {
 TEST(LiveScript, UnderAnXDisplayTheWindowOpensWithLiveTiles) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is missing: no windowed run";
   ScriptRun run = StartScript({DVR_SOURCE_DIR "/scripts/xvfb_exec"},
-                        {"DVR_DISPLAY=sdl", "DVR_RUN_SECONDS=6"});
+                        {"DVR_DISPLAY=sdl", kLiveRun});
   ASSERT_EQ(WaitScript(run, 120), 0) << ReadFile(run.errors);
   const fs::path picture = MainWindowPicture(run.snapshots);
   ASSERT_FALSE(picture.empty()) << ReadFile(run.errors);

@@ -79,8 +79,12 @@ std::vector<fs::path> RunProgram(std::vector<std::string> args, int seconds) {
   return windows;
 }
 
+// The run's deadline, at which its windows are saved: a sanitized start on a
+// loaded machine has been seen to take six seconds before its first window.
+constexpr int kRunSeconds = 15;
+
 TEST(LyskorProgram, WithoutACompleteCommandLineTheLoginWindowOpens) {
-  const std::vector<fs::path> windows = RunProgram({"/Dsite", "/A10.0.0.1"}, 2);  // incomplete
+  const std::vector<fs::path> windows = RunProgram({"/Dsite", "/A10.0.0.1"}, kRunSeconds);  // incomplete
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_NE(windows[0].filename().string().find("-Lyskor.png"), std::string::npos) << windows[0];
   // The login window takes the size of its skin element.
@@ -99,7 +103,7 @@ TEST(LyskorProgram, ACompleteCommandLineOpensTheMainWindowOnTheSite) {
       RunProgram({"/Dfront", "/A127.0.0.1", "/Uadmin", "/Padmin", "/1" + std::to_string(sim.port(Port::kLive)),
                   "/2" + std::to_string(sim.port(Port::kTools)), "/3" + std::to_string(sim.port(Port::kSound)),
                   "/4" + std::to_string(sim.port(Port::kSetup)), "/5" + std::to_string(sim.port(Port::kLive2))},
-                 4);
+                 kRunSeconds);
   ASSERT_EQ(windows.size(), 1u);
   EXPECT_EQ(PngSize(windows[0]), std::make_pair(1024, 768));
   EXPECT_GE(sim.Accepted(Port::kLive), 1);

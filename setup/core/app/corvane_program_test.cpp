@@ -158,7 +158,9 @@ TEST_F(ProgramTest, ASecondInstanceTellsItsCallerAndEndsBeforeAnyWindow) {
 }
 
 TEST_F(ProgramTest, WithoutLoginTheMainSkinsWindowRunsUntilTheRunEnds) {
-  const Outcome out = Run({"1"}, 5);
+  // A sanitized start on a loaded machine has been seen to take six seconds
+  // before its first window; the run must outlast that with room to spare.
+  const Outcome out = Run({"1"}, 20);
   EXPECT_EQ(out.exitCode, 0);
   EXPECT_TRUE(Shown(out, "DVR_Setting")) << out.errors;
   EXPECT_EQ(out.errors, "");
