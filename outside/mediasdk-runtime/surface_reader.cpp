@@ -1,5 +1,7 @@
 #include "surface_reader.h"
 
+#include "surface_planes.h"
+
 #include <cstring>
 
 extern "C" {
@@ -39,17 +41,8 @@ mfxStatus ReadPicture(const mfxFrameSurface1& surface, mfxFrameAllocator* alloca
       info.CropY + info.CropH > info.Height)
     return MFX_ERR_INVALID_VIDEO_PARAM;
   mfxFrameData data = surface.Data;  // the application's mapping stays as it was
-  const bool mapped = data.Y && data.UV;
-  if (!mapped) {
-    if (!allocator || !allocator->Lock || !data.MemId) return MFX_ERR_NULL_PTR;
-    if (allocator->Lock(allocator->pthis, data.MemId, &data) != MFX_ERR_NONE || !data.Y || !data.UV)
-      return MFX_ERR_LOCK_MEMORY;
-  }
-  const size_t pitch = (size_t{data.PitchHigh} << 16) | data.PitchLow;
-  const bool fits = pitch >= size_t{info.Width};
-  if (fits) CopyPlanes(info, data, pitch, picture);
-  if (!mapped && allocator->Unlock) allocator->Unlock(allocator->pthis, data.MemId, &data);
-  return fits ? MFX_ERR_NONE : MFX_ERR_UNDEFINED_BEHAVIOR;
+  return WithMappedPlanes(data, info, allocator,
+                          [&](const mfxFrameData& planes) { CopyPlanes(info, planes, RowPitch(planes), picture); });
 }
 
 }  // namespace mfxsw

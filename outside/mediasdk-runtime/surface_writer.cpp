@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "picture/convert.h"
+#include "surface_planes.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -15,7 +16,7 @@ namespace {
 // As a graphics processor writes its NV12 output: at the speed of the
 // machine (the shared vector code), not of a plain loop.
 void CopyNv12(const AVFrame& picture, mfxFrameData& data) {
-  const std::ptrdiff_t pitch = (std::ptrdiff_t{data.PitchHigh} << 16) | data.PitchLow;
+  const auto pitch = static_cast<std::ptrdiff_t>(RowPitch(data));
   const picture::Yuv420 source =
       picture::Planar(picture.data[0], picture.linesize[0], picture.data[1], picture.linesize[1], picture.data[2],
                       picture.linesize[2], picture.width, picture.height);
@@ -26,7 +27,7 @@ void CopyNv12(const AVFrame& picture, mfxFrameData& data) {
 // frame of 96, say) is written too, with zeros: the whole frame is the
 // decoder's output, whatever memory the surface lies in.
 void ClearAround(const AVFrame& picture, const mfxFrameInfo& info, mfxFrameData& data) {
-  const std::size_t pitch = (std::size_t{data.PitchHigh} << 16) | data.PitchLow;
+  const std::size_t pitch = RowPitch(data);
   const auto clear = [pitch](mfxU8* plane, std::size_t usedBytes, std::size_t usedRows, std::size_t rowBytes,
                              std::size_t rows) {
     if (usedBytes < rowBytes)
@@ -44,21 +45,11 @@ mfxStatus WritePicture(const AVFrame& picture, mfxFrameSurface1* surface, mfxFra
   if (picture.format != AV_PIX_FMT_YUV420P && picture.format != AV_PIX_FMT_YUVJ420P) return MFX_ERR_UNSUPPORTED;
   mfxFrameInfo& info = surface->Info;
   if (picture.width > info.Width || picture.height > info.Height) return MFX_ERR_INCOMPATIBLE_VIDEO_PARAM;
-  mfxFrameData& data = surface->Data;
-  const bool mapped = data.Y && data.UV;
-  if (!mapped) {
-    if (!allocator || !allocator->Lock || !data.MemId) return MFX_ERR_NULL_PTR;
-    if (allocator->Lock(allocator->pthis, data.MemId, &data) != MFX_ERR_NONE || !data.Y || !data.UV)
-      return MFX_ERR_LOCK_MEMORY;
-  }
-  const size_t pitch = (size_t{data.PitchHigh} << 16) | data.PitchLow;
-  const bool fits = pitch >= size_t{info.Width};
-  if (fits) {
-    CopyNv12(picture, data);
-    ClearAround(picture, info, data);
-  }
-  if (!mapped && allocator->Unlock) allocator->Unlock(allocator->pthis, data.MemId, &data);
-  if (!fits) return MFX_ERR_UNDEFINED_BEHAVIOR;
+  const mfxStatus written = WithMappedPlanes(surface->Data, info, allocator, [&](mfxFrameData& planes) {
+    CopyNv12(picture, planes);
+    ClearAround(picture, info, planes);
+  });
+  if (written != MFX_ERR_NONE) return written;
   info.CropX = static_cast<mfxU16>(picture.crop_left);
   info.CropY = static_cast<mfxU16>(picture.crop_top);
   info.CropW = static_cast<mfxU16>(picture.width - picture.crop_left - picture.crop_right);

@@ -27,7 +27,10 @@
 #include "platform/base/wintypes.h"
 
 template <typename TYPE, typename ARG_TYPE = const TYPE&>
-class CArray {
+class CArray : private dvr::MisuseAnswers<TYPE> {
+  using dvr::MisuseAnswers<TYPE>::Default;
+  using dvr::MisuseAnswers<TYPE>::Spare;
+
  public:
   INT_PTR GetSize() const noexcept { return static_cast<INT_PTR>(m_items.size()); }
   INT_PTR GetCount() const noexcept { return GetSize(); }
@@ -101,17 +104,8 @@ class CArray {
   }
   TYPE& At(INT_PTR index) { return m_items[static_cast<std::size_t>(index)]; }
   const TYPE& At(INT_PTR index) const { return m_items[static_cast<std::size_t>(index)]; }
-  static const TYPE& Default() {
-    static const TYPE empty{};
-    return empty;
-  }
-  TYPE& Spare() {
-    m_spare = TYPE{};
-    return m_spare;
-  }
 
   std::vector<TYPE> m_items;
-  TYPE m_spare{};
 };
 
 // Distinct classes rather than aliases, so that headers can declare

@@ -13,6 +13,15 @@ namespace dvr {
 
 void SetInvalidHandleError();
 
+// The object as a T, else null (and ERROR_INVALID_HANDLE): how a lookup
+// of any kind of handle (kernel, GDI, crypt) asks for one kind of object.
+template <typename T, typename Object>
+std::shared_ptr<T> HandleObjectAs(std::shared_ptr<Object> object) {
+  auto as = std::dynamic_pointer_cast<T>(std::move(object));
+  if (!as) SetInvalidHandleError();
+  return as;
+}
+
 class HandleObject {
  public:
   // Runs when the last handle is closed and no waiter holds the object any
@@ -30,9 +39,7 @@ std::shared_ptr<HandleObject> LookupHandle(HANDLE handle);
 // The object of a live handle when it is a T, else null (and ERROR_INVALID_HANDLE).
 template <typename T>
 std::shared_ptr<T> LookupHandleAs(HANDLE handle) {
-  auto object = std::dynamic_pointer_cast<T>(LookupHandle(handle));
-  if (!object) SetInvalidHandleError();
-  return object;
+  return HandleObjectAs<T>(LookupHandle(handle));
 }
 
 // A second handle to the same object (DuplicateHandle's core).

@@ -39,7 +39,10 @@ using POSITION = dvr::ListPosition*;
 namespace dvr {
 
 template <typename TYPE, typename ARG_TYPE>
-class PositionList {
+class PositionList : private MisuseAnswers<TYPE> {
+  using MisuseAnswers<TYPE>::Default;
+  using MisuseAnswers<TYPE>::Spare;
+
  public:
   PositionList() = default;
   PositionList(const PositionList&) = delete;
@@ -146,18 +149,9 @@ class PositionList {
   void ReportMissing(const char* what, POSITION pos) const {
     ReportCollectionMisuse(what, static_cast<INT_PTR>(reinterpret_cast<std::uintptr_t>(pos)), GetCount());
   }
-  static const TYPE& Default() {
-    static const TYPE empty{};
-    return empty;
-  }
-  TYPE& Spare() {
-    m_spare = TYPE{};
-    return m_spare;
-  }
 
   std::list<Entry> m_entries;
   std::unordered_map<std::uintptr_t, Iterator> m_index;
-  TYPE m_spare{};
 };
 
 }  // namespace dvr

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/handle_table.h"
 #include "platform/base/wintypes.h"
 #include "platform/crypto/key_container.h"
 #include "platform/crypto/session_key.h"
@@ -44,9 +45,7 @@ void SetInvalidCryptHandle();
 // ERROR_INVALID_HANDLE.
 template <typename T>
 std::shared_ptr<T> FindAs(ULONG_PTR handle) {
-  auto object = std::dynamic_pointer_cast<T>(Find(handle));
-  if (!object) SetInvalidCryptHandle();
-  return object;
+  return HandleObjectAs<T>(Find(handle));
 }
 // Sets the last error; FALSE unless the code is ERROR_SUCCESS.
 BOOL Result(DWORD code);

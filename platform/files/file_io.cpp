@@ -93,6 +93,20 @@ BOOL WithFile(HANDLE handle, F&& body) {
   return body(file->fd());
 }
 
+// A device answers reads and writes itself; a plain file has no overlapped
+// I/O. True when the call was answered here, with the answer in *answer.
+template <typename F>
+bool AnsweredAsDevice(HANDLE handle, LPOVERLAPPED overlapped, BOOL* answer, F&& onDevice) {
+  if (auto device = std::dynamic_pointer_cast<dvr::DeviceObject>(dvr::LookupHandle(handle))) {
+    *answer = onDevice(*device);
+    return true;
+  }
+  if (!overlapped) return false;
+  SetLastError(ERROR_NOT_SUPPORTED);
+  *answer = FALSE;
+  return true;
+}
+
 }  // namespace
 
 void dvr::RegisterDeviceOpener(DeviceOpener opener) { Opener().store(opener); }
@@ -134,13 +148,11 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD
 
 BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPPED overlapped) {
   if (read) *read = 0;
-  if (auto device = std::dynamic_pointer_cast<dvr::DeviceObject>(dvr::LookupHandle(handle))) {
-    return device->Read(buffer, toRead, read, overlapped);
-  }
-  if (overlapped) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
+  BOOL answer = FALSE;
+  if (AnsweredAsDevice(handle, overlapped, &answer, [&](dvr::DeviceObject& device) {
+        return device.Read(buffer, toRead, read, overlapped);
+      }))
+    return answer;
   return WithFile(handle, [&](int fd) -> BOOL {
     DWORD done = 0;
     while (done < toRead) {
@@ -160,13 +172,11 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLA
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOVERLAPPED overlapped) {
   if (written) *written = 0;
-  if (auto device = std::dynamic_pointer_cast<dvr::DeviceObject>(dvr::LookupHandle(handle))) {
-    return device->Write(buffer, toWrite, written, overlapped);
-  }
-  if (overlapped) {
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
-  }
+  BOOL answer = FALSE;
+  if (AnsweredAsDevice(handle, overlapped, &answer, [&](dvr::DeviceObject& device) {
+        return device.Write(buffer, toWrite, written, overlapped);
+      }))
+    return answer;
   auto file = dvr::LookupHandleAs<FileObject>(handle);
   if (!file) return FALSE;
   DWORD done = 0;

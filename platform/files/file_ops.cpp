@@ -38,6 +38,20 @@ BOOL Fail(int error, const std::filesystem::path& host) {
   return FALSE;
 }
 
+// A directory call on the host path; `ownErrno` has an error of its own
+// here, where the path-based mapping would say something else.
+template <typename Call>
+BOOL OnDirectory(LPCSTR path, Call call, int ownErrno, DWORD ownError) {
+  std::filesystem::path host;
+  if (!dvr::HostPath(path, &host)) return FALSE;
+  if (call(host.c_str()) == 0) return TRUE;
+  if (errno == ownErrno) {
+    SetLastError(ownError);
+    return FALSE;
+  }
+  return Fail(errno, host);
+}
+
 BOOL CopyContents(const std::filesystem::path& from, const std::filesystem::path& to, bool failIfExists) {
   std::error_code ec;
   const auto options = failIfExists ? std::filesystem::copy_options::none
@@ -117,25 +131,11 @@ BOOL CopyFile(LPCSTR existing, LPCSTR newName, BOOL failIfExists) {
 }
 
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES) {
-  std::filesystem::path host;
-  if (!dvr::HostPath(path, &host)) return FALSE;
-  if (::mkdir(host.c_str(), 0777) == 0) return TRUE;
-  if (errno == ENOENT) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return FALSE;
-  }
-  return Fail(errno, host);
+  return OnDirectory(path, [](const char* host) { return ::mkdir(host, 0777); }, ENOENT, ERROR_PATH_NOT_FOUND);
 }
 
 BOOL RemoveDirectory(LPCSTR path) {
-  std::filesystem::path host;
-  if (!dvr::HostPath(path, &host)) return FALSE;
-  if (::rmdir(host.c_str()) == 0) return TRUE;
-  if (errno == ENOTDIR) {
-    SetLastError(ERROR_DIRECTORY);
-    return FALSE;
-  }
-  return Fail(errno, host);
+  return OnDirectory(path, [](const char* host) { return ::rmdir(host); }, ENOTDIR, ERROR_DIRECTORY);
 }
 
 DWORD GetFileAttributes(LPCSTR name) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/base/handle_table.h"
 #include "platform/gdi/gdi_types.h"
 
 namespace dvr {
@@ -38,9 +39,7 @@ void SetInvalidGdiHandle();
 // The live object when it is a T, else null (ERROR_INVALID_HANDLE).
 template <typename T>
 std::shared_ptr<T> LookupGdi(const void* handle) {
-  auto object = std::dynamic_pointer_cast<T>(LookupGdiObject(const_cast<void*>(handle)));
-  if (!object) SetInvalidGdiHandle();
-  return object;
+  return HandleObjectAs<T>(LookupGdiObject(const_cast<void*>(handle)));
 }
 
 }  // namespace dvr

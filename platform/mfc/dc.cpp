@@ -17,9 +17,7 @@ CDC::~CDC() {
 }
 
 CDC* CDC::FromHandle(HDC hDC) {
-  if (!hDC) return nullptr;
-  if (CDC* dc = DcMap::Instance().Permanent(hDC)) return dc;
-  return DcMap::Temporary(hDC, [hDC] {
+  return DcMap::Instance().Wrapper(hDC, [hDC] {
     auto dc = std::make_unique<CDC>();
     dc->m_hDC = dc->m_hAttribDC = hDC;
     return dc;
@@ -29,17 +27,14 @@ CDC* CDC::FromHandle(HDC hDC) {
 void CDC::DeleteTempMap() { DcMap::FreeTemporaries(); }
 
 BOOL CDC::Attach(HDC hDC) {
-  if (m_hDC || !hDC) return FALSE;
-  if (!DcMap::Instance().Bind(hDC, this)) return FALSE;
-  m_hDC = m_hAttribDC = hDC;
+  if (!DcMap::Instance().Attach(m_hDC, hDC, this)) return FALSE;
+  m_hAttribDC = hDC;
   return TRUE;
 }
 
 HDC CDC::Detach() {
-  HDC hDC = m_hDC;
-  if (hDC) DcMap::Instance().Unbind(hDC, this);
-  m_hDC = m_hAttribDC = nullptr;
-  return hDC;
+  m_hAttribDC = nullptr;
+  return DcMap::Instance().Detach(m_hDC, this);
 }
 
 BOOL CDC::DeleteDC() {

@@ -5,6 +5,14 @@
 namespace {
 HDC SourceOf(CDC* pSrcDC) { return pSrcDC ? pSrcDC->m_hDC : nullptr; }
 HBRUSH BrushOf(CBrush* pBrush) { return pBrush ? static_cast<HBRUSH>(pBrush->m_hObject) : nullptr; }
+// What a drawing call writes through its out parameter (the old origin or
+// extent, or the current one); zero when the call fails.
+template <typename Value, typename Call>
+Value Written(Call call) {
+  Value value{};
+  call(&value);
+  return value;
+}
 }  // namespace
 
 // ---- coordinates --------------------------------------------------------
@@ -12,54 +20,34 @@ int CDC::SetMapMode(int nMapMode) { return ::SetMapMode(m_hDC, nMapMode); }
 int CDC::GetMapMode() const { return ::GetMapMode(m_hDC); }
 
 CPoint CDC::SetWindowOrg(int x, int y) {
-  POINT old{};
-  ::SetWindowOrgEx(m_hDC, x, y, &old);
-  return old;
+  return Written<POINT>([&](POINT* old) { ::SetWindowOrgEx(m_hDC, x, y, old); });
 }
 CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight) {
-  POINT old{};
-  ::OffsetWindowOrgEx(m_hDC, nWidth, nHeight, &old);
-  return old;
+  return Written<POINT>([&](POINT* old) { ::OffsetWindowOrgEx(m_hDC, nWidth, nHeight, old); });
 }
 CPoint CDC::GetWindowOrg() const {
-  POINT org{};
-  ::GetWindowOrgEx(m_hDC, &org);
-  return org;
+  return Written<POINT>([&](POINT* org) { ::GetWindowOrgEx(m_hDC, org); });
 }
 CPoint CDC::SetViewportOrg(int x, int y) {
-  POINT old{};
-  ::SetViewportOrgEx(m_hDC, x, y, &old);
-  return old;
+  return Written<POINT>([&](POINT* old) { ::SetViewportOrgEx(m_hDC, x, y, old); });
 }
 CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight) {
-  POINT old{};
-  ::OffsetViewportOrgEx(m_hDC, nWidth, nHeight, &old);
-  return old;
+  return Written<POINT>([&](POINT* old) { ::OffsetViewportOrgEx(m_hDC, nWidth, nHeight, old); });
 }
 CPoint CDC::GetViewportOrg() const {
-  POINT org{};
-  ::GetViewportOrgEx(m_hDC, &org);
-  return org;
+  return Written<POINT>([&](POINT* org) { ::GetViewportOrgEx(m_hDC, org); });
 }
 CSize CDC::SetWindowExt(int cx, int cy) {
-  SIZE old{};
-  ::SetWindowExtEx(m_hDC, cx, cy, &old);
-  return old;
+  return Written<SIZE>([&](SIZE* old) { ::SetWindowExtEx(m_hDC, cx, cy, old); });
 }
 CSize CDC::GetWindowExt() const {
-  SIZE ext{};
-  ::GetWindowExtEx(m_hDC, &ext);
-  return ext;
+  return Written<SIZE>([&](SIZE* ext) { ::GetWindowExtEx(m_hDC, ext); });
 }
 CSize CDC::SetViewportExt(int cx, int cy) {
-  SIZE old{};
-  ::SetViewportExtEx(m_hDC, cx, cy, &old);
-  return old;
+  return Written<SIZE>([&](SIZE* old) { ::SetViewportExtEx(m_hDC, cx, cy, old); });
 }
 CSize CDC::GetViewportExt() const {
-  SIZE ext{};
-  ::GetViewportExtEx(m_hDC, &ext);
-  return ext;
+  return Written<SIZE>([&](SIZE* ext) { ::GetViewportExtEx(m_hDC, ext); });
 }
 void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const { ::LPtoDP(m_hDC, lpPoints, nCount); }
 // RECT is two POINTs in a row, as the Win32 calls expect.
@@ -122,9 +110,7 @@ BOOL CDC::GradientFill(TRIVERTEX* pVertices, ULONG nVertices, void* pMesh, ULONG
 
 // ---- lines and shapes ---------------------------------------------------
 CPoint CDC::MoveTo(int x, int y) {
-  POINT old{};
-  ::MoveToEx(m_hDC, x, y, &old);
-  return old;
+  return Written<POINT>([&](POINT* old) { ::MoveToEx(m_hDC, x, y, old); });
 }
 BOOL CDC::LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
 BOOL CDC::Polyline(const POINT* lpPoints, int nCount) { return ::Polyline(m_hDC, lpPoints, nCount); }

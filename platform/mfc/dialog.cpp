@@ -1,5 +1,6 @@
 #include "platform/mfc/dialog.h"
 
+#include "platform/mfc/creation_hook.h"
 #include "platform/mfc/message_box_owner.h"
 #include "platform/mfc/win_app.h"
 #include "platform/mfc/win_thread.h"
@@ -33,23 +34,9 @@ LRESULT BindDialogOnCreate(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(t_bindHook, code, wParam, lParam);
 }
 
-class BindScope {
+class BindScope : public dvr::mfc::CreationHookScope<CDialog> {
  public:
-  explicit BindScope(CDialog* dialog) : savedDialog_(t_binding), savedHook_(t_bindHook) {
-    t_binding = dialog;
-    t_bindHook = SetWindowsHookEx(WH_CBT, &BindDialogOnCreate, nullptr, GetCurrentThreadId());
-  }
-  ~BindScope() {
-    if (t_bindHook) UnhookWindowsHookEx(t_bindHook);
-    t_binding = savedDialog_;
-    t_bindHook = savedHook_;
-  }
-  BindScope(const BindScope&) = delete;
-  BindScope& operator=(const BindScope&) = delete;
-
- private:
-  CDialog* savedDialog_;
-  HHOOK savedHook_;
+  explicit BindScope(CDialog* dialog) : CreationHookScope(t_binding, t_bindHook, dialog, &BindDialogOnCreate) {}
 };
 
 // Thrown by CDataExchange::Fail, caught by UpdateData.

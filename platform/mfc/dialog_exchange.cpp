@@ -53,6 +53,17 @@ void ExchangeNumber(CDataExchange* pDX, int nIDC, T& value, long long lo, long l
   }
 }
 
+// A control's one number (a check state, a selected index), read with
+// `get` and set with `set` in its wParam.
+void ExchangeState(CDataExchange* pDX, int nIDC, int& value, UINT get, UINT set) {
+  HWND control = pDX->PrepareCtrl(nIDC);
+  if (pDX->m_bSaveAndValidate) {
+    value = static_cast<int>(::SendMessage(control, get, 0, 0));
+  } else {
+    ::SendMessage(control, set, static_cast<WPARAM>(value), 0);
+  }
+}
+
 bool IsRadio(HWND control) {
   return (::SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }
@@ -74,14 +85,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, long& value) {
   ExchangeNumber(pDX, nIDC, value, LONG_MIN, LONG_MAX, "%lld");
 }
 
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
-  HWND control = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) {
-    value = static_cast<int>(::SendMessage(control, BM_GETCHECK, 0, 0));
-  } else {
-    ::SendMessage(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
-  }
-}
+void DDX_Check(CDataExchange* pDX, int nIDC, int& value) { ExchangeState(pDX, nIDC, value, BM_GETCHECK, BM_SETCHECK); }
 
 void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
   HWND first = pDX->PrepareCtrl(nIDC);
@@ -111,12 +115,7 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 }
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
-  HWND control = pDX->PrepareCtrl(nIDC);
-  if (pDX->m_bSaveAndValidate) {
-    index = static_cast<int>(::SendMessage(control, CB_GETCURSEL, 0, 0));
-  } else {
-    ::SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  }
+  ExchangeState(pDX, nIDC, index, CB_GETCURSEL, CB_SETCURSEL);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {

@@ -39,26 +39,14 @@ CGdiObject::~CGdiObject() {
 }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
-  if (!hObject) return nullptr;
-  if (CGdiObject* object = GdiMap::Instance().Permanent(hObject)) return object;
-  return GdiMap::Temporary(hObject, [hObject] { return MakeWrapper(hObject); });
+  return GdiMap::Instance().Wrapper(hObject, [hObject] { return MakeWrapper(hObject); });
 }
 
 void CGdiObject::DeleteTempMap() { GdiMap::FreeTemporaries(); }
 
-BOOL CGdiObject::Attach(HGDIOBJ hObject) {
-  if (m_hObject || !hObject) return FALSE;
-  if (!GdiMap::Instance().Bind(hObject, this)) return FALSE;
-  m_hObject = hObject;
-  return TRUE;
-}
+BOOL CGdiObject::Attach(HGDIOBJ hObject) { return GdiMap::Instance().Attach(m_hObject, hObject, this); }
 
-HGDIOBJ CGdiObject::Detach() {
-  HGDIOBJ handle = m_hObject;
-  if (handle) GdiMap::Instance().Unbind(handle, this);
-  m_hObject = nullptr;
-  return handle;
-}
+HGDIOBJ CGdiObject::Detach() { return GdiMap::Instance().Detach(m_hObject, this); }
 
 BOOL CGdiObject::DeleteObject() {
   if (!m_hObject) return FALSE;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace dvr::mfc {
 
@@ -41,6 +42,31 @@ class HandleMap {
     std::lock_guard lock(lock_);
     auto it = permanent_.find(handle);
     return it == permanent_.end() ? nullptr : it->second;
+  }
+
+  // The wrappers' Attach: an empty wrapper takes a handle that no other
+  // object holds; `member` is the wrapper's handle field.
+  bool Attach(Handle& member, Handle handle, Object* object) {
+    if (member || !handle) return false;
+    if (!Bind(handle, object)) return false;
+    member = handle;
+    return true;
+  }
+  // The wrappers' Detach: the handle, no longer bound, and an empty wrapper.
+  Handle Detach(Handle& member, Object* object) {
+    Handle handle = member;
+    if (handle) Unbind(handle, object);
+    member = Handle();
+    return handle;
+  }
+
+  // The wrappers' FromHandle: the attached object, else the calling
+  // thread's temporary one (see Temporary); null for a null handle.
+  template <typename Make>
+  Object* Wrapper(Handle handle, Make&& make) {
+    if (!handle) return nullptr;
+    if (Object* object = Permanent(handle)) return object;
+    return Temporary(handle, std::forward<Make>(make));
   }
 
   // The calling thread's temporary object for `handle`, made by `make`

@@ -16,9 +16,7 @@ HBITMAP BitmapOf(CBitmap* bitmap) { return bitmap ? static_cast<HBITMAP>(bitmap-
 CImageList::~CImageList() { DeleteImageList(); }
 
 CImageList* CImageList::FromHandle(HIMAGELIST hImageList) {
-  if (!hImageList) return nullptr;
-  if (CImageList* list = ListMap::Instance().Permanent(hImageList)) return list;
-  return ListMap::Temporary(hImageList, [hImageList] {
+  return ListMap::Instance().Wrapper(hImageList, [hImageList] {
     auto list = std::make_unique<CImageList>();
     list->m_hImageList = hImageList;
     return list;
@@ -27,19 +25,9 @@ CImageList* CImageList::FromHandle(HIMAGELIST hImageList) {
 
 void CImageList::DeleteTempMap() { ListMap::FreeTemporaries(); }
 
-BOOL CImageList::Attach(HIMAGELIST hImageList) {
-  if (m_hImageList || !hImageList) return FALSE;
-  if (!ListMap::Instance().Bind(hImageList, this)) return FALSE;
-  m_hImageList = hImageList;
-  return TRUE;
-}
+BOOL CImageList::Attach(HIMAGELIST hImageList) { return ListMap::Instance().Attach(m_hImageList, hImageList, this); }
 
-HIMAGELIST CImageList::Detach() {
-  HIMAGELIST list = m_hImageList;
-  if (list) ListMap::Instance().Unbind(list, this);
-  m_hImageList = nullptr;
-  return list;
-}
+HIMAGELIST CImageList::Detach() { return ListMap::Instance().Detach(m_hImageList, this); }
 
 BOOL CImageList::DeleteImageList() {
   if (!m_hImageList) return FALSE;

@@ -12,6 +12,14 @@ namespace {
 WPARAM AsWParam(int value) { return static_cast<WPARAM>(static_cast<std::intptr_t>(value)); }
 LPARAM AsLParam(const void* p) { return reinterpret_cast<LPARAM>(p); }
 int AsInt(LRESULT r) { return static_cast<int>(r); }
+
+// An item's structure asking for (or setting) the `mask` fields of row nItem.
+LVITEM ListItemOf(int nItem, UINT mask) {
+  LVITEM item{};
+  item.mask = mask;
+  item.iItem = nItem;
+  return item;
+}
 HWND HwndOfResult(LRESULT r) { return HWND(static_cast<std::uint32_t>(r)); }
 
 }  // namespace
@@ -87,16 +95,12 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
 int CListCtrl::GetItemCount() const { return AsInt(SendMessage(LVM_GETITEMCOUNT)); }
 int CListCtrl::InsertItem(const LVITEM* pItem) { return AsInt(SendMessage(LVM_INSERTITEM, 0, AsLParam(pItem))); }
 int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem) {
-  LVITEM item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = nItem;
+  LVITEM item = ListItemOf(nItem, LVIF_TEXT);
   item.pszText = const_cast<LPSTR>(lpszItem);
   return InsertItem(&item);
 }
 int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem, int nImage) {
-  LVITEM item{};
-  item.mask = LVIF_TEXT | LVIF_IMAGE;
-  item.iItem = nItem;
+  LVITEM item = ListItemOf(nItem, LVIF_TEXT | LVIF_IMAGE);
   item.pszText = const_cast<LPSTR>(lpszItem);
   item.iImage = nImage;
   return InsertItem(&item);
@@ -125,16 +129,12 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
   }
 }
 BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData) {
-  LVITEM item{};
-  item.mask = LVIF_PARAM;
-  item.iItem = nItem;
+  LVITEM item = ListItemOf(nItem, LVIF_PARAM);
   item.lParam = static_cast<LPARAM>(dwData);
   return SetItem(&item);
 }
 DWORD_PTR CListCtrl::GetItemData(int nItem) const {
-  LVITEM item{};
-  item.mask = LVIF_PARAM;
-  item.iItem = nItem;
+  LVITEM item = ListItemOf(nItem, LVIF_PARAM);
   return GetItem(&item) ? static_cast<DWORD_PTR>(item.lParam) : 0;
 }
 BOOL CListCtrl::DeleteItem(int nItem) { return AsInt(SendMessage(LVM_DELETEITEM, AsWParam(nItem))); }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,26 @@ inline HWND MakePlainWindow(HWND parent = HWND(), int id = 0, DWORD style = 0) {
 }
 
 inline LPARAM HwndParam(HWND hwnd) { return static_cast<LPARAM>(static_cast<std::uint32_t>(hwnd)); }
+
+// One rectangle of an image strip, in its colour.
+struct StripPart {
+  int x, y, cx, cy;
+  COLORREF color;
+};
+
+// Makes `images` (masked, cx by cy) and adds the images of one strip of
+// `count` of them, painted part by part; `mask` is the transparent colour.
+inline void MakeStripImages(CImageList& images, int cx, int cy, int count, COLORREF mask,
+                            std::initializer_list<StripPart> parts) {
+  ASSERT_TRUE(images.Create(cx, cy, ILC_COLOR24 | ILC_MASK, 2, 2));
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap strip;
+  strip.CreateCompatibleBitmap(&dc, cx * count, cy);
+  CBitmap* old = dc.SelectObject(&strip);
+  for (const StripPart& part : parts) dc.FillSolidRect(part.x, part.y, part.cx, part.cy, part.color);
+  dc.SelectObject(old);
+  ASSERT_EQ(images.Add(&strip, mask), 0);
+}
 
 }  // namespace dvr::mfc::testing

@@ -10,6 +10,14 @@ namespace {
 LPARAM L(const void* p) { return reinterpret_cast<LPARAM>(p); }
 HTREEITEM H(LRESULT r) { return reinterpret_cast<HTREEITEM>(r); }
 
+// An item's structure asking for (or setting) the `mask` fields of hItem.
+TVITEM TreeItemOf(HTREEITEM hItem, UINT mask) {
+  TVITEM item{};
+  item.mask = mask;
+  item.hItem = hItem;
+  return item;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
@@ -50,46 +58,34 @@ BOOL CTreeCtrl::SetItem(TVITEM* pItem) { return static_cast<BOOL>(SendMessage(TV
 CString CTreeCtrl::GetItemText(HTREEITEM hItem) const {
   // Labels are short; a long one is cut rather than read twice.
   char buffer[1024] = {};
-  TVITEM item{};
-  item.mask = TVIF_TEXT;
-  item.hItem = hItem;
+  TVITEM item = TreeItemOf(hItem, TVIF_TEXT);
   item.pszText = buffer;
   item.cchTextMax = sizeof buffer;
   return GetItem(&item) ? CString(buffer) : CString();
 }
 BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCSTR lpszItem) {
-  TVITEM item{};
-  item.mask = TVIF_TEXT;
-  item.hItem = hItem;
+  TVITEM item = TreeItemOf(hItem, TVIF_TEXT);
   item.pszText = const_cast<LPSTR>(lpszItem);
   return SetItem(&item);
 }
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const {
-  TVITEM item{};
-  item.mask = TVIF_PARAM;
-  item.hItem = hItem;
+  TVITEM item = TreeItemOf(hItem, TVIF_PARAM);
   return GetItem(&item) ? static_cast<DWORD_PTR>(item.lParam) : 0;
 }
 BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData) {
-  TVITEM item{};
-  item.mask = TVIF_PARAM;
-  item.hItem = hItem;
+  TVITEM item = TreeItemOf(hItem, TVIF_PARAM);
   item.lParam = static_cast<LPARAM>(dwData);
   return SetItem(&item);
 }
 BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const {
-  TVITEM item{};
-  item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-  item.hItem = hItem;
+  TVITEM item = TreeItemOf(hItem, TVIF_IMAGE | TVIF_SELECTEDIMAGE);
   if (!GetItem(&item)) return FALSE;
   nImage = item.iImage;
   nSelectedImage = item.iSelectedImage;
   return TRUE;
 }
 BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage) {
-  TVITEM item{};
-  item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-  item.hItem = hItem;
+  TVITEM item = TreeItemOf(hItem, TVIF_IMAGE | TVIF_SELECTEDIMAGE);
   item.iImage = nImage;
   item.iSelectedImage = nSelectedImage;
   return SetItem(&item);
@@ -98,17 +94,13 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const {
   return static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(hItem), nStateMask));
 }
 BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask) {
-  TVITEM item{};
-  item.mask = TVIF_STATE;
-  item.hItem = hItem;
+  TVITEM item = TreeItemOf(hItem, TVIF_STATE);
   item.state = nState;
   item.stateMask = nStateMask;
   return SetItem(&item);
 }
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const {
-  TVITEM item{};
-  item.mask = TVIF_CHILDREN;
-  item.hItem = hItem;
+  TVITEM item = TreeItemOf(hItem, TVIF_CHILDREN);
   return GetItem(&item) && item.cChildren != 0;
 }
 BOOL CTreeCtrl::SortChildren(HTREEITEM hItem) { return static_cast<BOOL>(SendMessage(TVM_SORTCHILDREN, 0, L(hItem))); }

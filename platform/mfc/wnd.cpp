@@ -7,6 +7,7 @@
 
 #include "platform/kernel/module.h"
 #include "platform/kernel/thread.h"
+#include "platform/mfc/creation_hook.h"
 #include "platform/mfc/wnd_map.h"
 
 using namespace dvr::mfc;
@@ -110,27 +111,15 @@ LRESULT CALLBACK BindOnCreate(int code, WPARAM wParam, LPARAM lParam) {
 
 // Installs the binding hook for one CreateWindowEx call; nested creations
 // (a child made in OnCreate) each install their own.
-class CreationScope {
+class CreationScope : public dvr::mfc::CreationHookScope<CWnd> {
  public:
-  explicit CreationScope(CWnd* wnd) : wnd_(wnd), savedWnd_(t_creating), savedHook_(t_hook) {
-    t_creating = wnd;
-    t_hook = SetWindowsHookEx(WH_CBT, &BindOnCreate, nullptr, GetCurrentThreadId());
-  }
-  ~CreationScope() {
-    if (t_hook) UnhookWindowsHookEx(t_hook);
-    t_creating = savedWnd_;
-    t_hook = savedHook_;
-  }
-  CreationScope(const CreationScope&) = delete;
-  CreationScope& operator=(const CreationScope&) = delete;
+  explicit CreationScope(CWnd* wnd) : CreationHookScope(t_creating, t_hook, wnd, &BindOnCreate), wnd_(wnd) {}
 
   // True once the hook met the window and bound the object.
   bool Consumed() const { return t_creating != wnd_; }
 
  private:
   CWnd* wnd_;
-  CWnd* savedWnd_;
-  HHOOK savedHook_;
 };
 
 }  // namespace

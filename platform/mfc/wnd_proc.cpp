@@ -33,6 +33,14 @@ CPoint PointOf(LPARAM lParam) {
                 static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lParam))));
 }
 
+// An owner-drawn item's message: the control's id in wParam, the item's
+// structure in lParam; the answer is TRUE.
+template <typename Item>
+LRESULT CallItemHandler(CCmdTarget* target, const AFX_MSGMAP_ENTRY& e, WPARAM wParam, LPARAM lParam) {
+  (target->*HandlerAs<void, int, Item>(e.pfn))(static_cast<int>(wParam), reinterpret_cast<Item>(lParam));
+  return TRUE;
+}
+
 }  // namespace
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -170,19 +178,13 @@ BOOL CWnd::DispatchWindowMessage(const AFX_MSGMAP_ENTRY& e, UINT message, WPARAM
       return TRUE;
     }
     case MsgSig::kDrawItem:
-      (this->*HandlerAs<void, int, LPDRAWITEMSTRUCT>(e.pfn))(static_cast<int>(wParam),
-                                                             reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-      r = TRUE;
+      r = CallItemHandler<LPDRAWITEMSTRUCT>(this, e, wParam, lParam);
       return TRUE;
     case MsgSig::kMeasureItem:
-      (this->*HandlerAs<void, int, LPMEASUREITEMSTRUCT>(e.pfn))(static_cast<int>(wParam),
-                                                                reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-      r = TRUE;
+      r = CallItemHandler<LPMEASUREITEMSTRUCT>(this, e, wParam, lParam);
       return TRUE;
     case MsgSig::kDeleteItem:
-      (this->*HandlerAs<void, int, LPDELETEITEMSTRUCT>(e.pfn))(static_cast<int>(wParam),
-                                                               reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-      r = TRUE;
+      r = CallItemHandler<LPDELETEITEMSTRUCT>(this, e, wParam, lParam);
       return TRUE;
     case MsgSig::kCompareItem:
       r = (this->*HandlerAs<int, int, LPCOMPAREITEMSTRUCT>(e.pfn))(static_cast<int>(wParam),

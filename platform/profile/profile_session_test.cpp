@@ -14,6 +14,7 @@
 #include "platform/files/atomic_file.h"
 #include "platform/files/host_path.h"
 #include "platform/profile/profile.h"
+#include "platform/profile/profile_test_files.h"
 
 // Named after the file: its helpers share names with profile_test.cpp's.
 namespace profile_session_test {
@@ -22,23 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kFile = "C:\\Settings\\Tobrin.dat";
 
-fs::path Host(const char* windows) {
-  fs::path host;
-  EXPECT_TRUE(dvr::HostPath(windows, &host));
-  return host;
-}
-
-void PutFile(const char* windows, const std::string& text) {
-  fs::create_directories(Host(windows).parent_path());
-  ASSERT_TRUE(dvr::ReplaceFileContents(Host(windows), text));
-}
-
-std::string FileText(const char* windows) {
-  std::ifstream in(Host(windows), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using profile_testing::FileText;
+using profile_testing::Host;
+using profile_testing::PutFile;
 
 std::string Read(const char* section, const char* key, const char* file = kFile) {
   char buffer[256];

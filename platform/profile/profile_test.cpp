@@ -17,6 +17,7 @@
 #include "platform/files/system_root.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/eventually.h"
+#include "platform/profile/profile_test_files.h"
 
 namespace {
 
@@ -24,25 +25,9 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 constexpr const char* kFile = "C:\\Settings\\Tobrin.dat";
 
-fs::path Host(const char* windows) {
-  fs::path host;
-  EXPECT_TRUE(dvr::HostPath(windows, &host));
-  return host;
-}
-
-// Writes behind the profile functions' back, as another program would
-// (a rename, like any atomic writer).
-void PutFile(const char* windows, const std::string& text) {
-  fs::create_directories(Host(windows).parent_path());
-  ASSERT_TRUE(dvr::ReplaceFileContents(Host(windows), text));
-}
-
-std::string FileText(const char* windows) {
-  std::ifstream in(Host(windows), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using profile_testing::FileText;
+using profile_testing::Host;
+using profile_testing::PutFile;
 
 std::string Read(const char* section, const char* key, const char* def = "", const char* file = kFile) {
   char buffer[256];

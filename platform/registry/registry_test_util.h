@@ -55,12 +55,15 @@ inline LONG ReadValue(HKEY key, const char* name, std::vector<BYTE>* data, DWORD
   return r;
 }
 
-inline std::vector<std::string> SubkeyNames(HKEY key) {
+// Every name an enumeration (RegEnumKeyEx, RegEnumValue) lists, in its
+// order; it must end on ERROR_NO_MORE_ITEMS.
+template <class Enumerate>
+std::vector<std::string> EnumeratedNames(HKEY key, Enumerate enumerate) {
   std::vector<std::string> names;
   char name[256];
   for (DWORD i = 0;; ++i) {
     DWORD size = sizeof name;
-    LONG r = RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+    LONG r = enumerate(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
     if (r != ERROR_SUCCESS) {
       EXPECT_EQ(r, ERROR_NO_MORE_ITEMS);
       return names;
@@ -69,18 +72,7 @@ inline std::vector<std::string> SubkeyNames(HKEY key) {
   }
 }
 
-inline std::vector<std::string> ValueNames(HKEY key) {
-  std::vector<std::string> names;
-  char name[256];
-  for (DWORD i = 0;; ++i) {
-    DWORD size = sizeof name;
-    LONG r = RegEnumValue(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
-    if (r != ERROR_SUCCESS) {
-      EXPECT_EQ(r, ERROR_NO_MORE_ITEMS);
-      return names;
-    }
-    names.emplace_back(name, size);
-  }
-}
+inline std::vector<std::string> SubkeyNames(HKEY key) { return EnumeratedNames(key, RegEnumKeyEx); }
+inline std::vector<std::string> ValueNames(HKEY key) { return EnumeratedNames(key, RegEnumValue); }
 
 }  // namespace dvr::registry::test

@@ -93,6 +93,17 @@ MMRESULT With(UINT_PTR handle, F f) {
 UINT_PTR Id(HWAVEIN h) { return reinterpret_cast<UINT_PTR>(h); }
 UINT_PTR Id(HWAVEOUT h) { return reinterpret_cast<UINT_PTR>(h); }
 
+// Opens a stream and hands out its handle as the direction's handle type; a
+// format query opens nothing and leaves *handle alone.
+template <typename Handle>
+MMRESULT OpenAs(Handle* handle, UINT device, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD flags,
+                WaveStream::Direction direction) {
+  UINT_PTR id = 0;
+  MMRESULT r = Open(handle ? &id : nullptr, device, format, callback, flags, direction);
+  if (r == MMSYSERR_NOERROR && handle && !(flags & WAVE_FORMAT_QUERY)) *handle = reinterpret_cast<Handle>(id);
+  return r;
+}
+
 }  // namespace
 }  // namespace dvr::sound
 
@@ -101,10 +112,7 @@ namespace ds = dvr::sound;
 
 MMRESULT waveInOpen(LPHWAVEIN handle, UINT device, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR,
                     DWORD flags) {
-  UINT_PTR id = 0;
-  MMRESULT r = ds::Open(handle ? &id : nullptr, device, format, callback, flags, WaveStream::Direction::kIn);
-  if (r == MMSYSERR_NOERROR && handle && !(flags & WAVE_FORMAT_QUERY)) *handle = reinterpret_cast<HWAVEIN>(id);
-  return r;
+  return ds::OpenAs(handle, device, format, callback, flags, WaveStream::Direction::kIn);
 }
 MMRESULT waveInPrepareHeader(HWAVEIN h, LPWAVEHDR header, UINT size) { return ds::Prepare(ds::Id(h), header, size); }
 MMRESULT waveInUnprepareHeader(HWAVEIN h, LPWAVEHDR header, UINT size) {
@@ -118,10 +126,7 @@ MMRESULT waveInClose(HWAVEIN h) { return ds::Close(ds::Id(h)); }
 
 MMRESULT waveOutOpen(LPHWAVEOUT handle, UINT device, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR,
                      DWORD flags) {
-  UINT_PTR id = 0;
-  MMRESULT r = ds::Open(handle ? &id : nullptr, device, format, callback, flags, WaveStream::Direction::kOut);
-  if (r == MMSYSERR_NOERROR && handle && !(flags & WAVE_FORMAT_QUERY)) *handle = reinterpret_cast<HWAVEOUT>(id);
-  return r;
+  return ds::OpenAs(handle, device, format, callback, flags, WaveStream::Direction::kOut);
 }
 MMRESULT waveOutPrepareHeader(HWAVEOUT h, LPWAVEHDR header, UINT size) {
   return ds::Prepare(ds::Id(h), header, size);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "platform/base/errors.h"
 #include "platform/base/string_class.h"
@@ -32,6 +33,18 @@ Table& TheTable() {
 
 bool StringForBase(UINT id, std::string* text) { return FindString(id, text); }
 
+// The resource `id` of one kind; none (and ERROR_RESOURCE_NAME_NOT_FOUND)
+// when the program registered no such resource.
+template <typename Map>
+std::optional<typename Map::mapped_type> FindRegistered(Map Table::*kind, int id) {
+  Table& t = TheTable();
+  std::lock_guard guard(t.lock);
+  auto it = (t.*kind).find(id);
+  if (it != (t.*kind).end()) return it->second;
+  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+  return std::nullopt;
+}
+
 // A relative file name is beside the program; a full Windows path is
 // taken as it is.
 std::string BitmapPath(const std::string& file) {
@@ -40,18 +53,9 @@ std::string BitmapPath(const std::string& file) {
 }
 
 HBITMAP LoadBitmapResource(int id) {
-  std::string file;
-  {
-    Table& t = TheTable();
-    std::lock_guard guard(t.lock);
-    auto it = t.bitmaps.find(id);
-    if (it == t.bitmaps.end()) {
-      SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-      return nullptr;
-    }
-    file = it->second;
-  }
-  const std::string path = BitmapPath(file);
+  const std::optional<std::string> file = FindRegistered(&Table::bitmaps, id);
+  if (!file) return nullptr;
+  const std::string path = BitmapPath(*file);
   return static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
 }
 
@@ -87,21 +91,11 @@ void ClearResources() {
 }
 
 std::shared_ptr<const DialogTemplate> FindDialogTemplate(int id) {
-  Table& t = TheTable();
-  std::lock_guard guard(t.lock);
-  auto it = t.dialogs.find(id);
-  if (it != t.dialogs.end()) return it->second;
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return nullptr;
+  return FindRegistered(&Table::dialogs, id).value_or(nullptr);
 }
 
 std::shared_ptr<const MenuTemplate> FindMenuTemplate(int id) {
-  Table& t = TheTable();
-  std::lock_guard guard(t.lock);
-  auto it = t.menus.find(id);
-  if (it != t.menus.end()) return it->second;
-  SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-  return nullptr;
+  return FindRegistered(&Table::menus, id).value_or(nullptr);
 }
 
 bool FindString(UINT id, std::string* text) {

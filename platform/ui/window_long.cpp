@@ -24,6 +24,18 @@ bool ExtraFits(const Window& w, int index, std::size_t size) {
   return index >= 0 && static_cast<std::size_t>(index) + size <= w.extra.size();
 }
 
+// The extra bytes at `index`, read as a LONG or a LONG_PTR.
+LONG_PTR ReadExtra(const Window& w, int index, std::size_t size) {
+  if (size == sizeof(LONG)) {
+    LONG v = 0;
+    std::memcpy(&v, w.extra.data() + index, sizeof v);
+    return v;
+  }
+  LONG_PTR v = 0;
+  std::memcpy(&v, w.extra.data() + index, sizeof v);
+  return v;
+}
+
 LONG_PTR Get(HWND hwnd, int index, std::size_t extraSize) {
   std::lock_guard lock(UiLock());
   Window* w = FindLocked(hwnd);
@@ -47,14 +59,7 @@ LONG_PTR Get(HWND hwnd, int index, std::size_t extraSize) {
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
-  if (extraSize == sizeof(LONG)) {
-    LONG v = 0;
-    std::memcpy(&v, w->extra.data() + index, sizeof v);
-    return v;
-  }
-  LONG_PTR v = 0;
-  std::memcpy(&v, w->extra.data() + index, sizeof v);
-  return v;
+  return ReadExtra(*w, index, extraSize);
 }
 
 LONG_PTR Set(HWND hwnd, int index, LONG_PTR value, std::size_t extraSize) {
@@ -103,14 +108,13 @@ LONG_PTR Set(HWND hwnd, int index, LONG_PTR value, std::size_t extraSize) {
     SetLastError(ERROR_INVALID_INDEX);
     return 0;
   }
+  previous = ReadExtra(*w, index, extraSize);
   if (extraSize == sizeof(LONG)) {
-    LONG old = 0, v = static_cast<LONG>(value);
-    std::memcpy(&old, w->extra.data() + index, sizeof old);
+    const LONG v = static_cast<LONG>(value);
     std::memcpy(w->extra.data() + index, &v, sizeof v);
-    return old;
+  } else {
+    std::memcpy(w->extra.data() + index, &value, sizeof value);
   }
-  std::memcpy(&previous, w->extra.data() + index, sizeof previous);
-  std::memcpy(w->extra.data() + index, &value, sizeof value);
   return previous;
 }
 

@@ -79,6 +79,38 @@ bool ScreenOrigin(HWND hwnd, POINT* origin) {
   return true;
 }
 
+// Client to screen (sign 1) or back (-1).
+BOOL ShiftByClientOrigin(HWND hwnd, LPPOINT point, int sign) {
+  if (!point) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  POINT o{};
+  if (!ScreenOrigin(hwnd, &o)) return FALSE;
+  point->x += sign * o.x;
+  point->y += sign * o.y;
+  return TRUE;
+}
+
+// A window's rectangle as `measure` reads it under UiLock; the desktop's
+// is the screen.
+template <class Measure>
+BOOL MeasureWindow(HWND hwnd, LPRECT rect, Measure measure) {
+  if (!rect) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (IsDesktop(hwnd)) {
+    *rect = kScreenRect;
+    return TRUE;
+  }
+  std::lock_guard lock(UiLock());
+  Window* w = FindLocked(hwnd);
+  if (!w) return InvalidWindow(FALSE);
+  *rect = measure(*w);
+  return TRUE;
+}
+
 }  // namespace
 }  // namespace dvr::ui
 
@@ -124,40 +156,20 @@ BOOL BringWindowToTop(HWND hwnd) {
 }
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-  if (!rect) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (IsDesktop(hwnd)) {
-    *rect = kScreenRect;
-    return TRUE;
-  }
-  std::lock_guard lock(UiLock());
-  Window* w = FindLocked(hwnd);
-  if (!w) return InvalidWindow(FALSE);
-  POINT origin = ClientOriginLocked(w);
-  const RECT client = ClientInWindowLocked(*w);
-  origin.x -= client.left;
-  origin.y -= client.top;
-  *rect = RECT{origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
-  return TRUE;
+  return MeasureWindow(hwnd, rect, [](Window& w) {
+    POINT origin = ClientOriginLocked(&w);
+    const RECT client = ClientInWindowLocked(w);
+    origin.x -= client.left;
+    origin.y -= client.top;
+    return RECT{origin.x, origin.y, origin.x + (w.rect.right - w.rect.left), origin.y + (w.rect.bottom - w.rect.top)};
+  });
 }
 
 BOOL GetClientRect(HWND hwnd, LPRECT rect) {
-  if (!rect) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  if (IsDesktop(hwnd)) {
-    *rect = kScreenRect;
-    return TRUE;
-  }
-  std::lock_guard lock(UiLock());
-  Window* w = FindLocked(hwnd);
-  if (!w) return InvalidWindow(FALSE);
-  const RECT client = ClientInWindowLocked(*w);
-  *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
-  return TRUE;
+  return MeasureWindow(hwnd, rect, [](Window& w) {
+    const RECT client = ClientInWindowLocked(w);
+    return RECT{0, 0, client.right - client.left, client.bottom - client.top};
+  });
 }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
@@ -176,26 +188,6 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count) {
   return MAKELONG(static_cast<unsigned>(dx), static_cast<unsigned>(dy));
 }
 
-BOOL ClientToScreen(HWND hwnd, LPPOINT point) {
-  if (!point) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  POINT o{};
-  if (!ScreenOrigin(hwnd, &o)) return FALSE;
-  point->x += o.x;
-  point->y += o.y;
-  return TRUE;
-}
+BOOL ClientToScreen(HWND hwnd, LPPOINT point) { return ShiftByClientOrigin(hwnd, point, 1); }
 
-BOOL ScreenToClient(HWND hwnd, LPPOINT point) {
-  if (!point) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  POINT o{};
-  if (!ScreenOrigin(hwnd, &o)) return FALSE;
-  point->x -= o.x;
-  point->y -= o.y;
-  return TRUE;
-}
+BOOL ScreenToClient(HWND hwnd, LPPOINT point) { return ShiftByClientOrigin(hwnd, point, -1); }

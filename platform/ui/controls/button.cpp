@@ -155,22 +155,14 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   if (message >= BM_GETCHECK && message <= BM_SETIMAGE) return StateMessages(*s, message, wParam, lParam);
   bool groupBox = Kind(hwnd) == BS_GROUPBOX;
   switch (message) {
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: {
       PaintDc paint(hwnd, wParam, FontOf(*s));
       PaintButton(hwnd, paint.dc(), ButtonPaintState{s->check, s->pushed, s->focused, s->image});
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SETTEXT:
-    case WM_ENABLE: {
-      LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      Redraw(hwnd);
-      return r;
-    }
+    case WM_ENABLE:
+      return DefaultThenRedraw(hwnd, message, wParam, lParam);
     case WM_NCHITTEST:
       if (groupBox) return HTTRANSPARENT;
       break;
@@ -223,7 +215,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (StyleOf(hwnd) & BS_NOTIFY) Command(hwnd, message == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
       return 0;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return ControlDefault(hwnd, message, wParam, lParam);
 }
 
 }  // namespace dvr::ctl

@@ -224,12 +224,9 @@ void ComboListPicked(HWND combo, int index) {
 void ComboListDismissed(HWND combo) { Close(combo, false); }
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    AttachState(hwnd, std::make_unique<ComboState>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  auto* s = ComboOf(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer;
+  auto* s = BoundState<ComboState>(hwnd, message, wParam, lParam, &answer);
+  if (!s) return answer;
   if (message >= CB_GETEDITSEL && message <= CB_SETDROPPEDWIDTH && message != CB_SHOWDROPDOWN) {
     return ComboMessages(*s, message, wParam, lParam);
   }
@@ -241,9 +238,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       if (s->list) DestroyWindow(s->list);
       s->list = HWND();
       return 0;
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT:
       s->font = reinterpret_cast<HFONT>(wParam);
       if (s->edit) SendMessage(s->edit, WM_SETFONT, wParam, lParam);
@@ -270,8 +264,6 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT:
       PaintCombo(*s, wParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_ENABLE:
       if (s->edit) EnableWindow(s->edit, static_cast<BOOL>(wParam));
       if (!wParam) Close(hwnd, false);
@@ -314,7 +306,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       Focus(*s, message == WM_SETFOCUS);
       return 0;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return ControlDefault(hwnd, message, wParam, lParam);
 }
 
 void PaintCombo(ComboState& s, WPARAM wParam) {

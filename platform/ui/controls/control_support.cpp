@@ -25,6 +25,18 @@ void FreeState(HWND hwnd) {
   delete state;
 }
 
+LRESULT DefaultThenRedraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+  Redraw(hwnd);
+  return r;
+}
+
+LRESULT ControlDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message == WM_NCDESTROY) FreeState(hwnd);
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
 HWND NotifyTarget(HWND hwnd) {
   if (StyleOf(hwnd) & WS_CHILD) return GetParent(hwnd);
   return GetWindow(hwnd, GW_OWNER);

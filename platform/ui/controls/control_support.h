@@ -64,21 +64,36 @@ HFONT FontOf(const ControlState& state);
 // WM_SETFONT / WM_GETFONT; true when handled.
 bool HandleFont(ControlState& state, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-// The start of a plain control's procedure: WM_NCCREATE binds a new state,
+// The start of a control's procedure: WM_NCCREATE binds a new state, and
 // a window without one (before WM_NCCREATE, after WM_NCDESTROY) gets the
-// default handling, and the font messages are answered. Null when the
-// message was answered here, with the answer in *answer.
+// default handling. Null when the message was answered here, with the
+// answer in *answer.
 template <class T>
-T* ControlEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+T* BoundState(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
   if (message == WM_NCCREATE) AttachState(hwnd, std::make_unique<T>());
   T* s = message == WM_NCCREATE ? nullptr : StateOf<T>(hwnd);
-  if (!s) {
-    *answer = DefWindowProc(hwnd, message, wParam, lParam);
-    return nullptr;
-  }
+  if (!s) *answer = DefWindowProc(hwnd, message, wParam, lParam);
+  return s;
+}
+
+// The start of a plain control's procedure: BoundState, and the font
+// messages answered too.
+template <class T>
+T* ControlEntry(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* answer) {
+  T* s = BoundState<T>(hwnd, message, wParam, lParam, answer);
+  if (!s) return nullptr;
   *answer = 0;
   return HandleFont(*s, message, wParam, lParam, answer) ? nullptr : s;
 }
+
+// WM_SETTEXT and WM_ENABLE of a control that shows its text and state:
+// the default handling, then a repaint.
+LRESULT DefaultThenRedraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The end of every control's procedure, for what it did not answer itself:
+// the state is freed on WM_NCDESTROY, the background is never erased apart
+// (each control paints its whole client area), the rest is DefWindowProc's.
+LRESULT ControlDefault(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The DC of a WM_PAINT: the one in wParam (WM_PRINTCLIENT style) or
 // BeginPaint's; the control's font selected, released at the end.

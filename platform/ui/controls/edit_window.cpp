@@ -474,14 +474,9 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   if (HandleFont(*s, message, wParam, lParam, &result)) return result;
   if (IsEditMessage(message)) return ViewMessages(*s, message, wParam, lParam);
   switch (message) {
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
       PaintEdit(*s, wParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SIZE:
       ScrollToCaret(*s);
       return 0;
@@ -528,7 +523,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_UNDO:
       return Undo(*s);
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return ControlDefault(hwnd, message, wParam, lParam);
 }
 
 }  // namespace dvr::ctl

@@ -241,14 +241,9 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   }
   if (message >= LB_ADDSTRING && message <= LB_ITEMFROMPOINT) return ListMessages(*s, message, wParam, lParam);
   switch (message) {
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
       PaintList(*s, wParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_CREATE:
     case WM_SIZE:
       UpdateScrollBar(*s);
@@ -307,7 +302,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       Redraw(hwnd);
       return 0;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return ControlDefault(hwnd, message, wParam, lParam);
 }
 
 }  // namespace dvr::ctl

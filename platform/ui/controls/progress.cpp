@@ -113,16 +113,11 @@ LRESULT CALLBACK ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return Messages(*s, message, wParam, lParam);
   }
   switch (message) {
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
       Paint(*s, wParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return ControlDefault(hwnd, message, wParam, lParam);
 }
 
 }  // namespace dvr::ctl

@@ -114,20 +114,12 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   auto* s = ControlEntry<StaticState>(hwnd, message, wParam, lParam, &answer);
   if (!s) return answer;
   switch (message) {
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
       Paint(*s, wParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_SETTEXT:
-    case WM_ENABLE: {
-      LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
-      Redraw(hwnd);
-      return r;
-    }
+    case WM_ENABLE:
+      return DefaultThenRedraw(hwnd, message, wParam, lParam);
     case STM_SETIMAGE:
     case STM_GETIMAGE: {
       HBITMAP old = s->image;
@@ -149,7 +141,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (StyleOf(hwnd) & SS_NOTIFY) Command(hwnd, STN_DBLCLK);
       return 0;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return ControlDefault(hwnd, message, wParam, lParam);
 }
 
 }  // namespace dvr::ctl

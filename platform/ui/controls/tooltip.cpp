@@ -244,13 +244,10 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
   switch (message) {
     case WM_NCDESTROY:
       WatchToolWindows(hwnd, {});
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
+      break;
     case WM_PAINT:
       Paint(*s, wParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_NCHITTEST:
       return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
@@ -289,7 +286,7 @@ LRESULT CALLBACK ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case TTM_GETTOOLINFO:
       return ToolMessages(*s, message, wParam, lParam);
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return ControlDefault(hwnd, message, wParam, lParam);
 }
 
 }  // namespace dvr::ctl

@@ -282,12 +282,9 @@ void Release(HWND hwnd) {
 }  // namespace
 
 LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    AttachState(hwnd, std::make_unique<UpDownState>());
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  auto* s = StateOf<UpDownState>(hwnd);
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT answer;
+  auto* s = BoundState<UpDownState>(hwnd, message, wParam, lParam, &answer);
+  if (!s) return answer;
   if (message >= UDM_SETRANGE && message <= UDM_GETPOS32) return Messages(*s, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
@@ -299,14 +296,9 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (s->buddy) Unhook(s->buddy);
       s->buddy = HWND();
       return 0;
-    case WM_NCDESTROY:
-      FreeState(hwnd);
-      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT:
       Paint(*s, wParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       Press(*s, lParam);
@@ -341,7 +333,7 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       Redraw(hwnd);
       return 0;
   }
-  return DefWindowProc(hwnd, message, wParam, lParam);
+  return ControlDefault(hwnd, message, wParam, lParam);
 }
 
 }  // namespace dvr::ctl

@@ -683,17 +683,9 @@ TEST_F(ListCtrlTest, ColoursPaintWhereTheySay) {
 
 // Two 10 x 10 images: a red square and a blue one, white as the mask.
 void MakeImages(CImageList& images) {
-  ASSERT_TRUE(images.Create(10, 10, ILC_COLOR24 | ILC_MASK, 2, 2));
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap strip;
-  strip.CreateCompatibleBitmap(&dc, 20, 10);
-  CBitmap* old = dc.SelectObject(&strip);
-  dc.FillSolidRect(0, 0, 20, 10, RGB(255, 255, 255));
-  dc.FillSolidRect(1, 1, 8, 8, RGB(220, 0, 0));
-  dc.FillSolidRect(11, 1, 8, 8, RGB(0, 0, 220));
-  dc.SelectObject(old);
-  ASSERT_EQ(images.Add(&strip, RGB(255, 255, 255)), 0);
+  dvr::mfc::testing::MakeStripImages(
+      images, 10, 10, 2, RGB(255, 255, 255),
+      {{0, 0, 20, 10, RGB(255, 255, 255)}, {1, 1, 8, 8, RGB(220, 0, 0)}, {11, 1, 8, 8, RGB(0, 0, 220)}});
 }
 
 TEST_F(ListCtrlTest, RowAndColumnImagesAreDrawnWhereSet) {

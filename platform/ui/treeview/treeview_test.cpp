@@ -389,16 +389,9 @@ TEST_F(TreeTest, ScrollBarsShowOnlyWhenTheRowsDoNotFit) {
 // image from the tree's image list.
 TEST_F(TreeTest, DrawsLinesButtonsImagesAndSelection) {
   CImageList images;
-  ASSERT_TRUE(images.Create(8, 8, ILC_COLOR24 | ILC_MASK, 2, 2));
-  CDC dc;
-  dc.CreateCompatibleDC(nullptr);
-  CBitmap strip;
-  strip.CreateCompatibleBitmap(&dc, 16, 8);
-  CBitmap* old = dc.SelectObject(&strip);
-  dc.FillSolidRect(0, 0, 8, 8, RGB(200, 0, 0));
-  dc.FillSolidRect(8, 0, 8, 8, RGB(0, 0, 200));
-  dc.SelectObject(old);
-  ASSERT_EQ(images.Add(&strip, RGB(255, 255, 255)), 0);
+  dvr::mfc::testing::MakeStripImages(images, 8, 8, 2, RGB(255, 255, 255),
+                                     {{0, 0, 8, 8, RGB(200, 0, 0)}, {8, 0, 8, 8, RGB(0, 0, 200)}});
+  ASSERT_FALSE(HasFatalFailure());
   tree.SetImageList(&images, TVSIL_NORMAL);
   tree.SetItemImage(text, 0, 1);
   tree.Expand(ports, TVE_EXPAND);
