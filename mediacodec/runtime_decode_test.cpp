@@ -21,15 +21,8 @@ using testing::ReadFixture;
 using testing::ReferenceDecode;
 using testing::SplitPictures;
 
-class RuntimeDecode : public ::testing::Test {
+class RuntimeDecode : public testing::RuntimeSessionTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(script_.Loaded());
-    mfxVersion version{{0, 1}};
-    ASSERT_EQ(MFXInit(MFX_IMPL_HARDWARE, &version, &session_), MFX_ERR_NONE);
-  }
-  void TearDown() override { MFXClose(session_); }
-
   // Reads the header of `bytes` into params_ (codec set first).
   mfxStatus Header(mfxU32 codec, Bytes bytes) {
     held_ = std::move(bytes);
@@ -80,8 +73,6 @@ class RuntimeDecode : public ::testing::Test {
     return status;
   }
 
-  testing::RuntimeScript script_;
-  mfxSession session_ = nullptr;
   Bytes held_, planes_;
   mfxBitstream bs_{};
   mfxVideoParam params_{};

@@ -21,12 +21,11 @@ using testing::Bytes;
 
 constexpr mfxU16 kWidth = 96, kHeight = 64;
 
-class RuntimeEncode : public ::testing::Test {
+class RuntimeEncode : public testing::RuntimeSessionTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(script_.Loaded());
-    mfxVersion version{{0, 1}};
-    ASSERT_EQ(MFXInit(MFX_IMPL_HARDWARE, &version, &session_), MFX_ERR_NONE);
+    RuntimeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     params_.mfx.CodecId = MFX_CODEC_AVC;
     params_.mfx.RateControlMethod = MFX_RATECONTROL_VBR;
     params_.mfx.TargetKbps = 400;
@@ -43,7 +42,6 @@ class RuntimeEncode : public ::testing::Test {
     bs_.Data = buffer_.data();
     bs_.MaxLength = static_cast<mfxU32>(buffer_.size());
   }
-  void TearDown() override { MFXClose(session_); }
 
   // A surface with planes of its own holding a flat grey picture with a
   // bright square that moves with `t`.
@@ -72,8 +70,6 @@ class RuntimeEncode : public ::testing::Test {
     return status;
   }
 
-  testing::RuntimeScript script_;
-  mfxSession session_ = nullptr;
   mfxVideoParam params_{};
   Bytes buffer_, planes_, stream_;
   mfxBitstream bs_{};

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include <mfxvideo.h>
+
 #include "runtime_script.h"
 
 namespace tamrix::testing {
@@ -54,6 +56,22 @@ class RuntimeScript {
   mfxsw_clear_script_fn clear_ = nullptr;
   mfxsw_call_count_fn count_ = nullptr;
   mfxsw_last_implementation_fn lastImplementation_ = nullptr;
+};
+
+// A test that talks to the runtime through a session of its own, opened on
+// the hardware implementation (which the runtime stands in for) and closed
+// after the test.
+class RuntimeSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(script_.Loaded());
+    mfxVersion version{{0, 1}};
+    ASSERT_EQ(MFXInit(MFX_IMPL_HARDWARE, &version, &session_), MFX_ERR_NONE);
+  }
+  void TearDown() override { MFXClose(session_); }
+
+  RuntimeScript script_;
+  mfxSession session_ = nullptr;
 };
 
 }  // namespace tamrix::testing
