@@ -138,16 +138,10 @@ TEST_F(RuntimeEncode, SurfacesWithoutPlanesAreReadThroughTheAllocator) {
   params_.mfx.CodecId = MFX_CODEC_MPEG2;
   ASSERT_EQ(MFXVideoENCODE_Init(session_, &params_), MFX_ERR_NONE);
   SysMemFrameAllocator allocator;
-  ASSERT_EQ(allocator.Init(nullptr), MFX_ERR_NONE);
-  mfxFrameAllocRequest request{};
-  request.Info = params_.mfx.FrameInfo;
-  request.Type = MFX_MEMTYPE_EXTERNAL_FRAME | MFX_MEMTYPE_FROM_ENCODE | MFX_MEMTYPE_SYSTEM_MEMORY;
-  request.NumFrameMin = request.NumFrameSuggested = 1;
-  mfxFrameAllocResponse response{};
-  ASSERT_EQ(allocator.AllocFrames(&request, &response), MFX_ERR_NONE);
-  mfxFrameSurface1 surface{};
-  surface.Info = params_.mfx.FrameInfo;
-  surface.Data.MemId = response.mids[0];
+  mfxFrameAllocResponse response;
+  mfxFrameSurface1 surface;
+  constexpr mfxU16 kEncoderFrame = MFX_MEMTYPE_EXTERNAL_FRAME | MFX_MEMTYPE_FROM_ENCODE | MFX_MEMTYPE_SYSTEM_MEMORY;
+  ASSERT_EQ(AllocatedSurface(allocator, params_.mfx.FrameInfo, kEncoderFrame, &response, &surface), MFX_ERR_NONE);
   EXPECT_EQ(Encode(&surface), MFX_ERR_NULL_PTR) << "no allocator, no planes";
 
   ASSERT_EQ(MFXVideoCORE_SetFrameAllocator(session_, &allocator), MFX_ERR_NONE);
