@@ -171,10 +171,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("Detect/Fine/704x576", DetectFine, kSizes[0]);
   benchmark::RegisterBenchmark("Preview/ShowFrame/704x576to352x288", ShowFrame);
   benchmark::RegisterBenchmark("Preview/StretchDIBits/704x576to352x288", StretchOnce);
-  dvr::bench::RepeatedArgs args(argc, argv, 9);
-  benchmark::Initialize(args.argc(), args.argv());
   dvr::bench::RepetitionCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  dvr::bench::RunRepeated(argc, argv, 9, collector);
   std::printf("\nCPU time a call: median of the repetitions (minimum .. maximum; the ratio's spread pairs the\n"
               "k-th runs of both)\n");
   for (const Size& s : kSizes) {

@@ -7,31 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "bench/camera_picture.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
 
-constexpr int kPictureWidth = 704, kPictureHeight = 480;
-
-struct Picture {
-  BITMAPINFO info{};
-  std::vector<std::uint8_t> bits;
-  Picture() {
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kPictureWidth, kPictureHeight, 1, 24, BI_RGB,
-                      static_cast<DWORD>(kPictureWidth * 3 * kPictureHeight), 0, 0, 0, 0};
-    bits.resize(static_cast<size_t>(kPictureWidth) * 3 * kPictureHeight);
-    std::mt19937 random(7);
-    for (auto& b : bits) b = static_cast<std::uint8_t>(random());
-  }
-};
-
-const Picture& ThePicture() {
-  static Picture picture;
-  return picture;
-}
+using dvr::bench::kPictureHeight;
+using dvr::bench::kPictureWidth;
 
 // A memory DC with a width x height bitmap.
 struct Surface {
@@ -52,7 +36,7 @@ struct Surface {
 };
 
 void StretchOne(benchmark::State& state, int w, int h) {
-  const Picture& p = ThePicture();
+  const dvr::bench::CameraPicture& p = dvr::bench::TheCameraPicture();
   Surface s(w, h);
   for (auto _ : state) {
     const int rows = StretchDIBits(s.dc, 0, 0, w, h, 0, 0, kPictureWidth, kPictureHeight, p.bits.data(), &p.info,
@@ -66,7 +50,7 @@ void BM_StretchDIBits_352x240(benchmark::State& state) { StretchOne(state, 352, 
 void BM_StretchDIBits_1408x960(benchmark::State& state) { StretchOne(state, 1408, 960); }
 
 void BM_StretchDIBits_36Tiles_1280x1024(benchmark::State& state) {
-  const Picture& p = ThePicture();
+  const dvr::bench::CameraPicture& p = dvr::bench::TheCameraPicture();
   Surface s(1280, 1024);
   for (auto _ : state) {
     for (int row = 0; row < 6; ++row)

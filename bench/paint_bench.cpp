@@ -6,37 +6,23 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "bench/camera_picture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui.h"
 
 namespace {
 
-constexpr int kPictureWidth = 704, kPictureHeight = 480, kWidth = 1280, kHeight = 1024;
+using dvr::bench::kPictureHeight;
+using dvr::bench::kPictureWidth;
 
-struct Picture {
-  BITMAPINFO info{};
-  std::vector<std::uint8_t> bits;
-  Picture() {
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kPictureWidth, kPictureHeight, 1, 24, BI_RGB,
-                      static_cast<DWORD>(kPictureWidth * 3 * kPictureHeight), 0, 0, 0, 0};
-    bits.resize(static_cast<size_t>(kPictureWidth) * 3 * kPictureHeight);
-    std::mt19937 random(7);
-    for (auto& b : bits) b = static_cast<std::uint8_t>(random());
-  }
-};
-
-const Picture& ThePicture() {
-  static Picture picture;
-  return picture;
-}
+constexpr int kWidth = 1280, kHeight = 1024;
 
 LRESULT CALLBACK Tiles(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
-  const Picture& p = ThePicture();
+  const dvr::bench::CameraPicture& p = dvr::bench::TheCameraPicture();
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   SetStretchBltMode(dc, COLORONCOLOR);

@@ -106,4 +106,12 @@ class RepetitionCollector : public benchmark::ConsoleReporter {
   std::map<std::string, Series> counters_;
 };
 
+// Runs the registered benchmarks with the command line's flags, each
+// `repetitions` times (unless the command line says otherwise), into `collector`.
+inline void RunRepeated(int argc, char** argv, int repetitions, RepetitionCollector& collector) {
+  RepeatedArgs args(argc, argv, repetitions);
+  benchmark::Initialize(args.argc(), args.argv());
+  benchmark::RunSpecifiedBenchmarks(&collector);
+}
+
 }  // namespace dvr::bench

@@ -63,6 +63,12 @@ class SettingsFile : public benchmark::Fixture {
   }
 
  protected:
+  // `model` with the whole file read.
+  static void LoadInto(CConfigData& model) {
+    model.Init("Tobrin.dat", FALSE);
+    model.LoadAll();
+  }
+
   std::string root_;
   std::size_t size_ = 0;
 };
@@ -70,8 +76,7 @@ class SettingsFile : public benchmark::Fixture {
 BENCHMARK_DEFINE_F(SettingsFile, LoadAll)(benchmark::State& state) {
   for (auto _ : state) {
     CConfigData model;
-    model.Init("Tobrin.dat", FALSE);
-    model.LoadAll();
+    LoadInto(model);
     benchmark::DoNotOptimize(model.GetSystemData());
   }
   state.counters["file_bytes"] = static_cast<double>(size_);
@@ -80,8 +85,7 @@ BENCHMARK_REGISTER_F(SettingsFile, LoadAll)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_DEFINE_F(SettingsFile, SaveSystem)(benchmark::State& state) {
   CConfigData model;
-  model.Init("Tobrin.dat", FALSE);
-  model.LoadAll();
+  LoadInto(model);
   for (auto _ : state) benchmark::DoNotOptimize(model.SaveSystem());
   state.counters["file_bytes"] = static_cast<double>(size_);
 }
@@ -91,8 +95,7 @@ BENCHMARK_REGISTER_F(SettingsFile, SaveSystem)->Unit(benchmark::kMillisecond);
 // (about 7,000 key writes in all, each camera one replacement of the file).
 BENCHMARK_DEFINE_F(SettingsFile, SaveCamera32)(benchmark::State& state) {
   CConfigData model;
-  model.Init("Tobrin.dat", FALSE);
-  model.LoadAll();
+  LoadInto(model);
   int round = 0;
   for (auto _ : state) {
     ++round;

@@ -511,10 +511,8 @@ int main(int argc, char** argv) {
   EncodeInput();
   benchmark::RegisterBenchmark("Encode/AvcodecAlone", EncodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("Encode/TamrixAvc", EncodeTamrix)->Unit(benchmark::kMillisecond)->UseRealTime();
-  dvr::bench::RepeatedArgs args(argc, argv, 5);
-  benchmark::Initialize(args.argc(), args.argv());
   dvr::bench::RepetitionCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  dvr::bench::RunRepeated(argc, argv, 5, collector);
 
   std::printf("\nratio = Tamrix / libavcodec + libswscale doing the same conversion (goal: at most 1.05), by the\n"
               "CPU time of one thread, taking turns of %d pictures on one processor: per picture, median of the\n"

@@ -294,10 +294,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Uyvy/" + n).c_str(), ConvertInTurns, s, true)->Iterations(kConversionRounds);
     benchmark::RegisterBenchmark(("Decode/" + n).c_str(), DecodeInTurns, s)->Iterations(kDecodeRounds);
   }
-  dvr::bench::RepeatedArgs args(argc, argv, 9);
-  benchmark::Initialize(args.argc(), args.argv());
   dvr::bench::RepetitionCollector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  dvr::bench::RunRepeated(argc, argv, 9, collector);
   std::printf("\nratio = other / Velbin (above 1: Velbin is faster), by the CPU time of one thread taking turns\n"
               "with the others on one processor: per picture, median of the repetitions (minimum .. maximum);\n"
               "the ratio is taken repetition by repetition\n");

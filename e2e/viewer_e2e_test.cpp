@@ -356,18 +356,10 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
   void ExitAnsweredYes(unsigned long main, dvr::e2e::ProgramRun& run) {
     const std::vector<unsigned long> before = x_->AllWindows();
     Press(main, kButtonExit);
-    unsigned long question = 0;
-    ASSERT_TRUE(dvr::testing::Eventually(
-        [&] {
-          for (unsigned long w : x_->AllWindows())
-            if (std::find(before.begin(), before.end(), w) == before.end()) question = w;
-          return question != 0;
-        },
-        20))
-        << "Exit asked nothing (the window saved as "
-        << (x_->Capture(main).SavePng(snapshots_ / "after_exit.png"), "after_exit.png") << ")\n"
-        << x_->Describe();
-    ASSERT_TRUE(x_->WaitSettled(question));
+    const unsigned long question = NewWindow(before, 20);
+    ASSERT_NE(question, 0u) << "Exit asked nothing (the window saved as "
+                            << (x_->Capture(main).SavePng(snapshots_ / "after_exit.png"), "after_exit.png") << ")\n"
+                            << x_->Describe();
     x_->Focus(question);
     x_->Keys({"Return"});
     EXPECT_EQ(run.WaitExit(60), 0) << run.Errors();
@@ -507,16 +499,8 @@ TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfile) {
   Press(login, kSkinLoginListButton);
   // The list opens as a window of its own, a line per profile in the order
   // made, each some 16 pixels high: "night" is the second.
-  unsigned long list = 0;
-  ASSERT_TRUE(dvr::testing::Eventually(
-      [&] {
-        for (unsigned long w : x_->AllWindows())
-          if (std::find(shown.begin(), shown.end(), w) == shown.end()) list = w;
-        return list != 0;
-      },
-      20))
-      << "the profile list did not open";
-  ASSERT_TRUE(x_->WaitSettled(list));
+  const unsigned long list = NewWindow(shown, 20);
+  ASSERT_NE(list, 0u) << "the profile list did not open";
   // The profile logged in last ("shop") shows selected; "night" is the
   // line below it, found where the list draws it, not at a fixed place.
   const Picture listLook = x_->Capture(list);

@@ -49,6 +49,34 @@ mfxStatus ToDecodeSettings(const XarnCodecParams* params, DecodeSettings* settin
   return MFX_ERR_NONE;
 }
 
+// A new pipeline behind *handle: 1, or 0 and a null handle when memory is short.
+template <typename Pipeline>
+int NewPipeline(void** handle) {
+  if (!handle) return 0;
+  auto* pipeline = new (std::nothrow) Pipeline;
+  *handle = pipeline ? ToHandle(pipeline) : nullptr;
+  return pipeline ? 1 : 0;
+}
+
+// A new pipeline that `open` readies, behind *handle: 1, or 0 and a null
+// handle (the pipeline closed and gone) when it cannot be made or opened.
+template <typename Pipeline, typename Open>
+int NewOpenedPipeline(void** handle, Open open) {
+  if (!handle) return 0;
+  *handle = nullptr;
+  return Guarded([&] {
+    auto* pipeline = new (std::nothrow) Pipeline;
+    if (!pipeline) return 0;
+    if (!open(pipeline)) {
+      pipeline->Close();
+      delete pipeline;
+      return 0;
+    }
+    *handle = ToHandle(pipeline);
+    return 1;
+  });
+}
+
 bool OpenDecode(CPipeline_Decode* pipeline, const XarnCodecParams* params) {
   DecodeSettings settings;
   if (ToDecodeSettings(params, &settings) != MFX_ERR_NONE) return false;
@@ -77,27 +105,11 @@ using namespace tamrix;
 
 // ---- decode ----
 
-TAMRIX_EXPORT int XarnDECODE_Init(void** handle) {
-  if (!handle) return 0;
-  auto* pipeline = new (std::nothrow) CPipeline_Decode;
-  *handle = pipeline ? ToHandle(pipeline) : nullptr;
-  return pipeline ? 1 : 0;
-}
+TAMRIX_EXPORT int XarnDECODE_Init(void** handle) { return NewPipeline<CPipeline_Decode>(handle); }
 
 TAMRIX_EXPORT int XarnDECODE_Initiailize(void** handle, const XarnCodecParams* params) {
-  if (!handle) return 0;
-  *handle = nullptr;
-  return Guarded([&] {
-    auto* pipeline = new (std::nothrow) CPipeline_Decode;
-    if (!pipeline) return 0;
-    if (!OpenDecode(pipeline, params)) {
-      pipeline->Close();
-      delete pipeline;
-      return 0;
-    }
-    *handle = ToHandle(pipeline);
-    return 1;
-  });
+  return NewOpenedPipeline<CPipeline_Decode>(
+      handle, [&](CPipeline_Decode* pipeline) { return OpenDecode(pipeline, params); });
 }
 
 TAMRIX_EXPORT int XarnDECODE_Open(void* handle, const XarnCodecParams* params) {
@@ -169,26 +181,11 @@ TAMRIX_EXPORT int XarnENCODE_Uninitiailize(void* handle) __attribute__((alias("X
 
 // ---- encode ----
 
-TAMRIX_EXPORT int XarnENCODE_Init(void** handle) {
-  if (!handle) return 0;
-  auto* pipeline = new (std::nothrow) CPipeline_Encode;
-  *handle = pipeline ? ToHandle(pipeline) : nullptr;
-  return pipeline ? 1 : 0;
-}
+TAMRIX_EXPORT int XarnENCODE_Init(void** handle) { return NewPipeline<CPipeline_Encode>(handle); }
 
 TAMRIX_EXPORT int XarnENCODE_Initiailize(void** handle, const XarnEncodeParams* params) {
-  if (!handle) return 0;
-  *handle = nullptr;
-  return Guarded([&] {
-    auto* pipeline = new (std::nothrow) CPipeline_Encode;
-    if (!pipeline) return 0;
-    if (!OpenEncode(pipeline, params, "XarnENCODE_Initiailize")) {
-      pipeline->Close();
-      delete pipeline;
-      return 0;
-    }
-    *handle = ToHandle(pipeline);
-    return 1;
+  return NewOpenedPipeline<CPipeline_Encode>(handle, [&](CPipeline_Encode* pipeline) {
+    return OpenEncode(pipeline, params, "XarnENCODE_Initiailize");
   });
 }
 

@@ -14,22 +14,16 @@
 #include "mediacodec/decode_reference.h"
 #include "mediacodec/include/Tamrix.h"
 #include "mediacodec/test_runtime.h"
+#include "mediacodec/xarn_log_text.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/child_process.h"
 
 namespace tamrix {
 namespace {
 
-std::string LogText() {
-  std::filesystem::path host;
-  if (!dvr::HostPath("C:\\XarnLog.txt", &host)) return {};
-  std::ifstream in(host, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::XarnLogText;
 
-bool LogHas(const std::string& text) { return LogText().find(text) != std::string::npos; }
+bool LogHas(const std::string& text) { return XarnLogText().find(text) != std::string::npos; }
 
 class Exports : public ::testing::Test {
  protected:
@@ -92,7 +86,7 @@ TEST_F(Exports, EncodeRefusalsWriteTheirLogLines) {
   EXPECT_EQ(handle, nullptr);
   XarnEncodeParams noWidth{0, MFX_IMPL_HARDWARE, 2, 0, 48, 5, 1, 30, 30};
   EXPECT_EQ(XarnENCODE_Initiailize(&handle, &noWidth), 0);
-  std::string text = LogText();
+  std::string text = XarnLogText();
   size_t first = text.find("XarnENCODE_Initiailize Fail 1");
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(text.find("XarnENCODE_Initiailize Fail 1", first + 1), std::string::npos) << "one line per refusal";
@@ -143,7 +137,7 @@ TEST_F(DecodeStatus, EveryOtherStatusReturns1AndIsLogged) {
   for (int status : {MFX_ERR_NOT_ENOUGH_BUFFER, MFX_ERR_ABORTED, MFX_ERR_UNKNOWN}) {
     script_.Next("MFXVideoDECODE_DecodeHeader", status);
     EXPECT_EQ(XarnDECODE_Process(handle_, &frame_), 1) << status;
-    EXPECT_TRUE(LogHas("XarnDECODE_Process Error :" + std::to_string(status))) << LogText();
+    EXPECT_TRUE(LogHas("XarnDECODE_Process Error :" + std::to_string(status))) << XarnLogText();
   }
   EXPECT_EQ(XarnDECODE_Process(handle_, &frame_), 1) << "a header cut short: -10";
   EXPECT_EQ(script_.Calls("MFXVideoDECODE_Close"), 0u) << "no reset";
@@ -204,7 +198,7 @@ TEST_F(DecodeStream, AWholeAvcStreamDecodesPictureByPicture) {
     EXPECT_EQ(frame_.outFrameRate, 25u);
     EXPECT_TRUE(Picture(96, 64) == testing::Expected(reference[i], MFX_FOURCC_NV12)) << i;
   }
-  EXPECT_FALSE(LogHas("XarnDECODE_Process Error")) << LogText();
+  EXPECT_FALSE(LogHas("XarnDECODE_Process Error")) << XarnLogText();
 }
 
 // The caller did not announce the larger stream: the decoder meets it,
@@ -287,7 +281,7 @@ TEST_F(EncodeStatus, ALostDeviceIsLoggedAndResetsTheEncoder) {
     script_.Next("MFXVideoENCODE_Init", MFX_ERR_NONE);
     const unsigned inits = script_.Calls("MFXVideoENCODE_Init");
     EXPECT_EQ(XarnENCODE_Process(handle_, &frame_), 0);
-    EXPECT_TRUE(LogHas("Reset Encoder by Device Lost!!! :" + std::to_string(status) + " \r\n")) << LogText();
+    EXPECT_TRUE(LogHas("Reset Encoder by Device Lost!!! :" + std::to_string(status) + " \r\n")) << XarnLogText();
     EXPECT_EQ(script_.Calls("MFXVideoENCODE_Init"), inits + 1) << "components reset";
   }
 }

@@ -22,13 +22,8 @@ CPipeline_Decode::~CPipeline_Decode() { Close(); }
 mfxStatus CPipeline_Decode::Init(const DecodeSettings* settings) {
   if (!settings) return MFX_ERR_NULL_PTR;
   if (m_session) Close();
-  LoadRuntimeBesideLibrary();
-  mfxVersion version{{0, 1}};
-  mfxStatus status = MFXInit(settings->implementation, &version, &m_session);
-  if (status != MFX_ERR_NONE) {
-    m_session = nullptr;
-    return Report(status, 68);
-  }
+  mfxStatus status = OpenRuntimeSession(settings->implementation, &m_session);
+  if (status != MFX_ERR_NONE) return Report(status, 68);
   m_decoderCreated = true;
   m_params = {};
   m_params.mfx.CodecId = settings->codecId;

@@ -25,13 +25,8 @@ CPipeline_Encode::~CPipeline_Encode() { Close(); }
 mfxStatus CPipeline_Encode::Init(const EncodeSettings* settings) {
   if (!settings) return MFX_ERR_NULL_PTR;
   if (m_session) Close();
-  LoadRuntimeBesideLibrary();
-  mfxVersion version{{0, 1}};
-  mfxStatus status = MFXInit(settings->implementation, &version, &m_session);
-  if (status != MFX_ERR_NONE) {
-    m_session = nullptr;
-    return Report(status, 101);
-  }
+  mfxStatus status = OpenRuntimeSession(settings->implementation, &m_session);
+  if (status != MFX_ERR_NONE) return Report(status, 101);
   m_colourFourCC = settings->colourFourCC;
   if ((status = CreateFrameAllocator()) != MFX_ERR_NONE) return Report(status, 109);
   if ((status = SetEncodeParams(settings)) != MFX_ERR_NONE) return Report(status, 113);

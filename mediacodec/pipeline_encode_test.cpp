@@ -19,21 +19,13 @@
 #include "mediacodec/mfx_report.h"
 #include "mediacodec/pipeline_encode.h"
 #include "mediacodec/test_runtime.h"
+#include "mediacodec/xarn_log_text.h"
 #include "platform/files/host_path.h"
 
 namespace tamrix {
 namespace {
 
 using testing::Bytes;
-
-std::string EncodeLogText() {
-  std::filesystem::path host;
-  if (!dvr::HostPath("C:\\XarnLog.txt", &host)) return {};
-  std::ifstream in(host, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 size_t Count(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -151,7 +143,7 @@ class EncodeFlow : public ::testing::Test {
   void Open(int width, int height, int quality) {
     width_ = width, height_ = height;
     XarnEncodeParams params{0, MFX_IMPL_HARDWARE, 3, uint32_t(width), uint32_t(height), uint32_t(quality), 1, 30, 30};
-    ASSERT_EQ(XarnENCODE_Initiailize(&handle_, &params), 1) << EncodeLogText();
+    ASSERT_EQ(XarnENCODE_Initiailize(&handle_, &params), 1) << testing::XarnLogText();
     output_.assign(size_t(width) * height * 4, 0);
   }
   int Encode(int t) {
@@ -190,7 +182,7 @@ TEST_F(EncodeFlow, MoreDataLogsTheInternalErrorsAndClearsTheLength) {
   script_.Next("MFXVideoENCODE_EncodeFrameAsync", MFX_ERR_MORE_DATA);
   EXPECT_EQ(Encode(1), 1) << "nothing to copy is no error";
   EXPECT_EQ(frame_.outLength, 0u) << "not the previous frame's length";
-  const std::string log = EncodeLogText();
+  const std::string log = testing::XarnLogText();
   EXPECT_EQ(Count(log, "Internal Error2!!"), 1u);
   EXPECT_EQ(Count(log, "Internal Error3!!"), 1u);
 }
@@ -243,7 +235,7 @@ TEST_P(EncodeRoundTrip, SixtyPicturesDecodeBackCloseToTheInput) {
   constexpr int kWidth = 320, kHeight = 240, kPictures = 60;  // 240 rows: an encoder frame of 256, cropped
   void* handle = nullptr;
   XarnEncodeParams params{c.codec, MFX_IMPL_HARDWARE, c.colourType, kWidth, kHeight, 5, 1, 30, 25};
-  ASSERT_EQ(XarnENCODE_Initiailize(&handle, &params), 1) << EncodeLogText();
+  ASSERT_EQ(XarnENCODE_Initiailize(&handle, &params), 1) << testing::XarnLogText();
   const mfxU32 fourCC = ColourTypeToFourCC(c.colourType);
   Bytes output(kWidth * kHeight * 4), stream;
   std::vector<testing::Yuv> inputs;

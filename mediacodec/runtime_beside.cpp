@@ -27,4 +27,12 @@ void LoadRuntimeBesideLibrary() {
   std::call_once(once, LoadOnce);
 }
 
+mfxStatus OpenRuntimeSession(mfxIMPL implementation, mfxSession* session) {
+  LoadRuntimeBesideLibrary();
+  mfxVersion version{{0, 1}};
+  const mfxStatus status = MFXInit(implementation, &version, session);
+  if (status != MFX_ERR_NONE) *session = nullptr;
+  return status;
+}
+
 }  // namespace tamrix

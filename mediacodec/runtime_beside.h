@@ -10,8 +10,14 @@
 // Thread-safe; the runtime stays loaded for the life of the process.
 #pragma once
 
+#include <mfxsession.h>
+
 namespace tamrix {
 
 void LoadRuntimeBesideLibrary();
+
+// A session of API 1.0 on `implementation`, after loading the runtime beside
+// the library; `*session` is null when none opens.
+mfxStatus OpenRuntimeSession(mfxIMPL implementation, mfxSession* session);
 
 }  // namespace tamrix

@@ -21,15 +21,8 @@ using testing::ReadFixture;
 using testing::ReferenceDecode;
 using testing::SplitPictures;
 
-class RuntimeDecode : public ::testing::Test {
+class RuntimeDecode : public testing::RuntimeSessionTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(script_.Loaded());
-    mfxVersion version{{0, 1}};
-    ASSERT_EQ(MFXInit(MFX_IMPL_HARDWARE, &version, &session_), MFX_ERR_NONE);
-  }
-  void TearDown() override { MFXClose(session_); }
-
   // Reads the header of `bytes` into params_ (codec set first).
   mfxStatus Header(mfxU32 codec, Bytes bytes) {
     held_ = std::move(bytes);
@@ -80,8 +73,6 @@ class RuntimeDecode : public ::testing::Test {
     return status;
   }
 
-  testing::RuntimeScript script_;
-  mfxSession session_ = nullptr;
   Bytes held_, planes_;
   mfxBitstream bs_{};
   mfxVideoParam params_{};
@@ -381,16 +372,9 @@ TEST_F(RuntimeDecode, UnmappedSurfacesAreWrittenThroughTheFrameAllocator) {
   ASSERT_EQ(Header(MFX_CODEC_AVC, stream), MFX_ERR_NONE);
   ASSERT_EQ(MFXVideoDECODE_Init(session_, &params_), MFX_ERR_NONE);
   SysMemFrameAllocator allocator;
-  ASSERT_EQ(allocator.Init(nullptr), MFX_ERR_NONE);
-  mfxFrameAllocRequest request{};
-  request.Info = params_.mfx.FrameInfo;
-  request.Type = 0x242;
-  request.NumFrameMin = request.NumFrameSuggested = 1;
-  mfxFrameAllocResponse response{};
-  ASSERT_EQ(allocator.AllocFrames(&request, &response), MFX_ERR_NONE);
-  mfxFrameSurface1 surface{};
-  surface.Info = params_.mfx.FrameInfo;
-  surface.Data.MemId = response.mids[0];
+  mfxFrameAllocResponse response;
+  mfxFrameSurface1 surface;
+  ASSERT_EQ(AllocatedSurface(allocator, params_.mfx.FrameInfo, 0x242, &response, &surface), MFX_ERR_NONE);
   mfxSyncPoint sync = nullptr;
   EXPECT_EQ(Decode(&bs_, &surface, &sync), MFX_ERR_NULL_PTR) << "no allocator, no planes";
   EXPECT_EQ(bs_.DataOffset, 0u) << "nothing taken";

@@ -21,12 +21,11 @@ using testing::Bytes;
 
 constexpr mfxU16 kWidth = 96, kHeight = 64;
 
-class RuntimeEncode : public ::testing::Test {
+class RuntimeEncode : public testing::RuntimeSessionTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(script_.Loaded());
-    mfxVersion version{{0, 1}};
-    ASSERT_EQ(MFXInit(MFX_IMPL_HARDWARE, &version, &session_), MFX_ERR_NONE);
+    RuntimeSessionTest::SetUp();
+    if (HasFatalFailure()) return;
     params_.mfx.CodecId = MFX_CODEC_AVC;
     params_.mfx.RateControlMethod = MFX_RATECONTROL_VBR;
     params_.mfx.TargetKbps = 400;
@@ -43,7 +42,6 @@ class RuntimeEncode : public ::testing::Test {
     bs_.Data = buffer_.data();
     bs_.MaxLength = static_cast<mfxU32>(buffer_.size());
   }
-  void TearDown() override { MFXClose(session_); }
 
   // A surface with planes of its own holding a flat grey picture with a
   // bright square that moves with `t`.
@@ -72,8 +70,6 @@ class RuntimeEncode : public ::testing::Test {
     return status;
   }
 
-  testing::RuntimeScript script_;
-  mfxSession session_ = nullptr;
   mfxVideoParam params_{};
   Bytes buffer_, planes_, stream_;
   mfxBitstream bs_{};
@@ -142,16 +138,10 @@ TEST_F(RuntimeEncode, SurfacesWithoutPlanesAreReadThroughTheAllocator) {
   params_.mfx.CodecId = MFX_CODEC_MPEG2;
   ASSERT_EQ(MFXVideoENCODE_Init(session_, &params_), MFX_ERR_NONE);
   SysMemFrameAllocator allocator;
-  ASSERT_EQ(allocator.Init(nullptr), MFX_ERR_NONE);
-  mfxFrameAllocRequest request{};
-  request.Info = params_.mfx.FrameInfo;
-  request.Type = MFX_MEMTYPE_EXTERNAL_FRAME | MFX_MEMTYPE_FROM_ENCODE | MFX_MEMTYPE_SYSTEM_MEMORY;
-  request.NumFrameMin = request.NumFrameSuggested = 1;
-  mfxFrameAllocResponse response{};
-  ASSERT_EQ(allocator.AllocFrames(&request, &response), MFX_ERR_NONE);
-  mfxFrameSurface1 surface{};
-  surface.Info = params_.mfx.FrameInfo;
-  surface.Data.MemId = response.mids[0];
+  mfxFrameAllocResponse response;
+  mfxFrameSurface1 surface;
+  constexpr mfxU16 kEncoderFrame = MFX_MEMTYPE_EXTERNAL_FRAME | MFX_MEMTYPE_FROM_ENCODE | MFX_MEMTYPE_SYSTEM_MEMORY;
+  ASSERT_EQ(AllocatedSurface(allocator, params_.mfx.FrameInfo, kEncoderFrame, &response, &surface), MFX_ERR_NONE);
   EXPECT_EQ(Encode(&surface), MFX_ERR_NULL_PTR) << "no allocator, no planes";
 
   ASSERT_EQ(MFXVideoCORE_SetFrameAllocator(session_, &allocator), MFX_ERR_NONE);

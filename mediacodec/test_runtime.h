@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <string>
 
+#include <mfxvideo.h>
+
+#include "mediacodec/frame_allocator.h"
 #include "runtime_script.h"
 
 namespace tamrix::testing {
@@ -54,6 +57,41 @@ class RuntimeScript {
   mfxsw_clear_script_fn clear_ = nullptr;
   mfxsw_call_count_fn count_ = nullptr;
   mfxsw_last_implementation_fn lastImplementation_ = nullptr;
+};
+
+// A test that talks to the runtime through a session of its own, opened on
+// the hardware implementation (which the runtime stands in for) and closed
+// after the test.
+class RuntimeSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(script_.Loaded());
+    mfxVersion version{{0, 1}};
+    ASSERT_EQ(MFXInit(MFX_IMPL_HARDWARE, &version, &session_), MFX_ERR_NONE);
+  }
+  void TearDown() override { MFXClose(session_); }
+
+  // Readies `allocator` and makes one frame of `info` and `type` with it
+  // (*response, for FreeFrames); *surface names the frame by its memory id
+  // only, so it has planes only while the frame is locked.
+  static mfxStatus AllocatedSurface(SysMemFrameAllocator& allocator, const mfxFrameInfo& info, mfxU16 type,
+                                    mfxFrameAllocResponse* response, mfxFrameSurface1* surface) {
+    mfxStatus status = allocator.Init(nullptr);
+    if (status != MFX_ERR_NONE) return status;
+    mfxFrameAllocRequest request{};
+    request.Info = info;
+    request.Type = type;
+    request.NumFrameMin = request.NumFrameSuggested = 1;
+    *response = {};
+    if ((status = allocator.AllocFrames(&request, response)) != MFX_ERR_NONE) return status;
+    *surface = {};
+    surface->Info = info;
+    surface->Data.MemId = response->mids[0];
+    return MFX_ERR_NONE;
+  }
+
+  RuntimeScript script_;
+  mfxSession session_ = nullptr;
 };
 
 }  // namespace tamrix::testing

@@ -7,20 +7,14 @@
 #include <string>
 
 #include "mediacodec/xarn_log.h"
+#include "mediacodec/xarn_log_text.h"
 #include "platform/base/clock.h"
 #include "platform/files/host_path.h"
 
 namespace tamrix {
 namespace {
 
-std::string LogText() {
-  std::filesystem::path host;
-  if (!dvr::HostPath(kXarnLogPath, &host)) return "<unmapped>";
-  std::ifstream in(host, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::XarnLogText;
 
 // Virtual time at today's local hour:minute:second.ms.
 void SetLocalTime(int hour, int minute, int second, int ms) {
@@ -39,14 +33,14 @@ TEST(XarnLog, LinesCarryTheTimeAndEndWithABlankAndALineBreak) {
   WriteXarnLog(kXarnLogPath, "Reset Encoder by Device Lost!!! :%d \n", -13);
   dvr::clock::Advance(1000);
   WriteXarnLog(kXarnLogPath, "%s", "plain");
-  EXPECT_EQ(LogText(),
+  EXPECT_EQ(XarnLogText(),
             "[09:05:07:45] Reset Encoder by Device Lost!!! :-13 \r\n \r\n"
             "[09:05:08:45] plain \r\n");
 }
 
 TEST(XarnLog, TextIsCutAt511Characters) {
   WriteXarnLog(kXarnLogPath, "%s", std::string(600, 'x').c_str());
-  const std::string text = LogText();
+  const std::string text = XarnLogText();
   const size_t start = text.find("] ");
   ASSERT_NE(start, std::string::npos);
   EXPECT_EQ(text.substr(start + 2), std::string(511, 'x') + " \r\n");

@@ -67,6 +67,27 @@ OverlayCopy CopyOverlay(const BYTE* body, int body_length, std::uint32_t image_l
   return c;
 }
 
+// A picture frame as the bank decodes it, into `picture`, with the overlay
+// the frame carried (which must outlive the result) drawn in `window`.
+BankFrame FrameToDecode(int site, int channel, int codec, const PictureHeader& h, bool key, const BYTE* body,
+                        std::vector<BYTE>* picture, const OverlayCopy& overlay, HWND window) {
+  BankFrame b;
+  b.site = site;
+  b.channel = channel;
+  b.codec = codec;
+  b.width = h.width;
+  b.height = h.height;
+  b.key = key;
+  b.data = body;
+  b.length = static_cast<int>(h.image_length);
+  b.growable = picture;
+  b.overlay = overlay.present;
+  b.window = window;
+  b.overlay_record = overlay.present ? overlay.record : nullptr;
+  b.overlay_text = overlay.present ? overlay.text.c_str() : nullptr;
+  return b;
+}
+
 }  // namespace
 
 struct CFrameAssembly::Stored {
@@ -152,20 +173,8 @@ void CFrameAssembly::LiveFrame(const AssemblyFrame& f) {
   OverlayCopy overlay;
   if (m_overlay && m_overlay->LiveOverlayOn(f.site, camera)) overlay = CopyOverlay(f.body, f.body_length, h.image_length);
 
-  BankFrame b;
-  b.site = f.site;
-  b.channel = camera;
-  b.codec = codec;
-  b.width = h.width;
-  b.height = h.height;
-  b.key = key;
-  b.data = f.body;
-  b.length = static_cast<int>(h.image_length);
-  b.growable = &out.picture;
-  b.overlay = overlay.present;
-  b.window = m_overlay ? m_overlay->DrawingWindow() : nullptr;
-  b.overlay_record = overlay.present ? overlay.record : nullptr;
-  b.overlay_text = overlay.present ? overlay.text.c_str() : nullptr;
+  BankFrame b = FrameToDecode(f.site, camera, codec, h, key, f.body, &out.picture, overlay,
+                              m_overlay ? m_overlay->DrawingWindow() : nullptr);
   BankPicture p;
   if (!m_bank->Decode(b, &p)) {
     m_host->General(f.site, failed);
@@ -256,21 +265,9 @@ void CFrameAssembly::DeliverPlayback(int site, const PictureHeader& h, const BYT
   OverlayCopy overlay;
   if (m_overlay && m_overlay->SearchOverlayOn(site)) overlay = CopyOverlay(body, body_length, h.image_length);
   bool key = KeyOf(h);
-  BankFrame b;
-  b.site = site;
-  b.channel = h.camera;
+  BankFrame b = FrameToDecode(site, h.camera, codec, h, key, body, &out.picture, overlay,
+                              m_overlay ? m_overlay->DrawingWindow() : nullptr);
   b.playback = true;
-  b.codec = codec;
-  b.width = h.width;
-  b.height = h.height;
-  b.key = key;
-  b.data = body;
-  b.length = static_cast<int>(h.image_length);
-  b.growable = &out.picture;
-  b.overlay = overlay.present;
-  b.window = m_overlay ? m_overlay->DrawingWindow() : nullptr;
-  b.overlay_record = overlay.present ? overlay.record : nullptr;
-  b.overlay_text = overlay.present ? overlay.text.c_str() : nullptr;
   BankPicture p;
   if (!m_bank->Decode(b, &p)) {
     m_host->Search(site, failed);

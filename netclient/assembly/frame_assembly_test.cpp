@@ -10,6 +10,7 @@
 #include "netclient/include/quorvel_callbacks.h"
 #include "netclient/protocol/byte_order.h"
 #include "netclient/session/live_session.h"
+#include "netclient/testing/jpeg_playback.h"
 #include "netclient/testing/recording_host.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/recorder_sim.h"
@@ -168,15 +169,7 @@ TEST(FrameAssemblyPlayback, SearchRequestBytes) {
 }
 
 TEST(FrameAssemblyPlayback, StoredPlaybackStoresThenReplays) {
-  recorder_sim::Options o;
-  recorder_sim::MediaFrame f;
-  f.codec = 9;
-  f.width = 64;
-  f.height = 48;
-  f.body = recorder_sim::EncodeJpeg(64, 48, 1);
-  o.playback.frames = {f};
-  o.playback.camera = 5;
-  Rig rig(kSessionSearch, o);
+  Rig rig(kSessionSearch, testing::JpegPlayback(1, 5));
   SearchRequest r;
   r.start = {2024, 5, 0, 17, 1, 0, 0, 0};
   r.mask1 = 1u << 5;
@@ -215,13 +208,7 @@ TEST(FrameAssemblyPlayback, StoredPlaybackStoresThenReplays) {
 }
 
 TEST(FrameAssemblyPlayback, StopEndsTheReplayAtOnce) {
-  recorder_sim::Options o;
-  recorder_sim::MediaFrame f;
-  f.codec = 9;
-  f.width = 64;
-  f.height = 48;
-  f.body = recorder_sim::EncodeJpeg(64, 48, 2);
-  o.playback.frames = {f};
+  recorder_sim::Options o = testing::JpegPlayback(2);
   o.playback.interval_ms = 900;  // the replay waits between frames
   Rig rig(kSessionSearch, o);
   SearchRequest r;

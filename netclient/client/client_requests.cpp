@@ -8,6 +8,22 @@
 
 using namespace quorvel;
 
+namespace {
+
+// Marks the site's session of that state stopping (when it was connecting or
+// connected), then stops and drops the session.
+template <typename Session>
+void StopSiteSession(SiteInfo* s, int stateIndex, std::unique_ptr<Session>& session) {
+  const int state = s->state[stateIndex].load();
+  if (state == kConnecting || state == kConnected) s->state[stateIndex] = kStopping;
+  if (session) {
+    session->Stop();
+    session.reset();
+  }
+}
+
+}  // namespace
+
 void ZOziRORWnd::NoRight(int kind, int site) {
   CallbackArgs a;
   a.code = QST_NO_RIGHT;
@@ -48,15 +64,10 @@ void ZOziRORWnd::StopSearch(unsigned site) {
   SiteInfo* s = Site(site);
   if (!s) return;
   s->second_login = 0;
-  int state = s->state[kSearchState].load();
-  if (state == kConnecting || state == kConnected) s->state[kSearchState] = kStopping;
   // The session first: its thread is the one that starts a stored replay,
   // so once it is gone the replay stopped next cannot start again.
   Sessions& ss = m_sessions[site];
-  if (ss.search) {
-    ss.search->Stop();
-    ss.search.reset();
-  }
+  StopSiteSession(s, kSearchState, ss.search);
   if (ss.search_assembly) ss.search_assembly->StopPlayback();
 }
 
@@ -85,13 +96,7 @@ int ZOziRORWnd::StartBackup(unsigned site, const char* user, const char* passwor
 void ZOziRORWnd::StopBackup(unsigned site) {
   SiteInfo* s = Site(site);
   if (!s) return;
-  int state = s->state[kBackupState].load();
-  if (state == kConnecting || state == kConnected) s->state[kBackupState] = kStopping;
-  Sessions& ss = m_sessions[site];
-  if (ss.backup) {
-    ss.backup->Stop();
-    ss.backup.reset();
-  }
+  StopSiteSession(s, kBackupState, m_sessions[site].backup);
 }
 
 CLiveSession* ZOziRORWnd::SearchGate(unsigned site) {
@@ -248,13 +253,7 @@ int ZOziRORWnd::StartSetup(unsigned site, const char* user, const char* password
 void ZOziRORWnd::StopSetup(unsigned site) {
   SiteInfo* s = Site(site);
   if (!s) return;
-  int state = s->state[kSetupState].load();
-  if (state == kConnecting || state == kConnected) s->state[kSetupState] = kStopping;
-  Sessions& ss = m_sessions[site];
-  if (ss.setup) {
-    ss.setup->Stop();
-    ss.setup.reset();
-  }
+  StopSiteSession(s, kSetupState, m_sessions[site].setup);
 }
 
 int ZOziRORWnd::CheckSetupLogin(unsigned site, const char* user, const char* password) {

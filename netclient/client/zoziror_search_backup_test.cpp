@@ -3,6 +3,7 @@
 
 #include "netclient/client/client_test_support.h"
 #include "netclient/protocol/search_request.h"
+#include "netclient/testing/jpeg_playback.h"
 #include "tools/recorder-sim/media_encode.h"
 
 using namespace quorvel::testing;
@@ -22,19 +23,6 @@ class ClientPlayback : public ClientTest {
     return site;
   }
 };
-
-// A JPEG of camera 5, 64 x 48, as the simulator's playback stream.
-recorder_sim::Options PlaybackOf64x48() {
-  recorder_sim::Options o;
-  recorder_sim::MediaFrame f;
-  f.codec = 9;
-  f.width = 64;
-  f.height = 48;
-  f.body = recorder_sim::EncodeJpeg(64, 48, 1);
-  o.playback.frames = {f};
-  o.playback.camera = 5;
-  return o;
-}
 
 // "EH" from the search position: a picture of the playback size, decoded,
 // with the recorder's time text.
@@ -59,7 +47,7 @@ TEST_F(ClientPlayback, SearchImageGivesAPlaybackPicture) {
 // Timed playback shows each frame as it comes; stored playback stores them
 // all (code 33 counting up), then replays them and ends with "000".
 TEST_F(ClientPlayback, TimedAndStoredPlayback) {
-  int site = StartSearchSession(PlaybackOf64x48());
+  int site = StartSearchSession(JpegPlayback(1, 5));
   int cameras1[32] = {}, cameras2[32] = {};
   cameras1[5] = 1;
   ASSERT_EQ(client.RequestSearch(site, 2024, 5, 17, 1, 0, 0, cameras1, cameras2, 6, 0, quorvel::kPlaybackTimed, 1, 0),

@@ -22,84 +22,98 @@ int CodecFromByte(BYTE codec) {
   return codec;
 }
 
+namespace {
+
+// Each binary layout below is named once, field by field at its offset; one
+// pass of it writes a record and another reads one, so the two cannot drift.
+struct LayoutWriter {
+  BYTE* p;
+  void U8(int at, BYTE v) const { p[at] = v; }
+  void U16(int at, std::uint16_t v) const { PutU16(p + at, v); }
+  void U16HighFirst(int at, std::uint16_t v) const { PutU16HighFirst(p + at, v); }
+  template <typename T>
+  void U32(int at, T v) const {
+    PutU32(p + at, static_cast<std::uint32_t>(v));
+  }
+};
+
+struct LayoutReader {
+  const BYTE* p;
+  void U8(int at, BYTE& v) const { v = p[at]; }
+  void U16(int at, std::uint16_t& v) const { v = GetU16(p + at); }
+  void U16HighFirst(int at, std::uint16_t& v) const { v = GetU16HighFirst(p + at); }
+  template <typename T>
+  void U32(int at, T& v) const {
+    v = static_cast<T>(GetU32(p + at));
+  }
+};
+
+// Bytes 2 to 7 of every stamped layout: month, day, hour, minute, second, camera.
+template <typename Stamped, typename Io>
+void StampFields(Stamped& s, const Io& io) {
+  io.U8(2, s.month);
+  io.U8(3, s.day);
+  io.U8(4, s.hour);
+  io.U8(5, s.minute);
+  io.U8(6, s.second);
+  io.U8(7, s.camera);
+}
+
+template <typename Header, typename Io>
+void PictureHeaderFields(Header& h, const Io& io) {
+  io.U16(0, h.year);
+  StampFields(h, io);
+  io.U16(8, h.millisecond);
+  io.U8(10, h.codec);
+  io.U8(11, h.frame_kind);
+  io.U8(12, h.key_flag);
+  io.U8(13, h.picture_flag);
+  io.U16(14, h.width);
+  io.U16(16, h.height);
+  io.U32(20, h.image_length);
+  io.U32(24, h.position);
+  io.U32(28, h.body_length);
+}
+
+template <typename Header, typename Io>
+void EhHeaderFields(Header& h, const Io& io) {
+  io.U16(0, h.year);
+  StampFields(h, io);
+  io.U8(8, h.codec);
+  io.U8(9, h.frame_kind);
+  io.U8(10, h.resolution);
+  io.U8(11, h.show_mark);
+  io.U8(12, h.sound_codec);
+  io.U32(13, h.body_length);
+  io.U32(17, h.image_length);
+  io.U32(21, h.sound_length);
+}
+
+template <typename Answer, typename Io>
+void MotionAnswerFields(Answer& a, const Io& io) {
+  io.U16HighFirst(0, a.year);
+  StampFields(a, io);
+  io.U8(8, a.found);
+}
+
+}  // namespace
+
 void WritePictureHeader(const PictureHeader& h, BYTE* p, int header_length) {
   std::memset(p, 0, static_cast<std::size_t>(header_length));
-  PutU16(p + 0, h.year);
-  p[2] = h.month;
-  p[3] = h.day;
-  p[4] = h.hour;
-  p[5] = h.minute;
-  p[6] = h.second;
-  p[7] = h.camera;
-  PutU16(p + 8, h.millisecond);
-  p[10] = h.codec;
-  p[11] = h.frame_kind;
-  p[12] = h.key_flag;
-  p[13] = h.picture_flag;
-  PutU16(p + 14, h.width);
-  PutU16(p + 16, h.height);
-  PutU32(p + 20, h.image_length);
-  PutU32(p + 24, static_cast<std::uint32_t>(h.position));
-  PutU32(p + 28, h.body_length);
+  PictureHeaderFields(h, LayoutWriter{p});
 }
 
 PictureHeader ReadPictureHeader(const BYTE* p) {
   PictureHeader h;
-  h.year = GetU16(p + 0);
-  h.month = p[2];
-  h.day = p[3];
-  h.hour = p[4];
-  h.minute = p[5];
-  h.second = p[6];
-  h.camera = p[7];
-  h.millisecond = GetU16(p + 8);
-  h.codec = p[10];
-  h.frame_kind = p[11];
-  h.key_flag = p[12];
-  h.picture_flag = p[13];
-  h.width = GetU16(p + 14);
-  h.height = GetU16(p + 16);
-  h.image_length = GetU32(p + 20);
-  h.position = static_cast<std::int32_t>(GetU32(p + 24));
-  h.body_length = GetU32(p + 28);
+  PictureHeaderFields(h, LayoutReader{p});
   return h;
 }
 
-void WriteEhHeader(const EhHeader& h, BYTE* p) {
-  PutU16(p + 0, h.year);
-  p[2] = h.month;
-  p[3] = h.day;
-  p[4] = h.hour;
-  p[5] = h.minute;
-  p[6] = h.second;
-  p[7] = h.camera;
-  p[8] = h.codec;
-  p[9] = h.frame_kind;
-  p[10] = h.resolution;
-  p[11] = h.show_mark;
-  p[12] = h.sound_codec;
-  PutU32(p + 13, h.body_length);
-  PutU32(p + 17, h.image_length);
-  PutU32(p + 21, h.sound_length);
-}
+void WriteEhHeader(const EhHeader& h, BYTE* p) { EhHeaderFields(h, LayoutWriter{p}); }
 
 EhHeader ReadEhHeader(const BYTE* p) {
   EhHeader h;
-  h.year = GetU16(p + 0);
-  h.month = p[2];
-  h.day = p[3];
-  h.hour = p[4];
-  h.minute = p[5];
-  h.second = p[6];
-  h.camera = p[7];
-  h.codec = p[8];
-  h.frame_kind = p[9];
-  h.resolution = p[10];
-  h.show_mark = p[11];
-  h.sound_codec = p[12];
-  h.body_length = GetU32(p + 13);
-  h.image_length = GetU32(p + 17);
-  h.sound_length = GetU32(p + 21);
+  EhHeaderFields(h, LayoutReader{p});
   return h;
 }
 
@@ -109,26 +123,12 @@ bool EhLengthsAgree(const EhHeader& h) {
 
 void WriteMotionAnswer(const MotionAnswer& a, BYTE* p) {
   std::memset(p, 0, kMotionAnswerLength);
-  PutU16HighFirst(p + 0, a.year);
-  p[2] = a.month;
-  p[3] = a.day;
-  p[4] = a.hour;
-  p[5] = a.minute;
-  p[6] = a.second;
-  p[7] = a.camera;
-  p[8] = a.found;
+  MotionAnswerFields(a, LayoutWriter{p});
 }
 
 MotionAnswer ReadMotionAnswer(const BYTE* p) {
   MotionAnswer a;
-  a.year = GetU16HighFirst(p + 0);
-  a.month = p[2];
-  a.day = p[3];
-  a.hour = p[4];
-  a.minute = p[5];
-  a.second = p[6];
-  a.camera = p[7];
-  a.found = p[8];
+  MotionAnswerFields(a, LayoutReader{p});
   return a;
 }
 

@@ -89,21 +89,24 @@ void CSoundDevice::RunLoop(bool capture, HANDLE ready) {
   }
 }
 
-BOOL CSoundDevice::OpenCapture(int bits) {
-  if (m_waveIn) return TRUE;
+template <typename Device, typename OpenFn>
+BOOL CSoundDevice::OpenDevice(Device* device, Loop* loop, bool capture, int bits, OpenFn open) {
+  if (*device) return TRUE;
   SetFormat(bits);
-  if (!StartLoop(&m_capture, true)) {
+  if (!StartLoop(loop, capture)) {
     m_error = MMSYSERR_NOMEM;
     return FALSE;
   }
-  m_error = waveInOpen(&m_waveIn, WAVE_MAPPER, &m_format, m_capture.id, 0, CALLBACK_THREAD);
+  m_error = open(device, WAVE_MAPPER, &m_format, loop->id, 0, CALLBACK_THREAD);
   if (m_error != MMSYSERR_NOERROR) {
-    m_waveIn = nullptr;
-    StopLoop(&m_capture);
+    *device = nullptr;
+    StopLoop(loop);
     return FALSE;
   }
   return TRUE;
 }
+
+BOOL CSoundDevice::OpenCapture(int bits) { return OpenDevice(&m_waveIn, &m_capture, true, bits, waveInOpen); }
 
 BOOL CSoundDevice::StartCapture(int count) {
   if (!m_waveIn || count <= 0 || !m_headers.empty()) return FALSE;
@@ -158,21 +161,7 @@ void CSoundDevice::CloseCapture() {
   m_bufferCount = 0;
 }
 
-BOOL CSoundDevice::OpenPlayback(int bits) {
-  if (m_waveOut) return TRUE;
-  SetFormat(bits);
-  if (!StartLoop(&m_playback, false)) {
-    m_error = MMSYSERR_NOMEM;
-    return FALSE;
-  }
-  m_error = waveOutOpen(&m_waveOut, WAVE_MAPPER, &m_format, m_playback.id, 0, CALLBACK_THREAD);
-  if (m_error != MMSYSERR_NOERROR) {
-    m_waveOut = nullptr;
-    StopLoop(&m_playback);
-    return FALSE;
-  }
-  return TRUE;
-}
+BOOL CSoundDevice::OpenPlayback(int bits) { return OpenDevice(&m_waveOut, &m_playback, false, bits, waveOutOpen); }
 
 BOOL CSoundDevice::Write(const quorvel::SoundBuffer& buffer) {
   if (!m_waveOut || !buffer.data || buffer.length <= 0) return FALSE;

@@ -65,6 +65,10 @@ class CSoundDevice {
   void SetFormat(int bits);
   bool StartLoop(Loop* loop, bool capture);
   void StopLoop(Loop* loop);
+  // Opens *device with `open` (waveInOpen or waveOutOpen) on its own
+  // callback loop, unless it is open; FALSE (and m_error) when it cannot.
+  template <typename Device, typename OpenFn>
+  BOOL OpenDevice(Device* device, Loop* loop, bool capture, int bits, OpenFn open);
   static DWORD LoopMain(LPVOID self);
   void RunLoop(bool capture, HANDLE ready);
   void OnCaptured(WAVEHDR* header);

@@ -15,14 +15,20 @@ namespace {
 
 std::vector<BYTE> Header(int length, BYTE fill = '0') { return std::vector<BYTE>(static_cast<std::size_t>(length), fill); }
 
-quorvel::TextPictureHeader TextHeader(int camera, const ScriptFrame& f, int body_length) {
-  quorvel::TextPictureHeader h;
+// The recording time of the pictures the script plays: 2024-05-17 12:34:56.
+template <typename Header>
+void StampScriptTime(Header& h) {
   h.year = 2024;
   h.month = 5;
   h.day = 17;
   h.hour = 12;
   h.minute = 34;
   h.second = 56;
+}
+
+quorvel::TextPictureHeader TextHeader(int camera, const ScriptFrame& f, int body_length) {
+  quorvel::TextPictureHeader h;
+  StampScriptTime(h);
   h.camera = camera;
   h.body_length = body_length;
   h.codec = f.codec;
@@ -71,12 +77,7 @@ std::vector<BYTE> TextPictureFrame(std::string_view code, int camera, const Scri
 std::vector<BYTE> SoundPictureFrame(int camera, const ScriptFrame& f, BYTE sound_codec,
                                     const std::vector<BYTE>& sound) {
   quorvel::EhHeader e;
-  e.year = 2024;
-  e.month = 5;
-  e.day = 17;
-  e.hour = 12;
-  e.minute = 34;
-  e.second = 56;
+  StampScriptTime(e);
   e.camera = static_cast<BYTE>(camera);
   e.codec = f.codec;
   e.frame_kind = f.kind;

@@ -18,11 +18,8 @@ void CDlgNewProfile::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CDlgNewProfile::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetDlgItemText(IDC_NEW_USER_LABEL, GetSkinText(kTextNewUserLabel));
-  SetDlgItemText(IDC_NEW_PASSWORD_LABEL, GetSkinText(kTextNewPasswordLabel));
-  SetDlgItemText(IDC_NEW_CONFIRM_LABEL, GetSkinText(kTextNewConfirmLabel));
-  SetDlgItemText(IDOK, GetSkinText(kTextOk));
-  SetDlgItemText(IDCANCEL, GetSkinText(kTextCancel));
+  SetSkinTexts(*this, {{IDC_NEW_USER_LABEL, kTextNewUserLabel}, {IDC_NEW_PASSWORD_LABEL, kTextNewPasswordLabel},
+                       {IDC_NEW_CONFIRM_LABEL, kTextNewConfirmLabel}, {IDOK, kTextOk}, {IDCANCEL, kTextCancel}});
   // Longer logins are stored but can never be read back into the profile
   // list, so they are not typed at all.
   for (int id : {IDC_NEW_USER, IDC_NEW_PASSWORD, IDC_NEW_CONFIRM})

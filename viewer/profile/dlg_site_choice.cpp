@@ -18,8 +18,7 @@ void CDlgSiteChoice::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgSiteChoice::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(GetSkinText(kTextSiteChoiceCaption));
-  SetDlgItemText(IDOK, GetSkinText(kTextOk));
-  SetDlgItemText(IDCANCEL, GetSkinText(kTextCancel));
+  SetSkinTexts(*this, {{IDOK, kTextOk}, {IDCANCEL, kTextCancel}});
   if (!m_pProfile || !m_pProfile->sites || m_pProfile->siteCount == 0) {
     AfxMessageBox(GetSkinText(kTextNoSites));
     // Ended from the loop: the modal run does not yet see an EndDialog

@@ -18,10 +18,8 @@ void CDlgDialUp::SetLogin(char* user, int userSize, char* password, int password
 
 BOOL CDlgDialUp::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetDlgItemText(IDC_DIALUP_USER_LABEL, GetSkinText(kTextDialUpUser));
-  SetDlgItemText(IDC_DIALUP_PASSWORD_LABEL, GetSkinText(kTextDialUpPassword));
-  SetDlgItemText(IDOK, GetSkinText(kTextOk));
-  SetDlgItemText(IDCANCEL, GetSkinText(kTextCancel));
+  SetSkinTexts(*this, {{IDC_DIALUP_USER_LABEL, kTextDialUpUser}, {IDC_DIALUP_PASSWORD_LABEL, kTextDialUpPassword},
+                       {IDOK, kTextOk}, {IDCANCEL, kTextCancel}});
   if (m_pUser && m_nUserSize > 0) {
     SetDlgItemText(IDC_DIALUP_USER, m_pUser);
     SendDlgItemMessage(IDC_DIALUP_USER, EM_LIMITTEXT, m_nUserSize - 1, 0);

@@ -32,8 +32,7 @@ BOOL CDlgSitePorts::OnInitDialog() {
     SetDlgItemText(kEdits[i].id - 1, GetSkinText(kTextPort1 + static_cast<unsigned>(i)));
     if (HasPorts()) SetDlgItemInt(kEdits[i].id, m_pPorts[kEdits[i].port], TRUE);
   }
-  SetDlgItemText(IDOK, GetSkinText(kTextOk));
-  SetDlgItemText(IDCANCEL, GetSkinText(kTextCancel));
+  SetSkinTexts(*this, {{IDOK, kTextOk}, {IDCANCEL, kTextCancel}});
   return TRUE;
 }
 

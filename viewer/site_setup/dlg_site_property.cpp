@@ -37,15 +37,11 @@ BOOL CDlgSiteProperty::OnInitDialog() {
   CDialog::OnInitDialog();
   m_btnDialUp.SubclassDlgItem(IDC_PROP_DIALUP, this);
   m_comboMethod.SubclassDlgItem(IDC_PROP_METHOD, this);
-  const struct {
-    int id;
-    unsigned text;
-  } labels[] = {{IDC_PROP_KEY_LABEL, kTextSite},         {IDC_PROP_METHOD_LABEL, kTextMethod},
-                {IDC_PROP_ADDRESS_LABEL, kTextAddressLabel}, {IDC_PROP_LOGIN_LABEL, kTextLogin},
-                {IDC_PROP_USER_LABEL, kTextUserLabel},    {IDC_PROP_PASSWORD_LABEL, kTextPasswordLabel},
-                {IDC_PROP_PORTS, kTextSetting},           {IDC_PROP_DIALUP, kTextSetting},
-                {IDOK, kTextOk},                          {IDCANCEL, kTextCancel}};
-  for (const auto& label : labels) SetDlgItemText(label.id, GetSkinText(label.text));
+  SetSkinTexts(*this, {{IDC_PROP_KEY_LABEL, kTextSite},         {IDC_PROP_METHOD_LABEL, kTextMethod},
+                       {IDC_PROP_ADDRESS_LABEL, kTextAddressLabel}, {IDC_PROP_LOGIN_LABEL, kTextLogin},
+                       {IDC_PROP_USER_LABEL, kTextUserLabel},    {IDC_PROP_PASSWORD_LABEL, kTextPasswordLabel},
+                       {IDC_PROP_PORTS, kTextSetting},           {IDC_PROP_DIALUP, kTextSetting},
+                       {IDOK, kTextOk},                          {IDCANCEL, kTextCancel}});
   m_comboMethod.SetItemData(m_comboMethod.AddString(GetSkinText(kTextMethodLan)), 0);
   m_comboMethod.SetItemData(m_comboMethod.AddString(GetSkinText(kTextMethodOther)), 2);
   m_comboMethod.SetCurSel(0);

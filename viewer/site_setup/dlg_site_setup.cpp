@@ -1,6 +1,7 @@
 #include "viewer/site_setup/dlg_site_setup.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "viewer/profile/profile_store.h"
 #include "viewer/site_setup/dlg_backup_file.h"
@@ -75,18 +76,10 @@ BOOL CDlgSiteSetup::OnInitDialog() {
   else
     CProfileStore().LoadDefaultGeneral(m_profile.general);  // what the folders page edits then
 
-  CDialog* pages[] = {&m_pagePassword, &m_pageSiteList, &m_pageConnection, &m_pageFolders, &m_pageIPServer};
-  m_pagePassword.SetProfile(m_nIndex, &m_profile);
-  m_pageSiteList.SetProfile(m_nIndex, &m_profile);
-  m_pageConnection.SetProfile(m_nIndex, &m_profile);
-  m_pageFolders.SetProfile(m_nIndex, &m_profile);
-  m_pageIPServer.SetProfile(m_nIndex, &m_profile);
-  m_pagePassword.Create(this);
-  m_pageSiteList.Create(this);
-  m_pageConnection.Create(this);
-  m_pageFolders.Create(this);
-  m_pageIPServer.Create(this);
-  for (CDialog* page : pages) page->MoveWindow(&m_rectPage);
+  CSetupPage* const pages[] = {&m_pagePassword, &m_pageSiteList, &m_pageConnection, &m_pageFolders, &m_pageIPServer};
+  for (CSetupPage* page : pages) page->SetProfile(m_nIndex, &m_profile);
+  for (CSetupPage* page : pages) page->Create(this);
+  for (CSetupPage* page : pages) page->MoveWindow(&m_rectPage);
 
   if (m_imageList.Create(kSiteSetupTreeBitmap, 16, 0, RGB(255, 255, 255))) m_tree.SetImageList(&m_imageList, TVSIL_NORMAL);
 
@@ -103,9 +96,7 @@ BOOL CDlgSiteSetup::OnInitDialog() {
       if (item.page == first) select = inserted;
     }
   }
-  SetDlgItemText(IDC_SETUP_DELETE, GetSkinText(kTextDeleteProfile));
-  SetDlgItemText(IDC_SETUP_OK, GetSkinText(kTextOkButton));
-  SetDlgItemText(IDCANCEL, GetSkinText(kTextClose));
+  SetSkinTexts(*this, {{IDC_SETUP_DELETE, kTextDeleteProfile}, {IDC_SETUP_OK, kTextOkButton}, {IDCANCEL, kTextClose}});
   SetWindowText(GetSkinText(kTextSetupTitle));
   m_tree.SelectItem(select);
   ShowPage(m_tree.GetItemData(select));
@@ -115,33 +106,19 @@ BOOL CDlgSiteSetup::OnInitDialog() {
   return TRUE;
 }
 
+CSetupPage* CDlgSiteSetup::PageOf(DWORD_PTR item) {
+  CSetupPage* const pages[] = {&m_pageConnection, &m_pageSiteList, &m_pageFolders, &m_pageIPServer, &m_pagePassword};
+  static_assert(sizeof pages / sizeof *pages == std::size(kItems), "a page for every tree item, in PageItem order");
+  return item < std::size(pages) ? pages[item] : nullptr;
+}
+
 void CDlgSiteSetup::ShowPage(DWORD_PTR item) {
   if (m_pCurrentPage) m_pCurrentPage->ShowWindow(SW_HIDE);
   m_pCurrentPage = nullptr;
-  switch (item) {
-    case kConnection:
-      m_pageConnection.Show(SW_SHOW);
-      m_pCurrentPage = &m_pageConnection;
-      break;
-    case kSiteList:
-      m_pageSiteList.Show(SW_SHOW);
-      m_pCurrentPage = &m_pageSiteList;
-      break;
-    case kFolders:
-      m_pageFolders.Show(SW_SHOW);
-      m_pCurrentPage = &m_pageFolders;
-      break;
-    case kIPServer:
-      m_pageIPServer.Show(SW_SHOW);
-      m_pCurrentPage = &m_pageIPServer;
-      break;
-    case kPassword:
-      m_pagePassword.Show(SW_SHOW);
-      m_pCurrentPage = &m_pagePassword;
-      break;
-    default:
-      return;
-  }
+  CSetupPage* const page = PageOf(item);
+  if (!page) return;
+  page->Show(SW_SHOW);
+  m_pCurrentPage = page;
   m_strCaption = GetSkinText(CaptionOf(item));
   InvalidateRect(&m_rectCaption);
 }

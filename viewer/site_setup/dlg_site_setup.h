@@ -56,6 +56,8 @@ class CDlgSiteSetup : public CDialog {
 
  private:
   void ShowPage(DWORD_PTR item);
+  // The page of a tree item (its item data); null for none.
+  CSetupPage* PageOf(DWORD_PTR item);
 
   CString m_strCaption;
   CWnd* m_pCurrentPage;

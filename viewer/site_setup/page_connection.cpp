@@ -78,9 +78,8 @@ BOOL CPageConnection::OnInitDialog() {
   m_comboSite.SubclassDlgItem(IDC_CONN_SITE_COMBO, this);
   m_grid.SubclassDlgItem(IDC_CONN_GRID, this);
   SetUpGrid();
-  SetDlgItemText(IDC_CONN_SINGLE, GetSkinText(kTextSingleMode));
-  SetDlgItemText(IDC_CONN_MULTI, GetSkinText(kTextMultiMode));
-  SetDlgItemText(IDC_CONN_SAVE, GetSkinText(kTextSave));
+  SetSkinTexts(*this, {{IDC_CONN_SINGLE, kTextSingleMode}, {IDC_CONN_MULTI, kTextMultiMode},
+                       {IDC_CONN_SAVE, kTextSave}});
   if (m_pProfile) SetMode(m_pProfile->connection != 0);
   m_bAutoLogin = GetPrivateProfileInt(kSettingsSection, "AUTOLOGIN", 0, m_strSettingsFile.c_str()) != 0 ? 1 : 0;
   m_bConnectType = GetPrivateProfileInt(kSettingsSection, "CONNECTTYPE", 0, m_strSettingsFile.c_str()) != 0 ? 1 : 0;

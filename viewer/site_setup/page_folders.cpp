@@ -35,13 +35,10 @@ CPageFolders::CPageFolders() : CSetupPage(kFoldersPageTemplate) {}
 
 BOOL CPageFolders::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetDlgItemText(IDC_FOLDERS_AVI_LABEL, GetSkinText(kTextAviFolder));
-  SetDlgItemText(IDC_FOLDERS_LOG_LABEL, GetSkinText(kTextLogFolder));
-  SetDlgItemText(IDC_FOLDERS_SIZE_LABEL, GetSkinText(kTextLogSize));
-  SetDlgItemText(IDC_FOLDERS_SIZE_UNIT, GetSkinText(kTextMegabytes));
-  SetDlgItemText(IDC_FOLDERS_AVI_BROWSE, GetSkinText(kTextBrowse));
-  SetDlgItemText(IDC_FOLDERS_LOG_BROWSE, GetSkinText(kTextBrowse));
-  SetDlgItemText(IDC_PAGE_SAVE, GetSkinText(kTextSave));
+  SetSkinTexts(*this, {{IDC_FOLDERS_AVI_LABEL, kTextAviFolder}, {IDC_FOLDERS_LOG_LABEL, kTextLogFolder},
+                       {IDC_FOLDERS_SIZE_LABEL, kTextLogSize}, {IDC_FOLDERS_SIZE_UNIT, kTextMegabytes},
+                       {IDC_FOLDERS_AVI_BROWSE, kTextBrowse}, {IDC_FOLDERS_LOG_BROWSE, kTextBrowse},
+                       {IDC_PAGE_SAVE, kTextSave}});
   SendDlgItemMessage(IDC_FOLDERS_AVI, EM_LIMITTEXT, kFolderLimit, 0);
   SendDlgItemMessage(IDC_FOLDERS_LOG, EM_LIMITTEXT, kFolderLimit, 0);
   SendDlgItemMessage(IDC_FOLDERS_SIZE, EM_LIMITTEXT, 10, 0);

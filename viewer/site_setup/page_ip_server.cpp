@@ -37,11 +37,9 @@ BOOL CPageIPServer::OnInitDialog() {
     m_comboInterval.SetItemData(m_comboInterval.AddString(line), static_cast<DWORD_PTR>(interval.minutes));
   }
   m_comboInterval.SetCurSel(0);
-  SetDlgItemText(IDC_PAGE_SAVE, GetSkinText(kTextSave));
-  SetDlgItemText(IDC_IPS_USE, GetSkinText(kTextUseIPServer));
-  SetDlgItemText(IDC_IPS_ADDRESS_LABEL, GetSkinText(kTextServerAddress));
-  SetDlgItemText(IDC_IPS_CODE_LABEL, GetSkinText(kTextServerCode));
-  SetDlgItemText(IDC_IPS_INTERVAL_LABEL, GetSkinText(kTextInterval));
+  SetSkinTexts(*this, {{IDC_PAGE_SAVE, kTextSave}, {IDC_IPS_USE, kTextUseIPServer},
+                       {IDC_IPS_ADDRESS_LABEL, kTextServerAddress}, {IDC_IPS_CODE_LABEL, kTextServerCode},
+                       {IDC_IPS_INTERVAL_LABEL, kTextInterval}});
   SendDlgItemMessage(IDC_IPS_ADDRESS, EM_LIMITTEXT, sizeof IPSERVER_INFO{}.address - 1, 0);
   SendDlgItemMessage(IDC_IPS_CODE, EM_LIMITTEXT, 19, 0);
   return TRUE;

@@ -20,10 +20,8 @@ CPagePassword::CPagePassword() : CSetupPage(kPasswordPageTemplate) {}
 
 BOOL CPagePassword::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetDlgItemText(IDC_PW_OLD_LABEL, GetSkinText(kTextOldPassword));
-  SetDlgItemText(IDC_PW_NEW_LABEL, GetSkinText(kTextNewPassword));
-  SetDlgItemText(IDC_PW_CONFIRM_LABEL, GetSkinText(kTextConfirmPassword));
-  SetDlgItemText(IDC_PAGE_SAVE, GetSkinText(kTextSave));
+  SetSkinTexts(*this, {{IDC_PW_OLD_LABEL, kTextOldPassword}, {IDC_PW_NEW_LABEL, kTextNewPassword},
+                       {IDC_PW_CONFIRM_LABEL, kTextConfirmPassword}, {IDC_PAGE_SAVE, kTextSave}});
   for (int id : {IDC_PW_OLD, IDC_PW_NEW, IDC_PW_CONFIRM}) SendDlgItemMessage(id, EM_LIMITTEXT, kPasswordLimit, 0);
   return TRUE;
 }

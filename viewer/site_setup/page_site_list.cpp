@@ -51,9 +51,7 @@ BOOL CPageSiteList::OnInitDialog() {
   m_list.InsertColumn(0, GetSkinText(kTextSite), LVCFMT_CENTER, w / 3 + 5);
   m_list.InsertColumn(1, GetSkinText(kTextSiteAddress), LVCFMT_CENTER, w / 3 + 20);
   m_list.InsertColumn(2, GetSkinText(kTextMethod), LVCFMT_CENTER, w / 3 - 25);
-  SetDlgItemText(IDC_SITES_NEW, GetSkinText(kTextNew));
-  SetDlgItemText(IDC_SITES_DELETE, GetSkinText(kTextDelete));
-  SetDlgItemText(IDC_SITES_SAVE, GetSkinText(kTextSave));
+  SetSkinTexts(*this, {{IDC_SITES_NEW, kTextNew}, {IDC_SITES_DELETE, kTextDelete}, {IDC_SITES_SAVE, kTextSave}});
   return TRUE;
 }
 
