@@ -60,7 +60,12 @@ END_MESSAGE_MAP()
 CDlgCamera::CDlgCamera() { m_Controls.Own(m_State.cameraButtons, camera_ids::kFirstCameraButton); }
 
 CDlgCamera::~CDlgCamera() {
+  // A page deleted with its window still there (the frame replaces it) gets
+  // no WM_DESTROY of its own: its controls go here, after the preview is
+  // no longer shared with the picture callbacks.
+  Sources().Sink().Share(nullptr);
   DestroyControls();
+  Sources().SharedMemory().FreeBuffers();
   Sources().Release();
 }
 
@@ -134,7 +139,10 @@ BOOL CDlgCamera::PreTranslateMessage(MSG* pMsg) {
 void CDlgCamera::OnDestroy() {
   OutputDebugString(" CDlgCamera::OnDestroy 2 ");
   Sources().End();
+  // The picture callbacks stop drawing into the preview before it goes.
+  Sources().Sink().Share(nullptr);
   DestroyControls();
+  Sources().SharedMemory().FreeBuffers();
   Sources().Sink().DeleteDetector();
   CDialog::OnDestroy();
   OutputDebugString(" CDlgCamera::OnDestroy 1 ");

@@ -34,7 +34,6 @@ class CDlgCamera : public CDlgPage {
   ~CDlgCamera() override;
 
   void CreateControls() override;
-  void DestroyControls() override;
   void OnViewButton(int view);
   // The item of a save-frame list that shows a stored value (-1: none).
   static int SaveFrameItem(int value);

@@ -228,9 +228,3 @@ void CDlgCamera::CreateControls() {
   SetTitleText(m_State);
   m_State.preview.Sink().Share(GetPreview());
 }
-
-void CDlgCamera::DestroyControls() {
-  m_State.preview.Sink().Share(nullptr);
-  CDlgPage::DestroyControls();
-  m_State.preview.SharedMemory().FreeBuffers();
-}

@@ -25,9 +25,7 @@ corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kCm
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgCmsList, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgCmsList, CSkinPopup)
   ON_NOTIFY(NM_CLICK, kCmsList, &CDlgCmsList::OnListClick)
   ON_BN_CLICKED(kCmsAdd, &CDlgCmsList::OnAdd)
   ON_BN_CLICKED(kCmsReplace, &CDlgCmsList::OnReplace)
@@ -36,16 +34,13 @@ BEGIN_MESSAGE_MAP(CDlgCmsList, CDlgPopup)
   ON_BN_CLICKED(kCmsClose, &CDlgCmsList::OnCloseButton)
 END_MESSAGE_MAP()
 
-CDlgCmsList::CDlgCmsList(CWnd* pParent)
-    : CDlgPopup(pParent), m_crBackground(::GetSysColor(COLOR_BTNFACE)), m_Gdi(&Skin()) {}
+// It cannot be dragged, and Enter and Escape end it as they end a dialog.
+CDlgCmsList::CDlgCmsList(CWnd* pParent) : CSkinPopup(pParent, kFixed), m_Gdi(&Skin()) {}
 
 CDlgCmsList::~CDlgCmsList() { DestroyControls(); }
 
 BOOL CDlgCmsList::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  m_crBackground = BackgroundColour(Skin(), kCmsBackground, m_crBackground);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kCmsBackground, kCmsSkinSet, ::GetSysColor(COLOR_BTNFACE), kWidth, kHeight);
   LoadList();
   return TRUE;
 }
@@ -71,13 +66,6 @@ void CDlgCmsList::CreateControls() {
                    m_Gdi, this);
 }
 
-
-void CDlgCmsList::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
-
-void CDlgCmsList::OnPaint() { PaintBackground(this, TRUE, m_crBackground); }
 
 void CDlgCmsList::LoadList() {
   if (!m_pList) return;

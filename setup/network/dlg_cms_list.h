@@ -8,7 +8,7 @@
 
 #include "setup/controls/gdi_holder.h"
 #include "setup/core/settings/system_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinPanel;
 class CSkinStatic;
@@ -16,7 +16,7 @@ class CSkinEdit;
 class CSkinButton;
 class CSkinList;
 
-class CDlgCmsList : public CDlgPopup {
+class CDlgCmsList : public CSkinPopup {
  public:
   explicit CDlgCmsList(CWnd* pParent = nullptr);
   ~CDlgCmsList() override;
@@ -27,8 +27,6 @@ class CDlgCmsList : public CDlgPopup {
 
  protected:
   BOOL OnInitDialog() override;
-  afx_msg void OnPaint();
-  afx_msg void OnDestroy();
   afx_msg void OnListClick(NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnAdd();
   afx_msg void OnReplace();
@@ -44,7 +42,6 @@ class CDlgCmsList : public CDlgPopup {
   CString FieldText(CSkinEdit* pEdit) const;
 
   SYSTEMREC* m_pSystem = nullptr;
-  COLORREF m_crBackground;
   CGdiHolder m_Gdi;
 
   CSkinPanel* m_pTitle = nullptr;

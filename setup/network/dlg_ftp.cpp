@@ -11,7 +11,6 @@
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
 #include "setup/controls/popup_toolkit.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_text.h"
 #include "setup/core/windows/popup_registry.h"
 
@@ -44,7 +43,8 @@ BEGIN_MESSAGE_MAP(CDlgFtp, CSkinPopup)
   ON_BN_CLICKED(kFtpClose, &CDlgFtp::OnCloseButton)
 END_MESSAGE_MAP()
 
-CDlgFtp::CDlgFtp(CWnd* pParent) : CSkinPopup(pParent), m_Gdi(&Skin()) {}
+// Only the popup's own buttons close it.
+CDlgFtp::CDlgFtp(CWnd* pParent) : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys), m_Gdi(&Skin()) {}
 
 CDlgFtp::~CDlgFtp() { DestroyControls(); }
 
@@ -59,10 +59,7 @@ void CDlgFtp::SetDataPtr(SYSTEMREC* pSystem) {
 }
 
 BOOL CDlgFtp::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kPopupBackground, kFtpSkinSet, RGB(255, 255, 255));
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kPopupBackground, kFtpSkinSet, RGB(255, 255, 255), kWidth, kHeight);
   if (m_pSystem) LoadSettings();
   return TRUE;
 }
@@ -86,12 +83,6 @@ void CDlgFtp::CreateControls() {
                    m_Gdi, this);
 }
 
-
-BOOL CDlgFtp::PreTranslateMessage(MSG* pMsg) {
-  // Only the popup's own buttons close it.
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
-}
 
 void CDlgFtp::LoadSettings() {
   if (m_pPassive) m_pPassive->SetCheck(m_Copy.passive ? BST_CHECKED : BST_UNCHECKED);

@@ -27,7 +27,6 @@ class CDlgFtp : public CSkinPopup {
   void SetDataPtr(SYSTEMREC* pSystem);
 
   void CreateControls() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   BOOL OnInitDialog() override;

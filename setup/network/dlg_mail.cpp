@@ -13,7 +13,6 @@
 #include "setup/network/mail/smtp_connection.h"
 #include "setup/network/network_ids.h"
 #include "setup/controls/popup_toolkit.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_text.h"
 #include "setup/core/windows/popup_registry.h"
 
@@ -76,7 +75,7 @@ BEGIN_MESSAGE_MAP(CDlgMail, CSkinPopup)
   ON_EN_CHANGE(kMailPort, &CDlgMail::OnPortChange)
 END_MESSAGE_MAP()
 
-CDlgMail::CDlgMail(CWnd* pParent) : CSkinPopup(pParent), m_Gdi(&Skin()) {}
+CDlgMail::CDlgMail(CWnd* pParent) : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys), m_Gdi(&Skin()) {}
 
 CDlgMail::~CDlgMail() { DestroyControls(); }
 
@@ -94,10 +93,7 @@ void CDlgMail::SetMailData(SYSTEMREC* pSystem) {
 }
 
 BOOL CDlgMail::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kPopupBackground, kMailSkinSet, RGB(255, 255, 255));
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kPopupBackground, kMailSkinSet, RGB(255, 255, 255), kWidth, kHeight);
   if (m_pMode)
     for (int mode = 0; mode < kModes; ++mode) m_pMode->AddString(Skin().Text(kTextFirstMode + mode));
   LoadSettings();
@@ -128,11 +124,6 @@ void CDlgMail::CreateControls() {
                    m_Gdi, this);
 }
 
-
-BOOL CDlgMail::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
-}
 
 void CDlgMail::Show(int textId) { AfxMessageBox(Skin().Text(textId), MB_OK); }
 

@@ -32,7 +32,6 @@ class CDlgMail : public CSkinPopup {
   void SetMailData(SYSTEMREC* pSystem);
 
   void CreateControls() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   BOOL OnInitDialog() override;

@@ -11,7 +11,6 @@
 #include "setup/controls/skin_static.h"
 #include "setup/network/network_ids.h"
 #include "setup/controls/popup_toolkit.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_text.h"
 
 using corvane::controls::SkinKind;
@@ -36,9 +35,7 @@ int CodeOf(const CString& text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgNetStream, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_DESTROY()
+BEGIN_MESSAGE_MAP(CDlgNetStream, CSkinPopup)
   ON_NOTIFY(NM_CLICK, kStreamList, &CDlgNetStream::OnListClick)
   ON_BN_CLICKED(kStreamApply, &CDlgNetStream::OnApply)
   ON_BN_CLICKED(kStreamApplyAll, &CDlgNetStream::OnApplyAll)
@@ -46,16 +43,13 @@ BEGIN_MESSAGE_MAP(CDlgNetStream, CDlgPopup)
   ON_BN_CLICKED(kStreamClose, &CDlgNetStream::OnCloseButton)
 END_MESSAGE_MAP()
 
-CDlgNetStream::CDlgNetStream(CWnd* pParent)
-    : CDlgPopup(pParent), m_crBackground(::GetSysColor(COLOR_BTNFACE)), m_Gdi(&Skin()) {}
+// It cannot be dragged; only its own buttons end it.
+CDlgNetStream::CDlgNetStream(CWnd* pParent) : CSkinPopup(pParent, kIgnoresEndKeys), m_Gdi(&Skin()) {}
 
 CDlgNetStream::~CDlgNetStream() { DestroyControls(); }
 
 BOOL CDlgNetStream::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  m_crBackground = BackgroundColour(Skin(), kStreamBackground, m_crBackground);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kStreamBackground, kStreamSkinSet, ::GetSysColor(COLOR_BTNFACE), kWidth, kHeight);
   FillList();
   return TRUE;
 }
@@ -80,18 +74,6 @@ void CDlgNetStream::CreateControls() {
   }
 }
 
-
-void CDlgNetStream::OnDestroy() {
-  DestroyControls();
-  CDlgPopup::OnDestroy();
-}
-
-BOOL CDlgNetStream::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
-}
-
-void CDlgNetStream::OnPaint() { PaintBackground(this, TRUE, m_crBackground); }
 
 void CDlgNetStream::FillList() {
   if (m_pStream)

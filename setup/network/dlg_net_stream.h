@@ -9,7 +9,7 @@
 
 #include "setup/controls/gdi_holder.h"
 #include "setup/core/settings/camera_record.h"
-#include "setup/core/windows/dlg_popup.h"
+#include "setup/core/windows/skin_popup.h"
 
 class CSkinPanel;
 class CSkinStatic;
@@ -18,7 +18,7 @@ class CSkinButton;
 class CSkinCombo;
 class CSkinList;
 
-class CDlgNetStream : public CDlgPopup {
+class CDlgNetStream : public CSkinPopup {
  public:
   explicit CDlgNetStream(CWnd* pParent = nullptr);
   ~CDlgNetStream() override;
@@ -26,12 +26,9 @@ class CDlgNetStream : public CDlgPopup {
   void SetDataPtr(NETTABLE* pTable) { m_pTable = pTable; }
 
   void CreateControls() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   BOOL OnInitDialog() override;
-  afx_msg void OnPaint();
-  afx_msg void OnDestroy();
   afx_msg void OnListClick(NMHDR* pNotify, LRESULT* pResult);
   afx_msg void OnApply();
   afx_msg void OnApplyAll();
@@ -44,7 +41,6 @@ class CDlgNetStream : public CDlgPopup {
   void SetRow(int row);
 
   NETTABLE* m_pTable = nullptr;
-  COLORREF m_crBackground;
   CGdiHolder m_Gdi;
 
   CSkinPanel* m_pTitle = nullptr;

@@ -14,7 +14,6 @@
 #include "setup/network/dlg_net_stream.h"
 #include "setup/network/network_ids.h"
 #include "setup/controls/popup_toolkit.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/controls/popup_text.h"
 #include "setup/core/windows/popup_registry.h"
@@ -64,7 +63,7 @@ BEGIN_MESSAGE_MAP(CDlgRemoteNotify, CSkinPopup)
 END_MESSAGE_MAP()
 
 CDlgRemoteNotify::CDlgRemoteNotify(CWnd* pParent)
-    : CSkinPopup(pParent), m_Gdi(&Skin()) {}
+    : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys), m_Gdi(&Skin()) {}
 
 CDlgRemoteNotify::~CDlgRemoteNotify() {
   DestroyControls();
@@ -95,10 +94,7 @@ void CDlgRemoteNotify::SetOwnerData(NETTABLE* pTable) {
 }
 
 BOOL CDlgRemoteNotify::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kRemoteBackground, kRemoteSkinSet, ::GetSysColor(COLOR_BTNFACE));
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kRemoteBackground, kRemoteSkinSet, ::GetSysColor(COLOR_BTNFACE), kWidth, kHeight);
   if (m_pMethod) {
     m_pMethod->AddString(Skin().Text(kTextFirstMethod));
     m_pMethod->AddString(Skin().Text(kTextSecondMethod));
@@ -151,11 +147,6 @@ void CDlgRemoteNotify::CreateControls() {
                     {kRemoteCms, Type::kButton, kTextOpen, {}, m_pCms},
                     {kRemoteStreams, Type::kButton, kTextOpen, {}, m_pStreams}},
                    m_Gdi, this, list);
-}
-
-BOOL CDlgRemoteNotify::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
 }
 
 void CDlgRemoteNotify::EnableServer(BOOL enable) {

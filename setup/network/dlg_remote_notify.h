@@ -36,7 +36,6 @@ class CDlgRemoteNotify : public CSkinPopup {
   void SetOwnerData(NETTABLE* pTable);
 
   void CreateControls() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
   BOOL OnInitDialog() override;

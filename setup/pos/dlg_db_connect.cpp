@@ -31,9 +31,6 @@ constexpr char kServerType[] = "MS SQL";
 // page's log size in this skin.
 constexpr int kTextServerType = 20622;
 
-// The popup's own kinds of control (a hook row's `own`).
-enum DbOwnKind { kDbOwnPush = 1, kDbOwnRadio, kDbOwnPanel };
-
 corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kDbSkinSet); }
 
 // A field of the record into the working copy, never past either.
@@ -103,20 +100,17 @@ void CDlgDbConnect::CreateControls() {
   using Type = ControlType;
   SkinSequence skin(Skin());
   CGdiHolder holder(&Skin());
-  const ControlHook own = [&](const ControlSpec& row) -> CWnd* {
-    switch (row.own) {
-      // OK and Close exist whether or not the skin places them.
-      case kDbOwnPush: return MakePushButton(skin, row.id, skin.Text(row.textId), skin.Rect(row.id), this, row.id);
-      case kDbOwnRadio: return MakeSkinRadio(skin, row.id, row.textId, this, kDbModeGroup);
-      case kDbOwnPanel: return skin.Defines(row.id) ? MakePanel(skin, row.id, skin.Rect(row.id), this) : nullptr;
-      default: return nullptr;
-    }
+  // The frame panels are plain pictures, without the factory panel's
+  // caption and font.
+  const ControlHook panel = [&](const ControlSpec& row) -> CWnd* {
+    return skin.Defines(row.id) ? MakePanel(skin, row.id, skin.Rect(row.id), this) : nullptr;
   };
   constexpr DWORD kField = ES_AUTOHSCROLL;
-  // The panels are made after the controls and labels that stand on them,
-  // so they lie beneath (a later sibling lies lower).
-  m_Controls.Build({{kDbClose, Type::kHook, kTextClose, {}, m_pClose, 0, kDbOwnPush},
-                    {kDbOk, Type::kHook, kTextOk, {}, m_pOk, 0, kDbOwnPush},
+  // OK and Close exist whether or not the skin places them. The panels are
+  // made after the controls and labels that stand on them, so they lie
+  // beneath (a later sibling lies lower).
+  m_Controls.Build({{kDbClose, Type::kPushButton, kTextClose, {}, m_pClose},
+                    {kDbOk, Type::kPushButton, kTextOk, {}, m_pOk},
                     {kDbBrowse, Type::kButton, 330, {}, m_pBrowse},
                     {kDbFile, Type::kStyledEdit, 0, {}, m_pFile, kField | ES_READONLY},
                     {kDbSize, Type::kStyledEdit, 0, {}, m_pSize, kField},
@@ -125,8 +119,8 @@ void CDlgDbConnect::CreateControls() {
                     {kDbName, Type::kStyledEdit, 0, {}, m_pName, kField},
                     {kDbServer, Type::kStyledEdit, 0, {}, m_pServer, kField},
                     {kDbServerType, Type::kCombo, 0, SkinKind::kCombo, m_pServerType},
-                    {kDbModeFile, Type::kHook, 596, {}, m_pModeFile, 0, kDbOwnRadio},
-                    {kDbModeServer, Type::kHook, 597, {}, m_pModeServer, 0, kDbOwnRadio},
+                    {kDbModeFile, Type::kRadio, 596, {}, m_pModeFile, 0, 0, kDbModeGroup},
+                    {kDbModeServer, Type::kRadio, 597, {}, m_pModeServer, 0, 0, kDbModeGroup},
                     {kDbLabelMode, Type::kStatic, 531, {}, m_pLabels[0]},
                     {kDbLabelFile, Type::kStatic, 598, {}, m_pLabels[1]},
                     {kDbLabelSize, Type::kStatic, 601, {}, m_pLabels[2]},
@@ -135,9 +129,9 @@ void CDlgDbConnect::CreateControls() {
                     {kDbLabelName, Type::kStatic, 599, {}, m_pLabels[5]},
                     {kDbLabelType, Type::kStatic, kTextServerType, {}, m_pLabels[6]},
                     {kDbLabelServer, Type::kStatic, 603, {}, m_pLabels[7]},
-                    {kDbPanelFile, Type::kHook, 0, {}, m_pPanels[0], 0, kDbOwnPanel},
-                    {kDbPanelServer, Type::kHook, 0, {}, m_pPanels[1], 0, kDbOwnPanel}},
-                   holder, this, own);
+                    {kDbPanelFile, Type::kHook, 0, {}, m_pPanels[0]},
+                    {kDbPanelServer, Type::kHook, 0, {}, m_pPanels[1]}},
+                   holder, this, panel);
 }
 
 void CDlgDbConnect::FillServerTypes() {

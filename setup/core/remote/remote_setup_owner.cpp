@@ -4,7 +4,7 @@
 #include "setup/core/app/app_services.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/setup_buttons.h"
+#include "setup/controls/control_set.h"
 
 namespace {
 // The pause before the recorder starts again, so that it finds the files
@@ -12,7 +12,7 @@ namespace {
 constexpr DWORD kRestartPauseMs = 2500;
 }  // namespace
 
-CRemoteSetupOwner::CRemoteSetupOwner(CWnd& window, const CSetupButtons& buttons, RemoteButtonSet set,
+CRemoteSetupOwner::CRemoteSetupOwner(CWnd& window, corvane::controls::ControlSet& buttons, RemoteButtonSet set,
                                      RemoteOwnerKind kind, std::function<BOOL()> startWorker)
     : m_Window(window),
       m_Buttons(buttons),

@@ -1,14 +1,15 @@
 // CRemoteSetupOwner: the remote-setup side of a main window (the main setup
 // frame or the launcher), written once. The window embeds one as a member
-// and configures it with its button set; it owns the remote-setup state,
+// and configures it with its control set (the buttons it switches, by id)
+// and which of them the states switch; it owns the remote-setup state,
 // the status popup and the worker, switches the window's buttons through
 // the remote-setup states, and runs the exit's mode switch.
 //
-// The window keeps the parts that differ: it starts the worker through its
-// own StartRemoteWorker (which calls StartWorker with its setup callback),
-// restarts the recorder its own way in mode 1, and forwards two message-map
-// entries here: kRemoteWorkerMessage to OnWorkerMessage, and its
-// DestroyWindow to Stop before the window goes.
+// The window (CSetupWindow) starts the worker through its StartRemoteWorker
+// (which calls StartWorker with its setup callback), restarts the recorder
+// its own way in mode 1, and forwards two message-map entries here:
+// kRemoteWorkerMessage to OnWorkerMessage, and its DestroyWindow to Stop
+// before the window goes.
 //
 // Ownership: a member of the window, made with references to the window
 // and its buttons, which outlive it. Threads: the GUI thread; the worker
@@ -24,7 +25,9 @@
 #include "setup/core/remote/remote_setup_worker.h"
 #include "setup/core/windows/dlg_notice.h"
 
-class CSetupButtons;
+namespace corvane::controls {
+class ControlSet;
+}  // namespace corvane::controls
 
 // Which buttons the remote-setup states switch: `switched` go off while
 // connecting and on when the download is done; `keptOff` stay off in both.
@@ -38,7 +41,7 @@ class CRemoteSetupOwner {
  public:
   // `startWorker` is the window's StartRemoteWorker, used by the exit's
   // send-back pass.
-  CRemoteSetupOwner(CWnd& window, const CSetupButtons& buttons, RemoteButtonSet set, RemoteOwnerKind kind,
+  CRemoteSetupOwner(CWnd& window, corvane::controls::ControlSet& buttons, RemoteButtonSet set, RemoteOwnerKind kind,
                     std::function<BOOL()> startWorker);
   CRemoteSetupOwner(const CRemoteSetupOwner&) = delete;
   CRemoteSetupOwner& operator=(const CRemoteSetupOwner&) = delete;
@@ -73,7 +76,7 @@ class CRemoteSetupOwner {
 
  private:
   CWnd& m_Window;
-  const CSetupButtons& m_Buttons;
+  corvane::controls::ControlSet& m_Buttons;
   RemoteButtonSet m_Set;
   std::function<BOOL()> m_StartWorker;
   RemoteSetupState m_State;

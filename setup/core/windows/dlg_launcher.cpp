@@ -2,10 +2,8 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/kernel/kernel.h"
-#include "setup/controls/gdi_holder.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_panel.h"
-#include "setup/controls/skin_source.h"
 #include "setup/core/app/app_services.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/corvane_dialogs.h"
@@ -34,33 +32,24 @@ const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgLauncher, CDialog)
+BEGIN_MESSAGE_MAP(CDlgLauncher, CSetupWindow)
   ON_BN_CLICKED(kSectionButton1, &CDlgLauncher::OnFirstSection)
   ON_CONTROL_RANGE(BN_CLICKED, kSectionButton2, kSectionButton3, &CDlgLauncher::OnModuleButton)
   ON_BN_CLICKED(kSectionButton4, &CDlgLauncher::OnSensors)
   ON_CONTROL_RANGE(BN_CLICKED, kSectionButton5, kBackupButtonId, &CDlgLauncher::OnModuleButton)
   ON_CONTROL_RANGE(BN_CLICKED, kSectionButton7, kSectionButton7, &CDlgLauncher::OnModuleButton)
-  ON_BN_CLICKED(kLogViewerButtonId, &CDlgLauncher::OnLogViewer)
-  ON_BN_CLICKED(kBackupViewerButtonId, &CDlgLauncher::OnBackupViewer)
   ON_BN_CLICKED(kExitButtonId, &CDlgLauncher::OnExit)
   ON_WM_PAINT()
   ON_MESSAGE(kRemoteProgressMessage, &CDlgLauncher::OnRemoteProgress)
-  ON_MESSAGE(kRemoteWorkerMessage, &CDlgLauncher::OnRemoteWorker)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDlgLauncher::CDlgLauncher(CWnd* pParent)
-    : CDialog(kLauncherTemplate, pParent),
-      m_RemoteSetup(*this, m_Buttons, {kRemoteButtons, {}}, RemoteOwnerKind::kLauncher,
-                    [this] { return StartRemoteWorker(); }),
-      m_Remote(m_RemoteSetup.State()) {
+    : CSetupWindow(kLauncherTemplate, pParent, {kRemoteButtons, {}}, RemoteOwnerKind::kLauncher) {
   RegisterCorvaneDialogs();
 }
 
-CDlgLauncher::~CDlgLauncher() {
-  DeleteControl(m_pPage);
-  DestroyControls();
-}
+CDlgLauncher::~CDlgLauncher() { DeleteControl(m_pPage); }
 
 BOOL CDlgLauncher::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -68,28 +57,19 @@ BOOL CDlgLauncher::OnInitDialog() {
   Vizedod_14(kMainPicture, m_hWnd, kSkinSet);
   m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), 0);
   theApp.CopySettings(&m_ConfigData);
-  CreateControls();
+  CreateControls({kLauncherPanelId, corvane::controls::ControlType::kPanel});
   const int mode = theApp.m_nProgramMode;
   if (mode == kModeRemoteSetup || mode == kModeCalledSetup) theApp.NotifyCallerMainWindow(m_hWnd);
   if (mode == kModeRemoteSetup) {
     m_RemoteSetup.ShowConnecting();
-    m_Buttons.Enable(kSectionButton7, FALSE);
-    m_Buttons.Enable(kLogViewerButtonId, FALSE);
+    m_Controls.Enable(kSectionButton7, FALSE);
+    m_Controls.Enable(kLogViewerButtonId, FALSE);
     StartRemoteWorker();
   }
   return TRUE;
 }
 
-void CDlgLauncher::CreateControls() {
-  CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
-  m_Buttons.Create(this);
-  holder.CreateSkinPanel(m_pPanel, kLauncherPanelId, 0, this);
-}
-
-void CDlgLauncher::DestroyControls() {
-  m_Buttons.Destroy();
-  DeleteControl(m_pPanel);
-}
+CSkinPanel* CDlgLauncher::GetPanel() const { return m_Controls.Get<CSkinPanel>(kLauncherPanelId); }
 
 BOOL CDlgLauncher::PreTranslateMessage(MSG* pMsg) {
   // Only the exit button ends the launcher.
@@ -144,9 +124,6 @@ void CDlgLauncher::OpenModule(int nModuleId) {
   delete page;
 }
 
-void CDlgLauncher::OnLogViewer() { RunProgramFromAppFolder("Corlith.exe"); }
-void CDlgLauncher::OnBackupViewer() { RunProgramFromAppFolder("Pendrex.exe"); }
-
 void CDlgLauncher::OnPaint() {
   CPaintDC dc(this);
   Vizedod_58(kMainPicture, dc.GetSafeHdc(), 0, kSkinSet);
@@ -182,30 +159,11 @@ LRESULT CDlgLauncher::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void CDlgLauncher::ShowStatus(BOOL bShow, const char* text) { m_RemoteSetup.ShowStatus(bShow, text); }
-void CDlgLauncher::CloseStatus() { m_RemoteSetup.CloseStatus(); }
-void CDlgLauncher::EnableSections(int nState) { m_RemoteSetup.EnableSections(nState); }
-
 void CDlgLauncher::OnExit() {
   corvane::WaitCursor wait;
   if (!m_RemoteSetup.EndRun([this] { RestartProgram(); })) return;
   if (theApp.m_nProgramMode != kModeRemoteSetup && m_ConfigData.GetBackupCount() > 0 && !FindWindowByTitle("Zulm Backup")) StartBackupProgram();
   SendMessage(WM_CLOSE);
-}
-
-BOOL CDlgLauncher::StartRemoteWorker() { return m_RemoteSetup.StartWorker(&CDlgLauncher::OnSetupProc); }
-
-void CDlgLauncher::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
-  static_cast<CDlgLauncher*>(owner)->m_Remote.Report(code, static_cast<int>(site));
-}
-
-LRESULT CDlgLauncher::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
-  return m_RemoteSetup.OnWorkerMessage(wParam, lParam);
-}
-
-BOOL CDlgLauncher::DestroyWindow() {
-  m_RemoteSetup.Stop();
-  return CDialog::DestroyWindow();
 }
 
 void CDlgLauncher::RestartProgram() {
@@ -232,5 +190,5 @@ void CDlgLauncher::StartBackupProgram() {
 void CDlgLauncher::OnDestroy() {
   CDialog::OnDestroy();
   DeleteControl(m_pPage);
-  DestroyControls();
+  m_Controls.DestroyAll();
 }

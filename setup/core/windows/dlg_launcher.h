@@ -16,17 +16,14 @@
 
 #include "platform/mfc.h"
 #include "setup/core/settings/config_data.h"
-#include "setup/core/windows/dlg_notice.h"
-#include "setup/core/remote/remote_setup_owner.h"
-#include "setup/core/windows/setup_buttons.h"
+#include "setup/core/windows/setup_window.h"
 
 class CDlgPage;
-class CSkinButton;
 class CSkinPanel;
 
 inline constexpr int kDescriptionLines = 7;
 
-class CDlgLauncher : public CDialog {
+class CDlgLauncher : public CSetupWindow {
  public:
   explicit CDlgLauncher(CWnd* pParent = nullptr);
   ~CDlgLauncher() override;
@@ -36,66 +33,36 @@ class CDlgLauncher : public CDialog {
   // the skin refuses shows text 588; a page type without a registered page
   // opens nothing.
   void OpenModule(int nModuleId);
-  // Mode 2 only: 2 connecting, 1 download done (see the frame).
-  void EnableSections(int nState);
-  void ShowStatus(BOOL bShow, const char* text);
-  void CloseStatus();
   // Starts "Halbrek.exe" from Corvane's folder unless its marker mutex
   // "Halbrek.exe" exists, in which case the name is shown instead.
   void RestartProgram();
   // Opens "Backup.exe" of Corvane's folder with "/A".
   void StartBackupProgram();
 
-  CSkinButton* GetButton(UINT nId) const { return m_Buttons.Get(nId); }
-  CSkinPanel* GetPanel() const { return m_pPanel; }
+  CSkinPanel* GetPanel() const;
   int GetHoveredSection() const { return m_nHoveredSection; }
   const CString& GetDescription(int nLine) const { return m_strDescription[nLine]; }
   CDlgPage* GetPage() const { return m_pPage; }
-  CDlgNotice& GetStatusPopup() { return m_RemoteSetup.Status(); }
-
- private:
-  CSetupButtons m_Buttons;
-  // Status popup, worker and exit by mode in remote setup.
-  CRemoteSetupOwner m_RemoteSetup;
-
- public:
-  // The state the remote-setup worker shares, owned by m_RemoteSetup.
-  RemoteSetupState& m_Remote;
-
-  // The setup callback of the remote-setup worker's client: stores the
-  // code and its site in the owner's state (the library's threads).
-  static void OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* data, unsigned long length);
-  // Stops the remote-setup worker first: the window outlives it.
-  BOOL DestroyWindow() override;
 
  protected:
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  virtual void CreateControls();
-  virtual void DestroyControls();
   // Loads the seven description lines of section button `nButtonId`.
   virtual void LoadDescriptions(UINT nButtonId);
-  // Starts the remote-setup worker for the pass the state names; FALSE when
-  // none could be started.
-  virtual BOOL StartRemoteWorker();
 
   afx_msg void OnFirstSection();
   afx_msg void OnModuleButton(UINT nId);
   afx_msg void OnSensors();
-  afx_msg void OnLogViewer();
-  afx_msg void OnBackupViewer();
   afx_msg void OnExit();
   afx_msg void OnPaint();
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   afx_msg LRESULT OnRemoteProgress(WPARAM wParam, LPARAM lParam);
   afx_msg void OnDestroy();
-  afx_msg LRESULT OnRemoteWorker(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void OpenButtonModule(UINT nId);
 
-  CSkinPanel* m_pPanel = nullptr;
   CString m_strDescription[kDescriptionLines];
   int m_nHoveredSection = 0;
   CConfigData m_ConfigData;

@@ -2,10 +2,7 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "platform/kernel/kernel.h"
-#include "setup/controls/gdi_holder.h"
 #include "setup/controls/skin_button.h"
-#include "setup/controls/skin_static.h"
-#include "setup/controls/skin_source.h"
 #include "setup/core/app/app_services.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/app/corvane_app.h"
@@ -41,21 +38,17 @@ const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgSetupMain, CDialog)
+BEGIN_MESSAGE_MAP(CDlgSetupMain, CSetupWindow)
   ON_CONTROL_RANGE(BN_CLICKED, kSectionButton1, kSectionButton6, &CDlgSetupMain::OnSection)
   ON_CONTROL_RANGE(BN_CLICKED, kSectionButton7, kSectionButton7, &CDlgSetupMain::OnSection)
   ON_BN_CLICKED(kAuthorityButtonId, &CDlgSetupMain::OnAuthority)
   ON_BN_CLICKED(kBackupButtonId, &CDlgSetupMain::OnBackup)
-  ON_BN_CLICKED(kLogViewerButtonId, &CDlgSetupMain::OnLogViewer)
-  ON_BN_CLICKED(kBackupViewerButtonId, &CDlgSetupMain::OnBackupViewer)
   ON_BN_CLICKED(kExitButtonId, &CDlgSetupMain::OnExit)
   ON_WM_PAINT()
   ON_WM_SHOWWINDOW()
   ON_WM_TIMER()
   ON_WM_MOUSEMOVE()
   ON_MESSAGE(kRemoteProgressMessage, &CDlgSetupMain::OnRemoteProgress)
-  ON_MESSAGE(kRemoteWorkerMessage, &CDlgSetupMain::OnRemoteWorker)
-  ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -67,17 +60,13 @@ constexpr UINT kRemoteKeptOff[] = {kSectionButton1};
 }  // namespace
 
 CDlgSetupMain::CDlgSetupMain(CWnd* pParent)
-    : CDialog(kSetupMainTemplate, pParent),
-      m_RemoteSetup(*this, m_Buttons, {kRemoteSwitched, kRemoteKeptOff}, RemoteOwnerKind::kFrame,
-                    [this] { return StartRemoteWorker(); }),
-      m_Remote(m_RemoteSetup.State()) {
+    : CSetupWindow(kSetupMainTemplate, pParent, {kRemoteSwitched, kRemoteKeptOff}, RemoteOwnerKind::kFrame) {
   RegisterCorvaneDialogs();
 }
 
 CDlgSetupMain::~CDlgSetupMain() {
   DeletePage(m_pPreviousPage);
   DeletePage(m_pPage);
-  DestroyControls();
 }
 
 BOOL CDlgSetupMain::OnInitDialog() {
@@ -93,7 +82,7 @@ BOOL CDlgSetupMain::OnInitDialog() {
   SetWindowPos(nullptr, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER);
 
   m_nCurrentSection = theApp.m_nStartSection;
-  CreateControls();
+  CreateControls({kFrameStatusTextId, corvane::controls::ControlType::kStatic});
   HighlightSection(m_nCurrentSection);
 
   const int mode = theApp.m_nProgramMode;
@@ -117,17 +106,6 @@ void CDlgSetupMain::CreateHintTip() {
   m_HintTip.SetBkColor(0xE7FFFF);
   m_HintTip.SetFontHeight(20);
   m_HintTip.AddTool(345, 0, 985, 105, " Go to 'General' section and then 'close'");
-}
-
-void CDlgSetupMain::CreateControls() {
-  CGdiHolder holder(&corvane::controls::EngineSkin(kSkinSet));
-  m_Buttons.Create(this);
-  holder.CreateSkinStatic(m_pStatusText, kFrameStatusTextId, 0, this);
-}
-
-void CDlgSetupMain::DestroyControls() {
-  m_Buttons.Destroy();
-  DeleteControl(m_pStatusText);
 }
 
 void CDlgSetupMain::DeletePage(CDlgPage*& page) { DeleteControl(page); }
@@ -175,8 +153,6 @@ void CDlgSetupMain::OpenSection(int nModuleId) {
 
 void CDlgSetupMain::OnAuthority() { RunProgramFromAppFolder("Vornic.exe"); }
 void CDlgSetupMain::OnBackup() { RunProgramFromAppFolder("Backup.exe"); }
-void CDlgSetupMain::OnLogViewer() { RunProgramFromAppFolder("Corlith.exe"); }
-void CDlgSetupMain::OnBackupViewer() { RunProgramFromAppFolder("Pendrex.exe"); }
 
 void CDlgSetupMain::OnPaint() {
   CPaintDC dc(this);
@@ -212,31 +188,12 @@ LRESULT CDlgSetupMain::OnRemoteProgress(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void CDlgSetupMain::ShowStatus(BOOL bShow, const char* text) { m_RemoteSetup.ShowStatus(bShow, text); }
-void CDlgSetupMain::CloseStatus() { m_RemoteSetup.CloseStatus(); }
-void CDlgSetupMain::EnableSections(int nState) { m_RemoteSetup.EnableSections(nState); }
-
 void CDlgSetupMain::OnExit() {
   DeletePage(m_pPage);
   corvane::WaitCursor wait;
   if (!m_RemoteSetup.EndRun([this] { RestartProgram(0); })) return;
   // The dialog answers WM_CLOSE with Cancel, which ends the modal loop.
   SendMessage(WM_CLOSE);
-}
-
-BOOL CDlgSetupMain::StartRemoteWorker() { return m_RemoteSetup.StartWorker(&CDlgSetupMain::OnSetupProc); }
-
-void CDlgSetupMain::OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* /*data*/, unsigned long /*length*/) {
-  static_cast<CDlgSetupMain*>(owner)->m_Remote.Report(code, static_cast<int>(site));
-}
-
-LRESULT CDlgSetupMain::OnRemoteWorker(WPARAM wParam, LPARAM lParam) {
-  return m_RemoteSetup.OnWorkerMessage(wParam, lParam);
-}
-
-BOOL CDlgSetupMain::DestroyWindow() {
-  m_RemoteSetup.Stop();
-  return CDialog::DestroyWindow();
 }
 
 void CDlgSetupMain::RestartProgram(int nProgram) {
@@ -247,9 +204,4 @@ void CDlgSetupMain::RestartProgram(int nProgram) {
   if (nProgram == 0 && ProbeProgramMarker(path.GetString())) return;
   const DWORD error = StartProgramWithArgs(path.GetString(), "");
   if (IsProgramMissing(error)) ::MessageBox(m_hWnd, Text(kPrograms[nProgram].missingText), "DVR Setup", MB_OK);
-}
-
-void CDlgSetupMain::OnDestroy() {
-  CDialog::OnDestroy();
-  DestroyControls();
 }

@@ -21,19 +21,15 @@
 
 #include "platform/mfc.h"
 #include "setup/controls/tool_tip_wnd.h"
-#include "setup/core/windows/dlg_notice.h"
-#include "setup/core/remote/remote_setup_owner.h"
-#include "setup/core/windows/setup_buttons.h"
+#include "setup/core/windows/setup_window.h"
 #include "setup/core/skin_ids.h"
 
 class CDlgPage;
-class CSkinButton;
-class CSkinStatic;
 
 // Sent by the camera page's remote progress: wParam channel, lParam value.
 inline constexpr UINT kRemoteProgressMessage = 0xFBE;
 
-class CDlgSetupMain : public CDialog {
+class CDlgSetupMain : public CSetupWindow {
  public:
   explicit CDlgSetupMain(CWnd* pParent = nullptr);
   ~CDlgSetupMain() override;
@@ -45,13 +41,8 @@ class CDlgSetupMain : public CDialog {
   void OpenSection(int nModuleId);
   // Shows section 1..7 as pressed (BM_SETSTATE 1).
   void HighlightSection(int nSection);
-  // Mode 2 only: 2 connecting (sections off, exit on), 1 download done
-  // (section 1 off, 2..7 and exit on, download-done flag set).
-  void EnableSections(int nState);
-  // The status popup with `text` (created on first use), sections switched
-  // to connecting; CloseStatus ends it and switches them to done.
-  void ShowStatus(BOOL bShow, const char* text);
-  void CloseStatus();
+  // EnableSections, mode 2 only: 2 connecting (sections off, exit on), 1
+  // download done (section 1 off, 2..7 and exit on, download-done flag set).
   // Starts the recorder (0), the authority tool (1) or the backup program
   // (2) from the current directory; a missing program shows text 306, 307
   // or 308 with the caption "DVR Setup". The recorder is not started while
@@ -60,53 +51,26 @@ class CDlgSetupMain : public CDialog {
 
   int GetCurrentSection() const { return m_nCurrentSection; }
   CDlgPage* GetPage() const { return m_pPage; }
-  CSkinButton* GetButton(UINT nId) const { return m_Buttons.Get(nId); }
   CToolTipWnd& GetHintTip() { return m_HintTip; }
-  CDlgNotice& GetStatusPopup() { return m_RemoteSetup.Status(); }
-
- private:
-  CSetupButtons m_Buttons;
-  // Status popup, worker and exit by mode in remote setup.
-  CRemoteSetupOwner m_RemoteSetup;
-
- public:
-  // The state the remote-setup worker shares, owned by m_RemoteSetup.
-  RemoteSetupState& m_Remote;
-
-  // The setup callback of the remote-setup worker's client: stores the
-  // code and its site in the owner's state (the library's threads).
-  static void OnSetupProc(CWnd* owner, unsigned site, int code, unsigned char* data, unsigned long length);
-  // Stops the remote-setup worker first: the window outlives it.
-  BOOL DestroyWindow() override;
 
  protected:
   BOOL OnInitDialog() override;
-  virtual void CreateControls();
-  virtual void DestroyControls();
-  // Starts the remote-setup worker for the pass the state names; FALSE when
-  // none could be started.
-  virtual BOOL StartRemoteWorker();
 
   afx_msg void OnSection(UINT nId);
   afx_msg void OnAuthority();
   afx_msg void OnBackup();
-  afx_msg void OnLogViewer();
-  afx_msg void OnBackupViewer();
   afx_msg void OnExit();
   afx_msg void OnPaint();
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg LRESULT OnRemoteProgress(WPARAM wParam, LPARAM lParam);
-  afx_msg void OnDestroy();
-  afx_msg LRESULT OnRemoteWorker(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
   void CreateHintTip();
   void DeletePage(CDlgPage*& page);
 
-  CSkinStatic* m_pStatusText = nullptr;
   CToolTipWnd m_HintTip;
   int m_nCurrentSection = 0;
   CDlgPage* m_pPage = nullptr;

@@ -1,32 +1,12 @@
 #include "setup/core/windows/page_factory.h"
 
-#include <map>
+#include "setup/core/windows/keyed_registry.h"
 
-namespace {
+using PageMakers = KeyedRegistry<int, PageMaker>;
 
-// Built on first use, so registrations from other files' static
-// initialisers find it whatever the order.
-std::map<int, PageMaker>& Makers() {
-  static std::map<int, PageMaker> makers;
-  return makers;
-}
-
-}  // namespace
-
-PageMaker RegisterPageType(int type, PageMaker maker) {
-  auto& makers = Makers();
-  auto it = makers.find(type);
-  PageMaker previous = it == makers.end() ? nullptr : it->second;
-  if (maker) {
-    makers[type] = maker;
-  } else if (it != makers.end()) {
-    makers.erase(it);
-  }
-  return previous;
-}
+PageMaker RegisterPageType(int type, PageMaker maker) { return PageMakers::Register(type, maker); }
 
 CDlgPage* CreatePage(int type) {
-  auto& makers = Makers();
-  auto it = makers.find(type);
-  return it == makers.end() ? nullptr : it->second();
+  const PageMaker maker = PageMakers::Find(type);
+  return maker ? maker() : nullptr;
 }
