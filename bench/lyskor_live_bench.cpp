@@ -21,11 +21,11 @@
 // 99th percentile); pictures sent, decoded and shown, counted exactly (a
 // picture painted twice is shown once; one replaced by a newer before its
 // paint is not shown). Each runs several times; the summary lines give
-// every figure's minimum, median and maximum over the runs. In the same run
-// libavcodec alone decodes the same streams, one single-threaded context
-// per stream in a tight loop, for the CPU per picture the viewer is held
-// against (warmed up alike: every stream decoded once before the measured
-// pass).
+// every figure's minimum, median and maximum over the runs. Right before
+// and right after each measured phase libavcodec alone decodes the same
+// streams, one single-threaded context per stream in a tight loop, on the
+// same core: the CPU per picture the viewer is held against in that run
+// (warmed up alike: every stream decoded once before the first turn).
 //
 // The benchmark runs on one core (DVR_BENCH_CORE, default the last one it
 // may use) and its simulators on the others, so they never take the
@@ -102,51 +102,54 @@ double ThreadCpu() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// libavcodec's CPU per decoded picture, per layout, of every run, for the
-// viewer's runs (held against the median).
-std::map<int, std::vector<double>> g_decodeCpuPerFrame;
-
-double DecodeCpuPerFrame(int split) {
-  std::vector<double> v = g_decodeCpuPerFrame[split];
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+// This thread's CPU time so far, user and system.
+Cpu ThisThreadCpu() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return {seconds(u.ru_utime), seconds(u.ru_stime), static_cast<double>(u.ru_minflt)};
 }
 
-// Every stream of the layout (a simulator's cameras, once per simulator),
-// one context each, picture i of every stream in turn.
-void BM_LibavcodecDecodeAlone(benchmark::State& state) {
-  const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
-  const auto& streams = Streams(l);
-  Cpu cpu;
-  std::int64_t decoded = 0;
-  for (auto _ : state) {
-    std::vector<avvideo::Decoder> d(static_cast<std::size_t>(l.streams()));
-    for (auto& one : d) one.Open(avvideo::Codec::kH264, l.width, l.height);
-    auto decodeAll = [&] {
-      int n = 0;
-      for (int i = 0; i < kFrames; ++i)
-        for (int s = 0; s < l.streams(); ++s) {
-          const auto& f = streams[static_cast<std::size_t>(s % l.cameras)][static_cast<std::size_t>(i)];
-          int w, h;
-          if (d[static_cast<std::size_t>(s)].Decode(f.data(), static_cast<int>(f.size()), &w, &h)) ++n;
-        }
-      return n;
-    };
-    // Warmed up as the viewer is (each stream starts again with its key
-    // frame): both sides measured in their steady state.
-    decodeAll();
-    Cpu start = ProcessCpu();
-    decoded += decodeAll();
-    Cpu used = ProcessCpu() - start;
-    cpu.user += used.user;
-    cpu.system += used.system;
+// libavcodec alone on the layout's streams: every stream (a simulator's
+// cameras, once per simulator) with a single-threaded context of its own,
+// picture i of every stream in turn. Its turns run in the viewer's
+// benchmark right before and after each measured phase, on the same core,
+// so that what the machine's load and clock do to one falls on the other
+// too, and the ratio of one repetition compares with that of the next.
+// The contexts stay open from turn to turn; each turn starts every stream
+// again at its key frame.
+class DecodeAlone {
+ public:
+  explicit DecodeAlone(const Layout& l) : m_layout(l), m_decoders(static_cast<std::size_t>(l.streams())) {
+    for (auto& d : m_decoders) d.Open(avvideo::Codec::kH264, l.width, l.height);
+    Turn();  // warmed up as the viewer is: frame pools taken and touched
   }
-  const double n = static_cast<double>(std::max<std::int64_t>(decoded, 1));
-  state.counters["cpu_us_per_frame"] = cpu.total() * 1e6 / n;
-  state.counters["user_us_per_frame"] = cpu.user * 1e6 / n;
-  state.counters["sys_us_per_frame"] = cpu.system * 1e6 / n;
-  g_decodeCpuPerFrame[l.split].push_back(cpu.total() / n);
+  // One pass over every stream: this thread's CPU time and the pictures
+  // that came out.
+  Cpu Turn(int* decoded = nullptr) {
+    const auto& streams = Streams(m_layout);
+    int n = 0;
+    const Cpu start = ThisThreadCpu();
+    for (int i = 0; i < kFrames; ++i)
+      for (int s = 0; s < m_layout.streams(); ++s) {
+        const auto& f = streams[static_cast<std::size_t>(s % m_layout.cameras)][static_cast<std::size_t>(i)];
+        int w, h;
+        if (m_decoders[static_cast<std::size_t>(s)].Decode(f.data(), static_cast<int>(f.size()), &w, &h)) ++n;
+      }
+    if (decoded) *decoded = n;
+    return ThisThreadCpu() - start;
+  }
+
+ private:
+  const Layout& m_layout;
+  std::vector<avvideo::Decoder> m_decoders;
+};
+
+DecodeAlone& DecodeAloneOf(const Layout& l) {
+  static std::map<int, std::unique_ptr<DecodeAlone>> alone;
+  auto& one = alone[l.split];
+  if (!one) one = std::make_unique<DecodeAlone>(l);
+  return *one;
 }
 
 // Each camera's pictures decoded (the live view's general callback got
@@ -387,12 +390,16 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     g_paints = &paints;
     dvr::PumpFor(200);
 
+    DecodeAlone& alone = DecodeAloneOf(l);
+    int decodedBefore = 0, decodedAfter = 0;
+    const Cpu decodeBefore = alone.Turn(&decodedBefore);
     const Cpu cpuStart = ProcessCpu();
     const double paintStart = ThreadCpu();
     Clock::time_point start = Clock::now();
     pushAndWait(paints);
     const Cpu cpu = ProcessCpu() - cpuStart;
     const double paintCpu = ThreadCpu() - paintStart;
+    const Cpu decodeAfter = alone.Turn(&decodedAfter);
 
     std::vector<double> latency;
     Clock::time_point last = start;
@@ -437,8 +444,12 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     state.counters["faults_per_frame"] = cpu.minorFaults / n;
     state.counters["cpu_s_per_s"] = cpu.total() / seconds;
     state.counters["paint_share"] = paintCpu / std::max(cpu.total(), 1e-9);
-    if (DecodeCpuPerFrame(l.split) > 0)
-      state.counters["cpu_vs_decode"] = cpu.total() / n / DecodeCpuPerFrame(l.split);
+    // libavcodec alone in the turns right before and after this phase.
+    const int decodedAlone = std::max(decodedBefore + decodedAfter, 1);
+    const double decodePerFrame = (decodeBefore.total() + decodeAfter.total()) / decodedAlone;
+    state.counters["decode_us_per_frame"] = decodePerFrame * 1e6;
+    state.counters["decode_user_us_per_frame"] = (decodeBefore.user + decodeAfter.user) * 1e6 / decodedAlone;
+    if (decodePerFrame > 0) state.counters["cpu_vs_decode"] = cpu.total() / n / decodePerFrame;
     state.counters["latency_median_ms"] = Percentile(latency, 0.5);
     state.counters["latency_p99_ms"] = Percentile(latency, 0.99);
 
@@ -455,8 +466,6 @@ double Least(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_el
 double Most(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 constexpr int kRepetitions = 3;
 
-BENCHMARK(BM_LibavcodecDecodeAlone)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
-    ->Repetitions(kRepetitions)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
 BENCHMARK(BM_LyskorLiveTiles)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
     ->Repetitions(kRepetitions)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
 
