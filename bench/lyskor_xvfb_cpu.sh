@@ -27,10 +27,13 @@ for exe in "$viewer" "$simulator"; do [ -x "$exe" ] || { echo "$exe was not buil
 work=$(mktemp -d)
 sim_pid=
 run_pid=
+pid=
 finish() {
-  for pid in $run_pid $sim_pid; do
-    kill -TERM "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+  # Lyskor first (the X server's wrapper does not end it), then the wrapper and the simulator.
+  [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null || true
+  for child in $run_pid $sim_pid; do
+    kill -TERM "$child" 2>/dev/null || true
+    wait "$child" 2>/dev/null || true
   done
   rm -rf "$work"
 }
@@ -52,7 +55,6 @@ DVR_ROOT=$work/root DVR_DISPLAY=sdl taskset -c "$other" "$top/scripts/xvfb_exec"
   "/1${port[live]}" "/2${port[tools]}" "/3${port[sound]}" "/4${port[setup]}" "/5${port[live2]}" \
   >"$work/viewer.out" 2>&1 &
 run_pid=$!
-pid=
 for _ in $(seq 100); do
   pid=$(pgrep -P "$run_pid" -x Lyskor || true)
   [ -z "$pid" ] && for child in $(pgrep -P "$run_pid" || true); do pid=$(pgrep -P "$child" -x Lyskor || true); [ -n "$pid" ] && break; done
