@@ -14,6 +14,7 @@
 #include "platform/files/host_path.h"
 #include "setup/core/settings/event_action.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 class ChangeLog : public ::testing::Test {
@@ -149,3 +150,4 @@ TEST_F(ChangeLog, ALongUserIdIsCutToTheField) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

@@ -13,19 +13,15 @@
 #include "platform/kernel/module.h"
 #include "platform/mfc.h"
 #include "platform/testing/control_driver.h"
+#include "setup/camera/camera_test_support.h"
 #include "setup/core/app/corvane_app.h"
 
 namespace corvane::camera::testing {
 
-using dvr::testing::Choose;
-using dvr::testing::ClickOn;
-using dvr::testing::Enabled;
-using dvr::testing::TextOf;
-
 class CameraPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1);
+    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 0), 1);
     theApp.m_nProgramMode = 0;
     theApp.m_nStartSection = 0;
   }

@@ -9,6 +9,7 @@
 #include "setup/camera/webcam_string_file.h"
 #include "setup/core/settings/test_file.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using corvane::testing::FileText;
@@ -222,3 +223,4 @@ TEST_F(ContentValues, StoreWritesOnlyQueryAndCodecItems) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

@@ -15,6 +15,7 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_popup_ids.h"
+#include "setup/camera/camera_test_support.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/controls/skin_h_scroll_bar.h"
 #include "setup/core/app/corvane_app.h"
@@ -24,27 +25,18 @@ namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using corvane::testing::PutFile;
-using dvr::testing::ClickOn;
-using dvr::testing::kStayedOpen;
-using dvr::testing::TextOf;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 using Popup = dvr::testing::Scripted<CDlgCameraFile>;
 using PopupSteps = std::vector<std::function<void(Popup&)>>;
 
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
-
-class CameraFilePopup : public ::testing::Test {
+class CameraFilePopup : public CameraPopupTest {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 0), 1) << vizedod::LastLoadError();
-    theApp.m_nProgramMode = 0;
+    CameraPopupTest::SetUp();
     // Camera 1 has no connection record; camera 2 is of type 4 with a file.
     PutFile("[SYSTEM]\nBD_CHANNEL=2\nHybrid_use=1\n[Camera1]\nUSE=1\n"
             "[Camera2]\nUSE=1\nTYPE=4\n[CameraEx2]\nKEY1=C:\\clips\\gate.avi\nKEY2=40\n");
   }
-  void TearDown() override { CWnd::DeleteTempMap(); }
 
   // Runs the popup from the camera page for `camera`, as the page does:
   // on the heap, no parent, context and record set, modal, deleted. The

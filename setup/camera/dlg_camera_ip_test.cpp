@@ -35,9 +35,6 @@ namespace {
 using corvane::camera::testing::LoopbackServer;
 using corvane::camera::testing::OnvifDevice;
 using corvane::testing::Fixture;
-using corvane::testing::PutFile;
-using dvr::testing::Choose;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
 // What the stand-in was handed, through its probes.

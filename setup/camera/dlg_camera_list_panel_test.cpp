@@ -17,6 +17,7 @@
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "setup/camera/camera_popup_ids.h"
+#include "setup/camera/camera_test_support.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_list.h"
@@ -27,23 +28,17 @@ namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using dvr::testing::ClickOn;
-using corvane::testing::PutFile;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 // The controls that could save or leave the page.
 constexpr UINT kLocked[] = {5002, 5003, 5004, 1202, 1204};
 
-class CameraListPanel : public ::testing::Test {
+class CameraListPanel : public CameraPopupTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 0), 1) << vizedod::LastLoadError();
-    theApp.m_nProgramMode = 0;
+    CameraPopupTest::SetUp();
     PutFile("[SYSTEM]\nBD_CHANNEL=2\n[Camera1]\nUSE=1\nLoss_Event=1\n[Camera2]\nUSE=1\n");
   }
-  void TearDown() override { CWnd::DeleteTempMap(); }
 };
 
 void ExpectPageLocked(Page& p, bool locked) {

@@ -25,6 +25,7 @@
 #include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/recorder_sim.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using corvane::testing::PutFile;
@@ -265,3 +266,4 @@ TEST_F(CameraNetwork, ClosingWhileSourcesDeliver) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

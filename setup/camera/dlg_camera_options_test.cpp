@@ -31,13 +31,7 @@
 namespace corvane::camera::testing {
 namespace {
 
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
-
-using corvane::camera::testing::ClickOn;
 
 std::vector<std::pair<std::string, int>> Items(CWnd* w) {
   std::vector<std::pair<std::string, int>> items;

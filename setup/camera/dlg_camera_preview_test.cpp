@@ -37,9 +37,7 @@ namespace {
 using corvane::camera::testing::BoardFake;
 using corvane::camera::testing::LoopbackServer;
 using corvane::camera::testing::RecordByte;
-using corvane::testing::PutFile;
 using dvr::testing::Eventually;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
 class CameraPreview : public corvane::camera::testing::CameraPageTest {

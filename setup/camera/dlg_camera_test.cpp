@@ -42,17 +42,8 @@ extern "C" bool DvrTestSharesProgramFolderEntry(const char* name) {
 
 namespace {
 
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
-
-using corvane::camera::testing::ClickOn;
-using corvane::camera::testing::TextOf;
-using dvr::testing::Choose;
 using corvane::camera::testing::RecordByte;
 
 class CameraPage : public corvane::camera::testing::CameraPageTest {

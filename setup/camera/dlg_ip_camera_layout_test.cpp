@@ -22,9 +22,6 @@
 namespace corvane::camera::testing {
 namespace {
 
-using corvane::testing::PutFile;
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 using Page = Scripted<CDlgIpCamera>;
 
 enum LayoutType {

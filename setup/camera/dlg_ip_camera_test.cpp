@@ -20,11 +20,6 @@
 namespace corvane::camera::testing {
 namespace {
 
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 using Page = Scripted<CDlgIpCamera>;
 
 // Items of the shipped layouts.

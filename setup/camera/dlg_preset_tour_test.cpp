@@ -18,6 +18,7 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_popup_ids.h"
+#include "setup/camera/camera_test_support.h"
 #include "setup/camera/dlg_ptz_setup.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
@@ -26,15 +27,8 @@ namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using dvr::testing::ClickOn;
-using dvr::testing::TextOf;
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
 using Ptz = dvr::testing::Scripted<CDlgPtzSetup>;
 using TourStep = std::function<void(CDlgPresetTour&)>;
-
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 
 CDlgPresetTour* OpenTour() { return dynamic_cast<CDlgPresetTour*>(CWnd::FromHandle(::GetActiveWindow())); }
 
@@ -59,15 +53,8 @@ void ClickRow(CDlgPresetTour& t, int row) {
 // The digits' buttons.
 UINT Digit(int d) { return d == 0 ? kTourDigitZero : kTourFirstDigit + static_cast<UINT>(d) - 1; }
 
-class PresetTour : public ::testing::Test {
+class PresetTour : public CameraPopupTest {
  protected:
-  void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 0), 1) << vizedod::LastLoadError();
-    theApp.m_nProgramMode = 0;
-  }
-  void TearDown() override { CWnd::DeleteTempMap(); }
-
   // The PTZ popup of camera 2 opens the tour; each step runs on the open
   // tour, the last one should close it.
   static void Run(std::vector<TourStep> steps) {

@@ -22,6 +22,7 @@
 #include "platform/ui/answer_script.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_popup_ids.h"
+#include "setup/camera/camera_test_support.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
@@ -32,19 +33,12 @@ namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using corvane::system::testing::ClickOn;
 using corvane::system::testing::MessageTexts;
 using corvane::system::testing::SkinText;
 using corvane::system::testing::Ticked;
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
-using dvr::testing::Choose;
-using dvr::testing::kStayedOpen;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 using PopupStep = std::function<void(Page&, CDlgPtzSetup&)>;
 
-constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
 constexpr UINT kSerial[] = {kPtzPort, kPtzBaud, kPtzDataBits, kPtzParity, kPtzStopBits, kPtzTest};
 constexpr UINT kNotSerial[] = {kPtzProtocol, kPtzAddress, kPtzOption1, kPtzTourCheck};
 
@@ -59,17 +53,14 @@ std::string Selected(CDlgPtzSetup& p, UINT id) {
 
 CDlgPtzSetup* OpenPopup() { return dynamic_cast<CDlgPtzSetup*>(CWnd::FromHandle(::GetActiveWindow())); }
 
-class PtzPopup : public ::testing::Test {
+class PtzPopup : public CameraPopupTest {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 0), 1) << vizedod::LastLoadError();
-    theApp.m_nProgramMode = 0;
+    CameraPopupTest::SetUp();
     // COM1 and COM3 on the machine.
     sysfs_.AddTtyS(0, 4);
     sysfs_.AddTtyS(2, 4);
   }
-  void TearDown() override { CWnd::DeleteTempMap(); }
 
   // Camera 1 (a board camera) with `ptz` keys, camera 2 an IP camera of
   // type 3; both use PTZ.

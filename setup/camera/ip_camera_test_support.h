@@ -20,6 +20,7 @@
 #include "outside/vizedod/vizedod.h"
 #include "platform/mfc.h"
 #include "platform/testing/control_driver.h"
+#include "setup/camera/camera_test_support.h"
 #include "setup/camera/dlg_ip_camera.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_record.h"
@@ -30,7 +31,7 @@ namespace corvane::camera::testing {
 class IpCameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, kSkinSet), 1)
+    ASSERT_EQ(Vizedod_1(kSkin, nullptr, kSkinSet), 1)
         << vizedod::LastLoadError();
     theApp.m_nProgramMode = 0;
     // "$CURDIR$" of a layout's command line is where the programs are.
@@ -52,9 +53,7 @@ struct TestCamera {
   TestCamera& operator=(const TestCamera&) = delete;
 };
 
-using dvr::testing::ClickOn;
 using dvr::testing::ClientRectOf;
-using dvr::testing::TextOf;
 
 inline std::string StartedLogPath() { return std::string(std::getenv("DVR_ROOT")) + "/started.txt"; }
 

@@ -6,6 +6,7 @@
 #include "platform/files/file_api.h"
 #include "setup/core/settings/test_file.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using corvane::testing::PutFile;
@@ -105,3 +106,4 @@ TEST_F(DeviceMap, ADamagedCountStaysBounded) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

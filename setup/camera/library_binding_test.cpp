@@ -21,6 +21,7 @@
 #include "setup/camera/sirrahn_dll.h"
 #include "tools/recorder-sim/media_encode.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using corvane::camera::testing::LoopbackServer;
@@ -457,3 +458,4 @@ TEST_F(Onvif, RefusedOrBrokenAnswersFillNoSlot) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

@@ -10,6 +10,7 @@
 #include "platform/ui/answer_script.h"
 #include "platform/ui/message_box.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 constexpr int kWidth = 352;
@@ -82,7 +83,7 @@ TEST_F(Motion, CountAndThresholdRules) {
       {0, 100, 1, 150, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.percent << " " << c.value << " " << c.changedCells << " " << c.change);
+    SCOPED_TRACE(::testing::Message() << c.percent << " " << c.value << " " << c.changedCells << " " << c.change);
     cam_.MD_Percent = c.percent;
     cam_.MD_Value = c.value;
     CMotionDetector d(TRUE, &cam_, &kWindow);
@@ -323,3 +324,4 @@ TEST(AreaGrid, CellsSnapAndTheGridHasALimit) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

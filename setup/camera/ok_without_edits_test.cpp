@@ -24,14 +24,12 @@
 #include "setup/camera/ip_camera_test_support.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/windows/popup_chain_test_support.h"
 
 namespace corvane::camera::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using corvane::testing::FileText;
-using corvane::testing::IniAsMap;
-using corvane::testing::PutFile;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
 constexpr UINT kPageOk = 1202;
@@ -39,7 +37,6 @@ constexpr UINT kPageOk = 1202;
 // popups the camera page opens).
 constexpr UINT kActionOk = 9502;
 constexpr UINT kHolidayOk = 5152;
-constexpr int kMaxTries = 250;  // of 20 ms each
 
 std::string FullSample() {
   std::ifstream in(std::string(CORVANE_CORE_TESTDATA) + "/FullSize.dat", std::ios::binary);
@@ -57,41 +54,40 @@ size_t LogRecords() {
   return fs::file_size(log) / 404 - 1;  // after the header record
 }
 
-// One popup in a chain: how the window below opens it, and its OK; a
-// popup whose OK stores without closing is then closed with `close`.
-struct Level {
-  std::function<CWnd*(CWnd* below)> opener;
-  UINT ok;
-  UINT close = 0;
-};
+using corvane::testing::ChainedPopup;
 
-Level Button(UINT id, UINT ok, UINT close = 0) {
-  return {[id](CWnd* below) -> CWnd* {
-            if (auto* page = dynamic_cast<CDlgCamera*>(below)) return page->GetControl(id);
-            return below->GetDlgItem(static_cast<int>(id));
+// A popup the window below opens with its control `id`.
+ChainedPopup Button(UINT id, UINT ok, UINT close = 0) {
+  return {[id](CWnd* below) {
+            auto* page = dynamic_cast<CDlgCamera*>(below);
+            CWnd* opener = page ? page->GetControl(id) : below->GetDlgItem(static_cast<int>(id));
+            if (!opener) return ADD_FAILURE() << "no opener " << id;
+            ClickOn(opener);
           },
           ok, close};
 }
 
-// The IP camera page's content item `item`.
-Level IpItem(int item, UINT ok) {
+// A popup the IP camera page opens with its content item `item`.
+ChainedPopup IpItem(int item, UINT ok) {
   return {[item](CWnd* below) {
             auto* ip = dynamic_cast<CDlgIpCamera*>(below);
-            return ip ? ip->GetContentControl(item) : nullptr;
+            CWnd* opener = ip ? ip->GetContentControl(item) : nullptr;
+            if (!opener) return ADD_FAILURE() << "no opener " << item;
+            ClickOn(opener);
           },
           ok};
 }
 
-const Level kIpPage = Button(5132, CDlgIpCamera::kOkId);
+const ChainedPopup kIpPage = Button(5132, CDlgIpCamera::kOkId);
 constexpr int kRemoteSensorsItem = 12;  // the remote layout's "$EVENTDLG$" button
 
 struct Case {
   const char* name;
-  std::string file;           // the settings file the page opens on
-  int camera;                 // the camera shown before the popups open
-  std::vector<Level> popups;  // opened one over the other, confirmed top down
+  std::string file;                  // the settings file the page opens on
+  int camera;                        // the camera shown before the popups open
+  std::vector<ChainedPopup> popups;  // opened one over the other, confirmed top down
   std::vector<std::string> rewrites;
-  size_t popupRecords = 0;    // change-log records the popups write
+  size_t popupRecords = 0;           // change-log records the popups write
 };
 
 // Opens the chain on the page, confirms it from the top, then confirms the
@@ -102,54 +98,7 @@ int OpenAndConfirm(const Case& c, size_t* popupRecords) {
   if (c.camera > 0) {
     page.steps.push_back([&c](Page& p) { ClickOn(p.GetCameraButton(c.camera)); });
   }
-  auto windows = std::make_shared<std::vector<HWND>>();
-  auto tries = std::make_shared<int>(0);
-  for (const Level& level : c.popups) {
-    page.steps.push_back([&level, windows](Page& p) {
-      CWnd* below = windows->empty() ? static_cast<CWnd*>(&p) : CWnd::FromHandle(windows->back());
-      CWnd* opener = level.opener(below);
-      if (!opener) {
-        ADD_FAILURE() << "no opener";
-        return;
-      }
-      ClickOn(opener);
-    });
-    page.steps.push_back([&level, windows, tries](Page& p) {
-      const HWND active = ::GetActiveWindow();
-      CWnd* popup = CWnd::FromHandle(active);
-      const HWND below = windows->empty() ? p.m_hWnd : windows->back();
-      // A resource dialog shows itself once its loop first idles.
-      if (active == below || !popup || !popup->GetDlgItem(static_cast<int>(level.ok)) || !popup->IsWindowVisible()) {
-        if (++*tries < kMaxTries) return p.RunAgainLater();
-        ADD_FAILURE() << "a popup or its OK did not come up";
-        return;
-      }
-      *tries = 0;
-      windows->push_back(active);
-    });
-  }
-  for (size_t n = c.popups.size(); n-- > 0;) {
-    page.steps.push_back([&c, n, windows](Page&) {
-      if (windows->size() != n + 1) return;
-      ClickOn(CWnd::FromHandle(windows->back())->GetDlgItem(static_cast<int>(c.popups[n].ok)));
-    });
-    if (c.popups[n].close) {
-      page.steps.push_back([&c, n, windows](Page&) {
-        if (windows->size() != n + 1 || !::IsWindow(windows->back())) return;
-        ClickOn(CWnd::FromHandle(windows->back())->GetDlgItem(static_cast<int>(c.popups[n].close)));
-      });
-    }
-    page.steps.push_back([windows, tries](Page& p) {
-      if (windows->empty()) return;
-      if (::IsWindow(windows->back())) {
-        if (++*tries < kMaxTries) return p.RunAgainLater();
-        ADD_FAILURE() << "a popup stayed open after its OK";
-        if (auto* popup = dynamic_cast<CDialog*>(CWnd::FromHandle(windows->back()))) popup->EndDialog(IDCANCEL);
-      }
-      *tries = 0;
-      windows->pop_back();
-    });
-  }
+  corvane::testing::AddPopupChain(page, c.popups);
   page.steps.push_back([popupRecords](Page& p) {
     *popupRecords = LogRecords();
     ClickOn(p.GetControl(kPageOk));

@@ -18,6 +18,7 @@
 #include "platform/ui/ui_test_support.h"
 #include "setup/camera/motion_detector.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 constexpr int kClientWidth = 352;
@@ -288,7 +289,7 @@ TEST_F(PreviewEditing, RegionQueriesByCameraType) {
     int type, index, count;
   };
   for (const Case& c : {Case{0, 3, 2}, Case{-1, 0, 2}, Case{-1, 2, 0}, Case{-1, 4, -1}}) {
-    SCOPED_TRACE(testing::Message() << c.type << " " << c.index);
+    SCOPED_TRACE(::testing::Message() << c.type << " " << c.index);
     wnd_->SetCameraType(c.type);
     EXPECT_EQ(wnd_->GetMotionRects(4, r, c.index), c.count);
     EXPECT_EQ(wnd_->GetMotionRectCount(), 2);  // the sum of four regions with type -1
@@ -380,3 +381,4 @@ TEST_F(Preview, TheColourKeyIsReplacedByThePicture) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

@@ -5,16 +5,13 @@
 // a child process). The operator is told, the dialog keeps what was
 // entered, the file is whole and nothing is logged as saved.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/files/host_path.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
@@ -24,26 +21,18 @@
 #include "setup/camera/dlg_preset_tour.h"
 #include "setup/camera/ip_camera_test_support.h"
 #include "setup/controls/skin_button.h"
+#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/core/settings/test_file.h"
 
 namespace corvane::camera::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using corvane::testing::FileText;
-using corvane::testing::PutFile;
+using corvane::testing::ReadOnly;
 using corvane::testing::WindowsFile;
-using dvr::testing::kStayedOpen;
-using dvr::testing::Scripted;
 
 constexpr UINT kInputTypeSettings = 5132;
 constexpr int kIpAddressItem = 2;  // KEY1 of the generic layout
-
-fs::path HostOf(const std::string& windowsPath) {
-  fs::path host;
-  dvr::HostPath(windowsPath.c_str(), &host);
-  return host;
-}
 
 CDlgIpCamera* OpenIpPage() { return dynamic_cast<CDlgIpCamera*>(CWnd::FromHandle(::GetActiveWindow())); }
 
@@ -133,7 +122,7 @@ const Scenario kScenarios[] = {
 };
 
 size_t LogRecords() {
-  const fs::path log = HostOf("c:\\SettingLog.dat");
+  const fs::path log = corvane::testing::HostPathOf("c:\\SettingLog.dat");
   return fs::exists(log) ? fs::file_size(log) / 404 : 0;
 }
 
@@ -165,30 +154,18 @@ DVR_TEST_CHILD(CameraWriteWithoutRoom) {
   if (Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, kSkinSet) != 1) return 101;
   theApp.m_nProgramMode = 0;
   SetCurrentDirectory("C:\\Program Files\\DVR");
-  std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails with EFBIG
-  const rlimit limit{16, 16};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
-  const std::string wrong = RunRefused(s);
-  if (!wrong.empty()) std::fprintf(stderr, "%s: %s\n", s.name, wrong.c_str());
-  return wrong.empty() ? 0 : 1;
+  if (!corvane::testing::LeaveNoRoom()) return 100;
+  return corvane::testing::ChildVerdict(s.name, RunRefused(s));
 }
 
-class RefusedWrite : public IpCameraTest {
- protected:
-  void TearDown() override {
-    fs::permissions(HostOf(WindowsFile()), fs::perms::owner_write, fs::perm_options::add);
-    IpCameraTest::TearDown();
-  }
-};
+using RefusedWrite = IpCameraTest;
 
 TEST_F(RefusedWrite, AReadOnlyFileIsSaidAndTheDialogKeepsWhatWasEntered) {
   for (const Scenario& s : kScenarios) {
     SCOPED_TRACE(s.name);
     s.prepare();
-    fs::permissions(HostOf(WindowsFile()), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    const ReadOnly locked = ReadOnly::At(WindowsFile());
     EXPECT_EQ(RunRefused(s), "");
-    fs::permissions(HostOf(WindowsFile()), fs::perms::owner_write, fs::perm_options::add);
   }
 }
 
@@ -196,11 +173,7 @@ TEST_F(RefusedWrite, AFullFileSystemIsSaidAndTheDialogKeepsWhatWasEntered) {
   for (size_t i = 0; i < std::size(kScenarios); ++i) {
     SCOPED_TRACE(kScenarios[i].name);
     kScenarios[i].prepare();
-    const std::string before = FileText();
-    const pid_t child = dvr::testing::SpawnChild("CameraWriteWithoutRoom", {std::to_string(i)});
-    ASSERT_GT(child, 0);
-    EXPECT_EQ(dvr::testing::WaitChildFor(child, 120), 0);
-    EXPECT_EQ(FileText(), before);
+    corvane::testing::ExpectChildLeavesTheFile("CameraWriteWithoutRoom", i, FileText());
   }
 }
 

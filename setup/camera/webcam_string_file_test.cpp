@@ -14,6 +14,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
 
+namespace corvane::camera::testing {
 namespace {
 
 using corvane::testing::PutFile;
@@ -181,3 +182,4 @@ TEST_F(WebcamFile, TheShippedFileListsTheTypesWithFullLayouts) {
 }
 
 }  // namespace
+}  // namespace corvane::camera::testing

@@ -165,7 +165,7 @@ class SmallSkin : public SkinSource {
   const char* Text(int textId) override { return (texts_[textId] = "text " + std::to_string(textId)).c_str(); }
 
  private:
-  HBITMAP picture_ = skin_test::MakePicture(40, 10, RGB(90, 90, 90), {});
+  HBITMAP picture_ = MakePicture(40, 10, RGB(90, 90, 90), {});
   RECT state_{0, 0, 10, 10};
   std::map<int, std::string> texts_;
 };
@@ -178,7 +178,7 @@ TEST(ControlSet, PushButtonRadioAndScrollBarRowsFollowTheSkin) {
   SmallSkin skin;
   skin.elements = {{71, {5, 6, 65, 26}}, {72, {5, 30, 95, 46}}, {74, {5, 50, 105, 60}}};
   CGdiHolder factory(&skin);
-  skin_test::SkinTestWindow parent;
+  SkinTestWindow parent;
   CSkinButton* ok = nullptr;
   CSkinButton* close = nullptr;
   CSkinButton* radio = nullptr;

@@ -89,12 +89,6 @@ COLORREF PixelAt(CWnd& wnd, int x, int y) {
   return color;
 }
 
-std::string TextOf(const CWnd& wnd) {
-  CString text;
-  wnd.GetWindowText(text);
-  return text.GetString();
-}
-
 CTestPicture::CTestPicture(int width, int height) {
   HDC screen = ::GetDC(HWND());
   m_hBitmap = ::CreateCompatibleBitmap(screen, width, height);

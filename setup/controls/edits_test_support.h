@@ -10,6 +10,7 @@
 
 #include "platform/display/input_injection.h"
 #include "platform/mfc.h"
+#include "platform/testing/control_driver.h"
 
 namespace corvane::edits_testing {
 
@@ -54,7 +55,7 @@ void Focus(CWnd& wnd);
 // A pixel of what the window shows now (client coordinates), after its
 // pending paints.
 COLORREF PixelAt(CWnd& wnd, int x, int y);
-std::string TextOf(const CWnd& wnd);
+using dvr::testing::TextOf;
 
 // A picture whose pieces are solid colours, as a skin picture holds them.
 class CTestPicture {

@@ -17,11 +17,8 @@
 #include "setup/controls/skin_static.h"
 #include "setup/controls/skin_test_window.h"
 
+namespace corvane::controls::testing {
 namespace {
-
-using corvane::controls::skin_test::MakePicture;
-using corvane::controls::skin_test::Picture;
-using corvane::controls::skin_test::SkinTestWindow;
 
 std::string Call(int ordinal, std::initializer_list<int> args) {
   std::string s = std::to_string(ordinal) + "(";
@@ -447,3 +444,4 @@ TEST(ControlFactoryDefaultSkin, BuildsEachKindOfControlFromTheDefaultSkin) {
 }
 
 }  // namespace
+}  // namespace corvane::controls::testing

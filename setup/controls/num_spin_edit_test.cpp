@@ -33,7 +33,7 @@ TEST_F(NumEditTest, SetValueRoundsToTheDecimals) {
   for (const auto& c : cases) {
     edit.SetDecimals(c.decimals);
     edit.SetValue(c.value);
-    EXPECT_EQ(TextOf(edit), c.shown) << c.value;
+    EXPECT_EQ(TextOf(&edit), c.shown) << c.value;
   }
 }
 
@@ -42,50 +42,50 @@ TEST_F(NumEditTest, SignKeysTurnTheValue) {
   edit.SetDecimals(2);
   edit.SetValue(12.5f);
   Type("-");
-  EXPECT_EQ(TextOf(edit), "-12.50");
+  EXPECT_EQ(TextOf(&edit), "-12.50");
   Type("+");
-  EXPECT_EQ(TextOf(edit), "12.50");
+  EXPECT_EQ(TextOf(&edit), "12.50");
   Type("+");
-  EXPECT_EQ(TextOf(edit), "12.50") << "'+' on a positive value changes nothing";
+  EXPECT_EQ(TextOf(&edit), "12.50") << "'+' on a positive value changes nothing";
   Type("-");
   Type("-");
-  EXPECT_EQ(TextOf(edit), "12.50");
+  EXPECT_EQ(TextOf(&edit), "12.50");
 }
 
 TEST_F(NumEditTest, NoMinusWhenTheMinimumIsNotNegative) {
   edit.SetRange(0, 100);
   edit.SetValue(12.0f);
   Type("-");
-  EXPECT_EQ(TextOf(edit), "12");
+  EXPECT_EQ(TextOf(&edit), "12");
 }
 
 TEST_F(NumEditTest, ADigitAboveTheMaximumIsDroppedWithoutNotice) {
   edit.SetRange(0, 100);
   Show("10");
   Type("5");
-  EXPECT_EQ(TextOf(edit), "10");
+  EXPECT_EQ(TextOf(&edit), "10");
   EXPECT_EQ(parent.HeardFrom(&edit), 0);
   Type("0");
-  EXPECT_EQ(TextOf(edit), "100");
+  EXPECT_EQ(TextOf(&edit), "100");
   EXPECT_EQ(parent.HeardFrom(&edit), 1);
 }
 
 TEST_F(NumEditTest, TheMinimumWaitsUntilTheFieldIsLeft) {
   edit.SetRange(10, 100);
   Type("50");
-  EXPECT_EQ(TextOf(edit), "50") << "a first digit below the minimum is still typed";
+  EXPECT_EQ(TextOf(&edit), "50") << "a first digit below the minimum is still typed";
   EXPECT_EQ(parent.HeardFrom(&edit), 2);
   Show("");
   Type("5");
-  EXPECT_EQ(TextOf(edit), "5");
+  EXPECT_EQ(TextOf(&edit), "5");
   parent.heard.clear();
   Focus(other);
-  EXPECT_EQ(TextOf(edit), "10");
+  EXPECT_EQ(TextOf(&edit), "10");
   EXPECT_EQ(parent.HeardFrom(&edit), 1) << "the correction is told";
   Focus(edit);
   Show("7");
   EXPECT_FLOAT_EQ(edit.GetValue(), 10.0f) << "taking the value applies the minimum too";
-  EXPECT_EQ(TextOf(edit), "10");
+  EXPECT_EQ(TextOf(&edit), "10");
   Focus(other);
   EXPECT_EQ(parent.HeardFrom(&edit), 2) << "a value in range is left alone";
   edit.SetValue(150.0f);
@@ -98,33 +98,33 @@ TEST_F(NumEditTest, DigitsGoOnlyWhereTheCaretAllows) {
   Show("12");
   edit.SetSel(0, 0);
   Type("3");
-  EXPECT_EQ(TextOf(edit), "12") << "with 0 decimals digits go at the end only";
+  EXPECT_EQ(TextOf(&edit), "12") << "with 0 decimals digits go at the end only";
   Show("12");
   Type(".5");
-  EXPECT_EQ(TextOf(edit), "12.") << "without decimals no digit follows the point";
+  EXPECT_EQ(TextOf(&edit), "12.") << "without decimals no digit follows the point";
 
   edit.SetDecimals(2);
   Show("1.2");
   Type("5");
-  EXPECT_EQ(TextOf(edit), "1.25");
+  EXPECT_EQ(TextOf(&edit), "1.25");
   Type("7");
-  EXPECT_EQ(TextOf(edit), "1.25") << "no third decimal";
+  EXPECT_EQ(TextOf(&edit), "1.25") << "no third decimal";
   Type(".");
-  EXPECT_EQ(TextOf(edit), "1.25") << "one point only";
+  EXPECT_EQ(TextOf(&edit), "1.25") << "one point only";
   Show(".5");
   Type("55");
-  EXPECT_EQ(TextOf(edit), ".55");
+  EXPECT_EQ(TextOf(&edit), ".55");
   Show("1234.56");
   edit.SetSel(4, 4);
   Type("9");
-  EXPECT_EQ(TextOf(edit), "12349.56") << "the integer part grows while the fraction is full";
+  EXPECT_EQ(TextOf(&edit), "12349.56") << "the integer part grows while the fraction is full";
   Show("12");
   Type(".5");
-  EXPECT_EQ(TextOf(edit), "12.5");
+  EXPECT_EQ(TextOf(&edit), "12.5");
   Type("x");
-  EXPECT_EQ(TextOf(edit), "12.5");
+  EXPECT_EQ(TextOf(&edit), "12.5");
   Press(VK_BACK);
-  EXPECT_EQ(TextOf(edit), "12.");
+  EXPECT_EQ(TextOf(&edit), "12.");
 }
 
 class NumSpinEditTest : public EditsTest {
@@ -142,22 +142,22 @@ TEST_F(NumSpinEditTest, ArrowsStepTheValueAndTellTheParent) {
   Make(80);
   CSpin* spin = spinEdit.GetSpin();
   Click(*spin, 8, 4);
-  EXPECT_EQ(TextOf(*spinEdit.GetEdit()), "55");
+  EXPECT_EQ(TextOf(spinEdit.GetEdit()), "55");
   Click(*spin, 8, 18);
   Click(*spin, 8, 18);
-  EXPECT_EQ(TextOf(*spinEdit.GetEdit()), "45");
+  EXPECT_EQ(TextOf(spinEdit.GetEdit()), "45");
   EXPECT_EQ(parent.HeardFrom(spin), 3);
   Focus(spinEdit);
   EXPECT_EQ(CWnd::GetFocus(), spinEdit.GetEdit()) << "the focus passes to the edit";
   Press(VK_UP);
-  EXPECT_EQ(TextOf(*spinEdit.GetEdit()), "50");
+  EXPECT_EQ(TextOf(spinEdit.GetEdit()), "50");
 }
 
 TEST_F(NumSpinEditTest, AStepOutOfTheRangeLeavesTheTextButStillTells) {
   Make(80);
   spinEdit.SetValue(98);
   Click(*spinEdit.GetSpin(), 8, 4);
-  EXPECT_EQ(TextOf(*spinEdit.GetEdit()), "98");
+  EXPECT_EQ(TextOf(spinEdit.GetEdit()), "98");
   EXPECT_FLOAT_EQ(spinEdit.GetSpin()->GetLastValue(), 103.0f);
   EXPECT_EQ(parent.HeardFrom(spinEdit.GetSpin()), 1);
 }
@@ -167,10 +167,10 @@ TEST_F(NumSpinEditTest, PageKeysMoveTenSteps) {
   spinEdit.SetStep(1);
   Focus(*spinEdit.GetEdit());
   Press(VK_PRIOR);
-  EXPECT_EQ(TextOf(*spinEdit.GetEdit()), "60");
+  EXPECT_EQ(TextOf(spinEdit.GetEdit()), "60");
   Press(VK_NEXT);
   Press(VK_NEXT);
-  EXPECT_EQ(TextOf(*spinEdit.GetEdit()), "40");
+  EXPECT_EQ(TextOf(spinEdit.GetEdit()), "40");
 }
 
 TEST_F(NumSpinEditTest, LayoutGivesTheSpinTheRightSixteenPixelsFromThirtyWide) {

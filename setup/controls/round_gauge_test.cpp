@@ -3,9 +3,8 @@
 
 #include "setup/controls/skin_test_window.h"
 
+namespace corvane::controls::testing {
 namespace {
-
-using corvane::controls::skin_test::SkinTestWindow;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -88,8 +87,9 @@ TEST_F(RoundGaugeTest, PaintsTwoSegmentsAndTheRest) {
   EXPECT_EQ(SkinTestWindow::PixelAt(gauge, 70, 70), kBlue);
   EXPECT_EQ(SkinTestWindow::PixelAt(gauge, 30, 70), kBlue);
   EXPECT_EQ(SkinTestWindow::PixelAt(gauge, 30, 30), kGrey);
-  EXPECT_EQ(SkinTestWindow::PixelAt(gauge, 2, 2), corvane::controls::skin_test::kBackdrop)
+  EXPECT_EQ(SkinTestWindow::PixelAt(gauge, 2, 2), kBackdrop)
       << "the corners outside the pie are not painted";
 }
 
 }  // namespace
+}  // namespace corvane::controls::testing

@@ -4,12 +4,9 @@
 
 #include "setup/controls/skin_test_window.h"
 
+namespace corvane::controls::testing {
 namespace {
 
-using corvane::controls::skin_test::kBackdrop;
-using corvane::controls::skin_test::MakePicture;
-using corvane::controls::skin_test::Picture;
-using corvane::controls::skin_test::SkinTestWindow;
 namespace inject = dvr::inject;
 
 constexpr COLORREF kInitial = RGB(255, 255, 255);
@@ -213,3 +210,4 @@ TEST_F(ScheduleCtrlTest, MatrixLooksAsExpected) {
 }
 
 }  // namespace
+}  // namespace corvane::controls::testing

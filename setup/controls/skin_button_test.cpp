@@ -7,12 +7,9 @@
 #include "outside/vizedod/ordinals.h"
 #include "setup/controls/skin_test_window.h"
 
+namespace corvane::controls::testing {
 namespace {
 
-using corvane::controls::skin_test::kBackdrop;
-using corvane::controls::skin_test::MakePicture;
-using corvane::controls::skin_test::Picture;
-using corvane::controls::skin_test::SkinTestWindow;
 namespace inject = dvr::inject;
 
 constexpr COLORREF kNormal = RGB(40, 80, 200);
@@ -315,3 +312,4 @@ TEST_F(SkinButtonTest, ButtonsLookAsExpected) {
 }
 
 }  // namespace
+}  // namespace corvane::controls::testing

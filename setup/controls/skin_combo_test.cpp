@@ -66,7 +66,7 @@ TEST_F(SkinComboTest, AClickDropsTheListAndTheKeysChooseInIt) {
   Press(VK_RETURN);
   EXPECT_FALSE(combo.GetDroppedState());
   EXPECT_EQ(combo.GetCurSel(), 2);
-  EXPECT_EQ(TextOf(combo), "Sensor");
+  EXPECT_EQ(TextOf(&combo), "Sensor");
   EXPECT_FALSE(combo.IsButtonPressed()) << "closing the list lets the button go";
 }
 

@@ -28,12 +28,12 @@ TEST_F(SkinEditTest, TheFilterLetsOnlyLettersDigitsSpaceAndBackspaceThrough) {
       Focus(*edit);
       Type(c.typed);
     }
-    EXPECT_EQ(TextOf(filtered), c.filtered) << c.typed;
-    EXPECT_EQ(TextOf(plain), c.typed);
+    EXPECT_EQ(TextOf(&filtered), c.filtered) << c.typed;
+    EXPECT_EQ(TextOf(&plain), c.typed);
   }
   Focus(filtered);
   Press(VK_BACK);
-  EXPECT_EQ(TextOf(filtered), "xy");
+  EXPECT_EQ(TextOf(&filtered), "xy");
   EXPECT_EQ(filtered.GetStyle() & (WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL),
             static_cast<DWORD>(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL));
 }
@@ -57,7 +57,7 @@ class MaskEditTest : public EditsTest {
 };
 
 TEST_F(MaskEditTest, TypingFillsInputPositionsAndTheCaretSkipsLiterals) {
-  EXPECT_EQ(TextOf(edit), "____-__-__");
+  EXPECT_EQ(TextOf(&edit), "____-__-__");
   const struct {
     const char* typed;
     const char* shown;
@@ -72,27 +72,27 @@ TEST_F(MaskEditTest, TypingFillsInputPositionsAndTheCaretSkipsLiterals) {
   };
   for (const auto& s : steps) {
     Type(s.typed);
-    EXPECT_EQ(TextOf(edit), s.shown) << "after " << s.typed;
+    EXPECT_EQ(TextOf(&edit), s.shown) << "after " << s.typed;
     EXPECT_EQ(Caret(), s.caret) << "after " << s.typed;
   }
   CaretAt(1);
   Type("7");
-  EXPECT_EQ(TextOf(edit), "2724-05-12") << "typing overwrites";
+  EXPECT_EQ(TextOf(&edit), "2724-05-12") << "typing overwrites";
 }
 
 TEST_F(MaskEditTest, BackspaceRestoresALiteralAndThenClearsThePositionBeforeIt) {
   edit.SetText("202405");
-  EXPECT_EQ(TextOf(edit), "2024-05-__");
+  EXPECT_EQ(TextOf(&edit), "2024-05-__");
   CaretAt(8);  // just right of the second '-'
   Press(VK_BACK);
-  EXPECT_EQ(TextOf(edit), "2024-05-__");
+  EXPECT_EQ(TextOf(&edit), "2024-05-__");
   EXPECT_EQ(Caret(), 7);
   Press(VK_BACK);
-  EXPECT_EQ(TextOf(edit), "2024-0_-__");
+  EXPECT_EQ(TextOf(&edit), "2024-0_-__");
   EXPECT_EQ(Caret(), 6);
   CaretAt(0);
   Press(VK_BACK);
-  EXPECT_EQ(TextOf(edit), "2024-0_-__");
+  EXPECT_EQ(TextOf(&edit), "2024-0_-__");
   EXPECT_EQ(Caret(), 0);
 }
 
@@ -100,11 +100,11 @@ TEST_F(MaskEditTest, DeleteEmptiesThePositionUnderTheCaret) {
   edit.SetText("20240512");
   CaretAt(5);
   Press(VK_DELETE);
-  EXPECT_EQ(TextOf(edit), "2024-_5-12");
+  EXPECT_EQ(TextOf(&edit), "2024-_5-12");
   EXPECT_EQ(Caret(), 6);
   CaretAt(4);
   Press(VK_DELETE);
-  EXPECT_EQ(TextOf(edit), "2024-_5-12") << "a literal comes back";
+  EXPECT_EQ(TextOf(&edit), "2024-_5-12") << "a literal comes back";
 }
 
 TEST_F(MaskEditTest, SetTextFillsInputPositionsInOrderAndLeavesTheRestEmpty) {
@@ -114,18 +114,18 @@ TEST_F(MaskEditTest, SetTextFillsInputPositionsInOrderAndLeavesTheRestEmpty) {
   } cases[] = {{"2024", "2024-__-__"}, {"", "____-__-__"}, {"2024051299", "2024-05-12"}};
   for (const auto& c : cases) {
     edit.SetText(c.value);
-    EXPECT_EQ(TextOf(edit), c.shown) << c.value;
+    EXPECT_EQ(TextOf(&edit), c.shown) << c.value;
   }
 }
 
 TEST_F(MaskEditTest, AQuestionMarkTakesALetterAndThePlaceholderCanBeChosen) {
   edit.SetMask("?" "?-##", '*');
-  EXPECT_EQ(TextOf(edit), "**-**");
+  EXPECT_EQ(TextOf(&edit), "**-**");
   CaretAt(0);
   Type("a1B");
-  EXPECT_EQ(TextOf(edit), "aB-**");
+  EXPECT_EQ(TextOf(&edit), "aB-**");
   Type("-9");
-  EXPECT_EQ(TextOf(edit), "aB-9*");
+  EXPECT_EQ(TextOf(&edit), "aB-9*");
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 #include "setup/controls/progress_text_format.h"
 #include "setup/controls/skin_test_window.h"
 
+namespace corvane::controls::testing {
 namespace {
 
 using corvane::controls::FormatProgressValue;
-using corvane::controls::skin_test::SkinTestWindow;
 
 constexpr COLORREF kBack = RGB(230, 230, 230);
 constexpr COLORREF kBar = RGB(0, 0, 200);
@@ -292,3 +292,4 @@ TEST_F(SkinProgressTest, BarsLookAsExpected) {
 }
 
 }  // namespace
+}  // namespace corvane::controls::testing

@@ -6,12 +6,8 @@
 
 #include <cstdio>
 
+namespace corvane::controls::testing {
 namespace {
-
-using corvane::controls::skin_test::kBackdrop;
-using corvane::controls::skin_test::MakePicture;
-using corvane::controls::skin_test::Picture;
-using corvane::controls::skin_test::SkinTestWindow;
 
 class SkinStaticPanelTest : public ::testing::Test {
  protected:
@@ -165,3 +161,4 @@ TEST_F(SkinStaticPanelTest, LabelsAndPanelLookAsExpected) {
 }
 
 }  // namespace
+}  // namespace corvane::controls::testing

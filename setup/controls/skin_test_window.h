@@ -14,7 +14,7 @@
 #include "platform/ui/ui_test_support.h"
 #include "setup/controls/skin_notify_code.h"
 
-namespace corvane::controls::skin_test {
+namespace corvane::controls::testing {
 
 inline constexpr COLORREF kBackdrop = RGB(0, 128, 128);
 
@@ -119,4 +119,4 @@ class Picture {
   HBITMAP bitmap_;
 };
 
-}  // namespace corvane::controls::skin_test
+}  // namespace corvane::controls::testing

@@ -6,9 +6,8 @@
 #include "platform/ui/ui_test_support.h"
 #include "setup/controls/skin_test_window.h"
 
+namespace corvane::controls::testing {
 namespace {
-
-using corvane::controls::skin_test::SkinTestWindow;
 
 class ToolTipWndTest : public ::testing::Test {
  protected:
@@ -115,3 +114,4 @@ TEST_F(ToolTipWndTest, NothingHappensWithoutAWindowOrBeforeAnyTool) {
 }
 
 }  // namespace
+}  // namespace corvane::controls::testing

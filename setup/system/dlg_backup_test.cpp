@@ -38,8 +38,7 @@ using Page = dvr::testing::Scripted<CDlgBackup>;
 class BackupPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 0), 1) << vizedod::LastLoadError();
+    corvane::testing::StartWithSkin(0);
     theApp.m_nProgramMode = 0;
     theApp.m_nStartSection = 0;
     theApp.m_nAllUser = 0;
@@ -99,26 +98,13 @@ TEST(BackupPageFactory, PageTypeFiveMakesTheBackupPage) {
 
 TEST_F(BackupPage, TheLaunchersBackupButtonOpensThePageWithItsTitle) {
   PutFile("[SYSTEM]\nBD_CHANNEL=4\n");
-  using Launcher = dvr::testing::Scripted<CDlgLauncher>;
-  Launcher launcher;
-  bool opened = false;
-  launcher.steps = {
-      [](Launcher& l) { ClickOn(l.GetButton(2006)); },
-      [&](Launcher& l) {
-        // Runs inside the page's modal loop.
-        auto* page = dynamic_cast<CDlgBackup*>(l.GetPage());
-        if (!page) return l.RunAgainLater();
-        opened = true;
-        ASSERT_NE(page->GetTitle(), nullptr);
-        CString title;
-        page->GetTitle()->GetText(title);
-        EXPECT_EQ(std::string(title.GetString()), SkinText(kTextBackupTitle));
-        page->SendMessage(WM_COMMAND, IDCANCEL);
+  corvane::testing::ExpectLauncherOpens<CDlgBackup>(
+      2006,
+      [](CDlgBackup& page) {
+        ASSERT_NE(page.GetTitle(), nullptr);
+        EXPECT_EQ(DrawnText(page.GetTitle()), SkinText(kTextBackupTitle));
       },
-      [](Launcher& l) { EXPECT_EQ(l.GetPage(), nullptr); },
-  };
-  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
-  EXPECT_TRUE(opened);
+      IDCANCEL);
 }
 
 TEST(BackupRunCommand, QuotesAProgramPathWithABlank) {

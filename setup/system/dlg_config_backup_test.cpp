@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/crypto/base64_decoder.h"
 #include "setup/core/crypto/key_set_generator.h"
+#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/core/users/registry_access.h"
 #include "setup/system/backup_file.h"
 #include "setup/system/system_ids.h"
@@ -38,6 +40,7 @@ namespace corvane::system::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using corvane::testing::ReadOnly;
 using dvr::script::Kind;
 using Popup = Scripted<CDlgConfigBackup>;
 using Step = std::function<void(Popup&)>;
@@ -401,22 +404,17 @@ TEST_F(ConfigBackupTest, RestoreWhoseSettingsCannotBeWrittenWritesNoUsers) {
   MakeBackup();
   struct Case {
     const char* what;
-    std::function<void()> refuse;
-    std::function<void()> undo;
+    // What refuses the write, for as long as the answer lives.
+    std::function<std::unique_ptr<ReadOnly>()> refuse;
   };
   const Case cases[] = {
-      {"read-only file",
-       [] {
-         fs::permissions(Host(kSettingsPath), fs::perms::owner_write | fs::perms::group_write |
-                                                  fs::perms::others_write, fs::perm_options::remove);
-       },
-       [] { fs::permissions(Host(kSettingsPath), fs::perms::owner_write, fs::perm_options::add); }},
+      {"read-only file", [] { return std::make_unique<ReadOnly>(Host(kSettingsPath)); }},
       {"folder",
        [] {
          fs::remove(Host(kSettingsPath));
          WriteBytes(Host(kSettingsPath) / "keep", "x");
-       },
-       [] {}},
+         return std::unique_ptr<ReadOnly>();
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -424,12 +422,12 @@ TEST_F(ConfigBackupTest, RestoreWhoseSettingsCannotBeWrittenWritesNoUsers) {
     SaveStore({User("other", "x", "0000000", 1, 0, 0)});
     const std::string store = Store();
     const std::string settings = ReadBytes(Host(kSettingsPath));
-    c.refuse();
+    std::unique_ptr<ReadOnly> refused = c.refuse();
     std::string shown;
     EXPECT_EQ(Run({ChooseRestoreFile("C:\\backup\\set.bak"), Restore(),
                    [&shown](Popup& p) { shown = TextOf(p.GetControl(kRestoreTitleId)); }}),
               IDCANCEL);
-    c.undo();
+    refused.reset();
     EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextSettingsNotWritten)});
     EXPECT_EQ(shown, "set");
     EXPECT_EQ(Store(), store);

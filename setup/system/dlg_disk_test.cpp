@@ -156,25 +156,10 @@ TEST(DiskMegabytes, GroupsOfThreeWithCommas) {
 }
 
 TEST_F(DiskPage, TheLaunchersDiskButtonOpensThePageWithItsTitle) {
-  using Launcher = dvr::testing::Scripted<CDlgLauncher>;
-  Launcher launcher;
-  bool opened = false;
-  launcher.steps = {
-      [](Launcher& l) { ClickOn(l.GetButton(2002)); },
-      [&](Launcher& l) {
-        auto* page = dynamic_cast<CDlgDisk*>(l.GetPage());
-        if (!page) return l.RunAgainLater();
-        opened = true;
-        CString title;
-        page->GetTitle()->GetText(title);
-        EXPECT_EQ(std::string(title.GetString()), SkinText(kTextDiskTitle));
-        EXPECT_EQ(page->GetList()->GetItemCount(), 2);
-        page->SendMessage(WM_COMMAND, kPageCloseButtonId);
-      },
-      [](Launcher& l) { EXPECT_EQ(l.GetPage(), nullptr); },
-  };
-  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
-  EXPECT_TRUE(opened);
+  corvane::testing::ExpectLauncherOpens<CDlgDisk>(2002, [](CDlgDisk& page) {
+    EXPECT_EQ(DrawnText(page.GetTitle()), SkinText(kTextDiskTitle));
+    EXPECT_EQ(page.GetList()->GetItemCount(), 2);
+  });
 }
 
 TEST_F(DiskPage, TheSetupFramesDiskSectionHostsThePage) {

@@ -159,8 +159,7 @@ void TellBriscanToEnd() { std::ofstream(dvr::SystemRoot() / "briscan_end") << "e
 class SystemPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 1), 1) << vizedod::LastLoadError();
+    corvane::testing::StartWithSkin(1);
     theApp.m_nProgramMode = 0;
     theApp.m_nStartSection = 0;
     theApp.m_strUserId = "admin";

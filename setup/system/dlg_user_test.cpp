@@ -25,6 +25,7 @@
 #include "setup/controls/skin_list.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/users/user_store_test_support.h"
 #include "setup/core/remote/remote_setup_test_support.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
@@ -60,26 +61,8 @@ void PutFileBytes(const char* windowsPath, const std::string& bytes) {
   std::ofstream(host, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-void PutStoreValue(const std::string& name, const std::string& text) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kUserStoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
-                          static_cast<DWORD>(text.size())),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
-
-std::optional<std::string> StoreValue(const std::string& name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, kUserStoreKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-  char data[1024] = {};
-  DWORD size = sizeof data - 1;
-  const LSTATUS status = RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS) return std::nullopt;
-  return std::string(data, strnlen(data, size));
-}
+using corvane::testing::PutStoreValue;
+using corvane::testing::StoreValue;
 
 // Users in the store as the recorder keeps them: "id,password,rights".
 void PutStore(const std::vector<std::string>& users, int defaultIndex = -1) {
@@ -92,15 +75,6 @@ void PutStore(const std::vector<std::string>& users, int defaultIndex = -1) {
   }
   PutStoreValue("TotalUser", std::to_string(users.size()));
   PutStoreValue("DefaultUser", std::to_string(defaultIndex));
-}
-
-// The text a skinned label draws (its window text may say otherwise).
-std::string DrawnText(CWnd* w) {
-  auto* label = dynamic_cast<CSkinStatic*>(w);
-  if (!label) return "<not a label>";
-  CString text;
-  label->GetText(text);
-  return text.GetString();
 }
 
 void Set(CDlgUser& p, UINT id, const std::string& text) { p.GetControl(id)->SetWindowText(text.c_str()); }
@@ -596,7 +570,7 @@ class RemoteUserPageTest : public UserPageTest {
     options.setup.users = userTmp;
     sim = std::make_unique<recorder_sim::RecorderSim>(options);
     EXPECT_TRUE(sim->Start());
-    const std::string line = corvane::testing::ViewerCommandLine(
+    const std::string line = corvane::core::testing::ViewerCommandLine(
         "admin", sim->port(recorder_sim::Port::kLive), sim->port(recorder_sim::Port::kTools),
         sim->port(recorder_sim::Port::kSound), sim->port(recorder_sim::Port::kSetup), viewer.GetSafeHwnd());
     theApp.ParseCommandLine(line.c_str());
@@ -605,7 +579,7 @@ class RemoteUserPageTest : public UserPageTest {
     CDlgUser* page = nullptr;
     frame.steps = {
         [&](auto& f) {
-          EXPECT_TRUE(corvane::testing::PumpUntilDone([&] { return f.GetPage() != nullptr; }));
+          EXPECT_TRUE(corvane::core::testing::PumpUntilDone([&] { return f.GetPage() != nullptr; }));
           page = dynamic_cast<CDlgUser*>(f.GetPage());
           ASSERT_NE(page, nullptr);
           ClickRow(*page, -1);
@@ -616,7 +590,7 @@ class RemoteUserPageTest : public UserPageTest {
         },
         [&](auto&) { ClickOn(page->GetControl(kPageApplyId)); },
         [](auto& f) { ClickOn(f.GetButton(kExitButtonId)); },
-        corvane::testing::WaitForTheExit<dvr::testing::Scripted<CDlgSetupMain>>,
+        corvane::core::testing::WaitForTheExit<dvr::testing::Scripted<CDlgSetupMain>>,
     };
     EXPECT_EQ(frame.DoModal(), IDCANCEL);
     std::vector<std::string> codes;
@@ -629,7 +603,7 @@ class RemoteUserPageTest : public UserPageTest {
       if (m.port == recorder_sim::Port::kSetup && m.code == code) return m.body;
     return {};
   }
-  corvane::testing::ViewerWindow viewer;
+  corvane::core::testing::ViewerWindow viewer;
   std::unique_ptr<recorder_sim::RecorderSim> sim;
 };
 
@@ -731,33 +705,9 @@ TEST_F(UserPageTest, LevelsSetTheirRightsAndTheSecondNumberKeepsSevenDigits) {
 }
 
 TEST_F(UserPageTest, TheLauncherAndTheFrameOpenThePage) {
-  dvr::testing::Scripted<CDlgLauncher> launcher;
-  bool opened = false;
-  launcher.steps = {
-      [](auto& l) { ClickOn(l.GetButton(kSectionButton6)); },
-      [&](auto& l) {
-        auto* page = dynamic_cast<CDlgUser*>(l.GetPage());
-        if (!page || !page->GetSafeHwnd()) return l.RunAgainLater();
-        opened = true;
-        EXPECT_EQ(TextOf(page->GetTitle()), SkinText(kTextUsersTitle));
-        page->SendMessage(WM_COMMAND, kPageCloseButtonId);
-      },
-  };
-  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
-  EXPECT_TRUE(opened);
-
-  theApp.m_nStartSection = 6;
-  dvr::testing::Scripted<CDlgSetupMain> frame;
-  frame.steps = {
-      [](auto& f) { f.OpenSection(6); },
-      [](auto& f) {
-        auto* page = dynamic_cast<CDlgUser*>(f.GetPage());
-        ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(page->GetStyle() & WS_CHILD);
-        EXPECT_EQ(DrawnText(f.GetDlgItem(kFrameStatusTextId)), SkinText(kTextUsersTitle));
-      },
-  };
-  EXPECT_EQ(frame.DoModal(), kStayedOpen);
+  corvane::testing::ExpectLauncherAndFrameOpen<CDlgUser>(
+      kSectionButton6, 6, SkinText(kTextUsersTitle),
+      [](CDlgUser& page) { EXPECT_EQ(TextOf(page.GetTitle()), SkinText(kTextUsersTitle)); });
 }
 
 TEST_F(UserPageTest, LooksAsExpectedWithThreeUsers) {

@@ -29,6 +29,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/windows/popup_chain_test_support.h"
 #include "setup/network/network_ids.h"
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/system/dlg_backup.h"
@@ -94,49 +95,21 @@ template <class Dialog>
 int OpenAndConfirm(const Case& c) {
   using Page = dvr::testing::Scripted<Dialog>;
   Page page;
-  auto windows = std::make_shared<std::vector<HWND>>();
-  auto tries = std::make_shared<int>(0);
   if (c.first) page.steps.push_back([&c](Page& p) { c.first(p); });
+  std::vector<corvane::testing::ChainedPopup> chain;
   for (const Popup& level : c.popups) {
-    page.steps.push_back([&level, windows](Page& p) {
-      CWnd* opener = windows->empty() ? p.GetControl(level.button)
-                                      : CWnd::FromHandle(windows->back())->GetDlgItem(static_cast<int>(level.button));
-      if (!opener) return ADD_FAILURE() << "no button " << level.button;
-      // The system page hides its sound button once it shows its values;
-      // the button's command still opens the popup.
-      if (!opener->IsWindowVisible()) return (void)p.PostMessage(WM_COMMAND, level.button);
-      ClickOn(opener);
-    });
-    page.steps.push_back([&level, windows, tries](Page& p) {
-      const HWND active = ::GetActiveWindow();
-      CWnd* popup = CWnd::FromHandle(active);
-      const HWND below = windows->empty() ? p.m_hWnd : windows->back();
-      // A resource dialog shows itself once its loop first idles.
-      if (active == below || !popup || !popup->GetDlgItem(static_cast<int>(level.ok)) || !popup->IsWindowVisible()) {
-        if (++*tries < kMaxTries) return p.RunAgainLater();
-        ADD_FAILURE() << "the popup or its OK did not come up";
-        return;
-      }
-      *tries = 0;
-      windows->push_back(active);
-    });
+    chain.push_back({[&page, button = level.button](CWnd* below) {
+                       CWnd* opener = below == &page ? page.GetControl(button)
+                                                     : below->GetDlgItem(static_cast<int>(button));
+                       if (!opener) return ADD_FAILURE() << "no button " << button;
+                       // The system page hides its sound button once it shows its values;
+                       // the button's command still opens the popup.
+                       if (!opener->IsWindowVisible()) return (void)page.PostMessage(WM_COMMAND, button);
+                       ClickOn(opener);
+                     },
+                     level.ok});
   }
-  for (size_t n = c.popups.size(); n-- > 0;) {
-    page.steps.push_back([&c, n, windows](Page&) {
-      if (windows->size() != n + 1) return;
-      ClickOn(CWnd::FromHandle(windows->back())->GetDlgItem(static_cast<int>(c.popups[n].ok)));
-    });
-    page.steps.push_back([windows, tries](Page& p) {
-      if (windows->empty()) return;
-      if (::IsWindow(windows->back())) {
-        if (++*tries < kMaxTries) return p.RunAgainLater();
-        ADD_FAILURE() << "the popup stayed open after its OK";
-        if (auto* popup = dynamic_cast<CDialog*>(CWnd::FromHandle(windows->back()))) popup->EndDialog(IDCANCEL);
-      }
-      *tries = 0;
-      windows->pop_back();
-    });
-  }
+  corvane::testing::AddPopupChain(page, chain);
   page.steps.push_back([](Page& p) { Confirm(p); });
   return page.DoModal();
 }

@@ -3,9 +3,7 @@
 // limit, in a child process). The operator is told, the page stays open
 // with what was typed, the file is whole, and nothing is logged as saved.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "platform/ui/answer_script.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/system/dlg_backup.h"
 #include "setup/system/dlg_relay.h"
@@ -34,6 +33,7 @@ namespace corvane::system::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using corvane::testing::ReadOnly;
 using corvane::testing::WindowsFile;
 
 constexpr UINT kOk = 1202;
@@ -44,12 +44,6 @@ std::string FullSample() {
   std::stringstream all;
   all << in.rdbuf();
   return all.str();
-}
-
-fs::path SettingsFile() {
-  fs::path host;
-  dvr::HostPath(WindowsFile().c_str(), &host);
-  return host;
 }
 
 // One page or popup: opened, edited, confirmed with `button`; `kept` tells
@@ -188,21 +182,14 @@ std::string RunRefused(const Scenario& s, const std::string& before) {
 DVR_TEST_CHILD(PageSaveWithoutRoom) {
   const Scenario& s = kScenarios[std::stoi(args.at(0))];
   const std::string before = FileText();
-  std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails with EFBIG
-  const rlimit limit{16, 16};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
-  const std::string wrong = RunRefused(s, before);
-  if (!wrong.empty()) std::fprintf(stderr, "%s: %s\n", s.name, wrong.c_str());
-  return wrong.empty() ? 0 : 1;
+  if (!corvane::testing::LeaveNoRoom()) return 100;
+  return corvane::testing::ChildVerdict(s.name, RunRefused(s, before));
 }
 
 class RefusedSave : public ::testing::Test {
  protected:
   void SetUp() override { SetCurrentDirToProgramFolder(); }
-  void TearDown() override {
-    if (fs::exists(SettingsFile())) fs::permissions(SettingsFile(), fs::perms::owner_write, fs::perm_options::add);
-    theApp.m_bSettingsChanged = 0;
-  }
+  void TearDown() override { theApp.m_bSettingsChanged = 0; }
 };
 
 TEST_F(RefusedSave, AReadOnlyFileKeepsThePageOpenWithItsValuesAndLogsNothing) {
@@ -212,10 +199,8 @@ TEST_F(RefusedSave, AReadOnlyFileKeepsThePageOpenWithItsValuesAndLogsNothing) {
     ASSERT_TRUE(dvr::HostPath("c:\\SettingLog.dat", &log));
     fs::remove(log);
     PutFile(FullSample());
-    fs::permissions(SettingsFile(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    const ReadOnly locked = ReadOnly::At(WindowsFile());
     EXPECT_EQ(RunRefused(s, FileText()), "");
-    fs::permissions(SettingsFile(), fs::perms::owner_write, fs::perm_options::add);
   }
 }
 
@@ -224,22 +209,19 @@ TEST_F(RefusedSave, AReadOnlyFileKeepsThePageOpenWithItsValuesAndLogsNothing) {
 TEST_F(RefusedSave, AReadOnlyAudioInputFileKeepsTheSystemPageOpenAndLogsNothing) {
   for (const UINT button : {kOk, kApply}) {
     SCOPED_TRACE(button);
-    fs::path log, audio;
+    fs::path log;
     ASSERT_TRUE(dvr::HostPath("c:\\SettingLog.dat", &log));
-    ASSERT_TRUE(dvr::HostPath(WindowsFile("AudioCtrl.ini").c_str(), &audio));
     fs::remove(log);
     PutFile(FullSample());
     // Without its second device number, which the page's save adds: a
     // save that writes nothing new would need no file.
     PutFile("[SOUND_IN]\nNUMOFDEVICE=1\nIDS_00=3\n", "AudioCtrl.ini");
     const std::string before = FileText("AudioCtrl.ini");
-    fs::permissions(audio, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    const ReadOnly locked = ReadOnly::At(WindowsFile("AudioCtrl.ini"));
     OpenSkin();
     dvr::script::AnswerMessageBox(IDOK);
     std::string kept = "the page was not checked";
     EXPECT_EQ(SystemPage(button, &kept), kStayedOpen);
-    fs::permissions(audio, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(kept, "");
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextSettingsNotSaved)});
     EXPECT_EQ(FileText("AudioCtrl.ini"), before);
@@ -259,10 +241,7 @@ TEST_F(RefusedSave, AFullFileSystemKeepsThePageOpenWithItsValuesAndLogsNothing) 
     // The child's file size limit would stop the stand-in's own files.
     TarviskStandIn tarvisk;
     ASSERT_TRUE(tarvisk.started);
-    const pid_t child = dvr::testing::SpawnChild("PageSaveWithoutRoom", {std::to_string(i)});
-    ASSERT_GT(child, 0);
-    EXPECT_EQ(dvr::testing::WaitChildFor(child, 120), 0);
-    EXPECT_EQ(FileText(), before);
+    corvane::testing::ExpectChildLeavesTheFile("PageSaveWithoutRoom", i, before);
   }
 }
 

@@ -21,24 +21,22 @@
 #include "platform/ui/answer_script.h"
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/settings/test_file.h"
+#include "setup/core/skin_test_support.h"
+#include "setup/core/windows/page_opening_test_support.h"
 
 namespace corvane::system::testing {
 
-// The default skin as the tests' system root holds it.
-inline constexpr char kSkin[] = "C:\\Program Files\\DVR\\skin\\Corvane.ini";
-
+using corvane::testing::DrawnText;
 using corvane::testing::FileText;
 using corvane::testing::IniAsMap;
+using corvane::testing::kSkin;
 using corvane::testing::PutFile;
 using dvr::testing::kStayedOpen;
 using dvr::testing::Scripted;
 
 class PopupTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1(kSkin, nullptr, 1), 1) << vizedod::LastLoadError();
-  }
+  void SetUp() override { corvane::testing::StartWithSkin(1); }
   void TearDown() override {
     vizedod::UnloadSkin();
     CWnd::DeleteTempMap();

@@ -28,6 +28,7 @@
 
 extern char** environ;
 
+namespace corvane::core::testing {
 namespace {
 
 std::string Me() {
@@ -351,3 +352,4 @@ TEST(AppServices, BrowseFolderCallbackStartsAtCAndShowsTheSelection) {
   FreeItemIdList(nullptr);
   DestroyWindow(browser);
 }
+}  // namespace corvane::core::testing

@@ -5,6 +5,7 @@
 
 #include "setup/core/app/corvane_app.h"
 
+namespace corvane::core::testing {
 namespace {
 
 struct Parsed {
@@ -120,3 +121,4 @@ TEST(CommandLine, RemoteModeUsesTheTemporaryFilesAndNamesTheRemoteUser) {
   EXPECT_TRUE(local.m_strUserTmpPath.IsEmpty());
   EXPECT_TRUE(local.m_strUserId.IsEmpty());  // the login names the user in mode 0
 }
+}  // namespace corvane::core::testing

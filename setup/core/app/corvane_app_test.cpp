@@ -17,6 +17,7 @@
 #include "setup/core/settings/test_file.h"
 #include "platform/testing/eventually.h"
 
+namespace corvane::core::testing {
 namespace {
 
 std::filesystem::path CallerLog() { return dvr::SystemRoot() / "caller-messages.txt"; }
@@ -126,3 +127,4 @@ TEST(CorvaneApp, MessagesReachTheCallerWindowOfAnotherProcess) {
   EXPECT_EQ(lines, want);
   DestroyWindow(mainWindow);
 }
+}  // namespace corvane::core::testing

@@ -30,10 +30,8 @@
 #include "setup/core/windows/setup_window_test_support.h"
 #include "setup/core/app/small_utils.h"
 
+namespace corvane::core::testing {
 namespace {
-
-using corvane::testing::IsPageOfType;
-using corvane::testing::MessageTexts;
 
 // What the operator does and what it saw.
 struct Operator {
@@ -166,7 +164,7 @@ class StartUpTest : public ::testing::Test {
   std::string appName_;
   std::string line_;
   UINT_PTR timer_ = 0;
-  corvane::testing::TestPages pages_;
+  TestPages pages_;
 };
 
 TEST_F(StartUpTest, ANonAdministratorInModeZeroIsToldBeforeAnySkin) {
@@ -330,8 +328,9 @@ TEST_F(MainWindowTest, AProgramStartEntryRunsTheCommandAndOpensNothing) {
   LoadSkin("Launcher=0\nStartSection=0\nStartModule=30\n", "30=program,Vornic.exe /x\n");
   theApp.RunMainWindow();
   EXPECT_TRUE(g_operator.mainWindow.empty());
-  ASSERT_TRUE(corvane::testing::WaitForStarted(1));
-  EXPECT_EQ(corvane::testing::StartedPrograms(), std::vector<std::string>{"Vornic [/x]"});
+  ASSERT_TRUE(WaitForStarted(1));
+  EXPECT_EQ(StartedPrograms(), std::vector<std::string>{"Vornic [/x]"});
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -11,6 +11,7 @@
 #include "platform/kernel/kernel_time.h"
 #include "platform/ui/ui.h"
 
+namespace corvane::core::testing {
 namespace {
 
 TEST(SmallUtils, ParseHexBytes) {
@@ -129,3 +130,4 @@ TEST(SmallUtils, OnScreenKeyboardOpensForTheActiveWindowAndCloses) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

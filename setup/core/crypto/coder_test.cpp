@@ -8,6 +8,7 @@
 #include "setup/core/crypto/base64_encoder.h"
 #include "setup/core/crypto/hex_encoder.h"
 
+namespace corvane::core::testing {
 namespace {
 
 // The caller's sequence: Put, Flush, Size, Get into Size()+1 bytes.
@@ -155,3 +156,4 @@ TEST(Coder, GetAfterEverythingWasTakenReturnsZeroAndWritesNothing) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -5,6 +5,7 @@
 
 #include "setup/core/crypto/crypt_buffer_queue.h"
 
+namespace corvane::core::testing {
 namespace {
 
 CryptBuffer* Block(const char* text) {
@@ -47,3 +48,4 @@ TEST(CryptBuffer, ResizeGivesAFreshBlockAndTheSameSizeKeepsIt) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -11,6 +11,7 @@
 #include "setup/core/crypto/default_encryptor.h"
 #include "setup/core/crypto/key_set_generator.h"
 
+namespace corvane::core::testing {
 namespace {
 
 constexpr CryptAlgorithm kRc2{CALG_RC2, 8};
@@ -47,7 +48,7 @@ std::string Expect(const char* operation, const char* code, const char* text) {
 
 // The backup dialog builds a KeySetGenerator before anything else; every
 // test starts in a fresh system root, so the container is made here.
-class DefaultCryptoTest : public testing::Test {
+class DefaultCryptoTest : public ::testing::Test {
  protected:
   void SetUp() override { KeySetGenerator keys; }
 };
@@ -199,3 +200,4 @@ TEST_F(DefaultCryptoTest, DefaultAlgorithmIsRc4InThousandByteChunks) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -18,6 +18,7 @@
 #include "platform/testing/child_process.h"
 #include "setup/core/log/setting_log.h"
 
+namespace corvane::core::testing {
 namespace {
 
 constexpr char kLogPath[] = "c:\\SettingLog.dat";
@@ -313,3 +314,4 @@ TEST_F(SettingLog, ConcurrentWritersLeaveWholeRecords) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

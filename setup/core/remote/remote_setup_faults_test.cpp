@@ -28,15 +28,10 @@
 #include "setup/core/remote/remote_setup_worker.h"
 #include "setup/core/windows/setup_window_test_support.h"
 
+namespace corvane::core::testing {
 namespace {
 
-using corvane::testing::MessageTexts;
-using corvane::testing::Press;
-using corvane::testing::PumpUntilDone;
 using dvr::testing::Scripted;
-using corvane::testing::StillEnding;
-using corvane::testing::WaitForTheExit;
-using corvane::testing::ViewerWindow;
 
 using Launcher = Scripted<CDlgLauncher>;
 
@@ -121,7 +116,7 @@ class ScriptedClient : public CRemoteSetupClient {
   SETUPPROC m_pfnProc = nullptr;
 };
 
-class RemoteSetupFaultTest : public corvane::testing::SetupWindowTest {
+class RemoteSetupFaultTest : public SetupWindowTest {
  protected:
   void SetUp() override {
     SetupWindowTest::SetUp();
@@ -132,7 +127,7 @@ class RemoteSetupFaultTest : public corvane::testing::SetupWindowTest {
       g_record.sends.clear();
     }
     saved_ = SetRemoteSetupClientMaker([] { return std::make_unique<ScriptedClient>(); });
-    const std::string line = corvane::testing::ViewerCommandLine("admin", 1, 2, 3, 4, viewer.GetSafeHwnd());
+    const std::string line = ViewerCommandLine("admin", 1, 2, 3, 4, viewer.GetSafeHwnd());
     theApp.ParseCommandLine(line.c_str());
   }
   void TearDown() override {
@@ -157,7 +152,7 @@ class RemoteSetupFaultTest : public corvane::testing::SetupWindowTest {
   RemoteSetupClientMaker saved_;
   // Every wait up to a minute passes at once; the pumping waits of the
   // tests (ten minutes) stand still.
-  corvane::testing::LongWaitsPass time_{0};
+  LongWaitsPass time_{0};
 };
 
 constexpr PassPlan kGood{};
@@ -312,3 +307,4 @@ TEST_F(RemoteSetupFaultTest, NoSecondPassStartsWhileAWorkerLives) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -20,7 +20,7 @@
 #include "platform/ui/pump.h"
 #include "setup/core/app/corvane_app.h"
 
-namespace corvane::testing {
+namespace corvane::core::testing {
 
 // The viewer's window: keeps the numbers of the messages it gets from
 // Corvane (0x600 main window, 0x406 settings sent).
@@ -92,4 +92,4 @@ void WaitForTheExit(Window& w) {
   StillEnding(w);
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::core::testing

@@ -33,16 +33,10 @@
 #include "setup/core/windows/setup_window_test_support.h"
 #include "tools/recorder-sim/recorder_sim.h"
 
+namespace corvane::core::testing {
 namespace {
 
-using corvane::testing::HostOf;
-using corvane::testing::Press;
-using corvane::testing::PumpUntilDone;
-using corvane::testing::ReadBytes;
 using dvr::testing::Scripted;
-using corvane::testing::WaitForTheExit;
-using corvane::testing::ViewerWindow;
-using corvane::testing::WriteBytes;
 using recorder_sim::Port;
 using namespace std::chrono_literals;
 
@@ -76,7 +70,7 @@ unsigned RefusedPort() {
 std::string Str(const CString& text) { return text.GetString(); }
 std::string Text(int id) { return Vizedod_54(id, 1); }
 
-class RemoteSetupTest : public corvane::testing::SetupWindowTest {
+class RemoteSetupTest : public SetupWindowTest {
  protected:
   void StartRecorder(bool users32 = false) {
     recorder_sim::Options options;
@@ -89,7 +83,7 @@ class RemoteSetupTest : public corvane::testing::SetupWindowTest {
   // The viewer's command line for the simulator; `live` and `setup`
   // replace its ports where given.
   void ParseViewerLine(const char* password = "admin", unsigned live = 0, unsigned setup = 0) {
-    const std::string line = corvane::testing::ViewerCommandLine(
+    const std::string line = ViewerCommandLine(
         password, live ? live : sim->port(Port::kLive), sim->port(Port::kTools), sim->port(Port::kSound),
         setup ? setup : sim->port(Port::kSetup), viewer.GetSafeHwnd());
     theApp.ParseCommandLine(line.c_str());
@@ -414,7 +408,7 @@ TEST_P(FrameRemoteFailure, EndsTheDownloadWithText584AndKeepsTheSectionsShut) {
       WaitForTheExit<Frame>,
   };
   EXPECT_EQ(frame.DoModal(), IDCANCEL);
-  EXPECT_EQ(corvane::testing::MessageTexts(),
+  EXPECT_EQ(MessageTexts(),
             c.fault == Fault::kAddressTooLong ? std::vector<std::string>{Text(581)} : std::vector<std::string>{});
   const std::vector<std::string> codes = SetupCodes();
   if (c.fault == Fault::kUsersFileNotWritable) {
@@ -484,3 +478,4 @@ TEST_F(RemoteSetupTest, ExitDuringTheDownloadJoinsTheWorkerBeforeTheFrameGoes) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

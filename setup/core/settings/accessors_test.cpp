@@ -9,6 +9,7 @@
 
 using namespace corvane::testing;
 
+namespace corvane::core::testing {
 namespace {
 
 class Accessors : public ::testing::Test {
@@ -209,3 +210,4 @@ TEST_F(Accessors, AudioCtrlLivesBesideTheSettingsFile) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -10,6 +10,7 @@
 
 using namespace corvane::testing;
 
+namespace corvane::core::testing {
 namespace {
 
 std::string Hours(int on) {
@@ -280,3 +281,4 @@ TEST_F(CameraSettings, NetworkTableKeepsTheChannelsItWasNotAskedFor) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

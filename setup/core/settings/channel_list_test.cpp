@@ -6,6 +6,7 @@
 
 #include "setup/core/settings/config_data.h"
 
+namespace corvane::core::testing {
 namespace {
 
 std::set<int> SetFlags(const int (&flags)[33]) {
@@ -77,3 +78,4 @@ TEST(ChannelList, FormattedListParsesBack) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

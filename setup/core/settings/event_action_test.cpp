@@ -11,6 +11,7 @@
 
 using namespace corvane::testing;
 
+namespace corvane::core::testing {
 namespace {
 
 struct ActionDeleter {
@@ -245,3 +246,4 @@ TEST(EventActionCopies, ACopyIsDeepAndACommitKeepsTheTargetsAddress) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -12,6 +12,7 @@
 
 using namespace corvane::testing;
 
+namespace corvane::core::testing {
 namespace {
 
 // Loads every record the pages load, then saves every one of them.
@@ -103,3 +104,4 @@ TEST(FullSizeFile, SavedOverItselfLeavesEveryByte) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

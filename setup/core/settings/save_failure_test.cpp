@@ -4,23 +4,22 @@
 // is saved the same way. Each save must say FALSE and leave the file
 // as it was; with the file writable again the same save must go through.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/files/host_path.h"
 #include "platform/testing/child_process.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/event_action.h"
+#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/core/settings/test_file.h"
 
 using namespace corvane::testing;
 
+namespace corvane::core::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,11 +111,7 @@ void LoadEverything(CConfigData& model) {
 
 constexpr char kAudioFile[] = "AudioCtrl.ini";
 
-fs::path HostFile(const char* name) {
-  std::filesystem::path host;
-  dvr::HostPath(WindowsFile(name).c_str(), &host);
-  return host;
-}
+fs::path HostFile(const char* name) { return HostPathOf(WindowsFile(name)); }
 
 fs::path SettingsFile() { return HostFile("Tobrin.dat"); }
 
@@ -138,9 +133,7 @@ unsigned SucceededSaves() {
 // grow beyond a few bytes, so the new settings file cannot be written
 // while the old one is read as usual.
 DVR_TEST_CHILD(SaveWithoutRoom) {
-  std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
-  const rlimit limit{16, 16};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 100;
+  if (!LeaveNoRoom()) return 100;
   // The exit code: 0 when every save said FALSE, else 1 + the first that
   // claimed success.
   const unsigned succeeded = SucceededSaves();
@@ -157,31 +150,23 @@ class SaveFailure : public ::testing::Test {
     PutFile("[SOUND_IN]\nNUMOFDEVICE=1\nIDS_00=0\nIDS_01=0\n", kAudioFile);
     before_ = BothFiles();
   }
-  void TearDown() override {
-    for (const char* name : {"Tobrin.dat", kAudioFile}) {
-      fs::permissions(HostFile(name), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-    }
-  }
   std::string before_;
 };
 
 TEST_F(SaveFailure, ReadOnlyFileFailsEverySaveAndStaysWhole) {
-  for (const char* name : {"Tobrin.dat", kAudioFile}) {
-    fs::permissions(HostFile(name), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-  }
-  for (size_t i = 0; i < Saves().size(); ++i) {
-    SCOPED_TRACE(Saves()[i].name);
-    CConfigData model;
-    LoadEverything(model);
-    EXPECT_FALSE(Saves()[i].save(model));
-    EXPECT_TRUE(BothFiles() == before_) << "a file changed";
+  {
+    const ReadOnly settings = ReadOnly::At(WindowsFile());
+    const ReadOnly audio = ReadOnly::At(WindowsFile(kAudioFile));
+    for (size_t i = 0; i < Saves().size(); ++i) {
+      SCOPED_TRACE(Saves()[i].name);
+      CConfigData model;
+      LoadEverything(model);
+      EXPECT_FALSE(Saves()[i].save(model));
+      EXPECT_TRUE(BothFiles() == before_) << "a file changed";
+    }
   }
   // Writable again, each save goes through and changes a file: the
   // failures above were the files', not the cases'.
-  for (const char* name : {"Tobrin.dat", kAudioFile}) {
-    fs::permissions(HostFile(name), fs::perms::owner_write, fs::perm_options::add);
-  }
   const std::string settings = FileText(), audio = FileText(kAudioFile);
   for (size_t i = 0; i < Saves().size(); ++i) {
     SCOPED_TRACE(Saves()[i].name);
@@ -212,3 +197,4 @@ TEST_F(SaveFailure, FullFileSystemFailsEverySaveAndLeavesTheFileWhole) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -7,6 +7,7 @@
 #include "setup/core/settings/config_data.h"
 #include "common/password_scramble.h"
 
+namespace corvane::core::testing {
 namespace {
 
 TEST(PasswordScramble, KnownTextsWithTheSuiteKey) {
@@ -72,3 +73,4 @@ TEST_F(TextScramble, RoundTripsHighBytesAndLongTexts) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -10,6 +10,7 @@
 
 using namespace corvane::testing;
 
+namespace corvane::core::testing {
 namespace {
 
 std::vector<int> SetFlags(const int* flags, int n) {
@@ -204,3 +205,4 @@ TEST_F(DeviceSettings, StartupRecordWritesItsThreeNumbers) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -14,6 +14,7 @@
 
 using namespace corvane::testing;
 
+namespace corvane::core::testing {
 namespace {
 
 std::vector<int> Ints(const int* p, int n) { return std::vector<int>(p, p + n); }
@@ -377,3 +378,4 @@ TEST_F(SystemSettings, SecondLoadOverwritesInPlace) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

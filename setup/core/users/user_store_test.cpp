@@ -13,31 +13,13 @@
 #include "setup/core/users/registry_access.h"
 #include "common/registry_helper.h"
 #include "setup/core/users/user_record.h"
+#include "setup/core/users/user_store_test_support.h"
 
+namespace corvane::core::testing {
 namespace {
 
-// The store read and written with the registry calls alone, independent of
-// the code under test.
-void PutValue(const std::string& name, const std::string& text, HKEY root = HKEY_CURRENT_USER) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(root, kUserStoreKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueEx(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.data()),
-                          static_cast<DWORD>(text.size())),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
-}
-
-std::optional<std::string> Value(const std::string& name, HKEY root = HKEY_CURRENT_USER) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(root, kUserStoreKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-  char data[1024] = {};
-  DWORD size = sizeof data - 1;
-  const LSTATUS status = RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS) return std::nullopt;
-  return std::string(data, strnlen(data, size));
-}
+using corvane::testing::PutStoreValue;
+using corvane::testing::StoreValue;
 
 std::string Stored(const std::string& id, const std::string& password, const std::string& rest) {
   return id + "," + EncodePassword(kPasswordKey, password) + "," + rest;
@@ -94,8 +76,8 @@ TEST_F(UserStore, StoredValuesLoadFieldByField) {
        std::string(29, 'p'), "10000000", 0xFFFFFFFF, 0, 0},
       {"", 32, "", "", "00000000", 0xFFFFFFFF, 0, 0},
   };
-  PutValue("TotalUser", std::to_string(std::size(cases)));
-  for (std::size_t i = 0; i < std::size(cases); ++i) PutValue(std::to_string(i), cases[i].text);
+  PutStoreValue("TotalUser", std::to_string(std::size(cases)));
+  for (std::size_t i = 0; i < std::size(cases); ++i) PutStoreValue(std::to_string(i), cases[i].text);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     ASSERT_EQ(model.LoadUserList(c.channelCount), static_cast<int>(std::size(cases)));
@@ -118,11 +100,11 @@ TEST_F(UserStore, SavedValuesHaveTheRecordersFormat) {
   list[1].carried2 = 1;
   list[2] = MakeUser("guest", "", "00000002", 0xFFFF0000);  // channels beyond 16 are not saved
   ASSERT_TRUE(model.SaveUserList(3, 16));
-  EXPECT_EQ(Value("0"), "admin,ts2*26,11111110FFFFFFFF,0,0");
-  EXPECT_EQ(Value("1"), "op,qvcvkkv,010000010005,12,1");
-  EXPECT_EQ(Value("2"), "guest,,000000020000,0,0");
-  EXPECT_EQ(Value("TotalUser"), "3");
-  EXPECT_EQ(Value("DefaultUser"), "-1");  // nobody marked: the first user must not become the default
+  EXPECT_EQ(StoreValue("0"), "admin,ts2*26,11111110FFFFFFFF,0,0");
+  EXPECT_EQ(StoreValue("1"), "op,qvcvkkv,010000010005,12,1");
+  EXPECT_EQ(StoreValue("2"), "guest,,000000020000,0,0");
+  EXPECT_EQ(StoreValue("TotalUser"), "3");
+  EXPECT_EQ(StoreValue("DefaultUser"), "-1");  // nobody marked: the first user must not become the default
 
   CConfigData again;
   again.Init("Tobrin.dat", FALSE);
@@ -138,10 +120,10 @@ TEST_F(UserStore, CountsAndDefaultUser) {
     int loaded;
   } cases[] = {{"250", 100}, {"-5", 0}, {"abc", 0}, {"3", 3}};
   for (const auto& c : cases) {
-    PutValue("TotalUser", c.total);
+    PutStoreValue("TotalUser", c.total);
     EXPECT_EQ(model.LoadUserList(32), c.loaded) << c.total;
   }
-  PutValue("DefaultUser", "1");
+  PutStoreValue("DefaultUser", "1");
   model.LoadUserList(32);
   EXPECT_EQ(model.GetUserList()[0].isDefault, 0);
   EXPECT_EQ(model.GetUserList()[1].isDefault, 1);
@@ -151,14 +133,14 @@ TEST_F(UserStore, CountsAndDefaultUser) {
   model.GetUserList()[2].isDefault = 1;
   model.GetUserList()[1].isDefault = 0;
   ASSERT_TRUE(model.SaveUserList(3, 32));
-  EXPECT_EQ(Value("DefaultUser"), "2");
+  EXPECT_EQ(StoreValue("DefaultUser"), "2");
 }
 
 TEST_F(UserStore, EmptyStoreLoadsNothingAndSavesZero) {
   EXPECT_EQ(model.LoadUserList(32), 0);
   ASSERT_TRUE(model.SaveUserList(0, 32));
-  EXPECT_EQ(Value("TotalUser"), "0");
-  EXPECT_EQ(Value("DefaultUser"), "-1");
+  EXPECT_EQ(StoreValue("TotalUser"), "0");
+  EXPECT_EQ(StoreValue("DefaultUser"), "-1");
 }
 
 // A list saved with nobody marked default loads with nobody marked.
@@ -205,8 +187,8 @@ TEST_F(UserStore, RefusedSavesWriteNothing) {
     list[1] = c.user;
     EXPECT_FALSE(model.SaveUserList(2, 32)) << c.what;
   }
-  EXPECT_EQ(Value("TotalUser"), std::nullopt);
-  EXPECT_EQ(Value("0"), std::nullopt);
+  EXPECT_EQ(StoreValue("TotalUser"), std::nullopt);
+  EXPECT_EQ(StoreValue("0"), std::nullopt);
 }
 
 TEST(StorablePassword, TextAndScrambledFormFreeOfCommaAndNul) {
@@ -280,14 +262,14 @@ TEST_F(UserStore, CurrentUserChannelsAndDefaultRecord) {
   EXPECT_STREQ(user->id, "boss");
 
   EXPECT_EQ(model.GetDefaultUserRecord(), CString(""));
-  PutValue("0", Stored("admin", "x", "11111110FFFFFFFF,0"));
-  PutValue("1", Stored("vexar", "vexar", "00000002FFFFFFFF,0"));
-  PutValue("TotalUser", "2");
-  PutValue("DefaultUser", "-1");
+  PutStoreValue("0", Stored("admin", "x", "11111110FFFFFFFF,0"));
+  PutStoreValue("1", Stored("vexar", "vexar", "00000002FFFFFFFF,0"));
+  PutStoreValue("TotalUser", "2");
+  PutStoreValue("DefaultUser", "-1");
   EXPECT_EQ(model.GetDefaultUserRecord(), CString(""));
-  PutValue("DefaultUser", "TotalUser");  // not an index
+  PutStoreValue("DefaultUser", "TotalUser");  // not an index
   EXPECT_EQ(model.GetDefaultUserRecord(), CString(""));
-  PutValue("DefaultUser", "1");
+  PutStoreValue("DefaultUser", "1");
   EXPECT_EQ(std::string(model.GetDefaultUserRecord()), Stored("vexar", "vexar", "00000002FFFFFFFF,0"));
   model.SetCurrentUser(FALSE, "ignored", 32);
   EXPECT_STREQ(user->id, "vexar");
@@ -299,9 +281,9 @@ TEST(RegistryAccess, OnlyUserLevelsReadTheirChannelMask) {
     char level;
     uint32_t modelChannels, backupChannels;
   } cases[] = {{'0', 0xFFFFFFFF, 0xFFFFFFFF}, {'1', 0x5, 0x5}, {'2', 0x5, 0x5}, {'3', 0x5, 0}, {'9', 0x5, 0}};
-  PutValue("TotalUser", std::to_string(std::size(cases)));
+  PutStoreValue("TotalUser", std::to_string(std::size(cases)));
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    PutValue(std::to_string(i), Stored("u", "p", std::string("1000000") + cases[i].level + "0005,0,0"));
+    PutStoreValue(std::to_string(i), Stored("u", "p", std::string("1000000") + cases[i].level + "0005,0,0"));
   CConfigData model;
   model.Init("Tobrin.dat", FALSE);
   CRegistryAccess backup;
@@ -315,8 +297,8 @@ TEST(RegistryAccess, OnlyUserLevelsReadTheirChannelMask) {
 }
 
 TEST(RegistryAccess, RootChoiceAndSave) {
-  PutValue("TotalUser", "1", HKEY_LOCAL_MACHINE);
-  PutValue("0", Stored("machine", "p", "11111110FFFFFFFF,0,0"), HKEY_LOCAL_MACHINE);
+  PutStoreValue("TotalUser", "1", HKEY_LOCAL_MACHINE);
+  PutStoreValue("0", Stored("machine", "p", "11111110FFFFFFFF,0,0"), HKEY_LOCAL_MACHINE);
   CRegistryAccess access;
   EXPECT_EQ(access.LoadUserList(32), 0);  // HKEY_CURRENT_USER by default
   access.SetLocalMachine(TRUE);
@@ -328,20 +310,21 @@ TEST(RegistryAccess, RootChoiceAndSave) {
   restored[1].isDefault = 1;
   access.SetLocalMachine(FALSE);
   ASSERT_TRUE(access.SaveUserList(restored, 2, 8));
-  EXPECT_EQ(Value("1"), Stored("c", "d", "000000010003,0,0"));
-  EXPECT_EQ(Value("DefaultUser"), "1");
-  EXPECT_EQ(Value("TotalUser", HKEY_LOCAL_MACHINE), "1");  // the other root is untouched
+  EXPECT_EQ(StoreValue("1"), Stored("c", "d", "000000010003,0,0"));
+  EXPECT_EQ(StoreValue("DefaultUser"), "1");
+  EXPECT_EQ(StoreValue("TotalUser", HKEY_LOCAL_MACHINE), "1");  // the other root is untouched
 }
 
 TEST(RegistryHelper, ReadDefaultsAndWrites) {
   CRegistryHelper helper;
   EXPECT_EQ(helper.ReadString(HKEY_CURRENT_USER, kUserStoreKey, "TotalUser", "0"), CString("0"));
   ASSERT_TRUE(helper.WriteString(HKEY_CURRENT_USER, kUserStoreKey, "Name", "abcdef", 3));
-  EXPECT_EQ(Value("Name"), "abc");
+  EXPECT_EQ(StoreValue("Name"), "abc");
   EXPECT_EQ(helper.ReadString(HKEY_CURRENT_USER, kUserStoreKey, "Name", "-"), CString("abc"));
-  PutValue("Long", std::string(300, 'x'));  // longer than the 255 bytes a value may have here
+  PutStoreValue("Long", std::string(300, 'x'));  // longer than the 255 bytes a value may have here
   EXPECT_EQ(helper.ReadString(HKEY_CURRENT_USER, kUserStoreKey, "Long", "-"), CString("-"));
   EXPECT_EQ(helper.DecodePassword(kPasswordKey, helper.EncodePassword(kPasswordKey, "station")), CString("station"));
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

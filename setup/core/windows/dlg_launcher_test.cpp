@@ -24,15 +24,8 @@
 namespace corvane::core::testing {
 namespace {
 
-using corvane::testing::g_pages;
-using corvane::testing::IsPageOfType;
 using dvr::testing::kStayedOpen;
-using corvane::testing::LongWaitsPass;
-using corvane::testing::MessageTexts;
-using corvane::testing::Press;
 using dvr::testing::Scripted;
-using corvane::testing::StartedPrograms;
-using corvane::testing::WaitForStarted;
 
 // Counts the loads of description lines.
 class CountingLauncher : public CDlgLauncher {
@@ -57,7 +50,7 @@ void Hover(CDlgLauncher& launcher, UINT id, int dx = 0) {
   dvr::inject::MoveTo(r.CenterPoint().x + dx, r.CenterPoint().y);
 }
 
-class LauncherTest : public corvane::testing::SetupWindowTest {
+class LauncherTest : public SetupWindowTest {
  protected:
   static void SetSettingsKey(const char* section, const char* key, const char* value) {
     ASSERT_TRUE(WritePrivateProfileString(section, key, value, "Tobrin.dat"));

@@ -12,6 +12,7 @@
 #include "platform/files/system_root.h"
 #include "platform/ui/ui_test_support.h"
 
+namespace corvane::core::testing {
 namespace {
 
 class NoticeTest : public ::testing::Test {
@@ -69,3 +70,4 @@ TEST_F(NoticeTest, WithoutFourPanelValuesTheTextHasNoRoom) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

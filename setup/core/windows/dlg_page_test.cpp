@@ -14,6 +14,7 @@
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/skin_test_support.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "setup/core/windows/dlg_popup.h"
@@ -79,8 +80,7 @@ int ChildrenWithId(CWnd& parent, int id) {
 class PageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 0), 1) << vizedod::LastLoadError();
+    corvane::testing::StartWithSkin(0);
     theApp.m_nStartSection = 0;
   }
   void TearDown() override {

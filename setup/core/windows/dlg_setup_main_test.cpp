@@ -33,15 +33,8 @@
 namespace corvane::core::testing {
 namespace {
 
-using corvane::testing::g_pages;
-using corvane::testing::IsPageOfType;
 using dvr::testing::kStayedOpen;
-using corvane::testing::LongWaitsPass;
-using corvane::testing::MessageTexts;
-using corvane::testing::Press;
 using dvr::testing::Scripted;
-using corvane::testing::StartedPrograms;
-using corvane::testing::WaitForStarted;
 
 using Frame = Scripted<CDlgSetupMain>;
 
@@ -72,7 +65,7 @@ void LoadChangedSkin(const std::vector<std::pair<std::string, std::string>>& cha
   ASSERT_EQ(Vizedod_1("C:\\changed.ini", nullptr, 1), 1) << vizedod::LastLoadError();
 }
 
-class SetupFrameTest : public corvane::testing::SetupWindowTest {
+class SetupFrameTest : public SetupWindowTest {
  protected:
   void SetUp() override {
     SetupWindowTest::SetUp();

@@ -21,8 +21,9 @@
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/skin_test_support.h"
 
-namespace corvane::testing {
+namespace corvane::core::testing {
 
 // A page as every section page builds itself, telling which type it was
 // made for and counting what happens to pages.
@@ -124,8 +125,7 @@ inline bool WaitForStarted(std::size_t count) {
 class SetupWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, 1), 1) << vizedod::LastLoadError();
+    corvane::testing::StartWithSkin(1);
     ResetApp();
     SetCurrentDirToProgramFolder();
   }
@@ -158,4 +158,4 @@ inline std::vector<std::string> MessageTexts() {
   return texts;
 }
 
-}  // namespace corvane::testing
+}  // namespace corvane::core::testing

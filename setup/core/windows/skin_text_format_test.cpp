@@ -5,6 +5,7 @@
 
 #include <string>
 
+namespace corvane::core::testing {
 namespace {
 
 TEST(SkinTextFormat, OnlyTheFirstExpectedConversionTakesTheValue) {
@@ -38,3 +39,4 @@ TEST(SkinTextFormat, TheValueIsCopiedAsDataAndNullsAreEmpty) {
 }
 
 }  // namespace
+}  // namespace corvane::core::testing

@@ -14,6 +14,7 @@
 #include "setup/core/app/app_services.h"
 #include "setup/core/windows/splash_screen.h"
 
+namespace corvane::core::testing {
 namespace {
 
 std::string Golden(const char* name) { return std::string(CORVANE_TESTDATA) + "/" + name; }
@@ -181,3 +182,4 @@ TEST(Splash, TextChangesRedrawAtOnceAndTheFormatWaits) {
   EXPECT_EQ(whitePixels(), 0);    // the text redraws at once
   splash->DestroyWindow();
 }
+}  // namespace corvane::core::testing
