@@ -84,20 +84,6 @@ set(DVR_UNITY_ALONE
   viewer/site_setup/site_setup_resources.cpp
   # Tests.
   e2e/x_session.cpp
-  platform/display/input_test.cpp
-  platform/gdi/draw_dib_test.cpp
-  platform/gdi/shapes_test.cpp
-  platform/gdi/text_test.cpp
-  platform/mfc/wnd_lifetime_test.cpp
-  platform/ui/clipboard/clipboard_test.cpp
-  platform/ui/dragdrop/drag_drop_test.cpp
-  platform/ui/menu/menu_sdl_test.cpp
-  platform/ui/menu/menu_test.cpp
-  platform/ui/non_client_test.cpp
-  platform/ui/queue_test.cpp
-  platform/ui/window_move_test.cpp
-  platform/ui/window_scroll_bars_test.cpp
-  platform/ui/window_test.cpp
   setup/camera/dlg_camera_file_test.cpp
   setup/camera/dlg_ip_camera_test.cpp
   setup/camera/ok_without_edits_test.cpp

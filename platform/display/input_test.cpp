@@ -10,6 +10,9 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_test_support.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace input_test {
 namespace {
 
 [[maybe_unused]] const bool kHeadless = setenv("DVR_DISPLAY", "headless", 0) == 0;
@@ -356,3 +359,4 @@ TEST_F(InputTest, DisabledWindowsGetNoMouseAndClicksActivate) {
 }
 
 }  // namespace
+}  // namespace input_test

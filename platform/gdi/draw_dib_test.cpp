@@ -10,6 +10,9 @@
 #include "platform/gdi/test_canvas.h"
 #include "platform/testing/guard_page.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace draw_dib_test {
 namespace {
 
 using dvr::testing::Canvas;
@@ -79,3 +82,4 @@ TEST(DrawDib, RefusesWhatItCannotDraw) {
 }
 
 }  // namespace
+}  // namespace draw_dib_test

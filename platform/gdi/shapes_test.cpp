@@ -3,6 +3,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/test_canvas.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace shapes_test {
 namespace {
 
 using dvr::testing::Canvas;
@@ -228,3 +231,4 @@ TEST(SystemMetrics, ValuesTheLayoutsReadAreFixed) {
 }
 
 }  // namespace
+}  // namespace shapes_test

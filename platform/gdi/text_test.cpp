@@ -5,6 +5,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/test_canvas.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace text_test {
 namespace {
 
 using dvr::testing::Canvas;
@@ -246,6 +249,7 @@ TEST(Text, BadHandlesAndArguments) {
 }
 
 }  // namespace
+}  // namespace text_test
 
 bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

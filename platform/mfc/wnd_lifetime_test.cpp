@@ -5,6 +5,9 @@
 
 #include "platform/mfc/mfc_test_support.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace wnd_lifetime_test {
 namespace {
 
 using dvr::mfc::testing::HwndParam;
@@ -415,3 +418,4 @@ TEST_F(Lifetime, AThrowingHandlerIsContainedAndTheObjectStillEnds) {
 }
 
 }  // namespace
+}  // namespace wnd_lifetime_test

@@ -18,6 +18,9 @@
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/ui_test_support.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace non_client_test {
 namespace {
 
 using dvr::testing::PumpPending;
@@ -359,3 +362,4 @@ TEST_F(NonClient, AnotherThreadsWindowAnswersOnItsThread) {
 }
 
 }  // namespace
+}  // namespace non_client_test

@@ -12,6 +12,9 @@
 
 using dvr::testing::RegisterTestClass;
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace queue_test {
 namespace {
 
 // A window procedure for threads that talk to each other: WM_USER answers
@@ -240,3 +243,4 @@ TEST(Pump, MsgWaitReportsInputAndObjects) {
 }
 
 }  // namespace
+}  // namespace queue_test

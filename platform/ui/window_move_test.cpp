@@ -17,6 +17,9 @@
 #include "platform/ui/ui_test_support.h"
 #include "platform/ui/window_move.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace window_move_test {
 namespace {
 
 [[maybe_unused]] const bool kHeadless = setenv("DVR_DISPLAY", "headless", 0) == 0;
@@ -199,3 +202,4 @@ TEST(DefaultControlColors, EachKindGetsItsColoursAndBrush) {
 }
 
 }  // namespace
+}  // namespace window_move_test

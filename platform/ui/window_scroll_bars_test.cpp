@@ -18,6 +18,9 @@
 #include "platform/ui/ui_test_support.h"
 #include "platform/testing/eventually.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace window_scroll_bars_test {
 namespace {
 
 [[maybe_unused]] const bool kHeadless = setenv("DVR_DISPLAY", "headless", 0) == 0;
@@ -166,3 +169,4 @@ TEST_F(ScrollBars, AHeldArrowRepeatsOnTheClock) {
 }
 
 }  // namespace
+}  // namespace window_scroll_bars_test

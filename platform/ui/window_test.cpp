@@ -10,6 +10,9 @@
 
 using dvr::testing::RegisterTestClass;
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace window_test {
 namespace {
 
 // Which window got which destruction message, in order.
@@ -278,3 +281,4 @@ TEST(Windows, ClassesAndExtraBytes) {
 }
 
 }  // namespace
+}  // namespace window_test

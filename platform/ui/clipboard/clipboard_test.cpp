@@ -11,6 +11,9 @@
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/ui_test_support.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace clipboard_test {
 namespace {
 
 HGLOBAL TextBlock(const std::string& text) {
@@ -167,3 +170,5 @@ TEST(Clipboard, SharedWithAnotherProcessOfTheRoot) {
   EXPECT_NE(GetClipboardOwner(), a);
   DestroyWindow(a);
 }
+
+}  // namespace clipboard_test

@@ -16,6 +16,9 @@
 #include "platform/mfc/shared_file.h"
 #include "platform/ui/controls/controls_test_support.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace drag_drop_test {
 namespace {
 
 namespace inject = dvr::inject;
@@ -312,3 +315,4 @@ TEST_F(DragDrop, DragImageFollowsThePointerOverTheWindows) {
 }
 
 }  // namespace
+}  // namespace drag_drop_test

@@ -8,6 +8,9 @@
 #include "platform/ui/menu/menu_table.h"
 #include "platform/ui/ui_test_support.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace menu_sdl_test {
 namespace {
 
 constexpr UINT kOpen = 100, kSave = 101;
@@ -58,3 +61,4 @@ TEST(SdlMenu, APopUpIsShownAndTakesTheClick) {
 }
 
 }  // namespace
+}  // namespace menu_sdl_test

@@ -15,6 +15,9 @@
 #include "platform/ui/menu/menu_table.h"
 #include "platform/ui/ui_test_support.h"
 
+// Named after the file: its file-local names stay its own when a unity
+// build compiles it together with the other tests of its binary.
+namespace menu_test {
 namespace {
 
 using dvr::testing::PumpPending;
@@ -337,3 +340,4 @@ TEST_F(Menus, OnScreenPopUpTakesTheOperatorsKeysAndClicks) {
 }
 
 }  // namespace
+}  // namespace menu_test
