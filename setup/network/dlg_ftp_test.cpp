@@ -24,28 +24,19 @@ using namespace corvane::network;
 using namespace corvane::network::testing;
 using Ftp = dvr::testing::Scripted<CDlgFtp>;
 
-class FtpPopup : public corvane::network::testing::PopupTest {
+// The system record of a model without a file: the defaults.
+class FtpPopup : public SystemRecordTest {
  protected:
-  void SetUp() override {
-    LoadSkin(1);
-    model_.Init("Tobrin.dat", FALSE);
-    model_.LoadSystem();  // no file: the defaults
-    record_ = model_.GetSystemData();
-    ASSERT_NE(record_, nullptr);
-  }
-
-
-  CConfigData model_;
-  SYSTEMREC* record_ = nullptr;
+  void SetUp() override { LoadSystemRecord(1); }
 };
 
 TEST_F(FtpPopup, EveryControlStandsAtItsSkinRectangleAndShowsTheRecord) {
-  std::snprintf(record_->FTP_ADDERESS, sizeof record_->FTP_ADDERESS, "ftp.site.test");
-  std::snprintf(record_->FTP_USER, sizeof record_->FTP_USER, "uploader");
-  std::snprintf(record_->FTP_PASSWORD, sizeof record_->FTP_PASSWORD, "s3cret");
-  record_->FTP_PASSIVE = 1;
+  std::snprintf(r_->FTP_ADDERESS, sizeof r_->FTP_ADDERESS, "ftp.site.test");
+  std::snprintf(r_->FTP_USER, sizeof r_->FTP_USER, "uploader");
+  std::snprintf(r_->FTP_PASSWORD, sizeof r_->FTP_PASSWORD, "s3cret");
+  r_->FTP_PASSIVE = 1;
   Ftp d;
-  d.SetDataPtr(record_);
+  d.SetDataPtr(r_);
   d.steps = {[&](Ftp& p) {
     CRect client;
     p.GetClientRect(&client);
@@ -99,7 +90,7 @@ TEST_F(FtpPopup, OkCutsOverLongTextsWithTheirMessagesAndCloses) {
     dvr::script::Reset();
     for (std::size_t i = 0; i < c.messages.size(); ++i) dvr::script::AnswerMessageBox(IDOK);
     Ftp d;
-    d.SetDataPtr(record_);
+    d.SetDataPtr(r_);
     d.steps = {[&](Ftp& p) {
       SetText(p, kFtpAddress, c.address);
       SetText(p, kFtpPort, c.port);
@@ -109,32 +100,32 @@ TEST_F(FtpPopup, OkCutsOverLongTextsWithTheirMessagesAndCloses) {
     }};
     EXPECT_EQ(d.DoModal(), IDOK);
     EXPECT_EQ(Messages(), c.messages);
-    EXPECT_EQ(std::string(record_->FTP_ADDERESS), c.storedAddress);
-    EXPECT_EQ(record_->FTP_PORT, c.storedPort);
-    EXPECT_EQ(std::string(record_->FTP_USER), c.storedUser);
-    EXPECT_EQ(std::string(record_->FTP_PASSWORD), c.storedPassword);
+    EXPECT_EQ(std::string(r_->FTP_ADDERESS), c.storedAddress);
+    EXPECT_EQ(r_->FTP_PORT, c.storedPort);
+    EXPECT_EQ(std::string(r_->FTP_USER), c.storedUser);
+    EXPECT_EQ(std::string(r_->FTP_PASSWORD), c.storedPassword);
   }
 }
 
 TEST_F(FtpPopup, ThePassiveBoxChangesTheRecordOnlyThroughOk) {
   for (int button : {kFtpClose, kFtpOk}) {
     SCOPED_TRACE(button);
-    record_->FTP_PASSIVE = 0;
+    r_->FTP_PASSIVE = 0;
     Ftp d;
-    d.SetDataPtr(record_);
+    d.SetDataPtr(r_);
     d.steps = {[](Ftp& p) { ClickOn(p, kFtpPassive); },
                [&](Ftp& p) {
                  EXPECT_EQ(p.IsDlgButtonChecked(kFtpPassive), BST_CHECKED);
                  ClickOn(p, button);
                }};
     d.DoModal();
-    EXPECT_EQ(record_->FTP_PASSIVE, button == kFtpOk ? 1 : 0);
+    EXPECT_EQ(r_->FTP_PASSIVE, button == kFtpOk ? 1 : 0);
   }
 }
 
 TEST_F(FtpPopup, EnterAndEscapeLeaveItOpen) {
   Ftp d;
-  d.SetDataPtr(record_);
+  d.SetDataPtr(r_);
   d.steps = {[](Ftp& p) {
                PressEnterAndEscape(p, kFtpAddress);
              },

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "setup/core/windows/skin_text_format.h"
+#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_parse_option.h"
 #include "setup/pos/dlg_pos_section.h"
@@ -315,10 +316,8 @@ TEST_F(ParseOptionTest, CloseChangesNothing) {
 }
 
 TEST_F(ParseOptionTest, ADeviceFileThatRefusesTheWriteIsSaidAndThePopupKeepsWhatWasEntered) {
-  namespace fs = std::filesystem;
   const std::string before = FileBytes(DeviceFile(2));
-  fs::permissions(Host(DeviceFile(2)), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
+  const corvane::testing::ReadOnly locked(Host(DeviceFile(2)));
   dvr::script::AnswerMessageBox(IDOK);
   Popup popup;
   Open(popup);
@@ -334,7 +333,6 @@ TEST_F(ParseOptionTest, ADeviceFileThatRefusesTheWriteIsSaidAndThePopupKeepsWhat
       },
   };
   EXPECT_EQ(popup.DoModal(), kStayedOpen);
-  fs::permissions(Host(DeviceFile(2)), fs::perms::owner_write, fs::perm_options::add);
   ASSERT_EQ(dvr::script::Asked().size(), 1u);
   EXPECT_EQ(dvr::script::Asked()[0].text, SkinText(kTextSettingsNotSaved));
   EXPECT_EQ(std::string(name_), "dev2");

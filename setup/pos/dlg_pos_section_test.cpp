@@ -18,6 +18,7 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/controls/skin_list.h"
+#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_section_entry.h"
 #include "setup/pos/pos_event_info.h"
@@ -272,7 +273,6 @@ TEST_F(SectionList, HiddenStringsRewriteTheirCountAndKeys) {
 // of kinds 1 to 8 go through the device library, which drops an entry it
 // cannot write; the hidden strings are written by the popup itself.
 TEST_F(SectionList, ADeviceFileThatRefusesTheWriteIsSaidAndTheListStaysOpen) {
-  namespace fs = std::filesystem;
   const struct {
     int kind;
     std::function<void(CPyrrinExt&)> fill;
@@ -291,8 +291,7 @@ TEST_F(SectionList, ADeviceFileThatRefusesTheWriteIsSaidAndTheListStaysOpen) {
     SCOPED_TRACE(c.kind);
     c.fill(pyrrin_);
     const std::string before = DeviceFileText();
-    fs::permissions(Host(kDeviceFile), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    const corvane::testing::ReadOnly locked(Host(kDeviceFile));
     dvr::script::AnswerMessageBox(IDOK);
     std::string shown;
     const int result = Run(c.kind, {[](Section& s) {
@@ -304,7 +303,6 @@ TEST_F(SectionList, ADeviceFileThatRefusesTheWriteIsSaidAndTheListStaysOpen) {
                                       ASSERT_EQ(List(s).GetItemCount(), 1);
                                       for (int column = 0; column < 8; ++column) shown += Cell(s, 0, column) + ";";
                                     }});
-    fs::permissions(Host(kDeviceFile), fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(result, dvr::testing::kStayedOpen);
     EXPECT_NE(shown.find(c.left), std::string::npos) << shown;
     std::vector<std::string> told;

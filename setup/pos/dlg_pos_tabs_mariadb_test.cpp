@@ -30,12 +30,6 @@ namespace {
 
 using dvr::db::Backend;
 
-std::vector<std::string> MessageTexts() {
-  std::vector<std::string> texts;
-  for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
-  return texts;
-}
-
 class PosDatabaseOnMariaDb : public PosPageTest {
  protected:
   void SetUp() override {
@@ -115,13 +109,7 @@ TEST_F(PosDatabaseOnMariaDb, AWrongPasswordShowsOneReportAndTheError) {
   Page page;
   page.steps = {[&](Page& p) {
     Fill(p, 4, created_, "wrong;}");
-    dvr::script::AnswerMessageBox(IDOK);
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    const auto texts = MessageTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].rfind("Error\n\tCode = ", 0), 0u) << texts[0];
-    EXPECT_EQ(texts[1], "Error, create a database!!");
+    ExpectCreateRefused(p);
   }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
   EXPECT_FALSE(Rows("", dvr::db::DatabaseExistsQuery(Backend::kMariaDb, created_)));

@@ -30,12 +30,6 @@ using dvr::testing::Eventually;
 constexpr char kDbFolder[] = "C:\\PosDb";
 constexpr char kDbFile[] = "C:\\PosDb\\PosDevice1.mdb";
 
-std::vector<std::string> MessageTexts() {
-  std::vector<std::string> texts;
-  for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
-  return texts;
-}
-
 std::string Bytes(const std::string& windowsPath) {
   std::ifstream in(Host(windowsPath), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -191,13 +185,7 @@ TEST_F(PosTabs, RefusedAndFailedCreatesSayNothingSucceeded) {
     Type(p, kPosDatabaseNameId, "pos");
     Type(p, kPosDatabaseUserId, "sa");
     Type(p, kPosDatabasePasswordId, "x;}");
-    dvr::script::AnswerMessageBox(IDOK);
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    const auto texts = MessageTexts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].rfind("Error\n\tCode = ", 0), 0u) << texts[0];
-    EXPECT_EQ(texts[1], "Error, create a database!!");
+    ExpectCreateRefused(p);
 
     // MySql connect without a database name.
     dvr::script::Reset();

@@ -21,10 +21,12 @@
 #include "platform/files/file_api.h"
 #include "platform/testing/control_driver.h"
 #include "setup/controls/skin_static.h"
+#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
+#include "setup/core/windows/page_opening_test_support.h"
 #include "setup/pos/capture_device_store.h"
 #include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos_ids.h"
@@ -39,6 +41,8 @@ extern "C" bool DvrTestSharesProgramFolderEntry(const char* name) { return std::
 
 namespace corvane::pos::testing {
 namespace {
+
+using corvane::testing::DrawnText;
 
 using dvr::testing::Eventually;
 
@@ -73,15 +77,6 @@ std::string ProfileText(const char* section, const char* key, const char* file) 
   char value[64] = {};
   GetPrivateProfileString(section, key, "<none>", value, sizeof value, file);
   return value;
-}
-
-// The text a skinned label draws (its window text may say otherwise).
-std::string DrawnText(CWnd* w) {
-  auto* label = dynamic_cast<CSkinStatic*>(w);
-  if (!label) return "<not a label>";
-  CString text;
-  label->GetText(text);
-  return text.GetString();
 }
 
 std::string DeviceName(int index) {
@@ -660,14 +655,11 @@ TEST_F(PosPageTest, TheImageSizeGoesToThePagesSettingsFileOnOkOnly) {
 }
 
 TEST_F(PosPageTest, AnImageSizeTheSettingsFileRefusesIsSaidAndThePageStaysOpenWithIt) {
-  namespace fs = std::filesystem;
-  const fs::path file = Host("C:\\Windows\\Tobrin.dat");
   for (const UINT button : {kPosOkId, kPosApplyId}) {
     SCOPED_TRACE(button);
     PutSettings(4, 4);
     const std::string before = corvane::testing::FileText();
-    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
+    const corvane::testing::ReadOnly locked = corvane::testing::ReadOnly::At(corvane::testing::WindowsFile());
     dvr::script::Reset();
     dvr::script::AnswerMessageBox(IDOK);
     theApp.m_bSettingsChanged = 0;
@@ -683,7 +675,6 @@ TEST_F(PosPageTest, AnImageSizeTheSettingsFileRefusesIsSaidAndThePageStaysOpenWi
         },
     };
     const INT_PTR result = page.DoModal();
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(result, kStayedOpen);
     EXPECT_TRUE(kept) << "the large image size was lost";
     std::vector<std::string> told;
@@ -725,34 +716,11 @@ TEST_F(PosPagePeers, OkAfterThePortsTabToldTheRecorderOnce) {
 }
 
 TEST_F(PosPageTest, TheLauncherAndTheFrameOpenThePage) {
-  dvr::testing::Scripted<CDlgLauncher> launcher;
-  bool opened = false;
-  launcher.steps = {
-      [](auto& l) { ClickOn(l.GetButton(kSectionButton7)); },
-      [&](auto& l) {
-        auto* page = dynamic_cast<CDlgPos*>(l.GetPage());
-        if (!page || !page->GetSafeHwnd()) return l.RunAgainLater();
-        opened = true;
-        EXPECT_EQ(DrawnText(page->GetTitle()), Vizedod_54(kTextPosTitle, 1));
-        EXPECT_NE(page->GetControl(kPosDeviceListId), nullptr);
-        page->SendMessage(WM_COMMAND, kPageCloseButtonId);
-      },
-  };
-  EXPECT_EQ(launcher.DoModal(), kStayedOpen);
-  EXPECT_TRUE(opened);
-
-  theApp.m_nStartSection = 7;
-  dvr::testing::Scripted<CDlgSetupMain> frame;
-  frame.steps = {
-      [](auto& f) { f.OpenSection(7); },
-      [](auto& f) {
-        auto* page = dynamic_cast<CDlgPos*>(f.GetPage());
-        ASSERT_NE(page, nullptr);
-        EXPECT_TRUE(page->GetStyle() & WS_CHILD);
-        EXPECT_EQ(DrawnText(f.GetDlgItem(kFrameStatusTextId)), Vizedod_54(kTextPosTitle, 1));
-      },
-  };
-  EXPECT_EQ(frame.DoModal(), kStayedOpen);
+  corvane::testing::ExpectLauncherAndFrameOpen<CDlgPos>(
+      kSectionButton7, 7, Vizedod_54(kTextPosTitle, 1), [](CDlgPos& page) {
+        EXPECT_EQ(DrawnText(page.GetTitle()), Vizedod_54(kTextPosTitle, 1));
+        EXPECT_NE(page.GetControl(kPosDeviceListId), nullptr);
+      });
 }
 
 TEST_F(PosPageTest, LooksAsExpectedOnTheDeviceTab) {

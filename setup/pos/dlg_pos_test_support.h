@@ -30,6 +30,7 @@
 #include "platform/ui/answer_script.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/pos/dlg_pos.h"
+#include "setup/pos/dlg_pos_tab_ids.h"
 
 namespace corvane::pos::testing {
 
@@ -99,6 +100,25 @@ inline void Press(CDlgPos& page, UINT id) {
   CWnd* button = page.GetControl(id);
   ASSERT_NE(button, nullptr);
   page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), static_cast<LPARAM>(static_cast<std::uint32_t>(button->m_hWnd)));
+}
+
+// The texts of the message boxes shown since the script was reset.
+inline std::vector<std::string> MessageTexts() {
+  std::vector<std::string> texts;
+  for (const auto& q : dvr::script::Asked()) texts.push_back(q.text);
+  return texts;
+}
+
+// The database tab's Create pressed for a server that refuses: one report
+// with the server's error, then the page's own failure.
+inline void ExpectCreateRefused(CDlgPos& page) {
+  dvr::script::AnswerMessageBox(IDOK);
+  dvr::script::AnswerMessageBox(IDOK);
+  Press(page, kPosCreateDatabaseId);
+  const auto texts = MessageTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0].rfind("Error\n\tCode = ", 0), 0u) << texts[0];
+  EXPECT_EQ(texts[1], "Error, create a database!!");
 }
 
 // The ids of the page's table that are shown now.

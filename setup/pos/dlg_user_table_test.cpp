@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
 #include "setup/controls/skin_source.h"
+#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
 #include "setup/pos/dlg_pos_ids.h"
@@ -239,11 +241,8 @@ TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasAndARefusedTreeIsSaid) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Run("INSERT INTO \"UT1_A\" VALUES ('x')"));
-    if (c.edit) {
-      std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                             std::filesystem::perms::others_write,
-                                   std::filesystem::perm_options::remove);
-    }
+    std::optional<corvane::testing::ReadOnly> locked;
+    if (c.edit) locked.emplace(file);
     dvr::script::Reset();
     dvr::script::AnswerMessageBox(IDYES);
     dvr::script::AnswerMessageBox(IDOK);
@@ -257,7 +256,7 @@ TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasAndARefusedTreeIsSaid) 
                    [](Dialog& d) { ClickOn(d, kUserTableCreate); },
                    [&shown](Dialog& d) { shown = Rows(d.GetGrid()); }}),
               dvr::testing::kStayedOpen);
-    std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    locked.reset();
     EXPECT_EQ(Messages(), (std::vector<std::string>{
                               "A database already exist. Are you sure to create a database newly?", c.told}));
     EXPECT_EQ(shown, c.rows);

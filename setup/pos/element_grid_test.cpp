@@ -10,6 +10,7 @@
 #include "setup/controls/grid/grid_test_support.h"
 #include "setup/pos/element_grid.h"
 
+namespace corvane::pos::testing {
 namespace {
 
 using grid_testing::Host;
@@ -121,3 +122,4 @@ TEST(GridElementRows, AppendedRowsStartAsRootTextWithANodeKindCombo) {
 }
 
 }  // namespace
+}  // namespace corvane::pos::testing

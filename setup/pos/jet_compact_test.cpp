@@ -13,6 +13,7 @@
 
 #include "platform/db/com.h"
 #include "platform/files/host_path.h"
+#include "setup/core/settings/refused_save_test_support.h"
 
 namespace corvane::pos::testing {
 namespace {
@@ -138,10 +139,12 @@ TEST(JetCompact, InPlaceFailureLeavesTheOriginalByteForByte) {
   MakeBloatedDatabase(file);
   const std::string before = Bytes(file);
   // No temporary file can be made in a folder without write permission.
-  fs::permissions(file.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool permissionsHold = ::access(file.parent_path().c_str(), W_OK) != 0;
-  if (permissionsHold) EXPECT_FALSE(CompactDatabaseFileInPlace("C:\\Pos\\db.mdb"));
-  fs::permissions(file.parent_path(), fs::perms::owner_all);
+  bool permissionsHold = false;
+  {
+    const corvane::testing::ReadOnly locked(file.parent_path());
+    permissionsHold = ::access(file.parent_path().c_str(), W_OK) != 0;
+    if (permissionsHold) EXPECT_FALSE(CompactDatabaseFileInPlace("C:\\Pos\\db.mdb"));
+  }
   if (!permissionsHold) GTEST_SKIP() << "running with rights that ignore folder permissions";
   EXPECT_EQ(Bytes(file), before);
   EXPECT_EQ(entries(), 1);

@@ -16,6 +16,7 @@
 #include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
 #include "setup/core/settings/config_data.h"
+#include "setup/core/skin_test_support.h"
 
 namespace corvane::network::testing {
 
@@ -23,10 +24,7 @@ namespace corvane::network::testing {
 // scripted answers; unloads it after the test.
 class PopupTest : public ::testing::Test {
  protected:
-  void LoadSkin(int set) {
-    dvr::script::Reset();
-    ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\Corvane.ini", nullptr, set), 1) << vizedod::LastLoadError();
-  }
+  void LoadSkin(int set) { corvane::testing::StartWithSkin(set); }
   void TearDown() override {
     vizedod::UnloadSkin();
     CWnd::DeleteTempMap();
