@@ -95,11 +95,7 @@ int CCorribexDll::Bind(const char* folder) {
 }
 
 FARPROC CCorribexDll::Entry(const char* name) const {
-  if (!m_bBound) return nullptr;
-  for (int i = 0; i < kEntryCount; ++i) {
-    if (std::strcmp(kEntryNames[i], name) == 0) return m_entries[i];
-  }
-  return nullptr;
+  return m_bBound ? corvane::camera::FindEntry(kEntryNames, m_entries, kEntryCount, name) : nullptr;
 }
 
 int CCorribexDll::SetupParentWnd(void* context) {

@@ -60,19 +60,17 @@ BOOL CDlgCameraFile::OnInitDialog() {
 }
 
 void CDlgCameraFile::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   using Type = ControlType;
   // The panel frames the controls above the buttons, wherever the skin
   // puts them.
   const ControlHook frame = [&](const ControlSpec& row) -> CWnd* {
     CRect client;
     GetClientRect(&client);
-    const CRect closeRect = skin.Rect(kFileClose);
+    const CRect closeRect = build.skin.Rect(kFileClose);
     const CRect rect(kPanelMargin, kPanelMargin, client.Width() - kPanelMargin,
                      client.Height() - closeRect.Height() - kPanelBottomGap);
-    return MakePanel(skin, row.id, rect, this);
+    return MakePanel(build.skin, row.id, rect, this);
   };
   const bool newSlider = m_pSlider == nullptr;
   m_Controls.Build({{kFilePath, Type::kEdit, 0, {}, m_pPath},
@@ -84,7 +82,7 @@ void CDlgCameraFile::CreateControls() {
                     {kFilePanel, Type::kHook, 0, {}, m_pPanel},
                     {kFileLabel1, Type::kStatic, 712, {}, m_pLabels[0]},
                     {kFileLabel2, Type::kStatic, 713, {}, m_pLabels[1]}},
-                   holder, this, frame);
+                   build.holder, this, frame);
   for (CSkinEdit* edit : {m_pPath, m_pValue}) {
     if (edit && edit->GetSafeHwnd()) edit->SetReadOnly(TRUE);
   }

@@ -222,26 +222,18 @@ void OnSlider(CameraPageState& s, UINT nSBCode, CScrollBar* pScrollBar) {
       }
       break;
     case camera_ids::kBright:
-      cam->Bright = pos;
-      s.ui.SetSlider(camera_ids::kBright, pos);
-      SendColour(s, camera_ids::kBright, pos, endOfScroll);
-      break;
     case camera_ids::kContrast:
-      cam->Contrast = pos;
-      s.ui.SetSlider(camera_ids::kContrast, pos);
-      SendColour(s, camera_ids::kContrast, pos, endOfScroll);
-      break;
     case camera_ids::kSaturation:
-      cam->SaturationU = pos;
-      cam->SaturationV = pos;
-      s.ui.SetSlider(camera_ids::kSaturation, pos);
-      SendColour(s, camera_ids::kSaturation, pos, endOfScroll);
+    case camera_ids::kHue: {
+      const UINT id = static_cast<UINT>(slider->GetDlgCtrlID());
+      if (id == camera_ids::kBright) cam->Bright = pos;
+      if (id == camera_ids::kContrast) cam->Contrast = pos;
+      if (id == camera_ids::kSaturation) cam->SaturationU = cam->SaturationV = pos;
+      if (id == camera_ids::kHue) cam->Hue = pos;
+      s.ui.SetSlider(id, pos);
+      SendColour(s, id, pos, endOfScroll);
       break;
-    case camera_ids::kHue:
-      cam->Hue = pos;
-      s.ui.SetSlider(camera_ids::kHue, pos);
-      SendColour(s, camera_ids::kHue, pos, endOfScroll);
-      break;
+    }
     case camera_ids::kSensitivity:
     case camera_ids::kPercent:
       (slider->GetDlgCtrlID() == camera_ids::kSensitivity ? cam->MD_Value : cam->MD_Percent) = 100 - pos;

@@ -123,24 +123,22 @@ BOOL CDlgPtzSetup::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CDlgPtzSetup::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   using Type = ControlType;
   m_Controls.Build({{kPtzClose, Type::kPushButton, 351, {}, m_pClose},
                     {kPtzOk, Type::kPushButton, 350, {}, m_pOk},
                     {kPtzTest, Type::kButton, 529, {}, m_pTest},
                     {kPtzTourCheck, Type::kCheck, 858, SkinKind::kCheck, m_pTourCheck},
                     {kPtzTourButton, Type::kButton, 859, {}, m_pTourButton}},
-                   holder, this);
+                   build.holder, this);
   for (int i = 0; i < kCombos; ++i) {
-    m_Controls.Build({kComboIds[i], Type::kCombo, 0, SkinKind::kCombo, m_pCombos[i]}, holder, this);
+    m_Controls.Build({kComboIds[i], Type::kCombo, 0, SkinKind::kCombo, m_pCombos[i]}, build.holder, this);
   }
   m_Controls.Build({{kPtzPanel1, Type::kPanel, 535, {}, m_pPanels[0]},
                     {kPtzPanel2, Type::kPanel, 86, {}, m_pPanels[1]}},
-                   holder, this);
+                   build.holder, this);
   for (size_t i = 0; i < std::size(kLabelIds); ++i) {
-    m_Controls.Build({kLabelIds[i], Type::kStatic, kLabelTexts[i], {}, m_pLabels[i]}, holder, this);
+    m_Controls.Build({kLabelIds[i], Type::kStatic, kLabelTexts[i], {}, m_pLabels[i]}, build.holder, this);
   }
   // The panels frame the controls: beneath them all once all are made, or
   // they hide the labels made after them.

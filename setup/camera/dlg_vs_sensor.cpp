@@ -75,9 +75,7 @@ BOOL CDlgVsSensor::OnInitDialog() {
 }
 
 void CDlgVsSensor::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   using Type = ControlType;
   m_Controls.Build({{kVsCancel, Type::kPushButton, 351, {}, m_pCancel},
                     {kVsOk, Type::kPushButton, 350, {}, m_pOk},
@@ -90,10 +88,10 @@ void CDlgVsSensor::CreateControls() {
                     {kVsType, Type::kCombo, 0, SkinKind::kCombo, m_pType},
                     {kVsInterval, Type::kCombo, 0, SkinKind::kCombo, m_pInterval},
                     {kVsPanel, Type::kPanel, 496, {}, m_pPanel}},
-                   holder, this);
+                   build.holder, this);
   for (size_t i = 0; i < std::size(kLabelTexts); ++i) {
-    m_Controls.Build({kVsFirstLabel + static_cast<UINT>(i), Type::kStatic, kLabelTexts[i], {}, m_pLabels[i]}, holder,
-                     this);
+    m_Controls.Build({kVsFirstLabel + static_cast<UINT>(i), Type::kStatic, kLabelTexts[i], {}, m_pLabels[i]},
+                     build.holder, this);
   }
   if (m_pPosition && m_pPosition->GetSafeHwnd()) m_pPosition->LimitText(kPositionLength);
   if (m_pCameraNumber && m_pCameraNumber->GetSafeHwnd()) m_pCameraNumber->SetReadOnly(TRUE);

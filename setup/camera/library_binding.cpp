@@ -14,6 +14,13 @@ int ResolveEntries(HMODULE module, const char* const* names, FARPROC* entries, s
   return missing;
 }
 
+FARPROC FindEntry(const char* const* names, const FARPROC* entries, std::size_t count, const char* name) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::strcmp(names[i], name) == 0) return entries[i];
+  }
+  return nullptr;
+}
+
 void PutU32(BYTE* at, DWORD value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<BYTE>(value >> (8 * i));
 }

@@ -17,6 +17,10 @@ namespace corvane::camera {
 // when there is no module).
 int ResolveEntries(HMODULE module, const char* const* names, FARPROC* entries, std::size_t count);
 
+// The entry resolved for `name` (entries[i] goes with names[i]); null for
+// a name not in the table.
+FARPROC FindEntry(const char* const* names, const FARPROC* entries, std::size_t count, const char* name);
+
 // The entry as a function of type Fn, called with `args`; 0 when null.
 template <class Fn, class... Args>
 int CallEntry(FARPROC entry, Args... args) {

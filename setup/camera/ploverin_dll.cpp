@@ -106,11 +106,7 @@ int CPloverinDll::Bind() {
 }
 
 FARPROC CPloverinDll::Entry(const char* name) const {
-  if (!m_hModule) return nullptr;
-  for (int i = 0; i < kEntryCount; ++i) {
-    if (std::strcmp(kEntryNames[i], name) == 0) return m_entries[i];
-  }
-  return nullptr;
+  return m_hModule ? corvane::camera::FindEntry(kEntryNames, m_entries, kEntryCount, name) : nullptr;
 }
 
 int CPloverinDll::Initialize(void* context) { return CallEntry<int (*)(void*)>(Entry("VSAPI_Initialize"), context); }

@@ -17,6 +17,7 @@
 
 #include "platform/mfc.h"
 #include "setup/controls/skin_kind.h"
+#include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
 
 class CSkinPanel;
@@ -71,3 +72,19 @@ class CGdiHolder {
   corvane::controls::SkinSource* m_pSkin;
   CFont m_Font;
 };
+
+namespace corvane::controls {
+
+// What a page or popup builds its controls with: the page picture of skin
+// set `skinSet` is asked once before the first control (the rule of
+// SkinSequence for a page that builds), and the factory builds from the
+// same set.
+struct SkinnedBuild {
+  explicit SkinnedBuild(int skinSet) : skin(EngineSkin(skinSet)), holder(&EngineSkin(skinSet)) {
+    skin.PagePicture();
+  }
+  SkinSequence skin;
+  CGdiHolder holder;
+};
+
+}  // namespace corvane::controls

@@ -122,15 +122,10 @@ BOOL CSkinButton::SetCheckBitmaps(HBITMAP hSource, const RECT* pChecked, const R
 
 // --- fonts ---
 
-void CSkinButton::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_Font.Use(pFont);
-  if (bRedraw && m_hWnd) Invalidate(FALSE);
-}
+void CSkinButton::SetFont(CFont* pFont, BOOL bRedraw) { m_Font.Use(pFont, *this, bRedraw); }
 
 BOOL CSkinButton::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
-  if (!m_Font.Build(pLogFont)) return FALSE;
-  if (bRedraw && m_hWnd) Invalidate(FALSE);
-  return TRUE;
+  return m_Font.Build(pLogFont, *this, bRedraw);
 }
 
 // --- checks ---

@@ -26,9 +26,25 @@ class SkinFont {
     return TRUE;
   }
 
+  // The same for a control that repaints whole: `control` is repainted when
+  // bRedraw and it has a window (after a font that could not be built, not).
+  void Use(CFont* pFont, CWnd& control, BOOL bRedraw) {
+    Use(pFont);
+    Repaint(control, bRedraw);
+  }
+  BOOL Build(const LOGFONT* pLogFont, CWnd& control, BOOL bRedraw) {
+    if (!Build(pLogFont)) return FALSE;
+    Repaint(control, bRedraw);
+    return TRUE;
+  }
+
   HFONT Handle() const { return m_hFont; }
 
  private:
+  static void Repaint(CWnd& control, BOOL bRedraw) {
+    if (bRedraw && control.m_hWnd) control.Invalidate(FALSE);
+  }
+
   HFONT m_hFont = nullptr;
   CFont m_Owned;
 };

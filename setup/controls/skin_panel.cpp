@@ -30,15 +30,10 @@ int CSkinPanel::SetTextPos(int x, int y, LPCSTR lpszCaption) {
   return 1;
 }
 
-void CSkinPanel::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_Font.Use(pFont);
-  if (bRedraw && m_hWnd) Invalidate(FALSE);
-}
+void CSkinPanel::SetFont(CFont* pFont, BOOL bRedraw) { m_Font.Use(pFont, *this, bRedraw); }
 
 BOOL CSkinPanel::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
-  if (!m_Font.Build(pLogFont)) return FALSE;
-  if (bRedraw && m_hWnd) Invalidate(FALSE);
-  return TRUE;
+  return m_Font.Build(pLogFont, *this, bRedraw);
 }
 
 void CSkinPanel::OnPaint() {

@@ -42,15 +42,10 @@ void CSkinProgress::SetText(LPCSTR lpszFormat, DWORD dwTextStyle) {
   Invalidate(FALSE);
 }
 
-void CSkinProgress::SetFont(CFont* pFont, BOOL bRedraw) {
-  m_Font.Use(pFont);
-  if (bRedraw && m_hWnd) Invalidate(FALSE);
-}
+void CSkinProgress::SetFont(CFont* pFont, BOOL bRedraw) { m_Font.Use(pFont, *this, bRedraw); }
 
 BOOL CSkinProgress::SetFontIndirect(const LOGFONT* pLogFont, BOOL bRedraw) {
-  if (!m_Font.Build(pLogFont)) return FALSE;
-  if (bRedraw && m_hWnd) Invalidate(FALSE);
-  return TRUE;
+  return m_Font.Build(pLogFont, *this, bRedraw);
 }
 
 HFONT CSkinProgress::TextFont() const {

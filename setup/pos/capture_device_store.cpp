@@ -1,11 +1,13 @@
 #include "setup/pos/capture_device_store.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/registry/registry.h"
 
 namespace {
+
+std::string RecordPath(const char* base, int number) { return std::string(base) + "\\" + std::to_string(number); }
 
 constexpr const char* kComKey = "SOFTWARE\\ULVANE\\COM";
 constexpr const char* kCamKey = "SOFTWARE\\ULVANE\\CAM";
@@ -22,6 +24,9 @@ class Key {
                           &key_, nullptr) == ERROR_SUCCESS;
   }
   bool Open(const char* path) { return RegOpenKeyEx(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key_) == ERROR_SUCCESS; }
+  // The key of record `number` (1…) below `base`.
+  bool CreateRecord(const char* base, int number) { return Create(RecordPath(base, number).c_str()); }
+  bool OpenRecord(const char* base, int number) { return Open(RecordPath(base, number).c_str()); }
 
   void PutDword(const char* name, DWORD value) {
     RegSetValueEx(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
@@ -64,10 +69,6 @@ class Key {
   HKEY key_ = nullptr;
 };
 
-void RecordKeyPath(const char* base, int number, char* out, size_t size) {
-  std::snprintf(out, size, "%s\\%d", base, number);
-}
-
 void WriteCount(const char* base, int count) {
   Key key;
   if (key.Create(base)) key.PutDword("Count", static_cast<DWORD>(count));
@@ -98,10 +99,8 @@ void CaptureDeviceStore::SaveComDevices(int count, const ComDeviceRecord* record
   WriteCount(kComKey, count);
   for (int n = 1; n <= count; ++n) {
     const ComDeviceRecord& r = records[n - 1];
-    char path[64];
-    RecordKeyPath(kComKey, n, path, sizeof path);
     Key key;
-    if (!key.Create(path)) continue;
+    if (!key.CreateRecord(kComKey, n)) continue;
     key.PutDword("SetupUlvane", PackSerialSettings(r));
     key.PutDword("DeviceType", static_cast<DWORD>(r.DeviceType));
     key.PutDword("Port", static_cast<DWORD>(r.Port));
@@ -116,10 +115,8 @@ void CaptureDeviceStore::LoadComDevices(int count, ComDeviceRecord* records) {
     r.parity = r.baud = r.stopBits = r.flowControl = r.dataBits = 0;
     r.DeviceType = 0;
     r.Port = 0;
-    char path[64];
-    RecordKeyPath(kComKey, n, path, sizeof path);
     Key key;
-    if (!key.Open(path)) continue;
+    if (!key.OpenRecord(kComKey, n)) continue;
     if (DWORD packed = 0; key.GetDword("SetupUlvane", &packed)) UnpackSerialSettings(packed, &r);
     ReadInto(key, "DeviceType", &r.DeviceType);
     ReadInto(key, "Port", &r.Port);
@@ -133,10 +130,8 @@ void CaptureDeviceStore::SaveCameraTextSettings(int count, const CameraTextRecor
   for (int n = 1; n <= count; ++n) {
     const CameraTextRecord& r = records[n - 1];
     const LOGFONT& f = r.font;
-    char path[64];
-    RecordKeyPath(kCamKey, n, path, sizeof path);
     Key key;
-    if (!key.Create(path)) continue;
+    if (!key.CreateRecord(kCamKey, n)) continue;
     key.PutDword("lfHeight", static_cast<DWORD>(f.lfHeight));
     key.PutDword("lfWidth", static_cast<DWORD>(f.lfWidth));
     key.PutDword("lfEscapement", static_cast<DWORD>(f.lfEscapement));
@@ -175,10 +170,8 @@ void CaptureDeviceStore::LoadCameraTextSettings(int count, CameraTextRecord* rec
     r.Color = 0;
     r.YPos = r.XPos = r.Lines = 0;
     r.DwellTime = 0;
-    char path[64];
-    RecordKeyPath(kCamKey, n, path, sizeof path);
     Key key;
-    if (!key.Open(path)) continue;
+    if (!key.OpenRecord(kCamKey, n)) continue;
     ReadInto(key, "lfHeight", &f.lfHeight);
     ReadInto(key, "lfWidth", &f.lfWidth);
     ReadInto(key, "lfEscapement", &f.lfEscapement);
@@ -211,10 +204,8 @@ void CaptureDeviceStore::SaveLanDevices(int count, const LanDeviceRecord* record
   WriteCount(kLanKey, count);
   for (int n = 1; n <= count; ++n) {
     const LanDeviceRecord& r = records[n - 1];
-    char path[64];
-    RecordKeyPath(kLanKey, n, path, sizeof path);
     Key key;
-    if (!key.Create(path)) continue;
+    if (!key.CreateRecord(kLanKey, n)) continue;
     key.PutDword("ProtocolType", r.ProtocolType);
     key.PutDword("Port", static_cast<DWORD>(r.Port));
     key.PutDword("DeviceType", static_cast<DWORD>(r.DeviceType));
@@ -230,10 +221,8 @@ void CaptureDeviceStore::LoadLanDevices(int count, LanDeviceRecord* records) {
     r.ProtocolType = 0;
     r.Port = 0;
     r.DeviceType = 0;
-    char path[64];
-    RecordKeyPath(kLanKey, n, path, sizeof path);
     Key key;
-    if (!key.Open(path)) continue;
+    if (!key.OpenRecord(kLanKey, n)) continue;
     ReadInto(key, "ProtocolType", &r.ProtocolType);
     ReadInto(key, "Port", &r.Port);
     ReadInto(key, "DeviceType", &r.DeviceType);

@@ -11,18 +11,22 @@ list(APPEND CORVANE_POS_DEPS
 
 # The tests talk to a peer window program (testdata/window_peer_program.cpp),
 # installed beside them under its own name and as the text capture program.
+function(corvane_pos_copy_window_peer target)
+  add_dependencies(${target} PosWindowPeer)
+  foreach(name PosWindowPeer Ulvane)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PosWindowPeer>
+              $<TARGET_FILE_DIR:${target}>/${name}
+      VERBATIM)
+  endforeach()
+endfunction()
+
 function(corvane_pos_install_window_peer)
   if(NOT TARGET corvane_pos_test)
     return()
   endif()
   add_executable(PosWindowPeer ${CMAKE_CURRENT_SOURCE_DIR}/testdata/window_peer_program.cpp)
   target_link_libraries(PosWindowPeer PRIVATE dvr_platform_ui)
-  add_dependencies(corvane_pos_test PosWindowPeer)
-  foreach(name PosWindowPeer Ulvane)
-    add_custom_command(TARGET corvane_pos_test POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PosWindowPeer>
-              $<TARGET_FILE_DIR:corvane_pos_test>/${name}
-      VERBATIM)
-  endforeach()
+  corvane_pos_copy_window_peer(corvane_pos_test)
 endfunction()
 cmake_language(DEFER CALL corvane_pos_install_window_peer)

@@ -9,6 +9,15 @@ if(TARGET dvr_platform_db AND TARGET wendrel)
   list(APPEND CORVANE_POS_DEPS dvr_platform_db dvr_platform_mfc wendrel)
 endif()
 
+# A test binary against a real MariaDB, from the sources after `target`:
+# the server's details come from the folder the fixture "mariadb" writes
+# them to (its tests are registered with that fixture required).
+function(corvane_pos_mariadb_test target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE corvane_pos dvr_test_main GTest::gtest)
+  target_compile_definitions(${target} PRIVATE DVR_MARIADB_SERVERS="${PROJECT_BINARY_DIR}/test-servers")
+endfunction()
+
 # Against a real MariaDB: a test binary of its own, whose tests need the
 # server that the fixture "mariadb" starts and stops.
 function(corvane_pos_mariadb_tests)
@@ -16,9 +25,7 @@ function(corvane_pos_mariadb_tests)
     return()
   endif()
   set(info ${PROJECT_BINARY_DIR}/test-servers)
-  add_executable(corvane_pos_db_test ${CMAKE_CURRENT_SOURCE_DIR}/ado_mariadb_test.cpp)
-  target_link_libraries(corvane_pos_db_test PRIVATE corvane_pos dvr_test_main GTest::gtest)
-  target_compile_definitions(corvane_pos_db_test PRIVATE DVR_MARIADB_SERVERS="${info}")
+  corvane_pos_mariadb_test(corvane_pos_db_test ${CMAKE_CURRENT_SOURCE_DIR}/ado_mariadb_test.cpp)
   dvr_test_suites(corvane_pos_db_test LABEL corvane PROPERTIES FIXTURES_REQUIRED mariadb)
   add_test(NAME pos_db_server_start COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-db-server start ${info})
   add_test(NAME pos_db_server_stop COMMAND ${PROJECT_SOURCE_DIR}/scripts/test-db-server stop ${info})

@@ -362,31 +362,28 @@ void CDlgItemSearch::OnTableChange() {
   m_pFields->SetCurSel(0);
 }
 
-void CDlgItemSearch::OnKindValues() {
-  if (IsTicked(m_pKindValues)) {
-    EnableControl(m_pValue1, TRUE);
-    EnableControl(m_pValue2, TRUE);
-    EnableControl(m_pTables, FALSE);
-    EnableControl(m_pFields, FALSE);
+// A click on the ticked box keeps it ticked. Only the chosen kind's inputs
+// are enabled; choosing the table clears the values.
+void CDlgItemSearch::ChooseKind(BOOL bTable) {
+  CSkinButton* chosen = bTable ? m_pKindTable : m_pKindValues;
+  if (IsTicked(chosen)) {
+    if (bTable) {
+      SetTextOf(m_pValue1, "");
+      SetTextOf(m_pValue2, "");
+    }
+    EnableControl(m_pValue1, !bTable);
+    EnableControl(m_pValue2, !bTable);
+    EnableControl(m_pTables, bTable);
+    EnableControl(m_pFields, bTable);
   } else {
-    SetTicked(m_pKindValues, TRUE);
+    SetTicked(chosen, TRUE);
   }
-  SetTicked(m_pKindTable, FALSE);
+  SetTicked(bTable ? m_pKindValues : m_pKindTable, FALSE);
 }
 
-void CDlgItemSearch::OnKindTable() {
-  if (IsTicked(m_pKindTable)) {
-    SetTextOf(m_pValue1, "");
-    SetTextOf(m_pValue2, "");
-    EnableControl(m_pValue1, FALSE);
-    EnableControl(m_pValue2, FALSE);
-    EnableControl(m_pTables, TRUE);
-    EnableControl(m_pFields, TRUE);
-  } else {
-    SetTicked(m_pKindTable, TRUE);
-  }
-  SetTicked(m_pKindValues, FALSE);
-}
+void CDlgItemSearch::OnKindValues() { ChooseKind(FALSE); }
+
+void CDlgItemSearch::OnKindTable() { ChooseKind(TRUE); }
 
 void CDlgItemSearch::OnKindParse() {
   if (!IsTicked(m_pKindParse)) SetTicked(m_pKindParse, TRUE);

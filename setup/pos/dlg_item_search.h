@@ -75,6 +75,8 @@ class CDlgItemSearch : public CSkinPopup {
   void SelectTableAndField();
   bool IsXml() const;
   void ShowExtra();
+  // Ticks the values (FALSE) or the table (TRUE) as the kind of search.
+  void ChooseKind(BOOL bTable);
 
   CSkinButton* m_pOk = nullptr;
   CSkinButton* m_pClose = nullptr;

@@ -65,13 +65,7 @@ function(corvane_pos_page_link)
   dvr_copy_skins(corvane_pos_page_test)
   corvane_pos_copy_tree_images(corvane_pos_page_test)
   if(TARGET PosWindowPeer)
-    add_dependencies(corvane_pos_page_test PosWindowPeer)
-    foreach(name PosWindowPeer Ulvane)
-      add_custom_command(TARGET corvane_pos_page_test POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PosWindowPeer>
-                $<TARGET_FILE_DIR:corvane_pos_page_test>/${name}
-        VERBATIM)
-    endforeach()
+    corvane_pos_copy_window_peer(corvane_pos_page_test)
   endif()
 endfunction()
 cmake_language(DEFER CALL corvane_pos_page_link)

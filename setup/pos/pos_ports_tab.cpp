@@ -412,14 +412,19 @@ void CPosPortsTab::FillPollingLists(int nDevice) {
   }
 }
 
+BOOL CPosPortsTab::ShowRecordDevice(int nDeviceType) {
+  auto* device = Control<CComboBox>(kPosPortDeviceId);
+  Enable(device, m_bNodeIsChild);
+  if (Usable(device)) device->SetCurSel(std::max(0, FindData(device, nDeviceType)));
+  const BOOL inUse = Usable(device) && device->GetCurSel() > 0;
+  FillPollingLists(inUse ? nDeviceType : 0);
+  return inUse;
+}
+
 void CPosPortsTab::LoadSerialRecord(int nIndex) {
   if (nIndex < 0 || nIndex >= std::max(1, m_nComCount)) return;
   const ComDeviceRecord& r = m_pComRecords[static_cast<std::size_t>(nIndex)];
-  auto* device = Control<CComboBox>(kPosPortDeviceId);
-  Enable(device, m_bNodeIsChild);
-  if (Usable(device)) device->SetCurSel(std::max(0, FindData(device, r.DeviceType)));
-  const BOOL inUse = Usable(device) && device->GetCurSel() > 0;
-  FillPollingLists(inUse ? r.DeviceType : 0);
+  const BOOL inUse = ShowRecordDevice(r.DeviceType);
   struct Pick {
     UINT id;
     int index;
@@ -436,11 +441,7 @@ void CPosPortsTab::LoadSerialRecord(int nIndex) {
 void CPosPortsTab::LoadLanRecord(int nIndex) {
   if (nIndex < 0 || nIndex >= std::max(1, m_nLanCount)) return;
   const LanDeviceRecord& r = m_pLanRecords[static_cast<std::size_t>(nIndex)];
-  auto* device = Control<CComboBox>(kPosPortDeviceId);
-  Enable(device, m_bNodeIsChild);
-  if (Usable(device)) device->SetCurSel(std::max(0, FindData(device, r.DeviceType)));
-  const BOOL inUse = Usable(device) && device->GetCurSel() > 0;
-  FillPollingLists(inUse ? r.DeviceType : 0);
+  const BOOL inUse = ShowRecordDevice(r.DeviceType);
   SelectIndex(Control<CComboBox>(kPosProtocolId), r.ProtocolType);
   CWnd* port = PageControl(kPosLanPortId);
   SetNumber(port, inUse ? r.Port : 0);

@@ -70,6 +70,9 @@ class CPosPortsTab : public CPosTab {
   void ChooseNode(HTREEITEM item);
   void ShowChosenPort(int nKind, int nIndex);
   void TakeControls();
+  // Selects a record's device type in the device list and fills the
+  // polling lists for it; TRUE when the record uses a device.
+  BOOL ShowRecordDevice(int nDeviceType);
   void LoadSerialRecord(int nIndex);
   void LoadLanRecord(int nIndex);
   void LoadCameraRecord(int nIndex);

@@ -87,14 +87,12 @@ BOOL CDlgChannelSelect::OnInitDialog() {
 
 void CDlgChannelSelect::CreateControls() {
   using Type = ControlType;
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   CRect client;
   GetClientRect(&client);
   const int W = client.Width();
   const int H = client.Height();
-  const CRect cell = SkinRect(skin, kChannelCellId);
+  const CRect cell = SkinRect(build.skin, kChannelCellId);
   const int w = cell.Width();
   const int h = cell.Height();
 
@@ -113,28 +111,28 @@ void CDlgChannelSelect::CreateControls() {
       const int top = kBoxOrigin + (n - 1) / kColumns * (h + kBoxGapY);
       CString caption;
       caption.Format("%s %d", name.GetString(), n);
-      return MakeCheckBox(skin, row.id, SkinKind::kCheck, caption, CRect(left, top, left + w, top + h), this,
+      return MakeCheckBox(build.skin, row.id, SkinKind::kCheck, caption, CRect(left, top, left + w, top + h), this,
                           kChannelCellId);
     }
-    if (row.own == kFrame) return MakePanel(skin, row.id, frame, this);
+    if (row.own == kFrame) return MakePanel(build.skin, row.id, frame, this);
     const int i = static_cast<int>(std::find(std::begin(kButtonIds), std::end(kButtonIds), row.id) - kButtonIds);
-    return MakePushButton(skin, row.id, skin.Text(row.textId), places[i], this, row.id);
+    return MakePushButton(build.skin, row.id, build.skin.Text(row.textId), places[i], this, row.id);
   };
 
   if (m_nRowCount >= 1) {
-    name = skin.Text(kTextChannel);
+    name = build.skin.Text(kTextChannel);
     for (int n = 1; n <= m_nChannelCount; ++n) {
       m_Controls.Build({static_cast<UINT>(kChannelTickAllId + n), Type::kHook, 0, {}, m_pBoxes[n - 1], 0, kBox},
-                       holder, this, place);
+                       build.holder, this, place);
     }
   }
 
-  const int buttonsHeight = SkinRect(skin, kChannelCloseId).Height();
+  const int buttonsHeight = SkinRect(build.skin, kChannelCloseId).Height();
   frame = CRect(kPanelInset, kPanelInset, W - kPanelInset, H - buttonsHeight - 16);
   // Right to left along the bottom, each 2 pixels left of the one before.
   int right = W - kPanelInset;
   for (int i = 0; i < 4; ++i) {
-    const CRect size = SkinRect(skin, kButtonIds[i]);
+    const CRect size = SkinRect(build.skin, kButtonIds[i]);
     places[i] = CRect(right - size.Width(), H - kButtonBottomGap - size.Height(), right, H - kButtonBottomGap);
     right = places[i].left - kButtonGap;
   }
@@ -143,7 +141,7 @@ void CDlgChannelSelect::CreateControls() {
                     {kChannelOkId, Type::kHook, kTextOk, {}, m_pOkButton, 0, kBottomButton},
                     {kChannelClearId, Type::kHook, kTextClearAll, {}, m_pClearButton, 0, kBottomButton},
                     {kChannelTickAllId, Type::kHook, kTextTickAll, {}, m_pSelectAllButton, 0, kBottomButton}},
-                   holder, this, place);
+                   build.holder, this, place);
 
   TakeBackground(kChannelBackgroundId);
 }

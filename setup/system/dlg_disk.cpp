@@ -152,9 +152,7 @@ BOOL CDlgDisk::OnInitDialog() {
 
 void CDlgDisk::CreateControls() {
   CDlgPage::CreateControls();
-  SkinSequence sequence(EngineSkin(kPageSkinSet));
-  sequence.PagePicture();
-  CGdiHolder holder(&EngineSkin(kPageSkinSet));
+  SkinnedBuild build(kPageSkinSet);
   const ControlHook own = [this](const ControlSpec& row) { return MakeControl(row); };
   // In the order they are built.
   m_Controls.Build({{kDiskDeleteId, Type::kImageButton},
@@ -189,7 +187,7 @@ void CDlgDisk::CreateControls() {
                     {3026, Type::kHook, 576, {}, {}, 0, kLabel},
                     {kDiskNameId, Type::kHook, 0, {}, {}, 0, kLabel},
                     {3032, Type::kHook, 829, {}, {}, 0, kLabel}},
-                   holder, this, own);
+                   build.holder, this, own);
   // The panels are made after the controls that stand on them, and a later
   // sibling lies lower and paints first: the panels go to the bottom so
   // that they stay the background.

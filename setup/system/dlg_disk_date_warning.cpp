@@ -94,18 +94,16 @@ BOOL CDlgDiskDateWarning::OnInitDialog() {
 }
 
 void CDlgDiskDateWarning::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   using Type = ControlType;
   // The date edit: masked as a date, in the skin's font when it has one.
   const ControlHook dateEdit = [&](const ControlSpec& row) -> CWnd* {
-    if (!skin.Defines(row.id)) return nullptr;
+    if (!build.skin.Defines(row.id)) return nullptr;
     auto* edit = new CSkinMaskEdit;
-    if (edit->Create(skin.Rect(row.id), this, row.id)) {
+    if (edit->Create(build.skin.Rect(row.id), this, row.id)) {
       edit->SetMask(kDateMask, '_');
       LOGFONT font{};
-      if (skin.SkinFont(row.id, &font)) edit->SetFontIndirect(&font, TRUE);
+      if (build.skin.SkinFont(row.id, &font)) edit->SetFontIndirect(&font, TRUE);
     }
     return edit;
   };
@@ -136,7 +134,7 @@ void CDlgDiskDateWarning::CreateControls() {
                     {kWarningLabel4Id, Type::kStatic, 461, {}, m_pLabels[3]},
                     {kWarningLabel5Id, Type::kStatic, 426, {}, m_pLabels[4]},
                     {kWarningLabel6Id, Type::kStatic, 427, {}, m_pLabels[5]}},
-                   holder, this, dateEdit);
+                   build.holder, this, dateEdit);
   // Digits only as typed; pasted text is read as its leading digits.
   if (m_pTermEdit && m_pTermEdit->GetSafeHwnd()) m_pTermEdit->ModifyStyle(0, ES_NUMBER);
   // The panels frame the controls: beneath them all, or they would cover

@@ -260,12 +260,10 @@ void CDlgEventAction::ShowByTab(CWnd* control, int tab) {
 }
 
 void CDlgEventAction::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   const ControlHook own = [this](const ControlSpec& row) { return MakeControl(row); };
   auto buildAndShow = [&](const ControlSpec& row) {
-    m_Controls.Build(row, holder, this, own);
+    m_Controls.Build(row, build.holder, this, own);
     ShowByTab(GetControl(row.id), row.group - 1);
   };
   const ControlSpec& frame = kControls[std::size(kControls) - 1];

@@ -97,19 +97,17 @@ BOOL CDlgHoliday::OnInitDialog() {
 }
 
 void CDlgHoliday::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   using Type = ControlType;
   enum Own { kMatrix = 1, kList };
   const ControlHook own = [&](const ControlSpec& row) -> CWnd* {
     if (row.own == kMatrix) {
-      if (!skin.Defines(row.id)) return nullptr;
-      return MakeScheduleMatrix(skin, row.id, skin.Rect(row.id), this, {kStartCell, 1, kHours},
+      if (!build.skin.Defines(row.id)) return nullptr;
+      return MakeScheduleMatrix(build.skin, row.id, build.skin.Rect(row.id), this, {kStartCell, 1, kHours},
                                 {Text(487), Text(821), kRecordingCodes[1].color});
     }
     CSkinList* list = nullptr;
-    holder.CreateSkinList(list, row.id, this);
+    build.holder.CreateSkinList(list, row.id, this);
     if (list && list->GetSafeHwnd()) {
       list->InsertColumn(0, Text(825), LVCFMT_CENTER, kDateColumnWidth);
       for (int h = 0; h < kHours; ++h) {
@@ -140,7 +138,7 @@ void CDlgHoliday::CreateControls() {
                     {5167, Type::kStatic, 823, {}, m_pLabels[0]},
                     {5168, Type::kStatic, 824, {}, m_pLabels[1]},
                     {5169, Type::kStatic, 829, {}, m_pLabels[2]}},
-                   holder, this, own);
+                   build.holder, this, own);
   // Codes 2 and 5 go with sensors.
   if (m_nSensorCount <= 0) {
     EnableControl(m_pCodes[1], FALSE);

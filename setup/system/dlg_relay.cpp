@@ -60,9 +60,7 @@ BOOL CDlgRelay::OnInitDialog() {
 }
 
 void CDlgRelay::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   using Type = ControlType;
   m_Controls.Build({{kRelayCloseId, Type::kButton, kTextCloseNoSave, {}, m_pCloseButton},
                     {kRelayOkId, Type::kButton, kTextOk, {}, m_pOkButton},
@@ -77,7 +75,7 @@ void CDlgRelay::CreateControls() {
                     {kRelayTimeLabelId, Type::kStatic, kTextDelayUnit, {}, m_pLabels[3]},
                     // Last, so that it lies beneath the controls it frames.
                     {kRelayPanelId, Type::kPanel, 879, {}, m_pPanel}},
-                   holder, this);
+                   build.holder, this);
   if (m_pNameEdit && m_pNameEdit->GetSafeHwnd()) m_pNameEdit->LimitText(kRelayNameLength);
 }
 

@@ -78,19 +78,17 @@ BOOL CDlgRelaySchedule::OnInitDialog() {
 }
 
 void CDlgRelaySchedule::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   using Type = ControlType;
   // The matrix has a row per relay, and is not made without relays.
   const ControlHook matrix = [&](const ControlSpec& row) -> CWnd* {
-    if (m_nRows <= 0 || !skin.Defines(row.id)) return nullptr;
-    CRect rect = skin.Rect(row.id);
+    if (m_nRows <= 0 || !build.skin.Defines(row.id)) return nullptr;
+    CRect rect = build.skin.Rect(row.id);
     rect.bottom = SizeFor(m_nRows).bottom;
     std::string rows;
     for (int r = 1; r <= m_nRows; ++r) rows += "R " + std::to_string(r) + "|";
-    return MakeScheduleMatrix(skin, row.id, rect, this, {kScheduleOn, m_nRows, kScheduleHours},
-                              {skin.Text(kTextHourCaptions), rows.c_str(), kScheduleOn});
+    return MakeScheduleMatrix(build.skin, row.id, rect, this, {kScheduleOn, m_nRows, kScheduleHours},
+                              {build.skin.Text(kTextHourCaptions), rows.c_str(), kScheduleOn});
   };
   m_Controls.Build({{kSchedulePaintOnId, Type::kCheck, 130, SkinKind::kCheck, m_pPaintOn},
                     {kSchedulePaintOffId, Type::kCheck, 853, SkinKind::kCheck, m_pPaintOff},
@@ -99,7 +97,7 @@ void CDlgRelaySchedule::CreateControls() {
                     {kScheduleMatrixId, Type::kHook, 0, {}, m_pMatrix},
                     // Last, so that it lies beneath the controls it frames.
                     {kSchedulePanelId, Type::kPanel, 852, {}, m_pPanel}},
-                   holder, this, matrix);
+                   build.holder, this, matrix);
 }
 
 void CDlgRelaySchedule::ChoosePaint(BOOL bOn) {

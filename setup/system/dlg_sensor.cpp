@@ -146,10 +146,8 @@ BOOL CDlgSensor::PreTranslateMessage(MSG* pMsg) {
 
 void CDlgSensor::CreateControls() {
   CDlgPage::CreateControls();
-  SkinSequence sequence(EngineSkin(kPageSkinSet));
-  sequence.PagePicture();
-  CGdiHolder holder(&EngineSkin(kPageSkinSet));
-  for (const ControlSpec& row : kControls) m_Controls.Build(row, holder, this);
+  SkinnedBuild build(kPageSkinSet);
+  for (const ControlSpec& row : kControls) m_Controls.Build(row, build.holder, this);
   // The record holds 99 characters: the name edit takes no more.
   if (auto* name = m_Controls.Get<CSkinEdit>(kSensorNameId); name && name->GetSafeHwnd()) {
     name->SetLimitText(kSensorNameLength);
@@ -158,12 +156,12 @@ void CDlgSensor::CreateControls() {
   for (int i = 0; i < kMaxSensors; ++i) {
     CWnd*& slot = m_SensorButtons[i];
     const UINT id = kSensorFirstButtonId + static_cast<UINT>(i);
-    if (slot || i >= m_nSensorCount || !sequence.Defines(id)) continue;
+    if (slot || i >= m_nSensorCount || !build.skin.Defines(id)) continue;
     auto* button = new CSkinButton;
-    if (button->CreateRadio("", sequence.Rect(id), this, id, kSensorGroup)) {
-      const RECT* off = sequence.Skin().ImageRect(static_cast<int>(id), 1);
-      const RECT* on = sequence.Skin().ImageRect(static_cast<int>(id), 0);
-      button->SetCheckBitmaps(sequence.PagePicture(), on, off, nullptr, nullptr, nullptr);
+    if (button->CreateRadio("", build.skin.Rect(id), this, id, kSensorGroup)) {
+      const RECT* off = build.skin.Skin().ImageRect(static_cast<int>(id), 1);
+      const RECT* on = build.skin.Skin().ImageRect(static_cast<int>(id), 0);
+      button->SetCheckBitmaps(build.skin.PagePicture(), on, off, nullptr, nullptr, nullptr);
       // The sensor buttons are one dialog group: a checked one unchecks
       // the others.
       if (i == 0) button->ModifyStyle(0, WS_GROUP);

@@ -66,9 +66,7 @@ BOOL CDlgSound::OnInitDialog() {
 }
 
 void CDlgSound::CreateControls() {
-  SkinSequence skin(EngineSkin(kSkinSet));
-  skin.PagePicture();
-  CGdiHolder holder(&EngineSkin(kSkinSet));
+  SkinnedBuild build(kSkinSet);
   using Type = ControlType;
   m_Controls.Build({{kSoundCancelId, Type::kPushButton, kTextCloseNoSave, {}, m_pCancelButton},
                     {kSoundOkId, Type::kPushButton, kTextOk, {}, m_pOkButton},
@@ -85,7 +83,7 @@ void CDlgSound::CreateControls() {
                     // Last, so that they lie beneath the controls they frame.
                     {9402, Type::kPanel, 347, {}, m_pPanels[0]},
                     {9403, Type::kPanel, 348, {}, m_pPanels[1]}},
-                   holder, this);
+                   build.holder, this);
   if (m_pLabels[1] && m_pLabels[1]->GetSafeHwnd()) m_pLabels[1]->SetText("100");
 }
 

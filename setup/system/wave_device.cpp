@@ -93,6 +93,19 @@ BOOL CWaveDevice::StartServiceThread(ServiceThread& thread, LPTHREAD_START_ROUTI
   return TRUE;
 }
 
+template <class Handle, class OpenDevice>
+BOOL CWaveDevice::OpenHalf(ServiceThread& thread, LPTHREAD_START_ROUTINE proc, OpenDevice open,
+                           const WAVEFORMATEX* format, Handle& device) {
+  if (!StartServiceThread(thread, proc)) return FALSE;
+  std::lock_guard lock(m_Lock);
+  Handle opened = nullptr;
+  const MMRESULT result = open(&opened, WAVE_MAPPER, format, thread.id, 0, CALLBACK_THREAD);
+  m_nLastResult = result;
+  if (result != MMSYSERR_NOERROR) return FALSE;
+  device = opened;
+  return TRUE;
+}
+
 void CWaveDevice::AskToEnd(ServiceThread& thread) {
   if (!thread.handle) return;
   // The thread has its queue from its start, but posting is retried while
@@ -204,15 +217,7 @@ BOOL CWaveDevice::OpenCapture(int nSamplesPerBuffer, int nChannels, int nBitsPer
   m_Format.nAvgBytesPerSec = m_Format.nSamplesPerSec * m_Format.nBlockAlign;
   m_Format.cbSize = 0;
   m_nSamplesPerBuffer = nSamplesPerBuffer;
-  if (!StartServiceThread(m_CaptureThread, &CWaveDevice::CaptureThreadProc)) return FALSE;
-  std::lock_guard lock(m_Lock);
-  HWAVEIN device = nullptr;
-  const MMRESULT result =
-      ::waveInOpen(&device, WAVE_MAPPER, &m_Format, m_CaptureThread.id, 0, CALLBACK_THREAD);
-  m_nLastResult = result;
-  if (result != MMSYSERR_NOERROR) return FALSE;
-  m_hWaveIn = device;
-  return TRUE;
+  return OpenHalf(m_CaptureThread, &CWaveDevice::CaptureThreadProc, ::waveInOpen, &m_Format, m_hWaveIn);
 }
 
 BOOL CWaveDevice::StartCapture(int nBufferCount) {
@@ -283,14 +288,7 @@ BOOL CWaveDevice::OpenPlaybackFormat(WAVEFORMATEX format, int nSamplesPerBuffer,
   ClosePlaybackHalf();
   JoinStopped(m_PlaybackThread);
   m_nSamplesPerBuffer = nSamplesPerBuffer;
-  if (!StartServiceThread(m_PlaybackThread, &CWaveDevice::PlaybackThreadProc)) return FALSE;
-  std::lock_guard lock(m_Lock);
-  HWAVEOUT device = nullptr;
-  const MMRESULT result = ::waveOutOpen(&device, WAVE_MAPPER, &format, m_PlaybackThread.id, 0, CALLBACK_THREAD);
-  m_nLastResult = result;
-  if (result != MMSYSERR_NOERROR) return FALSE;
-  m_hWaveOut = device;
-  return TRUE;
+  return OpenHalf(m_PlaybackThread, &CWaveDevice::PlaybackThreadProc, ::waveOutOpen, &format, m_hWaveOut);
 }
 
 BOOL CWaveDevice::PlayBuffer(LPWAVEHDR pHeader) {

@@ -103,6 +103,12 @@ class CWaveDevice {
   static DWORD CaptureThreadProc(LPVOID pParam);
   static DWORD PlaybackThreadProc(LPVOID pParam);
   BOOL StartServiceThread(ServiceThread& thread, LPTHREAD_START_ROUTINE proc);
+  // Starts a half's service thread and opens its device (waveInOpen or
+  // waveOutOpen) with the thread as the callback; the device goes into
+  // `device` only when it opened.
+  template <class Handle, class OpenDevice>
+  BOOL OpenHalf(ServiceThread& thread, LPTHREAD_START_ROUTINE proc, OpenDevice open, const WAVEFORMATEX* format,
+                Handle& device);
   static void AskToEnd(ServiceThread& thread);
   void JoinStopped(ServiceThread& thread);
   void ClosePlaybackHalf();

@@ -9,14 +9,30 @@ BEGIN_MESSAGE_MAP(CGridCellEdit, CEdit)
   ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
-namespace {
-
 bool IsArrowOrPageKey(UINT nChar) {
   return nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_DOWN || nChar == VK_UP || nChar == VK_RIGHT ||
          nChar == VK_LEFT;
 }
 
-}  // namespace
+bool IsControlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+FirstKeyStart StartForFirstKey(UINT nFirstChar, bool bTabAndSpaceMove) {
+  switch (nFirstChar) {
+    case VK_LBUTTON:
+    case VK_RETURN:
+      return {false, false};
+    case VK_BACK:
+      return {false, true};
+    case VK_TAB:
+    case VK_SPACE:
+      return {true, !bTabAndSpaceMove};
+    case VK_END:
+    case VK_HOME:
+      return {true, false};
+    default:
+      return {true, !IsArrowOrPageKey(nFirstChar)};
+  }
+}
 
 void SendEndEditNotify(CWnd* pEditor, int nRow, int nColumn, const CString& text, UINT nLastKey) {
   CWnd* pOwner = pEditor->GetOwner();
@@ -43,32 +59,13 @@ CGridCellEdit::CGridCellEdit(CWnd* pParent, const CRect& rect, DWORD dwStyle, UI
   SetWindowText(sInitText);
   SetFocus();
   const int end = sInitText.GetLength();
-  switch (nFirstChar) {
-    case VK_LBUTTON:
-    case VK_RETURN:
-      SetSel(end, end);
-      break;
-    case VK_BACK:
-      SetSel(end, end);
-      SendMessage(WM_CHAR, nFirstChar);
-      break;
-    case VK_TAB:
-    case VK_SPACE:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-      SetSel(0, -1);
-      break;
-    default:
-      SetSel(0, -1);
-      SendMessage(WM_CHAR, nFirstChar);
-      break;
+  const FirstKeyStart start = StartForFirstKey(nFirstChar, true);
+  if (start.bSelectAll) {
+    SetSel(0, -1);
+  } else {
+    SetSel(end, end);
   }
+  if (start.bTypeKey) SendMessage(WM_CHAR, nFirstChar);
 }
 
 BOOL CGridCellEdit::PreTranslateMessage(MSG* pMsg) {
@@ -84,7 +81,7 @@ void CGridCellEdit::LeaveWith(UINT nKey) {
 }
 
 void CGridCellEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (IsArrowOrPageKey(nChar) && (m_bExitOnArrows || (::GetKeyState(VK_CONTROL) & 0x8000))) {
+  if (IsArrowOrPageKey(nChar) && (m_bExitOnArrows || IsControlHeld())) {
     LeaveWith(nChar);
     return;
   }

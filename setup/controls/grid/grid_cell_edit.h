@@ -60,3 +60,17 @@ class CGridCellEdit : public CEdit {
 // One end-of-edit report from an editor window to its owner (the owner
 // window, else the parent); nothing when there is none.
 void SendEndEditNotify(CWnd* pEditor, int nRow, int nColumn, const CString& text, UINT nLastKey);
+
+// The page and arrow keys, with which an editor may leave its cell.
+bool IsArrowOrPageKey(UINT nChar);
+bool IsControlHeld();
+
+// How an editor over a cell starts from the key that opened it: the mouse,
+// Enter and Backspace put the caret at the end, other keys select the text;
+// Backspace and a character are then typed into it. The text editor takes
+// Tab and Space as moving keys (bTabAndSpaceMove); the list's field types them.
+struct FirstKeyStart {
+  bool bSelectAll;
+  bool bTypeKey;
+};
+FirstKeyStart StartForFirstKey(UINT nFirstChar, bool bTabAndSpaceMove);

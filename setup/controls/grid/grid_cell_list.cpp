@@ -5,17 +5,6 @@
 #include "setup/controls/grid/grid_cell_edit.h"
 #include "setup/controls/grid/grid_ctrl.h"
 
-namespace {
-
-bool IsArrowOrPageKey(UINT nChar) {
-  return nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_DOWN || nChar == VK_UP || nChar == VK_RIGHT ||
-         nChar == VK_LEFT;
-}
-
-bool ControlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
-
-}  // namespace
-
 // --- the edit field ---
 
 BEGIN_MESSAGE_MAP(CGridListEdit, CEdit)
@@ -37,7 +26,7 @@ BOOL CGridListEdit::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CGridListEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (IsArrowOrPageKey(nChar) && ControlHeld() && GetDlgCtrlID() == IDC_GRID_COMBO_EDIT) {
+  if (IsArrowOrPageKey(nChar) && IsControlHeld() && GetDlgCtrlID() == IDC_GRID_COMBO_EDIT) {
     if (CWnd* pCombo = GetParent()) pCombo->SendMessage(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
     return;
   }
@@ -97,31 +86,14 @@ CGridCellList::CGridCellList(CWnd* pParent, const CRect& rect, DWORD dwStyle, UI
 
 void CGridCellList::PlaceCaret(UINT nFirstChar) {
   const int end = m_edit.GetWindowTextLength();
-  switch (nFirstChar) {
-    case VK_LBUTTON:
-    case VK_RETURN:
-      SetEditSel(end, end);
-      break;
-    case VK_BACK:
-      SetEditSel(end, end);
-      m_edit.SendMessage(WM_CHAR, nFirstChar);
-      break;
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-      SetEditSel(0, -1);
-      break;
-    default:
-      // The combo box keeps no typing of its own: the field takes it.
-      SetEditSel(0, -1);
-      m_edit.SendMessage(WM_CHAR, nFirstChar);
-      break;
+  // The combo box keeps no typing of its own: the field takes it.
+  const FirstKeyStart start = StartForFirstKey(nFirstChar, false);
+  if (start.bSelectAll) {
+    SetEditSel(0, -1);
+  } else {
+    SetEditSel(end, end);
   }
+  if (start.bTypeKey) m_edit.SendMessage(WM_CHAR, nFirstChar);
 }
 
 int CGridCellList::GetCorrectDropWidth() {
@@ -147,7 +119,7 @@ void CGridCellList::LeaveWith(UINT nKey) {
 }
 
 void CGridCellList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-  if (IsArrowOrPageKey(nChar) && (m_bExitOnArrows || ControlHeld())) {
+  if (IsArrowOrPageKey(nChar) && (m_bExitOnArrows || IsControlHeld())) {
     LeaveWith(nChar);
     return;
   }

@@ -10,11 +10,10 @@
 #include "setup/core/settings/profile_io.h"
 
 using corvane::ini::Profile;
+using corvane::kAllHours;
+using corvane::kNoHours;
 
 namespace {
-
-constexpr const char* kAllHours = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1";
-constexpr const char* kNoHours = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
 
 void LoadRects(const Profile& f, const char* section, const char* pattern, int count, RECTAREA* rects) {
   for (int i = 0; i < count; ++i) {
@@ -38,18 +37,18 @@ void CConfigData::LoadCamera(int index, int overlay, int /*videoSort*/) {
   if (index < 0 || index >= kMaxChannels) return;
   if (!m_pCameras) m_pCameras.reset(new CAMERAREC[kMaxChannels]());
   if (!m_pPtz) m_pPtz = std::make_unique<PTZREC[]>(kMaxChannels);
-  LoadCameraRecording(index);
-  LoadCameraPtz(index);
-  LoadCameraAreas(index);
-  LoadCameraEvents(index);
-  LoadCameraPicture(index, overlay);
-}
-
-void CConfigData::LoadCameraRecording(int index) {
-  CAMERAREC& c = m_pCameras[index];
   const std::string section = corvane::cam::Section(index);
   const char* s = section.c_str();
-  Profile f(m_strPath);
+  const Profile f(m_strPath);
+  LoadCameraRecording(f, s, index);
+  LoadCameraPtz(f, s, index);
+  LoadCameraAreas(f, s, index);
+  LoadCameraEvents(f, s, index);
+  LoadCameraPicture(f, s, index, overlay);
+}
+
+void CConfigData::LoadCameraRecording(const Profile& f, const char* s, int index) {
+  CAMERAREC& c = m_pCameras[index];
   c.USE = f.Int(s, "USE", 0);
   c.TYPE = f.Int(s, "TYPE", 0);
   c.WEBCAMERA_SUBTYPE = f.Int(s, "WEBCAMERA_SUBTYPE", 0);
@@ -82,11 +81,8 @@ void CConfigData::LoadCameraRecording(int index) {
   c.COMPRESS_MINBITRATE = f.Int(s, "COMPRESS_MINBITRATE", -1);
 }
 
-void CConfigData::LoadCameraPtz(int index) {
+void CConfigData::LoadCameraPtz(const Profile& f, const char* s, int index) {
   PTZREC& p = m_pPtz[index];
-  const std::string section = corvane::cam::Section(index);
-  const char* s = section.c_str();
-  Profile f(m_strPath);
   p.PT_USE = f.Int(s, "PT_USE", 0);
   p.PT_PORT = f.Int(s, "PT_PORT", 0);
   p.PT_ID = f.Int(s, "PT_ID", 0);
@@ -99,11 +95,8 @@ void CConfigData::LoadCameraPtz(int index) {
   p.PT_MODE = f.Int(s, "PT_MODE", 0);
 }
 
-void CConfigData::LoadCameraAreas(int index) {
+void CConfigData::LoadCameraAreas(const Profile& f, const char* s, int index) {
   CAMERAREC& c = m_pCameras[index];
-  const std::string section = corvane::cam::Section(index);
-  const char* s = section.c_str();
-  Profile f(m_strPath);
   c.MD_Compare = f.Int(s, "MD_Compare", 0);
   c.MD_Count = corvane::cam::MotionCount(f.Int(s, "MD_Count", 0));
   c.MD_Value = f.Int(s, "MD_Value", 10);
@@ -124,11 +117,8 @@ void CConfigData::LoadCameraAreas(int index) {
   c.Mask_Width = f.Int(s, "Mask_Width", 0);
 }
 
-void CConfigData::LoadCameraEvents(int index) {
+void CConfigData::LoadCameraEvents(const Profile& f, const char* s, int index) {
   CAMERAREC& c = m_pCameras[index];
-  const std::string section = corvane::cam::Section(index);
-  const char* s = section.c_str();
-  Profile f(m_strPath);
   EnsureAction(c.pMotionAction);
   EnsureAction(c.pCameraMoveAction);
   c.Motion_Event = f.Int(s, "Motion_Event", 0);
@@ -140,11 +130,8 @@ void CConfigData::LoadCameraEvents(int index) {
   LoadHours(f, s, "NotifyDay%d", kNoHours, c.NotifyDay);
 }
 
-void CConfigData::LoadCameraPicture(int index, int overlay) {
+void CConfigData::LoadCameraPicture(const Profile& f, const char* s, int index, int overlay) {
   CAMERAREC& c = m_pCameras[index];
-  const std::string section = corvane::cam::Section(index);
-  const char* s = section.c_str();
-  Profile f(m_strPath);
   c.Bright = f.Int(s, "Bright", 110);
   c.Contrast = f.Int(s, "Contrast", 110);
   c.Hue = f.Int(s, "Hue", 94);

@@ -46,17 +46,17 @@ BOOL CConfigData::SaveCamera(int index) {
   if (!m_pCameras || index < 0 || index >= kMaxChannels) return FALSE;
   corvane::ini::SaveSession save(m_strPath);
   if (!save.ready()) return FALSE;
-  SaveCameraBody(index);
-  SaveCameraAreas(index);
-  SaveCameraTail(index);
+  const std::string section = corvane::cam::Section(index);
+  const char* s = section.c_str();
+  const Profile f(m_strPath);
+  SaveCameraBody(f, s, index);
+  SaveCameraAreas(f, s, index);
+  SaveCameraTail(f, s, index);
   return save.Commit();
 }
 
-void CConfigData::SaveCameraBody(int index) {
+void CConfigData::SaveCameraBody(const Profile& f, const char* s, int index) {
   CAMERAREC& c = m_pCameras[index];
-  const std::string section = corvane::cam::Section(index);
-  const char* s = section.c_str();
-  Profile f(m_strPath);
   f.PutInt(s, "USE", c.USE);
   f.PutInt(s, "TYPE", c.TYPE);
   f.PutInt(s, "WEBCAMERA_SUBTYPE", c.WEBCAMERA_SUBTYPE);
@@ -84,11 +84,8 @@ void CConfigData::SaveCameraBody(int index) {
   f.PutInt(s, "Web_Resolution", c.Web_Resolution);
 }
 
-void CConfigData::SaveCameraAreas(int index) {
+void CConfigData::SaveCameraAreas(const Profile& f, const char* s, int index) {
   CAMERAREC& c = m_pCameras[index];
-  const std::string section = corvane::cam::Section(index);
-  const char* s = section.c_str();
-  Profile f(m_strPath);
   // A page may have set any count; only what the record holds is written.
   c.MD_Count = corvane::cam::MotionCount(c.MD_Count);
   c.MASK_RCount = corvane::cam::MaskAreaCount(c.MASK_RCount);
@@ -109,11 +106,8 @@ void CConfigData::SaveCameraAreas(int index) {
   f.PutInt(s, "Mask_Width", c.Mask_Width);
 }
 
-void CConfigData::SaveCameraTail(int index) {
+void CConfigData::SaveCameraTail(const Profile& f, const char* s, int index) {
   CAMERAREC& c = m_pCameras[index];
-  const std::string section = corvane::cam::Section(index);
-  const char* s = section.c_str();
-  Profile f(m_strPath);
   f.PutInt(s, "Motion_Event", c.Motion_Event);
   if (c.Motion_Event != 0) SaveEventMask(kEventMotion, index, c.pMotionAction);
   if (c.CheckCheat != 0) SaveEventMask(kEventCameraMove, index, c.pCameraMoveAction);

@@ -6,22 +6,18 @@
 #include <cstring>
 #include <string>
 
+#include "setup/core/settings/camera_keys.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/int_list.h"
 #include "setup/core/settings/profile_io.h"
 
 using corvane::ini::Profile;
+using corvane::ini::kSystem;
 
 namespace {
 
-constexpr const char* kSystem = "SYSTEM";
-
 int TextAsInt(const Profile& file, const char* section, const char* key, const char* def) {
   return std::atoi(file.String(section, key, def, 256).c_str());
-}
-
-std::string CameraSection(int camera) {
-  return "Camera" + std::to_string(camera + 1);
 }
 
 }  // namespace
@@ -124,26 +120,27 @@ int CConfigData::GetBackupCount() { return Profile(m_strPath).Int("BACKUP", "LEN
 
 int CConfigData::GetWebPtzType(int camera) {
   if (camera < 0) return 0;
-  return TextAsInt(Profile(m_strPath), CameraSection(camera).c_str(), "Web_PT_TYPE", "");
+  return TextAsInt(Profile(m_strPath), corvane::cam::Section(camera).c_str(), "Web_PT_TYPE", "");
 }
 
 // The PTZ getters answer from the PTZ records once cameras are loaded.
 BOOL CConfigData::IsPtzUsed(int camera) {
   if (camera < 0 || camera >= kMaxChannels) return FALSE;
   if (m_pPtz) return m_pPtz[camera].PT_USE != 0 ? TRUE : FALSE;
-  return Profile(m_strPath).Int(CameraSection(camera).c_str(), "PT_USE", 0) != 0 ? TRUE : FALSE;
+  return Profile(m_strPath).Int(corvane::cam::Section(camera).c_str(), "PT_USE", 0) != 0 ? TRUE : FALSE;
 }
 
 int CConfigData::GetPtzId(int camera) {
   if (!IsPtzUsed(camera)) return -1;
   if (m_pPtz) return m_pPtz[camera].PT_ID;
-  return Profile(m_strPath).Int(CameraSection(camera).c_str(), "PT_ID", 0);
+  return Profile(m_strPath).Int(corvane::cam::Section(camera).c_str(), "PT_ID", 0);
 }
 
 int CConfigData::GetPtzName(int camera, char* buffer, int size) {
   if (!buffer || size <= 0 || !IsPtzUsed(camera)) return 0;
-  std::string name = m_pPtz ? Profile::FieldText(m_pPtz[camera].PT_NAME, sizeof m_pPtz[camera].PT_NAME)
-                            : Profile(m_strPath).String(CameraSection(camera).c_str(), "PT_NAME", "NO PANTILT", 256);
+  std::string name =
+      m_pPtz ? Profile::FieldText(m_pPtz[camera].PT_NAME, sizeof m_pPtz[camera].PT_NAME)
+             : Profile(m_strPath).String(corvane::cam::Section(camera).c_str(), "PT_NAME", "NO PANTILT", 256);
   if (name.size() + 1 > static_cast<std::size_t>(size)) return 0;
   std::memcpy(buffer, name.c_str(), name.size() + 1);
   return static_cast<int>(name.size());

@@ -29,6 +29,10 @@
 #include "setup/core/settings/sensor_record.h"
 #include "setup/core/settings/system_record.h"
 
+namespace corvane::ini {
+class Profile;
+}  // namespace corvane::ini
+
 struct USERREC;
 
 inline constexpr int kMaxChannels = 32;
@@ -243,14 +247,15 @@ class CConfigData {
   void SaveCmsServers();
   void SaveSystemTail();
   EVENTACTION* EnsureAction(EVENTACTION*& slot);
-  void LoadCameraRecording(int index);
-  void LoadCameraPtz(int index);
-  void LoadCameraAreas(int index);
-  void LoadCameraPicture(int index, int overlay);
-  void LoadCameraEvents(int index);
-  void SaveCameraBody(int index);
-  void SaveCameraAreas(int index);
-  void SaveCameraTail(int index);
+  // The parts of one camera's load and save: `s` names its section of `f`.
+  void LoadCameraRecording(const corvane::ini::Profile& f, const char* s, int index);
+  void LoadCameraPtz(const corvane::ini::Profile& f, const char* s, int index);
+  void LoadCameraAreas(const corvane::ini::Profile& f, const char* s, int index);
+  void LoadCameraPicture(const corvane::ini::Profile& f, const char* s, int index, int overlay);
+  void LoadCameraEvents(const corvane::ini::Profile& f, const char* s, int index);
+  void SaveCameraBody(const corvane::ini::Profile& f, const char* s, int index);
+  void SaveCameraAreas(const corvane::ini::Profile& f, const char* s, int index);
+  void SaveCameraTail(const corvane::ini::Profile& f, const char* s, int index);
   void LoadSensorSection(const char* section, int channels, int kind, int index, SENSORREC* record);
 
   // A record goes with the parts it points at (its actions, the camera's

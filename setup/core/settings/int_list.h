@@ -6,6 +6,10 @@
 
 namespace corvane {
 
+// A day's 24 hours as the file lists them: all on, all off.
+inline constexpr const char* kAllHours = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1";
+inline constexpr const char* kNoHours = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+
 // Reads up to `max` numbers into out[0..]: each number may be preceded by
 // blanks and a sign and must be followed by a comma to continue. Stops at
 // the first text that is not a number; entries not reached stay as they

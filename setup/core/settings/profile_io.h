@@ -11,6 +11,9 @@
 
 namespace corvane::ini {
 
+// The section of the settings the system page and the recorder share.
+inline constexpr const char* kSystem = "SYSTEM";
+
 // A file, so the path is given once per section of code.
 class Profile {
  public:

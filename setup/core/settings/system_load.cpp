@@ -10,11 +10,10 @@
 #include "setup/core/settings/profile_io.h"
 
 using corvane::ini::Profile;
+using corvane::ini::kSystem;
+using corvane::kAllHours;
 
 namespace {
-
-constexpr const char* kSystem = "SYSTEM";
-constexpr const char* kAllHours = "1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1";
 
 // Copies at most N-1 bytes of `text` into a zero-filled field.
 template <std::size_t N>

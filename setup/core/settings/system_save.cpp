@@ -9,10 +9,9 @@
 #include "setup/core/settings/profile_io.h"
 
 using corvane::ini::Profile;
+using corvane::ini::kSystem;
 
 namespace {
-
-constexpr const char* kSystem = "SYSTEM";
 
 std::string AutoShutdownText(const SYSTEMREC& s) {
   std::string text;
