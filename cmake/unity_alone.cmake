@@ -35,9 +35,6 @@ set(DVR_UNITY_ALONE
   setup/camera/dlg_ip_camera.cpp
   setup/camera/dlg_ptz_setup.cpp
   setup/camera/sirrahn_dll.cpp
-  setup/controls/grid/grid_cell_list.cpp
-  setup/core/settings/config_accessors.cpp
-  setup/core/settings/system_load.cpp
   setup/core/windows/dlg_setup_main.cpp
   setup/network/dlg_cms_list.cpp
   setup/network/dlg_ftp.cpp
