@@ -157,5 +157,20 @@ TEST_F(CmsListPopup, ControlsStandAtTheirSkinRectangles) {
       kCmsClose);
 }
 
+// Unlike the other network popups, the server list is not moved by a drag on
+// its body: the press only gets the dialog's own handling.
+TEST_F(CmsListPopup, ADragOnTheBodyLeavesItWhereItIs) {
+  CRect before, after;
+  Run({[&](Cms& p) {
+         p.GetWindowRect(&before);
+         ASSERT_EQ(::ChildWindowFromPoint(p.m_hWnd, POINT{3, 3}), p.m_hWnd) << "the corner is the body";
+         const CPoint from = p.Screen(3, 3);
+         dvr::inject::Drag(from, CPoint(from.x + 40, from.y + 30));
+       },
+       [&](Cms& p) { p.GetWindowRect(&after); }},
+      kCmsClose);
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace corvane::network::testing

@@ -133,5 +133,20 @@ TEST_F(FtpPopup, EnterAndEscapeLeaveItOpen) {
   EXPECT_EQ(d.DoModal(), dvr::testing::kStayedOpen);
 }
 
+TEST_F(FtpPopup, ADragOnTheBodyMovesIt) {
+  CRect before, after;
+  Ftp d;
+  d.SetDataPtr(r_);
+  d.steps = {[&](Ftp& p) {
+               p.GetWindowRect(&before);
+               ASSERT_EQ(::ChildWindowFromPoint(p.m_hWnd, POINT{3, 3}), p.m_hWnd) << "the corner is the body";
+               const CPoint from = p.Screen(3, 3);
+               dvr::inject::Drag(from, CPoint(from.x + 40, from.y + 30));
+             },
+             [&](Ftp& p) { p.GetWindowRect(&after); }};
+  EXPECT_EQ(d.DoModal(), dvr::testing::kStayedOpen);
+  EXPECT_EQ(after.TopLeft(), before.TopLeft() + CPoint(40, 30));
+}
+
 }  // namespace
 }  // namespace corvane::network::testing
