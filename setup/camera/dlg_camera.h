@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <vector>
 
 #include "platform/mfc.h"
@@ -92,6 +93,13 @@ class CDlgCamera : public CDlgPage {
   // The camera records, as the popups and the input source change them.
   void ReloadCameraEx(int camera);
   void SetCameraType(int camera, int type) { m_State.SetCameraType(camera, type); }
+  // Runs `change` under the selection's lock, which the preview's threads
+  // hold while they read the selection and what a camera's kind depends on.
+  template <class Change>
+  void UnderSelectionLock(Change&& change) {
+    std::lock_guard lock(m_State.sel.lock);
+    change();
+  }
   BOOL ShareFirstCamerasAddress(int camera, int type);
   void UpdateIpRecord(int camera);
 

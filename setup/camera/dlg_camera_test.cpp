@@ -511,7 +511,8 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
           EXPECT_EQ(p.GetControl(camera_ids::kPtzSettings)->IsWindowEnabled() != 0, c.settings);
           if (c.type == 1) {
             // In mode 1 the sliders show the camera's colours; a move goes to it.
-            theApp.m_nProgramMode = 1;
+            // (The preview's worker reads the mode for the camera's kind.)
+            p.UnderSelectionLock([] { theApp.m_nProgramMode = 1; });
             ClickOn(p.GetCameraButton(0));
           }
         },
