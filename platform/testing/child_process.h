@@ -47,7 +47,7 @@ class ChildFaultsUnhandledBySanitizer {
     std::string value;
     bool had = false;
   };
-  Saved saved_[2] = {{"ASAN_OPTIONS"}, {"TSAN_OPTIONS"}};
+  Saved saved_[2] = {{"ASAN_OPTIONS", {}, false}, {"TSAN_OPTIONS", {}, false}};
 };
 
 // Called by the test main: when this process was started as a child, runs
