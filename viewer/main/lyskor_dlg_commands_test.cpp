@@ -58,9 +58,11 @@ class MainWindowCommandsTest : public lyskor::testing::MainWindowFixture {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
+  // A program the window starts is a sanitized process of its own: beside a
+  // full suite at load 30, one had not written its arguments within 20 s.
   static std::vector<std::string> WaitArgs(const std::string& program) {
     std::vector<std::string> args;
-    EXPECT_TRUE(WaitPumping([&] { return !(args = Args(program)).empty(); })) << program;
+    EXPECT_TRUE(WaitPumping([&] { return !(args = Args(program)).empty(); }, 60)) << program;
     std::filesystem::remove(Host(("C:\\" + program + "_args.txt").c_str()));
     return args;
   }
