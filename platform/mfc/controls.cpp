@@ -9,6 +9,18 @@ WPARAM W(int value) { return static_cast<WPARAM>(static_cast<std::intptr_t>(valu
 LPARAM L(const void* p) { return reinterpret_cast<LPARAM>(p); }
 int I(LRESULT r) { return static_cast<int>(r); }
 
+// A list item's text as a CString: its length first (`lengthMessage`), then
+// the text (`textMessage`); empty for an item that does not exist.
+void ItemText(const CWnd& control, UINT lengthMessage, UINT textMessage, int nIndex, CString& rString) {
+  int length = I(control.SendMessage(lengthMessage, W(nIndex)));
+  if (length < 0) {
+    rString.Empty();
+    return;
+  }
+  control.SendMessage(textMessage, W(nIndex), L(rString.GetBufferSetLength(length)));
+  rString.ReleaseBuffer(length);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -160,13 +172,7 @@ int CListBox::GetSelItems(int nMaxItems, LPINT rgIndex) const {
 }
 int CListBox::GetText(int nIndex, LPSTR lpszBuffer) const { return I(SendMessage(LB_GETTEXT, W(nIndex), L(lpszBuffer))); }
 void CListBox::GetText(int nIndex, CString& rString) const {
-  int length = GetTextLen(nIndex);
-  if (length < 0) {
-    rString.Empty();
-    return;
-  }
-  GetText(nIndex, rString.GetBufferSetLength(length));
-  rString.ReleaseBuffer(length);
+  ItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, nIndex, rString);
 }
 int CListBox::GetTextLen(int nIndex) const { return I(SendMessage(LB_GETTEXTLEN, W(nIndex))); }
 int CListBox::FindString(int nStartAfter, LPCSTR lpszItem) const {
@@ -234,13 +240,7 @@ int CComboBox::SelectString(int nStartAfter, LPCSTR lpszString) {
 }
 int CComboBox::GetLBText(int nIndex, LPSTR lpszText) const { return I(SendMessage(CB_GETLBTEXT, W(nIndex), L(lpszText))); }
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
-  int length = GetLBTextLen(nIndex);
-  if (length < 0) {
-    rString.Empty();
-    return;
-  }
-  GetLBText(nIndex, rString.GetBufferSetLength(length));
-  rString.ReleaseBuffer(length);
+  ItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex, rString);
 }
 int CComboBox::GetLBTextLen(int nIndex) const { return I(SendMessage(CB_GETLBTEXTLEN, W(nIndex))); }
 DWORD_PTR CComboBox::GetItemData(int nIndex) const { return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, W(nIndex))); }
