@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/mfc/owner_draw.h"
+
 namespace {
 
 WPARAM W(int value) { return static_cast<WPARAM>(static_cast<std::intptr_t>(value)); }
@@ -49,10 +51,8 @@ HBITMAP CButton::SetBitmap(HBITMAP hBitmap) {
 HBITMAP CButton::GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP)); }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  if (pResult) *pResult = TRUE;
-  return TRUE;
+  if (dvr::mfc::ReflectOwnerDraw<dvr::mfc::kReflectDraw>(*this, message, lParam, pResult)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 // --- CStatic ---
@@ -123,35 +123,6 @@ BOOL CEdit::Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO)); }
 BOOL CEdit::CanUndo() const { return static_cast<BOOL>(SendMessage(EM_CANUNDO)); }
 void CEdit::EmptyUndoBuffer() { SendMessage(EM_EMPTYUNDOBUFFER); }
 
-// --- owner draw reflected to lists and combo boxes ---
-
-namespace {
-
-template <class Control>
-BOOL ReflectOwnerDraw(Control& control, UINT message, LPARAM lParam, LRESULT* pResult) {
-  LRESULT result = TRUE;
-  switch (message) {
-    case WM_DRAWITEM:
-      control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-      break;
-    case WM_MEASUREITEM:
-      control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-      break;
-    case WM_COMPAREITEM:
-      result = control.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-      break;
-    case WM_DELETEITEM:
-      control.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-      break;
-    default:
-      return FALSE;
-  }
-  if (pResult) *pResult = result;
-  return TRUE;
-}
-
-}  // namespace
-
 // --- CListBox ---
 
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -211,7 +182,7 @@ void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (ReflectOwnerDraw(*this, message, lParam, pResult)) return TRUE;
+  if (dvr::mfc::ReflectOwnerDraw<dvr::mfc::kReflectAll>(*this, message, lParam, pResult)) return TRUE;
   return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
@@ -273,7 +244,7 @@ void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (ReflectOwnerDraw(*this, message, lParam, pResult)) return TRUE;
+  if (dvr::mfc::ReflectOwnerDraw<dvr::mfc::kReflectAll>(*this, message, lParam, pResult)) return TRUE;
   return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
