@@ -88,6 +88,18 @@ BankFrame FrameToDecode(int site, int channel, int codec, const PictureHeader& h
   return b;
 }
 
+// A search callback's start: the code, the picture's camera and its time
+// text, which `text` holds through the call.
+CallbackArgs SearchArgs(int code, const PictureHeader& h, BYTE (&text)[14]) {
+  FormatTimeText(h, text);
+  CallbackArgs a;
+  a.code = code;
+  a.channel = h.camera;
+  a.data = text;
+  a.length = sizeof text;
+  return a;
+}
+
 }  // namespace
 
 struct CFrameAssembly::Stored {
@@ -274,13 +286,8 @@ void CFrameAssembly::DeliverPlayback(int site, const PictureHeader& h, const BYT
     return;
   }
   BYTE time_text[14];
-  FormatTimeText(h, time_text);
+  CallbackArgs a = SearchArgs(QST_PICTURE, h, time_text);
   bool show = h.picture_flag != 0;
-  CallbackArgs a;
-  a.code = QST_PICTURE;
-  a.channel = h.camera;
-  a.data = time_text;
-  a.length = sizeof time_text;
   a.width = p.width;
   a.height = p.height;
   a.data2 = show ? p.data : nullptr;
@@ -313,14 +320,9 @@ void CFrameAssembly::StoreFrame(const AssemblyFrame& f) {
     return;
   }
   BYTE time_text[14];
-  FormatTimeText(h, time_text);
+  CallbackArgs a = SearchArgs(QST_STORED_FRAME, h, time_text);
   char digits[8];
   std::snprintf(digits, sizeof digits, "%03d", count % 1000);
-  CallbackArgs a;
-  a.code = QST_STORED_FRAME;
-  a.channel = h.camera;
-  a.data = time_text;
-  a.length = sizeof time_text;
   a.width = h.width;
   a.height = h.height;
   a.data2 = reinterpret_cast<const BYTE*>(digits);

@@ -36,28 +36,38 @@ void ZOziRORWnd::NoRight(int kind, int site) {
   }
 }
 
-int ZOziRORWnd::StartSearch(unsigned site, const char* user, const char* password) {
+template <class Session, class Make>
+int ZOziRORWnd::StartLoginSession(unsigned site, const char* user, const char* password, int stateIndex, int right,
+                                  int kind, std::unique_ptr<Session> Sessions::*slot, Make make) {
   SiteInfo* s = Site(site);
   if (!s) return 0;
   CopyLogin(s, user, password);
   int st = static_cast<int>(site);
   Sessions& ss = m_sessions[site];
-  int state = s->state[kSearchState].load();
+  std::unique_ptr<Session>& session = ss.*slot;
+  int state = s->state[stateIndex].load();
   if (state != kConnecting && state != kConnected) {
     if (!ResolveAddress(st)) return 0;
-    if (ss.search) {
-      ss.search->Stop();
-      ss.search.reset();
+    if (session) {
+      session->Stop();
+      session.reset();
     }
-    if (!ss.search_assembly) ss.search_assembly = std::make_unique<CFrameAssembly>(&m_bank, this, this);
-    ss.search_assembly->StopPlayback();
-    ss.search = std::make_unique<CSearchSession>(m_hWnd, this, ss.search_assembly.get(), st);
-    s->state[kSearchState] = kConnecting;
-    ss.search->Open(Address(st).c_str(), static_cast<int>(s->port[0]), FALSE);
-  } else if (s->logged_in.load() && !s->rights[1].load()) {
-    NoRight(kSessionSearch, st);
+    session = make(ss, st);
+    s->state[stateIndex] = kConnecting;
+    session->Open(Address(st).c_str(), static_cast<int>(s->port[0]), FALSE);
+  } else if (s->logged_in.load() && !s->rights[right].load()) {
+    NoRight(kind, st);
   }
   return 1;
+}
+
+int ZOziRORWnd::StartSearch(unsigned site, const char* user, const char* password) {
+  auto make = [this](Sessions& ss, int st) {
+    if (!ss.search_assembly) ss.search_assembly = std::make_unique<CFrameAssembly>(&m_bank, this, this);
+    ss.search_assembly->StopPlayback();
+    return std::make_unique<CSearchSession>(m_hWnd, this, ss.search_assembly.get(), st);
+  };
+  return StartLoginSession(site, user, password, kSearchState, 1, kSessionSearch, &Sessions::search, make);
 }
 
 void ZOziRORWnd::StopSearch(unsigned site) {
@@ -72,25 +82,8 @@ void ZOziRORWnd::StopSearch(unsigned site) {
 }
 
 int ZOziRORWnd::StartBackup(unsigned site, const char* user, const char* password) {
-  SiteInfo* s = Site(site);
-  if (!s) return 0;
-  CopyLogin(s, user, password);
-  int st = static_cast<int>(site);
-  Sessions& ss = m_sessions[site];
-  int state = s->state[kBackupState].load();
-  if (state != kConnecting && state != kConnected) {
-    if (!ResolveAddress(st)) return 0;
-    if (ss.backup) {
-      ss.backup->Stop();
-      ss.backup.reset();
-    }
-    ss.backup = std::make_unique<CBackupSession>(m_hWnd, this, st);
-    s->state[kBackupState] = kConnecting;
-    ss.backup->Open(Address(st).c_str(), static_cast<int>(s->port[0]), FALSE);
-  } else if (s->logged_in.load() && !s->rights[4].load()) {
-    NoRight(kSessionBackup, st);
-  }
-  return 1;
+  return StartLoginSession(site, user, password, kBackupState, 4, kSessionBackup, &Sessions::backup,
+                           [this](Sessions&, int st) { return std::make_unique<CBackupSession>(m_hWnd, this, st); });
 }
 
 void ZOziRORWnd::StopBackup(unsigned site) {
@@ -99,24 +92,24 @@ void ZOziRORWnd::StopBackup(unsigned site) {
   StopSiteSession(s, kBackupState, m_sessions[site].backup);
 }
 
-CLiveSession* ZOziRORWnd::SearchGate(unsigned site) {
+template <class Session>
+Session* ZOziRORWnd::SessionGate(unsigned site, int stateIndex, int right, int kind,
+                                 std::unique_ptr<Session> Sessions::*slot) {
   SiteInfo* s = Site(site);
-  if (!s || s->state[kSearchState].load() != kConnected || !m_sessions[site].search) return nullptr;
-  if (!s->rights[1].load()) {
-    NoRight(kSessionSearch, static_cast<int>(site));
+  if (!s || s->state[stateIndex].load() != kConnected || !(m_sessions[site].*slot)) return nullptr;
+  if (!s->rights[right].load()) {
+    NoRight(kind, static_cast<int>(site));
     return nullptr;
   }
-  return m_sessions[site].search.get();
+  return (m_sessions[site].*slot).get();
+}
+
+CLiveSession* ZOziRORWnd::SearchGate(unsigned site) {
+  return SessionGate(site, kSearchState, 1, kSessionSearch, &Sessions::search);
 }
 
 CLiveSession* ZOziRORWnd::BackupGate(unsigned site) {
-  SiteInfo* s = Site(site);
-  if (!s || s->state[kBackupState].load() != kConnected || !m_sessions[site].backup) return nullptr;
-  if (!s->rights[4].load()) {
-    NoRight(kSessionBackup, static_cast<int>(site));
-    return nullptr;
-  }
-  return m_sessions[site].backup.get();
+  return SessionGate(site, kBackupState, 4, kSessionBackup, &Sessions::backup);
 }
 
 #define SEARCH_GATE(call)                   \
@@ -273,13 +266,9 @@ int ZOziRORWnd::CheckSetupLogin(unsigned site, const char* user, const char* pas
 }
 
 int ZOziRORWnd::RequestSetupData(unsigned site, int kind, const char* path) {
-  SiteInfo* s = Site(site);
-  if (!path || !s || s->state[kSetupState].load() != kConnected || !m_sessions[site].setup) return 0;
-  if (!s->rights[0].load()) {
-    NoRight(kSessionSetup, static_cast<int>(site));
-    return 0;
-  }
-  return m_sessions[site].setup->RequestSetupData(kind, path);
+  if (!path) return 0;
+  CSetupSession* session = SessionGate(site, kSetupState, 0, kSessionSetup, &Sessions::setup);
+  return session ? session->RequestSetupData(kind, path) : 0;
 }
 
 // Tools.

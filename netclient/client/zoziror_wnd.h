@@ -249,6 +249,14 @@ class ZOziRORWnd : public CWnd,
   void EndSetupLogin();
   void StopSound(int site);
   std::string Address(int site) const;
+  // StartSearch / StartBackup: unless the site's session in `slot` (state
+  // `stateIndex`) is connecting or connected, it is made anew by
+  // `make(sessions, site)` and opened on the live port; else a logged-in
+  // user without right `right` hears NoRight(kind). 0 for an unknown site or
+  // an address that does not resolve.
+  template <class Session, class Make>
+  int StartLoginSession(unsigned site, const char* user, const char* password, int stateIndex, int right, int kind,
+                        std::unique_ptr<Session> Sessions::*slot, Make make);
 
   // Audio capture: captured blocks go out on the sound session of the
   // audio channel's site.
@@ -271,6 +279,10 @@ class ZOziRORWnd : public CWnd,
   void GeneralCode(int site, int code);  // channel and camera -1
 
   // Gates.
+  // The site's session in `slot` when it is connected and the user holds
+  // right `right`; null otherwise, with NoRight(kind) for a missing right.
+  template <class Session>
+  Session* SessionGate(unsigned site, int stateIndex, int right, int kind, std::unique_ptr<Session> Sessions::*slot);
   CLiveSession* SearchGate(unsigned site);
   CLiveSession* BackupGate(unsigned site);
   CToolsSession* ChannelToolsGate(int channel, int* camera);

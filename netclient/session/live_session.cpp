@@ -4,74 +4,60 @@
 
 CLiveSession::CLiveSession(HWND owner, quorvel::SessionHost* host, quorvel::FrameSink* sink, int kind, int site,
                            bool extension)
-    : CNetSession(owner, kind, site), m_host(host), m_sink(sink), m_site(site), m_extension(extension) {}
+    : CReceiverSession(owner, host, kind, site), m_sink(sink), m_extension(extension) {}
 
-CLiveSession::~CLiveSession() {
-  Stop();  // before the receiver goes: the worker may be using it
-  delete m_receiver.exchange(nullptr);
+CLiveSession::~CLiveSession() { Stop(); }  // while the worker may still call NewReceiver
+
+CLiveReceiver* CLiveSession::NewReceiver() {
+  return new CLiveReceiver(m_host, m_sink, this, m_site, Kind(), m_extension);
 }
 
-int CLiveSession::ReceivePass() {
-  CLiveReceiver* r = m_receiver.load();
-  if (!r) {
-    r = new CLiveReceiver(m_host, m_sink, this, m_site, Kind(), m_extension);
-    m_receiver.store(r);
-  }
-  if (m_newConnection.exchange(false)) {
-    m_irSent.store(false);
-    r->OnFirstPass();
-  }
-  r->SetSessionKind(Kind());
-  return r->ReceivePass();
-}
-
-// 0x84C: wParam the kind, lParam the site with the result in the high word
-// (0: the connect failed, which the owner reports as 999).
-void CLiveSession::NotifyConnect(int result) {
-  SendNotice(WM_NET_CONNECT, static_cast<WPARAM>(Kind()), static_cast<LPARAM>(m_site | (result << 16)));
+void CLiveSession::OnNewConnection(CLiveReceiver& receiver) {
+  m_irSent.store(false);
+  receiver.OnFirstPass();
 }
 
 void CLiveSession::NotifyClose() {
   ClearRequestMarks();
-  SendNotice(WM_NET_CLOSE, static_cast<WPARAM>(Kind()), m_site);
+  CReceiverSession::NotifyClose();
 }
 
 void CSearchSession::NotifyClose() { SendNotice(WM_NET_CLOSE, static_cast<WPARAM>(Kind()), Site() | 0x10000); }
 
 void CBackupSession::NotifyClose() { SendNotice(WM_NET_CLOSE, static_cast<WPARAM>(Kind()), Site() | 0x10000); }
 
-int CLiveSession::Version() const { return m_receiver.load()->NetworkVersion(); }
+int CLiveSession::Version() const { return ReceiverIfMade()->NetworkVersion(); }
 
 int CLiveSession::ClearRequestMarks() {
-  CLiveReceiver* r = m_receiver.load();
+  CLiveReceiver* r = ReceiverIfMade();
   if (!r) return 0;
   r->ClearRequestMarks();
   return 1;
 }
 
 int CLiveSession::SetSoundMode(int camera, int mode) {
-  if (!m_receiver.load() || mode < 0 || mode > 3) return 0;
+  if (!ReceiverIfMade() || mode < 0 || mode > 3) return 0;
   m_host->SetSoundCamera(m_site, mode == 1 || mode == 3 ? camera : -1);
   return quorvel::EncodeSoundMode(this, Version(), camera, mode);
 }
 
 int CLiveSession::RequestNextPicture() {
-  CLiveReceiver* r = m_receiver.load();
+  CLiveReceiver* r = ReceiverIfMade();
   return r ? r->RequestNextPicture() : 0;
 }
 
-int CLiveSession::RequestDvrInfo() { return m_receiver.load() ? quorvel::EncodeDvrInfo(this) : 0; }
+int CLiveSession::RequestDvrInfo() { return ReceiverIfMade() ? quorvel::EncodeDvrInfo(this) : 0; }
 
 int CLiveSession::SetSlowLiveOption(int option) {
-  return m_receiver.load() ? quorvel::EncodeSlowLiveOption(this, option) : 0;
+  return ReceiverIfMade() ? quorvel::EncodeSlowLiveOption(this, option) : 0;
 }
 
 int CLiveSession::RequestFastOnOff(const BYTE (&mask)[32]) {
-  return m_receiver.load() ? quorvel::EncodeFastOnOff(this, mask) : 0;
+  return ReceiverIfMade() ? quorvel::EncodeFastOnOff(this, mask) : 0;
 }
 
 int CLiveSession::RequestSecondLive(DWORD cameraMask, int value1, int value2) {
-  if (!m_receiver.load()) return 0;
+  if (!ReceiverIfMade()) return 0;
   if (!m_irSent.load()) {
     DWORD id = m_host->NextRequestId(m_site);
     if (id == 0) return 0;
@@ -92,7 +78,7 @@ int CLiveSession::RequestSecondLive(DWORD cameraMask, int value1, int value2) {
 
 // The search forwarders take the receiver's lock around the search state.
 #define WITH_SEARCH(call)                              \
-  CLiveReceiver* r = m_receiver.load();                \
+  CLiveReceiver* r = ReceiverIfMade();                \
   if (!r) return 0;                                    \
   std::lock_guard lock(r->FrameLock());                \
   quorvel::SearchState* state = &r->Search();          \
@@ -128,7 +114,7 @@ int CLiveSession::RequestMoveMilliSecond(int year, int month, int day, int hour,
 }
 
 int CLiveSession::RequestSearchImage(int mode, int direction) {
-  CLiveReceiver* r = m_receiver.load();
+  CLiveReceiver* r = ReceiverIfMade();
   if (!r) return 0;
   bool refused = false;
   int sent;
@@ -168,7 +154,7 @@ int CLiveSession::RequestMovePos(const char* position, int camera, const char* t
 }
 
 int CLiveSession::RequestGetCurrentPosPointer(int* value, char* text, int size) {
-  CLiveReceiver* r = m_receiver.load();
+  CLiveReceiver* r = ReceiverIfMade();
   if (!r) return 0;
   r->GetPosPointer(value, text, size);
   return 1;
@@ -178,5 +164,5 @@ int CLiveSession::RequestBackupTable(int value) { WITH_SEARCH(quorvel::EncodeBac
 
 int CLiveSession::RequestBackupData(int value1, int value2, const BYTE* data, int length) {
   // No lock: the pieces go out with pauses, and nothing of the state is used.
-  return m_receiver.load() ? quorvel::EncodeBackupData(this, value1, value2, data, length) : 0;
+  return ReceiverIfMade() ? quorvel::EncodeBackupData(this, value1, value2, data, length) : 0;
 }

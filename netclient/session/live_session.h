@@ -15,14 +15,13 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <span>
 
 #include "netclient/protocol/frame_layouts.h"
 #include "netclient/session/live_receiver.h"
-#include "netclient/session/net_session.h"
+#include "netclient/session/receiver_session.h"
 
-class CLiveSession : public CNetSession {
+class CLiveSession : public CReceiverSession<CLiveReceiver, quorvel::SessionHost> {
  public:
   // `host` and `sink` must outlive the session; sink may be null (pictures
   // are then dropped). `extension`: the second-live extension flag.
@@ -30,12 +29,10 @@ class CLiveSession : public CNetSession {
                bool extension = false);
   ~CLiveSession() override;
 
-  int ReceivePass() override;
-  void NotifyConnect(int result) override;
+  // Clears the request marks first.
   void NotifyClose() override;
 
-  int Site() const { return m_site; }
-  CLiveReceiver* Receiver() const { return m_receiver.load(); }
+  CLiveReceiver* Receiver() const { return ReceiverIfMade(); }
 
   // Live forwarders.
   int SetSoundMode(int camera, int mode);
@@ -71,17 +68,14 @@ class CLiveSession : public CNetSession {
   int RequestBackupData(int value1, int value2, const BYTE* data, int length);
 
  protected:
-  void OnConnected() override { m_newConnection.store(true); }
+  CLiveReceiver* NewReceiver() override;
+  void OnNewConnection(CLiveReceiver& receiver) override;
 
  private:
   int Version() const;
 
-  quorvel::SessionHost* m_host;
   quorvel::FrameSink* m_sink;
-  int m_site;
   bool m_extension;
-  std::atomic<CLiveReceiver*> m_receiver{nullptr};
-  std::atomic<bool> m_newConnection{false};
   // Second live request state, per connection.
   std::atomic<bool> m_irSent{false};
   std::atomic<DWORD> m_irId{0};

@@ -139,40 +139,17 @@ void CSetupReceiver::AbandonBody() {
 }
 
 CSetupSession::CSetupSession(HWND owner, quorvel::SessionHost* host, int site)
-    : CNetSession(owner, kKind, site), m_host(host), m_site(site) {}
+    : CReceiverSession(owner, host, kKind, site) {}
 
-CSetupSession::~CSetupSession() {
-  Stop();  // before the receiver goes: the worker may be using it
-  delete m_receiver.exchange(nullptr);
-}
+CSetupSession::~CSetupSession() { Stop(); }  // while the worker may still call NewReceiver
 
-CSetupReceiver* CSetupSession::Receiver() {
-  std::lock_guard lock(m_receiverLock);
-  CSetupReceiver* r = m_receiver.load();
-  if (!r) {
-    r = new CSetupReceiver(m_host, this, m_site);
-    m_receiver.store(r);
-  }
-  return r;
-}
-
-int CSetupSession::ReceivePass() {
-  CSetupReceiver* r = Receiver();
-  if (m_newConnection.exchange(false)) r->OnFirstPass();
-  return r->ReceivePass();
-}
-
-void CSetupSession::NotifyConnect(int result) {
-  SendNotice(WM_NET_CONNECT, kKind, static_cast<LPARAM>(m_site | (result << 16)));
-}
-
-void CSetupSession::NotifyClose() { SendNotice(WM_NET_CLOSE, kKind, m_site); }
+CSetupReceiver* CSetupSession::NewReceiver() { return new CSetupReceiver(m_host, this, m_site); }
 
 int CSetupSession::RequestSetupData(int kind, const char* path) {
   if (kind < 0 || kind > 3 || !path) return 0;
   if (kind == 2) return SendFile("AA", path);
   if (kind == 3) return SendFile("EE", path);
-  if (!Receiver()->SetPath(path)) return 0;
+  if (!MadeReceiver()->SetPath(path)) return 0;
   BYTE code[2] = {static_cast<BYTE>(kind == 0 ? 'C' : 'D'), static_cast<BYTE>(kind == 0 ? 'C' : 'D')};
   return quorvel::SendRaw(this, code, 2) > 0 ? 1 : 0;
 }

@@ -25,13 +25,12 @@
 // the caller's thread.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "netclient/session/net_session.h"
+#include "netclient/session/receiver_session.h"
 #include "netclient/session/session_host.h"
 #include "netclient/session/stream_receiver.h"
 
@@ -73,7 +72,7 @@ class CSetupReceiver : public CStreamReceiver {
   bool m_failed = false;
 };
 
-class CSetupSession : public CNetSession {
+class CSetupSession : public CReceiverSession<CSetupReceiver, quorvel::SessionHost> {
  public:
   static constexpr int kKind = 4;
   // Largest file sent back to the recorder.
@@ -83,23 +82,12 @@ class CSetupSession : public CNetSession {
   CSetupSession(HWND owner, quorvel::SessionHost* host, int site);
   ~CSetupSession() override;
 
-  int ReceivePass() override;
-  void NotifyConnect(int result) override;
-  void NotifyClose() override;
-
   // Kinds 0 to 3 (see above); 1 when the request went out, 0 otherwise.
   int RequestSetupData(int kind, const char* path);
 
  protected:
-  void OnConnected() override { m_newConnection.store(true); }
+  CSetupReceiver* NewReceiver() override;
 
  private:
-  CSetupReceiver* Receiver();
   int SendFile(const char* code, const char* path);
-
-  quorvel::SessionHost* m_host;
-  int m_site;
-  std::mutex m_receiverLock;
-  std::atomic<CSetupReceiver*> m_receiver{nullptr};
-  std::atomic<bool> m_newConnection{false};
 };

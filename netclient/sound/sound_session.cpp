@@ -73,34 +73,11 @@ void CSoundReceiver::OnPacket(const SoundPacket& p) {
 }
 
 CSoundSession::CSoundSession(HWND owner, quorvel::SoundHost* host, int site)
-    : CNetSession(owner, kKind, site), m_host(host), m_site(site) {}
+    : CReceiverSession(owner, host, kKind, site) {}
 
-CSoundSession::~CSoundSession() {
-  Stop();  // before the receiver goes: the worker may be using it
-  delete m_receiver.exchange(nullptr);
-}
+CSoundSession::~CSoundSession() { Stop(); }  // while the worker may still call NewReceiver
 
-CSoundReceiver* CSoundSession::Receiver() {
-  std::lock_guard lock(m_receiverLock);
-  CSoundReceiver* r = m_receiver.load();
-  if (!r) {
-    r = new CSoundReceiver(m_host, this, m_site);
-    m_receiver.store(r);
-  }
-  return r;
-}
-
-int CSoundSession::ReceivePass() {
-  CSoundReceiver* r = Receiver();
-  if (m_newConnection.exchange(false)) r->OnFirstPass();
-  return r->ReceivePass();
-}
-
-void CSoundSession::NotifyConnect(int result) {
-  SendNotice(WM_NET_CONNECT, kKind, static_cast<LPARAM>(m_site | (result << 16)));
-}
-
-void CSoundSession::NotifyClose() { SendNotice(WM_NET_CLOSE, kKind, m_site); }
+CSoundReceiver* CSoundSession::NewReceiver() { return new CSoundReceiver(m_host, this, m_site); }
 
 int CSoundSession::Send(const quorvel::SoundBuffer& buffer) {
   if (!buffer.data || buffer.length <= 0) return 0;

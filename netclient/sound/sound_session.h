@@ -16,12 +16,10 @@
 // caller's thread (the socket's lock keeps sends whole).
 #pragma once
 
-#include <atomic>
-#include <mutex>
 #include <vector>
 
 #include "netclient/bank/sound_decoders.h"
-#include "netclient/session/net_session.h"
+#include "netclient/session/receiver_session.h"
 #include "netclient/session/stream_receiver.h"
 #include "netclient/sound/sound_host.h"
 #include "netclient/sound/sound_packet.h"
@@ -62,7 +60,7 @@ class CSoundReceiver : public CStreamReceiver {
   std::vector<BYTE> m_output;
 };
 
-class CSoundSession : public CNetSession {
+class CSoundSession : public CReceiverSession<CSoundReceiver, quorvel::SoundHost> {
  public:
   static constexpr int kKind = 3;
 
@@ -70,23 +68,10 @@ class CSoundSession : public CNetSession {
   CSoundSession(HWND owner, quorvel::SoundHost* host, int site);
   ~CSoundSession() override;
 
-  int ReceivePass() override;
-  void NotifyConnect(int result) override;
-  void NotifyClose() override;
-
   // Sends one packet; the bytes sent (header included), 0 for an empty or
   // too long buffer, a negative SendAll result when the send failed.
   int Send(const quorvel::SoundBuffer& buffer);
 
  protected:
-  void OnConnected() override { m_newConnection.store(true); }
-
- private:
-  CSoundReceiver* Receiver();
-
-  quorvel::SoundHost* m_host;
-  int m_site;
-  std::mutex m_receiverLock;
-  std::atomic<CSoundReceiver*> m_receiver{nullptr};
-  std::atomic<bool> m_newConnection{false};
+  CSoundReceiver* NewReceiver() override;
 };

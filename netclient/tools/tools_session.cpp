@@ -68,28 +68,11 @@ void CToolsReceiver::OnMessage(const SplitMessage& m) {
 }
 
 CToolsSession::CToolsSession(HWND owner, quorvel::ToolsHost* host, int site)
-    : CNetSession(owner, kKind, site), m_host(host), m_site(site) {}
+    : CReceiverSession(owner, host, kKind, site) {}
 
-CToolsSession::~CToolsSession() {
-  Stop();  // before the receiver goes: the worker may be using it
-  delete m_receiver.exchange(nullptr);
-}
+CToolsSession::~CToolsSession() { Stop(); }  // while the worker may still call NewReceiver
 
-int CToolsSession::ReceivePass() {
-  CToolsReceiver* r = m_receiver.load();
-  if (!r) {
-    r = new CToolsReceiver(m_host, this, m_site);
-    m_receiver.store(r);
-  }
-  if (m_newConnection.exchange(false)) r->OnFirstPass();
-  return r->ReceivePass();
-}
-
-void CToolsSession::NotifyConnect(int result) {
-  SendNotice(WM_NET_CONNECT, kKind, static_cast<LPARAM>(m_site | (result << 16)));
-}
-
-void CToolsSession::NotifyClose() { SendNotice(WM_NET_CLOSE, kKind, m_site); }
+CToolsReceiver* CToolsSession::NewReceiver() { return new CToolsReceiver(m_host, this, m_site); }
 
 int CToolsSession::RequestImageInfo(int camera, const _tagCOLORHEADER* colour) {
   return Ready() ? quorvel::EncodeImageInfo(this, camera, colour) : 0;

@@ -20,9 +20,7 @@
 // caller's thread (0 until the first connection made the receiver).
 #pragma once
 
-#include <atomic>
-
-#include "netclient/session/net_session.h"
+#include "netclient/session/receiver_session.h"
 #include "netclient/session/stream_receiver.h"
 #include "netclient/tools/tools_requests.h"
 
@@ -48,16 +46,12 @@ class CToolsReceiver : public CStreamReceiver {
   int m_site;
 };
 
-class CToolsSession : public CNetSession {
+class CToolsSession : public CReceiverSession<CToolsReceiver, quorvel::ToolsHost> {
  public:
   static constexpr int kKind = 2;
   // `host` must outlive the session.
   CToolsSession(HWND owner, quorvel::ToolsHost* host, int site);
   ~CToolsSession() override;
-
-  int ReceivePass() override;
-  void NotifyConnect(int result) override;
-  void NotifyClose() override;
 
   // Request forwarders; `version` is the recorder's network version (from
   // the live session's status reply).
@@ -72,13 +66,8 @@ class CToolsSession : public CNetSession {
   int SetSoundMode(int version, int camera, int mode);
 
  protected:
-  void OnConnected() override { m_newConnection.store(true); }
+  CToolsReceiver* NewReceiver() override;
 
  private:
-  bool Ready() const { return m_receiver.load() != nullptr; }
-
-  quorvel::ToolsHost* m_host;
-  int m_site;
-  std::atomic<CToolsReceiver*> m_receiver{nullptr};
-  std::atomic<bool> m_newConnection{false};
+  bool Ready() const { return ReceiverIfMade() != nullptr; }
 };

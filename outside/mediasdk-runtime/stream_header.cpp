@@ -23,6 +23,16 @@ size_t NextStartCode(const mfxU8* data, size_t size, size_t from) {
   return size;
 }
 
+// The first start code whose next byte is `code`: its position goes to
+// search->offset; false when there is none.
+bool FindStartCode(const mfxU8* data, size_t size, mfxU8 code, HeaderSearch* search) {
+  size_t at = NextStartCode(data, size, 0);
+  while (at < size && !(at + 3 < size && data[at + 3] == code)) at = NextStartCode(data, size, at + 3);
+  if (at >= size) return false;
+  search->offset = at;
+  return true;
+}
+
 // The payload of a unit that starts at `begin`, up to the next start code,
 // without the bytes that keep start codes out of the payload (00 00 03).
 std::vector<mfxU8> Payload(const mfxU8* data, size_t size, size_t begin) {
@@ -144,10 +154,8 @@ constexpr mfxU32 kMpeg2Rates[9][2] = {{0, 0},     {24000, 1001}, {24, 1},       
 
 HeaderSearch FindMpeg2(const mfxU8* data, size_t size) {
   HeaderSearch search;
-  size_t at = NextStartCode(data, size, 0);
-  while (at < size && !(at + 3 < size && data[at + 3] == 0xB3)) at = NextStartCode(data, size, at + 3);
-  if (at >= size) return search;
-  search.offset = at;
+  if (!FindStartCode(data, size, 0xB3, &search)) return search;
+  const size_t at = search.offset;
   StreamHeader& h = search.header;
   BitReader bits(data + at + 4, size - at - 4);
   mfxU32 width = bits.Bits(12), height = bits.Bits(12);
@@ -200,10 +208,8 @@ void ReadVc1Display(BitReader& bits, StreamHeader& h) {
 
 HeaderSearch FindVc1(const mfxU8* data, size_t size) {
   HeaderSearch search;
-  size_t at = NextStartCode(data, size, 0);
-  while (at < size && !(at + 3 < size && data[at + 3] == 0x0F)) at = NextStartCode(data, size, at + 3);
-  if (at >= size) return search;
-  search.offset = at;
+  if (!FindStartCode(data, size, 0x0F, &search)) return search;
+  const size_t at = search.offset;
   StreamHeader& h = search.header;
   const std::vector<mfxU8> payload = Payload(data, size, at + 4);
   BitReader bits(payload.data(), payload.size());

@@ -107,6 +107,27 @@ bool AnsweredAsDevice(HANDLE handle, LPOVERLAPPED overlapped, BOOL* answer, F&& 
   return true;
 }
 
+// Moves `total` bytes, `step(at, left)` at a time (::read or ::write at
+// offset `at`), again when a signal interrupts; stops at the end of a file
+// (a step of 0) or at an error. The errno that stopped it, 0 for none;
+// *done: the bytes moved either way.
+template <typename Step>
+int MoveBytes(DWORD total, DWORD* done, Step&& step) {
+  while (*done < total) {
+    const ssize_t n = step(*done, total - *done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    *done += static_cast<DWORD>(n);
+  }
+  return 0;
+}
+
+BOOL IoFailed(int error) {
+  SetLastError(error == EBADF ? ERROR_ACCESS_DENIED : dvr::Win32ErrorOf(error));
+  return FALSE;
+}
+
 }  // namespace
 
 void dvr::RegisterDeviceOpener(DeviceOpener opener) { Opener().store(opener); }
@@ -155,16 +176,10 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLA
     return answer;
   return WithFile(handle, [&](int fd) -> BOOL {
     DWORD done = 0;
-    while (done < toRead) {
-      const ssize_t n = ::read(fd, static_cast<char*>(buffer) + done, toRead - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : dvr::Win32ErrorOf(errno));
-        return FALSE;
-      }
-      if (n == 0) break;
-      done += static_cast<DWORD>(n);
-    }
+    if (int error = MoveBytes(toRead, &done, [&](DWORD at, DWORD left) {
+          return ::read(fd, static_cast<char*>(buffer) + at, left);
+        }))
+      return IoFailed(error);
     if (read) *read = done;
     return TRUE;
   });
@@ -180,21 +195,12 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD toWrite, LPDWORD written, LP
   auto file = dvr::LookupHandleAs<FileObject>(handle);
   if (!file) return FALSE;
   DWORD done = 0;
-  int error = 0;
-  while (done < toWrite) {
-    const ssize_t n = ::write(file->fd(), static_cast<const char*>(buffer) + done, toWrite - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      break;
-    }
-    done += static_cast<DWORD>(n);
-  }
+  const int error = MoveBytes(toWrite, &done, [&](DWORD at, DWORD left) {
+    return ::write(file->fd(), static_cast<const char*>(buffer) + at, left);
+  });
   if (done > 0) file->NoteWritten();
   if (written) *written = done;
-  if (error == 0) return TRUE;
-  SetLastError(error == EBADF ? ERROR_ACCESS_DENIED : dvr::Win32ErrorOf(error));
-  return FALSE;
+  return error == 0 ? TRUE : IoFailed(error);
 }
 
 DWORD SetFilePointer(HANDLE handle, LONG distance, PLONG distanceHigh, DWORD method) {

@@ -32,38 +32,31 @@ std::string ComputerName() {
   return name;
 }
 
-}  // namespace
-
-BOOL GetUserName(LPSTR buffer, LPDWORD size) {
+// Both names are copied with their terminating zero. A size too small gets
+// the size needed and `tooSmall`; a copy reports its length with the zero
+// (`countZero`) or without it, each as its own function does.
+BOOL CopyName(const std::string& name, LPSTR buffer, LPDWORD size, DWORD tooSmall, bool countZero) {
   if (!size) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::string name = LoginName();
   auto needed = static_cast<DWORD>(name.size() + 1);
   if (!buffer || *size < needed) {
     *size = needed;
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    SetLastError(tooSmall);
     return FALSE;
   }
   std::memcpy(buffer, name.c_str(), needed);
-  *size = needed;
+  *size = countZero ? needed : needed - 1;
   return TRUE;
 }
 
+}  // namespace
+
+BOOL GetUserName(LPSTR buffer, LPDWORD size) {
+  return CopyName(LoginName(), buffer, size, ERROR_INSUFFICIENT_BUFFER, true);
+}
+
 BOOL GetComputerName(LPSTR buffer, LPDWORD size) {
-  if (!size) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  std::string name = ComputerName();
-  auto needed = static_cast<DWORD>(name.size() + 1);
-  if (!buffer || *size < needed) {
-    *size = needed;
-    SetLastError(ERROR_BUFFER_OVERFLOW);
-    return FALSE;
-  }
-  std::memcpy(buffer, name.c_str(), needed);
-  *size = needed - 1;
-  return TRUE;
+  return CopyName(ComputerName(), buffer, size, ERROR_BUFFER_OVERFLOW, false);
 }

@@ -3,11 +3,25 @@
 
 #include <cstring>
 
+#include "platform/mfc/owner_draw.h"
+
 namespace {
 
 WPARAM W(int value) { return static_cast<WPARAM>(static_cast<std::intptr_t>(value)); }
 LPARAM L(const void* p) { return reinterpret_cast<LPARAM>(p); }
 int I(LRESULT r) { return static_cast<int>(r); }
+
+// A list item's text as a CString: its length first (`lengthMessage`), then
+// the text (`textMessage`); empty for an item that does not exist.
+void ItemText(const CWnd& control, UINT lengthMessage, UINT textMessage, int nIndex, CString& rString) {
+  int length = I(control.SendMessage(lengthMessage, W(nIndex)));
+  if (length < 0) {
+    rString.Empty();
+    return;
+  }
+  control.SendMessage(textMessage, W(nIndex), L(rString.GetBufferSetLength(length)));
+  rString.ReleaseBuffer(length);
+}
 
 }  // namespace
 
@@ -37,10 +51,8 @@ HBITMAP CButton::SetBitmap(HBITMAP hBitmap) {
 HBITMAP CButton::GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP)); }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  if (pResult) *pResult = TRUE;
-  return TRUE;
+  if (dvr::mfc::ReflectOwnerDraw<dvr::mfc::kReflectDraw>(*this, message, lParam, pResult)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 // --- CStatic ---
@@ -111,35 +123,6 @@ BOOL CEdit::Undo() { return static_cast<BOOL>(SendMessage(EM_UNDO)); }
 BOOL CEdit::CanUndo() const { return static_cast<BOOL>(SendMessage(EM_CANUNDO)); }
 void CEdit::EmptyUndoBuffer() { SendMessage(EM_EMPTYUNDOBUFFER); }
 
-// --- owner draw reflected to lists and combo boxes ---
-
-namespace {
-
-template <class Control>
-BOOL ReflectOwnerDraw(Control& control, UINT message, LPARAM lParam, LRESULT* pResult) {
-  LRESULT result = TRUE;
-  switch (message) {
-    case WM_DRAWITEM:
-      control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-      break;
-    case WM_MEASUREITEM:
-      control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-      break;
-    case WM_COMPAREITEM:
-      result = control.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-      break;
-    case WM_DELETEITEM:
-      control.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-      break;
-    default:
-      return FALSE;
-  }
-  if (pResult) *pResult = result;
-  return TRUE;
-}
-
-}  // namespace
-
 // --- CListBox ---
 
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
@@ -160,13 +143,7 @@ int CListBox::GetSelItems(int nMaxItems, LPINT rgIndex) const {
 }
 int CListBox::GetText(int nIndex, LPSTR lpszBuffer) const { return I(SendMessage(LB_GETTEXT, W(nIndex), L(lpszBuffer))); }
 void CListBox::GetText(int nIndex, CString& rString) const {
-  int length = GetTextLen(nIndex);
-  if (length < 0) {
-    rString.Empty();
-    return;
-  }
-  GetText(nIndex, rString.GetBufferSetLength(length));
-  rString.ReleaseBuffer(length);
+  ItemText(*this, LB_GETTEXTLEN, LB_GETTEXT, nIndex, rString);
 }
 int CListBox::GetTextLen(int nIndex) const { return I(SendMessage(LB_GETTEXTLEN, W(nIndex))); }
 int CListBox::FindString(int nStartAfter, LPCSTR lpszItem) const {
@@ -205,7 +182,7 @@ void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (ReflectOwnerDraw(*this, message, lParam, pResult)) return TRUE;
+  if (dvr::mfc::ReflectOwnerDraw<dvr::mfc::kReflectAll>(*this, message, lParam, pResult)) return TRUE;
   return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
@@ -234,13 +211,7 @@ int CComboBox::SelectString(int nStartAfter, LPCSTR lpszString) {
 }
 int CComboBox::GetLBText(int nIndex, LPSTR lpszText) const { return I(SendMessage(CB_GETLBTEXT, W(nIndex), L(lpszText))); }
 void CComboBox::GetLBText(int nIndex, CString& rString) const {
-  int length = GetLBTextLen(nIndex);
-  if (length < 0) {
-    rString.Empty();
-    return;
-  }
-  GetLBText(nIndex, rString.GetBufferSetLength(length));
-  rString.ReleaseBuffer(length);
+  ItemText(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, nIndex, rString);
 }
 int CComboBox::GetLBTextLen(int nIndex) const { return I(SendMessage(CB_GETLBTEXTLEN, W(nIndex))); }
 DWORD_PTR CComboBox::GetItemData(int nIndex) const { return static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, W(nIndex))); }
@@ -273,7 +244,7 @@ void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
 void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (ReflectOwnerDraw(*this, message, lParam, pResult)) return TRUE;
+  if (dvr::mfc::ReflectOwnerDraw<dvr::mfc::kReflectAll>(*this, message, lParam, pResult)) return TRUE;
   return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/mfc/image_list.h"
+#include "platform/mfc/owner_draw.h"
 #include "platform/ui/scroll_bar.h"
 
 namespace {
@@ -46,10 +47,8 @@ BOOL CHeaderCtrl::GetOrderArray(LPINT piArray, int iCount) const {
 BOOL CHeaderCtrl::SetOrderArray(int iCount, LPINT piArray) { return AsInt(SendMessage(HDM_SETORDERARRAY, AsWParam(iCount), AsLParam(piArray))); }
 void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  if (pResult) *pResult = TRUE;
-  return TRUE;
+  if (dvr::mfc::ReflectOwnerDraw<dvr::mfc::kReflectDraw>(*this, message, lParam, pResult)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 // --- CListCtrl: columns ---
@@ -228,13 +227,7 @@ BOOL CListCtrl::RedrawItems(int nFirst, int nLast) { return AsInt(SendMessage(LV
 void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListCtrl::MeasureItem(LPMEASUREITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (message == WM_DRAWITEM) {
-    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-  } else if (message == WM_MEASUREITEM) {
-    MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-  } else {
-    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
-  }
-  if (pResult) *pResult = TRUE;
-  return TRUE;
+  constexpr unsigned kDrawAndMeasure = dvr::mfc::kReflectDraw | dvr::mfc::kReflectMeasure;
+  if (dvr::mfc::ReflectOwnerDraw<kDrawAndMeasure>(*this, message, lParam, pResult)) return TRUE;
+  return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }

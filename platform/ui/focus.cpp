@@ -35,6 +35,13 @@ HWND KillFocus(ThreadQueue& q) {
   return old;
 }
 
+// The calling thread's focus or active window.
+HWND QueueWindow(HWND ThreadQueue::*which) {
+  auto q = CurrentQueue();
+  std::lock_guard lock(UiLock());
+  return (*q).*which;
+}
+
 }  // namespace
 }  // namespace dvr::ui
 
@@ -65,11 +72,7 @@ HWND SetFocus(HWND hwnd) {
   return old;
 }
 
-HWND GetFocus() {
-  auto q = CurrentQueue();
-  std::lock_guard lock(UiLock());
-  return q->focus;
-}
+HWND GetFocus() { return QueueWindow(&ThreadQueue::focus); }
 
 HWND SetActiveWindow(HWND hwnd) {
   auto q = CurrentQueue();
@@ -95,11 +98,7 @@ HWND SetActiveWindow(HWND hwnd) {
   return old;
 }
 
-HWND GetActiveWindow() {
-  auto q = CurrentQueue();
-  std::lock_guard lock(UiLock());
-  return q->active;
-}
+HWND GetActiveWindow() { return QueueWindow(&ThreadQueue::active); }
 
 BOOL SetForegroundWindow(HWND hwnd) {
   bool local = false, own = false;

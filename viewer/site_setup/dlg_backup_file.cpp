@@ -18,23 +18,25 @@ void SetSkinText(CDialog& dialog, int id, unsigned text) {
   if (!skin.IsEmpty()) dialog.SetDlgItemText(id, skin);
 }
 
-// Tells the outcome of a start: `started` on success, 1385 on refusal.
-void Tell(FennickStart result, unsigned started) {
+}  // namespace
+
+CFennickDialog::CFennickDialog(UINT templateId, CWnd* parent)
+    : CDialog(templateId, parent), m_szUser(), m_szPassword(), m_strProgramFolder(LyskorProgramFolder()) {
+  RegisterSiteSetupResources();
+}
+
+void CFennickDialog::StartFennickOn(int mode, const std::string& path, unsigned started) {
+  const FennickStart result = StartFennick(m_strProgramFolder, m_szUser, m_szPassword, mode, path);
   if (result == FennickStart::kStarted) AfxMessageBox(GetSkinText(started));
   if (result == FennickStart::kRefused) AfxMessageBox(GetSkinText(kTextLaunchFailed));
 }
 
-}  // namespace
-
-BEGIN_MESSAGE_MAP(CDlgBackupFile, CDialog)
+BEGIN_MESSAGE_MAP(CDlgBackupFile, CFennickDialog)
   ON_BN_CLICKED(IDC_BACKUP_BROWSE, &CDlgBackupFile::OnBrowse)
   ON_BN_CLICKED(IDC_BACKUP_START, &CDlgBackupFile::OnStart)
 END_MESSAGE_MAP()
 
-CDlgBackupFile::CDlgBackupFile(CWnd* parent)
-    : CDialog(kBackupFileTemplate, parent), m_szUser(), m_szPassword(), m_strProgramFolder(LyskorProgramFolder()) {
-  RegisterSiteSetupResources();
-}
+CDlgBackupFile::CDlgBackupFile(CWnd* parent) : CFennickDialog(kBackupFileTemplate, parent) {}
 
 BOOL CDlgBackupFile::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -71,18 +73,15 @@ void CDlgBackupFile::OnStart() {
     return;
   }
   const std::string path = std::string(m_strFolder) + std::string(m_strFileName);
-  Tell(StartFennick(m_strProgramFolder, m_szUser, m_szPassword, kMakeBackup, path), kTextBackupStarted);
+  StartFennickOn(kMakeBackup, path, kTextBackupStarted);
 }
 
-BEGIN_MESSAGE_MAP(CDlgRestoreFile, CDialog)
+BEGIN_MESSAGE_MAP(CDlgRestoreFile, CFennickDialog)
   ON_BN_CLICKED(IDC_RESTORE_CHOOSE, &CDlgRestoreFile::OnChoose)
   ON_BN_CLICKED(IDC_RESTORE_START, &CDlgRestoreFile::OnStart)
 END_MESSAGE_MAP()
 
-CDlgRestoreFile::CDlgRestoreFile(CWnd* parent)
-    : CDialog(kRestoreFileTemplate, parent), m_szUser(), m_szPassword(), m_strProgramFolder(LyskorProgramFolder()) {
-  RegisterSiteSetupResources();
-}
+CDlgRestoreFile::CDlgRestoreFile(CWnd* parent) : CFennickDialog(kRestoreFileTemplate, parent) {}
 
 BOOL CDlgRestoreFile::OnInitDialog() {
   CDialog::OnInitDialog();
@@ -113,6 +112,5 @@ void CDlgRestoreFile::OnStart() {
     AfxMessageBox(GetSkinText(kTextLaunchFailed));
     return;
   }
-  Tell(StartFennick(m_strProgramFolder, m_szUser, m_szPassword, kRestoreBackup, std::string(m_strFilePath)),
-       kTextRestoreStarted);
+  StartFennickOn(kRestoreBackup, std::string(m_strFilePath), kTextRestoreStarted);
 }

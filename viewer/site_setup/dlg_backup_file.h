@@ -11,16 +11,31 @@
 
 #include "platform/mfc.h"
 
-class CDlgBackupFile : public CDialog {
+// What both dialogs share: the opener's login, where Fennick is looked for
+// and the start of Fennick in one mode.
+class CFennickDialog : public CDialog {
+ public:
+  char m_szUser[256];
+  char m_szPassword[256];
+  // Where Fennick is looked for; the viewer's own folder by default.
+  void SetProgramFolder(const std::string& folder) { m_strProgramFolder = folder; }
+
+ protected:
+  CFennickDialog(UINT templateId, CWnd* parent);
+  // Starts Fennick in `mode` on `path` and tells the outcome: text `started`
+  // on success, the launch failure on refusal.
+  void StartFennickOn(int mode, const std::string& path, unsigned started);
+
+ private:
+  std::string m_strProgramFolder;
+};
+
+class CDlgBackupFile : public CFennickDialog {
  public:
   explicit CDlgBackupFile(CWnd* parent = nullptr);
 
-  char m_szUser[256];
-  char m_szPassword[256];
   CString m_strFileName;
   CString m_strFolder;
-  // Where Fennick is looked for; the viewer's own folder by default.
-  void SetProgramFolder(const std::string& folder) { m_strProgramFolder = folder; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -28,19 +43,13 @@ class CDlgBackupFile : public CDialog {
   void OnBrowse();
   void OnStart();
   DECLARE_MESSAGE_MAP()
-
- private:
-  std::string m_strProgramFolder;
 };
 
-class CDlgRestoreFile : public CDialog {
+class CDlgRestoreFile : public CFennickDialog {
  public:
   explicit CDlgRestoreFile(CWnd* parent = nullptr);
 
-  char m_szUser[256];
-  char m_szPassword[256];
   CString m_strFilePath;
-  void SetProgramFolder(const std::string& folder) { m_strProgramFolder = folder; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -48,7 +57,4 @@ class CDlgRestoreFile : public CDialog {
   void OnChoose();
   void OnStart();
   DECLARE_MESSAGE_MAP()
-
- private:
-  std::string m_strProgramFolder;
 };

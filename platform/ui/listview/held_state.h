@@ -33,4 +33,24 @@ inline void Release(HWND hwnd, HeldState& state) {
   state.released = true;
 }
 
+// A key pressed in a list or tree view goes to the parent first
+// (LVN_KEYDOWN / TVN_KEYDOWN with that notice's structure); false when the
+// parent destroyed the window meanwhile.
+template <class KeyDownNotice>
+bool KeyNotified(HWND hwnd, WPARAM vk, UINT code) {
+  KeyDownNotice nm{};
+  nm.wVKey = static_cast<WORD>(vk);
+  ctl::Notify(hwnd, &nm.hdr, code);
+  return IsWindow(hwnd) != FALSE;
+}
+
+// WM_SETFOCUS / WM_KILLFOCUS of a list or tree view: the parent hears
+// NM_SETFOCUS / NM_KILLFOCUS, then the view repaints its focused row,
+// unless the parent destroyed it.
+inline void FocusChanged(HWND hwnd, UINT message) {
+  NMHDR nm{};
+  ctl::Notify(hwnd, &nm, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+  if (IsWindow(hwnd)) ctl::Redraw(hwnd, false);
+}
+
 }  // namespace dvr::views

@@ -220,28 +220,20 @@ int HitRow(State& s, POINT pt, UINT* flags, int* subItem) {
 }
 
 void SetTop(State& s, int top) {
-  int count = static_cast<int>(s.rows.size());
-  top = std::clamp(top, 0, std::max(0, count - CountPerPage(s)));
-  if (top == s.top) return;
-  s.top = top;
+  if (!views::MoveWithin(s.top, top, static_cast<int>(s.rows.size()) - CountPerPage(s))) return;
   UpdateScrollBars(s);
   ctl::Redraw(s.hwnd);
 }
 
 void SetXOffset(State& s, int x) {
-  RECT client = ctl::ClientRect(s.hwnd);
-  x = std::clamp(x, 0, std::max(0, TotalWidth(s) - client.right));
-  if (x == s.xOffset) return;
-  s.xOffset = x;
+  if (!views::MoveWithin(s.xOffset, x, TotalWidth(s) - ctl::ClientRect(s.hwnd).right)) return;
   LayoutHeader(s);
   UpdateScrollBars(s);
   ctl::Redraw(s.hwnd);
 }
 
 void EnsureVisible(State& s, int row) {
-  int page = std::max(1, CountPerPage(s));
-  if (row < s.top) SetTop(s, row);
-  else if (row >= s.top + page) SetTop(s, row - page + 1);
+  if (auto top = views::TopShowing(s.top, row, CountPerPage(s))) SetTop(s, *top);
 }
 
 void UpdateScrollBars(State& s) {
@@ -250,14 +242,7 @@ void UpdateScrollBars(State& s) {
   views::ShowNeededBars(s.hwnd, s.bars, TotalWidth(s),
                         [&](int height) { return rows <= std::max(0, height - headerHeight) / rowHeight; });
   if (!IsWindow(s.hwnd)) return;
-  SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, static_cast<int>(s.rows.size()) - 1,
-               static_cast<UINT>(CountPerPage(s)), s.top, 0};
-  if (v.nMax < 0) v.nMax = 0;
-  SetScrollInfo(s.hwnd, SB_VERT, &v, TRUE);
-  RECT client = ctl::ClientRect(s.hwnd);
-  SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, TotalWidth(s) - 1),
-               static_cast<UINT>(std::max(0L, static_cast<long>(client.right))), s.xOffset, 0};
-  SetScrollInfo(s.hwnd, SB_HORZ, &h, TRUE);
+  views::SetBarRanges(s.hwnd, static_cast<int>(s.rows.size()), CountPerPage(s), s.top, TotalWidth(s), s.xOffset);
 }
 
 void LayoutHeader(State& s) {

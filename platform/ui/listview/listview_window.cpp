@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "platform/ui/listview/listview_state.h"
-#include "platform/ui/listview/scroll_steps.h"
 
 namespace dvr::lv {
 namespace {
@@ -67,11 +66,8 @@ void MouseMove(State& s, WPARAM keys, POINT pt) {
 }
 
 bool Key(State& s, WPARAM vk) {
-  NMLVKEYDOWN nm{};
-  nm.wVKey = static_cast<WORD>(vk);
   HWND hwnd = s.hwnd;
-  ctl::Notify(hwnd, &nm.hdr, LVN_KEYDOWN);
-  if (!IsWindow(hwnd)) return true;
+  if (!views::KeyNotified<NMLVKEYDOWN>(hwnd, vk, LVN_KEYDOWN)) return true;
   int count = static_cast<int>(s.rows.size());
   if (count == 0) return false;
   int focus = static_cast<int>(SendMessage(hwnd, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
@@ -91,14 +87,6 @@ bool Key(State& s, WPARAM vk) {
   }
   SelectAt(s, std::clamp(target, 0, count - 1), HeldKeys(), false);
   return true;
-}
-
-void ScrollMessage(State& s, UINT message, int code) {
-  const bool vertical = message == WM_VSCROLL;
-  auto pos = ctl::ScrolledPosition(s.hwnd, message, code, vertical ? s.top : s.xOffset, CountPerPage(s));
-  if (!pos) return;
-  if (vertical) SetTop(s, *pos);
-  else SetXOffset(s, *pos);
 }
 
 LRESULT OnNotifyFromHeader(State& s, NMHDR* nm) {
@@ -199,13 +187,7 @@ LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    {
-      NMHDR nm{};
-      ctl::Notify(hwnd, &nm, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      if (IsWindow(hwnd)) ctl::Redraw(hwnd, false);
-      return 0;
-    }
+    case WM_KILLFOCUS: views::FocusChanged(hwnd, message); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: Click(s, message, wParam, ctl::PointOf(lParam)); return 0;
@@ -218,7 +200,7 @@ LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       return 0;
     }
     case WM_VSCROLL:
-    case WM_HSCROLL: ScrollMessage(s, message, LOWORD(wParam)); return 0;
+    case WM_HSCROLL: views::OnScrollMessage(s, message, LOWORD(wParam)); return 0;
     case WM_NOTIFY: return OnNotifyFromHeader(s, reinterpret_cast<NMHDR*>(lParam));
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }

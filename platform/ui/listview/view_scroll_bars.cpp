@@ -19,4 +19,14 @@ void ShowNeededBars(HWND hwnd, BarsAsked asked, int contentWidth, const std::fun
   if (asked.horizontal) ShowScrollBar(hwnd, SB_HORZ, horizontal);
 }
 
+void SetBarRanges(HWND hwnd, int rows, int perPage, int top, int contentWidth, int xOffset) {
+  SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1),
+               static_cast<UINT>(perPage), top, 0};
+  SetScrollInfo(hwnd, SB_VERT, &v, TRUE);
+  RECT client = ctl::ClientRect(hwnd);
+  SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, contentWidth - 1),
+               static_cast<UINT>(std::max(0L, static_cast<long>(client.right))), xOffset, 0};
+  SetScrollInfo(hwnd, SB_HORZ, &h, TRUE);
+}
+
 }  // namespace dvr::views

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "platform/ui/listview/item_images.h"
-#include "platform/ui/listview/scroll_steps.h"
 #include "platform/ui/treeview/treeview_state.h"
 
 namespace dvr::tv {
@@ -62,11 +61,7 @@ void ExpandBranch(State& s, Id id) {
 }
 
 bool Key(State& s, WPARAM vk) {
-  NMTVKEYDOWN nm{};
-  nm.wVKey = static_cast<WORD>(vk);
-  HWND hwnd = s.hwnd;
-  ctl::Notify(hwnd, &nm.hdr, TVN_KEYDOWN);
-  if (!IsWindow(hwnd)) return true;
+  if (!views::KeyNotified<NMTVKEYDOWN>(s.hwnd, vk, TVN_KEYDOWN)) return true;
   std::vector<Id> rows = VisibleRows(s);
   if (rows.empty()) return false;
   int at = RowOf(s, s.caret);
@@ -107,14 +102,6 @@ void Char(State& s, WPARAM ch) {
   else if (ch == '*') ExpandBranch(s, s.caret);
 }
 
-void ScrollMessage(State& s, UINT message, int code) {
-  const bool vertical = message == WM_VSCROLL;
-  auto pos = ctl::ScrolledPosition(s.hwnd, message, code, vertical ? s.top : s.xOffset, CountPerPage(s));
-  if (!pos) return;
-  if (vertical) SetTop(s, *pos);
-  else SetXOffset(s, *pos);
-}
-
 LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: s.nodes[0]; UpdateScrollBars(s); return 0;
@@ -132,10 +119,7 @@ LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-      NotifyPlain(s, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      if (IsWindow(hwnd)) ctl::Redraw(hwnd, false);
-      return 0;
+    case WM_KILLFOCUS: views::FocusChanged(hwnd, message); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: Click(s, message, ctl::PointOf(lParam)); return 0;
@@ -143,7 +127,7 @@ LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_CHAR: Char(s, wParam); return 0;
     case WM_MOUSEWHEEL: SetTop(s, s.top - static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA * kWheelRows); return 0;
     case WM_VSCROLL:
-    case WM_HSCROLL: ScrollMessage(s, message, LOWORD(wParam)); return 0;
+    case WM_HSCROLL: views::OnScrollMessage(s, message, LOWORD(wParam)); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
@@ -222,19 +206,13 @@ Id HitTest(State& s, POINT pt, UINT* flags) {
 }
 
 void SetTop(State& s, int top) {
-  int count = static_cast<int>(VisibleRows(s).size());
-  top = std::clamp(top, 0, std::max(0, count - CountPerPage(s)));
-  if (top == s.top) return;
-  s.top = top;
+  if (!views::MoveWithin(s.top, top, static_cast<int>(VisibleRows(s).size()) - CountPerPage(s))) return;
   UpdateScrollBars(s);
   ctl::Redraw(s.hwnd);
 }
 
 void SetXOffset(State& s, int x) {
-  RECT client = ctl::ClientRect(s.hwnd);
-  x = std::clamp(x, 0, std::max(0, TotalWidth(s) - static_cast<int>(client.right)));
-  if (x == s.xOffset) return;
-  s.xOffset = x;
+  if (!views::MoveWithin(s.xOffset, x, TotalWidth(s) - static_cast<int>(ctl::ClientRect(s.hwnd).right))) return;
   UpdateScrollBars(s);
   ctl::Redraw(s.hwnd);
 }
@@ -242,9 +220,7 @@ void SetXOffset(State& s, int x) {
 void EnsureVisible(State& s, Id id) {
   int row = RowOf(s, id);
   if (row < 0) return;
-  int page = std::max(1, CountPerPage(s));
-  if (row < s.top) SetTop(s, row);
-  else if (row >= s.top + page) SetTop(s, row - page + 1);
+  if (auto top = views::TopShowing(s.top, row, CountPerPage(s))) SetTop(s, *top);
 }
 
 void UpdateScrollBars(State& s) {
@@ -253,13 +229,7 @@ void UpdateScrollBars(State& s) {
   const int rowHeight = RowHeight(s);
   views::ShowNeededBars(s.hwnd, s.bars, TotalWidth(s), [&](int height) { return rows <= height / rowHeight; });
   if (!IsWindow(s.hwnd)) return;
-  SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1),
-               static_cast<UINT>(CountPerPage(s)), s.top, 0};
-  SetScrollInfo(s.hwnd, SB_VERT, &v, TRUE);
-  RECT client = ctl::ClientRect(s.hwnd);
-  SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, TotalWidth(s) - 1),
-               static_cast<UINT>(std::max(0L, static_cast<long>(client.right))), s.xOffset, 0};
-  SetScrollInfo(s.hwnd, SB_HORZ, &h, TRUE);
+  views::SetBarRanges(s.hwnd, rows, CountPerPage(s), s.top, TotalWidth(s), s.xOffset);
 }
 
 }  // namespace dvr::tv
