@@ -33,7 +33,7 @@ constexpr const char* kAdministrator = "Administrator";
 BEGIN_MESSAGE_MAP(CDlgLogonAccount, CSkinPopup)
   ON_BN_CLICKED(kLogonUseId, &CDlgLogonAccount::OnLogonClicked)
   ON_BN_CLICKED(kLogonOkId, &CDlgLogonAccount::OnOkButton)
-  ON_BN_CLICKED(kLogonCancelId, &CDlgLogonAccount::OnCancelButton)
+  ON_BN_CLICKED(kLogonCancelId, &CDlgLogonAccount::OnCloseButton)
 END_MESSAGE_MAP()
 
 CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CSkinPopup(pParent) {}
@@ -151,8 +151,6 @@ void CDlgLogonAccount::OnLogonClicked() {
   if (!on) SetTextOf(m_pPassword, "");
   EnableControl(m_pPassword, on);
 }
-
-void CDlgLogonAccount::OnCancelButton() { OnCancel(); }
 
 // Enter takes the values as the OK button does.
 void CDlgLogonAccount::OnOK() { OnOkButton(); }
