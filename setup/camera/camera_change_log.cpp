@@ -86,10 +86,8 @@ std::string CameraLogText(const CAMERAREC& camera, const PTZREC& ptz, const Came
 void WriteCameraChangeLog(const CAMERAREC* cameras, const PTZREC* ptz, int count, const int* visited,
                           BOOL copiedToAll, const CameraLogSettings& settings, const char* path) {
   if (!cameras || !ptz || !visited) return;
-  BYTE header[kSettingLogRecordSize] = {2};
   CSettingLog log;
-  log.SetMode(1, header, nullptr, 0);
-  log.Open(path, kCameraChangeLogLimitMB);
+  log.OpenChangeLog(path);
   // The tables hold 32 cameras, whatever the count says.
   for (int i = 0; i < std::min(count, kMaxChannels); ++i) {
     if (visited[i] != 1) continue;

@@ -19,10 +19,11 @@
 #include <string>
 
 #include "platform/base/wintypes.h"
+#include "setup/core/log/setting_log.h"
 #include "setup/core/settings/camera_record.h"
 
-inline constexpr char kCameraChangeLogPath[] = "c:\\SettingLog.dat";
-inline constexpr int kCameraChangeLogLimitMB = 5;
+// The change log the camera page writes: the pages' one.
+inline constexpr const char* kCameraChangeLogPath = kChangeLogPath;
 // The record index that stands for every camera (after a copy to all).
 inline constexpr DWORD kAllCamerasLogIndex = 127;
 

@@ -35,7 +35,6 @@ namespace {
 
 const bool registered = RegisterPageMaker<CDlgCamera>(kPageTypeCamera);
 
-constexpr int kPageSkinId = 1101;
 constexpr int kMaxCameras = 32;
 constexpr DWORD kSelectionSettleMs = 100;
 constexpr DWORD kChangeLogDelayMs = 100;
@@ -46,18 +45,14 @@ constexpr DWORD kAllCorners = 15;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgCamera, CDlgPage)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
   ON_WM_DESTROY()
   ON_WM_HSCROLL()
   ON_WM_TIMER()
   ON_MESSAGE(kPreviewActionMessage, &CDlgCamera::OnPreviewAction)
   ON_MESSAGE(kRemoteProgressMessage, &CDlgCamera::OnRemoteProgress)
-  ON_BN_CLICKED(kPageCloseButtonId, &CDlgCamera::OnCloseButton)
 END_MESSAGE_MAP()
 
-CDlgCamera::CDlgCamera() { m_Controls.Own(m_State.cameraButtons, camera_ids::kFirstCameraButton); }
+CDlgCamera::CDlgCamera() : CDlgPage(nullptr, kDragsByBody | kIgnoresEndKeys | kPaintsWholeBody) { m_Controls.Own(m_State.cameraButtons, camera_ids::kFirstCameraButton); }
 
 CDlgCamera::~CDlgCamera() {
   // A page deleted with its window still there (the frame replaces it) gets
@@ -99,7 +94,7 @@ BOOL CDlgCamera::OnInitDialog() {
   s.hybridUse = m_ConfigData.GetHybridUse() == 1;
   if (s.hybridUse) Sources().Ip().Open();
   // 4.
-  TakePageSkin(kPageSkinId, 0);
+  TakePageSkin();
   // 5. Without the IP camera library every camera counts as a board
   // camera, unless the recorder is set up for IP cameras: then the records
   // stay as loaded, so that saving writes them back unchanged.
@@ -129,11 +124,6 @@ BOOL CDlgCamera::OnInitDialog() {
     for (int i = 0; i < s.sel.count; ++i) s.sel.cameras[i].UseSound = -1;
   }
   return TRUE;
-}
-
-BOOL CDlgCamera::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
-  return CDlgPage::PreTranslateMessage(pMsg);
 }
 
 void CDlgCamera::OnDestroy() {

@@ -21,14 +21,9 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/camera_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinEdit;
-class CSkinPanel;
-class CSkinHScrollBar;
-class CSkinStatic;
 
 class CDlgCameraFile : public CSkinPopup {
  public:

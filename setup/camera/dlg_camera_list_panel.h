@@ -20,12 +20,11 @@
 #include <memory>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
 
 class CDlgCamera;
 class CGdiHolder;
-class CSkinButton;
-class CSkinList;
 
 class CDlgCameraListPanel : public CSkinPopup {
  public:

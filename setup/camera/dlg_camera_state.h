@@ -15,13 +15,13 @@
 #include "setup/camera/preview/camera_selection.h"
 #include "setup/camera/preview/preview_sources.h"
 #include "setup/camera/webcam_string_file.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/camera_record.h"
 
 class CDlgCameraListPanel;
 class CDlgPage;
 class CPloverinDll;
 class CPreviewWnd;
-class CSkinButton;
 
 namespace corvane::camera {
 

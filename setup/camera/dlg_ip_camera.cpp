@@ -97,7 +97,7 @@ UINT CurrentFolder(LPSTR buffer, UINT size) { return GetCurrentDirectory(size, b
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgIpCamera, CSkinPopup)
-  ON_BN_CLICKED(CDlgIpCamera::kCloseId, &CDlgIpCamera::OnCloseClicked)
+  ON_BN_CLICKED(CDlgIpCamera::kCloseId, &CDlgIpCamera::OnCloseButton)
   ON_BN_CLICKED(CDlgIpCamera::kOkId, &CDlgIpCamera::OnOkClicked)
 END_MESSAGE_MAP()
 
@@ -634,8 +634,6 @@ void CDlgIpCamera::OnCancel() {
 }
 
 void CDlgIpCamera::OnOkClicked() { OnOK(); }
-
-void CDlgIpCamera::OnCloseClicked() { OnCancel(); }
 
 void CDlgIpCamera::DestroyContents() {
   m_ContentControls.clear();

@@ -41,10 +41,10 @@
 
 #include "platform/mfc.h"
 #include "setup/camera/content_item.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
 
 struct CAMERAREC;
-class CSkinButton;
 
 class CDlgIpCamera : public CSkinPopup {
  public:
@@ -130,7 +130,6 @@ class CDlgIpCamera : public CSkinPopup {
   // Every item's value where it is stored (OK, inside its write session).
   void StoreValues();
 
-  afx_msg void OnCloseClicked();
   afx_msg void OnOkClicked();
   DECLARE_MESSAGE_MAP()
 

@@ -80,7 +80,7 @@ BEGIN_MESSAGE_MAP(CDlgPtzSetup, CSkinPopup)
   ON_CBN_SELCHANGE(kPtzProtocol, &CDlgPtzSetup::OnProtocolChange)
 END_MESSAGE_MAP()
 
-CDlgPtzSetup::CDlgPtzSetup() : CSkinPopup(nullptr) {}
+CDlgPtzSetup::CDlgPtzSetup() : CSkinPopup(nullptr, kDragsByBody | kIgnoresEndKeys) {}
 
 CDlgPtzSetup::~CDlgPtzSetup() { DestroyControls(); }
 
@@ -115,11 +115,6 @@ BOOL CDlgPtzSetup::OnInitDialog() {
     EnableControl(m_pTest, FALSE);
   }
   return TRUE;
-}
-
-BOOL CDlgPtzSetup::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) return TRUE;
-  return CSkinPopup::PreTranslateMessage(pMsg);
 }
 
 void CDlgPtzSetup::CreateControls() {

@@ -30,13 +30,9 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/camera_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinPanel;
-class CSkinStatic;
 
 class CDlgPtzSetup : public CSkinPopup {
  public:
@@ -49,7 +45,6 @@ class CDlgPtzSetup : public CSkinPopup {
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnOK() override;
 
   afx_msg void OnProtocolChange();

@@ -36,7 +36,6 @@ constexpr int kIntervals[] = {0, 100, 200, 400, 800, 1000, 1500, 2000, 2500, 300
 constexpr int kTypeTexts[] = {167, 168};
 constexpr UINT kLabelTexts[] = {159, 160, 161, 162, 324};
 constexpr int kPositionLength = 99;
-constexpr int kChangeLogLimitMB = 5;
 // The event action dialog's kind for a VS sensor.
 constexpr int kVsSensorEventKind = 7;
 
@@ -63,12 +62,9 @@ CDlgVsSensor::~CDlgVsSensor() {
 }
 
 BOOL CDlgVsSensor::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  TakeBackground(kVsBackground);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  StartPopup(kVsBackground, kWidth, kHeight);
   m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), theApp.m_nAllUser);
   m_ConfigData.GetVsSensor(m_nCamera, theApp.m_nChannelCount, m_pRecord);
-  CreateControls();
   FillLists();
   ShowValues();
   return TRUE;
@@ -210,9 +206,7 @@ void CDlgVsSensor::OnOK() {
 }
 
 void CDlgVsSensor::WriteChangeLog() {
-  BYTE header[kSettingLogRecordSize] = {2};
-  m_SettingLog.SetMode(1, header, nullptr, 0);
-  m_SettingLog.Open("c:\\SettingLog.dat", kChangeLogLimitMB);
+  m_SettingLog.OpenChangeLog();
   SETTINGLOGREC record{};
   record.itemIndex = static_cast<DWORD>(m_nCamera);
   record.kind = kLogKindSensor;

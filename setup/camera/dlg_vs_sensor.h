@@ -24,15 +24,10 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/log/setting_log.h"
 #include "setup/core/settings/sensor_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinPanel;
-class CSkinStatic;
 
 class CDlgVsSensor : public CSkinPopup {
  public:

@@ -16,16 +16,10 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/controls/skin_kind.h"
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
-
-class CSkinPanel;
-class CSkinButton;
-class CSkinCombo;
-class CSkinList;
-class CSkinStatic;
-class CSkinEdit;
 
 class CGdiHolder {
  public:

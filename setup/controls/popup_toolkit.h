@@ -18,16 +18,11 @@
 
 #include "platform/mfc.h"
 #include "setup/controls/delete_control.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/controls/skin_kind.h"
 #include "setup/controls/skin_sequence.h"
 
 class CGdiHolder;
-class CScheduleCtrl;
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinHScrollBar;
-class CSkinPanel;
 
 namespace corvane::controls {
 

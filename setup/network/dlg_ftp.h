@@ -10,13 +10,9 @@
 #pragma once
 
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinPanel;
-class CSkinStatic;
-class CSkinEdit;
-class CSkinButton;
 
 class CDlgFtp : public CSkinPopup {
  public:

@@ -16,16 +16,10 @@
 #include <memory>
 
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/camera_record.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinPanel;
-class CSkinStatic;
-class CSkinEdit;
-class CSkinButton;
-class CSkinCombo;
-class CSkinList;
 
 class CDlgRemoteNotify : public CSkinPopup {
  public:

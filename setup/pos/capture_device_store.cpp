@@ -80,6 +80,40 @@ void ReadInto(Key& key, const char* name, Field* field) {
   if (key.GetDword(name, &value)) *field = static_cast<Field>(value);
 }
 
+// The values of a camera text record in their stored order, each under its
+// value name: `number` for every number (a DWORD in the registry), `text`
+// for the face name, the one string, which stands after lfPitchAndFamily.
+// Saving and loading walk this one list.
+template <typename Record, typename Number, typename Text>
+void EachCameraTextValue(Record& r, Number number, Text text) {
+  auto& f = r.font;
+  number("lfHeight", f.lfHeight);
+  number("lfWidth", f.lfWidth);
+  number("lfEscapement", f.lfEscapement);
+  number("lfOrientation", f.lfOrientation);
+  number("lfWeight", f.lfWeight);
+  number("lfItalic", f.lfItalic);
+  number("lfUnderline", f.lfUnderline);
+  number("lfStrikeOut", f.lfStrikeOut);
+  number("lfCharSet", f.lfCharSet);
+  number("lfOutPrecision", f.lfOutPrecision);
+  number("lfClipPrecision", f.lfClipPrecision);
+  number("lfQuality", f.lfQuality);
+  number("lfPitchAndFamily", f.lfPitchAndFamily);
+  text("lfFaceName", f.lfFaceName);
+  number("Color", r.Color);
+  number("YPos", r.YPos);
+  number("XPos", r.XPos);
+  number("Lines", r.Lines);
+  number("DwellTime", r.DwellTime);
+  number("UseOverlay", r.UseOverlay);
+  number("ConnectType", r.ConnectType);
+  number("ConnectIndex", r.ConnectIndex);
+  number("DeviceID", r.DeviceID);
+  number("SubDeviceID", r.SubDeviceID);
+  number("SaveTime", r.SaveTime);
+}
+
 }  // namespace
 
 DWORD CaptureDeviceStore::PackSerialSettings(const ComDeviceRecord& record) {
@@ -129,74 +163,28 @@ void CaptureDeviceStore::SaveCameraTextSettings(int count, const CameraTextRecor
   WriteCount(kCamKey, count);
   for (int n = 1; n <= count; ++n) {
     const CameraTextRecord& r = records[n - 1];
-    const LOGFONT& f = r.font;
     Key key;
     if (!key.CreateRecord(kCamKey, n)) continue;
-    key.PutDword("lfHeight", static_cast<DWORD>(f.lfHeight));
-    key.PutDword("lfWidth", static_cast<DWORD>(f.lfWidth));
-    key.PutDword("lfEscapement", static_cast<DWORD>(f.lfEscapement));
-    key.PutDword("lfOrientation", static_cast<DWORD>(f.lfOrientation));
-    key.PutDword("lfWeight", static_cast<DWORD>(f.lfWeight));
-    key.PutDword("lfItalic", f.lfItalic);
-    key.PutDword("lfUnderline", f.lfUnderline);
-    key.PutDword("lfStrikeOut", f.lfStrikeOut);
-    key.PutDword("lfCharSet", f.lfCharSet);
-    key.PutDword("lfOutPrecision", f.lfOutPrecision);
-    key.PutDword("lfClipPrecision", f.lfClipPrecision);
-    key.PutDword("lfQuality", f.lfQuality);
-    key.PutDword("lfPitchAndFamily", f.lfPitchAndFamily);
-    // Ulvane reads the whole field: the name, its zero and the rest.
-    key.PutString("lfFaceName", f.lfFaceName, LF_FACESIZE);
-    key.PutDword("Color", r.Color);
-    key.PutDword("YPos", r.YPos);
-    key.PutDword("XPos", r.XPos);
-    key.PutDword("Lines", r.Lines);
-    key.PutDword("DwellTime", static_cast<DWORD>(r.DwellTime));
-    key.PutDword("UseOverlay", static_cast<DWORD>(r.UseOverlay));
-    key.PutDword("ConnectType", r.ConnectType);
-    key.PutDword("ConnectIndex", r.ConnectIndex);
-    key.PutDword("DeviceID", static_cast<DWORD>(r.DeviceID));
-    key.PutDword("SubDeviceID", static_cast<DWORD>(r.SubDeviceID));
-    key.PutDword("SaveTime", static_cast<DWORD>(r.SaveTime));
+    EachCameraTextValue(
+        r, [&](const char* name, auto value) { key.PutDword(name, static_cast<DWORD>(value)); },
+        // Ulvane reads the whole field: the name, its zero and the rest.
+        [&](const char* name, const char* face) { key.PutString(name, face, LF_FACESIZE); });
   }
 }
 
 void CaptureDeviceStore::LoadCameraTextSettings(int count, CameraTextRecord* records) {
   for (int n = 1; n <= count; ++n) {
     CameraTextRecord& r = records[n - 1];
-    LOGFONT& f = r.font;
     r.UseOverlay = 0;
-    f = LOGFONT{};
+    r.font = LOGFONT{};
     r.Color = 0;
     r.YPos = r.XPos = r.Lines = 0;
     r.DwellTime = 0;
     Key key;
     if (!key.OpenRecord(kCamKey, n)) continue;
-    ReadInto(key, "lfHeight", &f.lfHeight);
-    ReadInto(key, "lfWidth", &f.lfWidth);
-    ReadInto(key, "lfEscapement", &f.lfEscapement);
-    ReadInto(key, "lfOrientation", &f.lfOrientation);
-    ReadInto(key, "lfWeight", &f.lfWeight);
-    ReadInto(key, "lfItalic", &f.lfItalic);
-    ReadInto(key, "lfUnderline", &f.lfUnderline);
-    ReadInto(key, "lfStrikeOut", &f.lfStrikeOut);
-    ReadInto(key, "lfCharSet", &f.lfCharSet);
-    ReadInto(key, "lfOutPrecision", &f.lfOutPrecision);
-    ReadInto(key, "lfClipPrecision", &f.lfClipPrecision);
-    ReadInto(key, "lfQuality", &f.lfQuality);
-    ReadInto(key, "lfPitchAndFamily", &f.lfPitchAndFamily);
-    key.GetString("lfFaceName", f.lfFaceName, LF_FACESIZE);
-    ReadInto(key, "Color", &r.Color);
-    ReadInto(key, "YPos", &r.YPos);
-    ReadInto(key, "XPos", &r.XPos);
-    ReadInto(key, "Lines", &r.Lines);
-    ReadInto(key, "DwellTime", &r.DwellTime);
-    ReadInto(key, "UseOverlay", &r.UseOverlay);
-    ReadInto(key, "ConnectType", &r.ConnectType);
-    ReadInto(key, "ConnectIndex", &r.ConnectIndex);
-    ReadInto(key, "DeviceID", &r.DeviceID);
-    ReadInto(key, "SubDeviceID", &r.SubDeviceID);
-    ReadInto(key, "SaveTime", &r.SaveTime);
+    EachCameraTextValue(
+        r, [&](const char* name, auto& value) { ReadInto(key, name, &value); },
+        [&](const char* name, char* face) { key.GetString(name, face, LF_FACESIZE); });
   }
 }
 

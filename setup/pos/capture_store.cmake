@@ -12,13 +12,7 @@ list(APPEND CORVANE_POS_DEPS
 # The tests talk to a peer window program (testdata/window_peer_program.cpp),
 # installed beside them under its own name and as the text capture program.
 function(corvane_pos_copy_window_peer target)
-  add_dependencies(${target} PosWindowPeer)
-  foreach(name PosWindowPeer Ulvane)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PosWindowPeer>
-              $<TARGET_FILE_DIR:${target}>/${name}
-      VERBATIM)
-  endforeach()
+  corvane_program_beside(${target} PosWindowPeer PosWindowPeer Ulvane)
 endfunction()
 
 function(corvane_pos_install_window_peer)

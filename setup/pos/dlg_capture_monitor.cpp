@@ -84,11 +84,8 @@ INT_PTR CDlgCaptureMonitor::RunOnNetwork(int nProtocol, int nPort) {
 }
 
 BOOL CDlgCaptureMonitor::OnInitDialog() {
-  CSkinPopup::OnInitDialog();
   m_dwThread = GetCurrentThreadId();
-  TakeBackground(kPosPopupBackground, kPosPopupSkinSet);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kPosPopupBackground, kWidth, kHeight, kPosPopupSkinSet);
   OnToggle();
   return TRUE;
 }

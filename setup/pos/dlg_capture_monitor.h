@@ -21,11 +21,10 @@
 #include <string>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
 
 class CComPort;
-class CSkinButton;
-class CSkinEdit;
 class TbClientSocket;
 class TbServer;
 

@@ -14,7 +14,6 @@
 #include "setup/controls/popup_toolkit.h"
 #include "setup/controls/popup_text.h"
 #include "setup/pos/pos_popup_ids.h"
-#include "setup/controls/popup_toolkit.h"
 #include "setup/core/windows/popup_registry.h"
 
 using corvane::controls::SkinKind;
@@ -86,10 +85,7 @@ void CDlgDbConnect::SetConfigData(SYSTEMREC* pSystem) {
 }
 
 BOOL CDlgDbConnect::OnInitDialog() {
-  CSkinPopup::OnInitDialog();
-  TakeBackground(kDbBackground, kDbSkinSet);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kDbBackground, kWidth, kHeight, kDbSkinSet);
   FillServerTypes();
   LoadControls();
   return TRUE;

@@ -24,14 +24,9 @@
 #include <cstdint>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinPanel;
-class CSkinStatic;
 
 // The largest log size kept, in megabytes.
 inline constexpr int kMaxLogSizeMb = 2047;

@@ -12,11 +12,9 @@
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/controls/popup_text.h"
 #include "setup/pos/pos_popup_ids.h"
-#include "setup/controls/popup_toolkit.h"
 
 using corvane::controls::SkinKind;
 
@@ -117,7 +115,7 @@ BEGIN_MESSAGE_MAP(CDlgItemSearch, CSkinPopup)
   ON_BN_CLICKED(kItemOptionCheck, &CDlgItemSearch::OnOptionCheck)
 END_MESSAGE_MAP()
 
-CDlgItemSearch::CDlgItemSearch(CWnd* pParent) : CSkinPopup(pParent) {}
+CDlgItemSearch::CDlgItemSearch(CWnd* pParent) : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys) {}
 
 CDlgItemSearch::~CDlgItemSearch() { DestroyControls(); }
 
@@ -139,16 +137,8 @@ void CDlgItemSearch::SetElement(_tagITEMSEARCHINFO* pElement, const ItemSearchLi
   m_dwModified = dwModified;
 }
 
-BOOL CDlgItemSearch::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CSkinPopup::PreTranslateMessage(pMsg);
-}
-
 BOOL CDlgItemSearch::OnInitDialog() {
-  CSkinPopup::OnInitDialog();
-  TakeBackground(kPosPopupBackground, kPosPopupSkinSet);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kPosPopupBackground, kWidth, kHeight, kPosPopupSkinSet);
   if (m_pWendrel) m_pWendrel->LoadData(m_nDevice);
   FillLists();
   LoadElement();

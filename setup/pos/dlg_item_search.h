@@ -27,13 +27,8 @@
 #include "outside/pyrrin/pyrrin.h"
 #include "outside/wendrel/wendrel.h"
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinPanel;
-class CSkinStatic;
 
 // One of the device's elements as the POS page lists them: its name and
 // its number (the item data of its row in the page's list).
@@ -57,7 +52,6 @@ class CDlgItemSearch : public CSkinPopup {
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   afx_msg void OnOkButton();
   afx_msg void OnKindValues();

@@ -43,7 +43,6 @@ constexpr int kKindLan = 1;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgPos, CDlgPage)
-  ON_WM_PAINT()
   ON_WM_DESTROY()
   ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
@@ -62,7 +61,7 @@ CDlgPos::~CDlgPos() { DestroyControls(); }
 BOOL CDlgPos::OnInitDialog() {
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
-  TakePageSkin(kMainPicture, kPageSkinSet);
+  TakePageSkin();
   // Each opening starts from the stored settings and the first tab.
   m_nCurTab = 1;
   m_pPortsTab->Reset();
@@ -247,7 +246,6 @@ void CDlgPos::OpenSectionList(int nKind, const char* caption) {
   list.SetSection(&m_devices, m_nCurDevice, nKind, caption);
   list.DoModal();
 }
-
 
 void CDlgPos::OpenCaptureMonitor(const POSMONITORPORT& port) {
   CDlgCaptureMonitor monitor(this);

@@ -15,7 +15,6 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/pos_edit.h"
@@ -31,6 +30,8 @@ namespace {
 constexpr int kWidth = 330;
 constexpr int kHeight = 285;
 constexpr std::size_t kCountDigits = 7;
+// Painted where the skin gives the popup no background colour.
+constexpr COLORREF kDefaultBackground = RGB(236, 233, 216);
 
 corvane::controls::SkinSource& Skin() { return EngineSkin(kSkinSet); }
 
@@ -66,26 +67,19 @@ unsigned int LeadingNumber(const std::string& text) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CDlgPosParseOption, CDlgPopup)
-  ON_WM_PAINT()
-  ON_WM_DESTROY()
-  ON_WM_LBUTTONDOWN()
+BEGIN_MESSAGE_MAP(CDlgPosParseOption, CSkinPopup)
   ON_BN_CLICKED(kParseOkId, &CDlgPosParseOption::OnOkButton)
   ON_BN_CLICKED(kParseCloseId, &CDlgPosParseOption::OnCloseButton)
   ON_EN_CHANGE(kParseCountId, &CDlgPosParseOption::OnCountChange)
 END_MESSAGE_MAP()
 
-CDlgPosParseOption::CDlgPosParseOption(CWnd* pParent) : CDlgPopup(pParent), m_Gdi(&Skin()) {}
+CDlgPosParseOption::CDlgPosParseOption(CWnd* pParent)
+    : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys), m_Gdi(&Skin()) {}
 
 CDlgPosParseOption::~CDlgPosParseOption() { DestroyControls(); }
 
 BOOL CDlgPosParseOption::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  if (Skin().ValueCount(static_cast<int>(kParseBackgroundId)) == 1) {
-    m_crBackground = static_cast<COLORREF>(Skin().Value(static_cast<int>(kParseBackgroundId), 0));
-  }
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(static_cast<int>(kParseBackgroundId), kSkinSet, kDefaultBackground, kWidth, kHeight);
   Init();
   return TRUE;
 }
@@ -130,25 +124,6 @@ void CDlgPosParseOption::Init() {
     m_pCount->EnableWindow(FALSE);
   }
 }
-
-BOOL CDlgPosParseOption::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
-}
-
-void CDlgPosParseOption::OnPaint() {
-  CPaintDC dc(this);
-  CRect client;
-  GetClientRect(&client);
-  dc.FillSolidRect(&client, m_crBackground);
-}
-
-void CDlgPosParseOption::OnDestroy() {
-  CDlgPopup::OnDestroy();
-  DestroyControls();
-}
-
-void CDlgPosParseOption::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
 void CDlgPosParseOption::OnCountChange() {
   if (!m_pCount) return;

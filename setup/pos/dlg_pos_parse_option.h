@@ -20,12 +20,8 @@
 #include "outside/pyrrin/pyrrin.h"
 #include "platform/mfc.h"
 #include "setup/controls/gdi_holder.h"
-#include "setup/core/windows/dlg_popup.h"
-
-class CSkinButton;
-class CSkinEdit;
-class CSkinPanel;
-class CSkinStatic;
+#include "setup/controls/skin_controls_fwd.h"
+#include "setup/core/windows/skin_popup.h"
 
 // The longest device name the page and this popup pass around (bytes).
 inline constexpr std::size_t kPosNameMax = 49;
@@ -39,7 +35,7 @@ inline std::string CutPosDeviceName(std::string name) {
   return name;
 }
 
-class CDlgPosParseOption : public CDlgPopup {
+class CDlgPosParseOption : public CSkinPopup {
  public:
   explicit CDlgPosParseOption(CWnd* pParent = nullptr);
   ~CDlgPosParseOption() override;
@@ -52,10 +48,6 @@ class CDlgPosParseOption : public CDlgPopup {
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
-  afx_msg void OnPaint();
-  afx_msg void OnDestroy();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnOkButton();
   BOOL StoreOptions();
   afx_msg void OnCountChange();
@@ -76,7 +68,6 @@ class CDlgPosParseOption : public CDlgPopup {
   CSkinButton* m_pLtrim = nullptr;
   CSkinButton* m_pXml = nullptr;
   CSkinStatic* m_pCountLabel = nullptr;
-  COLORREF m_crBackground = RGB(236, 233, 216);
   char* m_pName = nullptr;  // the caller's buffer, kPosNameMax + 1 bytes
   CPyrrinExt* m_pDevices = nullptr;
   int m_nDevice = 0;

@@ -86,10 +86,7 @@ void CDlgPosSection::SetSection(CPyrrinExt* pPyrrin, int nDevice, int nKind, con
 }
 
 BOOL CDlgPosSection::OnInitDialog() {
-  CSkinPopup::OnInitDialog();
-  TakeBackground(kPosPopupBackground, kPosPopupSkinSet);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kPosPopupBackground, kWidth, kHeight, kPosPopupSkinSet);
   FillList();
   return TRUE;
 }

@@ -30,12 +30,10 @@
 #include "outside/pyrrin/pyrrin.h"
 #include "platform/mfc.h"
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
 
 class CDlgPosSectionEntry;
-class CSkinButton;
-class CSkinList;
-class CSkinPanel;
 
 // One row of the list. The four codes by kind: kinds 1-5 and 8
 // representation, position, sub-code, comparison; kind 6 search

@@ -16,7 +16,6 @@
 #include "setup/pos/pos_event_info.h"
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/core/windows/popup_registry.h"
-#include "setup/controls/popup_toolkit.h"
 
 using corvane::controls::SkinKind;
 
@@ -151,10 +150,7 @@ POSEVENTINFO* CDlgPosSectionEntry::TakeMadeEvent() {
 }
 
 BOOL CDlgPosSectionEntry::OnInitDialog() {
-  CSkinPopup::OnInitDialog();
-  TakeBackground(kPosPopupBackground, kPosPopupSkinSet);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  CreateControls();
+  StartPopup(kPosPopupBackground, kWidth, kHeight, kPosPopupSkinSet);
   Layout();
   Init();
   return TRUE;

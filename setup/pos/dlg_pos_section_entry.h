@@ -30,12 +30,8 @@
 
 #include "outside/pyrrin/pyrrin.h"
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinStatic;
 
 // Section kinds of a POS device.
 inline constexpr int kSectionLineBreak = 1;

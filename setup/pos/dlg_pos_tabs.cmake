@@ -20,12 +20,7 @@ cmake_language(DEFER CALL corvane_pos_tabs_tests)
 # The test stand-in of the transaction definition tool Marrisk: the peer
 # window program under that name beside the page's tests.
 function(corvane_pos_tabs_marrisk)
-  if(TARGET corvane_pos_page_test AND TARGET PosWindowPeer)
-    add_custom_command(TARGET corvane_pos_page_test POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:PosWindowPeer>
-              $<TARGET_FILE_DIR:corvane_pos_page_test>/Marrisk
-      VERBATIM)
-  endif()
+  corvane_program_beside(corvane_pos_page_test PosWindowPeer Marrisk)
 endfunction()
 cmake_language(DEFER CALL corvane_pos_tabs_marrisk)
 

@@ -14,7 +14,6 @@
 #include "setup/pos/ado_recordset.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/pos_popup_ids.h"
-#include "setup/controls/popup_toolkit.h"
 
 using namespace corvane::pos;
 using dvr::db::Backend;

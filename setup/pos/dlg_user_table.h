@@ -29,10 +29,10 @@
 #include "outside/wendrel/wendrel.h"
 #include "platform/mfc.h"
 #include "setup/controls/control_set.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/pos/element_grid.h"
 
 class CAdoConnection;
-class CSkinButton;
 
 class CDlgUserTable : public CDialog {
  public:

@@ -19,12 +19,11 @@
 #include <cstddef>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 
 class CDlgPos;
 class CPyrrinExt;
 class CWendrelExt;
-class CSkinCombo;
-class CSkinList;
 
 class CPosTab {
  public:

@@ -19,7 +19,6 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/wait_cursor.h"
@@ -35,7 +34,6 @@ namespace {
 
 const bool registered = RegisterPageMaker<CDlgBackup>(kPageTypeBackup);
 
-constexpr int kPageSkinId = 1101;
 constexpr int kMaxCameras = 32;
 constexpr int kMethodGroup = 1;
 constexpr int kFolderSizeDigits = 7;
@@ -112,13 +110,8 @@ CString CameraListText(const BACKUPREC& record, int cameras) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgBackup, CDlgPage)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
-  ON_BN_CLICKED(kPageCloseButtonId, &CDlgBackup::OnCloseButton)
   ON_BN_CLICKED(1202, &CDlgBackup::OnOK)
-  ON_BN_CLICKED(1203, &CDlgBackup::OnKeyboard)
+  ON_BN_CLICKED(1203, &CDlgBackup::OnKeyboardButton)
   ON_BN_CLICKED(1204, &CDlgBackup::OnApply)
   ON_COMMAND_RANGE(kBackupSundayId, kBackupSaturdayId, &CDlgBackup::OnDayBox)
   ON_BN_CLICKED(kBackupStartupId, &CDlgBackup::OnStartup)
@@ -135,7 +128,7 @@ BEGIN_MESSAGE_MAP(CDlgBackup, CDlgPage)
   ON_EN_CHANGE(kBackupFolderSizeId, &CDlgBackup::OnFolderSizeChange)
 END_MESSAGE_MAP()
 
-CDlgBackup::CDlgBackup(CWnd* pParent) : CDlgPage(pParent) { std::memset(&m_EditRecord, 0, sizeof m_EditRecord); }
+CDlgBackup::CDlgBackup(CWnd* pParent) : CDlgPage(pParent, kDragsByBody | kIgnoresEndKeys | kPaintsWholeBody) { std::memset(&m_EditRecord, 0, sizeof m_EditRecord); }
 
 CDlgBackup::~CDlgBackup() {
   DestroyControls();
@@ -173,7 +166,7 @@ BOOL CDlgBackup::OnInitDialog() {
   m_ConfigData.LoadStartup();
   m_pBackup = m_ConfigData.GetBackupData();
   m_pStartup = m_ConfigData.GetStartupData();
-  TakePageSkin(kPageSkinId, 0);
+  TakePageSkin();
   CreateControls();
   LoadSchedule(0);
   FillScheduleList();
@@ -265,13 +258,6 @@ void CDlgBackup::SetTitleText() {
     GetParent()->SetWindowText(text);
   }
 }
-
-BOOL CDlgBackup::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPage::PreTranslateMessage(pMsg);
-}
-
-void CDlgBackup::OnKeyboard() { ShowOnScreenKeyboard(262, 568, 0); }
 
 // ---- the list and the edit record -------------------------------------------
 

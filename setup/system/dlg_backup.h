@@ -18,12 +18,10 @@
 // Threads: the GUI thread.
 #pragma once
 
-
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/backup_record.h"
 #include "setup/core/windows/dlg_page.h"
-
-class CSkinList;
 
 class CGdiHolder;
 
@@ -51,7 +49,6 @@ class CDlgBackup : public CDlgPage {
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   void FillScheduleList();
@@ -59,7 +56,6 @@ class CDlgBackup : public CDlgPage {
   void ShowEditRecord();
   void SetBackupAutoStart(BOOL bOn);
 
-  afx_msg void OnKeyboard();
   afx_msg void OnApply();
   afx_msg void OnDayBox(UINT nId);
   afx_msg void OnStartup();

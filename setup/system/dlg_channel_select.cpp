@@ -9,7 +9,6 @@
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
@@ -33,13 +32,13 @@ CRect SkinRect(SkinSequence& skin, int id) { return skin.Rect(static_cast<UINT>(
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgChannelSelect, CSkinPopup)
-  ON_BN_CLICKED(kChannelCloseId, &CDlgChannelSelect::OnClose9002)
+  ON_BN_CLICKED(kChannelCloseId, &CDlgChannelSelect::OnCloseButton)
   ON_BN_CLICKED(kChannelOkId, &CDlgChannelSelect::OnSave)
   ON_BN_CLICKED(kChannelClearId, &CDlgChannelSelect::OnClearAll)
   ON_BN_CLICKED(kChannelTickAllId, &CDlgChannelSelect::OnSelectAll)
 END_MESSAGE_MAP()
 
-CDlgChannelSelect::CDlgChannelSelect() : CSkinPopup(nullptr) {}
+CDlgChannelSelect::CDlgChannelSelect() : CSkinPopup(nullptr, kDragsByBody | kIgnoresEndKeys) {}
 
 CDlgChannelSelect::~CDlgChannelSelect() { DestroyControls(); }
 
@@ -150,13 +149,6 @@ void CDlgChannelSelect::ShowSelection() {
   if (!m_pFlags) return;
   for (int n = 1; n <= m_nChannelCount; ++n) SetTicked(m_pBoxes[n - 1], m_pFlags[n - 1] == 1);
 }
-
-BOOL CDlgChannelSelect::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
-}
-
-void CDlgChannelSelect::OnClose9002() { EndDialog(IDCANCEL); }
 
 void CDlgChannelSelect::TickAll(BOOL bTick) {
   for (int n = 1; n <= m_nChannelCount; ++n) SetTicked(m_pBoxes[n - 1], bTick);

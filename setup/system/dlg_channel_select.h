@@ -20,10 +20,8 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinPanel;
 
 inline constexpr int kMaxSelectChannels = 32;
 
@@ -45,10 +43,8 @@ class CDlgChannelSelect : public CSkinPopup {
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   void ShowSelection();
 
-  afx_msg void OnClose9002();
   afx_msg void OnSave();
   afx_msg void OnClearAll();
   afx_msg void OnSelectAll();

@@ -21,13 +21,9 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/users/registry_access.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinEdit;
-class CSkinPanel;
-class CSkinStatic;
 
 class CDlgConfigBackup : public CSkinPopup {
  public:

@@ -20,7 +20,6 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/controls/popup_toolkit.h"
@@ -33,7 +32,6 @@ namespace {
 
 const bool registered = RegisterPageMaker<CDlgDisk>(kPageTypeDisk);
 
-constexpr int kPageSkinId = 1101;
 constexpr int kSpinStates = 4;
 
 using Type = ControlType;
@@ -74,11 +72,7 @@ void BuildStatic(SkinSequence& sequence, CSkinStatic*& slot, UINT id, UINT textI
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgDisk, CDlgPage)
-  ON_WM_PAINT()
-  ON_WM_ERASEBKGND()
-  ON_WM_LBUTTONDOWN()
   ON_WM_DESTROY()
-  ON_BN_CLICKED(kPageCloseButtonId, &CDlgDisk::OnCancel)
   ON_BN_CLICKED(kDiskSetVolumesId, &CDlgDisk::OnSetVolumes)
   ON_BN_CLICKED(kDiskDeleteId, &CDlgDisk::OnDeleteRecordData)
   ON_BN_CLICKED(kDiskClearId, &CDlgDisk::OnClearDatabase)
@@ -86,7 +80,7 @@ BEGIN_MESSAGE_MAP(CDlgDisk, CDlgPage)
   ON_BN_CLICKED(kDiskDayLimitUseId, &CDlgDisk::OnDayLimitCheck)
 END_MESSAGE_MAP()
 
-CDlgDisk::CDlgDisk(CWnd* pParent) : CDlgPage(pParent) {}
+CDlgDisk::CDlgDisk(CWnd* pParent) : CDlgPage(pParent, kDragsByBody | kIgnoresEndKeys | kPaintsWholeBody) {}
 
 CDlgDisk::~CDlgDisk() {
   // A page the setup frame deletes still has its window: destroying it
@@ -136,7 +130,7 @@ CSkinProgress* CDlgDisk::GetProgress() const { return Windowed<CSkinProgress>(Ge
 BOOL CDlgDisk::OnInitDialog() {
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
-  TakePageSkin(kPageSkinId, kPageSkinSet);
+  TakePageSkin();
   CreateControls();
   LoadDayLimit();
   if (m_DiskInfo.m_Db.CheckDataBase() >= 2) {
@@ -306,11 +300,6 @@ void CDlgDisk::SetTitleText() {
     // Hosted by the setup frame: the frame carries the title.
     GetParent()->SetWindowText(text);
   }
-}
-
-BOOL CDlgDisk::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPage::PreTranslateMessage(pMsg);
 }
 
 void CDlgDisk::OnCancel() {

@@ -31,14 +31,10 @@
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/log/setting_log.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/system/disk_info.h"
-
-class CNumSpinEdit;
-class CRoundGauge;
-class CSkinList;
-class CSkinProgress;
 
 class CDlgDisk : public CDlgPage {
  public:
@@ -70,7 +66,6 @@ class CDlgDisk : public CDlgPage {
  protected:
   BOOL OnInitDialog() override;
   void OnCancel() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   afx_msg void OnDestroy();

@@ -25,9 +25,6 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kChangeLogLimitMB = 5;
-constexpr BYTE kChangeLogHeaderMark = 2;
-constexpr char kChangeLogPath[] = "c:\\SettingLog.dat";
 constexpr char kDataFolder[] = "M4DATA";
 constexpr int kDayLimitDigits = 31;
 // No skin text says this; shown when the day limit is not a number of days.
@@ -297,9 +294,7 @@ void CDlgDisk::WriteChangeLog(DWORD nOperation, const std::string& text) {
   record.kind = kLogKindDisk;
   GetLocalTime(&record.time);
   SetSettingLogText(&record, text.c_str());
-  BYTE header[kSettingLogRecordSize] = {kChangeLogHeaderMark};
-  m_SettingLog.SetMode(1, header, nullptr, 0);
-  m_SettingLog.Open(kChangeLogPath, kChangeLogLimitMB);
+  m_SettingLog.OpenChangeLog();
   m_SettingLog.Write(&record);
   m_SettingLog.Close();
 }

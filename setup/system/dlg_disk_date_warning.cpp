@@ -46,7 +46,7 @@ void Select(CSkinCombo* combo, int index) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CSkinPopup)
-  ON_BN_CLICKED(kWarningCloseId, &CDlgDiskDateWarning::OnCloseButton9200)
+  ON_BN_CLICKED(kWarningCloseId, &CDlgDiskDateWarning::OnCloseButton)
   ON_BN_CLICKED(kWarningSaveId, &CDlgDiskDateWarning::OnSave)
   ON_BN_CLICKED(kWarningActionsId, &CDlgDiskDateWarning::OnEventAction)
   ON_BN_CLICKED(kWarningNoDiskId, &CDlgDiskDateWarning::OnNoWarningRadio)
@@ -216,8 +216,6 @@ void CDlgDiskDateWarning::LoadValues() {
   SetTicked(m_pEventCheck, m_Edit.eventUse != 0);
   EnableControl(m_pActionsButton, m_Edit.eventUse != 0);
 }
-
-void CDlgDiskDateWarning::OnCloseButton9200() { EndDialog(IDCANCEL); }
 
 void CDlgDiskDateWarning::OnNoWarningRadio() { EnableControl(m_pThresholdCombo, FALSE); }
 

@@ -28,16 +28,10 @@
 #include <cstdint>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinMaskEdit;
-class CSkinPanel;
-class CSkinStatic;
 
 inline constexpr int kThresholdCount = 12;
 inline constexpr int kThresholds[kThresholdCount] = {99, 98, 97, 96, 95, 90, 85, 80, 75, 70, 65, 60};
@@ -67,7 +61,6 @@ class CDlgDiskDateWarning : public CSkinPopup {
   void FillCombos();
   void LoadValues();
 
-  afx_msg void OnCloseButton9200();
   afx_msg void OnSave();
   afx_msg void OnEventAction();
   afx_msg void OnNoWarningRadio();

@@ -24,7 +24,7 @@ BEGIN_MESSAGE_MAP(CDlgDiskEventOption, CSkinPopup)
   ON_BN_CLICKED(kDiskEventEventId, &CDlgDiskEventOption::OnEventCheck)
   ON_BN_CLICKED(kDiskEventActionsId, &CDlgDiskEventOption::OnActions)
   ON_BN_CLICKED(kDiskEventOkId, &CDlgDiskEventOption::OnSave)
-  ON_BN_CLICKED(kDiskEventCloseId, &CDlgDiskEventOption::OnCloseButton4059)
+  ON_BN_CLICKED(kDiskEventCloseId, &CDlgDiskEventOption::OnCloseButton)
 END_MESSAGE_MAP()
 
 CDlgDiskEventOption::CDlgDiskEventOption(CWnd* pParent) : CSkinPopup(pParent) {}
@@ -83,4 +83,3 @@ void CDlgDiskEventOption::OnSave() {
   EndDialog(IDOK);
 }
 
-void CDlgDiskEventOption::OnCloseButton4059() { EndDialog(IDCANCEL); }

@@ -23,12 +23,10 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinPanel;
 
 class CDlgDiskEventOption : public CSkinPopup {
  public:
@@ -41,7 +39,6 @@ class CDlgDiskEventOption : public CSkinPopup {
 
   void CreateControls() override;
 
-
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -49,7 +46,6 @@ class CDlgDiskEventOption : public CSkinPopup {
   afx_msg void OnEventCheck();
   afx_msg void OnActions();
   afx_msg void OnSave();
-  afx_msg void OnCloseButton4059();
   DECLARE_MESSAGE_MAP()
 
   CSkinButton* m_pOkButton = nullptr;

@@ -17,7 +17,6 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 #include "setup/core/windows/popup_registry.h"
@@ -174,7 +173,7 @@ BEGIN_MESSAGE_MAP(CDlgEventAction, CSkinPopup)
   ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-CDlgEventAction::CDlgEventAction(CWnd* pParent) : CSkinPopup(pParent) {}
+CDlgEventAction::CDlgEventAction(CWnd* pParent) : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys) {}
 
 void RunWarningEventActions(EVENTACTION* pAction, int nUseEmail) {
   if (!pAction) return;
@@ -313,11 +312,6 @@ void CDlgEventAction::BuildRelayBoxes() {
   }
 }
 
-BOOL CDlgEventAction::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
-}
-
 void CDlgEventAction::OnTab(int nTab) {
   if (nTab == m_nCurrentTab) return;
   m_nCurrentTab = nTab;
@@ -334,7 +328,7 @@ BOOL CDlgEventAction::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     switch (id) {
       case kActionOkId: return OnSave(), TRUE;
-      case kActionCloseId: return OnCloseButton9501(), TRUE;
+      case kActionCloseId: return OnCloseButton(), TRUE;
       case kActionBit0Id: return OnAlarmBit0(), TRUE;
       case kActionBit3Id: return OnDwellCheck(), TRUE;
       case kActionBit4Id: return OnPopupCheck(), TRUE;
@@ -380,8 +374,6 @@ BOOL CDlgEventAction::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (header && header->idFrom == CWaveDevice::kNotifyId) return TRUE;
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
-
-void CDlgEventAction::OnCloseButton9501() { EndDialog(IDCANCEL); }
 
 // Enter never reaches here (the key filter); a default OK would end the
 // dialog without taking the controls.

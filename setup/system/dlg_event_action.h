@@ -38,12 +38,10 @@
 #include <string>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/windows/skin_popup.h"
 #include "setup/system/wave_device.h"
-
-class CSkinButton;
-class CSkinCombo;
 
 inline constexpr int kMaxEventRelays = 16;
 inline constexpr int kMaxEventExtras = 4;
@@ -80,7 +78,6 @@ class CDlgEventAction : public CSkinPopup {
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
@@ -101,7 +98,6 @@ class CDlgEventAction : public CSkinPopup {
   void ShowByTab(CWnd* control, int tab);
   void OnTab(int nTab);
   void OnSave();
-  void OnCloseButton9501();
 
   // Lists, rules, loading, toggles (dlg_event_action_rules.cpp).
   void FillListsAndApplyKindRules();

@@ -65,7 +65,7 @@ int FindEntry(CSkinCombo* combo, int number, int from) {
     });
 
 BEGIN_MESSAGE_MAP(CDlgHoliday, CSkinPopup)
-  ON_BN_CLICKED(kHolidayCloseId, &CDlgHoliday::OnCloseButton5151)
+  ON_BN_CLICKED(kHolidayCloseId, &CDlgHoliday::OnCloseButton)
   ON_BN_CLICKED(kHolidayOkId, &CDlgHoliday::OnSave)
   ON_BN_CLICKED(kHolidayAddId, &CDlgHoliday::OnAdd)
   ON_BN_CLICKED(kHolidayModifyId, &CDlgHoliday::OnModify)
@@ -358,8 +358,6 @@ BOOL CDlgHoliday::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   }
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
-
-void CDlgHoliday::OnCloseButton5151() { EndDialog(IDCANCEL); }
 
 // Enter confirms as the OK button does.
 void CDlgHoliday::OnOK() { OnSave(); }

@@ -24,15 +24,9 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/camera_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CScheduleCtrl;
-class CSkinButton;
-class CSkinCombo;
-class CSkinList;
-class CSkinPanel;
-class CSkinStatic;
 
 class CDlgHoliday : public CSkinPopup {
  public:
@@ -43,7 +37,6 @@ class CDlgHoliday : public CSkinPopup {
 
   void CreateControls() override;
 
-
   // The date Add and Modify put into a row for the boxes' texts ("" year
   // text: every year); empty when the month or day is missing.
   static CString ComposeDate(const char* pszYear, const char* pszMonth, const char* pszDay);
@@ -53,7 +46,6 @@ class CDlgHoliday : public CSkinPopup {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnOK() override;
 
-  afx_msg void OnCloseButton5151();
   afx_msg void OnSave();
   afx_msg void OnAdd();
   afx_msg void OnModify();

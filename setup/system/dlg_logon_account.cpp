@@ -13,6 +13,7 @@
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
+#include "setup/core/app/app_services.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/wide_to_ansi.h"
 #include "setup/core/skin_ids.h"
@@ -33,7 +34,7 @@ constexpr const char* kAdministrator = "Administrator";
 BEGIN_MESSAGE_MAP(CDlgLogonAccount, CSkinPopup)
   ON_BN_CLICKED(kLogonUseId, &CDlgLogonAccount::OnLogonClicked)
   ON_BN_CLICKED(kLogonOkId, &CDlgLogonAccount::OnOkButton)
-  ON_BN_CLICKED(kLogonCancelId, &CDlgLogonAccount::OnCancelButton)
+  ON_BN_CLICKED(kLogonCancelId, &CDlgLogonAccount::OnCloseButton)
 END_MESSAGE_MAP()
 
 CDlgLogonAccount::CDlgLogonAccount(CWnd* pParent) : CSkinPopup(pParent) {}
@@ -72,15 +73,8 @@ void CDlgLogonAccount::CreateControls() {
 }
 
 void CDlgLogonAccount::FillAccounts() {
-  DWORD resume = 0;
-  NET_API_STATUS status;
-  do {
-    LPBYTE buffer = nullptr;
-    DWORD read = 0;
-    DWORD total = 0;
-    status = NetUserEnum(nullptr, 1, FILTER_NORMAL_ACCOUNT, &buffer, MAX_PREFERRED_LENGTH, &read, &total, &resume);
-    const auto* accounts = reinterpret_cast<const USER_INFO_1*>(buffer);
-    for (DWORD i = 0; buffer && i < read && (status == NERR_Success || status == ERROR_MORE_DATA); ++i) {
+  VisitAccountPages(MAX_PREFERRED_LENGTH, [this](const USER_INFO_1* accounts, DWORD read) {
+    for (DWORD i = 0; i < read; ++i) {
       char name[256] = {};
       // A name without an ANSI form is left out.
       if (WideToAnsi(name, accounts[i].usri1_name, -1, sizeof name) < 0) continue;
@@ -96,8 +90,8 @@ void CDlgLogonAccount::FillAccounts() {
       }
       if (add) m_pAccounts->AddString(name);
     }
-    if (buffer) NetApiBufferFree(buffer);
-  } while (status == ERROR_MORE_DATA);
+    return false;
+  });
   m_pAccounts->SetCurSel(0);
 }
 
@@ -151,8 +145,6 @@ void CDlgLogonAccount::OnLogonClicked() {
   if (!on) SetTextOf(m_pPassword, "");
   EnableControl(m_pPassword, on);
 }
-
-void CDlgLogonAccount::OnCancelButton() { OnCancel(); }
 
 // Enter takes the values as the OK button does.
 void CDlgLogonAccount::OnOK() { OnOkButton(); }

@@ -23,14 +23,9 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinPanel;
-class CSkinStatic;
 
 class CDlgLogonAccount : public CSkinPopup {
  public:
@@ -41,14 +36,12 @@ class CDlgLogonAccount : public CSkinPopup {
 
   void CreateControls() override;
 
-
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
 
   afx_msg void OnLogonClicked();
   afx_msg void OnOkButton();
-  afx_msg void OnCancelButton();
   DECLARE_MESSAGE_MAP()
 
  private:

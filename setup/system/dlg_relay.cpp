@@ -33,7 +33,7 @@ constexpr int kMsPerSecond = 1000;
 
 BEGIN_MESSAGE_MAP(CDlgRelay, CSkinPopup)
   ON_WM_HSCROLL()
-  ON_BN_CLICKED(kRelayCloseId, &CDlgRelay::OnCloseButton10319)
+  ON_BN_CLICKED(kRelayCloseId, &CDlgRelay::OnCloseButton)
   ON_BN_CLICKED(kRelayOkId, &CDlgRelay::OnSave)
   ON_BN_CLICKED(kRelayCopyId, &CDlgRelay::OnCopyToAll)
   ON_BN_CLICKED(kRelayUseId, &CDlgRelay::OnUseCheck)
@@ -45,15 +45,12 @@ CDlgRelay::CDlgRelay(CWnd* pParent) : CSkinPopup(pParent) {}
 CDlgRelay::~CDlgRelay() { DestroyControls(); }
 
 BOOL CDlgRelay::OnInitDialog() {
-  CDlgPopup::OnInitDialog();
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
-  TakeBackground(kChannelBackgroundId);
+  StartPopup(kChannelBackgroundId, kWidth, kHeight);
   // The records hold the stored RELAYCOUNT relays, not the total with the
   // extra outputs: only those can be edited and saved.
   m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), FALSE);
   m_nCount = m_pRelays ? std::clamp(m_ConfigData.GetRelayCount(1), 0, kMaxPopupRelays) : 0;
   std::copy(m_pRelays, m_pRelays + m_nCount, m_Work);
-  CreateControls();
   FillList();
   ShowRelay();
   return TRUE;
@@ -156,8 +153,6 @@ void CDlgRelay::OnCopyToAll() {
     m_Work[i].TRIGGER_VAL = m_Work[m_nShown].TRIGGER_VAL;
   }
 }
-
-void CDlgRelay::OnCloseButton10319() { EndDialog(IDCANCEL); }
 
 // Enter takes the values as the OK button does (the name typed included).
 void CDlgRelay::OnOK() { OnSave(); }

@@ -23,15 +23,9 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/sensor_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinEdit;
-class CSkinHScrollBar;
-class CSkinPanel;
-class CSkinStatic;
 
 inline constexpr int kMaxPopupRelays = 16;
 
@@ -52,7 +46,6 @@ class CDlgRelay : public CSkinPopup {
   void OnOK() override;
 
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-  afx_msg void OnCloseButton10319();
   afx_msg void OnSave();
   afx_msg void OnCopyToAll();
   afx_msg void OnUseCheck();

@@ -44,7 +44,7 @@ const Size& SizeFor(int relays) {
 BEGIN_MESSAGE_MAP(CDlgRelaySchedule, CSkinPopup)
   ON_BN_CLICKED(kSchedulePaintOnId, &CDlgRelaySchedule::OnPaintOn)
   ON_BN_CLICKED(kSchedulePaintOffId, &CDlgRelaySchedule::OnPaintOff)
-  ON_BN_CLICKED(kScheduleCloseId, &CDlgRelaySchedule::OnCloseButton4120)
+  ON_BN_CLICKED(kScheduleCloseId, &CDlgRelaySchedule::OnCloseButton)
   ON_BN_CLICKED(kScheduleOkId, &CDlgRelaySchedule::OnSave)
 END_MESSAGE_MAP()
 
@@ -124,8 +124,6 @@ BOOL CDlgRelaySchedule::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
   }
   return CDlgPopup::OnNotify(wParam, lParam, pResult);
 }
-
-void CDlgRelaySchedule::OnCloseButton4120() { EndDialog(IDCANCEL); }
 
 // Enter confirms as the OK button does.
 void CDlgRelaySchedule::OnOK() { OnSave(); }

@@ -23,12 +23,9 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/system_record.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CScheduleCtrl;
-class CSkinButton;
-class CSkinPanel;
 
 inline constexpr int kScheduleHours = 24;
 
@@ -50,7 +47,6 @@ class CDlgRelaySchedule : public CSkinPopup {
 
   afx_msg void OnPaintOn();
   afx_msg void OnPaintOff();
-  afx_msg void OnCloseButton4120();
   afx_msg void OnSave();
   DECLARE_MESSAGE_MAP()
 

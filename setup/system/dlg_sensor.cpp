@@ -17,7 +17,6 @@
 #include "setup/core/app/small_utils.h"
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/wait_cursor.h"
 #include "setup/system/dlg_channel_select.h"
@@ -34,11 +33,7 @@ namespace {
 
 const bool registered = RegisterPageMaker<CDlgSensor>(kPageTypeSensor);
 
-constexpr int kPageSkinId = 1101;
 constexpr int kSensorGroup = 2;
-constexpr int kChangeLogLimitMB = 5;
-constexpr int kKeyboardX = 262;
-constexpr int kKeyboardY = 568;
 constexpr int kIntervals[] = {0, 100, 200, 400, 800, 1000, 1500, 2000, 2500, 3000};
 
 // The controls the use switch enables and disables, the event action
@@ -90,11 +85,6 @@ std::string CameraText(const SENSORREC& r, int channels, const char* format, boo
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSensor, CDlgPage)
-  ON_WM_ERASEBKGND()
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
-  ON_WM_DESTROY()
-  ON_BN_CLICKED(kPageCloseButtonId, &CDlgSensor::OnCancel)
   ON_BN_CLICKED(1202, &CDlgSensor::OnOkButton)
   ON_BN_CLICKED(1203, &CDlgSensor::OnKeyboardButton)
   ON_BN_CLICKED(1204, &CDlgSensor::OnApply)
@@ -110,7 +100,7 @@ BEGIN_MESSAGE_MAP(CDlgSensor, CDlgPage)
   ON_BN_CLICKED(kSensorRelayId, &CDlgSensor::OnRelayButton)
 END_MESSAGE_MAP()
 
-CDlgSensor::CDlgSensor() { m_Controls.Own(m_SensorButtons, kSensorFirstButtonId); }
+CDlgSensor::CDlgSensor() : CDlgPage(nullptr, kDragsByBody | kIgnoresEndKeys | kPaintsWholeBody) { m_Controls.Own(m_SensorButtons, kSensorFirstButtonId); }
 
 CDlgSensor::~CDlgSensor() { DestroyControls(); }
 
@@ -131,17 +121,12 @@ BOOL CDlgSensor::OnInitDialog() {
   for (int i = 0; i < m_nSensorCount; ++i) m_ConfigData.LoadSensor(m_nChannelCount, i);
   m_pSensors = m_ConfigData.GetSensorData();
   m_ConfigData.LoadRelays();
-  TakePageSkin(kPageSkinId, kPageSkinSet);
+  TakePageSkin();
   CreateControls();
   FillLists();
   ShowSensor(0);
   if (CWnd* first = GetSensorButton(0)) first->SendMessage(BM_SETCHECK, BST_CHECKED);
   return TRUE;
-}
-
-BOOL CDlgSensor::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPage::PreTranslateMessage(pMsg);
 }
 
 void CDlgSensor::CreateControls() {
@@ -345,8 +330,6 @@ void CDlgSensor::OnApply() {
 
 void CDlgSensor::OnOkButton() { OnOK(); }
 
-void CDlgSensor::OnKeyboardButton() { ShowOnScreenKeyboard(kKeyboardX, kKeyboardY, 0); }
-
 void CDlgSensor::OnOK() {
   if (!SaveAll()) return;  // stays open with what the operator entered
   WriteChangeLog();
@@ -362,9 +345,7 @@ void CDlgSensor::WriteChangeLog() {
   if (!m_pSensors) return;
   SYSTEMTIME now{};
   GetLocalTime(&now);
-  BYTE header[kSettingLogRecordSize] = {2};
-  m_SettingLog.SetMode(1, header, nullptr, 0);
-  m_SettingLog.Open("c:\\SettingLog.dat", kChangeLogLimitMB);
+  m_SettingLog.OpenChangeLog();
   for (int i = 0; i < m_nSensorCount; ++i) {
     if (!m_bVisited[static_cast<size_t>(i)]) continue;
     const SENSORREC& r = m_pSensors[i];

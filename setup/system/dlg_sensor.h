@@ -52,14 +52,12 @@ class CDlgSensor : public CDlgPage {
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnOK() override;
   void OnCancel() override;
 
   afx_msg void OnSensorButton(UINT nID);
   afx_msg void OnApply();
   afx_msg void OnOkButton();
-  afx_msg void OnKeyboardButton();
   afx_msg void OnUseCheck();
   afx_msg void OnForceSaveCheck();
   afx_msg void OnEventCheck();

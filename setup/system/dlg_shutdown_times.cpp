@@ -7,7 +7,6 @@
 #include "setup/controls/skin_source.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
@@ -37,11 +36,11 @@ int32_t SelectionOr(CSkinCombo* combo, int32_t kept) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgShutdownTimes, CSkinPopup)
-  ON_BN_CLICKED(kShutdownCancelId, &CDlgShutdownTimes::OnCancelButton)
+  ON_BN_CLICKED(kShutdownCancelId, &CDlgShutdownTimes::OnCloseButton)
   ON_BN_CLICKED(kShutdownStoreId, &CDlgShutdownTimes::OnStore)
 END_MESSAGE_MAP()
 
-CDlgShutdownTimes::CDlgShutdownTimes(CWnd* pParent) : CSkinPopup(pParent) {}
+CDlgShutdownTimes::CDlgShutdownTimes(CWnd* pParent) : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys) {}
 
 CDlgShutdownTimes::~CDlgShutdownTimes() { DestroyControls(); }
 
@@ -62,11 +61,6 @@ BOOL CDlgShutdownTimes::OnInitDialog() {
   }
   ShowTable();
   return TRUE;
-}
-
-BOOL CDlgShutdownTimes::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CSkinPopup::PreTranslateMessage(pMsg);
 }
 
 void CDlgShutdownTimes::CreateControls() {
@@ -100,8 +94,6 @@ void CDlgShutdownTimes::ShowTable() {
     if (Usable(m_pMinuteCombos[day])) m_pMinuteCombos[day]->SetCurSel(entry[2]);
   }
 }
-
-void CDlgShutdownTimes::OnCancelButton() { EndDialog(IDCANCEL); }
 
 void CDlgShutdownTimes::OnStore() {
   if (m_pTable) {

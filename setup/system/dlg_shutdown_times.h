@@ -21,12 +21,8 @@
 #include <cstdint>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinPanel;
-class CSkinStatic;
 
 class CDlgShutdownTimes : public CSkinPopup {
  public:
@@ -41,13 +37,10 @@ class CDlgShutdownTimes : public CSkinPopup {
 
   void CreateControls() override;
 
-
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   void ShowTable();
 
-  afx_msg void OnCancelButton();
   afx_msg void OnStore();
   DECLARE_MESSAGE_MAP()
 

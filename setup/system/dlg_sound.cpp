@@ -11,7 +11,6 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/program_start.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 
@@ -35,11 +34,11 @@ BEGIN_MESSAGE_MAP(CDlgSound, CSkinPopup)
   ON_WM_HSCROLL()
   ON_CONTROL_RANGE(BN_CLICKED, kSoundFirstModeId, kSoundFirstModeId + 3, &CDlgSound::OnChannelRadio)
   ON_BN_CLICKED(kSoundOkId, &CDlgSound::OnOkButton)
-  ON_BN_CLICKED(kSoundCancelId, &CDlgSound::OnCancelButton)
+  ON_BN_CLICKED(kSoundCancelId, &CDlgSound::OnCloseButton)
   ON_BN_CLICKED(kSoundToolId, &CDlgSound::OnStartTool)
 END_MESSAGE_MAP()
 
-CDlgSound::CDlgSound(CWnd* pParent) : CSkinPopup(pParent) {}
+CDlgSound::CDlgSound(CWnd* pParent) : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys) {}
 
 CDlgSound::~CDlgSound() { DestroyControls(); }
 
@@ -161,11 +160,6 @@ void CDlgSound::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
   CDlgPopup::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 
-BOOL CDlgSound::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
-}
-
 int CDlgSound::SelectedDevice(CSkinCombo* pList, int nStored) const {
   if (!pList || !pList->GetSafeHwnd() || pList->GetCurSel() < 0) return nStored;
   return static_cast<int>(pList->GetItemData(pList->GetCurSel()));
@@ -195,7 +189,4 @@ void CDlgSound::OnOkButton() {
   EndDialog(IDOK);
 }
 
-void CDlgSound::OnCancelButton() { OnCancel(); }
-
 void CDlgSound::OnStartTool() { RunProgramFromAppFolder("Nimbrel.exe"); }
-

@@ -19,15 +19,10 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/sensor_record.h"
 #include "setup/core/windows/skin_popup.h"
 #include "setup/system/audio_capture_devices.h"
-
-class CSkinButton;
-class CSkinCombo;
-class CSkinHScrollBar;
-class CSkinPanel;
-class CSkinStatic;
 
 class CDlgSound : public CSkinPopup {
  public:
@@ -39,15 +34,12 @@ class CDlgSound : public CSkinPopup {
 
   void CreateControls() override;
 
-
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
   afx_msg void OnChannelRadio(UINT nId);
   afx_msg void OnOkButton();
-  afx_msg void OnCancelButton();
   afx_msg void OnStartTool();
   DECLARE_MESSAGE_MAP()
 

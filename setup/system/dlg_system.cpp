@@ -18,7 +18,6 @@
 #include "setup/core/app/small_utils.h"
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/wait_cursor.h"
@@ -33,10 +32,6 @@ namespace {
 
 const bool registered = RegisterPageMaker<CDlgSystem>(kPageTypeSystem);
 
-constexpr int kPageSkinId = 1101;
-constexpr int kChangeLogLimitMB = 5;
-constexpr int kKeyboardX = 262;
-constexpr int kKeyboardY = 568;
 constexpr int kNameLimit = 48;
 constexpr int kLocationLimit = 47;
 constexpr int kLocationKept = 46;
@@ -204,11 +199,7 @@ bool IsRemoteSetup() { return theApp.m_nProgramMode == kModeRemoteSetup; }
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgSystem, CDlgPage)
-  ON_WM_ERASEBKGND()
-  ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
   ON_WM_DESTROY()
-  ON_BN_CLICKED(kPageCloseButtonId, &CDlgSystem::OnCancel)
   ON_BN_CLICKED(1202, &CDlgSystem::OnOkButton)
   ON_BN_CLICKED(1203, &CDlgSystem::OnKeyboardButton)
   ON_BN_CLICKED(1204, &CDlgSystem::OnApply)
@@ -246,7 +237,7 @@ BEGIN_MESSAGE_MAP(CDlgSystem, CDlgPage)
   ON_BN_CLICKED(kSysMapButtonId, &CDlgSystem::OnMapSetup)
 END_MESSAGE_MAP()
 
-CDlgSystem::CDlgSystem() = default;
+CDlgSystem::CDlgSystem() : CDlgPage(nullptr, kDragsByBody | kIgnoresEndKeys | kPaintsWholeBody) {}
 
 CDlgSystem::~CDlgSystem() {
   // A page the setup frame deletes still has its window: destroying it
@@ -267,7 +258,7 @@ int32_t& CDlgSystem::LogItem(int n) const {
 BOOL CDlgSystem::OnInitDialog() {
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
-  TakePageSkin(kPageSkinId, kPageSkinSet);
+  TakePageSkin();
   m_ConfigData.LoadSystem();
   m_pSystem = m_ConfigData.GetSystemData();
   m_ConfigData.LoadSound(theApp.m_nChannelCount);
@@ -284,11 +275,6 @@ BOOL CDlgSystem::OnInitDialog() {
   FillLists();
   LoadControls();
   return TRUE;
-}
-
-BOOL CDlgSystem::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPage::PreTranslateMessage(pMsg);
 }
 
 void CDlgSystem::OnDestroy() {
@@ -673,8 +659,6 @@ void CDlgSystem::OnApply() {
 
 void CDlgSystem::OnOkButton() { OnOK(); }
 
-void CDlgSystem::OnKeyboardButton() { ShowOnScreenKeyboard(kKeyboardX, kKeyboardY, 0); }
-
 void CDlgSystem::OnOK() {
   int logSize = -1;
   if (!CheckBeforeSave(&logSize)) return;
@@ -711,9 +695,7 @@ void CDlgSystem::WriteChangeLog() {
     text += value ? "O, " : "X, ";
   }
   SetSettingLogText(&record, text.c_str());
-  BYTE header[kSettingLogRecordSize] = {2};
-  m_SettingLog.SetMode(1, header, nullptr, 0);
-  m_SettingLog.Open("c:\\SettingLog.dat", kChangeLogLimitMB);
+  m_SettingLog.OpenChangeLog();
   m_SettingLog.Write(&record);
   m_SettingLog.Close();
 }

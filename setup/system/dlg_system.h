@@ -36,10 +36,9 @@
 #include <memory>
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/log/setting_log.h"
 #include "setup/core/windows/dlg_page.h"
-
-class CSkinButton;
 
 class CDlgSystem : public CDlgPage {
  public:
@@ -71,14 +70,12 @@ class CDlgSystem : public CDlgPage {
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnOK() override;
   void OnCancel() override;
 
   afx_msg void OnDestroy();
   afx_msg void OnApply();
   afx_msg void OnOkButton();
-  afx_msg void OnKeyboardButton();
   afx_msg void OnNameChange();
   afx_msg void OnLocationChange();
   afx_msg void OnCheck(UINT nId);

@@ -18,7 +18,6 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/skin_ids.h"
-#include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/system/dlg_channel_select.h"
@@ -35,7 +34,6 @@ namespace {
 [[maybe_unused]] const bool registered = RegisterPageMaker<CDlgUser>(kPageTypeUser);
 
 constexpr int kLevelGroup = 7020;
-constexpr POINT kKeyboardAt = {262, 568};
 // nRight1 .. nRight7.
 constexpr UINT kRightIds[7] = {kUserRight1Id, kUserRight2Id, kUserRight3Id, kUserRight4Id,
                                kUserRight5Id, kUserRight6Id, kUserRight7Id};
@@ -85,11 +83,9 @@ void SetNumber(CWnd* control, int value) {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgUser, CDlgPage)
-  ON_WM_PAINT()
   ON_WM_DESTROY()
-  ON_BN_CLICKED(kPageCloseButtonId, &CDlgUser::OnCloseButton)
   ON_BN_CLICKED(kPageOkId, &CDlgUser::OnOK)
-  ON_BN_CLICKED(kPageKeyboardId, &CDlgUser::OnKeyboard)
+  ON_BN_CLICKED(kPageKeyboardId, &CDlgUser::OnKeyboardButton)
   ON_BN_CLICKED(kPageApplyId, &CDlgUser::OnApply)
   ON_EN_CHANGE(kUserIdEditId, &CDlgUser::OnIdChange)
   ON_EN_CHANGE(kUserValue1Id, &CDlgUser::OnValue1Change)
@@ -104,15 +100,14 @@ BEGIN_MESSAGE_MAP(CDlgUser, CDlgPage)
   ON_BN_CLICKED(kUserDeleteId, &CDlgUser::OnDelete)
 END_MESSAGE_MAP()
 
-CDlgUser::CDlgUser(CWnd* pParent) : CDlgPage(pParent) {}
-
+CDlgUser::CDlgUser(CWnd* pParent) : CDlgPage(pParent, kIgnoresEndKeys) {}
 
 CDlgUser::~CDlgUser() { DestroyControls(); }
 
 BOOL CDlgUser::OnInitDialog() {
   CDlgPage::OnInitDialog();
   SetCurrentDirToProgramFolder();
-  TakePageSkin(kMainPicture, kPageSkinSet);
+  TakePageSkin();
   LoadUsers();
   m_nAdminPw = m_ConfigData.GetAdminPw();
   CreateControls();
@@ -225,13 +220,6 @@ void CDlgUser::OnDestroy() {
   CDialog::OnDestroy();
   DestroyControls();
 }
-
-BOOL CDlgUser::PreTranslateMessage(MSG* pMsg) {
-  if (IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPage::PreTranslateMessage(pMsg);
-}
-
-void CDlgUser::OnKeyboard() { ShowOnScreenKeyboard(kKeyboardAt.x, kKeyboardAt.y, 0); }
 
 void CDlgUser::InsertColumns() {
   if (!m_pList || !m_pList->GetSafeHwnd()) return;

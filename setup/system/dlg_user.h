@@ -26,15 +26,10 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/log/setting_log.h"
 #include "setup/core/users/user_record.h"
 #include "setup/core/windows/dlg_page.h"
-
-class CSkinButton;
-class CSkinEdit;
-class CSkinList;
-class CSkinPanel;
-class CSkinStatic;
 
 // A change waiting for the change log: 1 add, 2 modify, 3 delete.
 struct USERCHANGE {
@@ -59,12 +54,10 @@ class CDlgUser : public CDlgPage {
 
  protected:
   BOOL OnInitDialog() override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnOK() override;
 
   afx_msg void OnDestroy();
-  afx_msg void OnKeyboard();
   afx_msg void OnApply();
   afx_msg void OnIdChange();
   afx_msg void OnValue1Change();

@@ -19,9 +19,6 @@ using namespace corvane::system;
 
 namespace {
 
-constexpr char kChangeLogPath[] = "c:\\SettingLog.dat";
-constexpr int kChangeLogLimitMB = 5;
-constexpr BYTE kChangeLogHeaderMark = 2;
 // Add and Delete leave room for one more Modify entry.
 constexpr int kAddDeleteEntryLimit = kMaxUsers - 1;
 
@@ -239,9 +236,7 @@ BOOL CDlgUser::Store() {
 }
 
 void CDlgUser::WriteChangeLog() {
-  BYTE header[kSettingLogRecordSize] = {kChangeLogHeaderMark};
-  m_Log.SetMode(1, header, nullptr, 0);
-  m_Log.Open(kChangeLogPath, kChangeLogLimitMB);
+  m_Log.OpenChangeLog();
   for (int i = 0; i < m_nChangeCount; ++i) {
     SETTINGLOGREC record{};
     record.itemIndex = static_cast<DWORD>(m_Changes[i].nAction);

@@ -64,17 +64,23 @@ BOOL IsCurrentUserAdministrator() {
   char user[UNLEN + 1] = {};
   DWORD size = sizeof user;
   if (!GetUserName(user, &size)) return FALSE;
+  return VisitAccountPages(kAccountPageBytes, [&user](const USER_INFO_1* accounts, DWORD count) {
+    return PageHasAdministrator(accounts, count, user);
+  });
+}
+
+BOOL VisitAccountPages(DWORD pageBytes, const std::function<bool(const USER_INFO_1* accounts, DWORD count)>& visit) {
   DWORD resume = 0;
   NET_API_STATUS status;
   do {
     LPBYTE buffer = nullptr;
     DWORD read = 0;
     DWORD total = 0;
-    status = NetUserEnum(nullptr, 1, FILTER_NORMAL_ACCOUNT, &buffer, kAccountPageBytes, &read, &total, &resume);
-    const bool found = (status == NERR_Success || status == ERROR_MORE_DATA) &&
-                       PageHasAdministrator(reinterpret_cast<const USER_INFO_1*>(buffer), read, user);
+    status = NetUserEnum(nullptr, 1, FILTER_NORMAL_ACCOUNT, &buffer, pageBytes, &read, &total, &resume);
+    const bool ended = buffer && (status == NERR_Success || status == ERROR_MORE_DATA) &&
+                       visit(reinterpret_cast<const USER_INFO_1*>(buffer), read);
     if (buffer) NetApiBufferFree(buffer);
-    if (found) return TRUE;
+    if (ended) return TRUE;
   } while (status == ERROR_MORE_DATA);
   return FALSE;
 }

@@ -7,7 +7,10 @@
 // come back as FALSE / NULL; nothing is shown to the operator.
 #pragma once
 
+#include <functional>
+
 #include "platform/base/wintypes.h"
+#include "platform/kernel/net_users.h"
 #include "platform/ui/common_dialogs.h"
 
 class CWnd;
@@ -20,6 +23,12 @@ BOOL IsProcessRunning(const char* exeName);
 // TRUE when the logged-on account (GetUserName) is, by exact name, one of
 // the machine's normal accounts that holds the administrator privilege.
 BOOL IsCurrentUserAdministrator();
+
+// Walks the machine's normal accounts (NetUserEnum, level 1) a page of at
+// most `pageBytes` at a time: `visit` gets each page that was read and ends
+// the walk by answering true. TRUE when a visit ended it; FALSE after the
+// last page or when the list cannot be read.
+BOOL VisitAccountPages(DWORD pageBytes, const std::function<bool(const USER_INFO_1* accounts, DWORD count)>& visit);
 
 // Sets the processor affinity of the process that owns `hwnd` (this
 // process for NULL). The system call's result; 0 when the window's process

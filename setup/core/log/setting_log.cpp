@@ -46,6 +46,12 @@ void CSettingLog::ClearRecords() {
   m_nRecordCount = 0;
 }
 
+int CSettingLog::OpenChangeLog(const char* path) {
+  const BYTE header[kSettingLogRecordSize] = {2};
+  SetMode(1, header, nullptr, 0);
+  return Open(path, kChangeLogLimitMB);
+}
+
 int CSettingLog::Open(const char* path, int limitMB) {
   if (m_File.IsOpen()) return 0;
   if (m_nMode != 1 && m_nMode != 2) return 0;

@@ -35,6 +35,11 @@
 #include "platform/kernel/critical_section.h"
 #include "setup/core/log/setting_log_record.h"
 
+// The setup program's change log: the pages record there what an operator
+// changed, in a file kept to this many megabytes.
+inline constexpr char kChangeLogPath[] = "c:\\SettingLog.dat";
+inline constexpr int kChangeLogLimitMB = 5;
+
 class CSettingLog {
  public:
   // Free bytes of the drive of `directory` ("C:\"); FALSE when unknown. The
@@ -57,6 +62,10 @@ class CSettingLog {
   // failed (also for a path of 255 characters or more), 0 when a file is
   // already open (nothing changes) or the mode is neither 1 nor 2.
   int Open(const char* path, int limitMB);
+  // Opens the change log (kChangeLogPath unless a test names another file)
+  // for writing as every page does: mode 1, a header marked 2, the change
+  // log's limit. Answers as Open.
+  int OpenChangeLog(const char* path = kChangeLogPath);
 
   // 1 the record was appended; 0 no file is open; -2 the drive has 100 MB or
   // less free (or its free space cannot be read), nothing written; -1 the

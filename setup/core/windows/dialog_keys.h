@@ -1,7 +1,8 @@
 // The keys most of Corvane's pages and popups keep from their dialog: a
 // dialog ends on Enter (IDOK) and Escape (IDCANCEL), but these windows end
 // only through their own buttons, so their PreTranslateMessage reports a
-// key-down of either as handled:
+// key-down of either as handled. A page or popup asks for that with
+// CSkinDialog's kIgnoresEndKeys; another window writes it itself:
 //
 //   if (IsDialogEndKey(pMsg)) return TRUE;
 //   return CDialog::PreTranslateMessage(pMsg);

@@ -15,11 +15,11 @@
 #pragma once
 
 #include "platform/mfc.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/windows/setup_window.h"
 
 class CDlgPage;
-class CSkinPanel;
 
 inline constexpr int kDescriptionLines = 7;
 

@@ -4,33 +4,35 @@
 #include "setup/controls/skin_sequence.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/app/small_utils.h"
 #include "setup/core/windows/corvane_dialogs.h"
 #include "outside/vizedod/ordinals.h"
 
 using corvane::controls::EngineSkin;
 using corvane::controls::SkinSequence;
 
-BEGIN_MESSAGE_MAP(CDlgPage, CDialog)
+namespace {
+
+// Where the pages' keyboard button puts the on-screen keyboard.
+constexpr POINT kKeyboardAt = {262, 568};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CDlgPage, CSkinDialog)
   ON_WM_CREATE()
+  ON_WM_PAINT()
+  ON_WM_DESTROY()
+  ON_BN_CLICKED(kPageCloseButtonId, &CDlgPage::OnCloseButton)
 END_MESSAGE_MAP()
 
-CDlgPage::CDlgPage(CWnd* pParent) : CDialog(kPageTemplate, pParent) {
-  RegisterCorvaneDialogs();
+CDlgPage::CDlgPage(CWnd* pParent, unsigned traits) : CSkinDialog(kPageTemplate, pParent, traits) {
   m_Controls.Own(m_pCloseButton, kPageCloseButtonId).Own(m_pTitle, kPageTitleId);
 }
-
-CDlgPage::~CDlgPage() { DestroyControls(); }
 
 int CDlgPage::SetModuleId(int nModuleId) {
   m_nModuleId = nModuleId;
   return m_nModuleId;
 }
-
-void CDlgPage::DoDataExchange(CDataExchange* /*pDX*/) {}
-
-void CDlgPage::BeginModalState() { EnableWindow(FALSE); }
-
-void CDlgPage::EndModalState() { EnableWindow(TRUE); }
 
 int CDlgPage::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   return CDialog::OnCreate(lpCreateStruct) == -1 ? -1 : 0;
@@ -82,33 +84,23 @@ void CDlgPage::CreateTitle() {
   m_pTitle = title;
 }
 
-void CDlgPage::DestroyControls() { m_Controls.DestroyAll(); }
-
-void CDlgPage::TakePageSkin(int nSkinId, int nSet) {
-  m_nPageSkinId = nSkinId;
-  m_nPageSkinSet = nSet;
-  Vizedod_14(nSkinId, m_hWnd, nSet);
+void CDlgPage::TakePageSkin() {
+  m_bPageSkin = TRUE;
+  Vizedod_14(kMainPicture, m_hWnd, kPageSkinSet);
 }
-
-BOOL CDlgPage::OnEraseBkgnd(CDC* /*pDC*/) { return TRUE; }
 
 void CDlgPage::OnPaint() {
+  if (!m_bPageSkin) {
+    CSkinDialog::OnPaint();
+    return;
+  }
   CPaintDC dc(this);
-  Vizedod_58(m_nPageSkinId, dc.GetSafeHdc(), 0, m_nPageSkinSet);
+  Vizedod_58(kMainPicture, dc.GetSafeHdc(), 0, kPageSkinSet);
 }
-
-void CDlgPage::OnLButtonDown(UINT nFlags, CPoint point) { OnDragByBody(nFlags, point); }
 
 void CDlgPage::OnDestroy() {
   DestroyControls();
-  CDialog::OnDestroy();
+  CSkinDialog::OnDestroy();
 }
 
-void CDlgPage::OnDragByBody(UINT nFlags, CPoint point) {
-  // A press on the body moves the borderless dialog as a caption would.
-  SendMessage(WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
-  CDialog::OnLButtonDown(nFlags, point);
-}
-
-void CDlgPage::OnCloseButton() { OnCancel(); }
-
+void CDlgPage::OnKeyboardButton() { ShowOnScreenKeyboard(kKeyboardAt.x, kKeyboardAt.y, 0); }

@@ -9,30 +9,27 @@
 // them.
 //
 // Every derived page, in its OnInitDialog: CDlgPage::OnInitDialog;
-// TakePageSkin with its skin id (the skin draws the page picture into the
-// window); CreateControls (which calls this base's first); then it loads
+// TakePageSkin (the skin draws the page picture into the window); CreateControls (which calls this base's first); then it loads
 // its values. A page names its controls once in the control set
 // (m_Controls, by id and member); GetControl and DestroyControls answer
-// from it. Its message map takes the shared handlers of this class:
-// ON_WM_PAINT and ON_WM_ERASEBKGND (the page picture), ON_WM_LBUTTONDOWN
-// (drag by the body), ON_WM_DESTROY (the controls go) and its close ids to
-// OnCloseButton.
+// from it. This class's message map paints the page picture again, cancels
+// the page on its close button and deletes the controls when the window
+// goes; a page's constructor says which of the other shared behaviours it
+// has (CSkinDialog's traits: the picture as the whole background, drag by
+// the body, Enter and Escape kept from ending it). A page maps only its own
+// messages and controls, and WM_DESTROY again where it has its own handler.
 //
 // Threads: the GUI thread.
 #pragma once
 
 #include "platform/mfc.h"
-#include "setup/controls/control_set.h"
-#include "setup/core/settings/config_data.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/skin_ids.h"
+#include "setup/core/windows/skin_dialog.h"
 
-class CSkinButton;
-class CSkinStatic;
-
-class CDlgPage : public CDialog {
+class CDlgPage : public CSkinDialog {
  public:
-  explicit CDlgPage(CWnd* pParent = nullptr);
-  ~CDlgPage() override;
+  explicit CDlgPage(CWnd* pParent = nullptr, unsigned traits = kFixed);
 
   // The module (menu) id the page was opened with; returns it.
   int SetModuleId(int nModuleId);
@@ -43,44 +40,29 @@ class CDlgPage : public CDialog {
   // Builds the close button and the title where the skin has them; a
   // control that exists already is not built again.
   virtual void CreateControls();
-  // Deletes every control of the control set (these two and the page's)
-  // and clears its member; harmless when there are none.
-  virtual void DestroyControls();
-
-  // A control by id (null where none was built).
-  CWnd* GetControl(UINT nId) const { return m_Controls.Get(nId); }
 
   CSkinButton* GetCloseButton() const { return m_pCloseButton; }
   CSkinStatic* GetTitle() const { return m_pTitle; }
 
   int m_nModuleId = 0;
-  CConfigData m_ConfigData;
 
  protected:
-  void DoDataExchange(CDataExchange* pDX) override;
-  void BeginModalState() override;
-  void EndModalState() override;
-
-  // The skin draws picture `nSkinId` of `nSet` into the window now; the
-  // page's WM_PAINT paints it again.
-  void TakePageSkin(int nSkinId, int nSet);
+  // The skin draws the page picture (kMainPicture of the page set) into
+  // the window now; the page's WM_PAINT paints it again.
+  void TakePageSkin();
 
   afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
-  // The shared handlers derived pages map: the page picture is all the
-  // background there is; a press on the body drags the borderless page; a
-  // close button cancels it; the window's end deletes the controls.
-  afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+  // The page picture taken by TakePageSkin; a page that took none gets the
+  // dialog's own painting.
   afx_msg void OnPaint();
-  afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-  afx_msg void OnDragByBody(UINT nFlags, CPoint point);
-  afx_msg void OnCloseButton();
+  // The controls go, then the dialog's own handling.
   afx_msg void OnDestroy();
+  // The pages' keyboard button: the on-screen keyboard below the page.
+  afx_msg void OnKeyboardButton();
   DECLARE_MESSAGE_MAP()
 
   CFont* m_pDialogFont = nullptr;
-  corvane::controls::ControlSet m_Controls;
-  int m_nPageSkinId = 0;
-  int m_nPageSkinSet = 0;
+  BOOL m_bPageSkin = FALSE;  // TakePageSkin was called
 
  private:
   void CreateCloseButton(HBITMAP picture);

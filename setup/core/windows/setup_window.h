@@ -22,10 +22,9 @@
 
 #include "platform/mfc.h"
 #include "setup/controls/control_set.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/remote/remote_setup_owner.h"
 #include "setup/core/windows/dlg_notice.h"
-
-class CSkinButton;
 
 class CSetupWindow : public CDialog {
  public:

@@ -2,18 +2,11 @@
 
 #include "setup/controls/popup_toolkit.h"
 #include "setup/controls/skin_source.h"
-#include "setup/core/windows/dialog_keys.h"
 
 BEGIN_MESSAGE_MAP(CSkinPopup, CDlgPopup)
   ON_WM_PAINT()
-  ON_WM_LBUTTONDOWN()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
-
-BOOL CSkinPopup::PreTranslateMessage(MSG* pMsg) {
-  if ((m_nTraits & kIgnoresEndKeys) && IsDialogEndKey(pMsg)) return TRUE;
-  return CDlgPopup::PreTranslateMessage(pMsg);
-}
 
 void CSkinPopup::TakeBackground(int id, int set) {
   COLORREF background = 0;
@@ -28,9 +21,9 @@ void CSkinPopup::TakeBackground(int id, int set, COLORREF fallback) {
   m_bHasBackground = TRUE;
 }
 
-void CSkinPopup::StartPopup(int backgroundId, int width, int height) {
+void CSkinPopup::StartPopup(int backgroundId, int width, int height, int set) {
   CDlgPopup::OnInitDialog();
-  TakeBackground(backgroundId);
+  TakeBackground(backgroundId, set);
   Start(width, height);
 }
 
@@ -46,14 +39,6 @@ void CSkinPopup::Start(int width, int height) {
 }
 
 void CSkinPopup::OnPaint() { corvane::controls::PaintBackground(this, m_bHasBackground, m_crBackground); }
-
-void CSkinPopup::OnLButtonDown(UINT nFlags, CPoint point) {
-  if (m_nTraits & kDragsByBody) {
-    OnDragByBody(nFlags, point);
-  } else {
-    CDlgPopup::OnLButtonDown(nFlags, point);
-  }
-}
 
 void CSkinPopup::OnDestroy() {
   CDlgPopup::OnDestroy();
