@@ -21,6 +21,7 @@
 
 #include "platform/base/thread_fault_stack.h"
 #include "platform/display/input_router.h"
+#include "platform/display/painted_areas.h"
 #include "platform/display/x_errors.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/paint_state.h"
@@ -67,25 +68,21 @@ bool HasGraphicsProcessor() {
 // What the display thread knows of one top-level window. `pixels` is the
 // display's own copy of the backing surface (XRGB, rows of `width`), so
 // painting and showing never touch the same memory at once.
-// `area` is what was painted since the last present; `whole`: the whole
-// window goes (a new or resized window surface).
+// `areas` is what was painted since the last present; `whole`: the whole
+// window goes (a new or resized window surface). The title and place last
+// given to SDL are kept: under X11 every change of either is a round trip
+// to the server (a move waits for the server to confirm it).
 struct Shown {
   SDL_Window* window = nullptr;
   std::vector<std::uint32_t> pixels;
   int width = 0, height = 0;
   bool dirty = false;
   bool whole = false;
-  RECT area{};
+  PaintedAreas areas;
   bool closing = false;
+  std::string title;
+  POINT at{};
 };
-
-// The union of two rectangles, an empty one counting as none.
-RECT Union(const RECT& a, const RECT& b) {
-  if (a.right <= a.left || a.bottom <= a.top) return b;
-  if (b.right <= b.left || b.bottom <= b.top) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
 
 class SdlBackend : public Backend {
  public:
@@ -143,11 +140,17 @@ class SdlBackend : public Backend {
           std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w + left], data + y * stride + left * 4,
                       static_cast<std::size_t>(right - left) * 4);
         }
-        if (left < right && first < end) s.area = Union(s.area, RECT{left, first, right, end});
+        if (left < right && first < end) s.areas.Add(RECT{left, first, right, end});
       }
       s.dirty = true;
-      changed_.insert(top);
-      // One wake-up stands for every paint until the display thread runs.
+      // A window the display thread does not know yet is made there; one
+      // it shows only waits for the next present.
+      if (!s.window) changed_.insert(top);
+      // While a present is held the display thread wakes for it by itself
+      // (PresentWait); otherwise one wake-up stands for every paint until
+      // it runs. Under X11 a wake-up is a message through the server.
+      if (held_ && s.window) return;
+      held_ = true;
       if (wakePending_) return;
       wakePending_ = true;
     }
@@ -271,6 +274,7 @@ class SdlBackend : public Backend {
     std::lock_guard lock(mutex_);
     bool held = false;
     for (auto& [top, s] : shown_) held = held || (s.dirty && s.window);
+    held_ = held;
     if (!held) return -1;
     const Uint32 since = SDL_GetTicks() - lastPresent_;
     return since >= refreshMs_ ? 0 : static_cast<int>(refreshMs_ - since);
@@ -329,6 +333,8 @@ class SdlBackend : public Backend {
     if (visible && !s.window && w > 0 && h > 0) {
       s.window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, w, h, SDL_WINDOW_BORDERLESS);
       if (s.window) ids_[SDL_GetWindowID(s.window)] = top;
+      s.title = title;
+      s.at = POINT{rect.left, rect.top};
       s.dirty = true;
       s.whole = true;
     }
@@ -338,8 +344,14 @@ class SdlBackend : public Backend {
       return;
     }
     SDL_ShowWindow(s.window);
-    SDL_SetWindowTitle(s.window, title.c_str());
-    SDL_SetWindowPosition(s.window, rect.left, rect.top);
+    if (title != s.title) {
+      SDL_SetWindowTitle(s.window, title.c_str());
+      s.title = title;
+    }
+    if (s.at.x != rect.left || s.at.y != rect.top) {
+      SDL_SetWindowPosition(s.window, rect.left, rect.top);
+      s.at = POINT{rect.left, rect.top};
+    }
     int cw = 0, ch = 0;
     SDL_GetWindowSize(s.window, &cw, &ch);
     if (cw != w || ch != h) {
@@ -355,13 +367,19 @@ class SdlBackend : public Backend {
     }
   }
 
-  // Under mutex_. Only the area painted since the last present goes to the
-  // screen; the window surface keeps the rest.
+  // Under mutex_. Only the areas painted since the last present go to the
+  // screen, each on its own (tiles painted apart do not take the space
+  // between them along); the window surface keeps the rest.
   void Present(Shown& s) {
-    const RECT area = s.area;
-    const bool whole = s.whole || area.right <= area.left || area.bottom <= area.top;
+    const bool whole = s.whole || s.areas.Empty();
+    std::vector<SDL_Rect>& rects = rects_;
+    rects.clear();
+    for (const RECT& a : s.areas.Rects()) {
+      rects.push_back(SDL_Rect{static_cast<int>(a.left), static_cast<int>(a.top), static_cast<int>(a.right - a.left),
+                               static_cast<int>(a.bottom - a.top)});
+    }
     s.dirty = s.whole = false;
-    s.area = RECT{};
+    s.areas.Clear();
     SDL_Surface* target = SDL_GetWindowSurface(s.window);
     if (!target || s.pixels.empty()) return;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
@@ -373,12 +391,12 @@ class SdlBackend : public Backend {
       SDL_UpdateWindowSurface(s.window);
       return;
     }
-    SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.right - area.left),
-                  static_cast<int>(area.bottom - area.top)};
-    SDL_Rect at = rect;
-    SDL_BlitSurface(source, &rect, target, &at);
+    for (const SDL_Rect& rect : rects) {
+      SDL_Rect from = rect, at = rect;
+      SDL_BlitSurface(source, &from, target, &at);
+    }
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(s.window, &rect, 1);
+    SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
   }
 
   void Answer(Request& r) {
@@ -433,6 +451,8 @@ class SdlBackend : public Backend {
   Uint32 wakeEvent_ = 0;
   bool gpu_ = false;  // written before Start() returns
   bool wakePending_ = false;  // under mutex_
+  bool held_ = false;         // under mutex_: a painted window waits for a present
+  std::vector<SDL_Rect> rects_;  // Present's, under mutex_
   Uint32 refreshMs_ = 16;     // display thread
   Uint32 lastPresent_ = 0;    // display thread, under mutex_
   std::map<HWND, Shown> shown_;
