@@ -1,13 +1,8 @@
 #include "viewer/live/tile_overlay.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "viewer/live/dib24.h"
 #include "viewer/live/live_view_ids.h"
@@ -34,36 +29,6 @@ HBITMAP SwitchMark(int switchState) {
 }
 
 }  // namespace
-
-namespace tile_overlay {
-
-// The picture as it came is read again only for a snapshot or a change of
-// the tile's size. Written past the caches, its buffer (cold: four sets a
-// tile, a megabyte each at 704 x 480) is not read in first, and the decoded
-// picture being scaled stays cached.
-static void CopyPastCaches(BYTE* to, const BYTE* from, std::size_t n) {
-#if defined(__SSE2__)
-  std::size_t i = 0;
-  for (; i < n && (reinterpret_cast<std::uintptr_t>(to + i) & 15) != 0; ++i) to[i] = from[i];
-  for (; i + 64 <= n; i += 64) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 32));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 48));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i), a);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 16), b);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 32), c);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to + i + 48), d);
-  }
-  std::memcpy(to + i, from + i, n - i);
-  // The paint on the window's thread reads what was written here.
-  _mm_sfence();
-#else
-  std::memcpy(to, from, n);
-#endif
-}
-
-}  // namespace tile_overlay
 
 CTileOverlay::CTileOverlay()
     : m_brushYellow(RGB(255, 255, 0)),
@@ -153,11 +118,7 @@ bool CTileOverlay::Take(const BYTE* data, int width, int height) {
   }
   if (!p.full) return false;
   const std::size_t packed = static_cast<std::size_t>(width) * 3;
-  if (packed == stride) {
-    tile_overlay::CopyPastCaches(p.full, data, size);
-  } else {
-    for (int r = 0; r < rows; ++r) tile_overlay::CopyPastCaches(p.full + r * stride, data + r * packed, packed);
-  }
+  for (int r = 0; r < rows; ++r) std::memcpy(p.full + r * stride, data + r * packed, packed);
   p.header = Dib24Header(width, height);
   p.number = ++m_nTaken;
   CSize shown;
