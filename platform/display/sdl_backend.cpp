@@ -167,6 +167,15 @@ class SdlBackend : public Backend {
     return Call(request, pixels, size);
   }
 
+  bool ReadTitle(HWND top, std::string* title) {
+    Request request;
+    request.kind = Request::kTitle;
+    request.top = top;
+    const bool ok = Call(request, nullptr, nullptr);
+    if (ok) *title = request.title;
+    return ok;
+  }
+
   bool PushMouse(HWND top, int x, int y, bool down) {
     Request request;
     request.kind = Request::kMouse;
@@ -180,7 +189,7 @@ class SdlBackend : public Backend {
   enum class State { kStarting, kRunning, kFailed };
 
   struct Request {
-    enum Kind { kRead, kMouse } kind = kRead;
+    enum Kind { kRead, kMouse, kTitle } kind = kRead;
     HWND top;
     POINT at{};
     bool down = false;
@@ -188,6 +197,7 @@ class SdlBackend : public Backend {
     bool ok = false;
     std::vector<std::uint32_t> pixels;
     SIZE size{};
+    std::string title;
   };
 
   bool Call(Request& request, std::vector<std::uint32_t>* pixels, SIZE* size) {
@@ -264,6 +274,33 @@ class SdlBackend : public Backend {
         }
       }
       PresentDue();
+      FollowTitles();
+    }
+  }
+
+  // A window's new text reaches its SDL window with its next present, as it
+  // did when every paint brought the window in line: a text change alone
+  // does not tell the display.
+  void FollowTitles() {
+    std::vector<std::pair<HWND, std::string>> titles;
+    {
+      std::lock_guard lock(mutex_);
+      if (presentedTops_.empty()) return;
+      for (HWND top : presentedTops_) titles.emplace_back(top, std::string());
+      presentedTops_.clear();
+    }
+    {
+      std::lock_guard lock(ui::UiLock());
+      for (auto& [top, title] : titles) {
+        if (ui::Window* w = ui::FindLocked(top)) title = w->text;
+      }
+    }
+    std::lock_guard lock(mutex_);
+    for (auto& [top, title] : titles) {
+      auto it = shown_.find(top);
+      if (it == shown_.end() || !it->second.window || it->second.title == title) continue;
+      SDL_SetWindowTitle(it->second.window, title.c_str());
+      it->second.title = title;
     }
   }
 
@@ -287,6 +324,7 @@ class SdlBackend : public Backend {
     for (auto& [top, s] : shown_) {
       if (s.dirty && s.window) {
         Present(s);
+        presentedTops_.push_back(top);
         presented = true;
       }
     }
@@ -404,6 +442,12 @@ class SdlBackend : public Backend {
     auto it = shown_.find(r.top);
     r.done = true;
     if (it == shown_.end() || !it->second.window) return;
+    if (r.kind == Request::kTitle) {
+      const char* title = SDL_GetWindowTitle(it->second.window);
+      r.title = title ? title : "";
+      r.ok = true;
+      return;
+    }
     if (r.kind == Request::kRead) {
       // What was painted before the question is on the screen for it.
       if (it->second.dirty) Present(it->second);
@@ -453,6 +497,7 @@ class SdlBackend : public Backend {
   bool wakePending_ = false;  // under mutex_
   bool held_ = false;         // under mutex_: a painted window waits for a present
   std::vector<SDL_Rect> rects_;  // Present's, under mutex_
+  std::vector<HWND> presentedTops_;  // under mutex_: presented since FollowTitles
   Uint32 refreshMs_ = 16;     // display thread
   Uint32 lastPresent_ = 0;    // display thread, under mutex_
   std::map<HWND, Shown> shown_;
@@ -583,6 +628,8 @@ std::unique_ptr<Backend> MakeSdlBackend() {
 bool SdlReadWindow(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size) {
   return g_sdl && g_sdl->ReadShown(top, pixels, size);
 }
+
+bool SdlWindowTitle(HWND top, std::string* title) { return g_sdl && title && g_sdl->ReadTitle(top, title); }
 
 bool SdlPushMouseButton(HWND top, int x, int y, bool down) { return g_sdl && g_sdl->PushMouse(top, x, y, down); }
 

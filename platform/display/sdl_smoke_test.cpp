@@ -11,6 +11,7 @@
 #include "platform/display/display.h"
 #include "platform/display/sdl_backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/eventually.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_test_support.h"
 
@@ -83,7 +84,8 @@ TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
     ReleaseDC(w, dc);
   }
   const auto at = [&](LONG x, LONG y) { return pixels[static_cast<std::size_t>(y) * 80 + x] & 0xFFFFFF; };
-  ASSERT_TRUE(PumpUntil([&] {
+  // The display thread presents them by itself: nothing to pump.
+  ASSERT_TRUE(dvr::testing::Eventually([&] {
     if (!dvr::display::SdlReadWindow(w, &pixels, &size) || size.cx != 80 || size.cy != 60) return false;
     for (const Part& p : parts) {
       if (at(p.rect.left, p.rect.top) != p.shown || at(p.rect.right - 1, p.rect.bottom - 1) != p.shown) return false;
@@ -92,6 +94,30 @@ TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
   }));
   // What lies between them stays as it was.
   EXPECT_EQ(at(20, 30), 0u);
+  DestroyWindow(w);
+}
+
+// A window's text reaches its SDL window once the window is painted: a
+// paint no longer brings the whole window in line with the display.
+TEST(SdlDisplay, ANewTitleFollowsWithTheNextPaint) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 0));
+  wc.lpszClassName = "SdlTitle";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindowEx(0, "SdlTitle", "first", WS_POPUP | WS_VISIBLE, 240, 10, 40, 30, HWND(), nullptr, nullptr,
+                          nullptr);
+  ASSERT_TRUE(w);
+  std::string title;
+  ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "first"; }));
+  ASSERT_TRUE(SetWindowText(w, "second"));
+  HDC dc = GetDC(w);
+  RECT spot{1, 1, 5, 5};
+  FillRect(dc, &spot, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(w, dc);
+  EXPECT_TRUE(dvr::testing::Eventually([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "second"; }))
+      << title;
   DestroyWindow(w);
 }
 
