@@ -14,6 +14,10 @@
 # at 16 tiles decodes the very same streams (same encoder, size, length,
 # key-frame distance and cameras).
 #   DVR_BENCH_CORE   Lyskor's core (default 0); the others get core +1
+#   DVR_BENCH_PERF   a file: `perf record` samples Lyskor's every thread with
+#                    their call stacks over the measured seconds into it
+#                    (perf itself on the other core; the CPU figure then
+#                    includes what sampling costs, so measure without it)
 set -euo pipefail
 build=${1:?a build folder with Lyskor and recorder-sim}
 seconds=${2:-10}
@@ -81,7 +85,12 @@ ticks() { awk '{ print $14, $15 }' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 read -r u0 s0 < <(ticks)
 n0=$(sent)
-sleep "$seconds"
+if [ -n "${DVR_BENCH_PERF:-}" ]; then
+  taskset -c "$other" perf record -q -F 997 --call-graph dwarf,16384 -p "$pid" -o "$DVR_BENCH_PERF" \
+    -- sleep "$seconds" >/dev/null 2>&1
+else
+  sleep "$seconds"
+fi
 read -r u1 s1 < <(ticks)
 n1=$(sent)
 n=$((n1 - n0))

@@ -21,6 +21,7 @@
 
 #include "platform/base/thread_fault_stack.h"
 #include "platform/display/input_router.h"
+#include "platform/display/painted_areas.h"
 #include "platform/display/x_errors.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/paint_state.h"
@@ -67,25 +68,21 @@ bool HasGraphicsProcessor() {
 // What the display thread knows of one top-level window. `pixels` is the
 // display's own copy of the backing surface (XRGB, rows of `width`), so
 // painting and showing never touch the same memory at once.
-// `area` is what was painted since the last present; `whole`: the whole
-// window goes (a new or resized window surface).
+// `areas` is what was painted since the last present; `whole`: the whole
+// window goes (a new or resized window surface). The title and place last
+// given to SDL are kept: under X11 every change of either is a round trip
+// to the server (a move waits for the server to confirm it).
 struct Shown {
   SDL_Window* window = nullptr;
   std::vector<std::uint32_t> pixels;
   int width = 0, height = 0;
   bool dirty = false;
   bool whole = false;
-  RECT area{};
+  PaintedAreas areas;
   bool closing = false;
+  std::string title;
+  POINT at{};
 };
-
-// The union of two rectangles, an empty one counting as none.
-RECT Union(const RECT& a, const RECT& b) {
-  if (a.right <= a.left || a.bottom <= a.top) return b;
-  if (b.right <= b.left || b.bottom <= b.top) return a;
-  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
 
 class SdlBackend : public Backend {
  public:
@@ -143,11 +140,17 @@ class SdlBackend : public Backend {
           std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w + left], data + y * stride + left * 4,
                       static_cast<std::size_t>(right - left) * 4);
         }
-        if (left < right && first < end) s.area = Union(s.area, RECT{left, first, right, end});
+        if (left < right && first < end) s.areas.Add(RECT{left, first, right, end});
       }
       s.dirty = true;
-      changed_.insert(top);
-      // One wake-up stands for every paint until the display thread runs.
+      // A window the display thread does not know yet is made there; one
+      // it shows only waits for the next present.
+      if (!s.window) changed_.insert(top);
+      // While a present is held the display thread wakes for it by itself
+      // (PresentWait); otherwise one wake-up stands for every paint until
+      // it runs. Under X11 a wake-up is a message through the server.
+      if (held_ && s.window) return;
+      held_ = true;
       if (wakePending_) return;
       wakePending_ = true;
     }
@@ -164,6 +167,15 @@ class SdlBackend : public Backend {
     return Call(request, pixels, size);
   }
 
+  bool ReadTitle(HWND top, std::string* title) {
+    Request request;
+    request.kind = Request::kTitle;
+    request.top = top;
+    const bool ok = Call(request, nullptr, nullptr);
+    if (ok) *title = request.title;
+    return ok;
+  }
+
   bool PushMouse(HWND top, int x, int y, bool down) {
     Request request;
     request.kind = Request::kMouse;
@@ -177,7 +189,7 @@ class SdlBackend : public Backend {
   enum class State { kStarting, kRunning, kFailed };
 
   struct Request {
-    enum Kind { kRead, kMouse } kind = kRead;
+    enum Kind { kRead, kMouse, kTitle } kind = kRead;
     HWND top;
     POINT at{};
     bool down = false;
@@ -185,6 +197,7 @@ class SdlBackend : public Backend {
     bool ok = false;
     std::vector<std::uint32_t> pixels;
     SIZE size{};
+    std::string title;
   };
 
   bool Call(Request& request, std::vector<std::uint32_t>* pixels, SIZE* size) {
@@ -261,6 +274,33 @@ class SdlBackend : public Backend {
         }
       }
       PresentDue();
+      FollowTitles();
+    }
+  }
+
+  // A window's new text reaches its SDL window with its next present, as it
+  // did when every paint brought the window in line: a text change alone
+  // does not tell the display.
+  void FollowTitles() {
+    std::vector<std::pair<HWND, std::string>> titles;
+    {
+      std::lock_guard lock(mutex_);
+      if (presentedTops_.empty()) return;
+      for (HWND top : presentedTops_) titles.emplace_back(top, std::string());
+      presentedTops_.clear();
+    }
+    {
+      std::lock_guard lock(ui::UiLock());
+      for (auto& [top, title] : titles) {
+        if (ui::Window* w = ui::FindLocked(top)) title = w->text;
+      }
+    }
+    std::lock_guard lock(mutex_);
+    for (auto& [top, title] : titles) {
+      auto it = shown_.find(top);
+      if (it == shown_.end() || !it->second.window || it->second.title == title) continue;
+      SDL_SetWindowTitle(it->second.window, title.c_str());
+      it->second.title = title;
     }
   }
 
@@ -271,6 +311,7 @@ class SdlBackend : public Backend {
     std::lock_guard lock(mutex_);
     bool held = false;
     for (auto& [top, s] : shown_) held = held || (s.dirty && s.window);
+    held_ = held;
     if (!held) return -1;
     const Uint32 since = SDL_GetTicks() - lastPresent_;
     return since >= refreshMs_ ? 0 : static_cast<int>(refreshMs_ - since);
@@ -283,6 +324,7 @@ class SdlBackend : public Backend {
     for (auto& [top, s] : shown_) {
       if (s.dirty && s.window) {
         Present(s);
+        presentedTops_.push_back(top);
         presented = true;
       }
     }
@@ -329,6 +371,8 @@ class SdlBackend : public Backend {
     if (visible && !s.window && w > 0 && h > 0) {
       s.window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, w, h, SDL_WINDOW_BORDERLESS);
       if (s.window) ids_[SDL_GetWindowID(s.window)] = top;
+      s.title = title;
+      s.at = POINT{rect.left, rect.top};
       s.dirty = true;
       s.whole = true;
     }
@@ -338,8 +382,14 @@ class SdlBackend : public Backend {
       return;
     }
     SDL_ShowWindow(s.window);
-    SDL_SetWindowTitle(s.window, title.c_str());
-    SDL_SetWindowPosition(s.window, rect.left, rect.top);
+    if (title != s.title) {
+      SDL_SetWindowTitle(s.window, title.c_str());
+      s.title = title;
+    }
+    if (s.at.x != rect.left || s.at.y != rect.top) {
+      SDL_SetWindowPosition(s.window, rect.left, rect.top);
+      s.at = POINT{rect.left, rect.top};
+    }
     int cw = 0, ch = 0;
     SDL_GetWindowSize(s.window, &cw, &ch);
     if (cw != w || ch != h) {
@@ -355,13 +405,19 @@ class SdlBackend : public Backend {
     }
   }
 
-  // Under mutex_. Only the area painted since the last present goes to the
-  // screen; the window surface keeps the rest.
+  // Under mutex_. Only the areas painted since the last present go to the
+  // screen, each on its own (tiles painted apart do not take the space
+  // between them along); the window surface keeps the rest.
   void Present(Shown& s) {
-    const RECT area = s.area;
-    const bool whole = s.whole || area.right <= area.left || area.bottom <= area.top;
+    const bool whole = s.whole || s.areas.Empty();
+    std::vector<SDL_Rect>& rects = rects_;
+    rects.clear();
+    for (const RECT& a : s.areas.Rects()) {
+      rects.push_back(SDL_Rect{static_cast<int>(a.left), static_cast<int>(a.top), static_cast<int>(a.right - a.left),
+                               static_cast<int>(a.bottom - a.top)});
+    }
     s.dirty = s.whole = false;
-    s.area = RECT{};
+    s.areas.Clear();
     SDL_Surface* target = SDL_GetWindowSurface(s.window);
     if (!target || s.pixels.empty()) return;
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
@@ -373,12 +429,12 @@ class SdlBackend : public Backend {
       SDL_UpdateWindowSurface(s.window);
       return;
     }
-    SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top), static_cast<int>(area.right - area.left),
-                  static_cast<int>(area.bottom - area.top)};
-    SDL_Rect at = rect;
-    SDL_BlitSurface(source, &rect, target, &at);
+    for (const SDL_Rect& rect : rects) {
+      SDL_Rect from = rect, at = rect;
+      SDL_BlitSurface(source, &from, target, &at);
+    }
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(s.window, &rect, 1);
+    SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
   }
 
   void Answer(Request& r) {
@@ -386,6 +442,12 @@ class SdlBackend : public Backend {
     auto it = shown_.find(r.top);
     r.done = true;
     if (it == shown_.end() || !it->second.window) return;
+    if (r.kind == Request::kTitle) {
+      const char* title = SDL_GetWindowTitle(it->second.window);
+      r.title = title ? title : "";
+      r.ok = true;
+      return;
+    }
     if (r.kind == Request::kRead) {
       // What was painted before the question is on the screen for it.
       if (it->second.dirty) Present(it->second);
@@ -433,6 +495,9 @@ class SdlBackend : public Backend {
   Uint32 wakeEvent_ = 0;
   bool gpu_ = false;  // written before Start() returns
   bool wakePending_ = false;  // under mutex_
+  bool held_ = false;         // under mutex_: a painted window waits for a present
+  std::vector<SDL_Rect> rects_;  // Present's, under mutex_
+  std::vector<HWND> presentedTops_;  // under mutex_: presented since FollowTitles
   Uint32 refreshMs_ = 16;     // display thread
   Uint32 lastPresent_ = 0;    // display thread, under mutex_
   std::map<HWND, Shown> shown_;
@@ -563,6 +628,8 @@ std::unique_ptr<Backend> MakeSdlBackend() {
 bool SdlReadWindow(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size) {
   return g_sdl && g_sdl->ReadShown(top, pixels, size);
 }
+
+bool SdlWindowTitle(HWND top, std::string* title) { return g_sdl && title && g_sdl->ReadTitle(top, title); }
 
 bool SdlPushMouseButton(HWND top, int x, int y, bool down) { return g_sdl && g_sdl->PushMouse(top, x, y, down); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/display/backend.h"
@@ -12,6 +13,8 @@ namespace dvr::display {
 
 // What the SDL window of the top-level window shows (XRGB pixels).
 bool SdlReadWindow(HWND top, std::vector<std::uint32_t>* pixels, SIZE* size);
+// The title of the SDL window of the top-level window.
+bool SdlWindowTitle(HWND top, std::string* title);
 // Puts a left button event into SDL's own event queue, at a point of the
 // SDL window, so it comes back through the real event path.
 bool SdlPushMouseButton(HWND top, int x, int y, bool down);

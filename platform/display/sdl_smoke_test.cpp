@@ -11,6 +11,7 @@
 #include "platform/display/display.h"
 #include "platform/display/sdl_backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/eventually.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_test_support.h"
 
@@ -49,6 +50,74 @@ TEST(SdlDisplay, ShowsAWindowAndTakesItsClicks) {
   ASSERT_TRUE(PumpUntil([] { return g_down.x >= 0; }));
   EXPECT_EQ(g_down.x, 7);
   EXPECT_EQ(g_down.y, 9);
+  DestroyWindow(w);
+}
+
+// Parts painted apart, one after the other, each reach the screen: the
+// display presents them as separate areas within one refresh.
+TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 0));
+  wc.lpszClassName = "SdlParts";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindowEx(0, "SdlParts", "parts", WS_POPUP | WS_VISIBLE, 140, 10, 80, 60, HWND(), nullptr, nullptr,
+                          nullptr);
+  ASSERT_TRUE(w);
+  std::vector<std::uint32_t> pixels;
+  SIZE size{};
+  ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == 80; }));
+  struct Part {
+    RECT rect;
+    COLORREF colour;
+    std::uint32_t shown;
+  };
+  const Part parts[] = {{{2, 2, 8, 8}, RGB(255, 0, 0), 0xFF0000u},
+                        {{70, 50, 78, 58}, RGB(0, 255, 0), 0x00FF00u},
+                        {{40, 2, 46, 6}, RGB(0, 0, 255), 0x0000FFu}};
+  for (const Part& p : parts) {
+    HDC dc = GetDC(w);
+    HBRUSH brush = CreateSolidBrush(p.colour);
+    FillRect(dc, &p.rect, brush);
+    DeleteObject(brush);
+    ReleaseDC(w, dc);
+  }
+  const auto at = [&](LONG x, LONG y) { return pixels[static_cast<std::size_t>(y) * 80 + x] & 0xFFFFFF; };
+  // The display thread presents them by itself: nothing to pump.
+  ASSERT_TRUE(dvr::testing::Eventually([&] {
+    if (!dvr::display::SdlReadWindow(w, &pixels, &size) || size.cx != 80 || size.cy != 60) return false;
+    for (const Part& p : parts) {
+      if (at(p.rect.left, p.rect.top) != p.shown || at(p.rect.right - 1, p.rect.bottom - 1) != p.shown) return false;
+    }
+    return true;
+  }));
+  // What lies between them stays as it was.
+  EXPECT_EQ(at(20, 30), 0u);
+  DestroyWindow(w);
+}
+
+// A window's text reaches its SDL window once the window is painted: a
+// paint no longer brings the whole window in line with the display.
+TEST(SdlDisplay, ANewTitleFollowsWithTheNextPaint) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 0));
+  wc.lpszClassName = "SdlTitle";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindowEx(0, "SdlTitle", "first", WS_POPUP | WS_VISIBLE, 240, 10, 40, 30, HWND(), nullptr, nullptr,
+                          nullptr);
+  ASSERT_TRUE(w);
+  std::string title;
+  ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "first"; }));
+  ASSERT_TRUE(SetWindowText(w, "second"));
+  HDC dc = GetDC(w);
+  RECT spot{1, 1, 5, 5};
+  FillRect(dc, &spot, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ReleaseDC(w, dc);
+  EXPECT_TRUE(dvr::testing::Eventually([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "second"; }))
+      << title;
   DestroyWindow(w);
 }
 

@@ -228,6 +228,36 @@ TEST_F(TileTest, PicturesShowUprightInBothRowOrdersAndAnyWidth) {
   }
 }
 
+// The picture is kept as it came, whatever its rows' length (padded to 4
+// bytes or not) and wherever the client's buffer starts: a snapshot gives
+// back every byte. The client's picture ends at a guard page.
+TEST_F(TileTest, ASnapshotHoldsEveryByteOfThePictureAsItCame) {
+  CVideoTileWnd* tile = Tile(0, CRect(0, 0, 160, 120));
+  struct Size {
+    int width, height;
+  };
+  const Size sizes[] = {{1, 1}, {5, -3}, {6, 4}, {21, 7}, {22, -9}, {64, 5}, {97, 13}, {352, -240}, {704, 480}};
+  std::uint32_t seed = 5;
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    const int rows = size.height < 0 ? -size.height : size.height;
+    dvr::testing::GuardedBuffer picture(static_cast<std::size_t>(size.width) * rows * 3);
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      picture.data()[i] = static_cast<BYTE>(seed >> 16);
+    }
+    tile->UpdateCaption(1, "S1", &time, "Gate", 1, picture.data(), picture.size(), size.width, size.height);
+    SnapshotFrame frame{};
+    std::vector<BYTE> packed;
+    ASSERT_TRUE(tile->Overlay().TakeSnapshot(0, &frame, &packed));
+    EXPECT_EQ(frame.width, size.width);
+    EXPECT_EQ(frame.height, size.height);
+    ASSERT_EQ(packed.size(), picture.size());
+    EXPECT_EQ(std::memcmp(packed.data(), picture.data(), packed.size()), 0);
+    PumpPending();
+  }
+}
+
 TEST_F(TileTest, LargeTileIsPaintedWhole) {
   CVideoTileWnd* tile = Tile(0, CRect(0, 0, 1300, 850));
   ShowPicture(tile, 8, 8);
