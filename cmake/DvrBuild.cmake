@@ -87,6 +87,23 @@ function(dvr_use_pch name)
   endif()
 endfunction()
 
+# DVR_TEST_OPTIMIZE: the optimisation flag of the test binaries' own
+# sources (-O1, say), where it differs from the build type's. The programs
+# and libraries under test keep the build's level (a release build stays the
+# build users run); the test bodies, most of a release build's compile time,
+# are compiled once and run once, so optimising them hard buys nothing. GCC
+# takes a precompiled header only into translation units compiled at its
+# optimisation level, so the tests reuse a set of their own
+# (dvr_umbrella_check_tests in platform/testing).
+set(DVR_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag of the test sources (empty: the build type's)")
+function(dvr_use_test_pch name)
+  if(DVR_PCH AND TARGET dvr_umbrella_check_tests)
+    target_precompile_headers(${name} REUSE_FROM dvr_umbrella_check_tests)
+  else()
+    dvr_use_pch(${name})
+  endif()
+endfunction()
+
 # DVR_UNITY: each target's sources are compiled together, a few files to
 # one translation unit (a unity build). Every source file parses the
 # umbrella headers (and a test file GoogleTest too), some hundred thousand
@@ -163,7 +180,7 @@ function(dvr_test name)
     # takes it only into translation units compiled the same way.
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(${name} PRIVATE -fPIC)
-    dvr_use_pch(${name})
+    dvr_use_test_pch(${name})
   endif()
   # LOCK: a resource the binary's tests share (a file in their program
   # folder, say), so ctest runs them one at a time.
@@ -187,6 +204,10 @@ endfunction()
 # its suite.
 function(dvr_test_suites name)
   cmake_parse_arguments(S "" "LABEL" "PROPERTIES" ${ARGN})
+  # Every test binary comes here, also those a folder makes by hand.
+  if(DVR_TEST_OPTIMIZE)
+    target_compile_options(${name} PRIVATE ${DVR_TEST_OPTIMIZE})
+  endif()
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
   set(include_file ${base}_suites_include.cmake)
   set(suites_file ${base}_suites.cmake)

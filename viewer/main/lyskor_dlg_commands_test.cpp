@@ -293,7 +293,12 @@ TEST_F(MainWindowCommandsTest, ConfigurationLockAndLogoutToAnotherProfile) {
                        }),
             0u);
   calls.clear();
-  ClickButton(*dlg, kButtonLogout);
+  // Pressed without ClickButton's pumping afterwards: on a slow machine that
+  // pumping can outlast the second until timer 103 reconnects.
+  dlg->Button(kButtonLogout).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  dlg->Button(kButtonLogout).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_EQ(dlg->LiveView().GetChannelCount(), 0);  // disconnected until timer 103
+  PumpPending();
   EXPECT_STREQ(dlg->Profile().user, "night");
   CString shown;
   dlg->Display(kDisplayProfile).GetWindowText(shown);
@@ -302,7 +307,6 @@ TEST_F(MainWindowCommandsTest, ConfigurationLockAndLogoutToAnotherProfile) {
   ASSERT_EQ(CProfileStore().LoadProfile(shop, old, FALSE), 1);
   EXPECT_EQ(old.general.split, 9);
   CProfileStore().FreeSites(old);
-  EXPECT_EQ(dlg->LiveView().GetChannelCount(), 0);  // disconnected until timer 103
   ASSERT_TRUE(WaitPumping([&] { return dlg->LiveView().GetChannelCount() > 0; }));
   EXPECT_TRUE(dlg->IsLogOpen());
 }
