@@ -1,9 +1,11 @@
 // Helpers shared by the window layer's tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/clock.h"
+#include "platform/ui/pump.h"
 #include "platform/ui/ui.h"
 
 namespace dvr::testing {
@@ -30,6 +32,12 @@ inline int PumpPending() {
     ++count;
   }
   return count;
+}
+
+// Handles this thread's messages until `done` holds; false when it did not
+// within `milliseconds` (of the platform's clock).
+inline bool PumpUntilHolds(const std::function<bool()>& done, int milliseconds = 10'000) {
+  return PumpUntil(done, clock::DeadlineAfter(milliseconds)) == PumpResult::kDone;
 }
 
 // Virtual time for one test, real time again after it.
