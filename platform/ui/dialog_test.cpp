@@ -54,13 +54,7 @@ INT_PTR LoggingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 // manager see it.
 void PressKey(HWND dialog, WPARAM vk) {
   PostMessage(GetFocus() ? GetFocus() : dialog, WM_KEYDOWN, vk, 1);
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (!IsDialogMessage(dialog, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
+  dvr::testing::PumpDialog(dialog);
 }
 
 TEST(Dialogs, TabFollowsTemplateOrderSkippingWhatCannotTakeTheFocus) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/clock.h"
+#include "platform/ui/dialog_manager.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/ui.h"
 
@@ -32,6 +33,18 @@ inline int PumpPending() {
     ++count;
   }
   return count;
+}
+
+// Handles the waiting messages through the dialog manager, as a modeless
+// dialog's loop handles them.
+inline void PumpDialog(HWND dialog) {
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessage(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
 }
 
 // Handles this thread's messages until `done` holds; false when it did not
