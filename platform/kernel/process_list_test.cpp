@@ -20,7 +20,8 @@ namespace {
 // Every entry of a fresh snapshot of `what` (of process `pid`'s modules:
 // TH32CS_SNAPMODULE), walked with `first` and `next` to its end.
 template <typename Entry>
-std::vector<Entry> SnapshotEntries(DWORD what, DWORD pid, BOOL (*first)(HANDLE, Entry*), BOOL (*next)(HANDLE, Entry*)) {
+std::vector<Entry> SnapshotEntries(DWORD what, DWORD pid, BOOL (*first)(HANDLE, Entry*),
+                                   BOOL (*next)(HANDLE, Entry*)) {
   std::vector<Entry> all;
   HANDLE snap = CreateToolhelp32Snapshot(what, pid);
   EXPECT_NE(snap, INVALID_HANDLE_VALUE);
@@ -34,7 +35,9 @@ std::vector<Entry> SnapshotEntries(DWORD what, DWORD pid, BOOL (*first)(HANDLE, 
 }
 
 // Every entry of a fresh snapshot.
-std::vector<PROCESSENTRY32> Snapshot() { return SnapshotEntries(TH32CS_SNAPPROCESS, 0, &Process32First, &Process32Next); }
+std::vector<PROCESSENTRY32> Snapshot() {
+  return SnapshotEntries(TH32CS_SNAPPROCESS, 0, &Process32First, &Process32Next);
+}
 
 TEST(ProcessList, FindsAStartedChildByNameWithOrWithoutExe) {
   std::string line = "KernelHelper.exe --sleep=20000";
@@ -94,7 +97,9 @@ TEST(ProcessList, NameMatchingAndErrors) {
 }
 
 // Every module of a fresh snapshot of `pid`'s modules.
-std::vector<MODULEENTRY32> Modules(DWORD pid) { return SnapshotEntries(TH32CS_SNAPMODULE, pid, &Module32First, &Module32Next); }
+std::vector<MODULEENTRY32> Modules(DWORD pid) {
+  return SnapshotEntries(TH32CS_SNAPMODULE, pid, &Module32First, &Module32Next);
+}
 
 bool HasModule(const std::vector<MODULEENTRY32>& modules, const std::string& name) {
   for (const auto& m : modules) {
