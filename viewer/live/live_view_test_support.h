@@ -36,7 +36,8 @@ using dvr::testing::FreeUdpPort;
 inline recorder_sim::Options SixteenCameras(int pictures) {
   static const auto coded = recorder_sim::EncodeH264(352, 240, 4);
   recorder_sim::Options options;
-  for (int c = 0; c < 16; ++c) options.pictures[c] = recorder_sim::testing::H264Script(coded, static_cast<std::size_t>(pictures));
+  for (int c = 0; c < 16; ++c)
+    options.pictures[c] = recorder_sim::testing::H264Script(coded, static_cast<std::size_t>(pictures));
   return options;
 }
 
