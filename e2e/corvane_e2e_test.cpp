@@ -23,13 +23,12 @@
 #include "platform/files/system_root.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/eventually.h"
+#include "setup/core/users/user_store_test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using dvr::e2e::Picture;
-
-constexpr char kUserStoreKey[] = "SOFTWARE\\VB and VBA Program Settings\\ZulmDVR\\User\\";
 
 // Where the launcher's section pages stand (they open below its buttons)
 // and their shared buttons, in the page's own coordinates.
@@ -41,22 +40,11 @@ struct Point {
 constexpr Point kPageClose{970, 22};
 constexpr Point kPageOk{785, 630};
 
-std::optional<std::string> UserValue(const std::string& name) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, kUserStoreKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-  char data[1024] = {};
-  DWORD size = sizeof data - 1;
-  const LSTATUS status = RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS) return std::nullopt;
-  return std::string(data, strnlen(data, size));
-}
-
 // The stored users' values ("id,scrambled password,rights,...").
 std::vector<std::string> StoredUsers() {
   std::vector<std::string> users;
   for (int i = 0; i < 100; ++i)
-    if (auto v = UserValue(std::to_string(i))) users.push_back(*v);
+    if (auto v = corvane::testing::StoreValue(std::to_string(i))) users.push_back(*v);
   return users;
 }
 

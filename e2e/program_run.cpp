@@ -1,9 +1,6 @@
 #include "e2e/program_run.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,57 +36,35 @@ std::vector<std::string> ProgramEnvironment(const std::vector<std::string>& disp
   return env;
 }
 
-ProgramRun::ProgramRun(const fs::path& exe, const std::vector<std::string>& args, const std::vector<std::string>& env) {
-  static int runs = 0;
-  const std::string name = exe.filename().string() + "-" + std::to_string(++runs);
-  output_ = dvr::SystemRoot() / (name + ".out");
-  errors_ = dvr::SystemRoot() / (name + ".err");
-  std::vector<std::string> argv = {exe.string()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<std::string> envv = env;
-  std::vector<char*> argp, envp;
-  for (auto& a : argv) argp.push_back(a.data());
-  for (auto& e : envv) envp.push_back(e.data());
-  argp.push_back(nullptr);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
+namespace {
+
+dvr::testing::ChildProgram::Start ProgramStart(const fs::path& exe, const std::vector<std::string>& args,
+                                               const std::vector<std::string>& env, const fs::path& output,
+                                               const fs::path& errors) {
+  dvr::testing::ChildProgram::Start start;
+  start.argv = {exe.string()};
+  start.argv.insert(start.argv.end(), args.begin(), args.end());
+  start.env = env;
   // The program folder is the working folder, as when an operator starts it there.
-  posix_spawn_file_actions_addchdir_np(&actions, exe.parent_path().c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (::posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  start.folder = exe.parent_path();
+  start.input = "/dev/null";
+  start.output = output;
+  start.errors = errors;
+  return start;
 }
 
-ProgramRun::~ProgramRun() {
-  if (pid_ <= 0 || status_ >= 0) return;
-  ::kill(pid_, SIGTERM);
-  if (WaitExit(10) < 0) {
-    ::kill(pid_, SIGKILL);
-    int s = 0;
-    ::waitpid(pid_, &s, 0);
-  }
+std::string RunName(const fs::path& exe) {
+  static int runs = 0;
+  return exe.filename().string() + "-" + std::to_string(++runs);
 }
 
-int ProgramRun::WaitExit(int seconds) {
-  if (pid_ <= 0) return -1;
-  if (status_ >= 0) return status_;
-  int s = 0;
-  if (!dvr::testing::Eventually(
-          [&] {
-            if (::waitpid(pid_, &s, WNOHANG) != 0) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            return false;
-          },
-          seconds))
-    return -1;
-  status_ = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
-  return status_;
-}
+}  // namespace
 
-bool ProgramRun::Running() { return WaitExit(0) < 0 && pid_ > 0; }
+ProgramRun::ProgramRun(const fs::path& exe, const std::vector<std::string>& args, const std::vector<std::string>& env)
+    : name_(RunName(exe)),
+      output_(dvr::SystemRoot() / (name_ + ".out")),
+      errors_(dvr::SystemRoot() / (name_ + ".err")),
+      program_(ProgramStart(exe, args, env, output_, errors_)) {}
 
 std::string ProgramRun::Output() const { return ReadText(output_); }
 std::string ProgramRun::Errors() const { return ReadText(errors_); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/child_process.h"
+
 namespace dvr::e2e {
 
 class ProgramRun {
@@ -19,23 +21,20 @@ class ProgramRun {
   // output and error go to files in the system root named after the program.
   ProgramRun(const std::filesystem::path& exe, const std::vector<std::string>& args,
              const std::vector<std::string>& env);
-  ~ProgramRun();
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
 
-  pid_t Pid() const { return pid_; }
-  bool Started() const { return pid_ > 0; }
+  pid_t Pid() const { return program_.Pid(); }
+  bool Started() const { return program_.Started(); }
   // The exit status once it ended by itself within `seconds` (128 + signal
   // for a signal), -1 when it still runs.
-  int WaitExit(int seconds);
-  bool Running();
+  int WaitExit(int seconds) { return program_.WaitExit(seconds); }
+  bool Running() { return program_.Running(); }
   std::string Output() const;
   std::string Errors() const;
 
  private:
-  pid_t pid_ = -1;
-  int status_ = -1;
+  std::string name_;
   std::filesystem::path output_, errors_;
+  dvr::testing::ChildProgram program_;
 };
 
 // The recorder simulator with live cameras on ports of this test process's

@@ -30,7 +30,7 @@
 #include "viewer/profile/login_ids.h"
 #include "viewer/panels/panel_ids.h"
 #include "viewer/profile/profile_store.h"
-#include "viewer/records/site_log_record.h"
+#include "viewer/records/site_log_test_support.h"
 
 namespace {
 
@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 using dvr::e2e::Picture;
 using dvr::e2e::SkinBox;
 using dvr::e2e::WindowBox;
+using lyskor::testing::ConnectRecords;
 
 constexpr int kCameras = 8;
 constexpr int kFrameRate = 30;
@@ -401,18 +402,6 @@ std::string Join(const std::vector<CellLook>& v) {
   std::ostringstream out;
   for (const CellLook& c : v) out << (c.live ? "live(" : "empty(") << c.mean[2] << ',' << c.mean[1] << ',' << c.mean[0] << ") ";
   return out.str();
-}
-
-// Connect records in a profile's event log.
-int ConnectRecords(const std::string& profile) {
-  const std::string log = dvr::e2e::ReadText(dvr::SystemRoot() / "drives" / "c" / ("NET_" + profile + ".log"));
-  int connects = 0;
-  for (std::size_t at = 0; at + sizeof(SITE_LOG_RECORD) <= log.size(); at += sizeof(SITE_LOG_RECORD)) {
-    SITE_LOG_RECORD r;
-    std::memcpy(&r, log.data() + at, sizeof r);
-    if (r.code == kRecordStatus && std::strncmp(r.text, "Connected", 9) == 0) ++connects;
-  }
-  return connects;
 }
 
 TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfile) {

@@ -5,12 +5,9 @@
 
 #include <arpa/inet.h>
 #include <cairo.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,9 +25,8 @@
 
 #include "platform/files/system_root.h"
 #include "platform/testing/eventually.h"
-#include "viewer/records/site_log_record.h"
-
-extern char** environ;
+#include "platform/testing/child_process.h"
+#include "viewer/records/site_log_test_support.h"
 
 namespace {
 
@@ -45,57 +41,51 @@ std::string ReadFile(const fs::path& path) {
 // do not meet on one simulator's ports.
 int PortBase() { return 20000 + static_cast<int>(::getpid() % 1500) * 8; }
 
-struct ScriptRun {
-  pid_t pid = -1;
-  fs::path errors;  // the script's standard error
-  fs::path snapshots;
+// scripts/live (through `wrapper`, when given) on the built programs, in the
+// test's system root, with `extra` environment variables.
+class ScriptRun {
+ public:
+  ScriptRun(const std::vector<std::string>& wrapper, const std::vector<std::string>& extra)
+      : snapshots(Made(dvr::SystemRoot() / "snapshots")),
+        errors(dvr::SystemRoot() / "live.err"),
+        script_(Start(wrapper, extra, snapshots, errors)) {
+    EXPECT_TRUE(script_.Started());
+  }
+
+  pid_t Pid() const { return script_.Pid(); }
+  // The exit status of the script, or -1 when it did not end within
+  // `seconds` (it is then stopped).
+  int Wait(int seconds) { return script_.WaitOrStop(seconds); }
+
+  const fs::path snapshots;
+  const fs::path errors;  // the script's standard error
+
+ private:
+  static fs::path Made(const fs::path& folder) {
+    fs::create_directories(folder);
+    return folder;
+  }
+  static dvr::testing::ChildProgram::Start Start(const std::vector<std::string>& wrapper,
+                                                 const std::vector<std::string>& extra, const fs::path& snapshots,
+                                                 const fs::path& errors) {
+    dvr::testing::ChildProgram::Start start;
+    std::vector<std::string> own = {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_BUILD_DIR=" DVR_BINARY_DIR,
+                                    "DVR_SNAPSHOT_DIR=" + snapshots.string(),
+                                    "DVR_LIVE_PORT_BASE=" + std::to_string(PortBase()),
+                                    // The notify port is fixed: another test's viewer could hear the events.
+                                    "DVR_LIVE_EVENTS=0"};
+    own.insert(own.end(), extra.begin(), extra.end());
+    start.env = dvr::testing::EnvironmentWith(std::move(own), {"DVR_", "DISPLAY=", "WAYLAND_DISPLAY="});
+    start.argv = wrapper;
+    start.argv.emplace_back(DVR_SOURCE_DIR "/scripts/live");
+    start.searchPath = true;
+    start.output = "/dev/null";
+    start.errors = errors;
+    return start;
+  }
+
+  dvr::testing::ChildProgram script_;
 };
-
-// Starts scripts/live (through `wrapper`, when given) on the built programs,
-// in the test's system root, with `extra` environment variables.
-ScriptRun StartScript(const std::vector<std::string>& wrapper, const std::vector<std::string>& extra) {
-  ScriptRun run;
-  run.snapshots = dvr::SystemRoot() / "snapshots";
-  run.errors = dvr::SystemRoot() / "live.err";
-  fs::create_directories(run.snapshots);
-  std::vector<std::string> env = {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_BUILD_DIR=" DVR_BINARY_DIR,
-                                  "DVR_SNAPSHOT_DIR=" + run.snapshots.string(),
-                                  "DVR_LIVE_PORT_BASE=" + std::to_string(PortBase()),
-                                  // The notify port is fixed: another test's viewer could hear the events.
-                                  "DVR_LIVE_EVENTS=0"};
-  for (char** e = environ; *e; ++e) {
-    const std::string entry(*e);
-    if (entry.rfind("DVR_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0)
-      env.push_back(entry);
-  }
-  env.insert(env.end(), extra.begin(), extra.end());
-  std::vector<std::string> args = wrapper;
-  args.emplace_back(DVR_SOURCE_DIR "/scripts/live");
-  std::vector<char*> argp, envp;
-  for (auto& a : args) argp.push_back(a.data());
-  for (auto& e : env) envp.push_back(e.data());
-  argp.push_back(nullptr);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, run.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  EXPECT_EQ(posix_spawnp(&run.pid, argp[0], &actions, nullptr, argp.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return run;
-}
-
-// The exit status of the script, or -1 when it did not end within `seconds`
-// (it is then killed).
-int WaitScript(const ScriptRun& run, int seconds) {
-  int status = 0;
-  if (!dvr::testing::Eventually([&] { return ::waitpid(run.pid, &status, WNOHANG) != 0; }, seconds)) {
-    ::kill(run.pid, SIGKILL);
-    ::waitpid(run.pid, &status, 0);
-    return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 // The process id the script reported for "live: <what> <pid>", 0 before it did.
 pid_t ReportedPid(const ScriptRun& run, const std::string& what) {
@@ -202,30 +192,18 @@ void ExpectSixteenLiveTiles(const fs::path& picture) {
   EXPECT_GT(difference, 30) << "tiles 1 and 2 look alike in " << picture;
 }
 
-// Connect records of the profile's event log.
-int ConnectRecords() {
-  const std::string log = ReadFile(dvr::SystemRoot() / "drives" / "c" / "NET_Demo.log");
-  int connects = 0;
-  for (std::size_t at = 0; at + sizeof(SITE_LOG_RECORD) <= log.size(); at += sizeof(SITE_LOG_RECORD)) {
-    SITE_LOG_RECORD r;
-    std::memcpy(&r, log.data() + at, sizeof r);
-    if (r.code == kRecordStatus && std::strncmp(r.text, "Connected", 9) == 0) ++connects;
-  }
-  return connects;
-}
-
 // The viewer's own run deadline, at which its window is saved: sixteen
 // sanitized decoders on a machine loaded four times over have been seen to
 // need more than six seconds before the last tile's first picture.
 constexpr const char* kLiveRun = "DVR_RUN_SECONDS=15";
 
 TEST(LiveScript, HeadlessTheViewerShowsSixteenCamerasAndTheSimulatorEndsWithIt) {
-  ScriptRun run = StartScript({}, {"DVR_DISPLAY=headless", kLiveRun});
-  ASSERT_EQ(WaitScript(run, 120), 0) << ReadFile(run.errors);
+  ScriptRun run({}, {"DVR_DISPLAY=headless", kLiveRun});
+  ASSERT_EQ(run.Wait(120), 0) << ReadFile(run.errors);
   const fs::path picture = MainWindowPicture(run.snapshots);
   ASSERT_FALSE(picture.empty()) << ReadFile(run.errors);
   ExpectSixteenLiveTiles(picture);
-  EXPECT_GE(ConnectRecords(), 1);
+  EXPECT_GE(lyskor::testing::ConnectRecords("Demo"), 1);
   EXPECT_TRUE(Gone(ReportedPid(run, "simulator"))) << ReadFile(run.errors);
   EXPECT_FALSE(Listening(PortBase()));
 }
@@ -234,18 +212,18 @@ TEST(LiveScript, HeadlessTheViewerShowsSixteenCamerasAndTheSimulatorEndsWithIt) 
 // simulator running; an interrupted script ends its viewer too.
 TEST(LiveScript, NoSimulatorOutlivesTheRun) {
   {
-    ScriptRun run = StartScript({}, {"DVR_DISPLAY=headless", "DVR_RUN_SECONDS=100"});
+    ScriptRun run({}, {"DVR_DISPLAY=headless", "DVR_RUN_SECONDS=100"});
     ASSERT_TRUE(dvr::testing::Eventually([&] { return ReportedPid(run, "Lyskor") > 0; }, 60)) << ReadFile(run.errors);
     const pid_t simulator = ReportedPid(run, "simulator");
     ::kill(ReportedPid(run, "Lyskor"), SIGKILL);
-    EXPECT_NE(WaitScript(run, 30), 0);
+    EXPECT_NE(run.Wait(30), 0);
     EXPECT_TRUE(Gone(simulator));
   }
   {
-    ScriptRun run = StartScript({}, {"DVR_DISPLAY=headless", "DVR_RUN_SECONDS=100"});
+    ScriptRun run({}, {"DVR_DISPLAY=headless", "DVR_RUN_SECONDS=100"});
     ASSERT_TRUE(dvr::testing::Eventually([&] { return ReportedPid(run, "Lyskor") > 0; }, 60)) << ReadFile(run.errors);
-    ::kill(run.pid, SIGTERM);
-    EXPECT_EQ(WaitScript(run, 30), 143);
+    ::kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(30), 143);
     EXPECT_TRUE(Gone(ReportedPid(run, "simulator")));
     EXPECT_TRUE(Gone(ReportedPid(run, "Lyskor")));
     EXPECT_FALSE(Listening(PortBase()));
@@ -254,9 +232,9 @@ TEST(LiveScript, NoSimulatorOutlivesTheRun) {
 
 TEST(LiveScript, UnderAnXDisplayTheWindowOpensWithLiveTiles) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is missing: no windowed run";
-  ScriptRun run = StartScript({DVR_SOURCE_DIR "/scripts/xvfb_exec"},
+  ScriptRun run({DVR_SOURCE_DIR "/scripts/xvfb_exec"},
                         {"DVR_DISPLAY=sdl", kLiveRun});
-  ASSERT_EQ(WaitScript(run, 120), 0) << ReadFile(run.errors);
+  ASSERT_EQ(run.Wait(120), 0) << ReadFile(run.errors);
   const fs::path picture = MainWindowPicture(run.snapshots);
   ASSERT_FALSE(picture.empty()) << ReadFile(run.errors);
   ExpectSixteenLiveTiles(picture);

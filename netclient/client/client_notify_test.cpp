@@ -10,6 +10,7 @@
 #include "netclient/client/zoziror_wnd.h"
 #include "netclient/client/client_test_support.h"
 #include "platform/kernel/thread.h"
+#include "platform/net/loopback_test_support.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/pump.h"
 #include "tools/recorder-sim/media_encode.h"
@@ -23,25 +24,10 @@ namespace {
 
 class ClientShutdown : public ClientTest {};
 
-// A free UDP port of loopback (closed again, so the listener can take it).
-int FreeUdpPort() {
-  SOCKET s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int len = sizeof a;
-  int port = 0;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  closesocket(s);
-  return port;
-}
-
 class ClientEvents : public ClientTest {
  protected:
   void SetUp() override {
-    port = FreeUdpPort();
+    port = dvr::testing::FreeUdpPort();
     ASSERT_GT(port, 0);
     ZOziRORWnd::SetNotifyPort(port);
     ClientTest::SetUp();

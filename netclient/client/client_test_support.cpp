@@ -168,20 +168,6 @@ OwnerWindow::OwnerWindow() {
            HWND(), HMENU(), nullptr);
 }
 
-std::vector<recorder_sim::ScriptFrame> H264Pictures(int count) {
-  std::vector<recorder_sim::ScriptFrame> script;
-  auto coded = recorder_sim::EncodeH264(352, 240, count);
-  for (std::size_t i = 0; i < coded.size(); ++i) {
-    recorder_sim::ScriptFrame f;
-    f.codec = 10;
-    f.kind = i == 0 ? 'I' : 'P';
-    f.resolution = '7';
-    f.body = coded[i];
-    script.push_back(f);
-  }
-  return script;
-}
-
 void ClientTest::SetUp() {
   CallLog::Get().Clear();
   client.Initialize(&owner);

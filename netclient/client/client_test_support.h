@@ -16,6 +16,7 @@
 #include "netclient/include/ZOziROR.h"
 #include "platform/mfc/wnd.h"
 #include "tools/recorder-sim/recorder_sim.h"
+#include "tools/recorder-sim/script_test_support.h"
 
 namespace quorvel::testing {
 
@@ -58,9 +59,7 @@ class OwnerWindow : public CWnd {
   OwnerWindow();
 };
 
-// `count` H.264 pictures of 352 x 240 (resolution code '7', a key picture
-// first) for a camera's script in the simulator.
-std::vector<recorder_sim::ScriptFrame> H264Pictures(int count);
+using recorder_sim::testing::H264Pictures;
 
 // A client initialised with an owner window of the test thread, every
 // callback registered, and a simulator to start.

@@ -20,19 +20,11 @@ namespace {
 
 class Client : public ClientTest {};
 
-// H.264 frames of a 352 x 240 pattern, as the simulator's script.
+// H.264 frames of a 352 x 240 pattern, as the simulator's script; with
+// `leadingP` a picture that needs one before it comes first.
 std::vector<recorder_sim::ScriptFrame> H264Script(const std::vector<std::vector<BYTE>>& coded, bool leadingP) {
-  std::vector<recorder_sim::ScriptFrame> script;
-  auto frame = [](const std::vector<BYTE>& body, BYTE kind) {
-    recorder_sim::ScriptFrame f;
-    f.codec = 10;
-    f.kind = kind;
-    f.resolution = '7';
-    f.body = body;
-    return f;
-  };
-  if (leadingP) script.push_back(frame(coded[1], 'P'));
-  for (std::size_t i = 0; i < coded.size(); ++i) script.push_back(frame(coded[i], i == 0 ? 'I' : 'P'));
+  std::vector<recorder_sim::ScriptFrame> script = recorder_sim::testing::H264Script(coded, coded.size());
+  if (leadingP) script.insert(script.begin(), script[1]);
   return script;
 }
 

@@ -5,31 +5,18 @@
 // overstates its buffer is read and caught.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <system_error>
 #include <vector>
 
 #include "netclient/setup/setup_session.h"
 #include "netclient/testing/recording_host.h"
-
-namespace {
-std::filesystem::path g_root;  // the system root, removed at exit
-}  // namespace
+#include "platform/testing/fuzz_root.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A system root of its own, as every test case has.
-  std::string pattern = (std::filesystem::temp_directory_path() / "dvr-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  setenv("DVR_ROOT", pattern.c_str(), 1);
-  g_root = pattern;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_root, ec);
-  });
+  const std::filesystem::path root = dvr::testing::UseFuzzRoot();
   // C:\fuzz exists (bodies are written there); C:\fuzz\missing does not.
-  std::filesystem::create_directories(std::filesystem::path(pattern) / "drives" / "c" / "fuzz");
+  std::filesystem::create_directories(root / "drives" / "c" / "fuzz");
   return 0;
 }
 

@@ -17,17 +17,26 @@
 
 namespace {
 
-// Every entry of a fresh snapshot.
-std::vector<PROCESSENTRY32> Snapshot() {
-  std::vector<PROCESSENTRY32> all;
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+// Every entry of a fresh snapshot of `what` (of process `pid`'s modules:
+// TH32CS_SNAPMODULE), walked with `first` and `next` to its end.
+template <typename Entry>
+std::vector<Entry> SnapshotEntries(DWORD what, DWORD pid, BOOL (*first)(HANDLE, Entry*),
+                                   BOOL (*next)(HANDLE, Entry*)) {
+  std::vector<Entry> all;
+  HANDLE snap = CreateToolhelp32Snapshot(what, pid);
   EXPECT_NE(snap, INVALID_HANDLE_VALUE);
-  PROCESSENTRY32 e{};
+  if (snap == INVALID_HANDLE_VALUE) return all;
+  Entry e{};
   e.dwSize = sizeof e;
-  for (BOOL ok = Process32First(snap, &e); ok; ok = Process32Next(snap, &e)) all.push_back(e);
+  for (BOOL ok = first(snap, &e); ok; ok = next(snap, &e)) all.push_back(e);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
   CloseHandle(snap);
   return all;
+}
+
+// Every entry of a fresh snapshot.
+std::vector<PROCESSENTRY32> Snapshot() {
+  return SnapshotEntries(TH32CS_SNAPPROCESS, 0, &Process32First, &Process32Next);
 }
 
 TEST(ProcessList, FindsAStartedChildByNameWithOrWithoutExe) {
@@ -89,16 +98,7 @@ TEST(ProcessList, NameMatchingAndErrors) {
 
 // Every module of a fresh snapshot of `pid`'s modules.
 std::vector<MODULEENTRY32> Modules(DWORD pid) {
-  std::vector<MODULEENTRY32> all;
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-  EXPECT_NE(snap, INVALID_HANDLE_VALUE);
-  if (snap == INVALID_HANDLE_VALUE) return all;
-  MODULEENTRY32 e{};
-  e.dwSize = sizeof e;
-  for (BOOL ok = Module32First(snap, &e); ok; ok = Module32Next(snap, &e)) all.push_back(e);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
-  CloseHandle(snap);
-  return all;
+  return SnapshotEntries(TH32CS_SNAPMODULE, pid, &Module32First, &Module32Next);
 }
 
 bool HasModule(const std::vector<MODULEENTRY32>& modules, const std::string& name) {

@@ -5,10 +5,16 @@
 
 #include "platform/base/clock.h"
 #include "platform/mfc/async_socket.h"
+#include "platform/net/loopback_test_support.h"
 #include "platform/testing/eventually.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_test_support.h"
 
 namespace {
+
+using dvr::testing::ConnectTo;
+using dvr::testing::PortOf;
+using dvr::testing::PumpUntilHolds;
 
 struct Recorder : CAsyncSocket {
   std::string received;
@@ -28,37 +34,16 @@ struct Recorder : CAsyncSocket {
   }
 };
 
-bool Pump(const std::function<bool()>& done) {
-  return dvr::PumpUntil(done, dvr::clock::DeadlineAfter(10'000)) == dvr::PumpResult::kDone;
-}
-
-UINT PortOf(CAsyncSocket& socket) {
-  sockaddr_in address{};
-  int length = sizeof address;
-  getsockname(socket.m_hSocket, reinterpret_cast<sockaddr*>(&address), &length);
-  return ntohs(address.sin_port);
-}
-
-SOCKET ConnectTo(UINT port) {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<u_short>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  return s;
-}
-
 TEST(AsyncSocket, NotificationsReachTheObjectsHandlers) {
   Recorder server;
   ASSERT_TRUE(server.Create(0, SOCK_STREAM, FD_ALL_EVENTS, "127.0.0.1"));
   ASSERT_TRUE(server.Listen());
-  SOCKET peer = ConnectTo(PortOf(server));
-  ASSERT_TRUE(Pump([&] { return server.accepted != nullptr; }));
+  SOCKET peer = ConnectTo(PortOf(server.m_hSocket));
+  ASSERT_TRUE(PumpUntilHolds([&] { return server.accepted != nullptr; }));
   ASSERT_EQ(send(peer, "hello", 5, 0), 5);
-  ASSERT_TRUE(Pump([&] { return server.accepted->received == "hello"; }));
+  ASSERT_TRUE(PumpUntilHolds([&] { return server.accepted->received == "hello"; }));
   closesocket(peer);
-  ASSERT_TRUE(Pump([&] { return server.accepted->closes == 1; }));
+  ASSERT_TRUE(PumpUntilHolds([&] { return server.accepted->closes == 1; }));
   EXPECT_EQ(server.accepts, 1);
 }
 
@@ -66,8 +51,8 @@ TEST(AsyncSocket, AnObjectDeletedWhileItsNotificationWaitsIsNeverCalled) {
   Recorder server;
   ASSERT_TRUE(server.Create(0, SOCK_STREAM, FD_ALL_EVENTS, "127.0.0.1"));
   ASSERT_TRUE(server.Listen());
-  SOCKET peer = ConnectTo(PortOf(server));
-  ASSERT_TRUE(Pump([&] { return server.accepted != nullptr; }));
+  SOCKET peer = ConnectTo(PortOf(server.m_hSocket));
+  ASSERT_TRUE(PumpUntilHolds([&] { return server.accepted != nullptr; }));
   SOCKET number = server.accepted->m_hSocket;
   ASSERT_EQ(send(peer, "x", 1, 0), 1);
   MSG msg;

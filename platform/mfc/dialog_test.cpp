@@ -12,6 +12,7 @@
 #include "platform/mfc/win_thread.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/question_dialogs.h"
+#include "platform/ui/probe_control_test_support.h"
 #include "platform/ui/timer.h"
 #include "platform/ui/ui_test_support.h"
 
@@ -20,27 +21,9 @@ namespace {
 constexpr int kIdd = 140;
 constexpr int kName = 1010, kCount = 1011, kEnabled = 1012, kRadioA = 1013, kRadioB = 1014;
 
-// A probe control: an edit-like field or a check/radio button, as far as
-// the dialog code asks (WM_GETDLGCODE, BM_ messages, the window text).
-LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  const DWORD kind = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & 0xFF;
-  switch (message) {
-    case WM_GETDLGCODE:
-      return kind == 3 ? (DLGC_BUTTON | DLGC_RADIOBUTTON) : kind == 4 ? (DLGC_WANTCHARS | DLGC_HASSETSEL) : 0;
-    case BM_SETCHECK:
-      SetWindowLongPtr(hwnd, 0, static_cast<LONG_PTR>(wParam));
-      return 0;
-    case BM_GETCHECK:
-      return GetWindowLongPtr(hwnd, 0);
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-}
-
-const std::string& ProbeClass() {
-  static const std::string name = dvr::testing::RegisterTestClass("MfcProbe", &ProbeProc, sizeof(LONG_PTR));
-  return name;
-}
+using dvr::testing::kRadio;
+using dvr::testing::kTextField;
+using dvr::testing::ProbeClass;
 
 void RegisterTemplate() {
   dvr::DialogTemplate t;
@@ -50,11 +33,11 @@ void RegisterTemplate() {
   t.cy = 90;
   const DWORD v = WS_VISIBLE | WS_TABSTOP;
   t.items = {
-      {ProbeClass(), kName, "", v | WS_GROUP | 4, 0, 10, 10, 80, 12},
-      {ProbeClass(), kCount, "", v | 4, 0, 10, 26, 80, 12},
-      {ProbeClass(), kEnabled, "", v | 0, 0, 10, 42, 80, 12},
-      {ProbeClass(), kRadioA, "", v | WS_GROUP | 3, 0, 100, 10, 60, 12},
-      {ProbeClass(), kRadioB, "", WS_VISIBLE | 3, 0, 100, 26, 60, 12},
+      {ProbeClass(), kName, "", v | WS_GROUP | kTextField, 0, 10, 10, 80, 12},
+      {ProbeClass(), kCount, "", v | kTextField, 0, 10, 26, 80, 12},
+      {ProbeClass(), kEnabled, "", v, 0, 10, 42, 80, 12},
+      {ProbeClass(), kRadioA, "", v | WS_GROUP | kRadio, 0, 100, 10, 60, 12},
+      {ProbeClass(), kRadioB, "", WS_VISIBLE | kRadio, 0, 100, 26, 60, 12},
   };
   dvr::ResourceTable table;
   table.dialogs = {{kIdd, t}};

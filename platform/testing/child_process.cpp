@@ -1,5 +1,6 @@
 #include "platform/testing/child_process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <map>
 #include <thread>
+
+#include "platform/testing/eventually.h"
 
 extern char** environ;
 
@@ -39,12 +42,8 @@ pid_t SpawnChild(const std::string& name, const std::vector<std::string>& args) 
     joined += a;
     joined += kSeparator;
   }
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, "DVR_TEST_CHILD", 14) != 0) env.emplace_back(*e);
-  }
-  env.push_back(std::string(kChildVar) + "=" + name);
-  env.push_back(std::string(kArgsVar) + "=" + joined);
+  std::vector<std::string> env = EnvironmentWith(
+      {std::string(kChildVar) + "=" + name, std::string(kArgsVar) + "=" + joined}, {"DVR_TEST_CHILD"});
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -54,6 +53,82 @@ pid_t SpawnChild(const std::string& name, const std::vector<std::string>& args) 
   pid_t pid = -1;
   if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) return -1;
   return pid;
+}
+
+std::vector<std::string> EnvironmentWith(std::vector<std::string> own,
+                                         std::initializer_list<std::string_view> dropped) {
+  std::vector<std::string> env = std::move(own);
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry(*e);
+    bool keep = true;
+    for (std::string_view prefix : dropped) keep = keep && !entry.starts_with(prefix);
+    if (keep) env.emplace_back(entry);
+  }
+  return env;
+}
+
+ChildProgram::ChildProgram(const Start& start) {
+  std::vector<std::string> argv = start.argv, env = start.env;
+  std::vector<char*> argp, envp;
+  for (auto& a : argv) argp.push_back(a.data());
+  for (auto& e : env) envp.push_back(e.data());
+  argp.push_back(nullptr);
+  envp.push_back(nullptr);
+  if (argv.empty()) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!start.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, start.folder.c_str());
+  if (!start.input.empty()) posix_spawn_file_actions_addopen(&actions, 0, start.input.c_str(), O_RDONLY, 0);
+  const int written = O_WRONLY | O_CREAT | O_TRUNC;
+  if (!start.output.empty()) posix_spawn_file_actions_addopen(&actions, 1, start.output.c_str(), written, 0644);
+  if (!start.errors.empty()) posix_spawn_file_actions_addopen(&actions, 2, start.errors.c_str(), written, 0644);
+  const auto spawn = start.searchPath ? ::posix_spawnp : ::posix_spawn;
+  if (spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+ChildProgram::~ChildProgram() { Stop(); }
+
+int ChildProgram::WaitExit(int seconds, const std::function<void()>& meanwhile) {
+  if (pid_ <= 0) return -1;
+  if (status_ >= 0) return status_;
+  int status = 0;
+  pid_t looked = 0;
+  const bool ended = Eventually(
+      [&] {
+        if ((looked = ::waitpid(pid_, &status, WNOHANG)) != 0) return true;
+        if (meanwhile) meanwhile();
+        return false;
+      },
+      seconds);
+  if (!ended) return -1;
+  if (looked < 0) {
+    // Not ours to wait for (any more): never signal that id again.
+    pid_ = -1;
+    return -1;
+  }
+  status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return status_;
+}
+
+int ChildProgram::WaitOrStop(int seconds, const std::function<void()>& meanwhile) {
+  const int status = WaitExit(seconds, meanwhile);
+  if (status < 0) Stop();
+  return status;
+}
+
+bool ChildProgram::Running() { return pid_ > 0 && WaitExit(0) < 0; }
+
+int ChildProgram::Stop(int seconds) {
+  if (pid_ <= 0 || status_ >= 0) return status_;
+  ::kill(pid_, SIGTERM);
+  if (WaitExit(seconds) < 0) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  return status_;
 }
 
 int WaitChild(pid_t pid) {

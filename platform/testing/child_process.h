@@ -9,7 +9,11 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dvr::testing {
@@ -48,6 +52,51 @@ class ChildFaultsUnhandledBySanitizer {
     bool had = false;
   };
   Saved saved_[2] = {{"ASAN_OPTIONS", {}, false}, {"TSAN_OPTIONS", {}, false}};
+};
+
+// An environment for a child: `own`, then this process's entries that start
+// with none of `dropped` (a variable's name with its "=", or a prefix such as
+// "DVR_", so that no variable of the test's reaches the child by mistake).
+std::vector<std::string> EnvironmentWith(std::vector<std::string> own,
+                                         std::initializer_list<std::string_view> dropped);
+
+// A program or script the test starts as an operator would: the whole
+// argument list and environment given, from a working folder of its own,
+// its standard streams in files. It is stopped by its id when the object
+// goes (asked with SIGTERM, killed when it has not ended within ten
+// seconds), also when the test fails half-way.
+class ChildProgram {
+ public:
+  struct Start {
+    std::vector<std::string> argv;  // argv[0]: the program's path
+    std::vector<std::string> env;   // the whole environment
+    bool searchPath = false;        // argv[0] is looked up in PATH
+    std::filesystem::path folder;   // working folder; empty: this process's
+    // Standard input, output and error (opened for reading, and written
+    // anew); empty: this process's.
+    std::filesystem::path input, output, errors;
+  };
+
+  explicit ChildProgram(const Start& start);
+  ~ChildProgram();
+  ChildProgram(const ChildProgram&) = delete;
+  ChildProgram& operator=(const ChildProgram&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  bool Started() const { return pid_ > 0; }
+  // The exit status once it ended by itself within `seconds` (128 + signal
+  // for a signal), -1 while it still runs (or never started). `meanwhile`
+  // runs between looks, such as handling the test thread's messages.
+  int WaitExit(int seconds, const std::function<void()>& meanwhile = {});
+  // WaitExit; a program that has not ended by then is stopped, and -1 told.
+  int WaitOrStop(int seconds, const std::function<void()>& meanwhile = {});
+  bool Running();
+  // Asks it to end, kills it when it has not within `seconds`; its status.
+  int Stop(int seconds = 10);
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
 };
 
 // Called by the test main: when this process was started as a child, runs

@@ -15,11 +15,11 @@
 
 namespace dvr::testing {
 
-// A fresh temporary root for this process, removed when it exits. Call
-// once, from LLVMFuzzerInitialize, before the platform is used.
-inline void UseFuzzRoot() {
+// A fresh temporary root for this process, removed when it exits; its
+// host path. Call from LLVMFuzzerInitialize, before the platform is used.
+inline std::filesystem::path UseFuzzRoot() {
   static std::string root;
-  if (!root.empty()) return;
+  if (!root.empty()) return root;
   std::string pattern = (std::filesystem::temp_directory_path() / "dvr-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   root = pattern;
@@ -29,6 +29,7 @@ inline void UseFuzzRoot() {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
   });
+  return root;
 }
 
 // Replaces the file at the Windows path `path` with `size` bytes; its

@@ -31,6 +31,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using dvr::testing::PumpDialog;
+
 dvr::DialogTemplate LoginLikeTemplate() {
   dvr::DialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
@@ -82,18 +84,6 @@ HWND ShowRecorded(const dvr::DialogTemplate& t) {
   ShowWindow(dialog, SW_SHOW);
   SetForegroundWindow(dialog);
   return dialog;
-}
-
-// The waiting messages through the dialog manager, as a modeless
-// dialog's loop handles them.
-void PumpDialog(HWND dialog) {
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (!IsDialogMessage(dialog, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
 }
 
 TEST(DialogPicture, InjectedKeysMoveThroughTheDialog) {

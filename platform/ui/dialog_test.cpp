@@ -8,45 +8,16 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/dialog_manager.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/probe_control_test_support.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {
 
-// A probe control of these tests: its style's low byte says what it is
-// to the dialog manager (what WM_GETDLGCODE answers), and it clicks and
-// keeps a check like a button. The dialog code must work with any control
-// that answers these messages, so the tests use one whose answers they
-// choose.
-enum ProbeKind : DWORD { kPlain = 0, kPush = 1, kDefPush = 2, kRadio = 3, kTextField = 4 };
-
-LRESULT ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_GETDLGCODE:
-      switch (GetWindowLong(hwnd, GWL_STYLE) & 0xFF) {
-        case kPush: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        case kDefPush: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case kRadio: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case kTextField: return DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
-        default: return 0;
-      }
-    case BM_CLICK:
-      SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
-                  static_cast<LPARAM>(hwnd.value));
-      return 0;
-    case BM_SETCHECK:
-      SetWindowLongPtr(hwnd, 0, static_cast<LONG_PTR>(wParam));
-      return 0;
-    case BM_GETCHECK:
-      return GetWindowLongPtr(hwnd, 0);
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-}
-
-const std::string& ProbeClass() {
-  static const std::string name = dvr::testing::RegisterTestClass("Probe", &ProbeProc, sizeof(LONG_PTR));
-  return name;
-}
+using dvr::testing::kDefPush;
+using dvr::testing::kPush;
+using dvr::testing::kRadio;
+using dvr::testing::kTextField;
+using dvr::testing::ProbeClass;
 
 dvr::DialogItem Probe(int id, DWORD style, short y = 0) {
   return dvr::DialogItem{ProbeClass(), id, "", WS_VISIBLE | style, 0, 10, y, 40, 12};
@@ -83,13 +54,7 @@ INT_PTR LoggingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 // manager see it.
 void PressKey(HWND dialog, WPARAM vk) {
   PostMessage(GetFocus() ? GetFocus() : dialog, WM_KEYDOWN, vk, 1);
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    if (!IsDialogMessage(dialog, &msg)) {
-      TranslateMessage(&msg);
-      DispatchMessage(&msg);
-    }
-  }
+  dvr::testing::PumpDialog(dialog);
 }
 
 TEST(Dialogs, TabFollowsTemplateOrderSkippingWhatCannotTakeTheFocus) {

@@ -1,9 +1,12 @@
 // Helpers shared by the window layer's tests.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/clock.h"
+#include "platform/ui/dialog_manager.h"
+#include "platform/ui/pump.h"
 #include "platform/ui/ui.h"
 
 namespace dvr::testing {
@@ -30,6 +33,24 @@ inline int PumpPending() {
     ++count;
   }
   return count;
+}
+
+// Handles the waiting messages through the dialog manager, as a modeless
+// dialog's loop handles them.
+inline void PumpDialog(HWND dialog) {
+  MSG msg;
+  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessage(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+}
+
+// Handles this thread's messages until `done` holds; false when it did not
+// within `milliseconds` (of the platform's clock).
+inline bool PumpUntilHolds(const std::function<bool()>& done, int milliseconds = 10'000) {
+  return PumpUntil(done, clock::DeadlineAfter(milliseconds)) == PumpResult::kDone;
 }
 
 // Virtual time for one test, real time again after it.

@@ -24,6 +24,7 @@
 #include "setup/core/skin_ids.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/recorder_sim.h"
+#include "tools/recorder-sim/script_test_support.h"
 
 namespace corvane::camera::testing {
 namespace {
@@ -35,26 +36,12 @@ using Page = dvr::testing::Scripted<CDlgCamera>;
 
 constexpr int kMaxTries = 500;  // steps run again every 20 ms: 10 s at most
 
-std::vector<recorder_sim::ScriptFrame> Pictures() {
-  std::vector<recorder_sim::ScriptFrame> script;
-  const auto coded = recorder_sim::EncodeH264(352, 240, 30);
-  for (size_t i = 0; i < coded.size(); ++i) {
-    recorder_sim::ScriptFrame f;
-    f.codec = 10;
-    f.kind = i == 0 ? 'I' : 'P';
-    f.resolution = '7';
-    f.body = coded[i];
-    script.push_back(f);
-  }
-  return script;
-}
-
 class CameraNetwork : public corvane::camera::testing::CameraPageTest {
  protected:
   void SetUp() override {
     CameraPageTest::SetUp();
     recorder_sim::Options options;
-    options.pictures[0] = Pictures();
+    options.pictures[0] = recorder_sim::testing::H264Pictures(30);
     sim_ = std::make_unique<recorder_sim::RecorderSim>(options);
     ASSERT_TRUE(sim_->Start());
     theApp.m_nPortG = sim_->port(Port::kLive);

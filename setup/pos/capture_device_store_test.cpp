@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_test_support.h"
 #include "platform/testing/child_process.h"
 
 namespace corvane::pos::testing {
@@ -137,12 +138,7 @@ DVR_TEST_CHILD(LoadSavedRecords) {
 }
 
 DWORD ReadDword(const char* key, const char* name) {
-  HKEY h = nullptr;
-  DWORD value = 0xDEAD, size = sizeof value;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return 0xDEAD;
-  RegQueryValueEx(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(h);
-  return value;
+  return dvr::testing::RegistryNumber(HKEY_LOCAL_MACHINE, key, name).value_or(0xDEAD);
 }
 
 bool KeyExists(const char* key) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/kernel/process.h"
+#include "platform/net/loopback_test_support.h"
 #include "platform/net/winsock.h"
 #include "platform/serial/serial_test_support.h"
 #include "platform/testing/dialog_test_support.h"
@@ -63,13 +64,7 @@ class Peer {
   }
 
  private:
-  static sockaddr_in Address(int port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<u_short>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-  }
+  static sockaddr_in Address(int port) { return dvr::testing::Loopback(static_cast<UINT>(port)); }
   SOCKET fd_;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/registry/registry.h"
+#include "platform/registry/registry_test_support.h"
 #include "setup/pos/capture_device_store.h"
 #include "setup/pos/capture_program_link.h"
 #include "setup/pos/dlg_pos_ids.h"
@@ -34,23 +34,11 @@ int Roots(CDlgPos& page) {
 }
 
 DWORD RegDword(const std::string& key, const char* name) {
-  HKEY h = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return 0xFFFFFFFF;
-  DWORD value = 0xFFFFFFFF;
-  DWORD size = sizeof value;
-  RegQueryValueEx(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-  RegCloseKey(h);
-  return value;
+  return dvr::testing::RegistryNumber(HKEY_LOCAL_MACHINE, key, name).value_or(0xFFFFFFFF);
 }
 
 std::string RegString(const std::string& key, const char* name) {
-  HKEY h = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS) return "<none>";
-  char value[128] = {};
-  DWORD size = sizeof value - 1;
-  RegQueryValueEx(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(h);
-  return value;
+  return dvr::testing::RegistryText(HKEY_LOCAL_MACHINE, key, name).value_or("<none>");
 }
 
 void Type(CDlgPos& page, UINT id, const char* text) { page.GetControl(id)->SetWindowText(text); }

@@ -14,6 +14,7 @@
 #include "outside/vizedod/vizedod.h"
 #include "platform/files/system_root.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_test_support.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/ui/answer_script.h"
@@ -72,15 +73,7 @@ std::vector<std::string> Messages() {
 void AnswerFolder(const char* path) { dvr::script::Push({dvr::script::Kind::kFolder, true, 0, path, 0, 0}); }
 
 // The Run value under `root`, or "(none)".
-std::string RunValue(HKEY root) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(root, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "(none)";
-  char text[600] = {};
-  DWORD size = sizeof text;
-  const LSTATUS status = RegQueryValueEx(key, "ZulmBackup", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size);
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS ? std::string(text) : "(none)";
-}
+std::string RunValue(HKEY root) { return dvr::testing::RegistryText(root, kRunKey, "ZulmBackup").value_or("(none)"); }
 
 // Three schedules, told apart by folder, method and position.
 constexpr char kThree[] =

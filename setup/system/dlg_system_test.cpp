@@ -24,6 +24,7 @@
 #include "platform/kernel/process_list.h"
 #include "platform/kernel/shell_execute.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_test_support.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
@@ -83,13 +84,7 @@ std::vector<std::string> Items(Page& p, UINT id) {
 }
 
 std::string RunValue(HKEY root) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(root, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "(none)";
-  char text[512] = {};
-  DWORD size = sizeof text;
-  const LSTATUS status = RegQueryValueEx(key, "DVR_AutoStart", nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size);
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS ? std::string(text) : "(none)";
+  return dvr::testing::RegistryText(root, kRunKey, "DVR_AutoStart").value_or("(none)");
 }
 
 // What the Tarvisk stand-in received: each WM_COPYDATA's number and bytes.

@@ -4,10 +4,6 @@
 // the run's end saves the open windows as pictures.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,10 +12,8 @@
 
 #include "platform/files/host_path.h"
 #include "platform/files/system_root.h"
-#include "platform/testing/eventually.h"
+#include "platform/testing/child_process.h"
 #include "tools/recorder-sim/recorder_sim.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,31 +43,20 @@ std::vector<fs::path> RunProgram(std::vector<std::string> args, int seconds) {
   const fs::path snapshots = dvr::SystemRoot() / "snapshots";
   fs::create_directories(snapshots);
 
-  std::vector<std::string> env = {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
-                                  "DVR_RUN_SECONDS=" + std::to_string(seconds),
-                                  "DVR_SNAPSHOT_DIR=" + snapshots.string()};
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("DVR_", 0) != 0) env.emplace_back(*e);
-  args.insert(args.begin(), (folder / "Lyskor").string());
-  std::vector<char*> argp, envp;
-  for (auto& a : args) argp.push_back(a.data());
-  for (auto& e : env) envp.push_back(e.data());
-  argp.push_back(nullptr);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  if (pid < 0) return {};
-  int status = 0;
-  if (!dvr::testing::Eventually([&] { return waitpid(pid, &status, WNOHANG) != 0; }, 120)) {
-    ADD_FAILURE() << "the program did not end";
-    ::kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  dvr::testing::ChildProgram::Start start;
+  start.env = dvr::testing::EnvironmentWith({"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
+                                             "DVR_RUN_SECONDS=" + std::to_string(seconds),
+                                             "DVR_SNAPSHOT_DIR=" + snapshots.string()},
+                                            {"DVR_"});
+  start.argv = std::move(args);
+  start.argv.insert(start.argv.begin(), (folder / "Lyskor").string());
+  start.folder = folder;
+  dvr::testing::ChildProgram program(start);
+  EXPECT_TRUE(program.Started());
+  if (!program.Started()) return {};
+  const int status = program.WaitOrStop(120);
+  if (status < 0) ADD_FAILURE() << "the program did not end";
+  EXPECT_EQ(status, 0);
   std::vector<fs::path> windows;
   for (const auto& entry : fs::directory_iterator(snapshots)) windows.push_back(entry.path());
   return windows;

@@ -4,29 +4,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 #include "outside/vizedod/skin_loader.h"
+#include "platform/testing/fuzz_root.h"
 
 namespace {
-std::filesystem::path g_root, g_folder;
+std::filesystem::path g_folder;
 unsigned g_count = 0;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dvr-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  setenv("DVR_ROOT", pattern.c_str(), 1);
-  g_root = pattern;
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_root, ec);
-  });
-  g_folder = std::filesystem::path(pattern) / "drives" / "c" / "skin";
+  g_folder = dvr::testing::UseFuzzRoot() / "drives" / "c" / "skin";
   std::filesystem::create_directories(g_folder);
   return 0;
 }

@@ -3,13 +3,6 @@
 // errors, and the runs that end by themselves after DVR_RUN_SECONDS.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,9 +15,7 @@
 #include "platform/ui/pump.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
-#include "platform/testing/eventually.h"
-
-extern char** environ;
+#include "platform/testing/child_process.h"
 
 namespace {
 
@@ -70,42 +61,25 @@ class ProgramTest : public ::testing::Test {
     fs::remove_all(snapshots);
     fs::create_directories(snapshots);
     const fs::path errors = dvr::SystemRoot() / "stderr.txt";
-    std::vector<std::string> env = {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
-                                    "DVR_RUN_SECONDS=" + std::to_string(seconds),
-                                    "DVR_SNAPSHOT_DIR=" + snapshots.string()};
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (entry.rfind("DVR_", 0) != 0) env.push_back(entry);
-    }
-    std::vector<std::string> argv = {(folder_ / "Corvane").string()};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argp, envp;
-    for (auto& a : argv) argp.push_back(a.data());
-    for (auto& e : env) envp.push_back(e.data());
-    argp.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    dvr::testing::ChildProgram::Start start;
+    start.env = dvr::testing::EnvironmentWith({"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
+                                               "DVR_RUN_SECONDS=" + std::to_string(seconds),
+                                               "DVR_SNAPSHOT_DIR=" + snapshots.string()},
+                                              {"DVR_"});
+    start.argv = {(folder_ / "Corvane").string()};
+    start.argv.insert(start.argv.end(), args.begin(), args.end());
+    start.folder = folder_;
+    start.errors = errors;
+    dvr::testing::ChildProgram program(start);
     Outcome out;
-    if (spawned != 0) return out;
-    int status = 0;
+    if (!program.Started()) return out;
     // Its own run deadline ends the program; a hung one is ended here so the
     // test fails instead of hanging.
-    if (!dvr::testing::Eventually([&] {
-          dvr::PumpFor(10);
-          return waitpid(pid, &status, WNOHANG) != 0;
-        }, 120)) {
+    out.exitCode = program.WaitOrStop(120, [] { dvr::PumpFor(10); });
+    if (out.exitCode < 0) {
       ADD_FAILURE() << "the program did not end";
-      ::kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      out.exitCode = program.Stop();
     }
-    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     out.errors = ReadAll(errors);
     for (const auto& entry : fs::directory_iterator(snapshots)) out.windows.push_back(entry.path().filename());
     return out;
@@ -213,13 +187,13 @@ TEST_F(ProgramTest, EachResourceErrorOnlyUnderItsCondition) {
 TEST_F(ProgramTest, DISABLED_ModeZeroEndsBeforeAnyWindowWhileTheRecordersProgramRuns) {
   const fs::path halbrek = dvr::SystemRoot() / "Halbrek";
   fs::copy_file("/bin/sleep", halbrek);
-  std::string file = halbrek.string();
-  char* argv[] = {file.data(), const_cast<char*>("30"), nullptr};
-  pid_t sleeper = -1;
-  ASSERT_EQ(posix_spawn(&sleeper, file.c_str(), nullptr, nullptr, argv, environ), 0);
+  dvr::testing::ChildProgram::Start start;
+  start.argv = {halbrek.string(), "30"};
+  start.env = dvr::testing::EnvironmentWith({}, {});
+  dvr::testing::ChildProgram sleeper(start);
+  ASSERT_TRUE(sleeper.Started());
   const Outcome out = Run({});
-  kill(sleeper, SIGKILL);
-  waitpid(sleeper, nullptr, 0);
+  sleeper.Stop();
   EXPECT_EQ(out.exitCode, 0);
   EXPECT_TRUE(out.windows.empty()) << "not even the splash";
   EXPECT_EQ(out.errors, "");

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <optional>
 #include <string>
 
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_test_support.h"
 #include "setup/core/users/user_record.h"
 
 namespace corvane::testing {
@@ -25,14 +25,7 @@ inline void PutStoreValue(const std::string& name, const std::string& text, HKEY
 
 // A value's text; nothing when the store or the value is missing.
 inline std::optional<std::string> StoreValue(const std::string& name, HKEY root = HKEY_CURRENT_USER) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(root, kUserStoreKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
-  char data[1024] = {};
-  DWORD size = sizeof data - 1;
-  const LSTATUS status = RegQueryValueEx(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS) return std::nullopt;
-  return std::string(data, strnlen(data, size));
+  return dvr::testing::RegistryText(root, kUserStoreKey, name.c_str());
 }
 
 }  // namespace corvane::testing

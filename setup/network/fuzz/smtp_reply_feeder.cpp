@@ -4,8 +4,6 @@
 // here, apart from the platform's own.
 #include "setup/network/fuzz/smtp_reply_feeder.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -14,6 +12,7 @@
 #include <chrono>
 
 #include "platform/base/clock.h"
+#include "setup/network/mail/testing/paced_peer.h"
 
 namespace dvr::mail::fuzz {
 
@@ -24,19 +23,13 @@ using Clock = std::chrono::steady_clock;
 // Bounds every wait for the client in real time; an input that reaches it
 // only slows the run down.
 constexpr auto kStepLimit = std::chrono::seconds(2);
+constexpr testing::Pace kPace{kStepLimit, std::chrono::microseconds(50), std::chrono::microseconds(20)};
 
 }  // namespace
 
 Feeder::Feeder(std::vector<std::string> pieces) : pieces_(std::move(pieces)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 1) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-    __builtin_trap();
-  port_ = ntohs(address.sin_port);
+  listener_ = testing::ListenOnLoopback(1, &port_);
+  if (listener_ < 0) __builtin_trap();
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -47,25 +40,9 @@ Feeder::~Feeder() {
   ::close(listener_);
 }
 
-bool Feeder::AwaitClientAsleep() {
-  const auto until = Clock::now() + kStepLimit;
-  while (dvr::clock::WaiterCount() == 0) {
-    if (done_ || Clock::now() > until) return false;
-    Drain();
-    std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-  return true;
-}
+bool Feeder::AwaitClientAsleep() { return testing::AwaitClientAsleep(kPace, done_, [this] { Drain(); }); }
 
-void Feeder::WakeClient() {
-  const std::uint64_t next = dvr::clock::NextDeadline();
-  if (next == dvr::clock::kNever) return;
-  const std::uint64_t now = dvr::clock::MonotonicMs();
-  dvr::clock::Advance(next > now ? next - now : 0);
-  const auto until = Clock::now() + kStepLimit;
-  while (!done_ && dvr::clock::NextDeadline() == next && Clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::microseconds(20));
-}
+void Feeder::WakeClient() { testing::WakeClient(kPace, done_); }
 
 // What the client sends is read and dropped, so it never blocks.
 void Feeder::Drain() {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/testing/stand_in_window.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -32,7 +33,6 @@ LRESULT PeerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Append(std::to_string(message) + " " + std::to_string(wParam) + " " + std::to_string(lParam) + "\n");
     if (message == WM_CLOSE && g_ignoreClose) return 0;
   }
-  if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -52,19 +52,8 @@ int main(int argc, char** argv) {
   }
   g_log = std::string(root) + "/" + title + ".log";
 
-  WNDCLASS wc{};
-  wc.lpfnWndProc = PeerProc;
-  wc.lpszClassName = "DvrWindowPeer";
-  if (!RegisterClass(&wc)) return 91;
   // Logged before the window shows, so whoever sees the window finds the line.
   Append("open " + std::to_string(::getpid()) + "\n");
-  HWND hwnd = CreateWindowEx(0, wc.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND(),
-                             nullptr, nullptr, nullptr);
-  if (!hwnd) return 92;
-  MSG msg;
-  while (GetMessage(&msg, HWND(), 0, 0) > 0) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-  return 0;
+  const int failed = dvr::testing::RunStandInWindow("DvrWindowPeer", title.c_str(), 100, PeerProc);
+  return failed ? 90 + failed : 0;
 }

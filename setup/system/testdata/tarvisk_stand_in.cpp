@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/testing/stand_in_window.h"
 #include "platform/win32.h"
 
 namespace {
@@ -40,12 +41,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     Append("tarvisk.bin", record);
     return TRUE;
   }
+  if (message == WM_CREATE) SetTimer(hwnd, 1, 500, nullptr);
   if (message == WM_TIMER && !std::filesystem::exists(std::getenv("DVR_ROOT"))) {
     DestroyWindow(hwnd);
-    return 0;
-  }
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
     return 0;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);
@@ -58,15 +56,6 @@ int main(int argc, char** argv) {
   std::string line = "Tarvisk";
   for (int i = 1; i < argc; ++i) line += " [" + std::string(argv[i]) + "]";
   Append("tarvisk_started.txt", line + "\n");
-  WNDCLASS wc{};
-  wc.lpfnWndProc = WindowProc;
-  wc.lpszClassName = "TarviskStandIn";
-  if (!RegisterClass(&wc)) return 91;
-  HWND hwnd = CreateWindowEx(0, "TarviskStandIn", "Pell64", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, HWND(), nullptr,
-                             nullptr, nullptr);
-  if (!hwnd) return 92;
-  SetTimer(hwnd, 1, 500, nullptr);
-  MSG msg;
-  while (GetMessage(&msg, HWND(), 0, 0) > 0) DispatchMessage(&msg);
-  return 0;
+  const int failed = dvr::testing::RunStandInWindow("TarviskStandIn", "Pell64", 100, WindowProc);
+  return failed ? 90 + failed : 0;
 }

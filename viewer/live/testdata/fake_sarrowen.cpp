@@ -14,6 +14,7 @@
 
 #include "outside/ambrix/ambrix.h"
 #include "platform/files/host_path.h"
+#include "platform/testing/stand_in_window.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -46,10 +47,6 @@ LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Event("sent " + std::to_string(kind) + " " + std::to_string(answer));
     return 0;
   }
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -66,15 +63,7 @@ int main(int argc, char** argv) {
   char caption[kAmbrelCaptionSize];
   if (g_position < 0 || !Ambrel_MakeProgramCaption(caption, g_owner, g_position)) return 1;
   ambrix::CreateSharedMemory(g_owner, g_position);
-  WNDCLASS wc{};
-  wc.lpfnWndProc = Proc;
-  wc.lpszClassName = "FakeSarrowen";
-  if (!RegisterClass(&wc)) return 2;
-  if (!CreateWindowEx(0, "FakeSarrowen", caption, WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, HWND(), nullptr, nullptr,
-                      nullptr))
-    return 3;
-  MSG msg;
-  while (GetMessage(&msg, HWND(), 0, 0) > 0) DispatchMessage(&msg);
+  if (const int failed = dvr::testing::RunStandInWindow("FakeSarrowen", caption, 10, Proc)) return 1 + failed;
   Event("closed");
   ambrix::RemoveSharedMemory(g_owner, g_position);
   return 0;

@@ -1,7 +1,5 @@
 #include "setup/network/mail/testing/scripted_smtp_peer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,6 +10,7 @@
 #include <chrono>
 
 #include "platform/base/clock.h"
+#include "setup/network/mail/testing/paced_peer.h"
 
 namespace dvr::mail::testing {
 
@@ -19,21 +18,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kStepLimit = std::chrono::seconds(10);
+constexpr Pace kPace{kStepLimit, std::chrono::microseconds(200), std::chrono::microseconds(100)};
 
 }  // namespace
 
 ScriptedSmtpPeer::ScriptedSmtpPeer(std::vector<Step> script) : script_(std::move(script)) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 4) != 0 || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+  listener_ = ListenOnLoopback(4, &port_);
+  if (listener_ < 0) {
     ADD_FAILURE() << "scripted peer: no loopback listener";
     return;
   }
-  port_ = ntohs(address.sin_port);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -50,26 +44,10 @@ std::string ScriptedSmtpPeer::Finish() {
 }
 
 bool ScriptedSmtpPeer::AwaitClientAsleep() {
-  auto until = Clock::now() + kStepLimit;
-  while (dvr::clock::WaiterCount() == 0) {
-    if (stop_ || Clock::now() > until) return false;
-    ReadSome(false);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
+  return testing::AwaitClientAsleep(kPace, stop_, [this] { ReadSome(false); });
 }
 
-void ScriptedSmtpPeer::WakeClient() {
-  std::uint64_t next = dvr::clock::NextDeadline();
-  if (next == dvr::clock::kNever) return;
-  std::uint64_t now = dvr::clock::MonotonicMs();
-  dvr::clock::Advance(next > now ? next - now : 0);
-  // Until the client has left that sleep, it would still count as asleep
-  // and the next chunk could join this one in a single read.
-  auto until = Clock::now() + kStepLimit;
-  while (dvr::clock::NextDeadline() == next && Clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-}
+void ScriptedSmtpPeer::WakeClient() { testing::WakeClient(kPace, stop_); }
 
 bool ScriptedSmtpPeer::ReadSome(bool wait) {
   if (connection_ < 0 || peerClosed_) return false;

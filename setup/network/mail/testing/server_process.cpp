@@ -1,21 +1,13 @@
 #include "setup/network/mail/testing/server_process.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
-
-extern char** environ;
 
 namespace dvr::mail::testing {
 
@@ -52,42 +44,26 @@ int FreePort(bool udp) {
 bool ServerProcess::Start(const std::string& name, const std::vector<std::string>& argv) {
   outPath_ = TestRoot() + "/" + name + ".out";
   errPath_ = TestRoot() + "/" + name + ".err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> args;
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  int result = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (result != 0) return false;
-  pid_ = pid;
-  return true;
+  dvr::testing::ChildProgram::Start start;
+  start.argv = argv;
+  start.env = dvr::testing::EnvironmentWith({}, {});
+  start.searchPath = true;
+  start.input = "/dev/null";
+  start.output = outPath_;
+  start.errors = errPath_;
+  program_ = std::make_unique<dvr::testing::ChildProgram>(start);
+  if (!program_->Started()) program_.reset();
+  return program_ != nullptr;
 }
 
 void ServerProcess::Stop() {
-  if (pid_ <= 0) return;
-  ::kill(pid_, SIGTERM);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  int status = 0;
-  while (::waitpid(pid_, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > until) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  pid_ = -1;
+  if (program_) program_->Stop(5);
+  program_.reset();
 }
 
 bool ServerProcess::Ended() {
-  int status = 0;
-  if (pid_ <= 0 || ::waitpid(pid_, &status, WNOHANG) != pid_) return false;
-  pid_ = -1;
+  if (!program_ || program_->WaitExit(0) < 0) return false;
+  program_.reset();
   return true;
 }
 

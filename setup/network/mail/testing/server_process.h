@@ -4,10 +4,11 @@
 // at most 5 s, then SIGKILL) and reaped.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/testing/child_process.h"
 
 namespace dvr::mail::testing {
 
@@ -22,7 +23,7 @@ class ServerProcess {
   // the program could not be started.
   bool Start(const std::string& name, const std::vector<std::string>& argv);
   void Stop();
-  bool Running() const { return pid_ > 0; }
+  bool Running() const { return program_ != nullptr; }
   // True once the program has ended by itself (it is then reaped).
   bool Ended();
 
@@ -30,7 +31,7 @@ class ServerProcess {
   std::string Errors() const;  // standard error so far
 
  private:
-  pid_t pid_ = -1;
+  std::unique_ptr<dvr::testing::ChildProgram> program_;
   std::string outPath_, errPath_;
 };
 
