@@ -24,6 +24,18 @@ LRESULT CALLBACK Red(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// A visible popup of a class of its own, filled with `colour`; null when it
+// could not be made.
+HWND ShowPopup(const char* className, WNDPROC proc, COLORREF colour, const char* title, RECT at) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.hbrBackground = CreateSolidBrush(colour);
+  wc.lpszClassName = className;
+  if (!RegisterClass(&wc)) return HWND();
+  return CreateWindowEx(0, className, title, WS_POPUP | WS_VISIBLE, at.left, at.top, at.right - at.left,
+                        at.bottom - at.top, HWND(), nullptr, nullptr, nullptr);
+}
+
 // Pumps until `done` or five seconds.
 template <typename F>
 bool PumpUntil(F done) {
@@ -32,13 +44,7 @@ bool PumpUntil(F done) {
 
 TEST(SdlDisplay, ShowsAWindowAndTakesItsClicks) {
   if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
-  WNDCLASS wc{};
-  wc.lpfnWndProc = Red;
-  wc.hbrBackground = CreateSolidBrush(RGB(255, 0, 0));
-  wc.lpszClassName = "SdlRed";
-  ASSERT_TRUE(RegisterClass(&wc));
-  HWND w = CreateWindowEx(0, "SdlRed", "smoke", WS_POPUP | WS_VISIBLE, 10, 10, 40, 30, HWND(), nullptr, nullptr,
-                          nullptr);
+  HWND w = ShowPopup("SdlRed", Red, RGB(255, 0, 0), "smoke", RECT{10, 10, 50, 40});
   ASSERT_TRUE(w);
   std::vector<std::uint32_t> pixels;
   SIZE size{};
@@ -57,13 +63,7 @@ TEST(SdlDisplay, ShowsAWindowAndTakesItsClicks) {
 // display presents them as separate areas within one refresh.
 TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
   if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
-  WNDCLASS wc{};
-  wc.lpfnWndProc = DefWindowProc;
-  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 0));
-  wc.lpszClassName = "SdlParts";
-  ASSERT_TRUE(RegisterClass(&wc));
-  HWND w = CreateWindowEx(0, "SdlParts", "parts", WS_POPUP | WS_VISIBLE, 140, 10, 80, 60, HWND(), nullptr, nullptr,
-                          nullptr);
+  HWND w = ShowPopup("SdlParts", DefWindowProc, RGB(0, 0, 0), "parts", RECT{140, 10, 220, 70});
   ASSERT_TRUE(w);
   std::vector<std::uint32_t> pixels;
   SIZE size{};
@@ -101,13 +101,7 @@ TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
 // paint no longer brings the whole window in line with the display.
 TEST(SdlDisplay, ANewTitleFollowsWithTheNextPaint) {
   if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
-  WNDCLASS wc{};
-  wc.lpfnWndProc = DefWindowProc;
-  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 0));
-  wc.lpszClassName = "SdlTitle";
-  ASSERT_TRUE(RegisterClass(&wc));
-  HWND w = CreateWindowEx(0, "SdlTitle", "first", WS_POPUP | WS_VISIBLE, 240, 10, 40, 30, HWND(), nullptr, nullptr,
-                          nullptr);
+  HWND w = ShowPopup("SdlTitle", DefWindowProc, RGB(0, 0, 0), "first", RECT{240, 10, 280, 40});
   ASSERT_TRUE(w);
   std::string title;
   ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "first"; }));
@@ -142,13 +136,7 @@ int ThreadsNamed(const std::string& prefix) {
 TEST(SdlDisplay, WithoutAGraphicsProcessorNoRasterizerThreadsRun) {
   if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
   EXPECT_FALSE(dvr::display::SdlPresentsThroughGpu());
-  WNDCLASS wc{};
-  wc.lpfnWndProc = DefWindowProc;
-  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
-  wc.lpszClassName = "SdlBlue";
-  ASSERT_TRUE(RegisterClass(&wc));
-  HWND w = CreateWindowEx(0, "SdlBlue", "cpu", WS_POPUP | WS_VISIBLE, 60, 10, 64, 48, HWND(), nullptr, nullptr,
-                          nullptr);
+  HWND w = ShowPopup("SdlBlue", DefWindowProc, RGB(0, 0, 255), "cpu", RECT{60, 10, 124, 58});
   ASSERT_TRUE(w);
   std::vector<std::uint32_t> pixels;
   SIZE size{};
