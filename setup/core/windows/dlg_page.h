@@ -9,15 +9,16 @@
 // them.
 //
 // Every derived page, in its OnInitDialog: CDlgPage::OnInitDialog;
-// TakePageSkin (the skin draws the page picture into the window); CreateControls (which calls this base's first); then it loads
-// its values. A page names its controls once in the control set
-// (m_Controls, by id and member); GetControl and DestroyControls answer
-// from it. This class's message map paints the page picture again, cancels
-// the page on its close button and deletes the controls when the window
-// goes; a page's constructor says which of the other shared behaviours it
-// has (CSkinDialog's traits: the picture as the whole background, drag by
-// the body, Enter and Escape kept from ending it). A page maps only its own
-// messages and controls, and WM_DESTROY again where it has its own handler.
+// TakePageSkin (the skin draws the page picture into the window);
+// CreateControls (which calls this base's first); then it loads its values. A
+// page names its controls once in the control set (m_Controls, by id and
+// member); GetControl and DestroyControls answer from it. This class's
+// message map paints the page picture again, cancels the page on its close
+// button and deletes the controls when the window goes; a page's constructor
+// says which of the other shared behaviours it has (CSkinDialog's traits: the
+// picture as the whole background, drag by the body, Enter and Escape kept
+// from ending it). A page maps only its own messages and controls, and
+// WM_DESTROY again where it has its own handler.
 //
 // Threads: the GUI thread.
 #pragma once
