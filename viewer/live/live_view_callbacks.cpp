@@ -215,6 +215,7 @@ void CLiveViewWnd::Tools(int site, int code, int channel, int camera, const BYTE
     // The questions go out from the window thread, where the client is
     // driven from.
     m_nToolsAskTries = kToolsAskTries;
+    m_bToolsAskSettled = 0;
     ::PostMessage(GetSafeHwnd(), WM_LIVE_ASK_TOOLS, 0, 0);
   }
   if (code >= QST_CONNECTED) StatusRecord(site, code, kKindTools);
@@ -222,16 +223,22 @@ void CLiveViewWnd::Tools(int site, int code, int channel, int camera, const BYTE
 
 LRESULT CLiveViewWnd::OnAskTools(WPARAM, LPARAM) {
   const int slot = TileChannel(m_nSelTile);
-  if (slot < 0) return 0;
+  if (slot < 0) {
+    m_bToolsAskSettled = 1;
+    return 0;
+  }
   if (!m_netSdk->RequestRelayInfo(slot, -1, 0)) {
     // A refusal for a missing right stays one: a few tries only.
     if (m_nToolsAskTries > 0) {
       --m_nToolsAskTries;
       m_bToolsAskPending = 1;
+    } else {
+      m_bToolsAskSettled = 1;
     }
     return 0;
   }
   m_netSdk->RequestImageInfo(slot, nullptr);
+  m_bToolsAskSettled = 1;
   return 0;
 }
 

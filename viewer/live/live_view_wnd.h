@@ -116,6 +116,10 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   const RECT& TileRect(int index) const { return m_rcTiles[static_cast<std::size_t>(index)]; }
   int TileAt(int position) const { return m_nTilePos[static_cast<std::size_t>(position)]; }
   int GetChannelCount() const { return m_nChannelCount; }
+  // Whether the questions the tools session's last connection sets off
+  // (relays, then the selected tile's colours) went out or were given up:
+  // no answer to one of them is still to be asked for.
+  BOOL ToolsQuestionsSettled() const { return m_bToolsAskSettled.load(); }
   const LIVE_CHANNEL& Channel(int slot) const { return m_channels[static_cast<std::size_t>(slot)]; }
   // Whether camera `camera` of `site` is still offered (not refused).
   BOOL IsCameraUsable(int site, int camera) const;
@@ -215,6 +219,7 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   std::atomic<int> m_bToolsAskPending{0};
   static constexpr int kToolsAskTries = 5;
   std::atomic<int> m_nToolsAskTries{0};
+  std::atomic<int> m_bToolsAskSettled{0};
   PROFILE_INFO* m_pProfile = nullptr;
   std::unique_ptr<std::atomic<DWORD>[]> m_dwChannelFrames, m_dwChannelBytes;
   BOOL m_bRecordAll = FALSE;

@@ -180,17 +180,19 @@ class MainWindowFixture : public ::testing::Test {
   // after). The window asks when a tile is selected and when the panel
   // opens, and a question asked before the session was up is lost, so it
   // is asked again now and then; each that reached the recorder is
-  // answered. A last question, for another tile's camera, reaches the
-  // recorder after all of them; once it has, the window has handled their
-  // answers when it has seen as many as the recorder got.
+  // answered. The tools session's connection sets off questions of its own,
+  // asked again with a later picture while the client refuses them: those
+  // are settled first. A last question, for another tile's camera, reaches
+  // the recorder after all of them; once it has, the window has handled
+  // their answers when it has seen as many as the recorder got.
   void WaitForColours(recorder_sim::RecorderSim& sim) {
     int round = 0;
+    CLiveViewWnd& live = dlg->LiveView();
     ASSERT_TRUE(WaitPumping([&] {
-      if (!dlg->ColorPanel().IsWaiting()) return true;
-      if (round++ % 100 == 0) dlg->SetColour(-1, -1, -1, -1);
+      if (!dlg->ColorPanel().IsWaiting() && live.ToolsQuestionsSettled()) return true;
+      if (dlg->ColorPanel().IsWaiting() && round++ % 100 == 0) dlg->SetColour(-1, -1, -1, -1);
       return false;
     }));
-    CLiveViewWnd& live = dlg->LiveView();
     int other = -1;
     for (int tile = 0; tile < kProfilePositions && other < 0; ++tile)
       if (tile != live.GetSelectedTile() && live.SetColour(tile, -1, -1, -1, -1)) other = tile;
