@@ -12,11 +12,7 @@ constexpr int kNoId = -1;  // statics nobody addresses
 using lyskor::Item;
 
 dvr::DialogTemplate AboutBox() {
-  dvr::DialogTemplate about;
-  about.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  about.cx = 235;
-  about.cy = 55;
-  about.title = "About Lyskor";
+  dvr::DialogTemplate about = lyskor::Popup("About Lyskor", 235, 55);
   about.items.push_back(Item("STATIC", kNoId, "Lyskor Version 1.0", SS_LEFT | SS_NOPREFIX, 40, 10, 119, 8));
   about.items.push_back(Item("STATIC", kNoId, "Multi-site viewer", SS_LEFT, 40, 25, 119, 8));
   about.items.push_back(Item("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 178, 7, 50, 14));

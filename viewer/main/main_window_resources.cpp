@@ -9,11 +9,7 @@ namespace {
 
 // Borderless: the skin sizes the window and places every button.
 dvr::DialogTemplate MainWindow() {
-  dvr::DialogTemplate main;
-  main.style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
-  main.cx = 600;
-  main.cy = 450;
-  main.title = "Lyskor";
+  dvr::DialogTemplate main = lyskor::Window(WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 600, 450, "Lyskor");
   for (int i = 0; i < kButtonCount; ++i)
     main.items.push_back(lyskor::Item("BUTTON", kFirstButton + i, "", BS_PUSHBUTTON, static_cast<short>(i % 10 * 20),
                                       static_cast<short>(i / 10 * 10), 18, 8));
@@ -21,10 +17,7 @@ dvr::DialogTemplate MainWindow() {
 }
 
 dvr::DialogTemplate WaitWindow() {
-  dvr::DialogTemplate wait;
-  wait.style = WS_POPUP | WS_BORDER;
-  wait.cx = 120;
-  wait.cy = 30;
+  dvr::DialogTemplate wait = lyskor::Window(WS_POPUP | WS_BORDER, 120, 30);
   wait.items.push_back(lyskor::Item("STATIC", IDC_WAIT_TEXT, "Wait...", SS_CENTER, 5, 10, 110, 10));
   return wait;
 }

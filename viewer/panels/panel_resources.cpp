@@ -15,10 +15,7 @@ using Caption = std::pair<int, const char*>;
 // A hidden child without a frame: the skin places, shapes and draws it.
 // The buttons' places here do not matter; the skin moves them.
 dvr::DialogTemplate Panel(const std::vector<Caption>& buttons) {
-  dvr::DialogTemplate panel;
-  panel.style = WS_CHILD | DS_CONTROL;
-  panel.cx = 120;
-  panel.cy = 100;
+  dvr::DialogTemplate panel = lyskor::Window(WS_CHILD | DS_CONTROL, 120, 100);
   short y = 0;
   for (const auto& [id, caption] : buttons) {
     panel.items.push_back(lyskor::Item("BUTTON", id, caption, BS_PUSHBUTTON, 0, y, 20, 10));

@@ -8,16 +8,14 @@
 namespace {
 
 using lyskor::Button;
+using lyskor::Edit;
 using lyskor::Item;
+using lyskor::Label;
 using lyskor::Popup;
 
 // Borderless: the skin sizes the window and draws its face and buttons.
 dvr::DialogTemplate LoginWindow() {
-  dvr::DialogTemplate login;
-  login.style = WS_POPUP | DS_MODALFRAME;
-  login.cx = 200;
-  login.cy = 120;
-  login.title = "Lyskor";
+  dvr::DialogTemplate login = lyskor::Window(WS_POPUP | DS_MODALFRAME, 200, 120, "Lyskor");
   login.items.push_back(Button(IDC_LOGIN_LIST_BUTTON, "", 150, 10));
   login.items.push_back(Item("EDIT", IDC_LOGIN_PASSWORD, "", ES_PASSWORD | ES_AUTOHSCROLL | WS_TABSTOP, 10, 30, 120, 12));
   login.items.push_back(Button(IDC_LOGIN_LOGIN, "", 10, 60, BS_DEFPUSHBUTTON));
@@ -34,9 +32,8 @@ dvr::DialogTemplate NewProfile() {
   const int edits[] = {IDC_NEW_USER, IDC_NEW_PASSWORD, IDC_NEW_CONFIRM};
   for (int row = 0; row < 3; ++row) {
     const auto y = static_cast<short>(9 + row * 16);
-    dialog.items.push_back(Item("STATIC", labels[row], "", SS_LEFT, 7, static_cast<short>(y + 2), 60, 8));
-    dialog.items.push_back(Item("EDIT", edits[row], "",
-                                ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | (row ? ES_PASSWORD : 0), 70, y, 123, 12));
+    dialog.items.push_back(Label(labels[row], 7, static_cast<short>(y + 2), 60));
+    dialog.items.push_back(Edit(edits[row], 70, y, 123, row ? ES_PASSWORD : 0));
   }
   dialog.items.push_back(Button(IDOK, "", 89, 59, BS_DEFPUSHBUTTON));
   dialog.items.push_back(Button(IDCANCEL, "", 143, 59));
@@ -54,10 +51,7 @@ dvr::DialogTemplate SiteChoice() {
 
 // Hidden until the login shows it; MoveTo sizes the list to the window.
 dvr::DialogTemplate ListPopup() {
-  dvr::DialogTemplate popup;
-  popup.style = WS_POPUP | WS_BORDER;
-  popup.cx = 100;
-  popup.cy = 60;
+  dvr::DialogTemplate popup = lyskor::Window(WS_POPUP | WS_BORDER, 100, 60);
   popup.items.push_back(Item("LISTBOX", IDC_POPUP_LIST, "", LBS_NOTIFY | WS_VSCROLL, 0, 0, 100, 60));
   return popup;
 }

@@ -10,22 +10,13 @@ namespace {
 constexpr int kNoId = -1;  // statics nobody addresses
 
 using lyskor::Button;
+using lyskor::Edit;
 using lyskor::Item;
+using lyskor::Label;
 using lyskor::Popup;
 
-dvr::DialogItem Label(int id, short x, short y, short cx) { return Item("STATIC", id, "", SS_LEFT, x, y, cx, 8); }
-dvr::DialogItem Edit(int id, short x, short y, short cx, DWORD extra = 0) {
-  return Item("EDIT", id, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | extra, x, y, cx, 12);
-}
-
 // Pages are children of the site setup dialog's page area.
-dvr::DialogTemplate Page() {
-  dvr::DialogTemplate page;
-  page.style = WS_CHILD | DS_CONTROL;
-  page.cx = 300;
-  page.cy = 230;
-  return page;
-}
+dvr::DialogTemplate Page() { return lyskor::Window(WS_CHILD | DS_CONTROL, 300, 230); }
 
 dvr::DialogTemplate ConnectionPage() {
   dvr::DialogTemplate page = Page();
@@ -83,7 +74,7 @@ dvr::DialogTemplate SitePorts() {
     dialog.items.push_back(Edit(edit, 85, y, 68));
     y = static_cast<short>(y + 16);
   }
-  dialog.items.push_back(Item("STATIC", kNoId, "* (1024  ~  65535)", SS_LEFT, 7, 88, 140, 8));
+  dialog.items.push_back(Label(kNoId, 7, 88, 140, "* (1024  ~  65535)"));
   dialog.items.push_back(Button(IDOK, "", 47, 104, BS_DEFPUSHBUTTON));
   dialog.items.push_back(Button(IDCANCEL, "", 103, 104));
   return dialog;
@@ -160,10 +151,10 @@ dvr::DialogTemplate SiteSetup() {
 
 dvr::DialogTemplate BackupFile() {
   dvr::DialogTemplate dialog = Popup("Configuration Backup", 260, 90);
-  dialog.items.push_back(Item("STATIC", IDC_BACKUP_FOLDER_LABEL, "Set Directory : ", SS_LEFT, 7, 9, 60, 8));
+  dialog.items.push_back(Label(IDC_BACKUP_FOLDER_LABEL, 7, 9, 60, "Set Directory : "));
   dialog.items.push_back(Edit(IDC_BACKUP_FOLDER, 70, 7, 160));
   dialog.items.push_back(Item("BUTTON", IDC_BACKUP_BROWSE, "...", BS_PUSHBUTTON | WS_TABSTOP, 234, 7, 19, 12));
-  dialog.items.push_back(Item("STATIC", IDC_BACKUP_FILE_LABEL, "File Name : ", SS_LEFT, 7, 27, 60, 8));
+  dialog.items.push_back(Label(IDC_BACKUP_FILE_LABEL, 7, 27, 60, "File Name : "));
   dialog.items.push_back(Edit(IDC_BACKUP_FILE, 70, 25, 183));
   dialog.items.push_back(Item("BUTTON", IDC_BACKUP_START, "Make Configuration Backup File",
                               BS_PUSHBUTTON | WS_TABSTOP, 7, 47, 246, 14));
@@ -174,7 +165,7 @@ dvr::DialogTemplate BackupFile() {
 
 dvr::DialogTemplate RestoreFile() {
   dvr::DialogTemplate dialog = Popup("Configuration Restore", 260, 72);
-  dialog.items.push_back(Item("STATIC", IDC_RESTORE_FILE_LABEL, "File Name :", SS_LEFT, 7, 9, 60, 8));
+  dialog.items.push_back(Label(IDC_RESTORE_FILE_LABEL, 7, 9, 60, "File Name :"));
   dialog.items.push_back(Edit(IDC_RESTORE_FILE, 70, 7, 160));
   dialog.items.push_back(Item("BUTTON", IDC_RESTORE_CHOOSE, "...", BS_PUSHBUTTON | WS_TABSTOP, 234, 7, 19, 12));
   dialog.items.push_back(Item("BUTTON", IDC_RESTORE_START, "Restore Configuration Backup File",
