@@ -110,6 +110,15 @@ class ControlPanelsTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) texts.push_back(Text(panel.Display(i)));
     return texts;
   }
+  // What `display` shows now and after each of `ticks` repeat periods.
+  static std::vector<std::string> TextsOverTicks(CSkinDisplay& display, int ticks) {
+    std::vector<std::string> texts{Text(display)};
+    for (int tick = 0; tick < ticks; ++tick) {
+      Tick();
+      texts.push_back(Text(display));
+    }
+    return texts;
+  }
 
   dvr::testing::VirtualClock clock;
   CWnd parent;
@@ -245,12 +254,7 @@ TEST_F(ControlPanelsTest, PacingLevelWrapsDivisorStaysInRangeAndChangesAreSentOn
   EXPECT_TRUE(host.calls.empty());
 
   Press(pacing, IDC_PACING_LEVEL_DOWN);
-  Shown levels{Text(pacing.Display(0))};
-  for (int tick = 0; tick < 10; ++tick) {
-    Tick();
-    levels.push_back(Text(pacing.Display(0)));
-  }
-  EXPECT_EQ(levels, Shown({"90", "80", "70", "60", "50", "40", "30", "20", "10", "*", "90"}));
+  EXPECT_EQ(TextsOverTicks(pacing.Display(0), 10), Shown({"90", "80", "70", "60", "50", "40", "30", "20", "10", "*", "90"}));
   EXPECT_TRUE(host.calls.empty());
   Release(pacing, IDC_PACING_LEVEL_DOWN);
   EXPECT_EQ(host.Take(), Calls({"pacing 9 0"}));
@@ -269,12 +273,7 @@ TEST_F(ControlPanelsTest, PacingLevelWrapsDivisorStaysInRangeAndChangesAreSentOn
   EXPECT_TRUE(host.Take().empty());
 
   Press(pacing, IDC_PACING_DIVISOR_UP);
-  Shown divisors{Text(pacing.Display(1))};
-  for (int tick = 0; tick < 3; ++tick) {
-    Tick();
-    divisors.push_back(Text(pacing.Display(1)));
-  }
-  EXPECT_EQ(divisors, Shown({"1/2", "1/4", "1/8", "1/8"}));
+  EXPECT_EQ(TextsOverTicks(pacing.Display(1), 3), Shown({"1/2", "1/4", "1/8", "1/8"}));
   Release(pacing, IDC_PACING_DIVISOR_UP);
   EXPECT_EQ(host.Take(), Calls({"pacing 9 3"}));
   Press(pacing, IDC_PACING_DIVISOR_DOWN);

@@ -49,21 +49,21 @@ TEST_F(LaunchTest, BackupStartsFennickWithTheFolderAndFileAndStaysOpen) {
   Backup dialog;
   Login(dialog, "admin", "1234");
   dialog.steps = {[](Backup& h) {
-                    // A drive root keeps its one separator; a folder gains one.
-                    dvr::script::AnswerFile(dvr::script::Kind::kFolder, "d:\\");
-                    Click(h, IDC_BACKUP_BROWSE);
-                    CString folder;
-                    h.GetDlgItemText(IDC_BACKUP_FOLDER, folder);
-                    EXPECT_EQ(std::string(folder), "d:\\");
-                    dvr::script::AnswerFile(dvr::script::Kind::kFolder, "d:\\backup");
-                    Click(h, IDC_BACKUP_BROWSE);
-                    h.GetDlgItemText(IDC_BACKUP_FOLDER, folder);
-                    EXPECT_EQ(std::string(folder), "d:\\backup\\");
+                    // A drive root keeps its one separator; a folder gains
+                    // one; a folder that ends in either separator keeps it.
+                    const struct {
+                      const char* chosen;
+                      const char* shown;
+                    } browses[] = {{"d:\\", "d:\\"}, {"d:\\backup", "d:\\backup\\"}, {"d:/data/", "d:/data/"}};
+                    for (const auto& b : browses) {
+                      SCOPED_TRACE(b.chosen);
+                      dvr::script::AnswerFile(dvr::script::Kind::kFolder, b.chosen);
+                      Click(h, IDC_BACKUP_BROWSE);
+                      CString folder;
+                      h.GetDlgItemText(IDC_BACKUP_FOLDER, folder);
+                      EXPECT_EQ(std::string(folder), b.shown);
+                    }
                     EXPECT_EQ(dvr::script::Asked()[0].title, "Select Directory.");
-                    dvr::script::AnswerFile(dvr::script::Kind::kFolder, "d:/data/");
-                    Click(h, IDC_BACKUP_BROWSE);
-                    h.GetDlgItemText(IDC_BACKUP_FOLDER, folder);
-                    EXPECT_EQ(std::string(folder), "d:/data/");
                     h.SetDlgItemText(IDC_BACKUP_FOLDER, "d:\\backup\\");
                     h.SetDlgItemText(IDC_BACKUP_FILE, "cfg.bin");
                     dvr::script::AnswerMessageBox(IDOK);
