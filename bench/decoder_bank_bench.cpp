@@ -13,7 +13,9 @@
 
 #include "netclient/assembly/frame_assembly.h"
 #include "netclient/session/live_session.h"
+#include "netclient/testing/started_site_host.h"
 #include "outside/yarvik/av_video.h"
+#include "tools/recorder-sim/live_push.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/recorder_sim.h"
 
@@ -35,8 +37,6 @@ const std::vector<std::vector<BYTE>>& Stream() {
   }();
   return frames;
 }
-
-bool IsKey(std::size_t i) { return i % 30 == 0; }
 
 double ProcessCpuSeconds() {
   rusage u{};
@@ -69,34 +69,15 @@ void BM_LibavcodecAlone(benchmark::State& state) {
 }
 
 // Counts pictures; every other service answers as a started site would.
-class CountingHost : public quorvel::SessionHost {
+class CountingHost : public quorvel::testing::StartedSiteHost {
  public:
-  bool IsClosing() const override { return false; }
-  void GetLogin(int, std::string* u, std::string* p) const override { *u = *p = "admin"; }
-  int Security() const override { return 8153; }
   bool IsCameraStarted(int, int camera) const override { return camera == 0; }
-  bool IsStopping(int) const override { return false; }
-  int StreamOption(int) const override { return 1; }
-  int Bandwidth() const override { return 0; }
-  int Capacity() const override { return 0; }
-  int NetOption(int, int) const override { return 0; }
-  DWORD NextRequestId(int) override { return 1; }
-  void RecordLogin(int, const quorvel::LoginAnswer&) override {}
-  void RecordStatus(int, const quorvel::StatusHeader&) override {}
-  void SetCameraAvailable(int, int, bool) override {}
-  void SetCameraTitle(int, int, std::string_view) override {}
-  void SetSoundCamera(int, int) override {}
-  void NoteMessage(int) override {}
-  void CountPicture(int) override {}
   void General(int, const quorvel::CallbackArgs& a) override {
     if (a.code != 0 && a.code != 114) return;
     std::lock_guard lock(m_lock);
     (a.code == 0 ? m_pictures : m_logins)++;
     m_changed.notify_all();
   }
-  void Search(int, const quorvel::CallbackArgs&) override {}
-  void Setup(int, int, const BYTE*, unsigned long) override {}
-  void Backup(int, int, const BYTE*, unsigned long) override {}
 
   void WaitPictures(std::int64_t n) {
     std::unique_lock lock(m_lock);
@@ -116,20 +97,11 @@ class CountingHost : public quorvel::SessionHost {
 void BM_BankOverLoopback(benchmark::State& state) {
   const int sessions = static_cast<int>(state.range(0));
   const auto& frames = Stream();
+  recorder_sim::LiveStream stream;  // camera 0, a key picture every 30 frames
+  stream.width = kWidth;
+  stream.height = kHeight;
   std::vector<BYTE> wire;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    quorvel::PictureHeader h;
-    h.year = 2024;
-    h.month = 5;
-    h.day = 17;
-    h.codec = 10;
-    h.frame_kind = IsKey(i) ? 'I' : 'P';
-    h.picture_flag = 1;
-    h.width = kWidth;
-    h.height = kHeight;
-    auto m = recorder_sim::AssemblyFrame("IR", h, frames[i]);
-    wire.insert(wire.end(), m.begin(), m.end());
-  }
+  for (const auto& m : recorder_sim::LiveStreamFrames(stream, frames)) wire.insert(wire.end(), m.begin(), m.end());
   recorder_sim::RecorderSim sim;
   sim.Start();
   CountingHost host;

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "netclient/notify/event_dispatch.h"
 #include "netclient/notify/notify_socket.h"
+#include "netclient/testing/call_record.h"
 #include "tools/recorder-sim/recorder_sound.h"
 
 namespace {
@@ -106,15 +105,10 @@ struct Event {
   std::vector<int> values;
 };
 
-std::mutex g_lock;
-std::condition_variable g_changed;
-std::vector<Event> g_events;
+// The event callbacks are plain function pointers: one record per process.
+quorvel::testing::CallRecord<Event> g_events;
 
-void Add(Event e) {
-  std::lock_guard lock(g_lock);
-  g_events.push_back(std::move(e));
-  g_changed.notify_all();
-}
+void Add(Event e) { g_events.Add(std::move(e)); }
 void Proc1(CWnd*, unsigned site, int code, int value) { Add({1, site, code, {value}}); }
 void Proc2(CWnd*, unsigned site, int code, int a, int b, int c, int d, int e, int f, int g) {
   Add({2, site, code, {a, b, c, d, e, f, g}});
@@ -135,17 +129,11 @@ class DispatchHost : public quorvel::NotifyHost {
 
 struct ListenerFixture : ::testing::Test {
   void SetUp() override {
-    g_events.clear();
+    g_events.Clear();
     ASSERT_EQ(listener.Start(&host, 0, "127.0.0.1"), 1);
   }
-  bool WaitForEvents(std::size_t n) {
-    std::unique_lock lock(g_lock);
-    return g_changed.wait_for(lock, std::chrono::seconds(10), [&] { return g_events.size() >= n; });
-  }
-  std::vector<Event> Events() {
-    std::lock_guard lock(g_lock);
-    return g_events;
-  }
+  bool WaitForEvents(std::size_t n) { return g_events.WaitForSize(n, std::chrono::seconds(10)); }
+  std::vector<Event> Events() { return g_events.Calls(); }
   bool Send(const std::vector<BYTE>& d) {
     return recorder_sim::SendNotifyDatagram(static_cast<std::uint16_t>(listener.Port()), d);
   }

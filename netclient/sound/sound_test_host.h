@@ -3,12 +3,11 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "netclient/sound/sound_host.h"
+#include "netclient/testing/call_record.h"
 
 namespace quorvel::testing {
 
@@ -33,23 +32,13 @@ class SoundTestHost : public SoundHost {
       c.samples.assign(b.data, b.data + b.length);
       c.g721 = b.g721;
     }
-    std::lock_guard lock(m_lock);
-    m_calls.push_back(std::move(c));
-    m_changed.notify_all();
+    m_calls.Add(std::move(c));
   }
-  bool WaitForCalls(std::size_t n) {
-    std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return m_calls.size() >= n; });
-  }
-  std::vector<SoundCall> Calls() {
-    std::lock_guard lock(m_lock);
-    return m_calls;
-  }
+  bool WaitForCalls(std::size_t n) { return m_calls.WaitForSize(n, std::chrono::seconds(20)); }
+  std::vector<SoundCall> Calls() { return m_calls.Calls(); }
 
  private:
-  std::mutex m_lock;
-  std::condition_variable m_changed;
-  std::vector<SoundCall> m_calls;
+  CallRecord<SoundCall> m_calls;
 };
 
 }  // namespace quorvel::testing

@@ -4,14 +4,14 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "netclient/assembly/frame_assembly.h"
 #include "netclient/session/session_host.h"
+#include "netclient/testing/call_record.h"
+#include "netclient/testing/started_site_host.h"
 #include "netclient/tools/tools_session.h"
 
 namespace quorvel::testing {
@@ -30,31 +30,12 @@ struct Call {
   int value1 = 0, value2 = 0;
 };
 
-class RecordingHost : public SessionHost, public ToolsHost, public OverlaySwitches {
+class RecordingHost : public StartedSiteHost, public ToolsHost, public OverlaySwitches {
  public:
   bool overlay_on = false;
 
+  // The session and tools services both ask; one answer serves them.
   bool IsClosing() const override { return false; }
-  void GetLogin(int, std::string* user, std::string* password) const override {
-    *user = "admin";
-    *password = "admin";
-  }
-  int Security() const override { return 8153; }
-  bool IsCameraStarted(int, int) const override { return true; }
-  bool IsStopping(int) const override { return false; }
-  int StreamOption(int) const override { return 1; }
-  int Bandwidth() const override { return 0; }
-  int Capacity() const override { return 0; }
-  int NetOption(int, int) const override { return 0; }
-  DWORD NextRequestId(int) override { return 1; }
-  void RecordLogin(int, const LoginAnswer&) override {}
-  void RecordStatus(int, const StatusHeader&) override {}
-  void SetCameraAvailable(int, int, bool) override {}
-  void SetCameraTitle(int, int, std::string_view) override {}
-  void SetSoundCamera(int, int) override {}
-  void NoteMessage(int) override {}
-  void CountPicture(int) override {}
-
   void General(int site, const CallbackArgs& a) override { Add(Call::kGeneral, site, a); }
   void Search(int site, const CallbackArgs& a) override { Add(Call::kSearch, site, a); }
   void Setup(int site, int code, const BYTE* data, unsigned long length) override {
@@ -64,7 +45,6 @@ class RecordingHost : public SessionHost, public ToolsHost, public OverlaySwitch
     a.length = length;
     Add(Call::kSetup, site, a);
   }
-  void Backup(int, int, const BYTE*, unsigned long) override {}
   void Tools(int site, int code, int channel, int camera, const BYTE* data, unsigned long length) override {
     CallbackArgs a;
     a.code = code;
@@ -78,14 +58,10 @@ class RecordingHost : public SessionHost, public ToolsHost, public OverlaySwitch
   bool LiveOverlayOn(int, int) const override { return overlay_on; }
   bool SearchOverlayOn(int) const override { return overlay_on; }
 
-  std::vector<Call> Calls() const {
-    std::lock_guard lock(m_lock);
-    return m_calls;
-  }
+  std::vector<Call> Calls() const { return m_calls.Calls(); }
   // Waits until `done(calls)` holds; false after 20 s.
   bool WaitFor(const std::function<bool(const std::vector<Call>&)>& done) const {
-    std::unique_lock lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return done(m_calls); });
+    return m_calls.WaitFor(done, std::chrono::seconds(20));
   }
   bool WaitForCount(Call::Kind kind, int code, std::size_t count) const {
     return WaitFor([&](const std::vector<Call>& calls) { return Count(calls, kind, code) >= count; });
@@ -122,16 +98,10 @@ class RecordingHost : public SessionHost, public ToolsHost, public OverlaySwitch
     if (a.text) c.text = reinterpret_cast<const char*>(a.text);
     c.value1 = a.value1;
     c.value2 = a.value2;
-    {
-      std::lock_guard lock(m_lock);
-      m_calls.push_back(std::move(c));
-    }
-    m_changed.notify_all();
+    m_calls.Add(std::move(c));
   }
 
-  mutable std::mutex m_lock;
-  mutable std::condition_variable m_changed;
-  std::vector<Call> m_calls;
+  CallRecord<Call> m_calls;
 };
 
 }  // namespace quorvel::testing
