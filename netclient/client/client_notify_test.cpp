@@ -121,10 +121,8 @@ TEST_F(ClientShutdown, ShutdownRacesConnectsAndStreams) {
     RegisterAll(client);
     int site = AddSim();
     int silent = client.AddSiteInfo("silent", "10.255.255.1", "admin", "admin", 0, 9, 9, 9, 9);
-    ASSERT_EQ(client.SetChannelInfo(0, site, 0), 1);
-    ASSERT_EQ(client.SetChannelInfo(1, silent, 0), 1);
-    ASSERT_EQ(client.StartChannel(0, nullptr, nullptr, 1), 1);
-    ASSERT_EQ(client.StartChannel(1, nullptr, nullptr, 1), 1);
+    ASSERT_NO_FATAL_FAILURE(StartSlot(0, site, 0));
+    ASSERT_NO_FATAL_FAILURE(StartSlot(1, silent, 0));
     ASSERT_EQ(client.StartSearch(site, nullptr, nullptr), 1);
     ASSERT_EQ(client.StartNotify(), 1);
     if (stage >= 1) {

@@ -20,8 +20,7 @@ TEST_F(ClientSites, SitesAddedWhileAnotherSiteStreams) {
   ASSERT_EQ(options.pictures[0].size(), 12u);
   ASSERT_TRUE(StartSim(options));
   ASSERT_EQ(AddSim(), 0);
-  ASSERT_EQ(client.SetChannelInfo(0, 0, 0), 1);
-  ASSERT_EQ(client.StartChannel(0, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(0, 0, 0));
   ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
   // Five adds after each picture: they land while the next pictures arrive
   // on the session threads.

@@ -185,6 +185,11 @@ int ClientTest::AddSim(const char* name, const char* user, const char* password)
                               sim->port(Port::kSound), sim->port(Port::kSetup), sim->port(Port::kLive2));
 }
 
+void ClientTest::StartSlot(int channel, int site, int camera) {
+  ASSERT_EQ(client.SetChannelInfo(channel, site, camera), 1);
+  ASSERT_EQ(client.StartChannel(channel, nullptr, nullptr, 1), 1);
+}
+
 bool ClientTest::WaitCount(const std::string& kind, int code, int count) {
   return WaitPumping([&] { return CallLog::Get().Count(kind, code) >= count; });
 }

@@ -71,6 +71,10 @@ class ClientTest : public ::testing::Test {
   bool StartSim(recorder_sim::Options options = {});
   // Adds the simulator as a site (every port of it).
   int AddSim(const char* name = "dvr", const char* user = "admin", const char* password = "admin");
+  // Binds slot `channel` to the site's camera and starts it with the site's
+  // login on the main stream; both must be taken. Call it inside
+  // ASSERT_NO_FATAL_FAILURE.
+  void StartSlot(int channel, int site, int camera);
   bool WaitCount(const std::string& kind, int code, int count = 1);
 
   OwnerWindow owner;

@@ -40,8 +40,7 @@ class ClientLife : public ClientTest {};
 TEST_F(ClientLife, LiveTimeOutUnderVirtualTime) {
   ASSERT_TRUE(StartSim());  // no pictures: after the login the session is quiet
   int site = AddSim();
-  ASSERT_EQ(client.SetChannelInfo(0, site, 0), 1);
-  ASSERT_EQ(client.StartChannel(0, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(0, site, 0));
   ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
   ASSERT_TRUE(WaitCount("tools", QST_CONNECTED));
   // The titles answer still comes after the login is accepted, and any live

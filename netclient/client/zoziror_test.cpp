@@ -88,10 +88,8 @@ TEST_F(Client, LiveViewPicturesFanOutTitlesAndRights) {
   ASSERT_TRUE(StartSim(options));
   int site = AddSim();
   ASSERT_EQ(site, 0);
-  ASSERT_EQ(client.SetChannelInfo(3, site, 1), 1);
-  ASSERT_EQ(client.SetChannelInfo(9, site, 1), 1);
-  ASSERT_EQ(client.StartChannel(3, nullptr, nullptr, 1), 1);
-  ASSERT_EQ(client.StartChannel(9, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(3, site, 1));
+  ASSERT_NO_FATAL_FAILURE(StartSlot(9, site, 1));
   ASSERT_TRUE(WaitCount("general", QST_CONNECTED));
   ASSERT_TRUE(WaitCount("general", QST_LOGIN_ACCEPTED));
   ASSERT_TRUE(WaitCount("general", QST_PICTURE, 2 * 4));
@@ -155,8 +153,7 @@ TEST_F(Client, ReconnectWaitsForAKeyPictureAgain) {
   options.pictures[0] = H264Script(coded, true);
   ASSERT_TRUE(StartSim(options));
   int site = AddSim();
-  ASSERT_EQ(client.SetChannelInfo(0, site, 0), 1);
-  ASSERT_EQ(client.StartChannel(0, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(0, site, 0));
   ASSERT_TRUE(WaitCount("general", QST_PICTURE, 3));
   sim->DropConnections(Port::kLive);
   // Each connection replays the script, leading P picture first: three
@@ -170,15 +167,13 @@ TEST_F(Client, ReconnectWaitsForAKeyPictureAgain) {
 TEST_F(Client, WrongPasswordAndRefusedPort) {
   ASSERT_TRUE(StartSim());
   int site = AddSim("dvr", "admin", "wrong");
-  ASSERT_EQ(client.SetChannelInfo(0, site, 0), 1);
-  ASSERT_EQ(client.StartChannel(0, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(0, site, 0));
   ASSERT_TRUE(WaitCount("general", QST_LOGIN_REFUSED));
   EXPECT_EQ(client.GetUserAuthority(site, 0), -1);
 
   // A port nobody listens on: 999 through each kind's callback.
   int closed = client.AddSiteInfo("nobody", "127.0.0.1", "admin", "admin", 0, 1, 1, 1, 1);
-  ASSERT_EQ(client.SetChannelInfo(1, closed, 0), 1);
-  ASSERT_EQ(client.StartChannel(1, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(1, closed, 0));
   ASSERT_EQ(client.StartSearch(closed, nullptr, nullptr), 1);
   ASSERT_EQ(client.StartBackup(closed, nullptr, nullptr), 1);
   ASSERT_TRUE(WaitCount("general", QST_CONNECT_FAILED));
@@ -192,8 +187,7 @@ TEST_F(Client, WrongPasswordAndRefusedPort) {
 TEST_F(Client, ToolsAnswersAndPtzBytes) {
   ASSERT_TRUE(StartSim());
   int site = AddSim();
-  ASSERT_EQ(client.SetChannelInfo(2, site, 5), 1);
-  ASSERT_EQ(client.StartChannel(2, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(2, site, 5));
   ASSERT_TRUE(WaitCount("tools", QST_CONNECTED));
   // Requests go out once the session's receiver runs, just after the connect.
   ASSERT_TRUE(WaitPumping([&] { return client.RequestImageInfo(2, nullptr) == 1; }));
@@ -329,10 +323,8 @@ TEST_F(Client, ShutdownStopsEveryThreadAndCallback) {
   ASSERT_TRUE(StartSim(options));
   int site = AddSim();
   int closed = client.AddSiteInfo("nobody", "127.0.0.1", "admin", "admin", 0, 1, 1, 1, 1);
-  ASSERT_EQ(client.SetChannelInfo(0, site, 0), 1);
-  ASSERT_EQ(client.SetChannelInfo(1, closed, 0), 1);
-  ASSERT_EQ(client.StartChannel(0, nullptr, nullptr, 1), 1);
-  ASSERT_EQ(client.StartChannel(1, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(0, site, 0));
+  ASSERT_NO_FATAL_FAILURE(StartSlot(1, closed, 0));
   ASSERT_EQ(client.StartSearch(site, nullptr, nullptr), 1);
   ASSERT_TRUE(WaitCount("general", QST_PICTURE, 3));
   client.Uninitialize();
