@@ -42,6 +42,40 @@ bool Titles(const char* text, std::vector<std::string>* titles) {
   return titles->size() <= 32;
 }
 
+// The options that take a whole number from `min` to `max`, and where the
+// number goes.
+struct NumberOption {
+  std::string_view name;
+  long min, max;
+  void (*store)(CommandLine& c, Account& account, long n);
+};
+
+constexpr NumberOption kNumberOptions[] = {
+    {"--security", 0, 65535, [](CommandLine&, Account& a, long n) { a.security = static_cast<int>(n); }},
+    {"--cameras", 0, 32, [](CommandLine& c, Account&, long n) { c.options.cameras = static_cast<int>(n); }},
+    {"--version", 0, 9999,
+     [](CommandLine& c, Account&, long n) { c.options.network_version = static_cast<int>(n); }},
+    {"--split", 0, 1 << 20,
+     [](CommandLine& c, Account&, long n) { c.options.faults.chunk = static_cast<std::size_t>(n); }},
+    {"--port-base", 1, 65535 - kPortCount,
+     [](CommandLine& c, Account&, long n) { c.options.port_base = static_cast<int>(n); }},
+    {"--board-type", 0, 15, [](CommandLine& c, Account&, long n) { c.options.board_type = static_cast<int>(n); }},
+    {"--live-cameras", 1, 32, [](CommandLine& c, Account&, long n) { c.live_cameras = static_cast<int>(n); }},
+    {"--live-frames", 1, 100000, [](CommandLine& c, Account&, long n) { c.stream.frames = static_cast<int>(n); }},
+    {"--live-fps", 1, 1000, [](CommandLine& c, Account&, long n) { c.stream.fps = static_cast<int>(n); }},
+    {"--live-gop", 1, 100000, [](CommandLine& c, Account&, long n) { c.stream.gop = static_cast<int>(n); }},
+    {"--events", 1, 86400,
+     [](CommandLine& c, Account&, long n) { c.options.unasked.event_interval_ms = static_cast<int>(n) * 1000; }},
+    {"--notify-port", 1, 65535,
+     [](CommandLine& c, Account&, long n) { c.options.unasked.notify_port = static_cast<std::uint16_t>(n); }},
+};
+
+const NumberOption* FindNumberOption(std::string_view name) {
+  for (const NumberOption& o : kNumberOptions)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
 }  // namespace
 
 void PrintUsage(std::FILE* to) {
@@ -101,40 +135,19 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out
       return ParseResult::kError;
     }
     const char* value = argv[++i];
-    long n = 0;
     bool ok = true;
-    if (arg == "--user") {
+    if (const NumberOption* option = FindNumberOption(arg)) {
+      long n = 0;
+      ok = Number(value, option->min, option->max, &n);
+      if (ok) option->store(c, account, n);
+    } else if (arg == "--user") {
       account.user = value;
     } else if (arg == "--password") {
       account.password = value;
-    } else if (arg == "--security") {
-      ok = Number(value, 0, 65535, &n), account.security = static_cast<int>(n);
-    } else if (arg == "--cameras") {
-      ok = Number(value, 0, 32, &n), c.options.cameras = static_cast<int>(n);
-    } else if (arg == "--version") {
-      ok = Number(value, 0, 9999, &n), c.options.network_version = static_cast<int>(n);
-    } else if (arg == "--split") {
-      ok = Number(value, 0, 1 << 20, &n), c.options.faults.chunk = static_cast<std::size_t>(n);
-    } else if (arg == "--port-base") {
-      ok = Number(value, 1, 65535 - kPortCount, &n), c.options.port_base = static_cast<int>(n);
-    } else if (arg == "--board-type") {
-      ok = Number(value, 0, 15, &n), c.options.board_type = static_cast<int>(n);
     } else if (arg == "--titles") {
       ok = Titles(value, &c.options.titles);
     } else if (arg == "--live-h264") {
       ok = Size(value, &c.stream.width, &c.stream.height), c.push = true;
-    } else if (arg == "--live-cameras") {
-      ok = Number(value, 1, 32, &n), c.live_cameras = static_cast<int>(n);
-    } else if (arg == "--live-frames") {
-      ok = Number(value, 1, 100000, &n), c.stream.frames = static_cast<int>(n);
-    } else if (arg == "--live-fps") {
-      ok = Number(value, 1, 1000, &n), c.stream.fps = static_cast<int>(n);
-    } else if (arg == "--live-gop") {
-      ok = Number(value, 1, 100000, &n), c.stream.gop = static_cast<int>(n);
-    } else if (arg == "--events") {
-      ok = Number(value, 1, 86400, &n), c.options.unasked.event_interval_ms = static_cast<int>(n) * 1000;
-    } else if (arg == "--notify-port") {
-      ok = Number(value, 1, 65535, &n), c.options.unasked.notify_port = static_cast<std::uint16_t>(n);
     } else {
       *error = "unknown option " + arg;
       return ParseResult::kError;
