@@ -9,18 +9,14 @@
 #include "platform/ui/answer_script.h"
 #include "platform/ui/resources.h"
 #include "viewer/profile/profile_store.h"
+#include "viewer/skin/dialog_items.h"
 #include "viewer/skin/skin_text.h"
 
 namespace lyskor::testing {
 
 void RegisterPageHost() {
-  dvr::DialogTemplate host;
-  host.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  host.cx = 310;
-  host.cy = 240;
-  host.title = "Site setup";
   dvr::ResourceTable table;
-  table.dialogs.emplace_back(kPageHostTemplate, host);
+  table.dialogs.emplace_back(kPageHostTemplate, lyskor::Popup("Site setup", 310, 240));
   dvr::RegisterResources(table);
 }
 

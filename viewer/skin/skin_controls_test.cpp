@@ -26,10 +26,7 @@ constexpr int kButtonId = 1010;
 class ButtonHost : public CDialog {
  public:
   ButtonHost() : CDialog(kHostTemplate) {
-    dvr::DialogTemplate host;
-    host.style = WS_POPUP | WS_VISIBLE;
-    host.cx = 240;
-    host.cy = 160;
+    dvr::DialogTemplate host = lyskor::Window(WS_POPUP | WS_VISIBLE, 240, 160);
     host.items.push_back(lyskor::Item("BUTTON", kButtonId, "", BS_PUSHBUTTON, 0, 0, 20, 10));
     dvr::ResourceTable table;
     table.dialogs.emplace_back(kHostTemplate, host);
