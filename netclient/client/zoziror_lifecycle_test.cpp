@@ -14,23 +14,15 @@
 #include "platform/profile/profile.h"
 #include "platform/files/system_root.h"
 #include "platform/ui/pump.h"
+#include "platform/ui/ui_test_support.h"
 #include "tools/recorder-sim/media_encode.h"
 
 using namespace quorvel::testing;
+using dvr::testing::PumpPending;  // timers that are due included, without waiting on the clock
 using recorder_sim::Port;
 using namespace std::chrono_literals;
 
 namespace {
-
-// Handles what is in the test thread's queue now, timers that are due
-// included, without waiting on the clock.
-void PumpPending() {
-  MSG msg;
-  while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
-  }
-}
 
 class ClientLife : public ClientTest {};
 
