@@ -155,9 +155,7 @@ void PrintPair(const dvr::bench::RepetitionCollector& c, const std::string& labe
                const std::string& theirs, const char* goal) {
   if (!c.Has(ours) || !c.Has(theirs)) return;
   const dvr::bench::Spread a = c.Cpu(ours), b = c.Cpu(theirs), ratio = c.CpuRatio(ours, theirs);
-  std::printf("%-40s %8.1f us (%.1f .. %.1f) vs %8.1f us (%.1f .. %.1f)   ours/theirs %5.2f (%.2f .. %.2f)   (%s)\n",
-              label.c_str(), a.median / 1000, a.min / 1000, a.max / 1000, b.median / 1000, b.min / 1000,
-              b.max / 1000, ratio.median, ratio.min, ratio.max, goal);
+  dvr::bench::PrintComparison(40, label, 8, a, b, "ours/theirs", ratio, goal);
 }
 
 }  // namespace

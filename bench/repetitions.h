@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -55,6 +56,17 @@ inline Spread SpreadOf(std::vector<double> values) {
   const size_t n = values.size();
   const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
   return {median, values.front(), values.back()};
+}
+
+// One line of a summary: our time and the baseline's (nanoseconds, shown
+// in microseconds) with their spreads, then their ratio under `ratioName`
+// with its spread, and the goal the ratio is held to. The widths line the
+// rows of one program's summary up.
+inline void PrintComparison(int labelWidth, const std::string& label, int timeWidth, const Spread& a, const Spread& b,
+                            const char* ratioName, const Spread& ratio, const char* goal) {
+  std::printf("%-*s %*.1f us (%.1f .. %.1f) vs %*.1f us (%.1f .. %.1f)   %s %5.2f (%.2f .. %.2f)   (%s)\n", labelWidth,
+              label.c_str(), timeWidth, a.median / 1000, a.min / 1000, a.max / 1000, timeWidth, b.median / 1000,
+              b.min / 1000, b.max / 1000, ratioName, ratio.median, ratio.min, ratio.max, goal);
 }
 
 // Keeps every repetition's time per iteration (nanoseconds, wall and CPU)

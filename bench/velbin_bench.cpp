@@ -279,9 +279,7 @@ void PrintPair(const dvr::bench::RepetitionCollector& c, const std::string& labe
   if (!c.Has(benchmark)) return;
   const dvr::bench::Spread a = c.Counter(benchmark, ours), b = c.Counter(benchmark, theirs);
   const dvr::bench::Spread ratio = dvr::bench::RatioOf(c, benchmark, theirs, ours);
-  std::printf("%-32s %9.1f us (%.1f .. %.1f) vs %9.1f us (%.1f .. %.1f)   ratio %5.2f (%.2f .. %.2f)   (%s)\n",
-              label.c_str(), a.median / 1000, a.min / 1000, a.max / 1000, b.median / 1000, b.min / 1000,
-              b.max / 1000, ratio.median, ratio.min, ratio.max, goal);
+  dvr::bench::PrintComparison(32, label, 9, a, b, "ratio", ratio, goal);
 }
 
 }  // namespace
