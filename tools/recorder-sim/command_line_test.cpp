@@ -15,6 +15,7 @@
 #include "netclient/notify/notify_records.h"
 #include "netclient/protocol/fields.h"
 #include "netclient/protocol/status_reply.h"
+#include "tools/recorder-sim/loopback_address.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/test_client.h"
 
@@ -224,9 +225,7 @@ TEST(RecorderSimCommandLine, BoardTypeAndTitlesAreAnswered) {
 TEST(RecorderSimCommandLine, EventsReachTheNotifyPort) {
   int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(fd, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in a = LoopbackAddress(0);
   socklen_t len = sizeof a;
   ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);

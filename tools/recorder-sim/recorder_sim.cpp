@@ -13,6 +13,7 @@
 #include "netclient/protocol/frame_tables.h"
 #include "netclient/protocol/reply_splitter.h"
 #include "tools/recorder-sim/recorder_connection.h"
+#include "tools/recorder-sim/loopback_address.h"
 
 namespace recorder_sim {
 
@@ -36,10 +37,7 @@ int Listen(std::uint16_t port, std::uint16_t* bound) {
   if (fd < 0) return -1;
   int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in a = LoopbackAddress(port);
   socklen_t len = sizeof a;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0 ||
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "outside/audio/audio_dll.h"
+#include "tools/recorder-sim/loopback_address.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -133,10 +134,7 @@ std::string NotifyText(int number, const std::string& site) {
 bool SendNotifyDatagram(std::uint16_t port, const std::vector<BYTE>& datagram) {
   int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in to = LoopbackAddress(port);
   ssize_t n = ::sendto(fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
   ::close(fd);
   return n == static_cast<ssize_t>(datagram.size());

@@ -15,6 +15,7 @@
 #include "netclient/protocol/login.h"
 #include "netclient/protocol/reply_splitter.h"
 #include "netclient/protocol/requests.h"
+#include "tools/recorder-sim/loopback_address.h"
 
 namespace recorder_sim {
 
@@ -33,10 +34,7 @@ class Client : public quorvel::ByteSink {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     timeval five{5, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &five, sizeof five);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in a = LoopbackAddress(port);
     if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
       ::close(fd_);
       fd_ = -1;
