@@ -85,6 +85,16 @@ class Arrows(unittest.TestCase):
         ("setup/network/dlg_mail.cpp", "netclient/include/ZOziROR.h", False),
         ("setup/network/dlg_mail.cpp", "netclient/session/session.h", True),
         ("setup/camera/dlg_camera.cpp", "picture/convert.h", False),
+        # A subsystem's tests and test support keep its arrows; a test of two
+        # subsystems lives beside them.
+        ("setup/camera/dlg_camera_options_test.cpp", "setup/system/dlg_event_action.h", True),
+        ("setup/pos/pos_popup_test_support.h", "setup/network/testing/popup_test_support.h", True),
+        ("setup/camera/camera_test_support.h", "setup/core/windows/popup_test_support.h", False),
+        ("setup/crossing/camera_page_event_popups_test.cpp", "setup/system/dlg_event_action.h", False),
+        ("setup/crossing/system_page_popups_test.cpp", "setup/pos/dlg_db_connect.h", False),
+        # A testing folder is test code whatever its files are named.
+        ("setup/network/testing/smtp_peer.cpp", "tools/recorder-sim/recorder_sim.h", False),
+        ("setup/network/mail/smtp_peer.cpp", "tools/recorder-sim/recorder_sim.h", True),
     ]
 
     def test_each_arrow(self):

@@ -27,15 +27,12 @@
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"
-#include "setup/system/system_test_support.h"
+#include "setup/core/windows/skin_text_format.h"
 
 namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using corvane::system::testing::MessageTexts;
-using corvane::system::testing::SkinText;
-using corvane::system::testing::Ticked;
 using Page = dvr::testing::Scripted<CDlgCamera>;
 using PopupStep = std::function<void(Page&, CDlgPtzSetup&)>;
 

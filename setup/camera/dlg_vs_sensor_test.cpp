@@ -14,86 +14,19 @@
 #include "platform/display/input_injection.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
 #include "setup/camera/camera_popup_ids.h"
-#include "setup/camera/camera_test_support.h"
+#include "setup/camera/vs_sensor_test_support.h"
 #include "setup/core/app/corvane_app.h"
-#include "setup/core/settings/refused_save_test_support.h"
 #include "setup/core/settings/test_file.h"
-#include "setup/core/windows/skin_text_format.h"
-#include "setup/system/dlg_event_action.h"
-#include "setup/system/system_ids.h"
-#include "setup/system/system_test_support.h"
 
 namespace corvane::camera::testing {
 namespace {
 
 using namespace camera_popup_ids;
-using corvane::system::testing::LogRecords;
-using corvane::system::testing::Nested;
-using corvane::system::testing::Ticked;
-using corvane::testing::KeysOf;
-using corvane::testing::ReadOnly;
-using Popup = dvr::testing::Scripted<CDlgVsSensor>;
-using Steps = std::vector<std::function<void(Popup&)>>;
+using Popup = VsSensorPopup;
 
 // Everything the use switch governs.
 constexpr UINT kEditing[] = {kVsPosition, kVsType, kVsCamera, kVsInterval, kVsForceSave, kVsEvent, kVsActions};
-
-class VsSensorPage : public CameraPopupTest {
- protected:
-  void SetUp() override {
-    CameraPopupTest::SetUp();
-    theApp.m_nChannelCount = 4;
-    theApp.m_strUserId = "admin";
-  }
-  void TearDown() override {
-    theApp.m_nChannelCount = 0;
-    CameraPopupTest::TearDown();
-  }
-  // The page for camera `camera`, as the IP camera page runs it.
-  static int Run(int camera, Steps steps) {
-    auto* popup = new Popup;
-    popup->SetCameraIndex(camera);
-    popup->steps = std::move(steps);
-    const int result = static_cast<int>(popup->DoModal());
-    delete popup;
-    return result;
-  }
-  // Camera 1's position typed as "Yard" and saved by `save` (and by the
-  // step `then`, in a nested popup) over a settings file that refuses the
-  // write: the refusal is said once with the camera pages' "not saved", the
-  // popup stays open with what was typed, and neither the file nor the
-  // change log changes.
-  static void ExpectRefusedAndKept(const char* settings, std::function<void(Popup&)> save,
-                                   std::function<void(Popup&)> then = nullptr) {
-    std::filesystem::path log;
-    ASSERT_TRUE(dvr::HostPath("c:\\SettingLog.dat", &log));
-    std::filesystem::remove(log);
-    PutFile(settings);
-    const std::string before = FileText();
-    const ReadOnly locked = ReadOnly::At(corvane::testing::WindowsFile());
-    dvr::script::AnswerMessageBox(IDOK);
-    std::string shown;
-    Steps steps = {[&save](Popup& p) {
-      p.GetControl(kVsPosition)->SetWindowText("Yard");
-      save(p);
-    }};
-    if (then) steps.push_back(then);
-    steps.push_back([&shown](Popup& p) {
-      if (Nested<CDlgEventAction>()) return p.RunAgainLater();
-      CString text;
-      p.GetControl(kVsPosition)->GetWindowText(text);
-      shown = text.GetString();
-    });
-    EXPECT_EQ(Run(0, std::move(steps)), kStayedOpen);
-    EXPECT_EQ(shown, "Yard");
-    ASSERT_EQ(dvr::script::Asked().size(), 1u);
-    EXPECT_EQ(dvr::script::Asked()[0].text, std::string(SkinText(896)));  // the camera pages' "not saved"
-    EXPECT_EQ(FileText(), before);
-    EXPECT_TRUE(LogRecords().empty());
-  }
-};
 
 TEST_F(VsSensorPage, TheUseSwitchGovernsEditingAndTheEventSwitchTheActions) {
   PutFile("[SYSTEM]\nBD_CHANNEL=4\n[VS_SENSOR2]\nSENSOR_USE=0\nSensor_Event=0\n");
@@ -201,46 +134,6 @@ TEST_F(VsSensorPage, OkLogsUseAndEventOfTheCameraOnlyAfterASaveThatWasTaken) {
       EXPECT_EQ(records[0].text, "admin, O, X, VS Sensor");
     }
   }
-}
-
-TEST_F(VsSensorPage, ASaveTheReadOnlyFileRefusesIsSaidKeepsThePopupOpenAndLogsNothing) {
-  ExpectRefusedAndKept("[SYSTEM]\nBD_CHANNEL=4\n[VS_SENSOR1]\nSENSOR_USE=1\nSensor_Event=0\nSENSOR_POS=Old\n",
-                       [](Popup& p) { ClickOn(p.GetControl(kVsOk)); });
-}
-
-// The event actions' OK saves at once: a refusal is said the same way and
-// the page stays open with what was entered.
-TEST_F(VsSensorPage, AnEventActionSaveTheReadOnlyFileRefusesIsSaidAndThePageKeepsItsValues) {
-  ExpectRefusedAndKept("[SYSTEM]\nBD_CHANNEL=4\n[VS_SENSOR1]\nSENSOR_USE=1\nSensor_Event=1\nSENSOR_POS=Old\n",
-                       [](Popup& p) { ClickOn(p.GetControl(kVsActions)); },
-                       [](Popup& p) {
-                         if (!Nested<CDlgEventAction>()) return p.RunAgainLater();
-                         ClickOn(Nested<CDlgEventAction>()->GetControl(corvane::system::kActionOkId));
-                       });
-}
-
-TEST_F(VsSensorPage, ConfirmedEventActionsAreSavedAtOnceAndACancelAfterwardsKeepsThem) {
-  PutFile("[SYSTEM]\nBD_CHANNEL=4\n[VS_SENSOR1]\nSENSOR_USE=1\nSensor_Event=1\nSENSOR_POS=Old\n");
-  const int result = Run(0, {
-      [](Popup& p) {
-        p.GetControl(kVsPosition)->SetWindowText("Yard");
-        ClickOn(p.GetControl(kVsActions));
-      },
-      [](Popup& p) {
-        if (!Nested<CDlgEventAction>()) return p.RunAgainLater();
-        ClickOn(Nested<CDlgEventAction>()->GetControl(corvane::system::kActionOkId));
-      },
-      [](Popup& p) {
-        if (Nested<CDlgEventAction>()) return p.RunAgainLater();
-        EXPECT_EQ(IniAsMap(FileText())["vs_sensor1"]["sensor_pos"], "Yard");
-        ClickOn(p.GetControl(kVsCancel));
-      },
-  });
-  EXPECT_EQ(result, IDCANCEL);
-  auto ini = IniAsMap(FileText());
-  EXPECT_EQ(ini["vs_sensor1"]["sensor_pos"], "Yard");
-  EXPECT_EQ(ini["vs_sensor1"]["sensor_event"], "1");
-  EXPECT_TRUE(LogRecords().empty());
 }
 
 }  // namespace

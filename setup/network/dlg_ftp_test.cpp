@@ -99,7 +99,7 @@ TEST_F(FtpPopup, OkCutsOverLongTextsWithTheirMessagesAndCloses) {
       ClickOn(p, kFtpOk);
     }};
     EXPECT_EQ(d.DoModal(), IDOK);
-    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(MessageTexts(), c.messages);
     EXPECT_EQ(std::string(r_->FTP_ADDERESS), c.storedAddress);
     EXPECT_EQ(r_->FTP_PORT, c.storedPort);
     EXPECT_EQ(std::string(r_->FTP_USER), c.storedUser);

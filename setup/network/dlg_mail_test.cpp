@@ -188,7 +188,7 @@ TEST_F(MailPopup, OneCharacterTooManyIsCutWithItsText) {
           EXPECT_EQ(TextOf(p, c.id), std::string(c.limit + 1, 'x'));  // the edit keeps what was typed
         }},
         kMailOk);
-    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.message});
     EXPECT_EQ(c.stored(*r_), std::string(c.limit, 'x'));
   }
 }
@@ -279,7 +279,7 @@ TEST_F(MailPopup, TheTestMailReachesTheRealServerInEveryMode) {
     dvr::script::Reset();
     dvr::script::AnswerMessageBox(IDOK);
     Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail was sent."});
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The test mail was sent."});
     auto messages = server.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].from, "dvr@site.test");
@@ -297,7 +297,7 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
   std::snprintf(r_->Set2, sizeof r_->Set2, "wrong");
   dvr::script::AnswerMessageBox(IDOK);
   Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail could not be sent."});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The test mail could not be sent."});
   EXPECT_TRUE(server.Messages().empty());
 
   // A port no server can have fails like any other road.
@@ -306,7 +306,7 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
     dvr::script::Reset();
     dvr::script::AnswerMessageBox(IDOK);
     Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail could not be sent."}) << port;
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The test mail could not be sent."}) << port;
   }
   EXPECT_TRUE(server.Messages().empty());
 
@@ -315,7 +315,7 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDOK);
   Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"The test mail was sent."});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The test mail was sent."});
   auto messages = server.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].to, std::vector<std::string>{"dvr@site.test"});

@@ -132,7 +132,7 @@ TEST_F(RemotePopup, StoredValuesOpenAndOkStoresInTheOrderGiven) {
     c.stored(*r_);
     EXPECT_EQ(Run({c.step}, kRemoteOk), IDOK);
     c.check(*r_);
-    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(MessageTexts(), c.messages);
   }
 }
 
@@ -184,7 +184,7 @@ TEST_F(RemotePopup, AddingAtTheRoomOfTheRecordIsRefused) {
         EXPECT_EQ(List(p).GetItemCount(), kMaxBlockedAddresses);
       }},
       kRemoteOk);
-  EXPECT_EQ(Messages(), std::vector<std::string>{"At most 302 are allowed."});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"At most 302 are allowed."});
   EXPECT_EQ(r_->PREVENTIP_COUNT, kMaxBlockedAddresses);
 }
 

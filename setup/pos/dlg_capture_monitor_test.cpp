@@ -204,7 +204,7 @@ TEST_F(CaptureMonitor, AUdpPortInUseFailsToOpen) {
     EXPECT_TRUE(Enabled(p, kMonitorToggle));
   }};
   ASSERT_EQ(m.RunOnNetwork(1, port), dvr::testing::kStayedOpen);
-  EXPECT_EQ(corvane::network::testing::Messages(), std::vector<std::string>{"Fail to open port!"});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Fail to open port!"});
 }
 
 DVR_TEST_CHILD(HoldMonitorPort) { return dvr::serial::testing::HoldPortChild(args); }
@@ -239,7 +239,7 @@ TEST_F(CaptureMonitor, ASerialDeviceIsShownFromTheDialogsThread) {
              }};
   ASSERT_EQ(m.RunOnSerialPort(kCom, 9600, 'N', 8, 1.0f, 0), dvr::testing::kStayedOpen);
   EXPECT_EQ(g_sentFromElsewhere, 0);
-  EXPECT_EQ(corvane::network::testing::Messages(), std::vector<std::string>{"Fail to open port!"});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Fail to open port!"});
   // Closing the dialog let the port go.
   HANDLE again = OpenCom(kCom);
   EXPECT_NE(again, INVALID_HANDLE_VALUE);
@@ -259,7 +259,7 @@ TEST_F(CaptureMonitor, TheMonitorButtonOpensNothingWhileTheCaptureProgramRuns) {
   dvr::script::AnswerMessageBox(IDOK);
   EXPECT_EQ(RunCaptureMonitorOnSerial(nullptr, kCom, "None", "9600", "8", "1", 0), -1);
   const std::string text = corvane::controls::EngineSkin(0).Text(kTextCaptureRunning);
-  EXPECT_EQ(corvane::network::testing::Messages(), (std::vector<std::string>{text, text}));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{text, text}));
   PostMessage(FindWindow(nullptr, "Ulvane"), WM_CLOSE, 0, 0);
   EXPECT_EQ(WaitForSingleObject(pi.hProcess, 10000), WAIT_OBJECT_0);
   CloseHandle(pi.hProcess);
@@ -277,10 +277,10 @@ TEST_F(CaptureMonitor, ControlsStandAtTheirSkinRectangles) {
     CRect window;
     p.GetWindowRect(&window);
     EXPECT_EQ(window.Size(), CSize(450, 400));
-    corvane::network::testing::ExpectAtSkinRectangles(p, {kMonitorOutput, kMonitorToggle, kMonitorClose},
+    ExpectAtSkinRectangles(p, {kMonitorOutput, kMonitorToggle, kMonitorClose},
                                                       kPosPopupSkinSet);
     Feed(p, "12:01 SALE   4.50\r\n12:02 TOTAL  4.50\r\n\x1B@CASH\r\n");
-    corvane::network::testing::SavePicture(p, "capture_monitor_popup.png");
+    SavePicture(p, "capture_monitor_popup.png");
   }};
   m.RunOnNetwork(1, FreePort(SOCK_DGRAM));
 }

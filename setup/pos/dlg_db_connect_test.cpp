@@ -141,11 +141,11 @@ TEST_F(DbConnect, ControlsStandAtTheirSkinRectangles) {
     CRect window;
     p.GetWindowRect(&window);
     EXPECT_EQ(window.Size(), CSize(344, 365));
-    corvane::network::testing::ExpectAtSkinRectangles(
+    ExpectAtSkinRectangles(
         p, {kDbClose, kDbOk, kDbBrowse, kDbFile, kDbSize, kDbUser, kDbPassword, kDbName, kDbServer, kDbServerType,
             kDbModeFile, kDbModeServer, kDbLabelMode, kDbLabelFile, kDbLabelServer},
         kDbSkinSet);
-    corvane::network::testing::SavePicture(p, "db_connect_popup.png");
+    SavePicture(p, "db_connect_popup.png");
   }});
 }
 

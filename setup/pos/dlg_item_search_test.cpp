@@ -20,8 +20,6 @@ namespace {
 
 using Popup = dvr::testing::Scripted<CDlgItemSearch>;
 using Step = std::function<void(Popup&)>;
-using corvane::network::testing::Messages;
-using corvane::network::testing::PressEnterAndEscape;
 
 constexpr int kDevice = 1;
 
@@ -143,7 +141,7 @@ TEST_F(ItemSearch, TheFieldsFollowTheChosenTable) {
                       ClickOn(p, kItemOk);  // the field is still "No Item"
                     },
                     [](Popup& p) {
-                      EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextNoField)});
+                      EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextNoField)});
                       Choose(p, kItemFields, 2);
                       ClickOn(p, kItemOk);
                     }}),
@@ -176,7 +174,7 @@ TEST_F(ItemSearch, OkRefusesWhatCannotBeAnElement) {
                       ClickOn(p, kItemOk);
                     }}),
             dvr::testing::kStayedOpen);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{SkinText(kTextEmptyName), SkinText(kTextNoValues)}));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{SkinText(kTextEmptyName), SkinText(kTextNoValues)}));
 }
 
 TEST_F(ItemSearch, AParsedElementIsWrittenFieldByField) {
@@ -233,11 +231,11 @@ TEST_F(ItemSearch, ControlsStandAtTheirSkinRectangles) {
     CRect window;
     p.GetWindowRect(&window);
     EXPECT_EQ(window.Size(), CSize(540, 485));
-    corvane::network::testing::ExpectAtSkinRectangles(
+    ExpectAtSkinRectangles(
         p, {kItemOk, kItemClose, kItemName, kItemKindValues, kItemTables, kItemPositions, kItemLinks, kItemExtra,
             kItemLabelName},
         kPosPopupSkinSet);
-    corvane::network::testing::SavePicture(p, "item_search_popup.png");
+    SavePicture(p, "item_search_popup.png");
   }});
 }
 

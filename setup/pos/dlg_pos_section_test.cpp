@@ -1,6 +1,5 @@
 // The POS section list with the default skin over a real Pyrrin object
-// and device file; the entry editor and the event action dialog it opens
-// are the real ones.
+// and device file; the entry editor it opens is the real one.
 #include "setup/pos/dlg_pos_section.h"
 
 #include <gtest/gtest.h>
@@ -23,20 +22,14 @@
 #include "setup/pos/dlg_pos_section_entry.h"
 #include "setup/pos/pos_event_info.h"
 #include "setup/pos/pos_popup_ids.h"
-#include "setup/pos/pos_popup_test_support.h"
-#include "setup/system/dlg_event_action.h"
-#include "setup/system/system_ids.h"
+#include "setup/pos/pos_section_test_support.h"
 
 namespace corvane::pos::testing {
 namespace {
 
-using corvane::system::kActionBit0Id;
-using corvane::system::kActionOkId;
-
 using Section = dvr::testing::Scripted<CDlgPosSection>;
 using Step = std::function<void(Section&)>;
 
-constexpr int kDevice = 1;
 constexpr const char* kDeviceFile = "C:\\pos\\DV\\devtype1.ini";
 
 std::filesystem::path Host(const char* path) {
@@ -143,26 +136,6 @@ TEST(PosSectionEntries, ReadingStopsAtTheFirstUnusableEntry) {
   POSSECTIONDATA empty{5, nullptr, nullptr};
   EXPECT_FALSE(ReadPosSectionEntry(&empty, 3, 0, row));
 }
-
-class SectionList : public PopupTest {
- protected:
-  void SetUp() override {
-    LoadSkin(0);
-    EnterDeviceFolder();
-    ASSERT_TRUE(CreateDirectory("C:\\pos\\DV", nullptr));
-  }
-  int Run(int kind, std::vector<Step> steps) {
-    Section s;
-    s.SetSection(&pyrrin_, kDevice, kind, "Section");
-    s.steps = std::move(steps);
-    return static_cast<int>(s.DoModal());
-  }
-  static CListCtrl& List(Section& s) { return *s.GetList(); }
-  static void SelectRow(Section& s, int row) { List(s).SetItemState(row, LVIS_SELECTED, LVIS_SELECTED); }
-  static std::string Cell(Section& s, int row, int column) { return std::string(List(s).GetItemText(row, column)); }
-
-  CPyrrinExt pyrrin_;
-};
 
 // Steps that add a Replace row through the editor.
 std::vector<Step> AddReplaceRow(const char* search, const char* replacement) {
@@ -406,43 +379,6 @@ TEST_F(SectionList, AnEventRowWithoutActionsStaysAnEntry) {
   EXPECT_NE(data->pItems[1].pEvent, nullptr);  // flag on: a record, empty
 }
 
-TEST_F(SectionList, AnEventRowReadWithoutActionsKeepsTheActionsGivenItLater) {
-  pyrrin_.SetSectionData(kDevice, kSectionEvent, 0, 0x10, 0x00, "VOID", 0, 0, nullptr);
-  pyrrin_.SetSectionLength(kDevice, kSectionEvent, 1);
-  CDlgPosSectionEntry* editor = nullptr;
-  ASSERT_EQ(Run(kSectionEvent,
-                {[](Section& s) {
-                   EXPECT_EQ(Cell(s, 0, 2), "NOT USE");
-                   SelectRow(s, 0);
-                   ClickOn(s, kSectionModify);
-                 },
-                 [&editor](Section& s) {
-                   editor = Nested<CDlgPosSectionEntry>();
-                   if (!editor) return s.RunAgainLater();
-                   ClickOn(editor->GetDlgItem(kEntryEventCheck));
-                 },
-                 [&editor](Section&) { ClickOn(editor->GetDlgItem(kEntryEventAction)); },
-                 [](Section& s) {
-                   auto* actions = Nested<CDlgEventAction>();
-                   if (!actions) return s.RunAgainLater();
-                   ClickOn(actions->GetControl(kActionBit0Id));
-                 },
-                 [](Section&) { ClickOn(Nested<CDlgEventAction>()->GetControl(kActionOkId)); },
-                 [&editor](Section&) { ClickOn(editor->GetDlgItem(kEntryOk)); },
-                 [](Section& s) {
-                   EXPECT_EQ(Cell(s, 0, 2), "USE");
-                   ClickOn(s, kSectionOk);
-                 }}),
-            IDOK);
-  CPyrrinExt fresh;
-  const POSSECTIONDATA* data = fresh.GetSectionData(kDevice, kSectionEvent);
-  ASSERT_EQ(data->nCount, 1);
-  EXPECT_EQ(data->pItems[0].byRepresentation, 0x11);
-  ASSERT_NE(data->pItems[0].pEvent, nullptr);
-  ASSERT_NE(data->pItems[0].pEvent->pBlock[0], nullptr);
-  EXPECT_EQ(data->pItems[0].pEvent->pBlock[0][0], 1u);
-}
-
 }  // namespace
 }  // namespace corvane::pos::testing
 
@@ -457,10 +393,10 @@ TEST_F(SectionList, ControlsStandAtTheirSkinRectangles) {
         s.GetWindowRect(&window);
         EXPECT_EQ(window.Size(), CSize(420, 261));
         EXPECT_EQ(List(s).GetHeaderCtrl()->GetItemCount(), 6);
-        corvane::network::testing::ExpectAtSkinRectangles(
+        ExpectAtSkinRectangles(
             s, {kSectionClose, kSectionOk, kSectionTitle, kSectionAdd, kSectionModify, kSectionDelete, kSectionList},
             kPosPopupSkinSet);
-        corvane::network::testing::SavePicture(s, "pos_section_popup.png");
+        SavePicture(s, "pos_section_popup.png");
         ClickOn(s, kSectionAdd);
       },
       [](Section& s) {
@@ -469,11 +405,11 @@ TEST_F(SectionList, ControlsStandAtTheirSkinRectangles) {
         CRect window;
         editor->GetWindowRect(&window);
         EXPECT_EQ(window.Size(), CSize(400, 235));
-        corvane::network::testing::ExpectAtSkinRectangles(
+        ExpectAtSkinRectangles(
             *editor, {kEntryOk, kEntryClose, kEntryRepresentation, kEntryPosition, kEntryComparison, kEntryData,
                       kEntryOffset, kEntryLength, kEntryLabel1, kEntryLabel4},
             kPosPopupSkinSet);
-        corvane::network::testing::SavePicture(*editor, "pos_section_entry_popup.png");
+        SavePicture(*editor, "pos_section_entry_popup.png");
         ClickOn(editor->GetDlgItem(kEntryClose));
       }});
 }

@@ -27,7 +27,6 @@ namespace corvane::pos::testing {
 namespace {
 
 using Dialog = dvr::testing::Scripted<CDlgUserTable>;
-using corvane::network::testing::Messages;
 using dvr::db::Backend;
 
 constexpr int kDevice = 1;
@@ -87,7 +86,7 @@ const std::vector<std::vector<const char*>> kTree = {
 TEST_F(UserTableOnMariaDb, TheTablesAreMadeOneStatementAtATime) {
   UseType(4);
   Create(kTree);
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextCreated)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextCreated)});
   EXPECT_TRUE(Exists("UT1_A"));
   EXPECT_TRUE(Exists("UT1_B b"));
   EXPECT_EQ(CWendrelExt().GetUserTableElementsCount(kDevice), 2u);
@@ -97,7 +96,7 @@ TEST_F(UserTableOnMariaDb, AsSqlServerTheStatementsGoAsOneText) {
   setenv("DVR_DB_SQLOLEDB", "mariadb", 1);
   UseType(2);
   Create(kTree);
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextCreated)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextCreated)});
   EXPECT_TRUE(Exists("UT1_A"));
   EXPECT_TRUE(Exists("UT1_B b"));
 }
@@ -106,7 +105,7 @@ TEST_F(UserTableOnMariaDb, ASecondStatementThatFailsStoresNothing) {
   UseType(4);
   // A column longer than the server allows.
   Create({{"ROOT", "A", "", "10"}, {"ROOT", "B", "", ""}, {"SUB", "", "b1", "70000"}});
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextNotCreated)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextNotCreated)});
   EXPECT_TRUE(Exists("UT1_A"));
   EXPECT_FALSE(Exists("UT1_B"));
   EXPECT_EQ(CWendrelExt().GetUserTableElementsCount(kDevice), 0u);

@@ -30,7 +30,6 @@ namespace {
 
 using Dialog = dvr::testing::Scripted<CDlgUserTable>;
 using Step = std::function<void(Dialog&)>;
-using corvane::network::testing::Messages;
 using dvr::db::Backend;
 
 constexpr int kDevice = 1;
@@ -150,7 +149,7 @@ TEST_F(UserTable, TheLastRowMustBeComplete) {
          [&c](Dialog& d) {
            EXPECT_EQ(d.GetGrid().GetRowCount(), static_cast<int>(c.rows.size()) + (c.message ? 1 : 2));
          }});
-    EXPECT_EQ(Messages(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    EXPECT_EQ(MessageTexts(), c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
   }
 }
 
@@ -177,7 +176,7 @@ TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
   Sqlite();
   dvr::script::AnswerMessageBox(IDOK);
   Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextCreated)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextCreated)});
   EXPECT_TRUE(Exists("UT1_A"));
   EXPECT_TRUE(Exists("UT1_B"));
   CWendrelExt fresh;
@@ -197,7 +196,7 @@ TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
   dvr::script::AnswerMessageBox(IDNO);
   dvr::script::AnswerMessageBox(IDOK);
   Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
-  EXPECT_EQ(Messages(), (std::vector<std::string>{
+  EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
                             "A database already exist. Are you sure to create a database newly?",
                             SkinText(kTextNotCreated)}));
   EXPECT_EQ(RowCount("UT1_A"), 1);
@@ -205,7 +204,7 @@ TEST_F(UserTable, CreateMakesTheTablesAndStoresTheTree) {
   dvr::script::AnswerMessageBox(IDYES);
   dvr::script::AnswerMessageBox(IDOK);
   Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
-  EXPECT_EQ(Messages().back(), SkinText(kTextCreated));
+  EXPECT_EQ(MessageTexts().back(), SkinText(kTextCreated));
   EXPECT_EQ(RowCount("UT1_A"), 0);
   EXPECT_TRUE(Exists("UT1_B"));
 }
@@ -219,7 +218,7 @@ TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasAndARefusedTreeIsSaid) 
   Sqlite();
   dvr::script::AnswerMessageBox(IDOK);
   Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
-  ASSERT_EQ(Messages(), std::vector<std::string>{SkinText(kTextCreated)});
+  ASSERT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextCreated)});
   std::filesystem::path file;
   ASSERT_TRUE(dvr::HostPath("C:\\pos\\DV\\devtype1.ini", &file));
   auto bytes = [&file] {
@@ -257,7 +256,7 @@ TEST_F(UserTable, CreateWithoutAnEditStoresTheTreeAsItWasAndARefusedTreeIsSaid) 
                    [&shown](Dialog& d) { shown = Rows(d.GetGrid()); }}),
               dvr::testing::kStayedOpen);
     locked.reset();
-    EXPECT_EQ(Messages(), (std::vector<std::string>{
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
                               "A database already exist. Are you sure to create a database newly?", c.told}));
     EXPECT_EQ(shown, c.rows);
     EXPECT_EQ(bytes(), before);
@@ -273,7 +272,7 @@ TEST_F(UserTable, AFailedStatementStoresNothing) {
   ASSERT_TRUE(Run("CREATE VIEW \"UT1_B\" AS SELECT 1"));
   dvr::script::AnswerMessageBox(IDOK);
   Run({Tree(), [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextNotCreated)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextNotCreated)});
   EXPECT_TRUE(Exists("UT1_A"));  // the first was made
   EXPECT_EQ(CWendrelExt().GetUserTableElementsCount(kDevice), 0u);
 }
@@ -286,7 +285,7 @@ TEST_F(UserTable, NamesAreQuotedNeverRunAsSql) {
          PutRows(d.GetGrid(), {{"ROOT", "x\"; DROP TABLE keep; --", "", "5"}, {"ROOT", "[é] 'q'", "", "6"}});
        },
        [](Dialog& d) { ClickOn(d, kUserTableCreate); }});
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextCreated)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextCreated)});
   EXPECT_TRUE(Exists("keep"));
   EXPECT_TRUE(Exists("UT1_x\"; DROP TABLE keep; --"));
   EXPECT_TRUE(Exists("UT1_[é] 'q'"));
@@ -296,7 +295,7 @@ TEST_F(UserTable, NamesAreQuotedNeverRunAsSql) {
   dvr::script::AnswerMessageBox(IDYES);
   dvr::script::AnswerMessageBox(IDOK);
   Run({[](Dialog& d) { ClickOn(d, kUserTableCreate); }});
-  EXPECT_EQ(Messages().back(), SkinText(kTextCreated));
+  EXPECT_EQ(MessageTexts().back(), SkinText(kTextCreated));
   EXPECT_TRUE(Exists("keep"));
   EXPECT_TRUE(Exists("keep2"));
 }
@@ -308,14 +307,14 @@ TEST_F(UserTable, CheckAnswersForEveryStoredTable) {
   ASSERT_TRUE(Run("CREATE TABLE \"UT1_c\" (v TEXT)"));
   dvr::script::AnswerMessageBox(IDOK);
   Run({[](Dialog& d) { ClickOn(d, kUserTableCheck); }});
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextTablesMissing)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextTablesMissing)});
 
   ASSERT_TRUE(Run("CREATE TABLE \"UT1_a\" (v TEXT)"));
   ASSERT_TRUE(Run("CREATE TABLE \"UT1_b\" (v TEXT)"));
   dvr::script::Reset();
   dvr::script::AnswerMessageBox(IDOK);
   Run({[](Dialog& d) { ClickOn(d, kUserTableCheck); }});
-  EXPECT_EQ(Messages(), std::vector<std::string>{SkinText(kTextTablesExist)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{SkinText(kTextTablesExist)});
 
   // A database that cannot be opened (its folder does not exist).
   wendrel_.SetUseDatabase(kDevice, 1, 1, "C:\\nowhere\\deeper", "", "", "");
@@ -323,15 +322,15 @@ TEST_F(UserTable, CheckAnswersForEveryStoredTable) {
   dvr::script::AnswerMessageBox(IDOK);  // the connection's error report
   dvr::script::AnswerMessageBox(IDOK);
   Run({[](Dialog& d) { ClickOn(d, kUserTableCheck); }});
-  ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages().back(), SkinText(kTextTablesMissing));
+  ASSERT_FALSE(MessageTexts().empty());
+  EXPECT_EQ(MessageTexts().back(), SkinText(kTextTablesMissing));
 }
 
 TEST_F(UserTable, ButtonsStandAtTheirSkinRectangles) {
   Run({[](Dialog& d) {
-    corvane::network::testing::ExpectAtSkinRectangles(
+    ExpectAtSkinRectangles(
         d, {kUserTableClose, kUserTableAdd, kUserTableDelete, kUserTableCreate, kUserTableCheck}, kPosPopupSkinSet);
-    corvane::network::testing::SavePicture(d, "user_table_dialog.png");
+    SavePicture(d, "user_table_dialog.png");
   }});
 }
 

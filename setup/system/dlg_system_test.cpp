@@ -38,23 +38,14 @@
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
-#include "setup/network/dlg_ftp.h"
-#include "setup/network/dlg_mail.h"
-#include "setup/network/dlg_remote_notify.h"
-#include "setup/pos/dlg_db_connect.h"
-#include "setup/pos/pos_popup_ids.h"
 #include "setup/system/dlg_config_backup.h"
-#include "setup/system/dlg_disk_date_warning.h"
-#include "setup/system/dlg_disk_event_option.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/system/dlg_logon_account.h"
-#include "setup/system/dlg_relay_schedule.h"
-#include "setup/system/dlg_shutdown_times.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/run_value.h"
 #include "setup/system/sibling_programs.h"
 #include "setup/system/system_ids.h"
-#include "setup/system/system_test_support.h"
+#include "setup/system/system_page_test_support.h"
 #include "setup/system/tarvisk_command.h"
 
 namespace corvane::system::testing {
@@ -64,11 +55,6 @@ using dvr::testing::Eventually;
 using Page = dvr::testing::Scripted<CDlgSystem>;
 
 constexpr char kTarviskCommand[] = "\"C:\\Program Files\\DVR\\Tarvisk.exe\"";
-
-std::string Key(std::string key) {
-  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return IniAsMap(FileText())["system"][key];
-}
 
 int Selection(Page& p, UINT id) { return static_cast<CComboBox*>(p.GetControl(id))->GetCurSel(); }
 
@@ -118,8 +104,6 @@ std::string LogonBlock(uint8_t command, const std::string& id, const std::string
   return block;
 }
 
-HWND TarviskWindow() { return FindWindow(nullptr, kTarviskTitle); }
-
 // Whether a Tarvisk stand-in of this test's system root runs (once it is
 // started, before it shows its window).
 bool TarviskStandInRuns() {
@@ -134,53 +118,7 @@ bool TarviskStandInRuns() {
   return runs;
 }
 
-void StartTarviskStandIn() {
-  SHELLEXECUTEINFO info{};
-  info.cbSize = sizeof info;
-  info.lpFile = "Tarvisk.exe";
-  info.nShow = SW_SHOWNORMAL;
-  ASSERT_TRUE(ShellExecuteEx(&info));
-  ASSERT_TRUE(Eventually([] { return TarviskWindow() != HWND(); }));
-}
-
-void EndTarviskStandIn() {
-  if (HWND window = TarviskWindow()) PostMessage(window, WM_CLOSE, 0, 0);
-  EXPECT_TRUE(Eventually([] { return TarviskWindow() == HWND(); }));
-}
-
 bool BriscanStarted() { return std::filesystem::exists(dvr::SystemRoot() / "briscan_started"); }
-void TellBriscanToEnd() { std::ofstream(dvr::SystemRoot() / "briscan_end") << "end"; }
-
-class SystemPage : public ::testing::Test {
- protected:
-  void SetUp() override {
-    corvane::testing::StartWithSkin(1);
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-    theApp.m_strUserId = "admin";
-    theApp.m_strConfigFileName = "Tobrin.dat";
-    SetCurrentDirToProgramFolder();
-  }
-  void TearDown() override {
-    TellBriscanToEnd();
-    EndProcessesWithModule("Briscan.exe");
-    EndTarviskStandIn();
-    // A stand-in the page started may not have shown its window yet, or a
-    // failed test left it running: ended by its id, so none outlives the
-    // test.
-    EndProcessesWithModule("Tarvisk.exe");
-    theApp.m_nProgramMode = 0;
-    theApp.m_nStartSection = 0;
-    theApp.m_nAllUser = 0;
-    vizedod::UnloadSkin();
-    CWnd::DeleteTempMap();
-  }
-  // A settings file with Tarvisk already running, as on a recorder.
-  static void Put(const std::string& system) {
-    PutFile("[SYSTEM]\nBD_CHANNEL=8\nRELAYCOUNT=4\n" + system);
-    StartTarviskStandIn();
-  }
-};
 
 TEST(SystemPageFactory, TheLauncherMakesTheSystemPage) {
   CDlgPage* page = CreatePage(kPageTypeSystem);
@@ -632,60 +570,6 @@ TEST_F(SystemPage, OpeningAnotherSectionWhileTheMapSetupRunsEndsIt) {
   EXPECT_EQ(EndProcessesWithModule("Briscan.exe"), 0);
 }
 
-TEST_F(SystemPage, EachPopupButtonOpensItsPopupOnThePagesRecords) {
-  Put("RemoteNetUse=1\nUseEmail=1\nDiskWarning_Use=1\nAutoShutDown=1\nStartup_Event=1\nDiskError=1\n"
-      "USE_SCHRELAY=1\nUSE_FTP=1\nAUTOSTART=1\n");
-  struct Case {
-    UINT button;
-    bool (*isIt)(CWnd*);
-  };
-  const Case cases[] = {
-      {kSysRemoteButtonId, [](CWnd* w) { return dynamic_cast<CDlgRemoteNotify*>(w) != nullptr; }},
-      {kSysDiskWarningButtonId, [](CWnd* w) { return dynamic_cast<CDlgDiskDateWarning*>(w) != nullptr; }},
-      {kSysEmailButtonId, [](CWnd* w) { return dynamic_cast<CDlgMail*>(w) != nullptr; }},
-      {kSysShutdownButtonId, [](CWnd* w) { return dynamic_cast<CDlgShutdownTimes*>(w) != nullptr; }},
-      {kSysDiskErrorButtonId, [](CWnd* w) { return dynamic_cast<CDlgDiskEventOption*>(w) != nullptr; }},
-      {kSysAccountButtonId, [](CWnd* w) { return dynamic_cast<CDlgLogonAccount*>(w) != nullptr; }},
-      {kSysRelayScheduleButtonId, [](CWnd* w) { return dynamic_cast<CDlgRelaySchedule*>(w) != nullptr; }},
-      {kSysFtpButtonId, [](CWnd* w) { return dynamic_cast<CDlgFtp*>(w) != nullptr; }},
-      {kSysDbConnectButtonId, [](CWnd* w) { return dynamic_cast<CDlgDbConnect*>(w) != nullptr; }},
-  };
-  Page page;
-  for (const Case& c : cases) {
-    page.steps.push_back([&c](Page& p) {
-      EXPECT_TRUE(Enabled(p, c.button)) << c.button;
-      ClickOn(p.GetControl(c.button));
-    });
-    page.steps.push_back([&c](Page& p) {
-      CWnd* popup = CWnd::FromHandle(::GetActiveWindow());
-      if (popup == &p) return p.RunAgainLater();
-      EXPECT_TRUE(c.isIt(popup)) << c.button;
-      static_cast<CDialog*>(popup)->EndDialog(IDCANCEL);
-    });
-  }
-  // The start-up event's actions: kind 5 on EVENT_STARTUP, written by Apply.
-  page.steps.push_back([](Page& p) { ClickOn(p.GetControl(kSysStartupButtonId)); });
-  page.steps.push_back([](Page& p) {
-    auto* popup = Nested<CDlgEventAction>();
-    if (!popup) return p.RunAgainLater();
-    // The start-up event's kind opens on the e-mail tab, the alarm tab shut.
-    EXPECT_EQ(popup->GetCurrentTab(), 2);
-    EXPECT_FALSE(popup->GetControl(kActionTab0Id)->IsWindowEnabled());
-    ClickOn(popup->GetControl(kActionMailUseId));
-  });
-  page.steps.push_back([](Page& p) {
-    auto* popup = Nested<CDlgEventAction>();
-    ASSERT_NE(popup, nullptr);
-    ClickOn(popup->GetControl(kActionOkId));
-  });
-  page.steps.push_back([](Page& p) {
-    if (Nested<CDlgEventAction>()) return p.RunAgainLater();
-    ClickOn(p.GetControl(1204));
-  });
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
-  EXPECT_EQ(IniAsMap(FileText())["event_startup"]["useemail"], "1");
-}
-
 TEST_F(SystemPage, TheStartUpPopupKeepsAlarmReactionsItDoesNotShow) {
   Put("Startup_Event=1\n[Event_Startup]\nAction=24\nDwellTime=20000\nPopupPos=10, 20\n");
   Page page;
@@ -704,69 +588,6 @@ TEST_F(SystemPage, TheStartUpPopupKeepsAlarmReactionsItDoesNotShow) {
   EXPECT_EQ(file["event_startup"]["action"], "24");
   EXPECT_EQ(file["event_startup"]["dwelltime"], "20000");
   EXPECT_EQ(file["event_startup"]["popuppos"], "10, 20");
-}
-
-TEST_F(SystemPage, TheDatabaseConnectionPopupEditsThePagesRecordAndApplyStoresIt) {
-  Put("LOGUSER=old\n");
-  Page page;
-  page.steps = {[](Page& p) { ClickOn(p.GetControl(kSysDbConnectButtonId)); },
-                [](Page& p) {
-                  auto* popup = Nested<CDlgDbConnect>();
-                  if (!popup) return p.RunAgainLater();
-                  EXPECT_EQ(TextOf(popup->GetDlgItem(corvane::pos::kDbUser)), "old");
-                  popup->GetDlgItem(corvane::pos::kDbUser)->SetWindowText("operator");
-                  ClickOn(popup->GetDlgItem(corvane::pos::kDbOk));
-                },
-                [](Page& p) {
-                  if (Nested<CDlgDbConnect>()) return p.RunAgainLater();
-                  ClickOn(p.GetControl(1204));
-                }};
-  EXPECT_EQ(page.DoModal(), kStayedOpen);
-  EXPECT_EQ(Key("LOGUSER"), "operator");
-}
-
-TEST_F(SystemPage, TheLogSizeIsTheOneConfirmedLastInThePageOrTheLogDatabasePopup) {
-  // The page's edit and the popup's both edit LOGSIZE; whichever the
-  // operator confirmed last is what the page shows and saves.
-  struct Case {
-    const char* name;
-    const char* pageTyped;   // typed on the page before the popup, or null
-    const char* popupTyped;  // typed in the popup
-    UINT popupButton;
-    const char* popupShown;  // the popup's size when it opens
-    const char* pageShown;   // the page's size after the popup
-    const char* stored;
-  };
-  const Case cases[] = {
-      {"popup OK", nullptr, "12", corvane::pos::kDbOk, "5", "12", "12582912"},
-      {"popup Cancel", nullptr, "12", corvane::pos::kDbClose, "5", "5", "5242880"},
-      {"page, then popup OK", "7", "9", corvane::pos::kDbOk, "7", "9", "9437184"},
-      {"page, then popup Cancel", "7", "9", corvane::pos::kDbClose, "7", "7", "7340032"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Put("LOGSIZE=5242880\n");
-    Page page;
-    page.steps = {[&](Page& p) {
-                    if (c.pageTyped) p.GetControl(kSysLogSizeId)->SetWindowText(c.pageTyped);
-                    ClickOn(p.GetControl(kSysDbConnectButtonId));
-                  },
-                  [&](Page& p) {
-                    auto* popup = Nested<CDlgDbConnect>();
-                    if (!popup) return p.RunAgainLater();
-                    EXPECT_EQ(TextOf(popup->GetDlgItem(corvane::pos::kDbSize)), c.popupShown);
-                    popup->GetDlgItem(corvane::pos::kDbSize)->SetWindowText(c.popupTyped);
-                    ClickOn(popup->GetDlgItem(c.popupButton));
-                  },
-                  [&](Page& p) {
-                    if (Nested<CDlgDbConnect>()) return p.RunAgainLater();
-                    EXPECT_EQ(TextOf(p.GetControl(kSysLogSizeId)), c.pageShown);
-                    ClickOn(p.GetControl(1202));
-                  }};
-    EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(Key("LOGSIZE"), c.stored);
-    EndTarviskStandIn();
-  }
 }
 
 TEST_F(SystemPage, ARestoredConfigurationEndsThePageWithoutSavingIt) {
