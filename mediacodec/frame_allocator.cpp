@@ -202,18 +202,14 @@ mfxStatus SysMemFrameAllocator::LockFrame(mfxMemId id, mfxFrameData* data) {
       data->V = planes + 3;
       pitch = 2 * w;
       break;
+    case MFX_FOURCC_RGB4:
+      data->A = planes + 3;
+      [[fallthrough]];  // behind the same B G R bytes
     case MFX_FOURCC_RGB3:
       data->B = planes;
       data->G = planes + 1;
       data->R = planes + 2;
-      pitch = 3 * w;
-      break;
-    case MFX_FOURCC_RGB4:
-      data->B = planes;
-      data->G = planes + 1;
-      data->R = planes + 2;
-      data->A = planes + 3;
-      pitch = 4 * w;
+      pitch = (header->info.FourCC == MFX_FOURCC_RGB4 ? 4 : 3) * w;
       break;
     default:
       m_bufferAllocator->UnlockBuffer(id);

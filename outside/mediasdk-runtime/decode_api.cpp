@@ -17,7 +17,6 @@
 namespace {
 
 constexpr mfxU16 kOutputFrames = MFX_MEMTYPE_EXTERNAL_FRAME | MFX_MEMTYPE_FROM_DECODE | MFX_MEMTYPE_SYSTEM_MEMORY;
-constexpr size_t kDefaultDepth = 4;
 
 bool Decodable(mfxU32 codecId) {
   return codecId == MFX_CODEC_AVC || codecId == MFX_CODEC_MPEG2 || codecId == MFX_CODEC_VC1;
@@ -84,11 +83,7 @@ mfxStatus MFXVideoDECODE_QueryIOSurf(mfxSession s, mfxVideoParam* par, mfxFrameA
   if (!par || !request) return MFX_ERR_NULL_PTR;
   MFXSW_SESSION(session, s);
   if (const mfxStatus bad = CheckParams(*par); bad != MFX_ERR_NONE) return bad;
-  *request = {};
-  request->Info = par->mfx.FrameInfo;
-  request->Type = kOutputFrames;
-  request->NumFrameMin = 1;  // the picture is written out before the next decode
-  request->NumFrameSuggested = par->AsyncDepth ? par->AsyncDepth : 1;
+  *request = mfxsw::SurfaceRequest(*par, kOutputFrames);
   return MFX_ERR_NONE;
 }
 
@@ -115,10 +110,8 @@ mfxStatus MFXVideoDECODE_Reset(mfxSession s, mfxVideoParam* par) {
   if (!session->decoder.initialised) return MFX_ERR_NOT_INITIALIZED;
   if (!par) return MFX_ERR_NULL_PTR;
   if (const mfxStatus bad = CheckParams(*par); bad != MFX_ERR_NONE) return bad;
+  if (!mfxsw::ResetFits(session->decoder, *par)) return MFX_ERR_INCOMPATIBLE_VIDEO_PARAM;
   const mfxFrameInfo& now = session->decoder.params.mfx.FrameInfo;
-  const mfxFrameInfo& asked = par->mfx.FrameInfo;
-  if (par->mfx.CodecId != session->decoder.params.mfx.CodecId || asked.Width > now.Width || asked.Height > now.Height)
-    return MFX_ERR_INCOMPATIBLE_VIDEO_PARAM;
   std::unique_ptr<mfxsw::StreamDecoder> fresh;
   const mfxStatus opened = mfxsw::StreamDecoder::Open(par->mfx.CodecId, now.Width, now.Height, &fresh);
   if (opened != MFX_ERR_NONE) return opened;
@@ -142,15 +135,7 @@ mfxStatus MFXVideoDECODE_Close(mfxSession s) {
 
 mfxStatus MFXVideoDECODE_GetVideoParam(mfxSession s, mfxVideoParam* par) {
   MFXSW_SCRIPTED("MFXVideoDECODE_GetVideoParam");
-  if (!par) return MFX_ERR_NULL_PTR;
-  MFXSW_SESSION(session, s);
-  if (!session->decoder.initialised) return MFX_ERR_NOT_INITIALIZED;
-  mfxExtBuffer** ext = par->ExtParam;
-  const mfxU16 extCount = par->NumExtParam;
-  *par = session->decoder.params;
-  par->ExtParam = ext;
-  par->NumExtParam = extCount;
-  return MFX_ERR_NONE;
+  return mfxsw::GetParams(s, par, &mfxsw::Session::decoder);
 }
 
 mfxStatus MFXVideoDECODE_DecodeFrameAsync(mfxSession s, mfxBitstream* bs, mfxFrameSurface1* work,
@@ -167,8 +152,7 @@ mfxStatus MFXVideoDECODE_DecodeFrameAsync(mfxSession s, mfxBitstream* bs, mfxFra
   // Checked before decoding, so that no picture is decoded and then lost.
   const bool writable = (work->Data.Y && work->Data.UV) || (session->frameAllocator && work->Data.MemId);
   if (!writable) return MFX_ERR_NULL_PTR;
-  const mfxU16 depth = session->decoder.params.AsyncDepth;
-  if (session->pending.size() >= (depth ? depth : kDefaultDepth)) return MFX_WRN_DEVICE_BUSY;
+  if (mfxsw::DeviceBusy(*session, session->decoder)) return MFX_WRN_DEVICE_BUSY;
 
   const mfxStatus decoded = session->stream->Next(bs);
   if (decoded != MFX_ERR_NONE) return decoded;

@@ -25,7 +25,6 @@ extern "C" {
 namespace {
 
 constexpr mfxU16 kInputFrames = MFX_MEMTYPE_EXTERNAL_FRAME | MFX_MEMTYPE_FROM_ENCODE | MFX_MEMTYPE_SYSTEM_MEMORY;
-constexpr size_t kDefaultDepth = 4;
 
 mfxStatus CheckBitstream(const mfxBitstream& bs) {
   if (!bs.Data || !bs.MaxLength) return MFX_ERR_NULL_PTR;
@@ -70,10 +69,7 @@ mfxStatus MFXVideoENCODE_Query(mfxSession s, mfxVideoParam* in, mfxVideoParam* o
   if (!out) return MFX_ERR_NULL_PTR;
   MFXSW_SESSION(session, s);
   if (!in) {
-    mfxExtBuffer** ext = out->ExtParam;
-    const mfxU16 extCount = out->NumExtParam;
-    *out = {};
-    out->ExtParam = ext, out->NumExtParam = extCount;
+    mfxsw::CopyParams({}, out);
     out->IOPattern = out->AsyncDepth = 1;
     mfxInfoMFX& mfx = out->mfx;
     mfx.CodecId = mfx.TargetUsage = mfx.GopPicSize = mfx.GopRefDist = mfx.RateControlMethod = 1;
@@ -85,12 +81,7 @@ mfxStatus MFXVideoENCODE_Query(mfxSession s, mfxVideoParam* in, mfxVideoParam* o
   }
   const mfxStatus bad = mfxsw::CheckEncodeParams(*in);
   if (bad != MFX_ERR_NONE) return bad == MFX_ERR_INVALID_VIDEO_PARAM ? MFX_ERR_UNSUPPORTED : bad;
-  if (in != out) {
-    mfxExtBuffer** ext = out->ExtParam;
-    const mfxU16 extCount = out->NumExtParam;
-    *out = *in;
-    out->ExtParam = ext, out->NumExtParam = extCount;
-  }
+  if (in != out) mfxsw::CopyParams(*in, out);
   return MFX_ERR_NONE;
 }
 
@@ -99,11 +90,7 @@ mfxStatus MFXVideoENCODE_QueryIOSurf(mfxSession s, mfxVideoParam* par, mfxFrameA
   if (!par || !request) return MFX_ERR_NULL_PTR;
   MFXSW_SESSION(session, s);
   if (const mfxStatus bad = mfxsw::CheckEncodeParams(*par); bad != MFX_ERR_NONE) return bad;
-  *request = {};
-  request->Info = par->mfx.FrameInfo;
-  request->Type = kInputFrames;
-  request->NumFrameMin = 1;  // the surface is read during the call
-  request->NumFrameSuggested = par->AsyncDepth ? par->AsyncDepth : 1;
+  *request = mfxsw::SurfaceRequest(*par, kInputFrames);
   return MFX_ERR_NONE;
 }
 
@@ -130,10 +117,7 @@ mfxStatus MFXVideoENCODE_Reset(mfxSession s, mfxVideoParam* par) {
   if (!session->encoder.initialised) return MFX_ERR_NOT_INITIALIZED;
   if (!par) return MFX_ERR_NULL_PTR;
   if (const mfxStatus bad = mfxsw::CheckEncodeParams(*par); bad != MFX_ERR_NONE) return bad;
-  const mfxFrameInfo& now = session->encoder.params.mfx.FrameInfo;
-  const mfxFrameInfo& asked = par->mfx.FrameInfo;
-  if (par->mfx.CodecId != session->encoder.params.mfx.CodecId || asked.Width > now.Width || asked.Height > now.Height)
-    return MFX_ERR_INCOMPATIBLE_VIDEO_PARAM;
+  if (!mfxsw::ResetFits(session->encoder, *par)) return MFX_ERR_INCOMPATIBLE_VIDEO_PARAM;
   const mfxVideoParam params = mfxsw::CompleteEncodeParams(*par);
   std::unique_ptr<mfxsw::StreamEncoder> fresh;
   const mfxStatus opened = mfxsw::StreamEncoder::Open(params, &fresh);
@@ -158,15 +142,7 @@ mfxStatus MFXVideoENCODE_Close(mfxSession s) {
 
 mfxStatus MFXVideoENCODE_GetVideoParam(mfxSession s, mfxVideoParam* par) {
   MFXSW_SCRIPTED("MFXVideoENCODE_GetVideoParam");
-  if (!par) return MFX_ERR_NULL_PTR;
-  MFXSW_SESSION(session, s);
-  if (!session->encoder.initialised) return MFX_ERR_NOT_INITIALIZED;
-  mfxExtBuffer** ext = par->ExtParam;
-  const mfxU16 extCount = par->NumExtParam;
-  *par = session->encoder.params;
-  par->ExtParam = ext;
-  par->NumExtParam = extCount;
-  return MFX_ERR_NONE;
+  return mfxsw::GetParams(s, par, &mfxsw::Session::encoder);
 }
 
 mfxStatus MFXVideoENCODE_GetEncodeStat(mfxSession s, mfxEncodeStat* stat) {
@@ -184,8 +160,7 @@ mfxStatus MFXVideoENCODE_EncodeFrameAsync(mfxSession s, mfxEncodeCtrl*, mfxFrame
   if (!bs || !sync) return MFX_ERR_NULL_PTR;
   *sync = nullptr;
   if (const mfxStatus bad = CheckBitstream(*bs); bad != MFX_ERR_NONE) return bad;
-  const mfxU16 depth = session->encoder.params.AsyncDepth;
-  if (session->pending.size() >= (depth ? depth : kDefaultDepth)) return MFX_WRN_DEVICE_BUSY;
+  if (mfxsw::DeviceBusy(*session, session->encoder)) return MFX_WRN_DEVICE_BUSY;
   if (!session->encodedHeld) {
     const mfxStatus encoded = Encode(session, surface);
     if (encoded != MFX_ERR_NONE) return encoded;

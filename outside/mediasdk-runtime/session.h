@@ -59,6 +59,26 @@ void CloseSession(Session* session);
 // A new sync point of `session` whose wait gives `status`.
 mfxSyncPoint NewSyncPoint(Session* session, mfxStatus status);
 
+// Whether the application has left as many sync points of `session`
+// unsynchronised as `component`'s AsyncDepth (4 when 0) allows.
+bool DeviceBusy(const Session& session, const Component& component);
+
+// Copies `from` into the application's `to`, whose extension buffers stay
+// its own: the runtime neither fills nor keeps them.
+void CopyParams(const mfxVideoParam& from, mfxVideoParam* to);
+
+// The surfaces a decoder or encoder asks for (`type`) to work on `par`:
+// one at the least, as the runtime is done with a surface before the call
+// that uses it returns, and one for each operation in flight suggested.
+mfxFrameAllocRequest SurfaceRequest(const mfxVideoParam& par, mfxU16 type);
+
+// GetVideoParam of the component `member` of the session behind `handle`.
+mfxStatus GetParams(mfxSession handle, mfxVideoParam* par, Component Session::*member);
+
+// Whether `asked` may reset `component`: the codec stays and the frames do
+// not grow.
+bool ResetFits(const Component& component, const mfxVideoParam& asked);
+
 }  // namespace mfxsw
 
 // The session for `handle`, or a return of MFX_ERR_INVALID_HANDLE.

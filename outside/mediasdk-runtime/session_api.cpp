@@ -23,6 +23,24 @@ bool ImplementationServed(mfxIMPL impl) {
   return (impl & MFX_IMPL_AUDIO) == 0;
 }
 
+// Gives the application `answer(session)` in `*out`; a null `out` is
+// reported before an unknown session.
+template <class T, class Answer>
+mfxStatus Report(mfxSession handle, T* out, Answer answer) {
+  if (!out) return MFX_ERR_NULL_PTR;
+  MFXSW_SESSION(session, handle);
+  *out = answer(*session);
+  return MFX_ERR_NONE;
+}
+
+// Keeps the application's `value` in the session's `member`.
+template <class T>
+mfxStatus Keep(mfxSession handle, T mfxsw::Session::*member, T value) {
+  MFXSW_SESSION(session, handle);
+  session->*member = value;
+  return MFX_ERR_NONE;
+}
+
 }  // namespace
 
 mfxStatus MFXInitEx(mfxInitParam par, mfxSession* session) {
@@ -56,18 +74,12 @@ mfxStatus MFXClose(mfxSession handle) {
 
 mfxStatus MFXQueryIMPL(mfxSession handle, mfxIMPL* impl) {
   MFXSW_SCRIPTED("MFXQueryIMPL");
-  if (!impl) return MFX_ERR_NULL_PTR;
-  MFXSW_SESSION(session, handle);
-  *impl = MFX_IMPL_SOFTWARE;
-  return MFX_ERR_NONE;
+  return Report(handle, impl, [](const mfxsw::Session&) -> mfxIMPL { return MFX_IMPL_SOFTWARE; });
 }
 
 mfxStatus MFXQueryVersion(mfxSession handle, mfxVersion* version) {
   MFXSW_SCRIPTED("MFXQueryVersion");
-  if (!version) return MFX_ERR_NULL_PTR;
-  MFXSW_SESSION(session, handle);
-  *version = {{mfxsw::kApiMinor, mfxsw::kApiMajor}};
-  return MFX_ERR_NONE;
+  return Report(handle, version, [](const mfxsw::Session&) { return mfxVersion{{mfxsw::kApiMinor, mfxsw::kApiMajor}}; });
 }
 
 // Sessions run their work on the caller's thread, so there is nothing to
@@ -99,24 +111,17 @@ mfxStatus MFXSetPriority(mfxSession handle, mfxPriority priority) {
 
 mfxStatus MFXGetPriority(mfxSession handle, mfxPriority* priority) {
   MFXSW_SCRIPTED("MFXGetPriority");
-  if (!priority) return MFX_ERR_NULL_PTR;
-  MFXSW_SESSION(session, handle);
-  *priority = session->priority;
-  return MFX_ERR_NONE;
+  return Report(handle, priority, [](const mfxsw::Session& session) { return session.priority; });
 }
 
 mfxStatus MFXVideoCORE_SetFrameAllocator(mfxSession handle, mfxFrameAllocator* allocator) {
   MFXSW_SCRIPTED("MFXVideoCORE_SetFrameAllocator");
-  MFXSW_SESSION(session, handle);
-  session->frameAllocator = allocator;
-  return MFX_ERR_NONE;
+  return Keep(handle, &mfxsw::Session::frameAllocator, allocator);
 }
 
 mfxStatus MFXVideoCORE_SetBufferAllocator(mfxSession handle, mfxBufferAllocator* allocator) {
   MFXSW_SCRIPTED("MFXVideoCORE_SetBufferAllocator");
-  MFXSW_SESSION(session, handle);
-  session->bufferAllocator = allocator;
-  return MFX_ERR_NONE;
+  return Keep(handle, &mfxsw::Session::bufferAllocator, allocator);
 }
 
 mfxStatus MFXVideoCORE_SetHandle(mfxSession handle, mfxHandleType type, mfxHDL hdl) {
@@ -140,10 +145,8 @@ mfxStatus MFXVideoCORE_GetHandle(mfxSession handle, mfxHandleType type, mfxHDL* 
 
 mfxStatus MFXVideoCORE_QueryPlatform(mfxSession handle, mfxPlatform* platform) {
   MFXSW_SCRIPTED("MFXVideoCORE_QueryPlatform");
-  if (!platform) return MFX_ERR_NULL_PTR;
-  MFXSW_SESSION(session, handle);
-  *platform = {};  // no graphics processor: code name unknown
-  return MFX_ERR_NONE;
+  // No graphics processor: code name unknown.
+  return Report(handle, platform, [](const mfxsw::Session&) { return mfxPlatform{}; });
 }
 
 // Work runs to its end inside the call that starts it, so a sync point is

@@ -19,7 +19,7 @@ bool StandardCursor(std::uintptr_t id) {
 HCURSOR ClassCursor(HWND hwnd) {
   std::lock_guard lock(dvr::ui::UiLock());
   dvr::ui::Window* w = dvr::ui::FindLocked(hwnd);
-  return w && w->cls ? w->cls->cursor : nullptr;
+  return w && w->cls ? w->cls->info.hCursor : nullptr;
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ bool TopLevelDisabled(HWND hwnd) {
 bool ClassWantsDoubleClicks(HWND hwnd) {
   std::lock_guard lock(ui::UiLock());
   ui::Window* w = ui::FindLocked(hwnd);
-  return w && w->cls && (w->cls->style & CS_DBLCLKS);
+  return w && w->cls && (w->cls->info.style & CS_DBLCLKS);
 }
 
 void Hover(HWND now) {

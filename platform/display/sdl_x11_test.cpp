@@ -93,6 +93,20 @@ LRESULT CALLBACK Clickable(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
   return found;
 }
 
+// An event of `type` for the pointer at (11, 13) in `shown`, which is
+// (211, 23) on the screen; XMotionEvent and XButtonEvent share these fields.
+template <class PointerEvent>
+void PointerAt(PointerEvent& event, int type, Display* x, ::Window shown) {
+  event.type = type;
+  event.window = shown;
+  event.root = DefaultRootWindow(x);
+  event.x = 11;
+  event.y = 13;
+  event.x_root = 211;
+  event.y_root = 23;
+  event.same_screen = True;
+}
+
 // A click that gives a window the keyboard focus is a click like any
 // other, as on Windows, where the click that activates a window reaches it
 // too. SDL by default drops a press that comes within moments of its
@@ -117,14 +131,7 @@ TEST(SdlDisplay, TheClickThatFocusesAWindowReachesIt) {
   // The pointer comes to the window; the focus and the click arrive
   // together, as when a window manager focuses the window pressed.
   XEvent motion{};
-  motion.xmotion.type = MotionNotify;
-  motion.xmotion.window = shown;
-  motion.xmotion.root = DefaultRootWindow(x);
-  motion.xmotion.x = 11;
-  motion.xmotion.y = 13;
-  motion.xmotion.x_root = 211;
-  motion.xmotion.y_root = 23;
-  motion.xmotion.same_screen = True;
+  PointerAt(motion.xmotion, MotionNotify, x, shown);
   XSendEvent(x, shown, False, PointerMotionMask, &motion);
   XSync(x, False);
   ASSERT_TRUE(PumpUntil([] { return g_moved; }));
@@ -136,15 +143,8 @@ TEST(SdlDisplay, TheClickThatFocusesAWindowReachesIt) {
   XSendEvent(x, shown, False, FocusChangeMask, &focus);
   for (const int type : {ButtonPress, ButtonRelease}) {
     XEvent button{};
-    button.xbutton.type = type;
-    button.xbutton.window = shown;
-    button.xbutton.root = DefaultRootWindow(x);
-    button.xbutton.x = 11;
-    button.xbutton.y = 13;
-    button.xbutton.x_root = 211;
-    button.xbutton.y_root = 23;
+    PointerAt(button.xbutton, type, x, shown);
     button.xbutton.button = Button1;
-    button.xbutton.same_screen = True;
     button.xbutton.time = CurrentTime;
     XSendEvent(x, shown, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &button);
   }

@@ -57,6 +57,14 @@ TEST(BuildCommDcb, RefusesWhatTheGrammarDoesNotKnow) {
   }
 }
 
+// Maps COM<number> to `pty` and opens it for overlapped use.
+void OpenPort(const Pty& pty, int number, HANDLE* port) {
+  ASSERT_TRUE(pty.ok());
+  ASSERT_TRUE(MapPort(number, pty.path()));
+  *port = OpenCom(number);
+  ASSERT_NE(*port, INVALID_HANDLE_VALUE);
+}
+
 TEST(CommPort, OpensThroughThePortTableAndRefusesWhatItCannotOpen) {
   Pty pty;
   ASSERT_TRUE(pty.ok());
@@ -96,10 +104,8 @@ TEST(CommPort, APortStartsRawAndFlowControlFollowsTheDcb) {
   // The far end's line starts as the host sets up a terminal: XON/XOFF
   // handling and CR to NL on.
   Pty pty;
-  ASSERT_TRUE(pty.ok());
-  ASSERT_TRUE(MapPort(6, pty.path()));
-  HANDLE port = OpenCom(6);
-  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  HANDLE port = INVALID_HANDLE_VALUE;
+  ASSERT_NO_FATAL_FAILURE(OpenPort(pty, 6, &port));
   termios line{};
   ASSERT_EQ(tcgetattr(pty.slave(), &line), 0);
   EXPECT_EQ(line.c_iflag & (IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | INPCK), 0u);
@@ -133,10 +139,8 @@ DVR_TEST_CHILD(HoldPort) { return HoldPortChild(args); }
 
 TEST(CommPort, ParityReachesTheLine) {
   Pty pty;
-  ASSERT_TRUE(pty.ok());
-  ASSERT_TRUE(MapPort(3, pty.path()));
-  HANDLE port = OpenCom(3);
-  ASSERT_NE(port, INVALID_HANDLE_VALUE);
+  HANDLE port = INVALID_HANDLE_VALUE;
+  ASSERT_NO_FATAL_FAILURE(OpenPort(pty, 3, &port));
   struct Case {
     char letter;
     BYTE parity;
@@ -193,10 +197,7 @@ TEST(CommPort, APortHeldByAnotherProcessIsRefused) {
 class OverlappedPort : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty_.ok());
-    ASSERT_TRUE(MapPort(2, pty_.path()));
-    port_ = OpenCom(2);
-    ASSERT_NE(port_, INVALID_HANDLE_VALUE);
+    ASSERT_NO_FATAL_FAILURE(OpenPort(pty_, 2, &port_));
     ov_.hEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     ASSERT_TRUE(SetCommMask(port_, EV_RXCHAR));
   }

@@ -41,7 +41,7 @@ bool ReadFrame(HWND hwnd, FrameInfo* info) {
   info->title = w->text;
   ThreadQueue* q = QueueOfLocked(w->threadId);
   info->active = q && q->active == TopLevelOfLocked(w)->hwnd;
-  info->background = w->cls ? w->cls->background : nullptr;
+  info->background = w->cls ? w->cls->info.hbrBackground : nullptr;
   return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include "platform/ui/messages.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/window_class.h"
 
 namespace dvr::ui {
 
@@ -28,15 +29,9 @@ std::mutex& UiLock();
 struct WindowClass {
   std::string name;
   ATOM atom = 0;
-  UINT style = 0;
-  WNDPROC proc = nullptr;
-  int clsExtra = 0;
-  int wndExtra = 0;
-  HINSTANCE instance = nullptr;
-  HICON icon = nullptr;
-  HICON iconSmall = nullptr;
-  HCURSOR cursor = nullptr;
-  HBRUSH background = nullptr;
+  // As registered, its names pointing at `name` and `menuName`, so that
+  // GetClassInfoEx can hand it back.
+  WNDCLASSEX info{};
   std::string menuName;
   int windows = 0;  // live windows of the class
 };

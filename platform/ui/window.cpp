@@ -58,7 +58,7 @@ std::shared_ptr<Window> MakeWindowLocked(HWND hwnd, const CREATESTRUCT& cs, HWND
   w->hwnd = hwnd;
   w->threadId = GetCurrentThreadId();
   w->cls = cls;
-  w->proc = cls->proc;
+  w->proc = cls->info.lpfnWndProc;
   w->style = static_cast<DWORD>(cs.style) & ~WS_VISIBLE;
   w->exStyle = cs.dwExStyle;
   if (w->style & WS_CHILD) {
@@ -69,7 +69,7 @@ std::shared_ptr<Window> MakeWindowLocked(HWND hwnd, const CREATESTRUCT& cs, HWND
   w->id = reinterpret_cast<LONG_PTR>(cs.hMenu);
   w->instance = cs.hInstance;
   w->rect = RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
-  w->extra.resize(static_cast<std::size_t>(cls->wndExtra));
+  w->extra.resize(static_cast<std::size_t>(cls->info.cbWndExtra));
   ++cls->windows;
   WindowsLocked()[hwnd] = w;
   LinkLocked(*w);

@@ -32,32 +32,12 @@ ATOM Register(const WNDCLASSEX& wc) {
   auto cls = std::make_shared<WindowClass>();
   cls->name = wc.lpszClassName;
   cls->atom = nextAtom++;
-  cls->style = wc.style;
-  cls->proc = wc.lpfnWndProc;
-  cls->clsExtra = wc.cbClsExtra;
-  cls->wndExtra = wc.cbWndExtra;
-  cls->instance = wc.hInstance;
-  cls->icon = wc.hIcon;
-  cls->iconSmall = wc.hIconSm;
-  cls->cursor = wc.hCursor;
-  cls->background = wc.hbrBackground;
   if (wc.lpszMenuName && !IS_INTRESOURCE(wc.lpszMenuName)) cls->menuName = wc.lpszMenuName;
+  cls->info = wc;
+  cls->info.lpszMenuName = cls->menuName.empty() ? nullptr : cls->menuName.c_str();
+  cls->info.lpszClassName = cls->name.c_str();  // valid while the class is registered
   ClassesLocked().push_back(cls);
   return cls->atom;
-}
-
-void Fill(const WindowClass& cls, WNDCLASSEX* wc) {
-  wc->style = cls.style;
-  wc->lpfnWndProc = cls.proc;
-  wc->cbClsExtra = cls.clsExtra;
-  wc->cbWndExtra = cls.wndExtra;
-  wc->hInstance = cls.instance;
-  wc->hIcon = cls.icon;
-  wc->hCursor = cls.cursor;
-  wc->hbrBackground = cls.background;
-  wc->lpszMenuName = cls.menuName.empty() ? nullptr : cls.menuName.c_str();
-  wc->lpszClassName = cls.name.c_str();  // valid while the class is registered
-  wc->hIconSm = cls.iconSmall;
 }
 
 }  // namespace
@@ -122,7 +102,9 @@ BOOL GetClassInfoEx(HINSTANCE, LPCSTR className, LPWNDCLASSEX wc) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
   }
-  Fill(*cls, wc);
+  const UINT size = wc->cbSize;  // the caller's, whatever it was
+  *wc = cls->info;
+  wc->cbSize = size;
   return TRUE;
 }
 

@@ -32,6 +32,15 @@ namespace inject = dvr::inject;
 
 constexpr int kList = 40;
 
+HWND HeaderOf(HWND list) { return HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0))); }
+
+// The title of `column` in the header's client coordinates.
+RECT TitleRect(HWND header, int column) {
+  RECT title{};
+  SendMessage(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
+  return title;
+}
+
 HWND MakeList(ControlParent& parent, DWORD style, int rows, int height = 200) {
   HWND list = parent.Add(WC_LISTVIEW, "", LVS_REPORT | WS_BORDER | WS_VSCROLL | style, 10, 10, 300, height, kList);
   LVCOLUMN col{};
@@ -319,9 +328,8 @@ TEST(ListView, SortedStylesPlaceNewRows) {
 TEST(ListView, HeaderDividerDragResizesTheColumn) {
   ControlParent parent;
   HWND list = MakeList(parent, 0, 10);
-  HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
-  RECT first{};
-  SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  HWND header = HeaderOf(list);
+  const RECT first = TitleRect(header, 0);
   POINT from{first.right - 1, (first.top + first.bottom) / 2};
   ClientToScreen(header, &from);
   inject::Drag(from, POINT{from.x + 40, from.y});
@@ -346,9 +354,8 @@ TEST(ListView, HeaderDividerDragResizesTheColumn) {
 TEST(ListView, TitleClickGivesColumnClick) {
   ControlParent parent;
   HWND list = MakeList(parent, 0, 3);
-  HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
-  RECT second{};
-  SendMessage(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  HWND header = HeaderOf(list);
+  const RECT second = TitleRect(header, 1);
   POINT pt{(second.left + second.right) / 2, (second.top + second.bottom) / 2};
   ClientToScreen(header, &pt);
   ClickWith(pt);
@@ -397,7 +404,7 @@ TEST(ListView, AParentMayDestroyTheListFromANotice) {
     HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 10, 10, 300, 200, parent,
                                HMENU(kList), HINSTANCE(), nullptr);
     ASSERT_TRUE(list);
-    HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
+    HWND header = HeaderOf(list);
     LVCOLUMN col{};
     col.mask = LVCF_WIDTH;
     col.cx = 200;
@@ -408,8 +415,7 @@ TEST(ListView, AParentMayDestroyTheListFromANotice) {
     if (c.act == Act::kKey) SetFocus(list);
     PumpPending();
     (c.deleteColumn ? g_deleteColumnOn : g_destroyOn) = c.code;
-    RECT title{};
-    SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&title));
+    const RECT title = TitleRect(header, 0);
     POINT at = c.act == Act::kClickRow ? RowPoint(list, 2)
              : c.act == Act::kDragDivider ? dvr::testing::OnScreen(header, title.right - 1, title.bottom / 2)
                                           : dvr::testing::OnScreen(header, title.right / 2, title.bottom / 2);
@@ -434,7 +440,7 @@ TEST(ListView, AParentMayDestroyTheListFromANotice) {
 TEST(ListView, TitleDragReordersColumnsWhenAllowed) {
   ControlParent parent;
   HWND list = MakeList(parent, 0, 3);
-  HWND header = HWND(static_cast<std::uint32_t>(SendMessage(list, LVM_GETHEADER, 0, 0)));
+  HWND header = HeaderOf(list);
   auto order = [&] {
     std::vector<int> o(2, -1);
     SendMessage(list, LVM_GETCOLUMNORDERARRAY, 2, reinterpret_cast<LPARAM>(o.data()));
@@ -445,8 +451,7 @@ TEST(ListView, TitleDragReordersColumnsWhenAllowed) {
     SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell));
     return static_cast<int>(cell.left);
   };
-  RECT first{};
-  SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  const RECT first = TitleRect(header, 0);
   POINT from = dvr::testing::OnScreen(header, (first.left + first.right) / 2, (first.top + first.bottom) / 2);
   POINT to{from.x + 120, from.y};  // over the far half of the second title
 
@@ -462,8 +467,7 @@ TEST(ListView, TitleDragReordersColumnsWhenAllowed) {
   EXPECT_EQ(parent.Count(0, static_cast<int>(HDN_ENDDRAG)), 1);
   EXPECT_EQ(cellLeft(1), 0);
   EXPECT_EQ(cellLeft(0), 100);
-  RECT moved{};
-  SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&moved));
+  const RECT moved = TitleRect(header, 0);
   EXPECT_EQ(moved.left, 100) << "the title moved with its column";
   // A click in the second column now hits sub-item 0.
   LVHITTESTINFO hit{};

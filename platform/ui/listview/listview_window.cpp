@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "platform/ui/listview/listview_state.h"
+#include "platform/ui/listview/view_messages.h"
 
 namespace dvr::lv {
 namespace {
 
-constexpr int kWheelRows = 3;
 
 WPARAM HeldKeys() {
   return (ctl::KeyDown(VK_SHIFT) ? MK_SHIFT : 0) | (ctl::KeyDown(VK_CONTROL) ? MK_CONTROL : 0);
@@ -171,7 +171,6 @@ LRESULT Other(State& s, UINT message, WPARAM wParam, LPARAM lParam, bool* handle
 LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return Create(hwnd);
-    case WM_NCDESTROY: views::Release(hwnd, s); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
       s.rowHeight = 0;
@@ -180,29 +179,15 @@ LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       UpdateScrollBars(s);
       ctl::Redraw(hwnd);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_SIZE: LayoutHeader(s); SetTop(s, s.top); SetXOffset(s, s.xOffset); UpdateScrollBars(s); return 0;
-    case WM_PAINT: Paint(s, wParam); return 0;
-    case WM_PRINTCLIENT: Paint(s, wParam); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: views::FocusChanged(hwnd, message); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: Click(s, message, wParam, ctl::PointOf(lParam)); return 0;
     case WM_KEYDOWN: return Key(s, wParam) ? 0 : DefWindowProc(hwnd, message, wParam, lParam);
     case WM_MOUSEMOVE: MouseMove(s, wParam, ctl::PointOf(lParam)); return 0;
     case WM_LBUTTONUP: s.pressRow = -1; return 0;
-    case WM_MOUSEWHEEL: {
-      int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
-      SetTop(s, s.top - notches * kWheelRows);
-      return 0;
-    }
-    case WM_VSCROLL:
-    case WM_HSCROLL: views::OnScrollMessage(s, message, LOWORD(wParam)); return 0;
     case WM_NOTIFY: return OnNotifyFromHeader(s, reinterpret_cast<NMHDR*>(lParam));
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return views::AnswerCommon(s, hwnd, message, wParam, lParam);
   }
 }
 

@@ -2,12 +2,12 @@
 #include <algorithm>
 
 #include "platform/ui/listview/item_images.h"
+#include "platform/ui/listview/view_messages.h"
 #include "platform/ui/treeview/treeview_state.h"
 
 namespace dvr::tv {
 namespace {
 
-constexpr int kWheelRows = 3;
 constexpr int kButtonHalf = 5;  // the +/- box reaches this far from its centre
 constexpr int kLeftMargin = 3;
 
@@ -105,30 +105,19 @@ void Char(State& s, WPARAM ch) {
 LRESULT Dispatch(State& s, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: s.nodes[0]; UpdateScrollBars(s); return 0;
-    case WM_NCDESTROY: views::Release(hwnd, s); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
       SetTop(s, s.top);
       UpdateScrollBars(s);
       if (LOWORD(lParam)) ctl::Redraw(hwnd);
       return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_SIZE: SetTop(s, s.top); SetXOffset(s, s.xOffset); UpdateScrollBars(s); return 0;
-    case WM_PAINT:
-    case WM_PRINTCLIENT: Paint(s, wParam); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: views::FocusChanged(hwnd, message); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: Click(s, message, ctl::PointOf(lParam)); return 0;
     case WM_KEYDOWN: return Key(s, wParam) ? 0 : DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CHAR: Char(s, wParam); return 0;
-    case WM_MOUSEWHEEL: SetTop(s, s.top - static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA * kWheelRows); return 0;
-    case WM_VSCROLL:
-    case WM_HSCROLL: views::OnScrollMessage(s, message, LOWORD(wParam)); return 0;
-    default: return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return views::AnswerCommon(s, hwnd, message, wParam, lParam);
   }
 }
 
