@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
@@ -179,9 +180,7 @@ void CDlgMail::LoadSettings() {
   if (m_pSender) m_pSender->SetWindowText(shown.sender);
   if (m_pRecipients) m_pRecipients->SetWindowText(shown.recipients);
   if (m_pTls && shown.tls) m_pTls->SetCheck(BST_CHECKED);
-  CString port;
-  port.Format("%d", shown.port);
-  if (m_pPort) m_pPort->SetWindowText(port);
+  SetNumberOf(m_pPort, shown.port);
 }
 
 void CDlgMail::OnModeChange() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
@@ -25,6 +26,7 @@ using corvane::controls::IsTicked;
 using corvane::controls::SetTextOf;
 using corvane::controls::SetTicked;
 using corvane::controls::TextOf;
+using corvane::controls::NumberText;
 
 namespace {
 
@@ -76,12 +78,6 @@ void TakeChoice(CComboBox* combo, int& code) {
 }
 
 int ComparisonIndex(int code) { return code >= 8 ? 8 : code; }
-
-CString Number(int value) {
-  CString text;
-  text.Format("%d", value);
-  return text;
-}
 
 bool Exists(CWnd* control) { return control && control->GetSafeHwnd(); }
 
@@ -222,7 +218,7 @@ void CDlgPosSectionEntry::Init() {
     Fill(m_pReplacePosition, kPositions, 3);
     Select(m_pReplacePosition, m_nCode[2]);
     EnableControl(m_pReplaceOffset, m_nCode[2] != 0);
-    SetTextOf(m_pReplaceOffset, Number(m_nOffset));
+    SetTextOf(m_pReplaceOffset, NumberText(m_nOffset));
     return;
   }
   if (IsKind(kSectionEvent)) {
@@ -244,8 +240,8 @@ void CDlgPosSectionEntry::Init() {
     EnableControl(m_pLength, FALSE);
   }
   SetTextOf(m_pData, m_strText);
-  SetTextOf(m_pOffset, Number(m_nOffset));
-  SetTextOf(m_pLength, Number(m_nLength));
+  SetTextOf(m_pOffset, NumberText(m_nOffset));
+  SetTextOf(m_pLength, NumberText(m_nLength));
 }
 
 void CDlgPosSectionEntry::FillComparisons(int nCount) { Fill(m_pComparison, kComparisons, nCount); }

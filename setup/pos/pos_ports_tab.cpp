@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
@@ -22,6 +23,7 @@
 
 using namespace corvane::pos;
 using namespace corvane::serial;
+using corvane::controls::SetNumberOf;
 
 namespace {
 
@@ -97,13 +99,6 @@ int DataOr(CComboBox* combo, int keep) {
   if (!Usable(combo)) return keep;
   const int sel = combo->GetCurSel();
   return sel >= 0 ? static_cast<int>(combo->GetItemData(sel)) : keep;
-}
-
-void SetNumber(CWnd* edit, int value) {
-  if (!Usable(edit)) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  edit->SetWindowText(text);
 }
 
 int NumberOr(CWnd* edit, int keep) {
@@ -444,7 +439,7 @@ void CPosPortsTab::LoadLanRecord(int nIndex) {
   const BOOL inUse = ShowRecordDevice(r.DeviceType);
   SelectIndex(Control<CComboBox>(kPosProtocolId), r.ProtocolType);
   CWnd* port = PageControl(kPosLanPortId);
-  SetNumber(port, inUse ? r.Port : 0);
+  SetNumberOf(port, inUse ? r.Port : 0);
   Enable(port, inUse);
   CWnd* address = PageControl(kPosAddressId);
   const BOOL addressed =
@@ -537,10 +532,10 @@ void CPosPortsTab::LoadCameraRecord(int nIndex) {
     source = DataOr(sources, 0);
   }
   FillSourceLists(source, r.DeviceID, r.SubDeviceID);
-  SetNumber(PageControl(kPosYPosId), r.YPos);
-  SetNumber(PageControl(kPosDwellId), r.DwellTime);
-  SetNumber(PageControl(kPosSaveTimeId), r.SaveTime);
-  SetNumber(PageControl(kPosLinesId), r.Lines);
+  SetNumberOf(PageControl(kPosYPosId), r.YPos);
+  SetNumberOf(PageControl(kPosDwellId), r.DwellTime);
+  SetNumberOf(PageControl(kPosSaveTimeId), r.SaveTime);
+  SetNumberOf(PageControl(kPosLinesId), r.Lines);
   if (CWnd* noLimit = PageControl(kPosNoLimitId); Usable(noLimit)) {
     noLimit->SendMessage(BM_SETCHECK, r.Lines == 0 ? BST_CHECKED : BST_UNCHECKED);
   }
@@ -646,7 +641,7 @@ void CPosPortsTab::OnNoLimit() {
     return;
   }
   lines->EnableWindow(TRUE);
-  if (NumberOr(lines, 0) < 1) SetNumber(lines, 1);
+  if (NumberOr(lines, 0) < 1) SetNumberOf(lines, 1);
 }
 
 void CPosPortsTab::OnFont() {
