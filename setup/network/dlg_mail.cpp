@@ -128,6 +128,11 @@ void CDlgMail::CreateControls() {
 
 void CDlgMail::Show(int textId) { AfxMessageBox(Skin().Text(textId), MB_OK); }
 
+void CDlgMail::EnableLogin(BOOL enable) {
+  for (CSkinEdit* edit : {m_pServer, m_pUser, m_pPassword})
+    if (edit) edit->EnableWindow(enable);
+}
+
 void CDlgMail::EnableTlsAndPort(BOOL enable) {
   if (m_pTls) m_pTls->EnableWindow(enable);
   if (m_pPort) m_pPort->EnableWindow(enable);
@@ -163,14 +168,12 @@ void CDlgMail::LoadSettings() {
   if (mode == 0 || mode == 1) {
     ApplyModeClearing(mode);
   } else if (IsLoginMode(mode)) {
-    for (CSkinEdit* edit : {m_pServer, m_pUser, m_pPassword})
-      if (edit) edit->EnableWindow(TRUE);
+    EnableLogin(TRUE);
     EnableTlsAndPort(TRUE);
     if (m_pTls) m_pTls->SetCheck(BST_UNCHECKED);
   } else {
     // A mode this popup does not know: nothing of it is offered, nothing cleared.
-    for (CSkinEdit* edit : {m_pServer, m_pUser, m_pPassword})
-      if (edit) edit->EnableWindow(FALSE);
+    EnableLogin(FALSE);
     EnableTlsAndPort(FALSE);
   }
   const MailBlock shown = m_Copy;  // the edits' change handling copies back what they show
@@ -188,8 +191,7 @@ void CDlgMail::OnModeChange() {
   if (mode == 0 || mode == 1) {
     ApplyModeClearing(mode);
   } else if (IsLoginMode(mode)) {
-    for (CSkinEdit* edit : {m_pServer, m_pUser, m_pPassword})
-      if (edit) edit->EnableWindow(TRUE);
+    EnableLogin(TRUE);
   }
   if (m_pTls) m_pTls->SetCheck(BST_UNCHECKED);
   OnTlsClick();
