@@ -323,11 +323,7 @@ void CPosPortsTab::ShowChosenPort(int nKind, int nIndex) {
   if (m_nView >= 0) {
     TakeControls();
     m_nPortIndex = nIndex;
-    switch (nKind) {
-      case kKindSerial: LoadSerialRecord(nIndex); break;
-      case kKindLan: LoadLanRecord(nIndex); break;
-      default: LoadCameraRecord(nIndex); break;
-    }
+    LoadRecord(nKind, nIndex);
     if (CurTab() == 5) Page().ShowPortView(nKind);
   }
   m_nView = nKind;
@@ -360,11 +356,7 @@ void CPosPortsTab::Enter() {
   m_nSelIndex = index;
   m_nView = kind;
   m_nPortIndex = index;
-  switch (kind) {
-    case kKindSerial: LoadSerialRecord(index); break;
-    case kKindLan: LoadLanRecord(index); break;
-    default: LoadCameraRecord(index); break;
-  }
+  LoadRecord(kind, index);
   Page().ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? kKindCamera : kind);
   EnableByDeviceChoice();
   m_bPortsShown = TRUE;
@@ -414,6 +406,14 @@ BOOL CPosPortsTab::ShowRecordDevice(int nDeviceType) {
   const BOOL inUse = HasWindow(device) && device->GetCurSel() > 0;
   FillPollingLists(inUse ? nDeviceType : 0);
   return inUse;
+}
+
+void CPosPortsTab::LoadRecord(int nKind, int nIndex) {
+  switch (nKind) {
+    case kKindSerial: LoadSerialRecord(nIndex); break;
+    case kKindLan: LoadLanRecord(nIndex); break;
+    default: LoadCameraRecord(nIndex); break;
+  }
 }
 
 void CPosPortsTab::LoadSerialRecord(int nIndex) {
