@@ -6,6 +6,7 @@
 #pragma once
 
 #include "setup/camera/webcam_string_file.h"
+#include "setup/core/settings/camera_record.h"
 
 inline constexpr int kBoardCameraType = 0;
 // A channel of another recorder, shown through the network client.
@@ -20,6 +21,13 @@ enum class CameraKind {
 };
 
 inline bool IsBoardCameraType(int type) { return type <= kBoardCameraType; }
+
+// An IP camera output format whose quality is fixed: such a camera stores
+// without speed control, and its frame lists keep what they show.
+inline constexpr int kFormatNoQuality = 9;
+inline bool HasFixedQualityFormat(const CAMERAREC& camera) {
+  return !IsBoardCameraType(camera.TYPE) && camera.pCameraEx && camera.pCameraEx->OUTPUT_FORMAT == kFormatNoQuality;
+}
 
 // The kind of `type` by the layout file's classes (the fixed table in
 // program mode 2); a class the file gives beyond 3 counts as ordinary.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "setup/camera/webcam_string_file.h"
 #include "setup/core/settings/test_file.h"
@@ -20,6 +22,16 @@ CContentItem Parsed(std::string line, int camera = 0) {
   CContentItem item(camera);
   item.Parse(line.data());
   return item;
+}
+
+using TextNumberList = std::vector<std::pair<std::string, int>>;
+
+// A list's entries as (text, number) pairs, so a whole list compares at
+// once.
+TextNumberList TextsAndNumbers(const std::vector<ContentListEntry>& entries) {
+  TextNumberList pairs;
+  for (const ContentListEntry& e : entries) pairs.emplace_back(e.text, e.number);
+  return pairs;
 }
 
 std::string Key(const CContentItem& item) {
@@ -131,24 +143,12 @@ TEST(ContentLine, KeyAndLabelTokens) {
 }
 
 TEST(ContentLine, ListEntriesCarryTheirNumberOrTheirPosition) {
-  const auto entries = Parsed("5,KEY2,A[0]|B[4]|C,v").GetListEntries();
-  ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].text, "A");
-  EXPECT_EQ(entries[0].number, 0);
-  EXPECT_EQ(entries[1].text, "B");
-  EXPECT_EQ(entries[1].number, 4);
-  EXPECT_EQ(entries[2].text, "C");
-  EXPECT_EQ(entries[2].number, 2);
-
-  const auto odd = ParseContentList("neg[-3]|open[7|x]y[9]|");
-  ASSERT_EQ(odd.size(), 4u);
-  EXPECT_EQ(odd[0].number, 0);  // negative: its position
-  EXPECT_EQ(odd[1].text, "open");
-  EXPECT_EQ(odd[1].number, 1);  // no closing bracket
-  EXPECT_EQ(odd[2].text, "x]y");
-  EXPECT_EQ(odd[2].number, 9);
-  EXPECT_EQ(odd[3].text, "");
-  EXPECT_EQ(odd[3].number, 3);
+  EXPECT_EQ(TextsAndNumbers(Parsed("5,KEY2,A[0]|B[4]|C,v").GetListEntries()),
+            (TextNumberList{{"A", 0}, {"B", 4}, {"C", 2}}));
+  // A negative number and one without its closing bracket give the
+  // position.
+  EXPECT_EQ(TextsAndNumbers(ParseContentList("neg[-3]|open[7|x]y[9]|")),
+            (TextNumberList{{"neg", 0}, {"open", 1}, {"x]y", 9}, {"", 3}}));
   EXPECT_TRUE(ParseContentList("").empty());
 }
 

@@ -1,13 +1,16 @@
 #include "setup/camera/corribex_dll.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "platform/base/errors.h"
-#include "platform/mfc/dialog.h"
 #include "setup/camera/library_binding.h"
 
 using corvane::camera::CallEntry;
+
+namespace {
+
+constexpr char kCorribexFile[] = "Corribex.dll";
+
+}  // namespace
 
 const char* const CCorribexDll::kEntryNames[kEntryCount] = {
     "Tezzo_SetupParentWnd", "Tezzo_SetupLiveStreamCallBack", "Tezzo_SetupPrimaryStreamCallBack",
@@ -70,24 +73,13 @@ CCorribexDll::~CCorribexDll() {
 }
 
 int CCorribexDll::Bind(const char* folder) {
-  char path[MAX_PATH];
-  if (folder && *folder) {
-    std::snprintf(path, sizeof path, "%s\\Corribex.dll", folder);
-  } else {
-    std::snprintf(path, sizeof path, "Corribex.dll");
-  }
-  m_hModule = LoadLibrary(path);
-  if (!m_hModule) {
-    char text[128];
-    std::snprintf(text, sizeof text, "Corribex.dll LoadLibrary FAIL [ERROR CODE : %d]", static_cast<int>(GetLastError()));
-    AfxMessageBox(text);
-    return 0;
-  }
+  m_hModule = corvane::camera::LoadLibraryIn(folder, kCorribexFile);
+  if (!m_hModule) return 0;
   if (corvane::camera::ResolveEntries(m_hModule, kEntryNames, m_entries, kEntryCount) != 0) {
     // Refused whole: no forwarder may reach a library that is not the one
     // the page was written for.
     for (FARPROC& e : m_entries) e = nullptr;
-    AfxMessageBox("************* Corribex.dll Load GetProcAddress Error ************* \n");
+    corvane::camera::SayEntriesMissing(kCorribexFile);
     return 0;
   }
   m_bBound = TRUE;

@@ -5,6 +5,7 @@
 
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_h_scroll_bar.h"
@@ -95,19 +96,15 @@ void CDlgCameraFile::CreateControls() {
 void CDlgCameraFile::LoadValues() {
   if (!m_pCamera || !m_pCamera->pCameraEx) return;
   const CAMERAEXREC& ex = *m_pCamera->pCameraEx;
-  char value[16];
-  std::snprintf(value, sizeof value, "%d", ex.KEY2);
   corvane::controls::SetTextOf(m_pPath, CString(ex.KEY1, static_cast<int>(strnlen(ex.KEY1, sizeof ex.KEY1))));
-  corvane::controls::SetTextOf(m_pValue, value);
+  corvane::controls::SetNumberOf(m_pValue, ex.KEY2);
   if (m_pSlider && m_pSlider->GetSafeHwnd()) m_pSlider->SetPos(ex.KEY2);
 }
 
 void CDlgCameraFile::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
   auto* from = reinterpret_cast<CWnd*>(pScrollBar);
   if (m_pSlider && from && from->GetSafeHwnd() == m_pSlider->GetSafeHwnd()) {
-    char value[16];
-    std::snprintf(value, sizeof value, "%d", m_pSlider->GetPos());
-    corvane::controls::SetTextOf(m_pValue, value);
+    corvane::controls::SetNumberOf(m_pValue, m_pSlider->GetPos());
   }
   CDlgPopup::OnHScroll(nSBCode, nPos, pScrollBar);
 }

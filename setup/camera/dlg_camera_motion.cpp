@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "setup/camera/camera_ids.h"
@@ -55,43 +56,53 @@ bool SameRects(const std::vector<RECT>& a, const std::vector<RECT>& b) {
   });
 }
 
+// The preview, the shown camera's record and the two sizes its motion
+// areas scale between: the preview's client area and the picture the
+// areas are stored for. Empty without a preview or a shown camera.
+struct MotionScale {
+  CPreviewWnd* preview;
+  CAMERAREC* cam;
+  SIZE view;
+  SIZE base;
+};
+std::optional<MotionScale> ShownMotionScale(CameraPageState& s) {
+  CPreviewWnd* preview = s.Preview();
+  if (!preview || !s.sel.cameras || s.sel.current < 0 || s.sel.current >= s.sel.count) return std::nullopt;
+  CAMERAREC& cam = s.sel.cameras[s.sel.current];
+  CRect client;
+  preview->GetClientRect(&client);
+  return MotionScale{preview, &cam, {client.Width(), client.Height()}, MotionBase(cam, client)};
+}
+
 }  // namespace
 
 void GiveMotionAreas(CameraPageState& s, BOOL whole) {
-  CPreviewWnd* preview = s.Preview();
-  if (!preview || !s.sel.cameras || s.sel.current < 0 || s.sel.current >= s.sel.count) return;
-  const CAMERAREC& cam = s.sel.cameras[s.sel.current];
-  CRect client;
-  preview->GetClientRect(&client);
-  const SIZE base = MotionBase(cam, client);
+  const std::optional<MotionScale> m = ShownMotionScale(s);
+  if (!m) return;
   std::vector<RECT> areas;
-  for (int i = 0; i < std::clamp(cam.MD_Count, 0, kMaxMotionAreas); ++i) {
-    const RECTAREA& a = cam.MD_POS[i];
-    areas.push_back(ScaleArea({a.left, a.top, a.right, a.bottom}, base, {client.Width(), client.Height()}));
+  for (int i = 0; i < std::clamp(m->cam->MD_Count, 0, kMaxMotionAreas); ++i) {
+    const RECTAREA& a = m->cam->MD_POS[i];
+    areas.push_back(ScaleArea({a.left, a.top, a.right, a.bottom}, m->base, m->view));
   }
-  preview->SetMotionRegions(whole, static_cast<int>(areas.size()), areas.data(), TRUE);
-  s.givenMotionRects = PreviewMotionRects(*preview);
+  m->preview->SetMotionRegions(whole, static_cast<int>(areas.size()), areas.data(), TRUE);
+  s.givenMotionRects = PreviewMotionRects(*m->preview);
   s.givenMotionCamera = s.sel.current;
 }
 
 int MotionAreasInBase(CameraPageState& s, RECTAREA* out, int max) {
-  CPreviewWnd* preview = s.Preview();
-  if (!preview || !s.sel.cameras || s.sel.current < 0 || s.sel.current >= s.sel.count) return -1;
-  const CAMERAREC& cam = s.sel.cameras[s.sel.current];
-  if (preview->GetMotionRectCount() < 0) return -1;
-  const std::vector<RECT> held = PreviewMotionRects(*preview);
+  const std::optional<MotionScale> m = ShownMotionScale(s);
+  if (!m || m->preview->GetMotionRectCount() < 0) return -1;
+  const CAMERAREC& cam = *m->cam;
+  const std::vector<RECT> held = PreviewMotionRects(*m->preview);
   if (s.givenMotionCamera == s.sel.current && SameRects(held, s.givenMotionRects)) {
     // Nothing drawn: the stored areas exactly, not their round trip.
     const int count = std::min(std::clamp(cam.MD_Count, 0, kMaxMotionAreas), max);
     std::copy(cam.MD_POS, cam.MD_POS + count, out);
     return count;
   }
-  CRect client;
-  preview->GetClientRect(&client);
-  const SIZE base = MotionBase(cam, client);
   const int count = std::min(static_cast<int>(held.size()), max);
   for (int i = 0; i < count; ++i) {
-    const RECT r = ScaleArea(held[i], {client.Width(), client.Height()}, base);
+    const RECT r = ScaleArea(held[i], m->view, m->base);
     out[i] = {static_cast<int32_t>(r.left), static_cast<int32_t>(r.top), static_cast<int32_t>(r.right),
               static_cast<int32_t>(r.bottom)};
   }
@@ -99,16 +110,14 @@ int MotionAreasInBase(CameraPageState& s, RECTAREA* out, int max) {
 }
 
 void TakeBackAreas(CameraPageState& s) {
-  CPreviewWnd* preview = s.Preview();
-  if (!preview || !s.sel.cameras || s.sel.current < 0 || s.sel.current >= s.sel.count) return;
-  CAMERAREC& cam = s.sel.cameras[s.sel.current];
-  CRect client;
-  preview->GetClientRect(&client);
+  const std::optional<MotionScale> m = ShownMotionScale(s);
+  if (!m) return;
+  CPreviewWnd* preview = m->preview;
+  CAMERAREC& cam = *m->cam;
   // The areas stay in the picture they were stored for; a record without
   // one takes the preview's.
-  const SIZE base = MotionBase(cam, client);
-  cam.MD_Base[0] = base.cx;
-  cam.MD_Base[1] = base.cy;
+  cam.MD_Base[0] = m->base.cx;
+  cam.MD_Base[1] = m->base.cy;
   RECTAREA areas[kMaxMotionAreas];
   const int areaCount = MotionAreasInBase(s, areas, kMaxMotionAreas);
   if (areaCount >= 0 && cam.MD_Compare == 0) cam.MD_Count = areaCount;

@@ -75,7 +75,7 @@ void CopyToAll(CameraPageState& s) {
                                               (theApp.m_nVideoSort == 1 && from.Image_Resolution == 3));
       if (boardPair && local && !refused) to.Image_Resolution = from.Image_Resolution;
       to.PICTUREMODE = from.PICTUREMODE;
-      if (!IsBoardCameraType(to.TYPE) && to.pCameraEx && to.pCameraEx->OUTPUT_FORMAT == 9) {
+      if (HasFixedQualityFormat(to)) {
         to.SaveSpeedCtrl = 0;
       } else {
         to.SaveSpeedCtrl = from.SaveSpeedCtrl;

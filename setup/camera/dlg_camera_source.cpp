@@ -15,6 +15,7 @@
 #include "setup/camera/dlg_camera_values.h"
 #include "setup/camera/ip_device_map.h"
 #include "setup/camera/ploverin_dll.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/dlg_page.h"
@@ -24,7 +25,6 @@ namespace corvane::camera {
 namespace {
 
 constexpr int kFourChannelType = 22;  // one device behind the first four cameras
-constexpr int kFormatNoQuality = 9;   // an output format whose quality is fixed
 constexpr int kBoardDefaultQuality = 5;
 constexpr int kIpDefaultQuality = 82;
 constexpr UINT kStoreOptionControls[] = {camera_ids::kSpeedOff,         camera_ids::kSpeedOn,
@@ -270,9 +270,7 @@ void SetQualitySlider(CameraPageState& s, int camera, BOOL useDefault) {
   slider->SetPos(value);
   slider->EnableWindow(enable);
   if (CWnd* edit = s.ui.Get(camera_ids::kCompressEdit)) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    edit->SetWindowText(text);
+    corvane::controls::SetNumberOf(edit, value);
     edit->EnableWindow(enable);
   }
 }

@@ -1,11 +1,10 @@
 #include "setup/camera/dlg_camera_state.h"
 
-#include <cstdio>
-
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera_list_panel.h"
 #include "setup/camera/preview_wnd.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/dlg_page.h"
@@ -30,11 +29,7 @@ void CameraControls::SelectItem(UINT id, int item) const {
 void CameraControls::SetSlider(UINT id, int pos) const {
   if (auto* s = As<CSkinSlider>(id)) s->SetPos(pos);
   if (id >= camera_ids::kBright && id <= camera_ids::kPercent) {
-    if (CWnd* readout = Get(camera_ids::kFirstReadout + 2 * (id - camera_ids::kBright))) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%d", pos);
-      readout->SetWindowText(text);
-    }
+    corvane::controls::SetNumberOf(Get(camera_ids::kFirstReadout + 2 * (id - camera_ids::kBright)), pos);
   }
 }
 

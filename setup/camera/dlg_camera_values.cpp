@@ -17,12 +17,30 @@
 #include "setup/camera/dlg_camera_views.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/windows/dlg_page.h"
 
 namespace corvane::camera {
+
+namespace {
+
+// The speed radios: the frame lists can be chosen only with speed control
+// on; turned off, they go back to their first and last items unless the
+// camera's format fixes its quality.
+void OnSpeedControl(CameraPageState& s, bool on) {
+  CAMERAREC* cam = s.Current();
+  cam->SaveSpeedCtrl = on ? 1 : 0;
+  s.ui.Enable(camera_ids::kNormalSaveFrame, on ? TRUE : FALSE);
+  s.ui.Enable(camera_ids::kEventSaveFrame, on ? TRUE : FALSE);
+  if (on || HasFixedQualityFormat(*cam)) return;
+  s.ui.SelectItem(camera_ids::kNormalSaveFrame, 0);
+  s.ui.SelectItem(camera_ids::kEventSaveFrame, kMaxSaveFrameItem);
+}
+
+}  // namespace
 
 BOOL OnValueCommand(CameraPageState& s, UINT id, UINT code) {
   CAMERAREC* cam = s.Current();
@@ -42,22 +60,8 @@ BOOL OnValueCommand(CameraPageState& s, UINT id, UINT code) {
         s.ui.Enable(camera_ids::kLossActions, cam->Loss_Event);
         return TRUE;
       case camera_ids::kSpeedOff:
-        if (s.ui.IsChecked(id)) {
-          cam->SaveSpeedCtrl = 0;
-          s.ui.Enable(camera_ids::kNormalSaveFrame, FALSE);
-          s.ui.Enable(camera_ids::kEventSaveFrame, FALSE);
-          if (!(s.IsIpCamera() && cam->pCameraEx && cam->pCameraEx->OUTPUT_FORMAT == 9)) {
-            s.ui.SelectItem(camera_ids::kNormalSaveFrame, 0);
-            s.ui.SelectItem(camera_ids::kEventSaveFrame, kMaxSaveFrameItem);
-          }
-        }
-        return TRUE;
       case camera_ids::kSpeedOn:
-        if (s.ui.IsChecked(id)) {
-          cam->SaveSpeedCtrl = 1;
-          s.ui.Enable(camera_ids::kNormalSaveFrame, TRUE);
-          s.ui.Enable(camera_ids::kEventSaveFrame, TRUE);
-        }
+        if (s.ui.IsChecked(id)) OnSpeedControl(s, id == camera_ids::kSpeedOn);
         return TRUE;
       case camera_ids::kMotionEvent:
         cam->Motion_Event = s.ui.IsChecked(id);
@@ -215,9 +219,7 @@ void OnSlider(CameraPageState& s, UINT nSBCode, CScrollBar* pScrollBar) {
   switch (slider->GetDlgCtrlID()) {
     case camera_ids::kCompressSlider:
       if (CWnd* edit = s.ui.Get(camera_ids::kCompressEdit)) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", s.IsIpCamera() ? pos : pos + 1);
-        edit->SetWindowText(text);
+        corvane::controls::SetNumberOf(edit, s.IsIpCamera() ? pos : pos + 1);
         OnCompressRateChange(s);
       }
       break;

@@ -13,6 +13,7 @@
 #include "setup/camera/dlg_camera_source.h"
 #include "setup/camera/dlg_camera_state.h"
 #include "setup/camera/ploverin_dll.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_slider.h"
@@ -178,12 +179,9 @@ void FillView(CameraPageState& s, int view) {
     s.ui.SetCheck(camera_ids::kStoreImageOnly, cam->StoreImageOnly);
     s.ui.SetCheck(camera_ids::kStoreImageOnlyTv, cam->StoreImageOnlyTV);
     s.ui.SetCheck(camera_ids::kStoreImageOnlyNetwork, cam->StoreImageOnlyNetwork);
-    const bool format9 = s.IsIpCamera() && cam->pCameraEx && cam->pCameraEx->OUTPUT_FORMAT == 9;
-    if (CWnd* rate = s.ui.Get(camera_ids::kCompressEdit)) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%d", s.IsIpCamera() ? cam->WEB_COMPRESS_RATE : cam->COMPRESS_RATE);
-      rate->SetWindowText(text);
-    }
+    const bool format9 = HasFixedQualityFormat(*cam);
+    corvane::controls::SetNumberOf(s.ui.Get(camera_ids::kCompressEdit),
+                                   s.IsIpCamera() ? cam->WEB_COMPRESS_RATE : cam->COMPRESS_RATE);
     if (format9) cam->SaveSpeedCtrl = 0;
     s.ui.SetCheck(camera_ids::kSpeedOff, cam->SaveSpeedCtrl != 1);
     s.ui.SetCheck(camera_ids::kSpeedOn, cam->SaveSpeedCtrl == 1);

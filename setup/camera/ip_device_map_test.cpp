@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/files/file_api.h"
 #include "setup/core/settings/test_file.h"
 
@@ -10,6 +14,15 @@ namespace corvane::camera::testing {
 namespace {
 
 using corvane::testing::PutFile;
+
+using TextTypeList = std::vector<std::pair<std::string, int>>;
+
+// The sources as (text, type) pairs, so a whole list compares at once.
+TextTypeList TextsAndTypes(const std::vector<InputSource>& sources) {
+  TextTypeList pairs;
+  for (const InputSource& s : sources) pairs.emplace_back(s.text, s.type);
+  return pairs;
+}
 
 // The type list as the lookup reads it: Skin\WebcamString.ini of the
 // current directory (the page makes the program folder current).
@@ -76,15 +89,7 @@ TEST_F(DeviceMap, InputSourcesFromTheMap) {
   int count = 0;
   const auto sources = ReadInputSources(devices, types_, &count);
   EXPECT_EQ(count, 5);
-  ASSERT_EQ(sources.size(), 4u);
-  EXPECT_EQ(sources[0].text, "Board");
-  EXPECT_EQ(sources[0].type, 0);
-  EXPECT_EQ(sources[1].text, "Lobby");
-  EXPECT_EQ(sources[1].type, 1);
-  EXPECT_EQ(sources[2].text, "Yard");
-  EXPECT_EQ(sources[2].type, 6);
-  EXPECT_EQ(sources[3].text, "Branch");
-  EXPECT_EQ(sources[3].type, 3);
+  EXPECT_EQ(TextsAndTypes(sources), (TextTypeList{{"Board", 0}, {"Lobby", 1}, {"Yard", 6}, {"Branch", 3}}));
 }
 
 TEST_F(DeviceMap, WithoutAMapEveryNamedTypeIsOffered) {

@@ -1,9 +1,35 @@
 #include "setup/camera/library_binding.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "platform/base/errors.h"
+#include "platform/mfc/dialog.h"
+
 namespace corvane::camera {
+
+HMODULE LoadLibraryIn(const char* folder, const char* fileName) {
+  char path[MAX_PATH];
+  if (folder && *folder) {
+    std::snprintf(path, sizeof path, "%s\\%s", folder, fileName);
+  } else {
+    std::snprintf(path, sizeof path, "%s", fileName);
+  }
+  HMODULE module = LoadLibrary(path);
+  if (!module) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%s LoadLibrary FAIL [ERROR CODE : %d]", fileName, static_cast<int>(GetLastError()));
+    AfxMessageBox(text);
+  }
+  return module;
+}
+
+void SayEntriesMissing(const char* fileName) {
+  char text[128];
+  std::snprintf(text, sizeof text, "************* %s Load GetProcAddress Error ************* \n", fileName);
+  AfxMessageBox(text);
+}
 
 int ResolveEntries(HMODULE module, const char* const* names, FARPROC* entries, std::size_t count) {
   int missing = 0;

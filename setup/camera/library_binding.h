@@ -12,6 +12,13 @@
 
 namespace corvane::camera {
 
+// Loads "<folder>\<fileName>" (plain `fileName` when `folder` is null or
+// empty). A library that cannot be loaded is said in a message box with
+// its error code, and null comes back.
+HMODULE LoadLibraryIn(const char* folder, const char* fileName);
+// The message box of a library that lacks entry points the binder needs.
+void SayEntriesMissing(const char* fileName);
+
 // Resolves names[i] into entries[i] for i below count; a missing name
 // leaves its entry null. Returns the number of names not found (count
 // when there is no module).

@@ -142,6 +142,20 @@ class Board : public ::testing::Test {
     std::lock_guard lock(mutex_);
     return pictures_.size();
   }
+  // The pictures come to OnPicture with this fixture.
+  void Listen() {
+    dll_.SetupParentWnd(this);
+    dll_.SetupSecondaryStreamCallBack(&Board::OnPicture);
+  }
+  // Captures under the motion test `motion` until `count` pictures came
+  // (false when they did not), then stops: the capture thread is done.
+  bool CaptureUntil(BYTE* motion, size_t count) {
+    dll_.SetupMotionInfo(motion);
+    dll_.StartCapture();
+    const bool came = Eventually([&] { return Pictures() >= count; });
+    dll_.StopCapture();
+    return came;
+  }
 
   CCorribexDll dll_;
   void (*reset_)() = nullptr;
@@ -154,8 +168,7 @@ class Board : public ::testing::Test {
 
 TEST_F(Board, NoCamerasStillStartsCaptureAndDeliversNothing) {
   configure_(1, 0);
-  dll_.SetupParentWnd(this);
-  dll_.SetupSecondaryStreamCallBack(&Board::OnPicture);
+  Listen();
   dll_.SetupSecondaryDataOutputFormat(0);
   dll_.OpenDevice();
   EXPECT_EQ(dll_.GetTotalBoard(), 1);
@@ -167,8 +180,7 @@ TEST_F(Board, NoCamerasStillStartsCaptureAndDeliversNothing) {
 }
 
 TEST_F(Board, DescribedChannelsGetMovingPicturesWithTheMotionByte) {
-  dll_.SetupParentWnd(this);
-  dll_.SetupSecondaryStreamCallBack(&Board::OnPicture);
+  Listen();
   dll_.OpenDevice();
   ASSERT_EQ(dll_.GetTotalCamera(), 16);
   CorribexChannelInfo info;
@@ -182,10 +194,7 @@ TEST_F(Board, DescribedChannelsGetMovingPicturesWithTheMotionByte) {
   BYTE motion[828] = {};
   motion[4] = 1;
   motion[12] = 1;
-  dll_.SetupMotionInfo(motion);
-  dll_.StartCapture();
-  ASSERT_TRUE(Eventually([&] { return Pictures() >= 2; }));
-  dll_.StopCapture();
+  ASSERT_TRUE(CaptureUntil(motion, 2));
   std::lock_guard lock(mutex_);
   EXPECT_EQ(pictures_[0].channel, 2);
   EXPECT_EQ(pictures_[0].width, 704);
@@ -209,8 +218,7 @@ TEST_F(Board, DescribedChannelsGetMovingPicturesWithTheMotionByte) {
 }
 
 TEST_F(Board, MotionOnlyInsideTheAreas) {
-  dll_.SetupParentWnd(this);
-  dll_.SetupSecondaryStreamCallBack(&Board::OnPicture);
+  Listen();
   CorribexChannelInfo info;
   dll_.SetupChannelInfo(&info);
   dll_.SetupFrameRate(0, 60);
@@ -222,10 +230,7 @@ TEST_F(Board, MotionOnlyInsideTheAreas) {
   motion[24] = 1;
   const int far[4] = {300, 200, 352, 240};  // bottom right: the square starts top left
   std::memcpy(motion + 28, far, sizeof far);
-  dll_.SetupMotionInfo(motion);
-  dll_.StartCapture();
-  ASSERT_TRUE(Eventually([&] { return Pictures() >= 1; }));
-  dll_.StopCapture();
+  ASSERT_TRUE(CaptureUntil(motion, 1));
   std::lock_guard lock(mutex_);
   EXPECT_EQ(pictures_[0].motion, 0);
 }

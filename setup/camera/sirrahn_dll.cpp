@@ -1,11 +1,8 @@
 #include "setup/camera/sirrahn_dll.h"
 
-#include <cstdio>
 #include <cstring>
 
-#include "platform/base/errors.h"
 #include "platform/kernel/module.h"
-#include "platform/mfc/dialog.h"
 #include "setup/camera/library_binding.h"
 
 namespace {
@@ -40,26 +37,13 @@ void CSirrahnDll::Clear() {
 }
 
 int CSirrahnDll::Bind(const char* folder) {
-  char path[MAX_PATH];
-  if (folder && *folder) {
-    std::snprintf(path, sizeof path, "%s\\%s", folder, kFileName);
-  } else {
-    std::snprintf(path, sizeof path, "%s", kFileName);
-  }
-  m_hModule = LoadLibrary(path);
-  if (!m_hModule) {
-    char text[128];
-    std::snprintf(text, sizeof text, "%s LoadLibrary FAIL [ERROR CODE : %d]", kFileName, static_cast<int>(GetLastError()));
-    AfxMessageBox(text);
-    return 0;
-  }
+  m_hModule = corvane::camera::LoadLibraryIn(folder, kFileName);
+  if (!m_hModule) return 0;
   m_pSetConnectionInfo = GetProcAddress(m_hModule, "ONVIF_SetConnectionInfo");
   m_pGetProfile = GetProcAddress(m_hModule, "ONVIF_GetProfile");
   m_pGetStreamURI = GetProcAddress(m_hModule, "ONVIF_GetStreamURI");
   if (!m_pSetConnectionInfo || !m_pGetProfile || !m_pGetStreamURI) {
-    char text[128];
-    std::snprintf(text, sizeof text, "************* %s Load GetProcAddress Error ************* \n", kFileName);
-    AfxMessageBox(text);
+    corvane::camera::SayEntriesMissing(kFileName);
     return 0;
   }
   return 1;

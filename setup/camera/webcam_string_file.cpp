@@ -1,7 +1,6 @@
 #include "setup/camera/webcam_string_file.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -24,6 +23,14 @@ void CopyCut(char* to, size_t size, const std::string& from) {
   const size_t n = std::min(from.size(), size - 1);
   std::memcpy(to, from.data(), n);
   to[n] = '\0';
+}
+
+// A text value of the file at `path`, read as far as a read of this file
+// goes and cut into `to`.
+void ReadCut(const char* path, const char* section, const std::string& key, char* to, size_t size) {
+  char value[kValueRead] = {};
+  GetPrivateProfileString(section, key.c_str(), "", value, sizeof value, path);
+  CopyCut(to, size, value);
 }
 
 }  // namespace
@@ -62,17 +69,12 @@ void CWebcamStringFile::GetTypeName(int type, char* buffer, int size) const {
   if (!buffer || size <= 0) return;
   std::memset(buffer, 0, static_cast<size_t>(size));
   if (type < 1) return;
-  char key[32];
-  std::snprintf(key, sizeof key, "DATA%d", type);
-  char value[kValueRead] = {};
-  GetPrivateProfileString(kTypeListSection, key, "", value, sizeof value, m_szPath);
-  CopyCut(buffer, static_cast<size_t>(size), value);
+  ReadCut(m_szPath, kTypeListSection, "DATA" + std::to_string(type), buffer, static_cast<size_t>(size));
 }
 
 int CWebcamStringFile::GetStoredClass(int type) const {
-  char key[32];
-  std::snprintf(key, sizeof key, "TYPE%d", type);
-  return static_cast<int>(GetPrivateProfileInt(kTypeClassSection, key, 0, m_szPath));
+  const std::string key = "TYPE" + std::to_string(type);
+  return static_cast<int>(GetPrivateProfileInt(kTypeClassSection, key.c_str(), 0, m_szPath));
 }
 
 int CWebcamStringFile::GetTypeClass(int type) const {
@@ -94,9 +96,7 @@ WebcamLayout CWebcamStringFile::ReadLayout(int type) const {
   layout.fontWidth = number("FONT_WIDTH", layout.fontWidth);
   layout.fontHeight = number("FONT_HEIGHT", layout.fontHeight);
   layout.fontWeight = number("FONT_WEIGHT", layout.fontWeight);
-  char face[kValueRead] = {};
-  GetPrivateProfileString(section, "FONT_NAME", "", face, sizeof face, m_szPath);
-  CopyCut(layout.fontName, sizeof layout.fontName, face);
+  ReadCut(m_szPath, section, "FONT_NAME", layout.fontName, sizeof layout.fontName);
   layout.count = std::clamp(number("contents_count", 0), 0, kMaxContentLines);
   return layout;
 }
@@ -107,11 +107,7 @@ int CWebcamStringFile::ReadContentLine(int type, int line, char* buffer, int siz
   char section[kWebcamTextSize];
   GetTypeName(type, section, sizeof section);
   if (section[0] == '\0' || line < 0) return 0;
-  char key[32];
-  std::snprintf(key, sizeof key, "contents_%d", line);
-  char value[kValueRead] = {};
-  GetPrivateProfileString(section, key, "", value, sizeof value, m_szPath);
-  CopyCut(buffer, static_cast<size_t>(size), value);
+  ReadCut(m_szPath, section, "contents_" + std::to_string(line), buffer, static_cast<size_t>(size));
   return static_cast<int>(std::strlen(buffer));
 }
 

@@ -34,6 +34,18 @@ class WebcamFile : public ::testing::Test {
   }
 };
 
+// Every field of a layout; the wanted font name apart, as a layout holds
+// it in a fixed array.
+void ExpectLayout(const WebcamLayout& got, const WebcamLayout& want, const std::string& fontName) {
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+  EXPECT_EQ(got.fontWidth, want.fontWidth);
+  EXPECT_EQ(got.fontHeight, want.fontHeight);
+  EXPECT_EQ(got.fontWeight, want.fontWeight);
+  EXPECT_EQ(std::string(got.fontName), fontName);
+  EXPECT_EQ(got.count, want.count);
+}
+
 TEST_F(WebcamFile, TheDefaultPathIsTheSkinFolderBesideTheProgram) {
   char module[260] = {};
   GetModuleFileName(nullptr, module, sizeof module);
@@ -47,13 +59,8 @@ TEST_F(WebcamFile, MissingFileAndKeysReadAsDefaults) {
   EXPECT_EQ(none.GetTypeCount(), 0);
   EXPECT_EQ(Name(none, 1), "");
   EXPECT_EQ(none.GetTypeClass(3), 0);
-  const WebcamLayout layout = none.ReadLayout(1);
-  EXPECT_EQ(layout.width, 296);
-  EXPECT_EQ(layout.height, 213);
-  EXPECT_EQ(layout.fontHeight, 16);
-  EXPECT_EQ(layout.fontWeight, 100);
-  EXPECT_EQ(layout.count, 0);
-  EXPECT_STREQ(layout.fontName, "");
+  ExpectLayout(none.ReadLayout(1),
+               {.width = 296, .height = 213, .fontWidth = 0, .fontHeight = 16, .fontWeight = 100, .count = 0}, "");
 }
 
 TEST_F(WebcamFile, TypeNamesAndClasses) {
@@ -99,13 +106,9 @@ TEST_F(WebcamFile, LayoutKeysAndTheirLimits) {
       "FONT_NAME=" + face + "\ncontents_count=3\ncontents_0=3,$NULL$,Hello,$BLANK$\ncontents_2=1,KEY1\n"
       "[Neg]\ncontents_count=-5\n[Huge]\ncontents_count=2000000000\n");
   const WebcamLayout cam = f.ReadLayout(1);
-  EXPECT_EQ(cam.width, 400);
-  EXPECT_EQ(cam.height, 300);
-  EXPECT_EQ(cam.fontWidth, 7);
-  EXPECT_EQ(cam.fontHeight, 12);
-  EXPECT_EQ(cam.fontWeight, 700);
-  EXPECT_EQ(std::string(cam.fontName), face.substr(0, 31));
-  EXPECT_EQ(cam.count, 3);
+  ExpectLayout(cam,
+               {.width = 400, .height = 300, .fontWidth = 7, .fontHeight = 12, .fontWeight = 700, .count = 3},
+               face.substr(0, 31));
   EXPECT_EQ(f.ReadLayout(2).count, 0);
   EXPECT_EQ(f.ReadLayout(3).count, kMaxContentLines);
   EXPECT_EQ(f.ReadLayout(0).width, 296);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_list.h"
@@ -73,10 +74,8 @@ void CDlgCmsList::LoadList() {
   const int count = m_pSystem && m_pSystem->pCmsServers ? m_pSystem->COUNTCMSEX : 0;
   for (int row = 0; row < count; ++row) {
     const CMSSERVER& server = m_pSystem->pCmsServers[row];
-    CString port;
-    port.Format("%d", server.PORT);
     m_pList->InsertItem(row, CString(server.IP, static_cast<int>(strnlen(server.IP, sizeof server.IP))));
-    m_pList->SetItemText(row, 1, port);
+    m_pList->SetItemText(row, 1, NumberText(server.PORT));
   }
   if (count > 0) m_pList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ShowSelection();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_panel.h"
@@ -89,9 +90,7 @@ void CDlgFtp::LoadSettings() {
   if (m_pAddress) m_pAddress->SetWindowText(m_Copy.address);
   if (m_pUser) m_pUser->SetWindowText(m_Copy.user);
   if (m_pPassword) m_pPassword->SetWindowText(m_Copy.password);
-  CString port;
-  port.Format("%d", m_Copy.port);
-  if (m_pPort) m_pPort->SetWindowText(port);
+  SetNumberOf(m_pPort, m_Copy.port);
 }
 
 void CDlgFtp::OnPassive() {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
@@ -127,6 +128,11 @@ void CDlgMail::CreateControls() {
 
 void CDlgMail::Show(int textId) { AfxMessageBox(Skin().Text(textId), MB_OK); }
 
+void CDlgMail::EnableLogin(BOOL enable) {
+  for (CSkinEdit* edit : {m_pServer, m_pUser, m_pPassword})
+    if (edit) edit->EnableWindow(enable);
+}
+
 void CDlgMail::EnableTlsAndPort(BOOL enable) {
   if (m_pTls) m_pTls->EnableWindow(enable);
   if (m_pPort) m_pPort->EnableWindow(enable);
@@ -162,14 +168,12 @@ void CDlgMail::LoadSettings() {
   if (mode == 0 || mode == 1) {
     ApplyModeClearing(mode);
   } else if (IsLoginMode(mode)) {
-    for (CSkinEdit* edit : {m_pServer, m_pUser, m_pPassword})
-      if (edit) edit->EnableWindow(TRUE);
+    EnableLogin(TRUE);
     EnableTlsAndPort(TRUE);
     if (m_pTls) m_pTls->SetCheck(BST_UNCHECKED);
   } else {
     // A mode this popup does not know: nothing of it is offered, nothing cleared.
-    for (CSkinEdit* edit : {m_pServer, m_pUser, m_pPassword})
-      if (edit) edit->EnableWindow(FALSE);
+    EnableLogin(FALSE);
     EnableTlsAndPort(FALSE);
   }
   const MailBlock shown = m_Copy;  // the edits' change handling copies back what they show
@@ -179,9 +183,7 @@ void CDlgMail::LoadSettings() {
   if (m_pSender) m_pSender->SetWindowText(shown.sender);
   if (m_pRecipients) m_pRecipients->SetWindowText(shown.recipients);
   if (m_pTls && shown.tls) m_pTls->SetCheck(BST_CHECKED);
-  CString port;
-  port.Format("%d", shown.port);
-  if (m_pPort) m_pPort->SetWindowText(port);
+  SetNumberOf(m_pPort, shown.port);
 }
 
 void CDlgMail::OnModeChange() {
@@ -189,8 +191,7 @@ void CDlgMail::OnModeChange() {
   if (mode == 0 || mode == 1) {
     ApplyModeClearing(mode);
   } else if (IsLoginMode(mode)) {
-    for (CSkinEdit* edit : {m_pServer, m_pUser, m_pPassword})
-      if (edit) edit->EnableWindow(TRUE);
+    EnableLogin(TRUE);
   }
   if (m_pTls) m_pTls->SetCheck(BST_UNCHECKED);
   OnTlsClick();

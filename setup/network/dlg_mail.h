@@ -59,6 +59,8 @@ class CDlgMail : public CSkinPopup {
   void LoadSettings();
   // Modes 0 and 1 clear and disable what they do not use.
   void ApplyModeClearing(int mode);
+  // The server, user and password edits.
+  void EnableLogin(BOOL enable);
   void EnableTlsAndPort(BOOL enable);
   // The edit's text into `field` (at most `limit` bytes); `message` when cut.
   template <std::size_t N>

@@ -54,7 +54,29 @@ class MailPopup : public SystemRecordTest {
     d.steps.push_back([button](Mail& p) { ClickOn(p, button); });
     return static_cast<int>(d.DoModal());
   }
+  // Sends the test mail from the popup on the record; the message boxes it
+  // showed.
+  std::vector<std::string> SendTestMail() {
+    dvr::script::Reset();
+    dvr::script::AnswerMessageBox(IDOK);
+    Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
+    return MessageTexts();
+  }
 
+  // What the record holds after the popup.
+  struct Stored {
+    int mode;
+    const char *server, *user, *password;
+    int tls, port;
+  };
+  void ExpectStored(const Stored& s) {
+    EXPECT_EQ(r_->SendMode, s.mode);
+    EXPECT_STREQ(r_->SMTPServer, s.server);
+    EXPECT_STREQ(r_->Set1, s.user);
+    EXPECT_STREQ(r_->Set2, s.password);
+    EXPECT_EQ(r_->MAILSSL, s.tls);
+    EXPECT_EQ(r_->MAILSSLPORT, s.port);
+  }
 };
 
 // What a mode offers: the enabled state of server, user, password, TLS box
@@ -76,23 +98,22 @@ TEST_F(MailPopup, SendModesAtOpeningAndWhenChosen) {
   };
   for (int mode = 0; mode < 5; ++mode) {
     SCOPED_TRACE(mode);
+    // What the mode keeps of the filled record.
+    const char* server = mode == 0 ? "" : "smtp.test";
+    const char* user = mode < 2 ? "" : "dvr";
+    const char* password = mode < 2 ? "" : "secret";
     // At opening, from the stored mode (TLS stored on, port 465).
     Fill(mode);
     EXPECT_EQ(Run({[&](Mail& p) {
                     expectOffer(p, offers[mode]);
-                    EXPECT_EQ(TextOf(p, kMailServer), mode == 0 ? "" : "smtp.test");
-                    EXPECT_EQ(TextOf(p, kMailUser), mode < 2 ? "" : "dvr");
+                    EXPECT_EQ(TextOf(p, kMailServer), server);
+                    EXPECT_EQ(TextOf(p, kMailUser), user);
                     EXPECT_EQ(p.IsDlgButtonChecked(kMailTls), mode < 2 ? BST_UNCHECKED : BST_CHECKED);
                     EXPECT_EQ(TextOf(p, kMailPort), mode < 2 ? "0" : "465");
                   }},
                   kMailOk),
               IDOK);
-    EXPECT_EQ(r_->SendMode, mode);
-    EXPECT_STREQ(r_->SMTPServer, mode == 0 ? "" : "smtp.test");
-    EXPECT_STREQ(r_->Set1, mode < 2 ? "" : "dvr");
-    EXPECT_STREQ(r_->Set2, mode < 2 ? "" : "secret");
-    EXPECT_EQ(r_->MAILSSL, mode < 2 ? 0 : 1);
-    EXPECT_EQ(r_->MAILSSLPORT, mode < 2 ? 0 : 465);
+    ExpectStored({mode, server, user, password, mode < 2 ? 0 : 1, mode < 2 ? 0 : 465});
 
     // Chosen in the combo after opening on mode 2 with TLS on.
     Fill(2);
@@ -104,11 +125,7 @@ TEST_F(MailPopup, SendModesAtOpeningAndWhenChosen) {
                   }},
                   kMailOk),
               IDOK);
-    EXPECT_EQ(r_->SendMode, mode);
-    EXPECT_STREQ(r_->SMTPServer, mode == 0 ? "" : "smtp.test");
-    EXPECT_STREQ(r_->Set2, mode < 2 ? "" : "secret");
-    EXPECT_EQ(r_->MAILSSL, 0);
-    EXPECT_EQ(r_->MAILSSLPORT, mode < 2 ? 0 : 25);
+    ExpectStored({mode, server, user, password, 0, mode < 2 ? 0 : 25});
   }
 }
 
@@ -136,12 +153,7 @@ TEST_F(MailPopup, EveryControlStandsAtItsSkinRectangle) {
 TEST_F(MailPopup, CancelDropsWhatModeZeroCleared) {
   Fill(3);
   EXPECT_EQ(Run({[](Mail& p) { Choose(p, kMailMode, 0); }}, kMailCancel), IDCANCEL);
-  EXPECT_EQ(r_->SendMode, 3);
-  EXPECT_STREQ(r_->SMTPServer, "smtp.test");
-  EXPECT_STREQ(r_->Set1, "dvr");
-  EXPECT_STREQ(r_->Set2, "secret");
-  EXPECT_EQ(r_->MAILSSL, 1);
-  EXPECT_EQ(r_->MAILSSLPORT, 465);
+  ExpectStored({3, "smtp.test", "dvr", "secret", 1, 465});
 }
 
 TEST_F(MailPopup, AStoredModeOutsideTheListIsKeptAndOffersNothing) {
@@ -276,10 +288,7 @@ TEST_F(MailPopup, TheTestMailReachesTheRealServerInEveryMode) {
     ASSERT_NE(server.Port(), 0) << "port " << c.server.port << " of " << c.server.host << " taken?";
     Fill(c.mode, c.server.host.c_str(), c.server.tls ? 1 : 0, server.Port());
     std::snprintf(r_->ToAddressEx, sizeof r_->ToAddressEx, "a@x.test;;b@y.test; ");
-    dvr::script::Reset();
-    dvr::script::AnswerMessageBox(IDOK);
-    Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The test mail was sent."});
+    EXPECT_EQ(SendTestMail(), std::vector<std::string>{"The test mail was sent."});
     auto messages = server.Messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].from, "dvr@site.test");
@@ -295,27 +304,19 @@ TEST_F(MailPopup, AWrongPasswordFailsAndEmptyRecipientsGoToTheSender) {
   ASSERT_NE(server.Port(), 0);
   Fill(3, "127.0.0.1", 0, server.Port());
   std::snprintf(r_->Set2, sizeof r_->Set2, "wrong");
-  dvr::script::AnswerMessageBox(IDOK);
-  Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The test mail could not be sent."});
+  EXPECT_EQ(SendTestMail(), std::vector<std::string>{"The test mail could not be sent."});
   EXPECT_TRUE(server.Messages().empty());
 
   // A port no server can have fails like any other road.
   for (int port : {0, 65536 + server.Port()}) {
     Fill(3, "127.0.0.1", 0, port);
-    dvr::script::Reset();
-    dvr::script::AnswerMessageBox(IDOK);
-    Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The test mail could not be sent."}) << port;
+    EXPECT_EQ(SendTestMail(), std::vector<std::string>{"The test mail could not be sent."}) << port;
   }
   EXPECT_TRUE(server.Messages().empty());
 
   Fill(3, "127.0.0.1", 0, server.Port());
   r_->ToAddressEx[0] = '\0';
-  dvr::script::Reset();
-  dvr::script::AnswerMessageBox(IDOK);
-  Run({[](Mail& p) { ClickOn(p, kMailTest); }, [](Mail&) {}}, kMailCancel);
-  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The test mail was sent."});
+  EXPECT_EQ(SendTestMail(), std::vector<std::string>{"The test mail was sent."});
   auto messages = server.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].to, std::vector<std::string>{"dvr@site.test"});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
@@ -82,10 +83,8 @@ void CDlgNetStream::FillList() {
   if (!m_pList) return;
   const int count = m_pTable ? std::min<int>(m_pTable->ChannelCount, kMaxChannels) : 0;
   for (int row = 0; row < count; ++row) {
-    CString channel;
-    channel.Format("%d", row + 1);
     const int code = m_pTable->NetResolution[row];
-    m_pList->InsertItem(row, channel);
+    m_pList->InsertItem(row, NumberText(row + 1));
     m_pList->SetItemText(row, 1, kStreams[code <= 2 ? code : 0]);
   }
   if (count > 0) m_pList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -112,11 +111,9 @@ void CDlgNetStream::OnListClick(NMHDR* /*pNotify*/, LRESULT* pResult) {
 void CDlgNetStream::SetRow(int row) {
   const int choice = m_pStream ? m_pStream->GetCurSel() : CB_ERR;
   if (choice == CB_ERR || !m_pList) return;
-  CString channel;
-  channel.Format("%d", row + 1);
   CString stream;
   m_pStream->GetLBText(choice, stream);
-  m_pList->SetItemText(row, 0, channel);
+  m_pList->SetItemText(row, 0, NumberText(row + 1));
   m_pList->SetItemText(row, 1, stream);
 }
 

@@ -22,38 +22,28 @@ CAdoConnection::~CAdoConnection() = default;
 
 int CAdoConnection::Open(const char* connectionString) {
   m_pConnection.reset();
-  try {
+  return ReportComErrors(TRUE, 0, [&] {
     auto connection = std::make_shared<dvr::db::Connection>();
     connection->Open(connectionString ? connectionString : "", "", "", -1);
     m_pConnection = std::move(connection);
     return 1;
-  } catch (const _com_error& e) {
-    DumpComError(e, TRUE);
-    return 0;
-  }
+  });
 }
 
 int CAdoConnection::IsOpen() { return m_pConnection && m_pConnection->State() != dvr::db::kAdStateClosed ? 1 : 0; }
 
 HRESULT CAdoConnection::Close() {
   if (!IsOpen()) return 0;
-  try {
+  return ReportComErrors<HRESULT>(FALSE, 0, [&] {
     m_pConnection->Close();
     return S_OK;
-  } catch (const _com_error& e) {
-    // Nobody above catches a failed close; it must not end the program.
-    DumpComError(e, FALSE);
-    return 0;
-  }
+  });
 }
 
 int CAdoConnection::Execute(const char* sql, long options) {
-  try {
+  return ReportComErrors(FALSE, 0, [&] {
     if (!m_pConnection) throw _com_error(E_FAIL, "ADO", "The connection is not open.");
     m_pConnection->Execute(sql ? sql : "", nullptr, options);
     return 1;
-  } catch (const _com_error& e) {
-    DumpComError(e, FALSE);
-    return 0;
-  }
+  });
 }

@@ -2,6 +2,17 @@
 
 #include "setup/pos/dump_com_error.h"
 
+namespace {
+
+// The recordset an operation works on; a wrapper that was never opened
+// fails the way ADO fails on a closed one.
+dvr::db::Recordset& Opened(const std::shared_ptr<dvr::db::Recordset>& recordset) {
+  if (!recordset) throw _com_error(E_FAIL, "ADO", "The recordset is not open.");
+  return *recordset;
+}
+
+}  // namespace
+
 CAdoRecordset::CAdoRecordset() = default;
 CAdoRecordset::~CAdoRecordset() = default;
 
@@ -9,37 +20,23 @@ int CAdoRecordset::Open(CAdoConnection* connection, const char* source, int curs
                         long options) {
   m_pConnection = connection;
   m_pRecordset.reset();
-  try {
-    // Binding to a connection that never opened fails here; nobody above
-    // would catch it, and it must not end the program.
+  // Binding to a connection that never opened fails here.
+  return ReportComErrors(FALSE, 0, [&] {
     auto recordset = std::make_shared<dvr::db::Recordset>();
     recordset->PutRefActiveConnection(connection ? connection->GetConnection() : nullptr);
     m_pRecordset = recordset;
     recordset->Open(source ? source : "", cursorType, lockType, options);
     return 1;
-  } catch (const _com_error& e) {
-    DumpComError(e, FALSE);
-    return 0;
-  }
+  });
 }
 
 HRESULT CAdoRecordset::Close() {
-  try {
-    if (!m_pRecordset) throw _com_error(E_FAIL, "ADO", "The recordset is not open.");
-    m_pRecordset->Close();
+  return ReportComErrors<HRESULT>(FALSE, 0, [&] {
+    Opened(m_pRecordset).Close();
     return S_OK;
-  } catch (const _com_error& e) {
-    DumpComError(e, FALSE);
-    return 0;
-  }
+  });
 }
 
 int CAdoRecordset::IsEOF() {
-  try {
-    if (!m_pRecordset) throw _com_error(E_FAIL, "ADO", "The recordset is not open.");
-    return m_pRecordset->EOF_() ? -1 : 0;
-  } catch (const _com_error& e) {
-    DumpComError(e, FALSE);
-    return 1;
-  }
+  return ReportComErrors(FALSE, 1, [&] { return Opened(m_pRecordset).EOF_() ? -1 : 0; });
 }

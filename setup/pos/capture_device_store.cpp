@@ -80,6 +80,24 @@ void ReadInto(Key& key, const char* name, Field* field) {
   if (key.GetDword(name, &value)) *field = static_cast<Field>(value);
 }
 
+// What the record walkers below call for each number when saving (a
+// DWORD into the key) and when loading (kept as it was when the key lacks
+// it).
+struct PutNumber {
+  Key& key;
+  template <typename Field>
+  void operator()(const char* name, Field value) const {
+    key.PutDword(name, static_cast<DWORD>(value));
+  }
+};
+struct ReadNumber {
+  Key& key;
+  template <typename Field>
+  void operator()(const char* name, Field& field) const {
+    ReadInto(key, name, &field);
+  }
+};
+
 // The values of a camera text record in their stored order, each under its
 // value name: `number` for every number (a DWORD in the registry), `text`
 // for the face name, the one string, which stands after lfPitchAndFamily.
@@ -114,6 +132,27 @@ void EachCameraTextValue(Record& r, Number number, Text text) {
   number("SaveTime", r.SaveTime);
 }
 
+// The numbers of a serial device record after its packed settings, each
+// under its value name, in their stored order; saving and loading walk
+// this one list.
+template <typename Record, typename Number>
+void EachComNumber(Record& r, Number number) {
+  number("DeviceType", r.DeviceType);
+  number("Port", r.Port);
+  number("StartPollingID", r.StartPollingID);
+  number("EndPollingID", r.EndPollingID);
+}
+
+// The numbers of a network device record before its address, the same way.
+template <typename Record, typename Number>
+void EachLanNumber(Record& r, Number number) {
+  number("ProtocolType", r.ProtocolType);
+  number("Port", r.Port);
+  number("DeviceType", r.DeviceType);
+  number("StartPollingID", r.StartPollingID);
+  number("EndPollingID", r.EndPollingID);
+}
+
 }  // namespace
 
 DWORD CaptureDeviceStore::PackSerialSettings(const ComDeviceRecord& record) {
@@ -136,10 +175,7 @@ void CaptureDeviceStore::SaveComDevices(int count, const ComDeviceRecord* record
     Key key;
     if (!key.CreateRecord(kComKey, n)) continue;
     key.PutDword("SetupUlvane", PackSerialSettings(r));
-    key.PutDword("DeviceType", static_cast<DWORD>(r.DeviceType));
-    key.PutDword("Port", static_cast<DWORD>(r.Port));
-    key.PutDword("StartPollingID", static_cast<DWORD>(r.StartPollingID));
-    key.PutDword("EndPollingID", static_cast<DWORD>(r.EndPollingID));
+    EachComNumber(r, PutNumber{key});
   }
 }
 
@@ -152,10 +188,7 @@ void CaptureDeviceStore::LoadComDevices(int count, ComDeviceRecord* records) {
     Key key;
     if (!key.OpenRecord(kComKey, n)) continue;
     if (DWORD packed = 0; key.GetDword("SetupUlvane", &packed)) UnpackSerialSettings(packed, &r);
-    ReadInto(key, "DeviceType", &r.DeviceType);
-    ReadInto(key, "Port", &r.Port);
-    ReadInto(key, "StartPollingID", &r.StartPollingID);
-    ReadInto(key, "EndPollingID", &r.EndPollingID);
+    EachComNumber(r, ReadNumber{key});
   }
 }
 
@@ -166,7 +199,7 @@ void CaptureDeviceStore::SaveCameraTextSettings(int count, const CameraTextRecor
     Key key;
     if (!key.CreateRecord(kCamKey, n)) continue;
     EachCameraTextValue(
-        r, [&](const char* name, auto value) { key.PutDword(name, static_cast<DWORD>(value)); },
+        r, PutNumber{key},
         // Ulvane reads the whole field: the name, its zero and the rest.
         [&](const char* name, const char* face) { key.PutString(name, face, LF_FACESIZE); });
   }
@@ -182,9 +215,8 @@ void CaptureDeviceStore::LoadCameraTextSettings(int count, CameraTextRecord* rec
     r.DwellTime = 0;
     Key key;
     if (!key.OpenRecord(kCamKey, n)) continue;
-    EachCameraTextValue(
-        r, [&](const char* name, auto& value) { ReadInto(key, name, &value); },
-        [&](const char* name, char* face) { key.GetString(name, face, LF_FACESIZE); });
+    EachCameraTextValue(r, ReadNumber{key},
+                        [&](const char* name, char* face) { key.GetString(name, face, LF_FACESIZE); });
   }
 }
 
@@ -194,11 +226,7 @@ void CaptureDeviceStore::SaveLanDevices(int count, const LanDeviceRecord* record
     const LanDeviceRecord& r = records[n - 1];
     Key key;
     if (!key.CreateRecord(kLanKey, n)) continue;
-    key.PutDword("ProtocolType", r.ProtocolType);
-    key.PutDword("Port", static_cast<DWORD>(r.Port));
-    key.PutDword("DeviceType", static_cast<DWORD>(r.DeviceType));
-    key.PutDword("StartPollingID", static_cast<DWORD>(r.StartPollingID));
-    key.PutDword("EndPollingID", static_cast<DWORD>(r.EndPollingID));
+    EachLanNumber(r, PutNumber{key});
     key.PutString("Address", r.Address, static_cast<DWORD>(strnlen(r.Address, sizeof r.Address - 1)));
   }
 }
@@ -211,11 +239,7 @@ void CaptureDeviceStore::LoadLanDevices(int count, LanDeviceRecord* records) {
     r.DeviceType = 0;
     Key key;
     if (!key.OpenRecord(kLanKey, n)) continue;
-    ReadInto(key, "ProtocolType", &r.ProtocolType);
-    ReadInto(key, "Port", &r.Port);
-    ReadInto(key, "DeviceType", &r.DeviceType);
-    ReadInto(key, "StartPollingID", &r.StartPollingID);
-    ReadInto(key, "EndPollingID", &r.EndPollingID);
+    EachLanNumber(r, ReadNumber{key});
     char address[sizeof r.Address];
     if (const int length = key.GetString("Address", address, sizeof address); length > 0) {
       std::memcpy(r.Address, address, static_cast<size_t>(length) + 1);

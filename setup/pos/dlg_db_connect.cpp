@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
@@ -135,13 +136,12 @@ void CDlgDbConnect::FillServerTypes() {
 }
 
 void CDlgDbConnect::LoadControls() {
+  using corvane::controls::SetNumberOf;
   using corvane::controls::SetTextOf;
   corvane::controls::SetTicked(m_pModeFile, m_nLogMode == 0);
   corvane::controls::SetTicked(m_pModeServer, m_nLogMode == 1);
   SetTextOf(m_pFile, m_szLogFile);
-  CString size;
-  size.Format("%d", static_cast<int>(m_nLogSize >> 20));
-  SetTextOf(m_pSize, size);
+  SetNumberOf(m_pSize, static_cast<int>(m_nLogSize >> 20));
   SetTextOf(m_pUser, m_szUser);
   SetTextOf(m_pPassword, m_szPassword);
   SetTextOf(m_pName, m_szName);

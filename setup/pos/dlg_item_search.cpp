@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/has_window.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
@@ -24,6 +25,7 @@ using corvane::controls::IsTicked;
 using corvane::controls::SetTextOf;
 using corvane::controls::SetTicked;
 using corvane::controls::TextOf;
+using corvane::controls::HasWindow;
 
 namespace {
 
@@ -43,8 +45,6 @@ constexpr DWORD kEditStyle = ES_AUTOHSCROLL | ES_AUTOVSCROLL;
 constexpr int kOwnPanel = 1;
 
 corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kPosPopupSkinSet); }
-
-bool Exists(CWnd* control) { return control && control->GetSafeHwnd(); }
 
 // The pieces of a text split at line feeds; an empty text is one empty piece.
 std::vector<std::string> Lines(const char* text) {
@@ -78,7 +78,7 @@ int AddEntry(CComboBox* combo, const char* text, DWORD_PTR data) {
 
 // The item data of the combo's choice; `none` without a choice or combo.
 long long ChosenData(CComboBox* combo, long long none) {
-  if (!Exists(combo)) return none;
+  if (!HasWindow(combo)) return none;
   const int index = combo->GetCurSel();
   return index < 0 ? none : static_cast<long long>(static_cast<LONG_PTR>(combo->GetItemData(index)));
 }
@@ -86,7 +86,7 @@ long long ChosenData(CComboBox* combo, long long none) {
 // Selects the first entry whose text is `text` exactly; "" selects entry
 // 0; no match keeps the choice.
 void SelectExactly(CComboBox* combo, const char* text) {
-  if (!Exists(combo)) return;
+  if (!HasWindow(combo)) return;
   if (!*text) {
     combo->SetCurSel(0);
     return;
@@ -213,25 +213,25 @@ void CDlgItemSearch::FillLists() {
   }
   EnableControl(m_pOptionValues, FALSE);
 
-  if (Exists(m_pTables)) {
+  if (HasWindow(m_pTables)) {
     std::vector<char> names(kTableNamesSize, 0);
     if (m_pWendrel) m_pWendrel->GetUserTableNames(m_nDevice, names.data(), kTableNamesSize);
     names.back() = '\0';
     m_pTables->AddString("No Item");
     for (const std::string& name : Lines(names.data())) m_pTables->AddString(name.c_str());
   }
-  if (Exists(m_pFields)) m_pFields->AddString("No item");
-  if (Exists(m_pPositions)) {
+  if (HasWindow(m_pFields)) m_pFields->AddString("No item");
+  if (HasWindow(m_pPositions)) {
     AddEntry(m_pPositions, "Not Use", static_cast<DWORD_PTR>(-1));
     for (int i = 0; i < 4; ++i) AddEntry(m_pPositions, Skin().Text(622 + i), static_cast<DWORD_PTR>(i));
     m_pPositions->SetCurSel(0);
   }
-  if (Exists(m_pOptionValues)) {
+  if (HasWindow(m_pOptionValues)) {
     AddEntry(m_pOptionValues, Skin().Text(774), 0);
     AddEntry(m_pOptionValues, Skin().Text(775), 1);
     m_pOptionValues->SetCurSel(0);
   }
-  if (Exists(m_pLinks)) {
+  if (HasWindow(m_pLinks)) {
     AddEntry(m_pLinks, "<Not Select Data>", 0);
     for (int i = 0; i < m_nCount; ++i) {
       const ItemSearchListEntry& entry = m_pList[i];
@@ -267,8 +267,8 @@ void CDlgItemSearch::LoadElement() {
         EnableControl(m_pValue1, FALSE);
         EnableControl(m_pValue2, FALSE);
       }
-      if (Exists(m_pTables)) m_pTables->SetCurSel(0);
-      if (Exists(m_pFields)) m_pFields->SetCurSel(0);
+      if (HasWindow(m_pTables)) m_pTables->SetCurSel(0);
+      if (HasWindow(m_pFields)) m_pFields->SetCurSel(0);
       EnableControl(m_pLinks, FALSE);
     } else {
       SetTicked(m_pKindParse, TRUE);
@@ -281,7 +281,7 @@ void CDlgItemSearch::LoadElement() {
   if (e.nLink != 0) {
     SetTicked(m_pLinkCheck, TRUE);
     EnableControl(m_pLinks, TRUE);
-    if (Exists(m_pLinks)) {
+    if (HasWindow(m_pLinks)) {
       int index = -1;
       for (int i = 0; i < m_pLinks->GetCount(); ++i) {
         if (static_cast<long long>(m_pLinks->GetItemData(i)) == e.nLink) {
@@ -294,11 +294,11 @@ void CDlgItemSearch::LoadElement() {
   } else {
     SetTicked(m_pLinkCheck, FALSE);
     EnableControl(m_pLinks, FALSE);
-    if (Exists(m_pLinks)) m_pLinks->SetCurSel(0);
+    if (HasWindow(m_pLinks)) m_pLinks->SetCurSel(0);
   }
   if (e.byKind == kKindParse) {
     SetTicked(m_pKindParse, TRUE);
-    if (Exists(m_pPositions)) m_pPositions->SetCurSel(e.nPosition + 1);
+    if (HasWindow(m_pPositions)) m_pPositions->SetCurSel(e.nPosition + 1);
     SetTextOf(m_pText1, Shown(e.szText1, sizeof e.szText1));
     SetTextOf(m_pText2, Shown(e.szText2, sizeof e.szText2));
     if (e.szExtra[0]) {
@@ -308,7 +308,7 @@ void CDlgItemSearch::LoadElement() {
     }
     SetTicked(m_pOptionCheck, e.dwOption != 0);
     EnableControl(m_pOptionValues, e.dwOption != 0);
-    if (Exists(m_pOptionValues)) m_pOptionValues->SetCurSel(e.nOptionValue);
+    if (HasWindow(m_pOptionValues)) m_pOptionValues->SetCurSel(e.nOptionValue);
   } else if (e.byKind == kKindTable) {
     SetTicked(m_pKindTable, TRUE);
     ShowExtra();
@@ -335,7 +335,7 @@ void CDlgItemSearch::SelectTableAndField() {
 }
 
 void CDlgItemSearch::OnTableChange() {
-  if (!Exists(m_pTables)) return;
+  if (!HasWindow(m_pTables)) return;
   CString table;
   const int index = m_pTables->GetCurSel();
   if (index >= 0) m_pTables->GetLBText(index, table);
@@ -343,7 +343,7 @@ void CDlgItemSearch::OnTableChange() {
   std::vector<char> fields(kFieldNamesSize, 0);
   if (m_pWendrel) m_pWendrel->GetUserFieldsByTable(m_nDevice, table, fields.data(), kFieldNamesSize);
   fields.back() = '\0';
-  if (!Exists(m_pFields)) return;
+  if (!HasWindow(m_pFields)) return;
   for (int i = m_pFields->GetCount() - 1; i >= 0; --i) m_pFields->DeleteString(i);
   m_pFields->AddString("No Item");
   if (fields[0]) {
@@ -393,7 +393,7 @@ void CDlgItemSearch::OnExtraCheck() {
 void CDlgItemSearch::OnOptionCheck() { EnableControl(m_pOptionValues, !IsXml() && IsTicked(m_pOptionCheck)); }
 
 void CDlgItemSearch::OnOkButton() {
-  if (!Exists(m_pName) || !m_pElement) {
+  if (!HasWindow(m_pName) || !m_pElement) {
     EndDialog(IDOK);
     return;
   }
@@ -422,13 +422,13 @@ void CDlgItemSearch::OnOkButton() {
       return;
     }
   } else if (e.byKind == kKindTable) {
-    const bool haveTable = Exists(m_pTables) && m_pTables->GetCurSel() > 0;
+    const bool haveTable = HasWindow(m_pTables) && m_pTables->GetCurSel() > 0;
     if (haveTable) {
       CString table;
       m_pTables->GetLBText(m_pTables->GetCurSel(), table);
       TakeText(e.szTable, table);
     }
-    if (!Exists(m_pFields) || m_pFields->GetCurSel() <= 0) {
+    if (!HasWindow(m_pFields) || m_pFields->GetCurSel() <= 0) {
       AfxMessageBox(Skin().Text(kTextNoField), MB_OK);
       return;
     }

@@ -3,8 +3,11 @@
 // in the registry and tells the text capture program and the recorder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/registry/registry_test_support.h"
@@ -37,6 +40,11 @@ DWORD RegDword(const std::string& key, const char* name) {
   return dvr::testing::RegistryNumber(HKEY_LOCAL_MACHINE, key, name).value_or(0xFFFFFFFF);
 }
 
+// The numbers stored under `key`, each checked by its value name.
+void ExpectDwords(const std::string& key, std::initializer_list<std::pair<const char*, DWORD>> values) {
+  for (const auto& [name, value] : values) EXPECT_EQ(RegDword(key, name), value) << key << " " << name;
+}
+
 std::string RegString(const std::string& key, const char* name) {
   return dvr::testing::RegistryText(HKEY_LOCAL_MACHINE, key, name).value_or("<none>");
 }
@@ -44,6 +52,15 @@ std::string RegString(const std::string& key, const char* name) {
 void Type(CDlgPos& page, UINT id, const char* text) { page.GetControl(id)->SetWindowText(text); }
 
 int Selected(CDlgPos& page, UINT id) { return static_cast<CComboBox*>(page.GetControl(id))->GetCurSel(); }
+
+// Four network port records, the first of device `type` on `port`.
+void PutFirstLanPort(int type, int port, int protocol = 0) {
+  std::vector<LanDeviceRecord> lan(4);
+  lan[0].DeviceType = type;
+  lan[0].ProtocolType = static_cast<std::uint8_t>(protocol);
+  lan[0].Port = port;
+  CaptureDeviceStore::SaveLanDevices(4, lan.data());
+}
 
 TEST_F(PosPageTest, TheTreeHoldsThePortsOnlyInLocalSetup) {
   sysfs_.AddTtyS(0, 4);
@@ -80,10 +97,7 @@ TEST_F(PosPageTest, TheTreeHoldsThePortsOnlyInLocalSetup) {
 
 TEST_F(PosPageTest, AGroupWithChildrenShowsItsFirstChild) {
   PutDevices({1, 2}, {1, 2});
-  std::vector<LanDeviceRecord> lan(4);
-  lan[0].DeviceType = 2;
-  lan[0].Port = 4100;
-  CaptureDeviceStore::SaveLanDevices(4, lan.data());
+  PutFirstLanPort(2, 4100);
   Page page;
   page.steps = {
       [](Page& p) { ClickOn(p.GetControl(kPosTab5Id)); },
@@ -168,11 +182,8 @@ TEST_F(PosPageTest, TheCameraSourceListsFollowTheRecords) {
       },
   };
   EXPECT_EQ(page.DoModal(), IDOK);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "ConnectType"), 2u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "ConnectIndex"), 1u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "SubDeviceID"), 300u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\2", "ConnectType"), 0u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\2", "DeviceID"), 0u);
+  ExpectDwords("SOFTWARE\\ULVANE\\CAM\\1", {{"ConnectType", 2}, {"ConnectIndex", 1}, {"SubDeviceID", 300}});
+  ExpectDwords("SOFTWARE\\ULVANE\\CAM\\2", {{"ConnectType", 0}, {"DeviceID", 0}});
 }
 
 TEST_F(PosPageTest, CameraControlsTakenMarkNoRestart) {
@@ -268,10 +279,7 @@ TEST_F(PosPageTest, NetworkControlsGoIntoTheirRecordAndMarkARestart) {
 
 TEST_F(PosPageTest, ThePortsTabShownAgainKeepsWhatWasTyped) {
   PutDevices({1}, {1});
-  std::vector<LanDeviceRecord> lan(4);
-  lan[0].DeviceType = 1;
-  lan[0].Port = 4000;
-  CaptureDeviceStore::SaveLanDevices(4, lan.data());
+  PutFirstLanPort(1, 4000);
   Page page;
   page.steps = {
       [](Page& p) { ClickOn(p.GetControl(kPosTab5Id)); },
@@ -322,10 +330,8 @@ TEST_F(PosPageTest, InCalledSetupTheCameraShownIsTheCameraStored) {
       },
   };
   EXPECT_EQ(page.DoModal(), IDOK);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\4", "YPos"), 33u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\4", "DwellTime"), 103u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\4", "Lines"), 4u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "YPos"), 10u);
+  ExpectDwords("SOFTWARE\\ULVANE\\CAM\\4", {{"YPos", 33}, {"DwellTime", 103}, {"Lines", 4}});
+  ExpectDwords("SOFTWARE\\ULVANE\\CAM\\1", {{"YPos", 10}});
 }
 
 TEST_F(PosPageTest, ASecondOpeningThatNeverShowsThePortsTabStoresTheCamerasAsTheyWere) {
@@ -345,9 +351,7 @@ TEST_F(PosPageTest, ASecondOpeningThatNeverShowsThePortsTabStoresTheCamerasAsThe
   // so nothing may be taken from them.
   NextSteps(page, {[](Page& p) { ClickOn(p.GetControl(kPosOkId)); }});
   ASSERT_EQ(page.DoModal(), IDOK);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "YPos"), 10u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "DwellTime"), 100u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM\\1", "Lines"), 2u);
+  ExpectDwords("SOFTWARE\\ULVANE\\CAM\\1", {{"YPos", 10}, {"DwellTime", 100}, {"Lines", 2}});
 }
 
 // Pixels of a control's area that have `colour`.
@@ -417,11 +421,7 @@ TEST_F(PosPageTest, TheMonitorIsOpenedWithThePortShown) {
   com.stopBits = 1;
   com.flowControl = 2;
   CaptureDeviceStore::SaveComDevices(1, &com);
-  std::vector<LanDeviceRecord> lan(4);
-  lan[0].DeviceType = 1;
-  lan[0].ProtocolType = 1;
-  lan[0].Port = 7001;
-  CaptureDeviceStore::SaveLanDevices(4, lan.data());
+  PutFirstLanPort(1, 7001, 1);
   MonitorPage page;
   page.steps = {
       [](MonitorPage& p) { ClickOn(p.GetControl(kPosTab5Id)); },
@@ -479,11 +479,9 @@ TEST_F(PosPortPeers, OkAfterASerialPortRestartsTheCaptureProgramAndTellsTheRecor
       [](Page& p) { Press(p, kPosOkId); },
   };
   EXPECT_EQ(page.DoModal(), IDOK);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\COM", "Count"), 1u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\COM\\1", "DeviceType"), 1u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\COM\\1", "Port"), 1u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\COM\\1", "SetupUlvane"), 0x30072u);
-  EXPECT_EQ(RegDword("SOFTWARE\\ULVANE\\CAM", "Count"), 4u);
+  ExpectDwords("SOFTWARE\\ULVANE\\COM", {{"Count", 1}});
+  ExpectDwords("SOFTWARE\\ULVANE\\COM\\1", {{"DeviceType", 1}, {"Port", 1}, {"SetupUlvane", 0x30072}});
+  ExpectDwords("SOFTWARE\\ULVANE\\CAM", {{"Count", 4}});
   EXPECT_TRUE(Eventually([] { return PeerWindows::Count(PeerWindows::Log("Ulvane"), "open") == 2; }));
   // The new instance's window, which the tear-down closes.
   EXPECT_TRUE(Eventually([] { return FindWindow(nullptr, "Ulvane") != nullptr; }));

@@ -7,6 +7,7 @@
 #include "platform/files/file_api.h"
 #include "platform/profile/profile.h"
 #include "platform/profile/profile_session.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_list.h"
 #include "setup/controls/skin_panel.h"
@@ -20,6 +21,7 @@
 #include "setup/pos/pos_popup_ids.h"
 
 using namespace corvane::pos;
+using corvane::controls::NumberText;
 
 namespace {
 
@@ -44,12 +46,6 @@ std::string EntryText(const POSSECTIONITEM& item, int code) {
 }
 
 int Code(int value, int limit) { return value >= 0 && value < limit ? value : 0; }
-
-CString Number(int value) {
-  CString text;
-  text.Format("%d", value);
-  return text;
-}
 
 // The packed code bytes handed to the library: two codes of 4 bits each.
 BYTE Pack(int high, int low) { return static_cast<BYTE>(((high & 0xF) << 4) | (low & 0xF)); }
@@ -209,8 +205,8 @@ std::vector<CString> FormatPosSectionRow(int kind, const PosSectionRow& row) {
   std::vector<CString> texts;
   switch (kind) {
     case kSectionReplace:
-      texts = {RepresentationText(row.nCode[0]), row.text.c_str(),   RepresentationText(row.nCode[1]),
-               row.replacement.c_str(),          PositionText(row.nCode[2]), Number(row.nOffset)};
+      texts = {RepresentationText(row.nCode[0]), row.text.c_str(),           RepresentationText(row.nCode[1]),
+               row.replacement.c_str(),          PositionText(row.nCode[2]), NumberText(row.nOffset)};
       break;
     case kSectionEvent:
       texts = {RepresentationText(row.nCode[0]), row.text.c_str(), row.nCode[3] == 1 ? "USE" : "NOT USE"};
@@ -219,8 +215,8 @@ std::vector<CString> FormatPosSectionRow(int kind, const PosSectionRow& row) {
       texts = {row.text.c_str()};
       break;
     default:
-      texts = {RepresentationText(row.nCode[0]), PositionText(row.nCode[1]),  Number(row.nOffset),
-               ComparisonText(row.nCode[3]),     Number(row.nLength),         row.text.c_str()};
+      texts = {RepresentationText(row.nCode[0]), PositionText(row.nCode[1]), NumberText(row.nOffset),
+               ComparisonText(row.nCode[3]),     NumberText(row.nLength),    row.text.c_str()};
       break;
   }
   return texts;
@@ -370,7 +366,7 @@ void CDlgPosSection::LoadHideStrings() {
   if (count > kMaxHideStrings) count = kMaxHideStrings;
   for (int i = 1; i <= count; ++i) {
     char text[kHideStringLength + 1] = {};
-    GetPrivateProfileString(kHideSection, Number(i), "", text, sizeof text, file.c_str());
+    GetPrivateProfileString(kHideSection, NumberText(i), "", text, sizeof text, file.c_str());
     auto row = std::make_unique<PosSectionRow>();
     row->text = text;
     ShowRow(i - 1, *row, true);
@@ -385,10 +381,10 @@ BOOL CDlgPosSection::SaveHideStrings() {
   dvr::ProfileWriteSession save(file.c_str());
   if (!save.active()) return FALSE;
   const int count = m_pList->GetItemCount();
-  WritePrivateProfileString(kHideSection, "TOT", Number(count), file.c_str());
+  WritePrivateProfileString(kHideSection, "TOT", NumberText(count), file.c_str());
   for (int i = 0; i < count; ++i) {
     const PosSectionRow* row = RowAt(i);
-    WritePrivateProfileString(kHideSection, Number(i + 1), row ? row->text.c_str() : "", file.c_str());
+    WritePrivateProfileString(kHideSection, NumberText(i + 1), row ? row->text.c_str() : "", file.c_str());
   }
   return save.Flush();
 }

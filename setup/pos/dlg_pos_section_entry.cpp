@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/has_window.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
@@ -25,6 +27,8 @@ using corvane::controls::IsTicked;
 using corvane::controls::SetTextOf;
 using corvane::controls::SetTicked;
 using corvane::controls::TextOf;
+using corvane::controls::NumberText;
+using corvane::controls::HasWindow;
 
 namespace {
 
@@ -76,14 +80,6 @@ void TakeChoice(CComboBox* combo, int& code) {
 }
 
 int ComparisonIndex(int code) { return code >= 8 ? 8 : code; }
-
-CString Number(int value) {
-  CString text;
-  text.Format("%d", value);
-  return text;
-}
-
-bool Exists(CWnd* control) { return control && control->GetSafeHwnd(); }
 
 }  // namespace
 
@@ -195,7 +191,7 @@ void CDlgPosSectionEntry::Layout() {
     text(3, kTextNotify);
   } else if (IsKind(kSectionHideString)) {
     auto move = [](CWnd* control, int x, int y) {
-      if (Exists(control)) control->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      if (HasWindow(control)) control->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     };
     SetTextOf(m_pLabels[4], "Hide String");
     move(m_pLabels[4], 10, 20);
@@ -222,7 +218,7 @@ void CDlgPosSectionEntry::Init() {
     Fill(m_pReplacePosition, kPositions, 3);
     Select(m_pReplacePosition, m_nCode[2]);
     EnableControl(m_pReplaceOffset, m_nCode[2] != 0);
-    SetTextOf(m_pReplaceOffset, Number(m_nOffset));
+    SetTextOf(m_pReplaceOffset, NumberText(m_nOffset));
     return;
   }
   if (IsKind(kSectionEvent)) {
@@ -244,8 +240,8 @@ void CDlgPosSectionEntry::Init() {
     EnableControl(m_pLength, FALSE);
   }
   SetTextOf(m_pData, m_strText);
-  SetTextOf(m_pOffset, Number(m_nOffset));
-  SetTextOf(m_pLength, Number(m_nLength));
+  SetTextOf(m_pOffset, NumberText(m_nOffset));
+  SetTextOf(m_pLength, NumberText(m_nLength));
 }
 
 void CDlgPosSectionEntry::FillComparisons(int nCount) { Fill(m_pComparison, kComparisons, nCount); }
@@ -312,25 +308,25 @@ void CDlgPosSectionEntry::OnOK() {
   if (IsKind(kSectionReplace)) {
     TakeChoice(m_pRepresentation, m_nCode[0]);
     TakeChoice(m_pComparison, m_nCode[1]);
-    if (Exists(m_pText)) m_strText = TextOf(m_pText);
-    if (Exists(m_pData)) m_strReplacement = TextOf(m_pData);
+    if (HasWindow(m_pText)) m_strText = TextOf(m_pText);
+    if (HasWindow(m_pData)) m_strReplacement = TextOf(m_pData);
     TakeChoice(m_pReplacePosition, m_nCode[2]);
-    if (Exists(m_pReplaceOffset)) m_nOffset = std::atoi(TextOf(m_pReplaceOffset));
+    if (HasWindow(m_pReplaceOffset)) m_nOffset = std::atoi(TextOf(m_pReplaceOffset));
   } else if (IsKind(kSectionEvent)) {
     TakeChoice(m_pRepresentation, m_nCode[0]);
-    if (Exists(m_pText)) m_strText = TextOf(m_pText);
-    if (Exists(m_pEventCheck)) m_nCode[3] = IsTicked(m_pEventCheck) ? 1 : 0;
+    if (HasWindow(m_pText)) m_strText = TextOf(m_pText);
+    if (HasWindow(m_pEventCheck)) m_nCode[3] = IsTicked(m_pEventCheck) ? 1 : 0;
   } else {
     TakeChoice(m_pRepresentation, m_nCode[0]);
     TakeChoice(m_pPosition, m_nCode[1]);
     const int comparison = Selected(m_pComparison);
     if (comparison >= 0) m_nCode[3] = comparison == 8 ? kComparisonNone : comparison;
-    if (Exists(m_pData)) m_strText = TextOf(m_pData);
-    if (Exists(m_pOffset)) {
+    if (HasWindow(m_pData)) m_strText = TextOf(m_pData);
+    if (HasWindow(m_pOffset)) {
       m_nOffset = std::atoi(TextOf(m_pOffset));
       m_nCode[2] = kSubCodeOffset;
     }
-    if (Exists(m_pLength)) {
+    if (HasWindow(m_pLength)) {
       m_nLength = IsKind(kSectionAdditional) && m_nCode[2] == kSubCodeOffset ? ComputedLength()
                                                                              : std::atoi(TextOf(m_pLength));
     }

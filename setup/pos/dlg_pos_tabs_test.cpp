@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -53,6 +54,17 @@ std::vector<std::string> Sql(const std::string& windowsPath, const std::string& 
 
 std::vector<std::string> Tables(const std::string& windowsPath) {
   return Sql(windowsPath, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+}
+
+using Texts = std::vector<std::string>;
+
+// Presses the button with the message boxes it raises answered in order;
+// the texts they showed.
+Texts PressAnswering(CDlgPos& page, UINT id, std::initializer_list<int> answers) {
+  dvr::script::Reset();
+  for (int answer : answers) dvr::script::AnswerMessageBox(answer);
+  Press(page, id);
+  return MessageTexts();
 }
 
 void Type(CDlgPos& page, UINT id, const char* text) { page.GetControl(id)->SetWindowText(text); }
@@ -106,37 +118,23 @@ TEST_F(PosTabs, AccessCreateMakesTheFileAndTableAndAsksBeforeReplacingIt) {
     Press(p, kPosTab3Id);
     EXPECT_EQ(TextOf(p.GetControl(kPosDatabasePathId)), kDbFolder);
     // New: the file and its table, and success.
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Database is successfully created."});
-    EXPECT_EQ(Tables(kDbFile), std::vector<std::string>{"PosDevice1"});
+    EXPECT_EQ(PressAnswering(p, kPosCreateDatabaseId, {IDOK}), Texts{"Database is successfully created."});
+    EXPECT_EQ(Tables(kDbFile), Texts{"PosDevice1"});
     Sql(kDbFile, "INSERT INTO PosDevice1 (Channel) VALUES (7)");
 
     // Both exist: keeping the file and the table runs nothing more.
-    dvr::script::Reset();
-    dvr::script::AnswerMessageBox(IDNO);
-    dvr::script::AnswerMessageBox(IDNO);
-    Press(p, kPosCreateDatabaseId);
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
-                                  "A database already exist. Are you sure to create a database newly?",
-                                  "A table already exist. Are you sure to create a table newly?"}));
-    EXPECT_EQ(Sql(kDbFile, "SELECT Channel FROM PosDevice1"), std::vector<std::string>{"7"});
+    EXPECT_EQ(PressAnswering(p, kPosCreateDatabaseId, {IDNO, IDNO}),
+              (Texts{"A database already exist. Are you sure to create a database newly?",
+                     "A table already exist. Are you sure to create a table newly?"}));
+    EXPECT_EQ(Sql(kDbFile, "SELECT Channel FROM PosDevice1"), Texts{"7"});
 
     // Yes to the table: dropped and made again, empty.
-    dvr::script::Reset();
-    dvr::script::AnswerMessageBox(IDNO);
-    dvr::script::AnswerMessageBox(IDYES);
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    EXPECT_EQ(MessageTexts().back(), "Database is successfully created.");
-    EXPECT_EQ(Tables(kDbFile), std::vector<std::string>{"PosDevice1"});
+    EXPECT_EQ(PressAnswering(p, kPosCreateDatabaseId, {IDNO, IDYES, IDOK}).back(), "Database is successfully created.");
+    EXPECT_EQ(Tables(kDbFile), Texts{"PosDevice1"});
     EXPECT_TRUE(Sql(kDbFile, "SELECT Channel FROM PosDevice1").empty());
 
     // Connect finds the table.
-    dvr::script::Reset();
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosConnectDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Database is successfully connected."});
+    EXPECT_EQ(PressAnswering(p, kPosConnectDatabaseId, {IDOK}), Texts{"Database is successfully connected."});
   }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
@@ -149,9 +147,7 @@ TEST_F(PosTabs, RefusedAndFailedCreatesSayNothingSucceeded) {
     Press(p, kPosTab3Id);
     // A path without a drive: refused, nothing made, nothing stored.
     Type(p, kPosDatabasePathId, "PosDb");
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, the path name is invalid!!"});
+    EXPECT_EQ(PressAnswering(p, kPosCreateDatabaseId, {IDOK}), Texts{"Error, the path name is invalid!!"});
     EXPECT_FALSE(FileExists(kDbFile));
     CWendrelExt reader;
     ASSERT_TRUE(reader.LoadData(1));
@@ -160,22 +156,15 @@ TEST_F(PosTabs, RefusedAndFailedCreatesSayNothingSucceeded) {
     EXPECT_STREQ(path, kDbFolder);
 
     // A folder that does not exist: the file cannot be made.
-    dvr::script::Reset();
     Type(p, kPosDatabasePathId, "C:\\Missing\\Folder");
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, create a database!!"});
+    EXPECT_EQ(PressAnswering(p, kPosCreateDatabaseId, {IDOK}), Texts{"Error, create a database!!"});
 
     // A file that is no database: its table statement fails, and that is
     // no success.
-    dvr::script::Reset();
     Type(p, kPosDatabasePathId, kDbFolder);
     PutFile(kDbFile, std::string(4096, 'x'));
-    dvr::script::AnswerMessageBox(IDNO);   // keep the file
-    dvr::script::AnswerMessageBox(IDOK);   // the wrappers' report
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    EXPECT_EQ(MessageTexts().back(), "Error, create a database!!");
+    // No to making the file anew, then the wrappers' report and the error.
+    EXPECT_EQ(PressAnswering(p, kPosCreateDatabaseId, {IDNO, IDOK, IDOK}).back(), "Error, create a database!!");
     EXPECT_EQ(Bytes(kDbFile), std::string(4096, 'x'));
 
     // A server type with a server that refuses: one report, then the error.
@@ -188,12 +177,9 @@ TEST_F(PosTabs, RefusedAndFailedCreatesSayNothingSucceeded) {
     ExpectCreateRefused(p);
 
     // MySql connect without a database name.
-    dvr::script::Reset();
     Choose(p, kPosDatabaseKindId, 4);
     Type(p, kPosDatabaseNameId, "");
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosConnectDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Insert Database name..!!"});
+    EXPECT_EQ(PressAnswering(p, kPosConnectDatabaseId, {IDOK}), Texts{"Insert Database name..!!"});
   }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
@@ -208,17 +194,12 @@ TEST_F(PosTabs, FoldersWithQuotesAndSemicolons) {
     Press(p, kPosTab3Id);
     // A quote is only a character of the path.
     Type(p, kPosDatabasePathId, "C:\\Pos'Db");
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Database is successfully created."});
-    EXPECT_EQ(Tables("C:\\Pos'Db\\PosDevice1.mdb"), std::vector<std::string>{"PosDevice1"});
+    EXPECT_EQ(PressAnswering(p, kPosCreateDatabaseId, {IDOK}), Texts{"Database is successfully created."});
+    EXPECT_EQ(Tables("C:\\Pos'Db\\PosDevice1.mdb"), Texts{"PosDevice1"});
     // A ';' would end the path early in the connection string and reach
     // another file: refused, and nothing is made anywhere.
-    dvr::script::Reset();
     Type(p, kPosDatabasePathId, "C:\\Pos;Db");
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCreateDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, the path name is invalid!!"});
+    EXPECT_EQ(PressAnswering(p, kPosCreateDatabaseId, {IDOK}), Texts{"Error, the path name is invalid!!"});
   }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
   EXPECT_TRUE(fs::is_empty(Host("C:\\Pos;Db")));
@@ -236,7 +217,7 @@ TEST_F(PosTabs, TypedSettingsAreStoredByOkAndAnInvalidPathKeepsThePageOpen) {
                   Press(p, kPosOkId);
                 },
                 [&](Page& p) {
-                  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, the path name is invalid!!"});
+                  EXPECT_EQ(MessageTexts(), Texts{"Error, the path name is invalid!!"});
                   EXPECT_EQ(p.GetCurTab(), 3);
                   // Leaving the tab is refused the same way.
                   dvr::script::AnswerMessageBox(IDOK);
@@ -254,7 +235,7 @@ TEST_F(PosTabs, TypedSettingsAreStoredByOkAndAnInvalidPathKeepsThePageOpen) {
                   Press(p, kPosOkId);
                 },
                 [&](Page& p) {
-                  EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, the database name is invalid!!"});
+                  EXPECT_EQ(MessageTexts(), Texts{"Error, the database name is invalid!!"});
                   EXPECT_EQ(p.GetCurTab(), 3);
                   Type(p, kPosDatabaseNameId, "x' DROP TABLE keep --");
                   Press(p, kPosOkId);
@@ -295,27 +276,19 @@ TEST_F(PosTabs, CompactShrinksTheDatabaseUnlessTheCaptureProgramRuns) {
   page.steps = {[&](Page& p) {
     Press(p, kPosTab3Id);
     const std::string before = Bytes(kDbFile);
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCompactDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"The database is using now!"});
+    EXPECT_EQ(PressAnswering(p, kPosCompactDatabaseId, {IDOK}), Texts{"The database is using now!"});
     EXPECT_EQ(Bytes(kDbFile), before);
 
     DestroyWindow(capture);
-    dvr::script::Reset();
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCompactDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Database is successfully compacted."});
+    EXPECT_EQ(PressAnswering(p, kPosCompactDatabaseId, {IDOK}), Texts{"Database is successfully compacted."});
     EXPECT_LT(fs::file_size(Host(kDbFile)), bloated);
-    EXPECT_EQ(Sql(kDbFile, "SELECT count(*) FROM PosDevice1"), std::vector<std::string>{"5"});
+    EXPECT_EQ(Sql(kDbFile, "SELECT count(*) FROM PosDevice1"), Texts{"5"});
     // Nothing else is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(Host(kDbFolder)), fs::directory_iterator()), 1);
 
     // A file that is no database is left as it was.
     PutFile(kDbFile, "not a database");
-    dvr::script::Reset();
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosCompactDatabaseId);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Error, compact a database!!"});
+    EXPECT_EQ(PressAnswering(p, kPosCompactDatabaseId, {IDOK}), Texts{"Error, compact a database!!"});
     EXPECT_EQ(Bytes(kDbFile), "not a database");
     EXPECT_EQ(std::distance(fs::directory_iterator(Host(kDbFolder)), fs::directory_iterator()), 1);
   }};
@@ -358,11 +331,9 @@ TEST_F(PosTabs, DeletingAnItemSearchElementRenumbersTheRowsAndTheirLinks) {
   page.steps = {
       [](Page& p) {
         Press(p, kPosTab4Id);
-        EXPECT_EQ(Rows(p.GetControl(kPosItemListId)), (std::vector<std::string>{"first", "second", "third"}));
+        EXPECT_EQ(Rows(p.GetControl(kPosItemListId)), (Texts{"first", "second", "third"}));
         // Nothing chosen: text 756.
-        dvr::script::AnswerMessageBox(IDOK);
-        Press(p, kPosDeleteItemId);
-        EXPECT_EQ(MessageTexts(), std::vector<std::string>{Vizedod_54(kTextNoDeviceChosen, 1)});
+        EXPECT_EQ(PressAnswering(p, kPosDeleteItemId, {IDOK}), Texts{Vizedod_54(kTextNoDeviceChosen, 1)});
         SelectRow(p.GetControl(kPosItemListId), 0);
         Press(p, kPosDeleteItemId);
         ClickOn(p.GetControl(kPosNewItemId));
@@ -376,7 +347,7 @@ TEST_F(PosTabs, DeletingAnItemSearchElementRenumbersTheRowsAndTheirLinks) {
       },
       [](Page& p) {
         auto* list = static_cast<CListCtrl*>(p.GetControl(kPosItemListId));
-        EXPECT_EQ(Rows(list), (std::vector<std::string>{"second", "third", "fourth"}));
+        EXPECT_EQ(Rows(list), (Texts{"second", "third", "fourth"}));
         for (int r = 0; r < 3; ++r) EXPECT_EQ(list->GetItemData(r), static_cast<DWORD_PTR>(r + 1));
         Press(p, kPosOkId);
       }};
@@ -423,7 +394,7 @@ TEST_F(PosTabs, ADoubleClickEditsTheChosenElement) {
                            static_cast<LPARAM>(static_cast<std::uint32_t>(popup->GetDlgItem(kItemOk)->m_hWnd)));
       },
       [](Page& p) {
-        EXPECT_EQ(Rows(p.GetControl(kPosItemListId)), (std::vector<std::string>{"first", "renamed"}));
+        EXPECT_EQ(Rows(p.GetControl(kPosItemListId)), (Texts{"first", "renamed"}));
         Press(p, kPosTab1Id);  // leaving the tab stores it
       }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
@@ -482,10 +453,8 @@ TEST_F(PosTabs, UserTablesThatCannotBeDroppedKeepTheirRecord) {
     fs::remove(Host(kDbFolder) / "PosDevice1.mdb");
     fs::remove(Host(kDbFolder));
     Tick(p, kPosUseUserTablesId, false);
-    dvr::script::AnswerMessageBox(IDOK);  // the wrappers' report
-    dvr::script::AnswerMessageBox(IDOK);
-    Press(p, kPosOkId);
-    EXPECT_EQ(MessageTexts().back(), "Error, connect to a database!!");
+    // The wrappers' report, then the error.
+    EXPECT_EQ(PressAnswering(p, kPosOkId, {IDOK, IDOK}).back(), "Error, connect to a database!!");
     EXPECT_EQ(p.GetControl(kPosUseUserTablesId)->SendMessage(BM_GETCHECK), BST_CHECKED);
   }};
   EXPECT_EQ(page.DoModal(), kStayedOpen);
@@ -521,7 +490,7 @@ TEST_F(PosTabs, XmlFilesAreChosenAndStored) {
   Page page;
   page.steps = {[](Page& p) {
     Press(p, kPosTab6Id);
-    EXPECT_EQ(Entries(p.GetControl(kPosXmlDeviceId)), std::vector<std::string>{"dev1"});
+    EXPECT_EQ(Entries(p.GetControl(kPosXmlDeviceId)), Texts{"dev1"});
     EXPECT_FALSE(Enabled(p.GetControl(kPosDbXmlBrowseId)));
     Press(p, kPosXmlBrowseId);
     Tick(p, kPosUseDbXmlId, true);

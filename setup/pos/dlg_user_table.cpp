@@ -7,6 +7,7 @@
 #include "platform/db/dialect.h"
 #include "platform/ui/resources.h"
 #include "setup/controls/gdi_holder.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_source.h"
 #include "setup/controls/popup_toolkit.h"
@@ -17,6 +18,7 @@
 
 using namespace corvane::pos;
 using dvr::db::Backend;
+using corvane::controls::NumberText;
 
 namespace {
 
@@ -68,12 +70,6 @@ template <std::size_t N>
 void PutName(char (&field)[N], const CString& text) {
   std::memset(field, 0, N);
   std::strncpy(field, text, N - 1);
-}
-
-CString Number(int value) {
-  CString text;
-  text.Format("%d", value);
-  return text;
 }
 
 }  // namespace
@@ -170,7 +166,7 @@ void CDlgUserTable::LoadElements() {
     m_Grid.SetItemText(row, 0, kRoot);
     m_Grid.SetItemText(row, 1, CString(record.szName, static_cast<int>(strnlen(record.szName, sizeof record.szName))));
     if (record.nSubCount <= 0 || !record.pSubs) {
-      m_Grid.SetItemText(row, 4, Number(record.nLength));
+      m_Grid.SetItemText(row, 4, NumberText(record.nLength));
       continue;
     }
     for (int s = 0; s < record.nSubCount; ++s) {
@@ -179,7 +175,7 @@ void CDlgUserTable::LoadElements() {
       row = m_Grid.GetRowCount() - 1;
       m_Grid.SetItemText(row, 0, kSub);
       m_Grid.SetItemText(row, 2, CString(sub.szName, static_cast<int>(strnlen(sub.szName, sizeof sub.szName))));
-      m_Grid.SetItemText(row, 4, Number(sub.nLength));
+      m_Grid.SetItemText(row, 4, NumberText(sub.nLength));
     }
   }
   for (auto& record : records) delete[] record.pSubs;

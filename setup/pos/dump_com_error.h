@@ -3,6 +3,10 @@
 // with the error's code, its meaning (_com_error::ErrorMessage), source and
 // description. DumpComError builds it and, when `show` is set, shows it in
 // a message box with an OK button; only a failed connection shows it.
+//
+// ReportComErrors runs `work` and gives its result; a database error it
+// throws is dumped that way and answers `failed`, so the wrappers' callers
+// never see an exception, which nobody above them would catch.
 #pragma once
 
 #include "platform/base/string_class.h"
@@ -11,3 +15,13 @@
 
 CString BuildComErrorReport(const _com_error& e);
 void DumpComError(const _com_error& e, BOOL show);
+
+template <class Result, class Work>
+Result ReportComErrors(BOOL show, Result failed, Work work) {
+  try {
+    return work();
+  } catch (const _com_error& e) {
+    DumpComError(e, show);
+    return failed;
+  }
+}

@@ -3,6 +3,7 @@
 // sub.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,20 @@ struct ElementGrid : AttachedGrid {
   }
 };
 
+// Runs `update` on each case's edited row and checks the forms; a case
+// without a `before` form leaves the row before it unchecked.
+template <std::size_t N, typename Update>
+void ExpectForms(const ElementCase (&cases)[N], Update update) {
+  for (const ElementCase& c : cases) {
+    ElementGrid g(c.kinds);
+    update(g.grid, c.row);
+    if (*c.before) {
+      EXPECT_EQ(g.Form(c.row - 1), c.before) << c.kinds.size() << " rows, row " << c.row;
+    }
+    EXPECT_EQ(g.Form(c.row), c.edited) << c.kinds.size() << " rows, row " << c.row;
+  }
+}
+
 // Forms: root text "et r? et TEXT", root table "et r? rt TABLE", sub text
 // "r? et et TEXT" (with "-" for emptied cells).
 TEST(GridElementRows, UpdateRootRowRewritesTheEditedRowAndTheOneBefore) {
@@ -69,14 +84,7 @@ TEST(GridElementRows, UpdateRootRowRewritesTheEditedRowAndTheOneBefore) {
       {{"ROOT", "ROOT", "x"}, 2, "etetet ?", "etetet ?"},
       {{"ROOT", "ROOT"}, 1, "", "etetet ?"},  // below 2, not last
   };
-  for (const ElementCase& c : cases) {
-    ElementGrid g(c.kinds);
-    g.grid.UpdateRootRow(c.row);
-    if (*c.before) {
-      EXPECT_EQ(g.Form(c.row - 1), c.before) << c.kinds.size() << " rows, row " << c.row;
-    }
-    EXPECT_EQ(g.Form(c.row), c.edited) << c.kinds.size() << " rows, row " << c.row;
-  }
+  ExpectForms(cases, [](CElementGrid& grid, int row) { grid.UpdateRootRow(row); });
 }
 
 TEST(GridElementRows, UpdateChildRowRewritesTheEditedRowAndTheOneBefore) {
@@ -89,12 +97,7 @@ TEST(GridElementRows, UpdateChildRowRewritesTheEditedRowAndTheOneBefore) {
       {{"SUB", "SUB", "SUB"}, 2, "r-ete- TEXT", "r-e-e- TEXT"},
       {{"x", "SUB", "SUB"}, 2, "etetet ?", "etetet ?"},
   };
-  for (const ElementCase& c : cases) {
-    ElementGrid g(c.kinds);
-    g.grid.UpdateChildRow(c.row);
-    EXPECT_EQ(g.Form(c.row - 1), c.before) << c.kinds.size() << " rows, row " << c.row;
-    EXPECT_EQ(g.Form(c.row), c.edited) << c.kinds.size() << " rows, row " << c.row;
-  }
+  ExpectForms(cases, [](CElementGrid& grid, int row) { grid.UpdateChildRow(row); });
 }
 
 TEST(GridElementRows, AppendedRowsStartAsRootTextWithANodeKindCombo) {

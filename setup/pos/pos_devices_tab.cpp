@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "setup/controls/has_window.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -14,6 +15,7 @@
 #include "setup/pos/dlg_pos_parse_option.h"
 
 using namespace corvane::pos;
+using corvane::controls::HasWindow;
 
 namespace {
 
@@ -31,8 +33,6 @@ int FindRow(CListCtrl* list, int data) {
   return -1;
 }
 
-bool Usable(CWnd* control) { return control && control->GetSafeHwnd(); }
-
 }  // namespace
 
 void CPosDevicesTab::Fill() {
@@ -42,19 +42,19 @@ void CPosDevicesTab::Fill() {
   char name[kNameSize + 1] = {};
   m_nDeviceSerial = pyrrin.GetMaxDeviceIndex();
   m_nStoredDeviceSerial = m_nDeviceSerial;
-  if (Usable(devices)) {
+  if (HasWindow(devices)) {
     devices->DeleteAllItems();
     for (int i = 1; i <= m_nDeviceSerial; ++i) {
       if (pyrrin.GetDeviceName(i, name, kNameSize) != 0) AppendRow(devices, name, i);
     }
   }
-  if (Usable(used)) {
+  if (HasWindow(used)) {
     used->DeleteAllItems();
     const CString key = DeviceMapKey();
     const int count = pyrrin.GetMapDeviceLength(key.GetString());
     for (int p = 1; p <= count; ++p) {
       const int d = pyrrin.GetMapDeviceIndex(key.GetString(), p);
-      const int row = Usable(devices) ? FindRow(devices, d) : -1;
+      const int row = HasWindow(devices) ? FindRow(devices, d) : -1;
       AppendRow(used, row >= 0 ? devices->GetItemText(row, 0).GetString() : "", d);
     }
   }
@@ -65,7 +65,7 @@ void CPosDevicesTab::Fill() {
 
 void CPosDevicesTab::OnNewDevice() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
-  if (!Usable(devices)) return;
+  if (!HasWindow(devices)) return;
   ++m_nDeviceSerial;
   const int row = AppendRow(devices, kNewDeviceName, m_nDeviceSerial);
   if (row < 0) return;
@@ -88,7 +88,7 @@ BOOL CPosDevicesTab::OnEndLabelEdit(const NMHDR& notify) {
   // delete the device on the next save while the used list still refers
   // to it).
   const bool keepsName = row == 0 && RowData(devices, row) <= m_nStoredDeviceSerial;
-  if (!Usable(devices) || row < 0 || keepsName || !info->item.pszText || info->item.pszText[0] == '\0') return FALSE;
+  if (!HasWindow(devices) || row < 0 || keepsName || !info->item.pszText || info->item.pszText[0] == '\0') return FALSE;
   // Names go through the parse options' 50-byte buffer: at most 49 bytes,
   // cut where a character starts.
   const std::string name = CutPosDeviceName(info->item.pszText);
@@ -101,18 +101,18 @@ BOOL CPosDevicesTab::OnEndLabelEdit(const NMHDR& notify) {
 // the operator had pressed Enter: the editor goes with its focus.
 void CPosDevicesTab::EndRename() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
-  if (Usable(devices) && devices->GetEditControl()) devices->SetFocus();
+  if (HasWindow(devices) && devices->GetEditControl()) devices->SetFocus();
 }
 
 BOOL CPosDevicesTab::IsRenameMessage(const MSG* pMsg) {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
-  CEdit* editor = Usable(devices) ? devices->GetEditControl() : nullptr;
+  CEdit* editor = HasWindow(devices) ? devices->GetEditControl() : nullptr;
   return editor && pMsg->hwnd == editor->GetSafeHwnd();
 }
 
 void CPosDevicesTab::RenameUsedRows(int nDevice, const char* name) {
   auto* used = Control<CSkinList>(kPosUsedListId);
-  if (!Usable(used)) return;
+  if (!HasWindow(used)) return;
   for (int r = 0; r < used->GetItemCount(); ++r) {
     if (RowData(used, r) == nDevice) used->SetItemText(r, 0, name);
   }
@@ -120,13 +120,13 @@ void CPosDevicesTab::RenameUsedRows(int nDevice, const char* name) {
 
 void CPosDevicesTab::OnDeleteDevice() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
-  if (!Usable(devices)) return;
+  if (!HasWindow(devices)) return;
   const int row = SelectedRow(devices);
   if (row <= 0) return;
   const int device = RowData(devices, row);
   devices->DeleteItem(row);
   auto* used = Control<CSkinList>(kPosUsedListId);
-  if (!Usable(used)) return;
+  if (!HasWindow(used)) return;
   for (int r = used->GetItemCount() - 1; r >= 0; --r) {
     if (RowData(used, r) == device) used->DeleteItem(r);
   }
@@ -135,7 +135,7 @@ void CPosDevicesTab::OnDeleteDevice() {
 void CPosDevicesTab::OnAddUsed() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   auto* used = Control<CSkinList>(kPosUsedListId);
-  if (!Usable(devices) || !Usable(used)) return;
+  if (!HasWindow(devices) || !HasWindow(used)) return;
   const int row = SelectedRow(devices);
   if (row < 0) return;
   const int device = RowData(devices, row);
@@ -175,7 +175,7 @@ void CPosDevicesTab::OnParseOptions() {
 int CPosDevicesTab::SaveLists() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   auto* used = Control<CSkinList>(kPosUsedListId);
-  if (!Usable(devices) || !Usable(used)) {
+  if (!HasWindow(devices) || !HasWindow(used)) {
     Page().m_ConfigData.SetExternalPort(0);
     return 0;
   }

@@ -106,12 +106,16 @@ void CPosItemSearchTab::OnNew() {
   if (row >= 0) list->EnsureVisible(row, FALSE);
 }
 
-void CPosItemSearchTab::OnEdit() {
+int CPosItemSearchTab::ChosenElement() {
   const int row = SelectedRow();
-  if (row < 0 || row >= static_cast<int>(m_itemSearch.size())) {
-    AfxMessageBox(SkinText(kTextNoDeviceChosen), MB_OK);
-    return;
-  }
+  if (row >= 0 && row < static_cast<int>(m_itemSearch.size())) return row;
+  AfxMessageBox(SkinText(kTextNoDeviceChosen), MB_OK);
+  return -1;
+}
+
+void CPosItemSearchTab::OnEdit() {
+  const int row = ChosenElement();
+  if (row < 0) return;
   auto* list = Control<CSkinList>(kPosItemListId);
   _tagITEMSEARCHINFO copy = *m_itemSearch[static_cast<std::size_t>(row)];
   const std::vector<ItemSearchListEntry> names = Names();
@@ -126,11 +130,8 @@ void CPosItemSearchTab::OnEdit() {
 }
 
 void CPosItemSearchTab::OnDelete() {
-  const int row = SelectedRow();
-  if (row < 0 || row >= static_cast<int>(m_itemSearch.size())) {
-    AfxMessageBox(SkinText(kTextNoDeviceChosen), MB_OK);
-    return;
-  }
+  const int row = ChosenElement();
+  if (row < 0) return;
   auto* list = Control<CSkinList>(kPosItemListId);
   list->DeleteItem(row);
   m_itemSearch.erase(m_itemSearch.begin() + row);

@@ -29,6 +29,9 @@ class CPosItemSearchTab : public CPosTab {
   void OnDeviceChosen();
   std::vector<ItemSearchListEntry> Names();
   int SelectedRow();
+  // The selected row when it holds an element; else the operator is told
+  // no element is chosen and -1 comes back.
+  int ChosenElement();
   void OnNew();
   void OnEdit();
   void OnDelete();

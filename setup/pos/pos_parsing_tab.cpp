@@ -2,15 +2,16 @@
 // buttons of the nine section kinds, and the parsing order.
 #include "setup/pos/pos_parsing_tab.h"
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 
 using namespace corvane::pos;
+using corvane::controls::SetNumberOf;
 
 namespace {
 
@@ -22,13 +23,6 @@ constexpr int kFixedKinds = 6;  // kinds 1-6 follow the device; 7-9 stay enabled
 // The captions the section list is opened with, by kind 1-9.
 constexpr const char* kSectionCaptions[9] = {"Line break", "Transaction break", "Include",    "Exclude",   "Invalid",
                                              "Replace",    "Event",             "Additional", "HideString"};
-
-void SetNumber(CWnd* edit, int value) {
-  if (!edit || !edit->GetSafeHwnd()) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  edit->SetWindowText(text);
-}
 
 }  // namespace
 
@@ -64,9 +58,9 @@ void CPosParsingTab::LoadOrder() {
   if (CurDevice() == -1) return;
   int order[kOrderCount] = {};
   Devices().GetParsingOrder(CurDevice(), order, kOrderBytes);
-  SetNumber(PageControl(kPosOrderFirstId), 1);
-  for (int i = 0; i < kShownOrder; ++i) SetNumber(PageControl(kPosOrderEditIds[i]), order[i]);
-  SetNumber(PageControl(kPosOrderLastId), 8);
+  SetNumberOf(PageControl(kPosOrderFirstId), 1);
+  for (int i = 0; i < kShownOrder; ++i) SetNumberOf(PageControl(kPosOrderEditIds[i]), order[i]);
+  SetNumberOf(PageControl(kPosOrderLastId), 8);
   m_nOrderDevice = CurDevice();
 }
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "setup/controls/has_window.h"
+#include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
@@ -22,6 +24,8 @@
 
 using namespace corvane::pos;
 using namespace corvane::serial;
+using corvane::controls::SetNumberOf;
+using corvane::controls::HasWindow;
 
 namespace {
 
@@ -55,10 +59,8 @@ void RegisterTreeImages() {
   dvr::RegisterResources(table);
 }
 
-bool Usable(const CWnd* control) { return control && control->GetSafeHwnd(); }
-
 void Enable(CWnd* control, BOOL enable) {
-  if (Usable(control)) control->EnableWindow(enable);
+  if (HasWindow(control)) control->EnableWindow(enable);
 }
 
 int AddEntry(CComboBox* combo, const char* text, int data) {
@@ -78,36 +80,29 @@ int FindData(CComboBox* combo, int data) {
 // Selects entry `index`; an index the list does not have selects nothing,
 // so that taking the controls keeps the record's own value.
 void SelectIndex(CComboBox* combo, int index) {
-  if (!Usable(combo)) return;
+  if (!HasWindow(combo)) return;
   combo->SetCurSel(index >= 0 && index < combo->GetCount() ? index : -1);
 }
 
 void SelectData(CComboBox* combo, int data) {
-  if (Usable(combo)) combo->SetCurSel(FindData(combo, data));
+  if (HasWindow(combo)) combo->SetCurSel(FindData(combo, data));
 }
 
 // The selection, or `keep` while nothing is selected.
 int SelectionOr(CComboBox* combo, int keep) {
-  if (!Usable(combo)) return keep;
+  if (!HasWindow(combo)) return keep;
   const int sel = combo->GetCurSel();
   return sel >= 0 ? sel : keep;
 }
 
 int DataOr(CComboBox* combo, int keep) {
-  if (!Usable(combo)) return keep;
+  if (!HasWindow(combo)) return keep;
   const int sel = combo->GetCurSel();
   return sel >= 0 ? static_cast<int>(combo->GetItemData(sel)) : keep;
 }
 
-void SetNumber(CWnd* edit, int value) {
-  if (!Usable(edit)) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", value);
-  edit->SetWindowText(text);
-}
-
 int NumberOr(CWnd* edit, int keep) {
-  if (!Usable(edit)) return keep;
+  if (!HasWindow(edit)) return keep;
   CString text;
   edit->GetWindowText(text);
   return std::atoi(text.GetString());
@@ -115,13 +110,13 @@ int NumberOr(CWnd* edit, int keep) {
 
 CString TextOf(CWnd* control) {
   CString text;
-  if (Usable(control)) control->GetWindowText(text);
+  if (HasWindow(control)) control->GetWindowText(text);
   return text;
 }
 
 template <std::size_t N>
 void FillList(CComboBox* combo, const std::array<const char*, N>& names) {
-  if (!Usable(combo) || combo->GetCount() > 0) return;
+  if (!HasWindow(combo) || combo->GetCount() > 0) return;
   for (std::size_t i = 0; i < N; ++i) AddEntry(combo, names[i], static_cast<int>(i));
 }
 
@@ -242,7 +237,7 @@ void CPosPortsTab::BuildTree() {
   FillList(Control<CComboBox>(kPosParityId), kParityNames);
   FillList(Control<CComboBox>(kPosStopBitsId), kStopBitsNames);
   FillList(Control<CComboBox>(kPosFlowId), kFlowControlNames);
-  if (auto* protocol = Control<CComboBox>(kPosProtocolId); Usable(protocol) && protocol->GetCount() == 0) {
+  if (auto* protocol = Control<CComboBox>(kPosProtocolId); HasWindow(protocol) && protocol->GetCount() == 0) {
     for (int i = 0; i < 3; ++i) AddEntry(protocol, SkinText(kTextProtocols[i]), i);
   }
   const bool local = theApp.m_nProgramMode == kModeLoginSetup || theApp.m_nProgramMode == kModeLocalSetup;
@@ -250,7 +245,7 @@ void CPosPortsTab::BuildTree() {
     // Serial records stay by position; each takes its port's COM number.
     for (std::size_t i = 0; i < m_comPortNumbers.size(); ++i) m_pComRecords[i].Port = m_comPortNumbers[i];
   }
-  if (!Usable(tree)) return;
+  if (!HasWindow(tree)) return;
   tree->DeleteAllItems();
   int used = 0;
   auto insert = [&](const char* text, int image, HTREEITEM parent, POSTREENODE node) -> HTREEITEM {
@@ -279,7 +274,7 @@ void CPosPortsTab::BuildTree() {
     insert(text, kCameraImage, cameraGroup, {1, kKindCamera, i});
   }
   tree->SelectItem(serialGroup ? serialGroup : cameraGroup);
-  if (auto* overlay = Control<CComboBox>(kPosOverlayId); Usable(overlay) && overlay->GetCount() == 0) {
+  if (auto* overlay = Control<CComboBox>(kPosOverlayId); HasWindow(overlay) && overlay->GetCount() == 0) {
     AddEntry(overlay, SkinText(kTextOverlayOff), 0);
     AddEntry(overlay, SkinText(kTextOverlayOn), 2);
   }
@@ -287,7 +282,7 @@ void CPosPortsTab::BuildTree() {
 
 void CPosPortsTab::FillDeviceCombo() {
   auto* combo = Control<CComboBox>(kPosPortDeviceId);
-  if (!Usable(combo)) return;
+  if (!HasWindow(combo)) return;
   combo->ResetContent();
   AddEntry(combo, SkinText(kTextNoDevice), 0);
   const CString key = DeviceMapKey();
@@ -301,12 +296,12 @@ void CPosPortsTab::FillDeviceCombo() {
 
 void CPosPortsTab::OnTreeSelChanged() {
   auto* tree = Control<CTreeCtrl>(kPosTreeId);
-  if (Usable(tree)) ChooseNode(tree->GetSelectedItem());
+  if (HasWindow(tree)) ChooseNode(tree->GetSelectedItem());
 }
 
 void CPosPortsTab::ChooseNode(HTREEITEM item) {
   auto* tree = Control<CTreeCtrl>(kPosTreeId);
-  if (!item || !Usable(tree)) return;
+  if (!item || !HasWindow(tree)) return;
   const auto slot = static_cast<int>(tree->GetItemData(item));
   if (slot < 0 || slot >= m_nNodeCount) return;
   const POSTREENODE node = m_pTreeNodes[static_cast<std::size_t>(slot)];
@@ -328,11 +323,7 @@ void CPosPortsTab::ShowChosenPort(int nKind, int nIndex) {
   if (m_nView >= 0) {
     TakeControls();
     m_nPortIndex = nIndex;
-    switch (nKind) {
-      case kKindSerial: LoadSerialRecord(nIndex); break;
-      case kKindLan: LoadLanRecord(nIndex); break;
-      default: LoadCameraRecord(nIndex); break;
-    }
+    LoadRecord(nKind, nIndex);
     if (CurTab() == 5) Page().ShowPortView(nKind);
   }
   m_nView = nKind;
@@ -344,7 +335,7 @@ void CPosPortsTab::Enter() {
   int kind = m_nSelKind;
   int index = m_nSelIndex;
   HTREEITEM item = m_hLastTreeItem;
-  if (theApp.m_nProgramMode == kModeCalledSetup && Usable(tree)) {
+  if (theApp.m_nProgramMode == kModeCalledSetup && HasWindow(tree)) {
     // Camera 0 and its node: what is loaded is what is shown and taken.
     kind = kKindCamera;
     index = 0;
@@ -357,7 +348,7 @@ void CPosPortsTab::Enter() {
     }
     m_bNodeIsChild = item && tree->GetParentItem(item) != nullptr;
   }
-  if (Usable(tree) && item && tree->GetSelectedItem() != item) {
+  if (HasWindow(tree) && item && tree->GetSelectedItem() != item) {
     m_nView = -1;  // the controls were taken when the tab was left
     tree->SelectItem(item);
   }
@@ -365,11 +356,7 @@ void CPosPortsTab::Enter() {
   m_nSelIndex = index;
   m_nView = kind;
   m_nPortIndex = index;
-  switch (kind) {
-    case kKindSerial: LoadSerialRecord(index); break;
-    case kKindLan: LoadLanRecord(index); break;
-    default: LoadCameraRecord(index); break;
-  }
+  LoadRecord(kind, index);
   Page().ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? kKindCamera : kind);
   EnableByDeviceChoice();
   m_bPortsShown = TRUE;
@@ -377,7 +364,7 @@ void CPosPortsTab::Enter() {
 
 void CPosPortsTab::EnableByDeviceChoice() {
   auto* device = Control<CComboBox>(kPosPortDeviceId);
-  const BOOL chosen = Usable(device) && device->GetCurSel() > 0;
+  const BOOL chosen = HasWindow(device) && device->GetCurSel() > 0;
   if (m_nView == kKindSerial) {
     for (UINT id : {kPosBaudId, kPosDataBitsId, kPosParityId, kPosStopBitsId, kPosFlowId}) Enable(PageControl(id), chosen);
   } else if (m_nView == kKindLan) {
@@ -396,7 +383,7 @@ void CPosPortsTab::FillPollingLists(int nDevice) {
   const BOOL offered = nDevice >= 1 && Devices().GetEnableSubDevice(nDevice) != 0;
   for (UINT id : {kPosPollStartId, kPosPollEndId}) {
     auto* combo = Control<CComboBox>(id);
-    if (!Usable(combo)) continue;
+    if (!HasWindow(combo)) continue;
     combo->ResetContent();
     AddEntry(combo, kNotSelect, 0);
     if (offered) {
@@ -415,10 +402,18 @@ void CPosPortsTab::FillPollingLists(int nDevice) {
 BOOL CPosPortsTab::ShowRecordDevice(int nDeviceType) {
   auto* device = Control<CComboBox>(kPosPortDeviceId);
   Enable(device, m_bNodeIsChild);
-  if (Usable(device)) device->SetCurSel(std::max(0, FindData(device, nDeviceType)));
-  const BOOL inUse = Usable(device) && device->GetCurSel() > 0;
+  if (HasWindow(device)) device->SetCurSel(std::max(0, FindData(device, nDeviceType)));
+  const BOOL inUse = HasWindow(device) && device->GetCurSel() > 0;
   FillPollingLists(inUse ? nDeviceType : 0);
   return inUse;
+}
+
+void CPosPortsTab::LoadRecord(int nKind, int nIndex) {
+  switch (nKind) {
+    case kKindSerial: LoadSerialRecord(nIndex); break;
+    case kKindLan: LoadLanRecord(nIndex); break;
+    default: LoadCameraRecord(nIndex); break;
+  }
 }
 
 void CPosPortsTab::LoadSerialRecord(int nIndex) {
@@ -444,12 +439,12 @@ void CPosPortsTab::LoadLanRecord(int nIndex) {
   const BOOL inUse = ShowRecordDevice(r.DeviceType);
   SelectIndex(Control<CComboBox>(kPosProtocolId), r.ProtocolType);
   CWnd* port = PageControl(kPosLanPortId);
-  SetNumber(port, inUse ? r.Port : 0);
+  SetNumberOf(port, inUse ? r.Port : 0);
   Enable(port, inUse);
   CWnd* address = PageControl(kPosAddressId);
   const BOOL addressed =
       inUse && (r.ProtocolType == 0 || (r.ProtocolType == 1 && Devices().GetEnablePolling(r.DeviceType) != 0));
-  if (Usable(address)) {
+  if (HasWindow(address)) {
     char text[sizeof r.Address + 1] = {};
     std::memcpy(text, r.Address, sizeof r.Address);
     address->SetWindowText(addressed ? text : "");
@@ -469,7 +464,7 @@ int CPosPortsTab::SourceDevice(int nSourceValue) const {
 
 void CPosPortsTab::FillSourceLists(int nSourceValue, int nDeviceId, int nSubDevice) {
   const int d = SourceDevice(nSourceValue);
-  if (auto* ids = Control<CComboBox>(kPosDeviceIdId); Usable(ids)) {
+  if (auto* ids = Control<CComboBox>(kPosDeviceIdId); HasWindow(ids)) {
     ids->ResetContent();
     int start = 0;
     int end = 0;
@@ -495,7 +490,7 @@ void CPosPortsTab::FillSourceLists(int nSourceValue, int nDeviceId, int nSubDevi
     SelectData(ids, nDeviceId);
     ids->EnableWindow(d >= 1 && Devices().GetEnableDeviceID(d) != 0);
   }
-  if (auto* subs = Control<CComboBox>(kPosSubDeviceId); Usable(subs)) {
+  if (auto* subs = Control<CComboBox>(kPosSubDeviceId); HasWindow(subs)) {
     subs->ResetContent();
     AddEntry(subs, kNotSelect, 0);
     const unsigned int count = d >= 1 ? std::min(Devices().GetSubDeviceCount(d), kMaxListedSubDevices) : 0;
@@ -519,7 +514,7 @@ void CPosPortsTab::LoadCameraRecord(int nIndex) {
   m_logFont = r.font;
   m_crText = r.Color;
   int source = 0;
-  if (auto* sources = Control<CComboBox>(kPosSourceId); Usable(sources)) {
+  if (auto* sources = Control<CComboBox>(kPosSourceId); HasWindow(sources)) {
     sources->ResetContent();
     AddEntry(sources, kNotSelect, 0);
     char text[32];
@@ -537,18 +532,18 @@ void CPosPortsTab::LoadCameraRecord(int nIndex) {
     source = DataOr(sources, 0);
   }
   FillSourceLists(source, r.DeviceID, r.SubDeviceID);
-  SetNumber(PageControl(kPosYPosId), r.YPos);
-  SetNumber(PageControl(kPosDwellId), r.DwellTime);
-  SetNumber(PageControl(kPosSaveTimeId), r.SaveTime);
-  SetNumber(PageControl(kPosLinesId), r.Lines);
-  if (CWnd* noLimit = PageControl(kPosNoLimitId); Usable(noLimit)) {
+  SetNumberOf(PageControl(kPosYPosId), r.YPos);
+  SetNumberOf(PageControl(kPosDwellId), r.DwellTime);
+  SetNumberOf(PageControl(kPosSaveTimeId), r.SaveTime);
+  SetNumberOf(PageControl(kPosLinesId), r.Lines);
+  if (CWnd* noLimit = PageControl(kPosNoLimitId); HasWindow(noLimit)) {
     noLimit->SendMessage(BM_SETCHECK, r.Lines == 0 ? BST_CHECKED : BST_UNCHECKED);
   }
   Enable(PageControl(kPosLinesId), r.Lines != 0);
   SelectIndex(Control<CComboBox>(kPosOverlayId), r.UseOverlay == 1 || r.UseOverlay == 2 ? 1 : 0);
   m_strFontFace.Format("%s", m_logFont.lfFaceName);
   for (UINT id : {kPosFontSampleId, kPosColorSwatchId}) {
-    if (CWnd* preview = PageControl(id); Usable(preview)) preview->Invalidate();
+    if (CWnd* preview = PageControl(id); HasWindow(preview)) preview->Invalidate();
   }
 }
 
@@ -571,7 +566,7 @@ void CPosPortsTab::TakeControls() {
     r.Port = NumberOr(PageControl(kPosLanPortId), r.Port);
     r.StartPollingID = SelectionOr(Control<CComboBox>(kPosPollStartId), r.StartPollingID);
     r.EndPollingID = SelectionOr(Control<CComboBox>(kPosPollEndId), r.EndPollingID);
-    if (CWnd* address = PageControl(kPosAddressId); Usable(address)) {
+    if (CWnd* address = PageControl(kPosAddressId); HasWindow(address)) {
       CString text;
       address->GetWindowText(text);
       std::snprintf(r.Address, sizeof r.Address, "%s", text.GetString());
@@ -591,7 +586,7 @@ void CPosPortsTab::TakeControls() {
     r.SaveTime = NumberOr(PageControl(kPosSaveTimeId), r.SaveTime);
     r.UseOverlay = DataOr(Control<CComboBox>(kPosOverlayId), r.UseOverlay);
     CWnd* noLimit = PageControl(kPosNoLimitId);
-    if (Usable(noLimit) && noLimit->SendMessage(BM_GETCHECK) == BST_CHECKED) {
+    if (HasWindow(noLimit) && noLimit->SendMessage(BM_GETCHECK) == BST_CHECKED) {
       r.Lines = 0;
     } else {
       r.Lines = static_cast<std::uint8_t>(NumberOr(PageControl(kPosLinesId), r.Lines));
@@ -626,7 +621,7 @@ void CPosPortsTab::OnProtocolChanged() {
   // The device just chosen decides, not the one the record held before.
   const int d = ChosenDevice();
   const BOOL addressed = protocol == 0 || (protocol == 1 && d >= 1 && Devices().GetEnablePolling(d) != 0);
-  if (!Usable(address)) return;
+  if (!HasWindow(address)) return;
   if (!addressed) address->SetWindowText("");
   address->EnableWindow(addressed);
 }
@@ -640,13 +635,13 @@ void CPosPortsTab::OnSourceChanged() {
 void CPosPortsTab::OnNoLimit() {
   CWnd* noLimit = PageControl(kPosNoLimitId);
   CWnd* lines = PageControl(kPosLinesId);
-  if (!Usable(noLimit) || !Usable(lines)) return;
+  if (!HasWindow(noLimit) || !HasWindow(lines)) return;
   if (noLimit->SendMessage(BM_GETCHECK) == BST_CHECKED) {
     lines->EnableWindow(FALSE);
     return;
   }
   lines->EnableWindow(TRUE);
-  if (NumberOr(lines, 0) < 1) SetNumber(lines, 1);
+  if (NumberOr(lines, 0) < 1) SetNumberOf(lines, 1);
 }
 
 void CPosPortsTab::OnFont() {
@@ -657,7 +652,7 @@ void CPosPortsTab::OnFont() {
   m_crText = dialog.GetColor();
   m_strFontFace.Format("%s", m_logFont.lfFaceName);
   for (UINT id : {kPosFontSampleId, kPosColorSwatchId}) {
-    if (CWnd* preview = PageControl(id); Usable(preview)) preview->Invalidate();
+    if (CWnd* preview = PageControl(id); HasWindow(preview)) preview->Invalidate();
   }
 }
 

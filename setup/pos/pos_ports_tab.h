@@ -73,6 +73,9 @@ class CPosPortsTab : public CPosTab {
   // Selects a record's device type in the device list and fills the
   // polling lists for it; TRUE when the record uses a device.
   BOOL ShowRecordDevice(int nDeviceType);
+  // The controls of a port kind (serial, network or camera) from record
+  // `nIndex` of that kind.
+  void LoadRecord(int nKind, int nIndex);
   void LoadSerialRecord(int nIndex);
   void LoadLanRecord(int nIndex);
   void LoadCameraRecord(int nIndex);
