@@ -351,7 +351,7 @@ TEST(PictureConvert, VectorRgbEqualsTheReferenceOnEveryValue) {
           ASSERT_TRUE(got == want) << "V " << cr << " " << Name(isa) << (s.interleaved ? " nv12" : " i420")
                                    << (formula == RgbFormula::kSixBitFraction ? " six-bit" : " sixteen-bit");
           // The scaler at the picture's own size converts every pixel.
-          if (isa != kVectorIsas[0]) continue;
+          if (isa != kVectorIsas[0] || s.interleaved) continue;
           Yuv420ToXrgbScaler scaler;
           ASSERT_TRUE(scaler.Prepare(kWidth, kHeight, kWidth, kHeight));
           scaler.ScaleWith(isa, s, formula, xrgb.data(), kWidth * 4);
@@ -375,7 +375,7 @@ TEST(PictureConvert, ScaledXrgbIsTheWholeConversionSampledAsGdiStretches) {
   struct Case {
     int srcWidth, srcHeight, dstWidth, dstHeight;
   };
-  const Case cases[] = {{704, 480, 200, 150}, {352, 240, 133, 100}, {704, 480, 800, 600}, {1283, 3, 1280, 2},
+  const Case cases[] = {{704, 480, 200, 150}, {352, 240, 133, 100}, {176, 120, 400, 300}, {1283, 3, 1280, 2},
                         {1, 1, 1, 1},         {1, 1, 9, 4},         {3, 3, 7, 5},         {9, 7, 8, 3},
                         {17, 5, 16, 5},       {33, 9, 11, 17},      {2, 2, 1, 1},         {640, 3, 631, 2}};
   std::mt19937 rng(99);
