@@ -131,11 +131,14 @@ bool CFrameAssembly::DecodePicture(const PictureJob& job, DecodedPicture* out) {
   f.length = job.length;
   f.output = job.output;
   f.capacity = job.output_capacity;
+  f.planes = !job.playback && m_overlay && m_overlay->LivePlanes();
   BankPicture p;
   if (!m_bank->Decode(f, &p)) return false;
   out->width = p.width;
   out->height = p.height;
   out->length = p.length;
+  out->planes = p.planes.picture;
+  out->frame = p.planes.frame;
   return true;
 }
 
