@@ -31,6 +31,16 @@ int Sample(int u, int sourceLength, int destLength) {
   return static_cast<int>((2ll * u + 1) * sourceLength / (2ll * destLength));
 }
 
+// The source column of each destination column (times `step`, the bytes of
+// a source pixel) and the source row of each destination row.
+void SampleTables(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int step,
+                  std::vector<std::int32_t>& columns, std::vector<std::int32_t>& rows) {
+  columns.resize(static_cast<std::size_t>(dstWidth));
+  rows.resize(static_cast<std::size_t>(dstHeight));
+  for (int u = 0; u < dstWidth; ++u) columns[static_cast<std::size_t>(u)] = Sample(u, srcWidth, dstWidth) * step;
+  for (int v = 0; v < dstHeight; ++v) rows[static_cast<std::size_t>(v)] = Sample(v, srcHeight, dstHeight);
+}
+
 }  // namespace
 
 bool Bgr24ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
@@ -40,10 +50,7 @@ bool Bgr24ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int d
   }
   if (PreparedFor(srcWidth, srcHeight, dstWidth, dstHeight)) return true;
   srcWidth_ = srcWidth, srcHeight_ = srcHeight, dstWidth_ = dstWidth, dstHeight_ = dstHeight;
-  columns_.resize(static_cast<std::size_t>(dstWidth));
-  rows_.resize(static_cast<std::size_t>(dstHeight));
-  for (int u = 0; u < dstWidth; ++u) columns_[static_cast<std::size_t>(u)] = Sample(u, srcWidth, dstWidth) * 3;
-  for (int v = 0; v < dstHeight; ++v) rows_[static_cast<std::size_t>(v)] = Sample(v, srcHeight, dstHeight);
+  SampleTables(srcWidth, srcHeight, dstWidth, dstHeight, 3, columns_, rows_);
   // Only the row's last pixel cannot be read as four bytes; the table rises,
   // so the columns that can come first.
   wholeReads_ = dstWidth;
@@ -85,10 +92,7 @@ bool Yuv420ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int 
   }
   if (PreparedFor(srcWidth, srcHeight, dstWidth, dstHeight)) return true;
   srcWidth_ = srcWidth, srcHeight_ = srcHeight, dstWidth_ = dstWidth, dstHeight_ = dstHeight;
-  columns_.resize(static_cast<std::size_t>(dstWidth));
-  rows_.resize(static_cast<std::size_t>(dstHeight));
-  for (int u = 0; u < dstWidth; ++u) columns_[static_cast<std::size_t>(u)] = Sample(u, srcWidth, dstWidth);
-  for (int v = 0; v < dstHeight; ++v) rows_[static_cast<std::size_t>(v)] = Sample(v, srcHeight, dstHeight);
+  SampleTables(srcWidth, srcHeight, dstWidth, dstHeight, 1, columns_, rows_);
   return true;
 }
 
