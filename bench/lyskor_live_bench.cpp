@@ -197,7 +197,7 @@ void TimedGeneral(CWnd* owner, int site, int code, int channel, int camera, int 
   Paints* p = g_paints;
   if (!p) return;
   if (code == QST_LOGIN_ACCEPTED && site >= 0 && site < 32) p->loggedIn |= 1u << site;
-  if (code != QST_PICTURE || !data || camera < 0 || camera >= p->cameras) return;
+  if ((code != QST_PICTURE && code != QST_PICTURE_PLANES) || !data || camera < 0 || camera >= p->cameras) return;
   const std::size_t stream = static_cast<std::size_t>(site * p->cameras + camera);
   if (stream >= p->decoded.size()) return;
   p->decoded[stream].fetch_add(1);
@@ -225,6 +225,7 @@ class TimedClient : public CLiveViewClient {
     g_viewGeneral = proc;
     m_c->SetGeneralProcEx2(proc ? &TimedGeneral : nullptr);
   }
+  void SetLivePlanes(int on) override { m_c->SetLivePlanes(on); }
   void SetToolsProc(TOOLSPROC proc) override { m_c->SetToolsProc(proc); }
   void SetSoundProc(SOUNDPROC proc) override { m_c->SetSoundProc(proc); }
   void SetEventProc2(EVENTPROC2 proc) override { m_c->SetEventProc2(proc); }

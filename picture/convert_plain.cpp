@@ -87,6 +87,16 @@ void MergePlain(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, 
   for (int i = 0; i < n; ++i) uv[2 * i] = u[i], uv[2 * i + 1] = v[i];
 }
 
+void XrgbRowPlain(RgbFormula formula, const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n,
+                  std::uint32_t* out) {
+  for (int i = 0; i < n; ++i) {
+    std::uint8_t bgr[3];
+    PixelToBgr(formula, y[i], u[i], v[i], bgr);
+    out[i] = static_cast<std::uint32_t>(bgr[0]) | static_cast<std::uint32_t>(bgr[1]) << 8 |
+             static_cast<std::uint32_t>(bgr[2]) << 16;
+  }
+}
+
 const Table kPlainTable = {
     {{Bgr<RgbFormula::kSixBitFraction, false>, Bgr<RgbFormula::kSixBitFraction, true>},
      {Bgr<RgbFormula::kSixteenBitFraction, false>, Bgr<RgbFormula::kSixteenBitFraction, true>}},

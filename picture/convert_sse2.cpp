@@ -81,6 +81,13 @@ struct SixBit {
             _mm_packus_epi16(_mm_srai_epi16(_mm_add_epi16(ye, c.red), 6),
                              _mm_srai_epi16(_mm_add_epi16(yo, c.red), 6))};
   }
+  // Eight pixels, luma in 16-bit lanes, each with the chroma of its lane.
+  static void Lanes(__m128i y, const Chroma& c, __m128i out[3]) {
+    const __m128i luma = _mm_sub_epi16(_mm_mullo_epi16(y, Opaque16(74)), _mm_set1_epi16(16 * 74));
+    out[0] = _mm_srai_epi16(_mm_adds_epi16(luma, c.blue), 6);
+    out[1] = _mm_srai_epi16(_mm_sub_epi16(luma, c.green), 6);
+    out[2] = _mm_srai_epi16(_mm_add_epi16(luma, c.red), 6);
+  }
 };
 
 // Adds m * x for a whole multiple m known to the compiler.
@@ -190,6 +197,24 @@ void Bgr(const RowPair& pair) {
   BgrTail(Maths::kFormula, kInterleaved, pair, done);
 }
 
+// Eight pixels a step, each with a chroma sample of its own: the pairs hold
+// pixel i's U and V, so chroma lane i meets luma lane i.
+template <class Maths>
+void Xrgb(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const typename Maths::Chroma c = Maths::FromPairs(_mm_unpacklo_epi8(Load8(u + i), Load8(v + i)));
+    __m128i lanes[3];
+    Maths::Lanes(_mm_unpacklo_epi8(Load8(y + i), zero), c, lanes);
+    const __m128i bg = _mm_unpacklo_epi8(_mm_packus_epi16(lanes[0], lanes[0]), _mm_packus_epi16(lanes[1], lanes[1]));
+    const __m128i r0 = _mm_unpacklo_epi8(_mm_packus_epi16(lanes[2], lanes[2]), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi16(bg, r0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4), _mm_unpackhi_epi16(bg, r0));
+  }
+  XrgbRowPlain(Maths::kFormula, y + i, u + i, v + i, n - i, out + i);
+}
+
 // ---- packed 4:2:2 ----
 
 template <bool kInterleaved, bool kChromaFirst>
@@ -246,6 +271,8 @@ void Merge(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n
 }
 
 }  // namespace
+
+const XrgbRowFn kXrgbRowsSse2[2] = {Xrgb<SixBit>, Xrgb<SixteenBitPart>};
 
 const Table kSse2Table = {
     {{Bgr<SixBit, false>, Bgr<SixBit, true>}, {Bgr<SixteenBitPart, false>, Bgr<SixteenBitPart, true>}},

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "picture/convert.h"
+#include "picture/scale.h"
 #include "platform/testing/guard_page.h"
 
 namespace picture::testing {
@@ -332,7 +333,7 @@ TEST(PictureConvert, VectorRgbEqualsTheReferenceOnEveryValue) {
   Bytes y(kWidth * kHeight), u(256 * 64), v(256 * 64), uv(512 * 64);
   for (int r = 0; r < kHeight; ++r)
     for (int x = 0; x < kWidth; ++x) y[r * kWidth + x] = static_cast<std::uint8_t>(x % 2 + 2 * (r % 2) + 4 * (r / 2));
-  Bytes want(kWidth * kHeight * 3), got(want.size());
+  Bytes want(kWidth * kHeight * 3), got(want.size()), xrgb(kWidth * kHeight * 4);
   for (int cr = 0; cr < 256; ++cr) {
     for (int row = 0; row < 64; ++row)
       for (int i = 0; i < 256; ++i) {
@@ -349,9 +350,79 @@ TEST(PictureConvert, VectorRgbEqualsTheReferenceOnEveryValue) {
           ToBgr24With(isa, s, formula, got.data(), kWidth * 3);
           ASSERT_TRUE(got == want) << "V " << cr << " " << Name(isa) << (s.interleaved ? " nv12" : " i420")
                                    << (formula == RgbFormula::kSixBitFraction ? " six-bit" : " sixteen-bit");
+          // The scaler at the picture's own size converts every pixel.
+          if (isa != kVectorIsas[0] || s.interleaved) continue;
+          Yuv420ToXrgbScaler scaler;
+          ASSERT_TRUE(scaler.Prepare(kWidth, kHeight, kWidth, kHeight));
+          scaler.ScaleWith(isa, s, formula, xrgb.data(), kWidth * 4);
+          for (std::size_t i = 0; i < want.size() / 3; ++i)
+            ASSERT_TRUE(xrgb[4 * i] == want[3 * i] && xrgb[4 * i + 1] == want[3 * i + 1] &&
+                        xrgb[4 * i + 2] == want[3 * i + 2] && xrgb[4 * i + 3] == 0)
+                << "V " << cr << " pixel " << i << (s.interleaved ? " nv12" : " i420");
         }
     }
   }
+}
+
+// ---- scaled to 32-bit pixels ----
+
+// The scaler against the whole picture converted by the reference and then
+// sampled as GDI's stretch samples: shrinking to the tiles' sizes,
+// enlarging, odd sizes, rows longer than its gathering buffer, planar and
+// NV12 sources whose planes end at a guard page, destinations top-down and
+// bottom-up with padding that must stay as it was.
+TEST(PictureConvert, ScaledXrgbIsTheWholeConversionSampledAsGdiStretches) {
+  struct Case {
+    int srcWidth, srcHeight, dstWidth, dstHeight;
+  };
+  const Case cases[] = {{704, 480, 200, 150}, {352, 240, 133, 100}, {176, 120, 400, 300}, {1283, 3, 1280, 2},
+                        {1, 1, 1, 1},         {1, 1, 9, 4},         {3, 3, 7, 5},         {9, 7, 8, 3},
+                        {17, 5, 16, 5},       {33, 9, 11, 17},      {2, 2, 1, 1},         {640, 3, 631, 2}};
+  std::mt19937 rng(99);
+  for (const Case& c : cases)
+    for (bool interleaved : {false, true}) {
+      const Source source(c.srcWidth, c.srcHeight, interleaved, rng);
+      Yuv420ToXrgbScaler scaler;
+      ASSERT_TRUE(scaler.Prepare(c.srcWidth, c.srcHeight, c.dstWidth, c.dstHeight));
+      for (RgbFormula formula : {RgbFormula::kSixBitFraction, RgbFormula::kSixteenBitFraction}) {
+        const std::size_t row = static_cast<std::size_t>(c.srcWidth) * 3;
+        Bytes whole(row * static_cast<std::size_t>(c.srcHeight));
+        ToBgr24With(Isa::kPlain, source.picture, formula, whole.data(), static_cast<std::ptrdiff_t>(row));
+        Bytes want(static_cast<std::size_t>(c.dstWidth) * c.dstHeight * 4);
+        for (int v = 0; v < c.dstHeight; ++v)
+          for (int u = 0; u < c.dstWidth; ++u) {
+            const int x = static_cast<int>((2ll * u + 1) * c.srcWidth / (2ll * c.dstWidth));
+            const int y = static_cast<int>((2ll * v + 1) * c.srcHeight / (2ll * c.dstHeight));
+            std::memcpy(&want[(static_cast<std::size_t>(v) * c.dstWidth + u) * 4], &whole[y * row + x * 3], 3);
+          }
+        for (Isa isa : {Isa::kPlain, Isa::kSse2, Isa::kAvx2, Isa::kAvx512})
+          for (bool bottomUp : {false, true}) {
+            if (!IsaAvailable(isa)) continue;
+            const auto rowBytes = static_cast<std::size_t>(c.dstWidth) * 4;
+            const auto padded = static_cast<std::ptrdiff_t>(rowBytes + 4);
+            GuardedPlane out(rowBytes, c.dstHeight, bottomUp ? -padded : padded, false);
+            scaler.ScaleWith(isa, source.picture, formula, out.first, out.stride);
+            ASSERT_TRUE(out.Rows() == want) << c.srcWidth << "x" << c.srcHeight << " -> " << c.dstWidth << "x"
+                                            << c.dstHeight << " " << Name(isa) << (interleaved ? " nv12" : " i420")
+                                            << (bottomUp ? " bottom-up" : "");
+            ASSERT_TRUE(out.PaddingUntouched());
+          }
+      }
+    }
+}
+
+TEST(PictureConvert, ScalerLeavesWhatItWasNotPreparedFor) {
+  const std::uint8_t plane[16] = {};
+  Bytes out(64, kFill);
+  Yuv420ToXrgbScaler scaler;
+  scaler.Scale(Planar(plane, 4, plane, 2, plane, 2, 4, 4), RgbFormula::kSixBitFraction, out.data(), 8);
+  ASSERT_TRUE(scaler.Prepare(4, 4, 2, 2));
+  scaler.Scale(Planar(plane, 4, plane, 2, plane, 2, 4, 2), RgbFormula::kSixBitFraction, out.data(), 8);
+  scaler.Scale(Planar(plane, 4, plane, 2, nullptr, 2, 4, 4), RgbFormula::kSixBitFraction, out.data(), 8);
+  EXPECT_EQ(out, Bytes(64, kFill));
+  EXPECT_FALSE(scaler.Prepare(4, 4, 0, 2));
+  scaler.Scale(Planar(plane, 4, plane, 2, plane, 2, 4, 4), RgbFormula::kSixBitFraction, out.data(), 8);
+  EXPECT_EQ(out, Bytes(64, kFill));
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ void Yuy2Tail(bool interleaved, const RowPair& rows, int from);
 void SplitPlain(const std::uint8_t* uv, std::uint8_t* u, std::uint8_t* v, int n);
 void MergePlain(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n);
 
+// `n` pixels with a chroma sample each (the samples a scaler picked) to
+// 32-bit pixels B, G, R, 0.
+using XrgbRowFn = void (*)(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n,
+                           std::uint32_t* out);
+void XrgbRowPlain(RgbFormula formula, const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n,
+                  std::uint32_t* out);
+// [formula]
+extern const XrgbRowFn kXrgbRowsSse2[2];
+
 // ---- the sixteen-bit formula in 16.16 fixed point ----
 //
 // Each colour is floor((luma * Y + u * U + v * V + constant) / 65536). A

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "picture/kernels.h"
 #include "picture/scale_kernels.h"
 
 namespace picture {
@@ -30,6 +31,16 @@ int Sample(int u, int sourceLength, int destLength) {
   return static_cast<int>((2ll * u + 1) * sourceLength / (2ll * destLength));
 }
 
+// The source column of each destination column (times `step`, the bytes of
+// a source pixel) and the source row of each destination row.
+void SampleTables(int srcWidth, int srcHeight, int dstWidth, int dstHeight, int step,
+                  std::vector<std::int32_t>& columns, std::vector<std::int32_t>& rows) {
+  columns.resize(static_cast<std::size_t>(dstWidth));
+  rows.resize(static_cast<std::size_t>(dstHeight));
+  for (int u = 0; u < dstWidth; ++u) columns[static_cast<std::size_t>(u)] = Sample(u, srcWidth, dstWidth) * step;
+  for (int v = 0; v < dstHeight; ++v) rows[static_cast<std::size_t>(v)] = Sample(v, srcHeight, dstHeight);
+}
+
 }  // namespace
 
 bool Bgr24ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
@@ -39,10 +50,7 @@ bool Bgr24ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int d
   }
   if (PreparedFor(srcWidth, srcHeight, dstWidth, dstHeight)) return true;
   srcWidth_ = srcWidth, srcHeight_ = srcHeight, dstWidth_ = dstWidth, dstHeight_ = dstHeight;
-  columns_.resize(static_cast<std::size_t>(dstWidth));
-  rows_.resize(static_cast<std::size_t>(dstHeight));
-  for (int u = 0; u < dstWidth; ++u) columns_[static_cast<std::size_t>(u)] = Sample(u, srcWidth, dstWidth) * 3;
-  for (int v = 0; v < dstHeight; ++v) rows_[static_cast<std::size_t>(v)] = Sample(v, srcHeight, dstHeight);
+  SampleTables(srcWidth, srcHeight, dstWidth, dstHeight, 3, columns_, rows_);
   // Only the row's last pixel cannot be read as four bytes; the table rises,
   // so the columns that can come first.
   wholeReads_ = dstWidth;
@@ -75,6 +83,63 @@ void Bgr24ToXrgbScaler::ScaleWith(Isa isa, const std::uint8_t* src, std::ptrdiff
 void Bgr24ToXrgbScaler::Scale(const std::uint8_t* src, std::ptrdiff_t srcStride, std::uint8_t* dst,
                               std::ptrdiff_t dstStride) const {
   ScaleWith(ChosenIsa(), src, srcStride, dst, dstStride);
+}
+
+bool Yuv420ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int dstHeight) {
+  if (srcWidth < 1 || srcHeight < 1 || dstWidth < 1 || dstHeight < 1) {
+    *this = Yuv420ToXrgbScaler{};
+    return false;
+  }
+  if (PreparedFor(srcWidth, srcHeight, dstWidth, dstHeight)) return true;
+  srcWidth_ = srcWidth, srcHeight_ = srcHeight, dstWidth_ = dstWidth, dstHeight_ = dstHeight;
+  SampleTables(srcWidth, srcHeight, dstWidth, dstHeight, 1, columns_, rows_);
+  return true;
+}
+
+void Yuv420ToXrgbScaler::ScaleWith(Isa isa, const Yuv420& src, RgbFormula formula, std::uint8_t* dst,
+                                   std::ptrdiff_t dstStride) const {
+  if (!dst || dstWidth_ < 1 || !src.y || !src.u || !src.v || src.width != srcWidth_ || src.height != srcHeight_)
+    return;
+  const int f = formula == RgbFormula::kSixteenBitFraction ? 1 : 0;
+  const kernels::XrgbRowFn vector = isa == Isa::kPlain ? nullptr : kernels::kXrgbRowsSse2[f];
+  // NV12's V sits one byte after its U: the same offsets serve both.
+  const int chromaStep = src.interleaved ? 2 : 1;
+  constexpr int kChunk = 256;
+  std::uint8_t y[kChunk], u[kChunk], v[kChunk];
+  const std::size_t rowBytes = static_cast<std::size_t>(dstWidth_) * 4;
+  int previous = -1;
+  for (int r = 0; r < dstHeight_; ++r) {
+    std::uint8_t* out = dst + r * dstStride;
+    const int source = rows_[static_cast<std::size_t>(r)];
+    if (source == previous) {
+      std::memcpy(out, out - dstStride, rowBytes);  // enlarged: the row above again
+      continue;
+    }
+    previous = source;
+    const std::uint8_t* luma = src.y + source * src.yStride;
+    const std::uint8_t* cb = src.u + source / 2 * src.uStride;
+    const std::uint8_t* cr = src.v + source / 2 * src.vStride;
+    auto* pixels = reinterpret_cast<std::uint32_t*>(out);
+    for (int at = 0; at < dstWidth_; at += kChunk) {
+      const int n = dstWidth_ - at < kChunk ? dstWidth_ - at : kChunk;
+      const std::int32_t* columns = columns_.data() + at;
+      for (int i = 0; i < n; ++i) {
+        const int x = columns[i], c = x / 2 * chromaStep;
+        y[i] = luma[x];
+        u[i] = cb[c];
+        v[i] = cr[c];
+      }
+      if (vector)
+        vector(y, u, v, n, pixels + at);
+      else
+        kernels::XrgbRowPlain(formula, y, u, v, n, pixels + at);
+    }
+  }
+}
+
+void Yuv420ToXrgbScaler::Scale(const Yuv420& src, RgbFormula formula, std::uint8_t* dst,
+                               std::ptrdiff_t dstStride) const {
+  ScaleWith(ChosenIsa(), src, formula, dst, dstStride);
 }
 
 }  // namespace picture

@@ -8,6 +8,7 @@
 
 #include "netclient/bank/overlay_record.h"
 #include "netclient/include/quorvel_callbacks.h"
+#include "netclient/include/quorvel_types.h"
 #include "netclient/protocol/frame_tables.h"
 #include "platform/base/handle_table.h"
 #include "platform/kernel/event.h"
@@ -130,11 +131,14 @@ bool CFrameAssembly::DecodePicture(const PictureJob& job, DecodedPicture* out) {
   f.length = job.length;
   f.output = job.output;
   f.capacity = job.output_capacity;
+  f.planes = !job.playback && m_overlay && m_overlay->LivePlanes();
   BankPicture p;
   if (!m_bank->Decode(f, &p)) return false;
   out->width = p.width;
   out->height = p.height;
   out->length = p.length;
+  out->planes = p.planes.picture;
+  out->frame = p.planes.frame;
   return true;
 }
 
@@ -187,6 +191,7 @@ void CFrameAssembly::LiveFrame(const AssemblyFrame& f) {
 
   BankFrame b = FrameToDecode(f.site, camera, codec, h, key, f.body, &out.picture, overlay,
                               m_overlay ? m_overlay->DrawingWindow() : nullptr);
+  b.planes = m_overlay && m_overlay->LivePlanes();
   BankPicture p;
   if (!m_bank->Decode(b, &p)) {
     m_host->General(f.site, failed);
@@ -201,6 +206,15 @@ void CFrameAssembly::LiveFrame(const AssemblyFrame& f) {
   a.height = p.height;
   a.data = show ? p.data : nullptr;
   a.length = show ? p.length : 0;
+  QUORVEL_PLANES planes{};
+  if (p.planes.frame && show) {
+    const picture::Yuv420& y = p.planes.picture;
+    planes = {y.y, y.u, y.v, static_cast<int>(y.yStride), static_cast<int>(y.uStride), static_cast<int>(y.vStride),
+              y.width, y.height, p.planes.frame};
+    a.code = QST_PICTURE_PLANES;
+    a.data = reinterpret_cast<const BYTE*>(&planes);
+    a.length = sizeof planes;
+  }
   a.data2 = time_text;
   a.length2 = sizeof time_text;
   a.overlay = overlay.present ? overlay.record : nullptr;

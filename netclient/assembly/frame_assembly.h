@@ -18,7 +18,9 @@
 //
 // Overlay: the 80-byte record and its text after a frame's picture are
 // copied (the text zero-terminated) and the bank paints the text once.
-// Pictures are 24-bit BGR, rows bottom-up, whatever the codec.
+// Pictures are 24-bit BGR, rows bottom-up, whatever the codec; a live
+// picture whose decoder keeps 4:2:0 planes goes as code 4 with their
+// record instead when the client takes planes (and no overlay is painted).
 //
 // Threads: frames arrive on the session's worker thread under the
 // receiver's frame lock; RequestSearch and StopPlayback run on the caller's
@@ -51,6 +53,8 @@ class OverlaySwitches {
   virtual bool SearchOverlayOn(int site) const = 0;
   // The window the painter may draw with (may be null).
   virtual HWND DrawingWindow() const { return nullptr; }
+  // The client takes live pictures as planes when they can come so.
+  virtual bool LivePlanes() const { return false; }
 };
 
 class CFrameAssembly : public FrameSink {

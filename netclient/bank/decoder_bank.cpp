@@ -73,9 +73,15 @@ bool MakeRoom(const BankFrame& f, DecodeOutput* out, int largest) {
   return true;
 }
 
-void PaintOverlay(std::unique_ptr<CTextOverlay>& painter, const BankFrame& f, BYTE* picture, int width, int height) {
+bool PaintsOverlay(const BankFrame& f) {
+  if (!f.overlay || !f.overlay_record || !f.overlay_text) return false;
   OverlayRecord r = ReadOverlayRecord(f.overlay_record);
-  if (!r.on || r.style >= kOverlayPaintLimit) return;
+  return r.on && r.style < kOverlayPaintLimit;
+}
+
+void PaintOverlay(std::unique_ptr<CTextOverlay>& painter, const BankFrame& f, BYTE* picture, int width, int height) {
+  if (!PaintsOverlay(f)) return;
+  OverlayRecord r = ReadOverlayRecord(f.overlay_record);
   if (!painter) painter = std::make_unique<CTextOverlay>();
   painter->SetFont(r.face.c_str(), r.font_height);
   painter->SetColor(r.colour);
@@ -126,9 +132,27 @@ bool CDecoderBank::Decode(const BankFrame& f, BankPicture* picture) {
   DecodeOutput out;
   out.data = f.growable ? f.growable->data() : f.output;
   out.capacity = f.growable ? f.growable->size() : f.capacity;
-  DecodeResult r = s.decoder->Decode(f.data, f.length, f.key, &out);
-  if (r == DecodeResult::kTooSmall && MakeRoom(f, &out, kLargestSide))
+  DecodeResult r;
+  if (f.planes && s.decoder->GivesPlanes() && !PaintsOverlay(f)) {
+    avvideo::Planes planes;
+    r = s.decoder->DecodePlanes(f.data, f.length, f.key, &planes, &out);
+    if (r == DecodeResult::kDone) {
+      if (planes.picture.width <= 0 || planes.picture.height <= 0) return false;
+      *picture = BankPicture{};
+      picture->width = planes.picture.width;
+      picture->height = planes.picture.height;
+      picture->planes = planes;
+      return true;
+    }
+    // Not planes after all: written below, into the output when it is large enough.
+    if (r == DecodeResult::kNeedSpace && out.width > 0 && out.height > 0 &&
+        BgrBytes(out.width, out.height) <= out.capacity)
+      r = s.decoder->WritePending(out.data, out.capacity) ? DecodeResult::kDone : DecodeResult::kFailed;
+  } else {
     r = s.decoder->Decode(f.data, f.length, f.key, &out);
+    if (r == DecodeResult::kTooSmall && MakeRoom(f, &out, kLargestSide))
+      r = s.decoder->Decode(f.data, f.length, f.key, &out);
+  }
   if (r == DecodeResult::kNeedSpace)
     r = MakeRoom(f, &out, kLargestSide) && s.decoder->WritePending(out.data, out.capacity) ? DecodeResult::kDone
                                                                                           : DecodeResult::kFailed;
@@ -137,6 +161,7 @@ bool CDecoderBank::Decode(const BankFrame& f, BankPicture* picture) {
 
   if (f.overlay && f.overlay_record && f.overlay_text)
     PaintOverlay(c.painter, f, out.data, out.width, out.height);
+  *picture = BankPicture{};
   picture->data = out.data;
   picture->width = out.width;
   picture->height = out.height;

@@ -18,6 +18,12 @@
 // always respected: a larger picture grows a growable buffer (up to
 // kLargestSide per side) or fails.
 //
+// Planes: a caller that converts pictures itself may ask for them as the
+// decoder's 4:2:0 planes, readable until the channel's next frame (no BGR
+// is written then). Only decoders that keep such planes give them, and
+// never for a picture the overlay is painted into; any other picture is
+// written as above.
+//
 // Overlay: when asked, the bank paints the overlay text into the decoded
 // picture once, with a painter kept per channel. Callers further on must
 // not paint it again.
@@ -56,12 +62,15 @@ struct BankFrame {
   HWND window = nullptr;
   const BYTE* overlay_record = nullptr;
   const char* overlay_text = nullptr;
+  // The caller takes the picture as planes when it can come so.
+  bool planes = false;
 };
 
 struct BankPicture {
-  const BYTE* data = nullptr;
+  const BYTE* data = nullptr;  // null when the picture came as planes
   int width = 0, height = 0;
   unsigned long length = 0;
+  avvideo::Planes planes;  // frame set: the picture as planes
 };
 
 class CDecoderBank {

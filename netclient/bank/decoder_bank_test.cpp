@@ -230,6 +230,72 @@ TEST(DecoderBank, OverlayIsPaintedOnceIntoThePicture) {
   EXPECT_EQ(unpainted, plain);
 }
 
+// Asked for planes, the H.264 decoder gives its picture unconverted: the
+// planes the 24-bit form stands for (the sixteen-bit formula, bottom-up,
+// byte for byte), readable until the next frame; a hold keeps one picture
+// as it was through every later frame, and after the bank is gone. A
+// decoder without planes (JPEG), and a picture the overlay is painted
+// into, come as 24-bit BGR all the same.
+TEST(DecoderBank, PlanesAreTheDecodedPictureAndAHoldOutlivesTheDecoder) {
+  const auto units = H264Units("cif_352x240.h264");
+  const auto reference = ReferencePictures(units);
+  ASSERT_GE(reference.size(), 3u);
+  auto asBgr = [](const picture::Yuv420& planes) {
+    const std::size_t row = static_cast<std::size_t>(planes.width) * 3;
+    std::vector<BYTE> bgr(row * static_cast<std::size_t>(planes.height));
+    picture::ToBgr24(planes, picture::RgbFormula::kSixteenBitFraction, bgr.data() + bgr.size() - row,
+                     -static_cast<std::ptrdiff_t>(row));
+    return bgr;
+  };
+  avvideo::PlaneHold first;
+  {
+    CDecoderBank bank;
+    std::vector<BYTE> out;
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+      BankFrame f = Frame(0, 1, 10, 352, 240, units[i], &out, i == 0);
+      f.planes = true;
+      BankPicture p;
+      ASSERT_TRUE(bank.Decode(f, &p)) << i;
+      ASSERT_EQ(p.data, nullptr);
+      ASSERT_NE(p.planes.frame, nullptr);
+      EXPECT_EQ(p.width, 352);
+      EXPECT_EQ(p.height, 240);
+      ASSERT_TRUE(asBgr(p.planes.picture) == reference[i]) << "picture " << i;
+      if (i == 0) {
+        ASSERT_TRUE(first.Take(p.planes));
+      }
+    }
+    EXPECT_TRUE(out.empty());  // no 24-bit form was written
+
+    auto jpeg = recorder_sim::EncodeJpeg(160, 120, 0);
+    BankFrame j = Frame(0, 2, 9, 160, 120, jpeg, &out);
+    j.planes = true;
+    BankPicture p;
+    ASSERT_TRUE(bank.Decode(j, &p));
+    EXPECT_NE(p.data, nullptr);
+    EXPECT_EQ(p.planes.frame, nullptr);
+
+    OverlayRecord r;
+    r.on = 1;
+    r.font_height = 20;
+    BYTE record[kOverlayRecordLength];
+    WriteOverlayRecord(r, record);
+    BankFrame o = Frame(0, 3, 10, 352, 240, units[0], &out);
+    o.planes = true;
+    o.overlay = true;
+    o.overlay_record = record;
+    o.overlay_text = "CAM 2";
+    ASSERT_TRUE(bank.Decode(o, &p));
+    EXPECT_NE(p.data, nullptr);
+    EXPECT_EQ(p.planes.frame, nullptr);
+    EXPECT_EQ(p.length, 352u * 240 * 3);
+  }
+  ASSERT_NE(first.Held().frame, nullptr);
+  EXPECT_TRUE(asBgr(first.Held().picture) == reference[0]);
+  first.Release();
+  EXPECT_EQ(first.Held().frame, nullptr);
+}
+
 // Odd picture sizes into buffers of exactly width x height x 3 bytes whose
 // end (then start) touches an inaccessible page: a decoder or converter
 // that writes past its picture, inside FFmpeg or libjpeg-turbo where the

@@ -31,6 +31,13 @@ class YarvikDecoder : public VideoDecoder {
   bool WritePending(BYTE* output, std::size_t capacity) override {
     return m_decoder.WritePicture(output, capacity) == 1;
   }
+  bool GivesPlanes() const override { return true; }
+  DecodeResult DecodePlanes(const BYTE* data, int length, bool key, avvideo::Planes* planes,
+                            DecodeOutput* out) override {
+    if (m_decoder.DecompressOnly(data, length, key ? 1 : 0, &out->width, &out->height) != YARVIK_OK)
+      return DecodeResult::kFailed;
+    return m_decoder.GetPlanes(planes) == 1 ? DecodeResult::kDone : DecodeResult::kNeedSpace;
+  }
 
  private:
   CAPIDecoderClass m_decoder;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "outside/yarvik/av_video.h"
 #include "platform/base/wintypes.h"
 
 namespace quorvel {
@@ -43,6 +44,16 @@ class VideoDecoder {
   virtual bool Open(const DecoderOpen& open) = 0;
   virtual DecodeResult Decode(const BYTE* data, int length, bool key, DecodeOutput* out) = 0;
   virtual bool WritePending(BYTE* output, std::size_t capacity) = 0;
+
+  // Whether DecodePlanes can give pictures as their 4:2:0 planes.
+  virtual bool GivesPlanes() const { return false; }
+  // Decodes one frame and gives its picture's planes instead of writing it
+  // (readable until the next frame): kDone with `planes` set; kNeedSpace
+  // when the picture came in another format: its size is in `out`, and
+  // WritePending writes it; kFailed when nothing came out.
+  virtual DecodeResult DecodePlanes(const BYTE*, int, bool, avvideo::Planes*, DecodeOutput*) {
+    return DecodeResult::kFailed;
+  }
 };
 
 class VideoDecoderFactory {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "netclient/sound/sound_host.h"
+#include "picture/convert.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "platform/base/clock.h"
 #include "platform/kernel/thread.h"
@@ -50,6 +51,16 @@ bool CallLog::Violated() const {
   return violated_;
 }
 
+void BgrOfPlanes(const QUORVEL_PLANES& planes, std::vector<BYTE>* bgr) {
+  const std::size_t row = static_cast<std::size_t>(planes.width) * 3;
+  bgr->assign(row * static_cast<std::size_t>(planes.height), 0);
+  if (bgr->empty()) return;
+  picture::ToBgr24(picture::Planar(planes.y, planes.yStride, planes.u, planes.uStride, planes.v, planes.vStride,
+                                   planes.width, planes.height),
+                   picture::RgbFormula::kSixteenBitFraction, bgr->data() + bgr->size() - row,
+                   -static_cast<std::ptrdiff_t>(row));
+}
+
 namespace {
 
 ClientCall Make(const char* kind, int site, int code) {
@@ -72,7 +83,15 @@ void OnGeneral(CWnd*, int site, int code, int channel, int camera, int width, in
   c.camera = camera;
   c.width = width;
   c.height = height;
-  Copy(&c.data, data, length);
+  if (code == QST_PICTURE_PLANES && data && length >= sizeof(QUORVEL_PLANES)) {
+    QUORVEL_PLANES planes;
+    std::memcpy(&planes, data, sizeof planes);
+    BgrOfPlanes(planes, &c.data);
+    c.held = std::make_shared<ZOziROR::PlaneHold>();
+    c.held->Take(&planes);
+  } else {
+    Copy(&c.data, data, length);
+  }
   CallLog::Get().Add(std::move(c));
 }
 

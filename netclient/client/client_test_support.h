@@ -24,6 +24,9 @@ struct ClientCall {
   std::string kind;  // "general", "search", "tools", "sound", "setup", "backup", "event"
   int site = 0, code = 0, channel = -1, camera = -1, width = 0, height = 0;
   std::vector<BYTE> data, data2;  // sound code 30: data2 holds the samples
+  // General code 4: `data` is the picture's 24-bit BGR form, made from its
+  // planes during the call, and `held` the planes kept past it.
+  std::shared_ptr<ZOziROR::PlaneHold> held;
   std::vector<int> values;         // event callbacks: every value after the code
   unsigned long thread = 0;
 };
@@ -46,6 +49,9 @@ class CallLog {
   bool forbid_ = false;
   bool violated_ = false;
 };
+
+// The 24-bit BGR form (bottom-up) a picture's planes stand for.
+void BgrOfPlanes(const QUORVEL_PLANES& planes, std::vector<BYTE>* bgr);
 
 // Registers every callback on `client`.
 void RegisterAll(ZOziROR& client);

@@ -3,6 +3,7 @@
 #include "netclient/include/ZOziROR.h"
 
 #include "netclient/client/zoziror_wnd.h"
+#include "outside/yarvik/av_video.h"
 
 namespace {
 
@@ -165,6 +166,41 @@ const char* ZOziROR::GetCameraName(int channel) {
 
 int ZOziROR::GetCameraName(int channel, char* buffer, unsigned long size) {
   return Forward(m_client, kNoClientResult, &ZOziRORWnd::GetCameraName, channel, buffer, size);
+}
+
+void ZOziROR::SetLivePlanes(int on) { Forward(m_client, &ZOziRORWnd::SetLivePlanes, on); }
+
+struct ZOziROR::PlaneHold::State {
+  avvideo::PlaneHold hold;
+  QUORVEL_PLANES held{};
+};
+
+ZOziROR::PlaneHold::PlaneHold() : m_state(nullptr) {}
+
+ZOziROR::PlaneHold::~PlaneHold() { delete m_state; }
+
+int ZOziROR::PlaneHold::Take(const QUORVEL_PLANES* planes) {
+  Release();
+  if (!planes || !planes->picture) return 0;
+  if (!m_state) m_state = new State;
+  avvideo::Planes given;
+  given.picture = picture::Planar(planes->y, planes->yStride, planes->u, planes->uStride, planes->v,
+                                  planes->vStride, planes->width, planes->height);
+  given.frame = planes->picture;
+  if (!m_state->hold.Take(given)) return 0;
+  m_state->held = *planes;
+  m_state->held.picture = m_state->hold.Held().frame;
+  return 1;
+}
+
+void ZOziROR::PlaneHold::Release() {
+  if (!m_state) return;
+  m_state->hold.Release();
+  m_state->held = QUORVEL_PLANES{};
+}
+
+const QUORVEL_PLANES* ZOziROR::PlaneHold::Held() const {
+  return m_state && m_state->held.picture ? &m_state->held : nullptr;
 }
 
 void ZOziROR::SetTextOverlayMode(int channel, int on) {

@@ -28,6 +28,28 @@ std::vector<recorder_sim::ScriptFrame> H264Script(const std::vector<std::vector<
   return script;
 }
 
+// The camera's pictures as the bank decodes them on its own.
+std::vector<std::vector<BYTE>> BankPictures(const std::vector<std::vector<BYTE>>& coded) {
+  quorvel::CDecoderBank bank;
+  std::vector<std::vector<BYTE>> expected;
+  for (std::size_t i = 0; i < coded.size(); ++i) {
+    std::vector<BYTE> out;
+    quorvel::BankFrame f;
+    f.channel = 1;
+    f.codec = 10;
+    f.width = 352;
+    f.height = 240;
+    f.key = i == 0;
+    f.data = coded[i].data();
+    f.length = static_cast<int>(coded[i].size());
+    f.growable = &out;
+    quorvel::BankPicture p;
+    EXPECT_TRUE(bank.Decode(f, &p));
+    if (p.data) expected.emplace_back(p.data, p.data + p.length);
+  }
+  return expected;
+}
+
 }  // namespace
 
 TEST(ZOziRORUninitialised, ReturnsTheValuesOfNoClient) {
@@ -98,23 +120,8 @@ TEST_F(Client, LiveViewPicturesFanOutTitlesAndRights) {
 
   // The leading P picture was dropped; the four that follow decode exactly
   // as the bank decodes them on its own.
-  quorvel::CDecoderBank bank;
-  std::vector<std::vector<BYTE>> expected;
-  for (std::size_t i = 0; i < coded.size(); ++i) {
-    std::vector<BYTE> out;
-    quorvel::BankFrame f;
-    f.channel = 1;
-    f.codec = 10;
-    f.width = 352;
-    f.height = 240;
-    f.key = i == 0;
-    f.data = coded[i].data();
-    f.length = static_cast<int>(coded[i].size());
-    f.growable = &out;
-    quorvel::BankPicture p;
-    ASSERT_TRUE(bank.Decode(f, &p));
-    expected.emplace_back(p.data, p.data + p.length);
-  }
+  const std::vector<std::vector<BYTE>> expected = BankPictures(coded);
+  ASSERT_EQ(expected.size(), coded.size());
   auto pictures = CallLog::Get().Only("general", QST_PICTURE);
   ASSERT_EQ(pictures.size(), 8u);
   for (std::size_t i = 0; i < pictures.size(); ++i) {
@@ -145,6 +152,39 @@ TEST_F(Client, LiveViewPicturesFanOutTitlesAndRights) {
   client.StopChannel(3, 1);
   EXPECT_EQ(CallLog::Get().Count("general", QST_CLOSED), 1);
   EXPECT_EQ(client.GetChannelState(3), 2);
+}
+
+// Asked for planes, the client gets each live picture unconverted: the
+// planes its 24-bit form stands for, and a hold taken during the call
+// keeps a picture readable after the client object is gone.
+TEST_F(Client, LivePlanesAreThePicturesUnconvertedAndAHoldOutlivesTheClient) {
+  auto coded = recorder_sim::EncodeH264(352, 240, 4);
+  recorder_sim::Options options;
+  options.pictures[1] = H264Script(coded, false);
+  ASSERT_TRUE(StartSim(options));
+  int site = AddSim();
+  client.SetLivePlanes(1);
+  ASSERT_EQ(client.SetChannelInfo(3, site, 1), 1);
+  ASSERT_EQ(client.StartChannel(3, nullptr, nullptr, 1), 1);
+  ASSERT_TRUE(WaitCount("general", QST_PICTURE_PLANES, 4));
+  EXPECT_EQ(CallLog::Get().Count("general", QST_PICTURE), 0);
+  const std::vector<std::vector<BYTE>> expected = BankPictures(coded);
+  auto pictures = CallLog::Get().Only("general", QST_PICTURE_PLANES);
+  ASSERT_EQ(pictures.size(), 4u);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_EQ(pictures[i].channel, 3);
+    EXPECT_EQ(pictures[i].width, 352);
+    EXPECT_EQ(pictures[i].height, 240);
+    EXPECT_TRUE(pictures[i].data == expected[i]) << "picture " << i;
+  }
+  client.Uninitialize();
+  const QUORVEL_PLANES* held = pictures[0].held->Held();
+  ASSERT_NE(held, nullptr);
+  std::vector<BYTE> first;
+  BgrOfPlanes(*held, &first);
+  EXPECT_TRUE(first == expected[0]);
+  pictures[0].held->Release();
+  EXPECT_EQ(pictures[0].held->Held(), nullptr);
 }
 
 TEST_F(Client, ReconnectWaitsForAKeyPictureAgain) {

@@ -108,6 +108,7 @@ class ZOziRORWnd : public CWnd,
   int GetCameraName(int channel, char* buffer, unsigned long size);
   void SetTextOverlayMode(int channel, int on);
   int GetTextOverlayMode(int channel);
+  void SetLivePlanes(int on) { m_livePlanes = on != 0; }
   int RequestNextImageEx(unsigned site, int value1, int value2);
   int RequestChangeFastOnOffCamera(unsigned site, unsigned char* mask);
   int SetLiveQuality(unsigned site, int quality);
@@ -202,6 +203,7 @@ class ZOziRORWnd : public CWnd,
   bool LiveOverlayOn(int site, int camera) const override;
   bool SearchOverlayOn(int site) const override;
   HWND DrawingWindow() const override { return m_hWnd; }
+  bool LivePlanes() const override { return m_livePlanes.load(); }
   // SoundHost (the sound sessions' worker threads).
   int SoundCamera(int site) const override;
   bool IsNewerFamily(int site) const override;
@@ -297,6 +299,7 @@ class ZOziRORWnd : public CWnd,
   std::unique_ptr<RegisterRecord> m_register;
   mutable std::mutex m_data;  // texts, the channel table
   std::atomic<int> m_siteCount{0};
+  std::atomic<bool> m_livePlanes{false};
 
   std::atomic<GENERALPROC> m_general{nullptr};
   std::atomic<GENERALPROCEX> m_generalEx{nullptr};

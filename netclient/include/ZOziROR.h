@@ -147,6 +147,38 @@ class QUORVEL_API ZOziROR {
   // Copies the title into `buffer` (out, `size` bytes). 1 copied; 0 none,
   // or its length is not below `size`.
   int GetCameraName(int channel, char* buffer, unsigned long size);
+  // Live pictures as planes (non-zero) or as 24-bit BGR (0, the default):
+  // with planes on, a live picture whose decoder keeps 4:2:0 planes reaches
+  // the general callbacks as QST_PICTURE_PLANES with a QUORVEL_PLANES
+  // record, unconverted, for a caller that converts it once to the size it
+  // shows; pictures of other decoders, and those the overlay text is
+  // painted into, still come as QST_PICTURE.
+  void SetLivePlanes(int on);
+
+  // Keeps a QUORVEL_PLANES picture readable after its callback has
+  // returned, however many pictures its decoder makes meanwhile and after
+  // the client object is gone: a reference to the decoder's buffers, not a
+  // copy. A hold is made once and takes picture after picture; its own
+  // memory is taken by its first Take. One thread at a time uses a hold;
+  // the thread that releases it need not be the one that took it.
+  class QUORVEL_API PlaneHold {
+   public:
+    PlaneHold();
+    ~PlaneHold();
+    PlaneHold(const PlaneHold&) = delete;
+    PlaneHold& operator=(const PlaneHold&) = delete;
+    // Holds `planes` (during its callback) instead of what was held; 0, and
+    // nothing held, when the record is none of the library's.
+    int Take(const QUORVEL_PLANES* planes);
+    void Release();
+    // The held picture; null when none is.
+    const QUORVEL_PLANES* Held() const;
+
+   private:
+    struct State;
+    State* m_state;
+  };
+
   // Text overlay on the slot's live pictures on (non-zero) or off.
   void SetTextOverlayMode(int channel, int on);
   int GetTextOverlayMode(int channel);

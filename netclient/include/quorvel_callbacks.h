@@ -53,6 +53,8 @@ enum QuorvelStatus : int {
                              // search: playback picture
   QST_CAMERA_NO_PICTURE = 1, // general: the recorder reports no picture for the camera
   QST_LIVE_TIMEOUT = 3,      // general: no live picture from the site within its time-out
+  QST_PICTURE_PLANES = 4,    // general: live picture as QUORVEL_PLANES (data, length its size),
+                             // for a client that asked for planes (ZOziROR::SetLivePlanes)
 
   QST_DAY_TABLE = 10,        // search: which days of a month hold recordings (31 bytes)
   QST_HOUR_TABLE = 11,       // search: hour table of a day

@@ -1,7 +1,9 @@
 // Where the receivers hand coded pictures and sound: the decoder bank and
 // frame assembly of the client object. The receivers decide which pictures
 // go (camera bound, key-picture gate, codec, size) and own the output
-// buffers; the sink decodes into them and reports what came out.
+// buffers; the sink decodes into them (or, for a client that takes live
+// pictures as planes, hands the decoder's planes) and reports what came
+// out.
 //
 // Threads: called on a session's worker thread, under the receiver's frame
 // lock; several receivers may call one sink at once.
@@ -10,6 +12,7 @@
 #include <cstddef>
 
 #include "netclient/protocol/frame_layouts.h"
+#include "picture/convert.h"
 #include "platform/base/wintypes.h"
 
 namespace quorvel {
@@ -30,6 +33,10 @@ struct PictureJob {
 struct DecodedPicture {
   int width = 0, height = 0;
   unsigned long length = 0;  // bytes written to the output
+  // A live picture the client takes as planes comes so instead (frame set:
+  // nothing was written; readable until the camera's next picture).
+  picture::Yuv420 planes;
+  const void* frame = nullptr;
 };
 
 // Frames that frame assembly takes whole (binary picture header, body).

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "netclient/include/quorvel_callbacks.h"
+#include "netclient/include/quorvel_types.h"
 #include "netclient/protocol/frame_layouts.h"
 #include "netclient/protocol/frame_tables.h"
 #include "netclient/protocol/text_picture_header.h"
@@ -63,6 +64,15 @@ void CLiveReceiver::OnLivePicture(const SplitMessage& m) {
   a.height = out.height;
   a.data = m_picture.data();
   a.length = out.length;
+  QUORVEL_PLANES planes{};
+  if (out.frame) {
+    const picture::Yuv420& y = out.planes;
+    planes = {y.y, y.u, y.v, static_cast<int>(y.yStride), static_cast<int>(y.uStride), static_cast<int>(y.vStride),
+              y.width, y.height, out.frame};
+    a.code = QST_PICTURE_PLANES;
+    a.data = reinterpret_cast<const BYTE*>(&planes);
+    a.length = sizeof planes;
+  }
   a.data2 = m.header;  // the time text: the header's first 14 characters
   a.length2 = quorvel::kTimeTextLength;
   a.data3 = m.body;

@@ -133,4 +133,34 @@ bool Decoder::WriteBgr(std::uint8_t* out, std::size_t capacity) {
   return true;
 }
 
+bool Decoder::GetPlanes(Planes* planes) const {
+  if (!m_state || !m_state->have_picture || !planes) return false;
+  const AVFrame& f = *m_state->frame;
+  if (f.format != AV_PIX_FMT_YUV420P) return false;
+  planes->picture = picture::Planar(f.data[0], f.linesize[0], f.data[1], f.linesize[1], f.data[2], f.linesize[2],
+                                    f.width, f.height);
+  planes->frame = &f;
+  return true;
+}
+
+PlaneHold::PlaneHold() = default;
+
+PlaneHold::~PlaneHold() { av_frame_free(&m_frame); }
+
+bool PlaneHold::Take(const Planes& planes) {
+  Release();
+  if (!planes.frame) return false;
+  if (!m_frame) m_frame = av_frame_alloc();
+  // A reference to the same buffers: the planes' pointers stay as they are.
+  if (!m_frame || av_frame_ref(m_frame, static_cast<const AVFrame*>(planes.frame)) < 0) return false;
+  m_held = planes;
+  m_held.frame = m_frame;
+  return true;
+}
+
+void PlaneHold::Release() {
+  if (m_frame) av_frame_unref(m_frame);
+  m_held = Planes{};
+}
+
 }  // namespace avvideo

@@ -18,4 +18,11 @@ int CAPIDecoderClass::WritePicture(std::uint8_t* output, std::size_t capacity) {
   return m_decoder.WriteBgr(output, capacity) ? 1 : 0;
 }
 
+int CAPIDecoderClass::DecompressOnly(const std::uint8_t* data, int length, int /*keyFrame*/, int* width,
+                                     int* height) {
+  return m_decoder.Decode(data, length, width, height) ? YARVIK_OK : YARVIK_FAILED;
+}
+
+int CAPIDecoderClass::GetPlanes(avvideo::Planes* planes) const { return m_decoder.GetPlanes(planes) ? 1 : 0; }
+
 void CAPIDecoderClass::Close() { m_decoder.Close(); }

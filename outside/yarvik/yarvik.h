@@ -48,6 +48,14 @@ class CAPIDecoderClass {
                  int* width, int* height);
   // Writes the kept picture; 1 done, 0 none kept or still too little room.
   int WritePicture(std::uint8_t* output, std::size_t capacity);
+  // Decodes one frame and keeps its picture without writing it: YARVIK_OK
+  // when a picture came out (its size written), else YARVIK_FAILED. For a
+  // caller that converts the planes itself (GetPlanes) or writes the
+  // picture after all (WritePicture).
+  int DecompressOnly(const std::uint8_t* data, int length, int keyFrame, int* width, int* height);
+  // The kept picture's planes (4:2:0 only), valid until the next frame;
+  // 1 given, 0 not.
+  int GetPlanes(avvideo::Planes* planes) const;
   void Close();
 
  private:

@@ -138,11 +138,20 @@ void CLiveViewWnd::General(int site, int code, int channel, int camera, int widt
       if (TileCamera(c.positions[k]) == camera) NoCamera(c.positions[k]);
     return;
   }
+  // A picture as the decoder's planes is a picture like any other; only
+  // the tiles take it in its own form.
+  const QUORVEL_PLANES* planes = nullptr;
+  if (code == QST_PICTURE_PLANES) {
+    if (data && length >= sizeof(QUORVEL_PLANES)) planes = reinterpret_cast<const QUORVEL_PLANES*>(data);
+    code = QST_PICTURE;
+    data = nullptr;
+    length = 0;
+  }
   if (code != QST_PICTURE && code != QST_CAMERA_NO_PICTURE && code != 2) return;
   if (code == QST_CAMERA_NO_PICTURE) std::atomic_ref<int32_t>(c.noPicture).store(1);
 
   const SYSTEMTIME time = FrameTime(frameTime, frameTimeLength);
-  const BOOL picture = data && length > 0;
+  const BOOL picture = (data && length > 0) || planes;
   const BOOL withText = m_pProfile && (m_pProfile->general.caption & kCaptionRecorderText);
   const int board = m_netSdk->GetBoardType(c.siteIndex);
   const int codecKind = CodecKindOf(codecValue);
@@ -154,7 +163,7 @@ void CLiveViewWnd::General(int site, int code, int channel, int camera, int widt
     if (code != 2)
       t.UpdateCaption(code == QST_PICTURE ? 1 : 2, SiteName(c.siteIndex), &time, m_netSdk->GetCameraName(channel),
                       camera, code == QST_PICTURE && picture ? data : nullptr,
-                      code == QST_PICTURE && picture ? length : 0, width, height);
+                      code == QST_PICTURE && picture ? length : 0, width, height, planes);
     if (code != QST_CAMERA_NO_PICTURE) {
       std::atomic_ref<int32_t>(c.noPicture).store(0);
       t.DrawFrame(camera, &time, frame, resolutionKind, frame ? frameLength : 0, codecKind, keyFrame,

@@ -9,6 +9,7 @@ class CLibraryLiveViewClient : public CLiveViewClient {
   void Initialize(CWnd* owner) override { m_netSdk.Initialize(owner); }
   void Uninitialize() override { m_netSdk.Uninitialize(); }
   void SetGeneralProcEx2(GENERALPROCEX2 proc) override { m_netSdk.SetGeneralProcEx2(proc); }
+  void SetLivePlanes(int on) override { m_netSdk.SetLivePlanes(on); }
   void SetToolsProc(TOOLSPROC proc) override { m_netSdk.SetToolsProc(proc); }
   void SetSoundProc(SOUNDPROC proc) override { m_netSdk.SetSoundProc(proc); }
   void SetEventProc2(EVENTPROC2 proc) override { m_netSdk.SetEventProc2(proc); }

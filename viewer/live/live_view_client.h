@@ -22,6 +22,9 @@ class CLiveViewClient {
   virtual void Initialize(CWnd* owner) = 0;
   virtual void Uninitialize() = 0;
   virtual void SetGeneralProcEx2(GENERALPROCEX2 proc) = 0;
+  // Live pictures as the decoder's planes where they can come so (the
+  // library's QST_PICTURE_PLANES); a client that has none ignores it.
+  virtual void SetLivePlanes(int) {}
   virtual void SetToolsProc(TOOLSPROC proc) = 0;
   virtual void SetSoundProc(SOUNDPROC proc) = 0;
   virtual void SetEventProc2(EVENTPROC2 proc) = 0;

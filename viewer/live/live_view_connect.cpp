@@ -28,6 +28,9 @@ void CLiveViewWnd::ConnectAll() {
   ResetStatistics();
   m_netSdk->Initialize(this);
   m_netSdk->SetGeneralProcEx2(&CLiveViewWnd::OnGeneral);
+  // The tiles convert each picture once, from the decoder's planes straight
+  // to the size and pixels they show: no whole-picture BGR form is made.
+  m_netSdk->SetLivePlanes(1);
   m_netSdk->SetToolsProc(&CLiveViewWnd::OnTools);
   m_netSdk->SetSoundProc(&CLiveViewWnd::OnSound);
   m_netSdk->SetEventProc2(&CLiveViewWnd::OnEvent2);

@@ -107,10 +107,39 @@ void CTileOverlay::Convert(Picture& p, picture::Bgr24ToXrgbScaler& scaler, const
   p.shownNumber = p.number;
 }
 
+void CTileOverlay::ConvertPlanes(Picture& p, picture::Yuv420ToXrgbScaler& scaler, const CSize& size) {
+  const QUORVEL_PLANES* h = p.planes ? p.planes->Held() : nullptr;
+  if (!h || !EnsureShown(p, size) || !scaler.Prepare(h->width, h->height, size.cx, size.cy)) return;
+  scaler.Scale(picture::Planar(h->y, h->yStride, h->u, h->uStride, h->v, h->vStride, h->width, h->height),
+               picture::RgbFormula::kSixteenBitFraction, p.shownBits, static_cast<std::ptrdiff_t>(size.cx) * 4);
+  p.shownNumber = p.number;
+}
+
+CSize CTileOverlay::ShownSize() const {
+  CSingleLock hold(&m_csReady, TRUE);
+  return m_shownSize;
+}
+
+bool CTileOverlay::TakePlanes(const QUORVEL_PLANES& planes) {
+  Picture& p = m_written;
+  if (!p.planes) p.planes = std::make_unique<ZOziROR::PlaneHold>();
+  p.fromPlanes = p.planes->Take(&planes) != 0;
+  if (!p.fromPlanes) return false;
+  p.header = Dib24Header(planes.width, planes.height);
+  p.number = ++m_nTaken;
+  // As a 24-bit picture is: converted here at the size the tile showed last.
+  const CSize shown = ShownSize();
+  if (shown.cx > 0 && shown.cy > 0) ConvertPlanes(p, m_takePlanesScaler, shown);
+  return true;
+}
+
 bool CTileOverlay::Take(const BYTE* data, int width, int height) {
   const int rows = height < 0 ? -height : height;
   const std::size_t stride = Dib24Stride(width), size = stride * static_cast<std::size_t>(rows);
   Picture& p = m_written;
+  // Planes this set held go back to their decoder now, not with its next planes.
+  if (p.planes) p.planes->Release();
+  p.fromPlanes = false;
   if (size != p.fullSize || !p.full) {
     std::free(p.full);
     p.full = static_cast<BYTE*>(std::calloc(1, size));
@@ -121,11 +150,7 @@ bool CTileOverlay::Take(const BYTE* data, int width, int height) {
   for (int r = 0; r < rows; ++r) std::memcpy(p.full + r * stride, data + r * packed, packed);
   p.header = Dib24Header(width, height);
   p.number = ++m_nTaken;
-  CSize shown;
-  {
-    CSingleLock hold(&m_csReady, TRUE);
-    shown = m_shownSize;
-  }
+  const CSize shown = ShownSize();
   // Converted here, on the client's thread, at the size the tile showed
   // last; a tile that has not painted yet (or changed its size since)
   // converts when it paints.
@@ -138,14 +163,19 @@ bool CTileOverlay::Take(const BYTE* data, int width, int height) {
 }
 
 void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time, const char* title, int camera,
-                          const BYTE* data, unsigned long length, int width, int height) {
+                          const BYTE* data, unsigned long length, int width, int height,
+                          const QUORVEL_PLANES* planes) {
   const long rows = height < 0 ? -static_cast<long>(height) : height;
+  const bool sized = mode == 1 && width > 0 && rows > 0 && width <= kLargestPictureSide && rows <= kLargestPictureSide;
   // A frame from the network is taken only when its bytes hold what its size says.
-  bool picture = mode == 1 && data && width > 0 && rows > 0 && width <= kLargestPictureSide &&
-                 rows <= kLargestPictureSide &&
-                 length / 3 / static_cast<unsigned long>(rows) >= static_cast<unsigned long>(width);
+  bool picture = sized && data && length / 3 / static_cast<unsigned long>(rows) >= static_cast<unsigned long>(width);
+  const bool fromPlanes = sized && !picture && planes && height > 0 && planes->width == width &&
+                          planes->height == height && planes->y && planes->u && planes->v;
   CSingleLock holdConvert(&m_csConvert, TRUE);
-  if (picture) picture = Take(data, width, height);
+  if (picture)
+    picture = Take(data, width, height);
+  else if (fromPlanes)
+    picture = TakePlanes(*planes);
   CSingleLock holdReady(&m_csReady, TRUE);
   // The hand-over: the new picture becomes the ready one, or, while a
   // picture no paint took waits there, the one after it (replacing a
@@ -230,12 +260,20 @@ BOOL CTileOverlay::TakeSnapshot(int tile, SnapshotFrame* frame, std::vector<BYTE
   CSingleLock holdReady(&m_csReady, TRUE);
   CSingleLock holdCaption(&m_csCaption, TRUE);
   const Picture& newest = Newest();
-  if (m_nState != kCaptionPicture || !newest.full) return FALSE;
+  if (m_nState != kCaptionPicture || !newest.Has()) return FALSE;
   const BITMAPINFOHEADER& header = newest.header;
   const int width = header.biWidth, rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
   const std::size_t row = static_cast<std::size_t>(width) * 3, stride = Dib24Stride(width);
   packed->resize(row * static_cast<std::size_t>(rows));
-  for (int r = 0; r < rows; ++r) std::memcpy(packed->data() + r * row, newest.full + r * stride, row);
+  if (newest.fromPlanes) {
+    // The 24-bit form the decoder would have made: bottom row first.
+    const QUORVEL_PLANES* h = newest.planes->Held();
+    const auto step = static_cast<std::ptrdiff_t>(row);
+    picture::ToBgr24(picture::Planar(h->y, h->yStride, h->u, h->uStride, h->v, h->vStride, h->width, h->height),
+                     picture::RgbFormula::kSixteenBitFraction, packed->data() + step * (rows - 1), -step);
+  } else {
+    for (int r = 0; r < rows; ++r) std::memcpy(packed->data() + r * row, newest.full + r * stride, row);
+  }
   *frame = SnapshotFrame{};
   frame->width = width;
   frame->height = header.biHeight;
@@ -263,7 +301,7 @@ void CTileOverlay::PaintPicture(CDC* dc, const CRect& client) {
     }
     return;
   }
-  if (state == kCaptionPicture && m_shown.full) {
+  if (state == kCaptionPicture && m_shown.full && !m_shown.fromPlanes) {
     // Only when no shown form could be made.
     const BITMAPINFOHEADER& header = m_shown.header;
     const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
@@ -384,10 +422,12 @@ unsigned CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& mark
     }
     m_shownSize = client.Size();
   }
-  if (GetState() == kCaptionPicture && m_shown.full) {
+  if (GetState() == kCaptionPicture && m_shown.Has()) {
     // Converted by the client's thread when it took the picture, unless the
     // tile's size changed since: then once here.
-    if (m_shown.shownNumber != m_shown.number || m_shown.shownSize != client.Size()) {
+    if (m_shown.fromPlanes && (m_shown.shownNumber != m_shown.number || m_shown.shownSize != client.Size())) {
+      ConvertPlanes(m_shown, m_paintPlanesScaler, client.Size());
+    } else if (m_shown.shownNumber != m_shown.number || m_shown.shownSize != client.Size()) {
       const BITMAPINFOHEADER& header = m_shown.header;
       const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
       const auto stride = static_cast<std::ptrdiff_t>(Dib24Stride(header.biWidth));
@@ -414,5 +454,5 @@ unsigned CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& mark
   PaintMarks(&memory, area, marks);
   dc->BitBlt(client.left, client.top, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   ::SelectObject(memory.GetSafeHdc(), oldSurface);
-  return GetState() == kCaptionPicture && m_shown.full ? m_shown.number : 0;
+  return GetState() == kCaptionPicture && m_shown.Has() ? m_shown.number : 0;
 }

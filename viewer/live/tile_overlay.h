@@ -3,12 +3,16 @@
 // their own: they are stored by the network client's threads and painted
 // on the tile's window thread.
 //
-// A picture is kept in two forms: as it came, a 24-bit DIB, B, G, R, rows
-// 4-byte aligned, with its 40-byte header (the frame's width and signed
-// height, positive: bottom row first), for snapshots and for a change of
-// the tile's size; and converted once to the size the tile shows it, 32-bit
-// rows top-down, the drawing surface's own layout, so a paint only copies
-// it. A tile owns four sets of these buffers: the one the client's thread
+// A picture is kept in two forms: as it came, for snapshots and for a
+// change of the tile's size: a 24-bit DIB, B, G, R, rows 4-byte aligned,
+// with its 40-byte header (the frame's width and signed height, positive:
+// bottom row first), or the decoder's 4:2:0 planes held by reference (no
+// copy; the header then describes the 24-bit form they stand for); and
+// converted once to the size the tile shows it, 32-bit rows top-down, the
+// drawing surface's own layout, so a paint only copies it. Planes are
+// converted straight to that size, only the pixels shown, with the
+// sixteen-bit formula their decoder's own 24-bit form has, so a tile shows
+// the same pixels whichever form its picture came in. A tile owns four sets of these buffers: the one the client's thread
 // writes, the one ready for the next paint, the one after it and the one
 // shown. The client's thread hands a picture over by exchanging the
 // written set with the ready one (or, while a picture waits there, with the
@@ -19,9 +23,11 @@
 // of more, the first and the newest.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "netclient/include/ZOziROR.h"
 #include "picture/scale.h"
 #include "platform/gdi/draw_dib.h"
 #include "platform/kernel/sync_objects.h"
@@ -70,9 +76,12 @@ class CTileOverlay {
   // camera; 2, or 1 without a usable picture, no picture; 1 with one,
   // picture; other modes keep the state). `length` bytes are readable at
   // `data`; a picture is taken only when they hold width x |height| x 3
-  // bytes and both sides lie in 1..kLargestPictureSide. Any thread.
+  // bytes and both sides lie in 1..kLargestPictureSide. Instead of `data`,
+  // `planes` may give the picture (of that size, readable during the
+  // call). Any thread.
   void Update(int mode, const char* siteName, const SYSTEMTIME* time, const char* title, int camera,
-              const BYTE* data, unsigned long length, int width, int height);
+              const BYTE* data, unsigned long length, int width, int height,
+              const QUORVEL_PLANES* planes = nullptr);
   int GetState() const;
   int GetCamera() const;
   // The site name of the last caption. Any thread.
@@ -104,6 +113,11 @@ class CTileOverlay {
   struct Picture {
     BYTE* full = nullptr;  // the picture as it came, rows 4-byte aligned
     std::size_t fullSize = 0;
+    // The picture as planes instead (fromPlanes); `full` then keeps its
+    // memory for the next 24-bit picture.
+    std::unique_ptr<ZOziROR::PlaneHold> planes;
+    bool fromPlanes = false;
+    bool Has() const { return fromPlanes || full; }
     BITMAPINFOHEADER header{};
     unsigned number = 0;
     HBITMAP shown = nullptr;  // 32-bit top-down DIB section of shownSize
@@ -116,7 +130,11 @@ class CTileOverlay {
   // Makes the shown form of `p`'s picture, from the picture's top row.
   static void Convert(Picture& p, picture::Bgr24ToXrgbScaler& scaler, const CSize& size, const BYTE* top,
                       std::ptrdiff_t stride);
-  bool Take(const BYTE* data, int width, int height);  // into m_written, under m_csConvert
+  static void ConvertPlanes(Picture& p, picture::Yuv420ToXrgbScaler& scaler, const CSize& size);
+  // Into m_written, under m_csConvert:
+  bool Take(const BYTE* data, int width, int height);
+  bool TakePlanes(const QUORVEL_PLANES& planes);
+  CSize ShownSize() const;
   // The newest picture, waiting or shown; under m_csPicture and m_csReady.
   const Picture& Newest() const { return m_bNextNew ? m_next : m_bReadyNew ? m_ready : m_shown; }
 
@@ -153,6 +171,8 @@ class CTileOverlay {
   unsigned m_nTaken = 0;                      // under m_csConvert
   picture::Bgr24ToXrgbScaler m_takeScaler;    // under m_csConvert
   picture::Bgr24ToXrgbScaler m_paintScaler;   // under m_csPicture
+  picture::Yuv420ToXrgbScaler m_takePlanesScaler;   // under m_csConvert
+  picture::Yuv420ToXrgbScaler m_paintPlanesScaler;  // under m_csPicture
   CSize m_shownSize;                          // the tile's size at its last paint; under m_csReady
   HBITMAP m_hLogo;
   HDRAWDIB m_hDrawDib;

@@ -165,8 +165,9 @@ void CVideoTileWnd::OnPaint() {
 }
 
 void CVideoTileWnd::UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title,
-                                  int camera, const BYTE* data, unsigned long length, int width, int height) {
-  m_overlay.Update(mode, siteName, time, title, camera, data, length, width, height);
+                                  int camera, const BYTE* data, unsigned long length, int width, int height,
+                                  const QUORVEL_PLANES* planes) {
+  m_overlay.Update(mode, siteName, time, title, camera, data, length, width, height, planes);
   if (mode == 0) SetRecording(FALSE);
   Repaint();
 }

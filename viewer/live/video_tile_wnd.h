@@ -72,8 +72,11 @@ class CVideoTileWnd : public CWnd {
   using PresentHook = void (*)(int tile, unsigned picture);
   static void SetPresentHook(PresentHook hook);
 
+  // The picture comes as 24-bit BGR (`data`, `length`) or as the decoder's
+  // planes (`planes`, kept by the tile without a copy).
   void UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title, int camera,
-                     const BYTE* data, unsigned long length, int width, int height);
+                     const BYTE* data, unsigned long length, int width, int height,
+                     const QUORVEL_PLANES* planes = nullptr);
   void DrawFrame(int camera, const SYSTEMTIME* time, const BYTE* frame, int resolutionKind, unsigned long length,
                  int codecKind, int keyFrame, const tagTEXT_HEADER* text, const BYTE* textData, int width,
                  int height);

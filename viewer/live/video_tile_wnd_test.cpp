@@ -17,6 +17,7 @@
 
 #include "outside/stovane/read_back_test_support.h"
 #include "outside/vizedod/ordinals.h"
+#include "outside/yarvik/av_video.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/system_root.h"
 #include "platform/testing/eventually.h"
@@ -433,6 +434,58 @@ TEST_F(TileTest, ATileOfANewSizeShowsItsPictureAgain) {
   EXPECT_EQ(Pixel(tile, 395, 295), kGreen);
   EXPECT_EQ(Pixel(tile, 200, 60), kRed);
   EXPECT_EQ(Pixel(tile, 5, 160), kGreen);
+}
+
+// A picture handed over as the decoder's planes shows, snaps and shows
+// again at a new size exactly as its 24-bit form does, after the decoder
+// has moved on to later pictures (the tile holds the planes it was given).
+TEST_F(TileTest, PlanesShowAndSnapAsTheir24BitFormEvenAfterTheDecoderMovedOn) {
+  CVideoTileWnd* bgrTile = Tile(0, CRect(0, 0, 133, 100));
+  CVideoTileWnd* planesTile = Tile(1, CRect(200, 0, 333, 100));
+  const auto frames = recorder_sim::EncodeH264(352, 240, 4);
+  avvideo::Decoder decoder;
+  ASSERT_TRUE(decoder.Open(avvideo::Codec::kH264, 352, 240));
+  int width = 0, height = 0;
+  ASSERT_TRUE(decoder.Decode(frames[0].data(), static_cast<int>(frames[0].size()), &width, &height));
+  std::vector<BYTE> bgr(static_cast<std::size_t>(width) * height * 3);
+  ASSERT_TRUE(decoder.WriteBgr(bgr.data(), bgr.size()));
+  avvideo::Planes planes;
+  ASSERT_TRUE(decoder.GetPlanes(&planes));
+  const picture::Yuv420& y = planes.picture;
+  const QUORVEL_PLANES record{y.y, y.u, y.v, static_cast<int>(y.yStride), static_cast<int>(y.uStride),
+                              static_cast<int>(y.vStride), width, height, planes.frame};
+  bgrTile->UpdateCaption(1, "S1", &time, "Gate", 1, bgr.data(), bgr.size(), width, height);
+  planesTile->UpdateCaption(1, "S1", &time, "Gate", 1, nullptr, 0, width, height, &record);
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    ASSERT_TRUE(decoder.Decode(frames[i].data(), static_cast<int>(frames[i].size()), &width, &height));
+  PumpPending();
+  ASSERT_EQ(planesTile->GetCaptionState(), kCaptionPicture);
+
+  auto pixels = [](CWnd* tile) {
+    CRect client;
+    tile->GetClientRect(&client);
+    std::vector<COLORREF> all;
+    HDC dc = ::GetDC(tile->GetSafeHwnd());
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) all.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(tile->GetSafeHwnd(), dc);
+    return all;
+  };
+  EXPECT_TRUE(pixels(planesTile) == pixels(bgrTile));
+
+  SnapshotFrame want{}, got{};
+  std::vector<BYTE> wantPixels, gotPixels;
+  ASSERT_TRUE(bgrTile->Overlay().TakeSnapshot(0, &want, &wantPixels));
+  ASSERT_TRUE(planesTile->Overlay().TakeSnapshot(0, &got, &gotPixels));
+  EXPECT_EQ(got.width, want.width);
+  EXPECT_EQ(got.height, want.height);
+  EXPECT_TRUE(gotPixels == wantPixels);
+
+  const CRect larger(0, 0, 400, 300), largerToo(400, 0, 800, 300);
+  bgrTile->Place(&larger, TRUE);
+  planesTile->Place(&largerToo, TRUE);
+  PumpPending();
+  EXPECT_TRUE(pixels(planesTile) == pixels(bgrTile));
 }
 
 // ---------------------------------------------------------------------------
