@@ -289,12 +289,5 @@ void CDlgDisk::SaveDayLimit() {
 }
 
 void CDlgDisk::WriteChangeLog(DWORD nOperation, const std::string& text) {
-  SETTINGLOGREC record{};
-  record.itemIndex = nOperation;
-  record.kind = kLogKindDisk;
-  GetLocalTime(&record.time);
-  SetSettingLogText(&record, text.c_str());
-  m_SettingLog.OpenChangeLog();
-  m_SettingLog.Write(&record);
-  m_SettingLog.Close();
+  m_SettingLog.WriteChange(kLogKindDisk, nOperation, text.c_str());
 }
