@@ -174,6 +174,12 @@ void SetTextOf(CWnd* control, const char* text) {
   if (control && control->GetSafeHwnd()) control->SetWindowText(text);
 }
 
+int SelectionOf(CComboBox* combo) { return combo && combo->GetSafeHwnd() ? combo->GetCurSel() : CB_ERR; }
+
+void SetSelectionOf(CComboBox* combo, int index) {
+  if (combo && combo->GetSafeHwnd()) combo->SetCurSel(index);
+}
+
 COLORREF BackgroundColour(SkinSource& skin, int id, COLORREF fallback) {
   COLORREF colour = fallback;
   SingleSkinValue(skin, id, &colour);

@@ -86,6 +86,9 @@ void EnableControl(CWnd* control, BOOL enable);
 // A control's window text ("" without a window), and setting it.
 CString TextOf(CWnd* control);
 void SetTextOf(CWnd* control, const char* text);
+// A combo's selection (CB_ERR without a window), and selecting an item.
+int SelectionOf(CComboBox* combo);
+void SetSelectionOf(CComboBox* combo, int index);
 
 // A popup's WM_PAINT: the client area filled with the background colour,
 // or left as it is when the skin gave none.

@@ -244,7 +244,7 @@ int CDlgHoliday::RowToChange() const {
 }
 
 BOOL CDlgHoliday::DateFromBoxes(CString& date) {
-  const int year = m_pYear && m_pYear->GetSafeHwnd() ? m_pYear->GetCurSel() : -1;
+  const int year = SelectionOf(m_pYear);
   const CString yearText = year <= 0 ? CString("0000") : ComboText(m_pYear, year);
   date = ComposeDate(yearText, ComboText(m_pMonth, m_pMonth ? m_pMonth->GetCurSel() : -1),
                      ComboText(m_pDay, m_pDay ? m_pDay->GetCurSel() : -1));
