@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "setup/controls/popup_toolkit.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_sequence.h"
@@ -14,17 +15,8 @@ namespace {
 
 constexpr int kButtonStates = 4;
 constexpr int kCheckStates = 5;
-constexpr short kDrawNatural = 0;
-constexpr short kDrawStretched = 1;
-constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
 constexpr int kPanelTextX = 10;
 constexpr int kPanelTextY = 10;
-
-// One value in the skin's list, and nonzero: the panel is framed.
-bool PanelHasBorder(SkinSequence& sequence, UINT id) {
-  const int skinId = static_cast<int>(SkinSequence::SkinId(id));
-  return sequence.Skin().ValueCount(skinId) == 1 && sequence.Skin().Value(skinId, 0) != 0;
-}
 
 }  // namespace
 
@@ -44,7 +36,7 @@ int CGdiHolder::CreateSkinPanel(CSkinPanel*& pSlot, UINT nId, UINT nTextId, CWnd
     const RECT* piece[1];
     HBITMAP picture = sequence.KindImages(corvane::controls::SkinKind::kPanel, 1, piece);
     if (!picture) return;
-    const DWORD style = kPanelStyle | (PanelHasBorder(sequence, id) ? WS_BORDER : 0);
+    const DWORD style = corvane::controls::PanelStyle(sequence.Skin(), static_cast<int>(id));
     if (!panel.Create(nullptr, "", style, rect, pParent, id)) return;
     panel.SetBitmap(picture, piece[0]);
     panel.SetTextPos(kPanelTextX, kPanelTextY, sequence.Text(nTextId));
@@ -61,7 +53,7 @@ int CGdiHolder::CreateSkinImageButton(CSkinButton*& pSlot, UINT nId, CWnd* pPare
     const RECT* normal = sequence.Skin().ImageRect(static_cast<int>(id), 1);
     const RECT* pressed = sequence.Skin().ImageRect(static_cast<int>(id), 0);
     if (!button.Create("", rect, pParent, id)) return;
-    button.SetBitmaps(picture, normal, pressed, nullptr, nullptr, nullptr, nullptr, kDrawNatural);
+    button.SetBitmaps(picture, normal, pressed, nullptr, nullptr, nullptr, nullptr, CSkinButton::kNatural);
   });
 }
 
@@ -74,7 +66,7 @@ int CGdiHolder::CreateSkinButton(CSkinButton*& pSlot, UINT nId, UINT nTextId, CW
     HBITMAP picture = sequence.KindImages(corvane::controls::SkinKind::kPush, kButtonStates, states);
     if (!picture) return;
     if (!button.Create(sequence.Text(nTextId), rect, pParent, id)) return;
-    button.SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, kDrawStretched);
+    button.SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, CSkinButton::kStretch);
     sequence.ApplyFont(button, id, pParent);
   });
 }

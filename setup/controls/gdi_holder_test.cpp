@@ -123,6 +123,8 @@ constexpr int kPlainFont = 6;
 constexpr int kMissing = 9;
 constexpr int kText = 7;
 
+struct Case;
+
 class ControlFactoryTest : public ::testing::Test {
  protected:
   ControlFactoryTest() : holder(&skin) {
@@ -143,6 +145,9 @@ class ControlFactoryTest : public ::testing::Test {
     out.swap(asked);
     return out;
   }
+  // The case's control, built in one call that asked the skin the case's
+  // questions (null when none was built).
+  CWnd* Build(const Case& c);
 
   std::vector<std::string> asked;
   Picture picture{MakePicture(120, 20, RGB(0, 0, 255), {})};
@@ -205,6 +210,13 @@ std::function<int(CGdiHolder&, CWnd*, CWnd*&)> CheckOp(UINT id, int kind) {
   };
 }
 
+CWnd* ControlFactoryTest::Build(const Case& c) {
+  CWnd* built = nullptr;
+  EXPECT_EQ(c.build(holder, &parent, built), 1);
+  EXPECT_EQ(Took(), c.questions);
+  return built;
+}
+
 TEST_F(ControlFactoryTest, EachOperationAsksTheSkinInItsOrder) {
   const std::vector<Case> cases = {
       {"panel", Op(&CGdiHolder::CreateSkinPanel, kWithFont),
@@ -231,9 +243,7 @@ TEST_F(ControlFactoryTest, EachOperationAsksTheSkinInItsOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CWnd* built = nullptr;
-    EXPECT_EQ(c.build(holder, &parent, built), 1);
-    EXPECT_EQ(Took(), c.questions);
+    CWnd* built = Build(c);
     ASSERT_NE(built, nullptr);
     ASSERT_NE(built->GetSafeHwnd(), nullptr);
     EXPECT_EQ(built->GetParent(), &parent);
@@ -330,9 +340,7 @@ TEST_F(ControlFactoryTest, AKindWithoutAPictureGivesAControlWithoutAWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CWnd* built = nullptr;
-    EXPECT_EQ(c.build(holder, &parent, built), 1);
-    EXPECT_EQ(Took(), c.questions);
+    CWnd* built = Build(c);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->GetSafeHwnd(), nullptr);
     built->ShowWindow(SW_SHOW);  // harmless without a window

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kPushStates = 4;
 constexpr int kCheckStates = 5;
-constexpr short kStretched = 1;
 constexpr int kDefaultHeadingSize = 30;
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
 
@@ -33,7 +32,7 @@ CSkinButton* MakePushButton(SkinSequence& skin, UINT id, const char* caption, co
   if (!picture) return nullptr;
   auto button = std::make_unique<CSkinButton>();
   if (!button->Create(caption, rect, parent, id)) return nullptr;
-  button->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, kStretched);
+  button->SetBitmaps(picture, states[0], states[1], states[2], states[3], nullptr, nullptr, CSkinButton::kStretch);
   ApplyFont(skin, *button, fontId, parent);
   return button.release();
 }
@@ -68,12 +67,16 @@ CSkinPanel* MakePanel(SkinSequence& skin, UINT id, const CRect& rect, CWnd* pare
   const RECT* piece[1];
   HBITMAP picture = skin.KindImages(kind, 1, piece);
   if (!picture) return nullptr;
-  COLORREF border = 0;
-  const DWORD style = kPanelStyle | (SingleSkinValue(skin.Skin(), static_cast<int>(id), &border) && border ? WS_BORDER : 0);
+  const DWORD style = PanelStyle(skin.Skin(), static_cast<int>(id));
   auto panel = std::make_unique<CSkinPanel>();
   if (!panel->Create(nullptr, "", style, rect, parent, id)) return nullptr;
   panel->SetBitmap(picture, piece[0]);
   return panel.release();
+}
+
+DWORD PanelStyle(SkinSource& skin, int id) {
+  COLORREF border = 0;
+  return kPanelStyle | (SingleSkinValue(skin, id, &border) && border ? WS_BORDER : 0);
 }
 
 CSkinButton* MakeSkinRadio(SkinSequence& skin, UINT id, UINT textId, CWnd* parent, int group) {
@@ -169,6 +172,12 @@ CString TextOf(CWnd* control) {
 
 void SetTextOf(CWnd* control, const char* text) {
   if (control && control->GetSafeHwnd()) control->SetWindowText(text);
+}
+
+int SelectionOf(CComboBox* combo) { return combo && combo->GetSafeHwnd() ? combo->GetCurSel() : CB_ERR; }
+
+void SetSelectionOf(CComboBox* combo, int index) {
+  if (combo && combo->GetSafeHwnd()) combo->SetCurSel(index);
 }
 
 COLORREF BackgroundColour(SkinSource& skin, int id, COLORREF fallback) {

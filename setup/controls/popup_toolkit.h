@@ -39,6 +39,9 @@ CSkinButton* MakeRadio(SkinSequence& skin, UINT id, const char* caption, const C
 // skin gives `id` exactly one value and it is not 0.
 CSkinPanel* MakePanel(SkinSequence& skin, UINT id, const CRect& rect, CWnd* parent,
                       SkinKind kind = SkinKind::kPanel);
+// The window style of a skin's panel `id`: framed when the skin gives `id`
+// exactly one value and it is not 0.
+DWORD PanelStyle(SkinSource& skin, int id);
 
 // A radio button at the skin's rectangle of `id` with the text of
 // `textId`, only when the skin defines `id` (null otherwise).
@@ -83,6 +86,9 @@ void EnableControl(CWnd* control, BOOL enable);
 // A control's window text ("" without a window), and setting it.
 CString TextOf(CWnd* control);
 void SetTextOf(CWnd* control, const char* text);
+// A combo's selection (CB_ERR without a window), and selecting an item.
+int SelectionOf(CComboBox* combo);
+void SetSelectionOf(CComboBox* combo, int index);
 
 // A popup's WM_PAINT: the client area filled with the background colour,
 // or left as it is when the skin gave none.

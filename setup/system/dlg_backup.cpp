@@ -23,6 +23,7 @@
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/core/windows/wait_cursor.h"
 #include "setup/system/dlg_channel_select.h"
+#include "setup/system/linked_numbers.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/run_value.h"
 #include "setup/system/system_ids.h"
@@ -97,14 +98,7 @@ constexpr const char* kDayTexts[7] = {" SUN/", " MON/", " TUE/", " WED/", " THU/
 void Message(int textId) { AfxMessageBox(SkinText(textId)); }
 
 CString CameraListText(const BACKUPREC& record, int cameras) {
-  CString text;
-  for (int i = 0; i < cameras; ++i) {
-    if (record.CAMERA[i] == 0) continue;
-    CString one;
-    one.Format("%d, ", i + 1);
-    text += one;
-  }
-  return text;
+  return LinkedNumbers(record.CAMERA, cameras, "%d, ").c_str();
 }
 
 }  // namespace
@@ -191,7 +185,7 @@ void CDlgBackup::CreateControls() {
     }
   }
   EnableControl(GetControl(kBackupAddId), TRUE);
-  SetTitleText();
+  ShowTitleText(kTextBackupTitle);
 }
 
 CWnd* CDlgBackup::MakeControl(const ControlSpec& row, CGdiHolder& holder) {
@@ -246,16 +240,6 @@ void CDlgBackup::FinishList(CSkinList& list) {
   if (m_pListFont) list.SetFont(m_pListFont);
   for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
     list.InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
-  }
-}
-
-void CDlgBackup::SetTitleText() {
-  const char* text = SkinText(kTextBackupTitle);
-  if (GetTitle()) {
-    GetTitle()->SetText(text);
-  } else if (Vizedod_57() != 0 && GetParent()) {
-    // Hosted by the setup frame: the frame carries the title.
-    GetParent()->SetWindowText(text);
   }
 }
 

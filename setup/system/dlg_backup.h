@@ -84,7 +84,6 @@ class CDlgBackup : public CDlgPage {
   // and columns.
   CWnd* MakeControl(const corvane::controls::ControlSpec& row, CGdiHolder& holder);
   void FinishList(CSkinList& list);
-  void SetTitleText();
   // FALSE, after saying so, when the settings file refused the save.
   BOOL Save();
 

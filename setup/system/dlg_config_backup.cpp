@@ -19,6 +19,7 @@
 #include "setup/core/crypto/coder.h"
 #include "setup/core/crypto/key_set_generator.h"
 #include "setup/core/skin_ids.h"
+#include "setup/core/windows/wait_cursor.h"
 #include "setup/system/backup_file.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
@@ -77,18 +78,6 @@ CSkinStatic* MakePathStatic(CGdiHolder& holder, UINT id, CWnd* parent) {
   path->SetBkMode(CSkinStatic::kOpaque);
   return path;
 }
-
-// The wait cursor while the cipher runs.
-class WaitCursor {
- public:
-  WaitCursor() : previous_(::SetCursor(::LoadCursor(nullptr, IDC_WAIT))) {}
-  ~WaitCursor() { ::SetCursor(previous_); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-
- private:
-  HCURSOR previous_;
-};
 
 }  // namespace
 
@@ -213,7 +202,7 @@ void CDlgConfigBackup::OnBackup() {
   std::string file;
   bool built = false;
   {
-    WaitCursor wait;
+    corvane::WaitCursor wait;  // while the cipher runs
     try {
       file = BuildBackupFile(theApp.m_szVersionType, settings, users);
       built = true;
@@ -254,7 +243,7 @@ void CDlgConfigBackup::Restore() {
   BackupContents contents;
   BackupCheck check;
   {
-    WaitCursor wait;
+    corvane::WaitCursor wait;  // while the cipher runs
     check = ReadBackupFile(bytes, theApp.m_szVersionType, &contents);
   }
   WipeText(&bytes);

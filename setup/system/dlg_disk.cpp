@@ -336,6 +336,14 @@ DRIVEINFO* CDlgDisk::RowDrive(int nRow) {
   return &m_DiskInfo.m_Drives[m_RowRecords[static_cast<size_t>(nRow)]];
 }
 
+DRIVEINFO* CDlgDisk::SelectedDrive(int* pRow) {
+  const int row = SelectedRow();
+  if (pRow) *pRow = row;
+  DRIVEINFO* drive = RowDrive(row);
+  if (!drive) Message(kTextNoDrive);
+  return drive;
+}
+
 void CDlgDisk::WriteRow(int nRow, BOOL bInsert) {
   CSkinList* list = GetList();
   const DRIVEINFO* drive = RowDrive(nRow);
@@ -434,12 +442,9 @@ void CDlgDisk::OnSpinNotify() {
   CNumSpinEdit* spin = GetSpin();
   if (!spin) return;
   const int64_t value = static_cast<int64_t>(spin->GetValue());
-  const int row = SelectedRow();
-  const DRIVEINFO* drive = RowDrive(row);
-  if (!drive) {
-    Message(kTextNoDrive);
-    return;
-  }
+  int row = -1;
+  const DRIVEINFO* drive = SelectedDrive(&row);
+  if (!drive) return;
   m_nPercentWithAdd = Percent(static_cast<int64_t>(drive->nUsedMB) + value * kMegabytesPerVolume, drive->nTotalMB);
   const int shown = std::atoi(GetList()->GetItemText(row, 2));
   if (CRoundGauge* gauge = GetGauge()) gauge->SetSegment(2, m_nPercentWithAdd - shown + 1);

@@ -90,6 +90,9 @@ class CDlgDisk : public CDlgPage {
   int SelectedRow() const;
   // The drive record a row shows; null for no such row.
   DRIVEINFO* RowDrive(int nRow);
+  // The selected row's drive (the row in `pRow`); null, after saying so,
+  // when no drive is selected.
+  DRIVEINFO* SelectedDrive(int* pRow = nullptr);
   void WriteRow(int nRow, BOOL bInsert);
   void ShowDatabaseValues();
   // After a new scan: every row rewritten, or the list filled anew when

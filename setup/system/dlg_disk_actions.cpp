@@ -52,12 +52,9 @@ bool AskYesNo(const char* text) { return AfxMessageBox(text, MB_YESNO) == IDYES;
 }  // namespace
 
 void CDlgDisk::OnSetVolumes() {
-  const int row = SelectedRow();
-  DRIVEINFO* drive = RowDrive(row);
-  if (!drive) {
-    Message(kTextNoDrive);
-    return;
-  }
+  int row = -1;
+  DRIVEINFO* drive = SelectedDrive(&row);
+  if (!drive) return;
   CNumSpinEdit* spin = GetSpin();
   const double typed = spin ? static_cast<double>(spin->GetValue()) : 0.0;
   const uint32_t room = drive->nCapacity > drive->nVolumes ? drive->nCapacity - drive->nVolumes : 0;
@@ -181,12 +178,9 @@ void CDlgDisk::EnableCommands(BOOL bEnable) {
 
 void CDlgDisk::OnDeleteRecordData() {
   if (m_bCreating) return;
-  const int row = SelectedRow();
-  const DRIVEINFO* drive = RowDrive(row);
-  if (!drive) {
-    Message(kTextNoDrive);
-    return;
-  }
+  int row = -1;
+  const DRIVEINFO* drive = SelectedDrive(&row);
+  if (!drive) return;
   if (!AskYesNo(SkinText(kTextDeleteData))) return;
   corvane::WaitCursor wait;
   if (!drive->bValid) return;
@@ -223,11 +217,8 @@ void CDlgDisk::ClearProgress(void* pContext, int /*nValue*/, int nPos) {
 
 void CDlgDisk::OnClearDatabase() {
   if (m_bCreating) return;
-  const DRIVEINFO* drive = RowDrive(SelectedRow());
-  if (!drive) {
-    Message(kTextNoDrive);
-    return;
-  }
+  const DRIVEINFO* drive = SelectedDrive();
+  if (!drive) return;
   if (!AskYesNo(SkinText(kTextClearDatabase)) || !drive->bValid) return;
   int64_t sum = 0;
   CSkinList* list = GetList();
@@ -289,12 +280,5 @@ void CDlgDisk::SaveDayLimit() {
 }
 
 void CDlgDisk::WriteChangeLog(DWORD nOperation, const std::string& text) {
-  SETTINGLOGREC record{};
-  record.itemIndex = nOperation;
-  record.kind = kLogKindDisk;
-  GetLocalTime(&record.time);
-  SetSettingLogText(&record, text.c_str());
-  m_SettingLog.OpenChangeLog();
-  m_SettingLog.Write(&record);
-  m_SettingLog.Close();
+  m_SettingLog.WriteChange(kLogKindDisk, nOperation, text.c_str());
 }

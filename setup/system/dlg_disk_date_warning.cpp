@@ -34,15 +34,6 @@ constexpr int kOptionGroup = 2;
 constexpr int kSaveGroup = 3;
 constexpr const char* kDateMask = "####-##-##";
 
-int SelectedIndex(CSkinCombo* combo) {
-  if (!combo || !combo->GetSafeHwnd()) return CB_ERR;
-  return combo->GetCurSel();
-}
-
-void Select(CSkinCombo* combo, int index) {
-  if (combo && combo->GetSafeHwnd()) combo->SetCurSel(index);
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgDiskDateWarning, CSkinPopup)
@@ -176,7 +167,7 @@ void CDlgDiskDateWarning::LoadValues() {
   for (int i = 0; i < kThresholdCount; ++i) {
     if (kThresholds[i] == m_Edit.threshold) item = i;
   }
-  Select(m_pThresholdCombo, item);
+  SetSelectionOf(m_pThresholdCombo, item);
 
   if (m_Edit.option == 0) SetTicked(m_pOption0Radio, TRUE);
   if (m_Edit.option == 1) SetTicked(m_pOption1Radio, TRUE);
@@ -201,8 +192,8 @@ void CDlgDiskDateWarning::LoadValues() {
   }
 
   // A stored hour or minute outside the lists shows no selection.
-  Select(m_pHourCombo, m_Edit.time[0] >= 0 && m_Edit.time[0] < kHours ? m_Edit.time[0] : -1);
-  Select(m_pMinuteCombo, m_Edit.time[1] >= 0 && m_Edit.time[1] < kMinutes ? m_Edit.time[1] : -1);
+  SetSelectionOf(m_pHourCombo, m_Edit.time[0] >= 0 && m_Edit.time[0] < kHours ? m_Edit.time[0] : -1);
+  SetSelectionOf(m_pMinuteCombo, m_Edit.time[1] >= 0 && m_Edit.time[1] < kMinutes ? m_Edit.time[1] : -1);
 
   if (m_pTermEdit && m_pTermEdit->GetSafeHwnd()) {
     CString term;
@@ -249,7 +240,7 @@ void CDlgDiskDateWarning::OnSave() {
   if (IsTicked(m_pNoWarningRadio)) {
     result.threshold = 0;
   } else if (IsTicked(m_pWarnAtRadio)) {
-    const int item = SelectedIndex(m_pThresholdCombo);
+    const int item = SelectionOf(m_pThresholdCombo);
     if (item >= 0 && item < kThresholdCount) result.threshold = kThresholds[item];
   }
   if (IsTicked(m_pOption0Radio)) result.option = 0;
@@ -271,8 +262,8 @@ void CDlgDiskDateWarning::OnSave() {
     result.date[0] = year;
     result.date[1] = month;
     result.date[2] = day;
-    const int hour = SelectedIndex(m_pHourCombo);
-    const int minute = SelectedIndex(m_pMinuteCombo);
+    const int hour = SelectionOf(m_pHourCombo);
+    const int minute = SelectionOf(m_pMinuteCombo);
     if (hour >= 0) result.time[0] = hour;
     if (minute >= 0) result.time[1] = minute;
     result.dateUse = 1;

@@ -70,15 +70,8 @@ void CDlgEventAction::Enable(UINT nId, BOOL bEnable) const { EnableControl(GetCo
 void CDlgEventAction::Tick(UINT nId, BOOL bTick) const { SetTicked(GetControl(nId), bTick); }
 BOOL CDlgEventAction::Ticked(UINT nId) const { return IsTicked(GetControl(nId)); }
 
-void CDlgEventAction::Select(UINT nId, int nIndex) const {
-  CSkinCombo* combo = Combo(nId);
-  if (combo && combo->GetSafeHwnd()) combo->SetCurSel(nIndex);
-}
-
-int CDlgEventAction::Selected(UINT nId) const {
-  CSkinCombo* combo = Combo(nId);
-  return combo && combo->GetSafeHwnd() ? combo->GetCurSel() : CB_ERR;
-}
+void CDlgEventAction::Select(UINT nId, int nIndex) const { SetSelectionOf(Combo(nId), nIndex); }
+int CDlgEventAction::Selected(UINT nId) const { return SelectionOf(Combo(nId)); }
 
 void CDlgEventAction::SetText(UINT nId, const char* text) const {
   CWnd* control = GetControl(nId);

@@ -36,6 +36,13 @@ struct ActionDeleter {
 using Action = std::unique_ptr<EVENTACTION, ActionDeleter>;
 Action NewAction() { return Action(new EVENTACTION{}); }
 
+// The dialog for six relays and no extra outputs, on `record`.
+void ForSixRelays(Dialog& dialog, int kind, EVENTACTION* record) {
+  dialog.SetChannelCount(6, 0);
+  dialog.SetEventKind(kind);
+  dialog.SetActionData(record);
+}
+
 void Put(const char* section, const char* key, const char* value) {
   ASSERT_TRUE(WritePrivateProfileString(section, key, value, "Tobrin.dat"));
 }
@@ -109,9 +116,7 @@ TEST_F(EventActionTest, NoRelayOutputsInTheFileLockTheRelayTabWhateverTheCallerS
   Put("SYSTEM", "RelayCount", "0");
   Action record = NewAction();
   Dialog dialog;
-  dialog.SetChannelCount(6, 0);
-  dialog.SetEventKind(4);
-  dialog.SetActionData(record.get());
+  ForSixRelays(dialog, 4, record.get());
   dialog.steps = {[](Dialog& d) { EXPECT_FALSE(Enabled(d, kActionTab1Id)); }};
   EXPECT_EQ(dialog.DoModal(), kStayedOpen);
 }
@@ -121,9 +126,7 @@ TEST_F(EventActionTest, NoRelayOutputsInTheFileLockTheRelayTabWhateverTheCallerS
 TEST_F(EventActionTest, RelayBoxesRunInRowsOfFourAndExtraOutputsSetTheHighBits) {
   Action record = NewAction();
   Dialog dialog;
-  dialog.SetChannelCount(6, 0);
-  dialog.SetEventKind(4);
-  dialog.SetActionData(record.get());
+  ForSixRelays(dialog, 4, record.get());
   dialog.steps = {[](Dialog& d) {
     for (int n = 1; n <= 6; ++n) {
       CWnd* box = d.GetControl(static_cast<UINT>(9564 + n - 1));
@@ -341,9 +344,7 @@ TEST_F(EventActionTest, CloseLeavesTheRecordAndOkCommitsTheSwitchedOffRelays) {
   for (const bool ok : {false, true}) {
     SCOPED_TRACE(ok);
     Dialog dialog;
-    dialog.SetChannelCount(6, 0);
-    dialog.SetEventKind(4);
-    dialog.SetActionData(record.get());
+    ForSixRelays(dialog, 4, record.get());
     dialog.steps = {
         [](Dialog& d) { ClickOn(d.GetControl(kActionTab1Id)); },
         [](Dialog& d) { ClickOn(d.GetControl(kActionRelayUseId)); },
@@ -447,9 +448,7 @@ TEST_F(EventActionTest, ThePlayedSoundLocksTheButtonsUntilItEnds) {
     Action record = NewAction();
     record->pPhone = new PHONEACTION{};
     Dialog dialog;
-    dialog.SetChannelCount(6, 0);
-    dialog.SetEventKind(4);
-    dialog.SetActionData(record.get());
+    ForSixRelays(dialog, 4, record.get());
     dvr::script::AnswerFile(dvr::script::Kind::kOpenFile, path);
     bool sawLocked = false;
     dialog.steps = {
@@ -483,9 +482,7 @@ TEST_F(EventActionTest, ThePlayedSoundLocksTheButtonsUntilItEnds) {
 TEST_F(EventActionTest, EnterAndEscapeLeaveItOpen) {
   Action record = NewAction();
   Dialog dialog;
-  dialog.SetChannelCount(6, 0);
-  dialog.SetEventKind(3);
-  dialog.SetActionData(record.get());
+  ForSixRelays(dialog, 3, record.get());
   bool stillOpen = false;
   dialog.steps = {
       [](Dialog& d) {

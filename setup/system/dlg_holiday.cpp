@@ -236,8 +236,15 @@ int CDlgHoliday::SelectedRow() const {
   return m_pList->GetNextItem(-1, LVNI_SELECTED);
 }
 
+int CDlgHoliday::RowToChange() const {
+  if (!m_pList || !m_pList->GetSafeHwnd()) return -1;
+  const int selected = SelectedRow();
+  if (selected < 0) AfxMessageBox(Text(kTextNoRow));
+  return selected;
+}
+
 BOOL CDlgHoliday::DateFromBoxes(CString& date) {
-  const int year = m_pYear && m_pYear->GetSafeHwnd() ? m_pYear->GetCurSel() : -1;
+  const int year = SelectionOf(m_pYear);
   const CString yearText = year <= 0 ? CString("0000") : ComboText(m_pYear, year);
   date = ComposeDate(yearText, ComboText(m_pMonth, m_pMonth ? m_pMonth->GetCurSel() : -1),
                      ComboText(m_pDay, m_pDay ? m_pDay->GetCurSel() : -1));
@@ -282,12 +289,8 @@ void CDlgHoliday::OnAdd() {
 }
 
 void CDlgHoliday::OnModify() {
-  if (!m_pList || !m_pList->GetSafeHwnd()) return;
-  const int selected = SelectedRow();
-  if (selected < 0) {
-    AfxMessageBox(Text(kTextNoRow));
-    return;
-  }
+  const int selected = RowToChange();
+  if (selected < 0) return;
   CString date;
   if (!DateFromBoxes(date)) return;
   if (IsDuplicate(date, selected)) {
@@ -312,12 +315,8 @@ void CDlgHoliday::LoadRow(int nRow, int nEmptyCode) {
 }
 
 void CDlgHoliday::OnDelete() {
-  if (!m_pList || !m_pList->GetSafeHwnd()) return;
-  const int selected = SelectedRow();
-  if (selected < 0) {
-    AfxMessageBox(Text(kTextNoRow));
-    return;
-  }
+  const int selected = RowToChange();
+  if (selected < 0) return;
   m_pList->DeleteItem(selected);
   m_pList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   m_nCurrentRow = 0;

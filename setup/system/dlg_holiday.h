@@ -68,6 +68,9 @@ class CDlgHoliday : public CSkinPopup {
   void LoadRow(int nRow, int nEmptyCode);
   void WriteRow(int nRow, const CString& date, bool bKeepUnknown);
   int SelectedRow() const;
+  // The selected row for Modify and Delete; -1, after saying so when the
+  // list is there, without one.
+  int RowToChange() const;
   BOOL DateFromBoxes(CString& date);
   BOOL IsDuplicate(const CString& date, int nExceptRow) const;
 

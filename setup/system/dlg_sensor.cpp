@@ -22,6 +22,7 @@
 #include "setup/system/dlg_channel_select.h"
 #include "setup/system/dlg_event_action.h"
 #include "setup/system/dlg_relay.h"
+#include "setup/system/linked_numbers.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/system/system_ids.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -69,17 +70,9 @@ constexpr ControlSpec kControls[] = {
     {kSensorRelayFrameId, Type::kPanel, 832},
 };
 
-// The numbers (from 1) of the linked cameras below the channel count, each
-// formatted with `format`, joined without separator.
+// The linked cameras below the channel count.
 std::string CameraText(const SENSORREC& r, int channels, const char* format, bool (*linked)(int32_t)) {
-  std::string text;
-  for (int i = 0; i < std::min(channels, CDlgSensor::kMaxSensors); ++i) {
-    if (!linked(r.Sen_Camera[i])) continue;
-    char item[16];
-    std::snprintf(item, sizeof item, format, i + 1);
-    text += item;
-  }
-  return text;
+  return LinkedNumbers(r.Sen_Camera, std::min(channels, CDlgSensor::kMaxSensors), format, linked);
 }
 
 }  // namespace
@@ -153,17 +146,7 @@ void CDlgSensor::CreateControls() {
     }
     slot = button;
   }
-  SetTitleText();
-}
-
-void CDlgSensor::SetTitleText() {
-  const char* text = SkinText(kTextSensorTitle);
-  if (CSkinStatic* title = GetTitle()) {
-    title->SetText(text);
-  } else if (Vizedod_57() != 0 && GetParent()) {
-    // Hosted by the setup frame: the frame carries the title.
-    GetParent()->SetWindowText(text);
-  }
+  ShowTitleText(kTextSensorTitle);
 }
 
 void CDlgSensor::FillLists() {
@@ -181,22 +164,9 @@ void CDlgSensor::FillLists() {
   }
 }
 
-void CDlgSensor::EnableControl(UINT id, BOOL bEnable) {
-  if (CWnd* c = GetControl(id); c && c->GetSafeHwnd()) c->EnableWindow(bEnable);
-}
-
-void CDlgSensor::SetCheck(UINT id, BOOL bChecked) {
-  if (CWnd* c = GetControl(id); c && c->GetSafeHwnd()) c->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
-}
-
-BOOL CDlgSensor::IsChecked(UINT id) const {
-  CWnd* c = GetControl(id);
-  return c && c->GetSafeHwnd() && c->SendMessage(BM_GETCHECK) == BST_CHECKED;
-}
-
 void CDlgSensor::EnableEditing(BOOL bUse, BOOL bEvent) {
-  for (UINT id : kEditingControls) EnableControl(id, bUse);
-  if (bUse) EnableControl(kSensorActionsId, bEvent);
+  for (UINT id : kEditingControls) m_Controls.Enable(id, bUse);
+  if (bUse) m_Controls.Enable(kSensorActionsId, bEvent);
 }
 
 void CDlgSensor::ShowSensor(int index) {
@@ -211,7 +181,7 @@ void CDlgSensor::ShowSensor(int index) {
   }
   if (GetControl(kSensorUseId)) {
     EnableEditing(r.SENSOR_USE != 0, r.Sensor_Event != 0);
-    SetCheck(kSensorUseId, r.SENSOR_USE != 0);
+    m_Controls.SetChecked(kSensorUseId, r.SENSOR_USE != 0);
   }
   if (CWnd* name = GetControl(kSensorNameId)) {
     char text[sizeof r.SENSOR_POS + 1] = {};
@@ -227,8 +197,8 @@ void CDlgSensor::ShowSensor(int index) {
     const int* found = std::find(std::begin(kIntervals), std::end(kIntervals), r.CheckInterval);
     if (found != std::end(kIntervals)) interval->SetCurSel(static_cast<int>(found - std::begin(kIntervals)));
   }
-  SetCheck(kSensorForceSaveId, r.ForceSave != 0);
-  SetCheck(kSensorEventId, r.Sensor_Event != 0);
+  m_Controls.SetChecked(kSensorForceSaveId, r.ForceSave != 0);
+  m_Controls.SetChecked(kSensorEventId, r.Sensor_Event != 0);
 }
 
 void CDlgSensor::OnSensorButton(UINT nID) { ShowSensor(static_cast<int>(nID - kSensorFirstButtonId)); }
@@ -236,19 +206,19 @@ void CDlgSensor::OnSensorButton(UINT nID) { ShowSensor(static_cast<int>(nID - kS
 void CDlgSensor::OnUseCheck() {
   SENSORREC* r = Current();
   if (!r) return;
-  r->SENSOR_USE = IsChecked(kSensorUseId) ? 1 : 0;
-  EnableEditing(r->SENSOR_USE != 0, IsChecked(kSensorEventId));
+  r->SENSOR_USE = m_Controls.IsChecked(kSensorUseId) ? 1 : 0;
+  EnableEditing(r->SENSOR_USE != 0, m_Controls.IsChecked(kSensorEventId));
 }
 
 void CDlgSensor::OnForceSaveCheck() {
-  if (SENSORREC* r = Current()) r->ForceSave = IsChecked(kSensorForceSaveId) ? 1 : 0;
+  if (SENSORREC* r = Current()) r->ForceSave = m_Controls.IsChecked(kSensorForceSaveId) ? 1 : 0;
 }
 
 void CDlgSensor::OnEventCheck() {
   SENSORREC* r = Current();
   if (!r) return;
-  r->Sensor_Event = IsChecked(kSensorEventId) ? 1 : 0;
-  EnableControl(kSensorActionsId, r->Sensor_Event != 0);
+  r->Sensor_Event = m_Controls.IsChecked(kSensorEventId) ? 1 : 0;
+  m_Controls.Enable(kSensorActionsId, r->Sensor_Event != 0);
 }
 
 void CDlgSensor::OnNameChange() {
@@ -284,7 +254,7 @@ void CDlgSensor::OnCameraButton() {
   popup->DoModal();
   delete popup;
   if (CWnd* cameras = GetControl(kSensorCamerasId)) {
-    cameras->SetWindowText(CameraText(*r, m_nChannelCount, "%d, ", [](int32_t f) { return f != 0; }).c_str());
+    cameras->SetWindowText(CameraText(*r, m_nChannelCount, "%d, ", IsLinked).c_str());
   }
 }
 

@@ -71,12 +71,8 @@ class CDlgSensor : public CDlgPage {
 
  private:
   void EnableEditing(BOOL bUse, BOOL bEvent);
-  void EnableControl(UINT id, BOOL bEnable);
-  void SetCheck(UINT id, BOOL bChecked);
-  BOOL IsChecked(UINT id) const;
   // FALSE, after saying so, when the settings file refused a save.
   BOOL SaveAll();
-  void SetTitleText();
   SENSORREC* Current() const;
 
   CWnd* m_SensorButtons[kMaxSensors] = {};

@@ -36,6 +36,11 @@ std::vector<AlsaPcm> Capture(int count) {
 bool Usable(Popup& p, int radio) { return p.GetControl(static_cast<UINT>(kSoundFirstModeId + radio))->IsWindowEnabled(); }
 
 struct Values {
+  // The popup edits these, as the system page hands them.
+  void HandTo(CDlgSound& popup) {
+    popup.SetSoundData(&sound);
+    popup.SetAudioInput(&count, &first, &second);
+  }
   SOUNDREC sound{1, 16, 100};
   int count = 1, first = 0, second = 0;
 };
@@ -51,8 +56,7 @@ TEST_F(SoundTest, TheCaptureDevicesDecideTheUsableModes) {
     AlsaPcms alsa(Capture(c.devices));
     Values v;
     Popup popup;
-    popup.SetSoundData(&v.sound);
-    popup.SetAudioInput(&v.count, &v.first, &v.second);
+    v.HandTo(popup);
     popup.steps = {[&](Popup& p) {
       EXPECT_EQ(WindowSize(&p), CRect(0, 0, 413, 298));
       for (int radio = 0; radio < 4; ++radio) EXPECT_EQ(Usable(p, radio), c.usable[radio]) << radio;
@@ -73,8 +77,7 @@ TEST_F(SoundTest, AStoredModeWithoutItsRadioChecksNoneAndKeepsTheCount) {
   v.count = 2;
   v.second = 7;
   Popup popup;
-  popup.SetSoundData(&v.sound);
-  popup.SetAudioInput(&v.count, &v.first, &v.second);
+  v.HandTo(popup);
   popup.steps = {[](Popup& p) {
     for (int radio = 0; radio < 4; ++radio) EXPECT_FALSE(Ticked(p.GetControl(kSoundFirstModeId + radio)));
   }};
@@ -87,8 +90,7 @@ TEST_F(SoundTest, OneDeviceTwiceIsRefusedAndCancelThenLeavesEverything) {
   Values v;
   const Values before = v;
   Popup popup;
-  popup.SetSoundData(&v.sound);
-  popup.SetAudioInput(&v.count, &v.first, &v.second);
+  v.HandTo(popup);
   dvr::script::AnswerMessageBox(IDOK);
   bool stayed = false;
   popup.steps = {
@@ -115,8 +117,7 @@ TEST_F(SoundTest, TwoDifferentDevicesAndTheVolumeAreStoredOnOk) {
   Values v;
   v.second = 5;
   Popup popup;
-  popup.SetSoundData(&v.sound);
-  popup.SetAudioInput(&v.count, &v.first, &v.second);
+  v.HandTo(popup);
   popup.steps = {
       [](Popup& p) {
         ClickOn(p.GetControl(kSoundFirstModeId + 2));
@@ -143,8 +144,7 @@ TEST_F(SoundTest, TwoDifferentDevicesAndTheVolumeAreStoredOnOk) {
 
   // Back to one device: the second index becomes 0.
   Popup again;
-  again.SetSoundData(&v.sound);
-  again.SetAudioInput(&v.count, &v.first, &v.second);
+  v.HandTo(again);
   again.steps = {[](Popup& p) { ClickOn(p.GetControl(kSoundFirstModeId)); },
                  [](Popup& p) { ClickOn(p.GetControl(kSoundOkId)); }};
   EXPECT_EQ(again.DoModal(), IDOK);
@@ -156,8 +156,7 @@ TEST_F(SoundTest, TheToolButtonStartsNimbrelWithoutArguments) {
   AlsaPcms alsa(Capture(0));
   Values v;
   Popup popup;
-  popup.SetSoundData(&v.sound);
-  popup.SetAudioInput(&v.count, &v.first, &v.second);
+  v.HandTo(popup);
   popup.steps = {[](Popup& p) { ClickOn(p.GetControl(kSoundToolId)); },
                  [](Popup& p) { ClickOn(p.GetControl(kSoundCancelId)); }};
   EXPECT_EQ(popup.DoModal(), IDCANCEL);

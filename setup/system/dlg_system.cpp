@@ -322,30 +322,7 @@ void CDlgSystem::CreateControls() {
       panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
   }
-  SetTitleText();
-}
-
-void CDlgSystem::SetTitleText() {
-  const char* text = SkinText(kTextSystemTitle);
-  if (CSkinStatic* title = GetTitle()) {
-    title->SetText(text);
-  } else if (Vizedod_57() != 0 && GetParent()) {
-    // Hosted by the setup frame: the frame carries the title.
-    GetParent()->SetWindowText(text);
-  }
-}
-
-void CDlgSystem::EnableControl(UINT id, BOOL bEnable) {
-  if (CWnd* c = GetControl(id); c && c->GetSafeHwnd()) c->EnableWindow(bEnable);
-}
-
-void CDlgSystem::SetCheck(UINT id, BOOL bChecked) {
-  if (CWnd* c = GetControl(id); c && c->GetSafeHwnd()) c->SendMessage(BM_SETCHECK, bChecked ? BST_CHECKED : BST_UNCHECKED);
-}
-
-BOOL CDlgSystem::IsChecked(UINT id) const {
-  CWnd* c = GetControl(id);
-  return c && c->GetSafeHwnd() && c->SendMessage(BM_GETCHECK) == BST_CHECKED;
+  ShowTitleText(kTextSystemTitle);
 }
 
 CComboBox* CDlgSystem::Combo(UINT id) const {
@@ -386,19 +363,19 @@ void CDlgSystem::FillLists() {
     for (const char* minutes : kLogoffItems) logoff->AddString(minutes);
   }
   if (IsRemoteSetup()) {
-    for (UINT id : {kSysBurnerProgramId, kSysSystemBurnerId, kSysBurnerBrowseId}) EnableControl(id, FALSE);
+    for (UINT id : {kSysBurnerProgramId, kSysSystemBurnerId, kSysBurnerBrowseId}) m_Controls.Enable(id, FALSE);
   }
-  SetCheck(kSysFtpUseId, m_pSystem->USE_FTP != 0);
-  EnableControl(kSysFtpButtonId, m_pSystem->USE_FTP != 0);
+  m_Controls.SetChecked(kSysFtpUseId, m_pSystem->USE_FTP != 0);
+  m_Controls.Enable(kSysFtpButtonId, m_pSystem->USE_FTP != 0);
   ApplyMapRule();
 }
 
 void CDlgSystem::ApplyMapRule() {
   if (!m_pSystem) return;
   const BOOL usable = !IsRemoteSetup();
-  EnableControl(kSysMapUseId, usable);
-  if (usable) SetCheck(kSysMapUseId, m_pSystem->IVA_USEMAP != 0);
-  EnableControl(kSysMapButtonId, usable && m_pSystem->IVA_USEMAP != 0);
+  m_Controls.Enable(kSysMapUseId, usable);
+  if (usable) m_Controls.SetChecked(kSysMapUseId, m_pSystem->IVA_USEMAP != 0);
+  m_Controls.Enable(kSysMapButtonId, usable && m_pSystem->IVA_USEMAP != 0);
 }
 
 void CDlgSystem::LoadControls() {
@@ -413,15 +390,15 @@ void CDlgSystem::LoadControls() {
   m_bLoading = FALSE;
   ShowLogSize();
   for (const Switch& sw : kSwitches) {
-    SetCheck(sw.checkId, s.*sw.field != 0);
-    if (sw.buttonId) EnableControl(sw.buttonId, s.*sw.field != 0);
+    m_Controls.SetChecked(sw.checkId, s.*sw.field != 0);
+    if (sw.buttonId) m_Controls.Enable(sw.buttonId, s.*sw.field != 0);
   }
-  for (const LogCheck& log : kLogChecks) SetCheck(log.checkId, LogItem(log.item) != 0);
+  for (const LogCheck& log : kLogChecks) m_Controls.SetChecked(log.checkId, LogItem(log.item) != 0);
   if (m_pSound) {
-    SetCheck(kSysSoundUseId, m_pSound->SoundUse != 0);
-    EnableControl(kSysSoundButtonId, m_pSound->SoundUse != 0);
+    m_Controls.SetChecked(kSysSoundUseId, m_pSound->SoundUse != 0);
+    m_Controls.Enable(kSysSoundButtonId, m_pSound->SoundUse != 0);
   }
-  SetCheck(kSysUnkeyedOptionId, m_bUnkeyedOption);
+  m_Controls.SetChecked(kSysUnkeyedOptionId, m_bUnkeyedOption);
 
   if (CComboBox* split = Combo(kSysSplitId)) {
     for (int i = 0; i < split->GetCount(); ++i) {
@@ -450,12 +427,12 @@ void CDlgSystem::LoadControls() {
   }
 
   const BOOL remote = IsRemoteSetup();
-  EnableControl(kSysAutoStartId, !remote);
-  EnableControl(kSysAccountButtonId, s.AUTOSTART != 0 && !remote);
+  m_Controls.Enable(kSysAutoStartId, !remote);
+  m_Controls.Enable(kSysAccountButtonId, s.AUTOSTART != 0 && !remote);
   const BOOL systemBurner = s.CDBURN_XP_USE == 1;
-  SetCheck(kSysSystemBurnerId, systemBurner);
-  SetCheck(kSysBurnerProgramId, !systemBurner);
-  EnableControl(kSysBurnerBrowseId, !systemBurner && !remote);
+  m_Controls.SetChecked(kSysSystemBurnerId, systemBurner);
+  m_Controls.SetChecked(kSysBurnerProgramId, !systemBurner);
+  m_Controls.Enable(kSysBurnerBrowseId, !systemBurner && !remote);
   if (auto* path = dynamic_cast<CSkinStatic*>(GetControl(kSysBurnerPathId))) {
     path->SetText(std::string(s.CDBURN, strnlen(s.CDBURN, sizeof s.CDBURN)).c_str());
   }
@@ -486,11 +463,11 @@ void CDlgSystem::OnLocationChange() {
 
 void CDlgSystem::OnCheck(UINT nId) {
   if (!m_pSystem) return;
-  const BOOL on = IsChecked(nId);
+  const BOOL on = m_Controls.IsChecked(nId);
   for (const Switch& sw : kSwitches) {
     if (sw.checkId != nId) continue;
     m_pSystem->*sw.field = on ? 1 : 0;
-    if (sw.buttonId) EnableControl(sw.buttonId, on && !(nId == kSysAutoStartId && IsRemoteSetup()));
+    if (sw.buttonId) m_Controls.Enable(sw.buttonId, on && !(nId == kSysAutoStartId && IsRemoteSetup()));
     return;
   }
   for (const LogCheck& log : kLogChecks) {
@@ -498,31 +475,31 @@ void CDlgSystem::OnCheck(UINT nId) {
   }
   if (nId == kSysSoundUseId && m_pSound) {
     m_pSound->SoundUse = on ? 1 : 0;
-    EnableControl(kSysSoundButtonId, on);
+    m_Controls.Enable(kSysSoundButtonId, on);
   }
   if (nId == kSysUnkeyedOptionId) m_bUnkeyedOption = on;
 }
 
 void CDlgSystem::OnExternalBurner() {
   if (!m_pSystem) return;
-  if (IsChecked(kSysBurnerProgramId)) {
+  if (m_Controls.IsChecked(kSysBurnerProgramId)) {
     m_pSystem->CDBURN_XP_USE = 0;
-    EnableControl(kSysBurnerBrowseId, !IsRemoteSetup());
+    m_Controls.Enable(kSysBurnerBrowseId, !IsRemoteSetup());
   }
-  SetCheck(kSysBurnerProgramId, TRUE);
-  SetCheck(kSysSystemBurnerId, FALSE);
+  m_Controls.SetChecked(kSysBurnerProgramId, TRUE);
+  m_Controls.SetChecked(kSysSystemBurnerId, FALSE);
 }
 
 void CDlgSystem::OnSystemBurner() {
   if (!m_pSystem) return;
-  if (IsChecked(kSysSystemBurnerId)) {
+  if (m_Controls.IsChecked(kSysSystemBurnerId)) {
     m_pSystem->CDBURN_XP_USE = 1;
-    EnableControl(kSysBurnerBrowseId, FALSE);
+    m_Controls.Enable(kSysBurnerBrowseId, FALSE);
     if (auto* path = dynamic_cast<CSkinStatic*>(GetControl(kSysBurnerPathId))) path->SetText("");
     std::memset(m_pSystem->CDBURN, 0, sizeof m_pSystem->CDBURN);
   }
-  SetCheck(kSysSystemBurnerId, TRUE);
-  SetCheck(kSysBurnerProgramId, FALSE);
+  m_Controls.SetChecked(kSysSystemBurnerId, TRUE);
+  m_Controls.SetChecked(kSysBurnerProgramId, FALSE);
 }
 
 void CDlgSystem::OnBrowseBurner() {
@@ -538,7 +515,7 @@ void CDlgSystem::OnBrowseBurner() {
 
 void CDlgSystem::OnMapUse() {
   if (!m_pSystem) return;
-  m_pSystem->IVA_USEMAP = IsChecked(kSysMapUseId) ? 1 : 0;
+  m_pSystem->IVA_USEMAP = m_Controls.IsChecked(kSysMapUseId) ? 1 : 0;
   ApplyMapRule();
 }
 
@@ -589,7 +566,7 @@ void CDlgSystem::OnCombo(UINT nId) {
 
 BOOL CDlgSystem::CheckBeforeSave(int* pLogSizeMb) {
   if (!m_pSystem) return FALSE;
-  if (IsChecked(kSysBurnerProgramId) && m_pSystem->CDBURN[0] == '\0') {
+  if (m_Controls.IsChecked(kSysBurnerProgramId) && m_pSystem->CDBURN[0] == '\0') {
     AfxMessageBox(SkinText(kTextNoBurner));
     return FALSE;
   }
@@ -664,7 +641,7 @@ void CDlgSystem::OnOK() {
   if (!CheckBeforeSave(&logSize)) return;
   StoreLogSize(logSize);
   if (!IsRemoteSetup() && GetControl(kSysAutoStartId)) {
-    SetAutoStart(IsChecked(kSysAutoStartId));
+    SetAutoStart(m_Controls.IsChecked(kSysAutoStartId));
     if (m_bAccountChanged) SendServiceLogon(m_pSystem->Service_Logon != 0);
   }
   {
@@ -685,17 +662,10 @@ void CDlgSystem::OnCancel() {
 void CDlgSystem::WriteChangeLog() {
   if (!m_pSystem) return;
   const SYSTEMREC& s = *m_pSystem;
-  SETTINGLOGREC record{};
-  record.itemIndex = 0;
-  record.kind = kLogKindSystem;
-  GetLocalTime(&record.time);
   std::string text = std::string(theApp.m_strUserId.GetString()) + ", ";
   for (int value : {s.AUTOSTART, LogItem(1), LogItem(3), LogItem(2), LogItem(4), LogItem(6), LogItem(5), s.UseEmail,
                     s.RemoteNetUse}) {
     text += value ? "O, " : "X, ";
   }
-  SetSettingLogText(&record, text.c_str());
-  m_SettingLog.OpenChangeLog();
-  m_SettingLog.Write(&record);
-  m_SettingLog.Close();
+  m_SettingLog.WriteChange(kLogKindSystem, 0, text.c_str());
 }

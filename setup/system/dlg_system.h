@@ -102,12 +102,8 @@ class CDlgSystem : public CDlgPage {
  private:
   // Whether a row of the control table is made, by its group.
   BOOL IsMade(const corvane::controls::ControlSpec& row) const;
-  void EnableControl(UINT id, BOOL bEnable);
-  void SetCheck(UINT id, BOOL bChecked);
-  BOOL IsChecked(UINT id) const;
   CComboBox* Combo(UINT id) const;
   void ApplyMapRule();
-  void SetTitleText();
   // Apply's and OK's checks: FALSE (after the message) when nothing may be
   // saved. `pLogSizeMb` gets the typed log size.
   BOOL CheckBeforeSave(int* pLogSizeMb);

@@ -35,6 +35,16 @@ void HandUseEmail(Popup* popup, int nUseEmail) {
   if (nUseEmail == 0 || nUseEmail == 1) popup->SetUseEmail(nUseEmail);
 }
 
+// The two disk popups edit the same system record the same way.
+template <class Popup>
+void RunDiskPopup(SYSTEMREC* pSystem) {
+  auto* popup = new Popup;
+  HandUseEmail(popup, pSystem->UseEmail);
+  popup->SetWarningData(pSystem);
+  popup->DoModal();
+  delete popup;
+}
+
 }  // namespace
 
 void CDlgSystem::OnRemoteNotify() {
@@ -47,11 +57,7 @@ void CDlgSystem::OnRemoteNotify() {
 
 void CDlgSystem::OnDiskWarning() {
   if (!m_pSystem) return;
-  auto* popup = new CDlgDiskDateWarning;
-  HandUseEmail(popup, m_pSystem->UseEmail);
-  popup->SetWarningData(m_pSystem);
-  popup->DoModal();
-  delete popup;
+  RunDiskPopup<CDlgDiskDateWarning>(m_pSystem);
 }
 
 void CDlgSystem::OnEmail() {
@@ -112,11 +118,7 @@ void CDlgSystem::OnStartupEvent() {
 
 void CDlgSystem::OnDiskError() {
   if (!m_pSystem) return;
-  auto* popup = new CDlgDiskEventOption;
-  HandUseEmail(popup, m_pSystem->UseEmail);
-  popup->SetWarningData(m_pSystem);
-  popup->DoModal();
-  delete popup;
+  RunDiskPopup<CDlgDiskEventOption>(m_pSystem);
 }
 
 void CDlgSystem::OnConfigBackup() {
@@ -161,7 +163,7 @@ void CDlgSystem::SetAutoStart(BOOL bOn) {
 
 void CDlgSystem::ApplyAutoStart() {
   SYSTEMREC& s = *m_pSystem;
-  const BOOL ticked = IsChecked(kSysAutoStartId);
+  const BOOL ticked = m_Controls.IsChecked(kSysAutoStartId);
   auto switchOff = [&] {
     SetAutoStart(FALSE);
     s.Service_Logon = 0;
@@ -228,16 +230,16 @@ void CDlgSystem::RunMapSetup() {
   char folder[MAX_PATH] = {};
   ::GetCurrentDirectory(sizeof folder, folder);
   const std::string path = std::string(folder) + "\\" + kMapSetupProgram;
-  EnableControl(1204, FALSE);
+  m_Controls.Enable(1204, FALSE);
   // A second click would start a second program inside this wait.
-  EnableControl(kSysMapButtonId, FALSE);
+  m_Controls.Enable(kSysMapButtonId, FALSE);
   // The wait dispatches messages: Cancel, OK or the setup frame opening
   // another section may destroy this page meanwhile.
   const std::shared_ptr<bool> alive = m_pAlive;
   RunAndWait(path.c_str(), "", [alive] { return *alive; });
   if (!*alive) return;
-  EnableControl(kSysMapButtonId, TRUE);
-  EnableControl(1204, TRUE);
+  m_Controls.Enable(kSysMapButtonId, TRUE);
+  m_Controls.Enable(1204, TRUE);
 }
 
 void CDlgSystem::OnMapSetup() { RunMapSetup(); }

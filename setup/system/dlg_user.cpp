@@ -70,14 +70,10 @@ CWnd* MakeEdit(const ControlSpec& row, CWnd* parent) {
   return slot;
 }
 
-void SetText(CWnd* control, const char* text) {
-  if (control && control->GetSafeHwnd()) control->SetWindowText(text);
-}
-
 void SetNumber(CWnd* control, int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
-  SetText(control, text);
+  SetTextOf(control, text);
 }
 
 }  // namespace
@@ -157,7 +153,7 @@ void CDlgUser::ShowTitle() {
   CWnd* title = GetTitle();
   // Inside the main setup frame the frame's text line carries the title.
   if (theApp.m_nStartSection != 0 && GetParent()) title = GetParent()->GetDlgItem(kFrameStatusTextId);
-  SetText(title, Text(kTextUsersTitle));
+  SetTextOf(title, Text(kTextUsersTitle));
 }
 
 void CDlgUser::CreateControls() {
@@ -274,10 +270,10 @@ void CDlgUser::LoadEditRecord(const USERREC* pUser) {
 }
 
 void CDlgUser::ShowEditRecord(int nIndex) {
-  SetText(m_pIdEdit, m_Edit.id);
+  SetTextOf(m_pIdEdit, m_Edit.id);
   EnableControl(m_pIdEdit, nIndex != 0);
-  SetText(m_pPassword, m_Edit.password);
-  SetText(m_pConfirm, m_Edit.password);
+  SetTextOf(m_pPassword, m_Edit.password);
+  SetTextOf(m_pConfirm, m_Edit.password);
   EnableControl(m_pPassword, nIndex != 0 || m_nAdminPw);
   EnableControl(m_pConfirm, nIndex != 0 || m_nAdminPw);
   SetTicked(m_pDefault, m_Edit.isDefault != 0);
@@ -303,7 +299,7 @@ void CDlgUser::ShowEditRecord(int nIndex) {
 }
 
 void CDlgUser::ShowChannels() {
-  SetText(m_pChannels, ChannelSummary(m_Edit.channels, theApp.m_nChannelCount, Text(kTextAllChannels)).c_str());
+  SetTextOf(m_pChannels, ChannelSummary(m_Edit.channels, theApp.m_nChannelCount, Text(kTextAllChannels)).c_str());
 }
 
 BOOL CDlgUser::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -357,13 +353,14 @@ void CDlgUser::OnValue2Change() {
   m_Edit.carried2 = std::atoi(text.GetString());
 }
 
-void CDlgUser::OnValue2Switch() {
-  if (IsTicked(m_pValue2Switch)) {
-    EnableControl(m_pValue2, TRUE);
+void CDlgUser::OnValue2Switch() { ShowValue2(IsTicked(m_pValue2Switch)); }
+
+void CDlgUser::ShowValue2(BOOL bOn) {
+  EnableControl(m_pValue2, bOn);
+  if (bOn) {
     SetNumber(m_pValue2, m_nRememberedValue2);
   } else {
-    EnableControl(m_pValue2, FALSE);
-    SetText(m_pValue2, "0");
+    SetTextOf(m_pValue2, "0");
   }
 }
 
@@ -403,20 +400,13 @@ void CDlgUser::OnLevel(UINT nId) {
   if (admin) {
     SetTicked(m_pValue2Switch, FALSE);
     EnableControl(m_pValue2Switch, FALSE);
-    EnableControl(m_pValue2, FALSE);
-    SetText(m_pValue2, "0");
+    ShowValue2(FALSE);
     m_Edit.carried2 = 0;
     return;
   }
   EnableControl(m_pValue2Switch, TRUE);
   SetTicked(m_pValue2Switch, m_Edit.carried2 != 0);
-  if (m_Edit.carried2 != 0) {
-    EnableControl(m_pValue2, TRUE);
-    SetNumber(m_pValue2, m_nRememberedValue2);
-  } else {
-    EnableControl(m_pValue2, FALSE);
-    SetText(m_pValue2, "0");
-  }
+  ShowValue2(m_Edit.carried2 != 0);
 }
 
 void CDlgUser::OnSelectChannels() {

@@ -73,6 +73,9 @@ class CDlgUser : public CDlgPage {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The second number's edit as its switch says: on, the number the page
+  // remembers; off, disabled and "0".
+  void ShowValue2(BOOL bOn);
   void LoadUsers();
   void TakeSnapshot();
   void ShowTitle();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "outside/vizedod/ordinals.h"
+#include "setup/controls/popup_toolkit.h"
 #include "setup/controls/skin_edit.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/corvane_app.h"
@@ -16,17 +17,12 @@
 #include "setup/system/user_tmp_file.h"
 
 using namespace corvane::system;
+using corvane::controls::TextOf;
 
 namespace {
 
 // Add and Delete leave room for one more Modify entry.
 constexpr int kAddDeleteEntryLimit = kMaxUsers - 1;
-
-CString TextOf(CWnd* edit) {
-  CString text;
-  if (edit && edit->GetSafeHwnd()) edit->GetWindowText(text);
-  return text;
-}
 
 void EmptyAndFocus(CWnd* edit) {
   if (!edit || !edit->GetSafeHwnd()) return;

@@ -1,10 +1,12 @@
 #include "setup/system/user_page_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "outside/vizedod/ordinals.h"
 #include "setup/core/skin_ids.h"
 #include "setup/system/system_ids.h"
+#include "setup/system/linked_numbers.h"
 
 using namespace corvane::system;
 
@@ -43,16 +45,9 @@ std::string UserColumnText(const USERREC& user, int column) {
 }
 
 std::string ChannelSummary(const int32_t* channels, int channelCount, const char* allText) {
-  std::string text;
-  bool all = channelCount > 0;
-  for (int n = 0; n < channelCount && n < kUserChannels; ++n) {
-    if (channels[n]) {
-      text += std::to_string(n + 1) + ",";
-    } else {
-      all = false;
-    }
-  }
-  return all ? std::string(allText ? allText : "") : text;
+  const int shown = std::min(channelCount, kUserChannels);
+  const bool all = channelCount > 0 && std::all_of(channels, channels + shown, IsLinked);
+  return all ? std::string(allText ? allText : "") : LinkedNumbers(channels, shown, "%d,");
 }
 
 USERREC BlankUserRecord(int channelCount) {

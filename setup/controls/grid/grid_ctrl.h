@@ -549,6 +549,14 @@ class CGridCtrl : public CWnd {
   // The nearest row (column) from `from` in steps of `step` with a size
   // above 0, staying within [first, last]; `from` itself when none.
   int NearestShown(int from, int step, int first, int last, BOOL bColumn) const;
+  // A row's height or a column's width.
+  int LineSize(int nLine, BOOL bColumn) const;
+  // The line from `first` on whose far edge reaches `limit`, counting from
+  // `edge`; past the last line when none does. `pEdge` gets where the lines
+  // end, at most `limit`.
+  int LastLineWithin(int first, int edge, int limit, BOOL bColumn, int* pEdge) const;
+  // Where line `nLine` starts when the lines from `first` follow `start`.
+  int LineStart(int first, int nLine, int start, BOOL bColumn) const;
 
   // Paints the areas around and behind the cells.
   void EraseBkgnd(CDC* pDC);
@@ -565,6 +573,9 @@ class CGridCtrl : public CWnd {
   void DestroyRowCells(int nRow);
   void SetRowFixedState(int nRow, BOOL bFixed);
   void SetColumnFixedState(int nCol, BOOL bFixed);
+  // The state and the default colours a cell gets when its line's fixed
+  // state changes.
+  void SetFixedCellState(int nRow, int nCol, UINT state);
   CGridCellBase* StoredCell(int nRow, int nCol) const;
   CGridCellBase* VirtualCell(int nRow, int nCol) const;
   static DWORD SelectionKey(int nRow, int nCol) {

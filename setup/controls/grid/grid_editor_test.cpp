@@ -58,6 +58,16 @@ class GridEditor : public ::testing::Test {
     cell->SetText(text);
     return cell;
   }
+  // Escape in the open editor: one report of the cell's text before the
+  // edit with key 27, and the cell shows that text again.
+  void EscapeRestores(int row, int col, const char* initial) {
+    grid_testing::Press(VK_ESCAPE);
+    Pump();
+    ASSERT_EQ(grid.reports.size(), 1u);
+    EXPECT_EQ(grid.reports[0].text, initial);
+    EXPECT_EQ(grid.reports[0].key, VK_ESCAPE);
+    EXPECT_EQ(grid.GetItemText(row, col), initial);
+  }
   // Clicks option `index` of the dropped list of a combo editor.
   void Pick(CComboBox* combo, int index) {
     CRect dropped;
@@ -78,12 +88,7 @@ TEST_F(GridEditor, EscapeRestoresTheInitialTextAndReportsKey27) {
   grid.OnEditCell(1, 1, CPoint(-1, -1), VK_LBUTTON);
   ASSERT_NE(Editor(1, 1), nullptr);
   grid_testing::Type("zz");
-  grid_testing::Press(VK_ESCAPE);
-  Pump();
-  ASSERT_EQ(grid.reports.size(), 1u);
-  EXPECT_EQ(grid.reports[0].text, "alpha");
-  EXPECT_EQ(grid.reports[0].key, VK_ESCAPE);
-  EXPECT_EQ(grid.GetItemText(1, 1), "alpha");
+  ASSERT_NO_FATAL_FAILURE(EscapeRestores(1, 1, "alpha"));
   EXPECT_FALSE(grid.GetCell(1, 1)->IsEditing());
   EXPECT_FALSE(grid.GetModified(1, 1));
   EXPECT_EQ(host.Count(static_cast<int>(LVN_ENDLABELEDIT)), 1);
@@ -227,12 +232,7 @@ TEST_F(GridEditor, DropDownKeepsEditingAfterAPickAndEscapeRestores) {
   CString shown;
   combo->GetWindowText(shown);
   EXPECT_EQ(shown, "SUB");
-  grid_testing::Press(VK_ESCAPE);
-  Pump();
-  ASSERT_EQ(grid.reports.size(), 1u);
-  EXPECT_EQ(grid.reports[0].text, "ROOT");
-  EXPECT_EQ(grid.reports[0].key, VK_ESCAPE);
-  EXPECT_EQ(grid.GetItemText(2, 2), "ROOT");
+  ASSERT_NO_FATAL_FAILURE(EscapeRestores(2, 2, "ROOT"));
 }
 
 TEST_F(GridEditor, OnlyAnEditableComboCellShowsItsButton) {

@@ -20,24 +20,10 @@ GridCellRange CGridCtrl::GetVisibleScrollRange(LPRECT pRect) {
   if (::IsWindow(m_hWnd)) GetClientRect(client);
   const GridCellId topLeft = GetFirstScrollCell();
 
-  int bottom = GetFixedRowHeight();
-  int row = topLeft.row;
-  for (; row < m_nRows; ++row) {
-    bottom += GetRowHeight(row);
-    if (bottom >= client.bottom) {
-      bottom = client.bottom;
-      break;
-    }
-  }
-  int right = GetFixedColumnWidth();
-  int col = topLeft.col;
-  for (; col < m_nCols; ++col) {
-    right += GetColumnWidth(col);
-    if (right >= client.right) {
-      right = client.right;
-      break;
-    }
-  }
+  int bottom = 0;
+  int right = 0;
+  const int row = LastLineWithin(topLeft.row, GetFixedRowHeight(), client.bottom, FALSE, &bottom);
+  const int col = LastLineWithin(topLeft.col, GetFixedColumnWidth(), client.right, TRUE, &right);
   if (pRect) *pRect = CRect(0, 0, right, bottom);
   return GridCellRange(topLeft.row, topLeft.col, std::min(row, m_nRows - 1), std::min(col, m_nCols - 1));
 }
@@ -46,21 +32,30 @@ BOOL CGridCtrl::GetCellOrigin(int nRow, int nCol, LPPOINT p) {
   if (!IsValid(nRow, nCol) || !p) return FALSE;
   const GridCellId topLeft = GetFirstScrollCell();
   if ((nCol >= m_nFixedCols && nCol < topLeft.col) || (nRow >= m_nFixedRows && nRow < topLeft.row)) return FALSE;
-  p->x = 0;
-  if (nCol < m_nFixedCols) {
-    for (int col = 0; col < nCol; ++col) p->x += GetColumnWidth(col);
-  } else {
-    p->x = GetFixedColumnWidth();
-    for (int col = topLeft.col; col < nCol; ++col) p->x += GetColumnWidth(col);
-  }
-  p->y = 0;
-  if (nRow < m_nFixedRows) {
-    for (int row = 0; row < nRow; ++row) p->y += GetRowHeight(row);
-  } else {
-    p->y = GetFixedRowHeight();
-    for (int row = topLeft.row; row < nRow; ++row) p->y += GetRowHeight(row);
-  }
+  p->x = nCol < m_nFixedCols ? LineStart(0, nCol, 0, TRUE) : LineStart(topLeft.col, nCol, GetFixedColumnWidth(), TRUE);
+  p->y = nRow < m_nFixedRows ? LineStart(0, nRow, 0, FALSE) : LineStart(topLeft.row, nRow, GetFixedRowHeight(), FALSE);
   return TRUE;
+}
+
+int CGridCtrl::LineSize(int nLine, BOOL bColumn) const { return bColumn ? GetColumnWidth(nLine) : GetRowHeight(nLine); }
+
+int CGridCtrl::LastLineWithin(int first, int edge, int limit, BOOL bColumn, int* pEdge) const {
+  const int count = bColumn ? m_nCols : m_nRows;
+  int line = first;
+  for (; line < count; ++line) {
+    edge += LineSize(line, bColumn);
+    if (edge >= limit) {
+      edge = limit;
+      break;
+    }
+  }
+  *pEdge = edge;
+  return line;
+}
+
+int CGridCtrl::LineStart(int first, int nLine, int start, BOOL bColumn) const {
+  for (int line = first; line < nLine; ++line) start += LineSize(line, bColumn);
+  return start;
 }
 
 BOOL CGridCtrl::GetCellRect(int nRow, int nCol, LPRECT pRect) {

@@ -15,7 +15,7 @@ bool KeyHeld(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
 
 int CGridCtrl::NearestShown(int from, int step, int first, int last, BOOL bColumn) const {
   for (int i = from + step; i >= first && i <= last; i += step) {
-    if ((bColumn ? GetColumnWidth(i) : GetRowHeight(i)) > 0) return i;
+    if (LineSize(i, bColumn) > 0) return i;
   }
   return from;
 }

@@ -47,8 +47,7 @@ int CGridCtrl::SizedIndexAt(const CPoint& point, BOOL bColumn, BOOL bSkipHidden)
   int index = bColumn ? cell.col : cell.row;
   const int offset = bColumn ? point.x - rect.left : point.y - rect.top;
   if (WithinCaptureRange(offset)) --index;
-  auto size = [&](int i) { return bColumn ? GetColumnWidth(i) : GetRowHeight(i); };
-  while (bSkipHidden && index >= 0 && size(index) == 0) --index;
+  while (bSkipHidden && index >= 0 && LineSize(index, bColumn) == 0) --index;
   return index;
 }
 

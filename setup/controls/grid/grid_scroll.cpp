@@ -80,7 +80,7 @@ void CGridCtrl::OnVScroll(UINT nSBCode, UINT /*nPos*/, CScrollBar* /*pScrollBar*
 void CGridCtrl::ScrollAlong(int nBar, UINT nSBCode) {
   EndEditing();
   const bool horz = nBar == SB_HORZ;
-  auto size = [&](int i) { return horz ? GetColumnWidth(i) : GetRowHeight(i); };
+  auto size = [&](int i) { return LineSize(i, horz); };
   const int count = horz ? m_nCols : m_nRows;
   const int fixedCount = horz ? m_nFixedCols : m_nFixedRows;
   const int fixedExtent = horz ? GetFixedColumnWidth() : GetFixedRowHeight();

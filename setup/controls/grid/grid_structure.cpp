@@ -204,35 +204,33 @@ BOOL CGridCtrl::SetColumnCount(int nCols) {
 
 // --- fixed counts ---
 
+namespace {
+
+// A cell's state once its row (column, `lineFlag`) is made fixed or not: a
+// cell that also lies in a fixed column (row) stays fixed.
+UINT LineFixedState(UINT state, BOOL bFixed, UINT lineFlag, bool bInOtherFixedLine) {
+  if (bFixed) return state | GCS_FIXED | lineFlag;
+  if (bInOtherFixedLine) return state & ~lineFlag;
+  return state & ~(GCS_FIXED | lineFlag);
+}
+
+}  // namespace
+
+void CGridCtrl::SetFixedCellState(int nRow, int nCol, UINT state) {
+  SetItemState(nRow, nCol, state);
+  SetCellBackColor(nRow, nCol, CLR_DEFAULT);
+  SetCellTextColor(nRow, nCol, CLR_DEFAULT);
+}
+
 void CGridCtrl::SetRowFixedState(int nRow, BOOL bFixed) {
   for (int col = 0; col < m_nCols; ++col) {
-    UINT state = GetItemState(nRow, col);
-    if (bFixed) {
-      state |= GCS_FIXED | GCS_FIXEDROW;
-    } else if (col < m_nFixedCols) {
-      state &= ~GCS_FIXEDROW;
-    } else {
-      state &= ~(GCS_FIXED | GCS_FIXEDROW);
-    }
-    SetItemState(nRow, col, state);
-    SetCellBackColor(nRow, col, CLR_DEFAULT);
-    SetCellTextColor(nRow, col, CLR_DEFAULT);
+    SetFixedCellState(nRow, col, LineFixedState(GetItemState(nRow, col), bFixed, GCS_FIXEDROW, col < m_nFixedCols));
   }
 }
 
 void CGridCtrl::SetColumnFixedState(int nCol, BOOL bFixed) {
   for (int row = 0; row < m_nRows; ++row) {
-    UINT state = GetItemState(row, nCol);
-    if (bFixed) {
-      state |= GCS_FIXED | GCS_FIXEDCOL;
-    } else if (row < m_nFixedRows) {
-      state &= ~GCS_FIXEDCOL;
-    } else {
-      state &= ~(GCS_FIXED | GCS_FIXEDCOL);
-    }
-    SetItemState(row, nCol, state);
-    SetCellBackColor(row, nCol, CLR_DEFAULT);
-    SetCellTextColor(row, nCol, CLR_DEFAULT);
+    SetFixedCellState(row, nCol, LineFixedState(GetItemState(row, nCol), bFixed, GCS_FIXEDCOL, row < m_nFixedRows));
   }
 }
 

@@ -75,6 +75,20 @@ HWND MakeWindow(WNDPROC proc, const char* title = "") {
   return CreateWindowEx(0, cls.c_str(), title, WS_POPUP, 0, 0, 10, 10, HWND(), nullptr, nullptr, nullptr);
 }
 
+// What a test's thread works with: a window of this thread that remembers
+// the messages it gets, and an event the test sets to let the thread go on.
+struct ThreadWork {
+  ThreadWork() = default;
+  ThreadWork(const ThreadWork&) = delete;
+  ThreadWork& operator=(const ThreadWork&) = delete;
+  ~ThreadWork() {
+    CloseHandle(release);
+    DestroyWindow(hwnd);
+  }
+  HWND hwnd = MakeWindow(Remember);
+  HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+};
+
 // Advances the virtual clock by `ms` once the test's thread is blocked on
 // its deadline, which a wait that spins never is. `sawBlocked` tells
 // whether it was; after a long real-time bound it advances anyway, so a
@@ -230,14 +244,9 @@ TEST(AppServices, PumpMessagesForDispatchesUntilTheTimeIsUpWithoutSpinning) {
 
 TEST(AppServices, WaitThreadWithMessagesEndsWithTheThreadOrTheTimeOut) {
   g_seen.clear();
-  HWND hwnd = MakeWindow(Remember);
-  HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-  struct Work {
-    HWND hwnd;
-    HANDLE release;
-  } work{hwnd, release};
+  ThreadWork work;
   auto body = [](LPVOID p) -> DWORD {
-    auto* w = static_cast<Work*>(p);
+    auto* w = static_cast<ThreadWork*>(p);
     PostMessage(w->hwnd, WM_USER + 2, 0, 0);
     WaitForSingleObject(w->release, INFINITE);
     PostMessage(w->hwnd, WM_USER + 3, 0, 0);
@@ -249,7 +258,7 @@ TEST(AppServices, WaitThreadWithMessagesEndsWithTheThreadOrTheTimeOut) {
   // Once the thread's message is waiting, the wait runs out (the thread
   // waits for the release) having handled it.
   MSG waiting{};
-  ASSERT_TRUE(dvr::testing::Eventually([&] { return PeekMessage(&waiting, hwnd, WM_USER + 2, WM_USER + 2, PM_NOREMOVE); }));
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return PeekMessage(&waiting, work.hwnd, WM_USER + 2, WM_USER + 2, PM_NOREMOVE); }));
   {
     AdvanceWhenBlocked driver(100);
     EXPECT_FALSE(WaitThreadWithMessages(thread, 100));
@@ -258,36 +267,29 @@ TEST(AppServices, WaitThreadWithMessagesEndsWithTheThreadOrTheTimeOut) {
   }
   EXPECT_EQ(g_seen, std::vector<UINT>{WM_USER + 2});
 
-  SetEvent(release);
+  SetEvent(work.release);
   EXPECT_TRUE(WaitThreadWithMessages(thread, 10000));
   PumpMessagesFor(0);
   dvr::testing::PumpPending();
   EXPECT_EQ(g_seen, (std::vector<UINT>{WM_USER + 2, WM_USER + 3}));
   EXPECT_TRUE(WaitThreadWithMessages(thread, 0));  // ended stays ended
   CloseHandle(thread);
-  CloseHandle(release);
   EXPECT_FALSE(WaitThreadWithMessages(reinterpret_cast<HANDLE>(0x7777), 10));
 
   // A thread whose result reads like "still active" has ended all the same.
   HANDLE odd = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return STILL_ACTIVE; }, nullptr, 0, nullptr);
   EXPECT_TRUE(WaitThreadWithMessages(odd, 10000));
   CloseHandle(odd);
-  DestroyWindow(hwnd);
 }
 
 TEST(AppServices, JoinThreadWithMessagesBlocksPastAWaitingQuitAndAnswersTheThread) {
   dvr::testing::VirtualClock virtualClock;
   g_seen.clear();
-  HWND hwnd = MakeWindow(Remember);
-  HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-  struct Work {
-    HWND hwnd;
-    HANDLE release;
-  } work{hwnd, release};
+  ThreadWork work;
   // A thread asked to end that still tells its owner something on its way
   // out and waits for the answer.
   auto body = [](LPVOID p) -> DWORD {
-    auto* w = static_cast<Work*>(p);
+    auto* w = static_cast<ThreadWork*>(p);
     WaitForSingleObject(w->release, INFINITE);
     SendMessage(w->hwnd, WM_USER + 4, 0, 0);
     return 0;
@@ -303,7 +305,7 @@ TEST(AppServices, JoinThreadWithMessagesBlocksPastAWaitingQuitAndAnswersTheThrea
     driver.Join();
     EXPECT_TRUE(driver.sawBlocked) << "the join spun on the waiting quit";
   }
-  SetEvent(release);
+  SetEvent(work.release);
   EXPECT_TRUE(JoinThreadWithMessages(thread, 10000));
   EXPECT_EQ(g_seen, std::vector<UINT>{WM_USER + 4});
   MSG msg{};
@@ -311,9 +313,7 @@ TEST(AppServices, JoinThreadWithMessagesBlocksPastAWaitingQuitAndAnswersTheThrea
   EXPECT_EQ(msg.wParam, 6u);
   EXPECT_TRUE(JoinThreadWithMessages(thread, 0));  // ended stays ended
   CloseHandle(thread);
-  CloseHandle(release);
   EXPECT_FALSE(JoinThreadWithMessages(reinterpret_cast<HANDLE>(0x7777), 10));
-  DestroyWindow(hwnd);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/kernel/kernel_time.h"
+
 namespace {
 
 // A path this long does not fit the writer's path field.
@@ -50,6 +52,18 @@ int CSettingLog::OpenChangeLog(const char* path) {
   const BYTE header[kSettingLogRecordSize] = {2};
   SetMode(1, header, nullptr, 0);
   return Open(path, kChangeLogLimitMB);
+}
+
+int CSettingLog::WriteChange(DWORD kind, DWORD itemIndex, const char* text) {
+  SETTINGLOGREC record{};
+  record.itemIndex = itemIndex;
+  record.kind = kind;
+  GetLocalTime(&record.time);
+  SetSettingLogText(&record, text);
+  OpenChangeLog();
+  const int written = Write(&record);
+  Close();
+  return written;
 }
 
 int CSettingLog::Open(const char* path, int limitMB) {

@@ -66,6 +66,10 @@ class CSettingLog {
   // for writing as every page does: mode 1, a header marked 2, the change
   // log's limit. Answers as Open.
   int OpenChangeLog(const char* path = kChangeLogPath);
+  // One change-log record of `kind` for item `itemIndex` with `text`,
+  // stamped with the local time: the change log is opened, the record
+  // written and the log closed again. Answers as Write.
+  int WriteChange(DWORD kind, DWORD itemIndex, const char* text);
 
   // 1 the record was appended; 0 no file is open; -2 the drive has 100 MB or
   // less free (or its free space cannot be read), nothing written; -1 the

@@ -2,6 +2,7 @@
 // the free-space rule and concurrent writers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/base/time_class.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/host_path.h"
+#include "platform/kernel/kernel_time.h"
 #include "platform/testing/child_process.h"
 #include "setup/core/log/setting_log.h"
 
@@ -157,6 +159,40 @@ TEST_F(SettingLog, ReopeningZeroesTheHeaderAndAppends) {
   EXPECT_EQ(b.substr(0, 404), std::string(404, '\0'));
   EXPECT_STREQ(b.c_str() + 404 + 104, "first");
   EXPECT_STREQ(b.c_str() + 808 + 104, "second");
+}
+
+// The fields of a stored time in order, the day of the week left out.
+std::array<uint16_t, 7> StampAt(const std::string& b, std::size_t at) {
+  std::array<uint16_t, 7> stamp{};
+  int field = 0;
+  for (int i : {0, 1, 3, 4, 5, 6, 7}) stamp[static_cast<std::size_t>(field++)] = U16At(b, at + 2 * i);
+  return stamp;
+}
+
+std::array<uint16_t, 7> StampOf(const SYSTEMTIME& t) {
+  return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+TEST_F(SettingLog, WriteChangeAppendsOneRecordStampedNowAndLeavesTheLogClosed) {
+  SYSTEMTIME before{};
+  GetLocalTime(&before);
+  EXPECT_EQ(log.WriteChange(kLogKindDisk, 3, "admin, volumes made"), 1);
+  SYSTEMTIME after{};
+  GetLocalTime(&after);
+  EXPECT_EQ(log.Close(), 0) << "the change log is closed again";
+  EXPECT_EQ(log.WriteChange(kLogKindSystem, 0, "admin, O, X, "), 1);
+
+  const std::string b = Bytes();
+  ASSERT_EQ(b.size(), 3u * 404);
+  EXPECT_EQ(b.substr(0, 404), std::string(404, '\0'));
+  EXPECT_EQ(U32At(b, 404 + 56), 3u);
+  EXPECT_EQ(U32At(b, 404 + 60), kLogKindDisk);
+  EXPECT_STREQ(b.c_str() + 404 + 104, "admin, volumes made");
+  EXPECT_LE(StampOf(before), StampAt(b, 404 + 64));
+  EXPECT_LE(StampAt(b, 404 + 64), StampOf(after));
+  EXPECT_EQ(U32At(b, 808 + 56), 0u);
+  EXPECT_EQ(U32At(b, 808 + 60), kLogKindSystem);
+  EXPECT_STREQ(b.c_str() + 808 + 104, "admin, O, X, ");
 }
 
 TEST_F(SettingLog, ResultsOutsideWriting) {

@@ -5,6 +5,7 @@
 
 #include "platform/registry/registry.h"
 #include "setup/core/settings/config_data.h"
+#include "setup/core/settings/model_on_file.h"
 #include "setup/core/settings/test_file.h"
 
 using namespace corvane::testing;
@@ -12,14 +13,7 @@ using namespace corvane::testing;
 namespace corvane::core::testing {
 namespace {
 
-class Accessors : public ::testing::Test {
- protected:
-  void Open(const std::string& text) {
-    PutFile(text);
-    model.Init("Tobrin.dat", FALSE);
-  }
-  CConfigData model;
-};
+class Accessors : public ModelOnFile {};
 
 TEST_F(Accessors, InitPointsAtTheWindowsDirectoryAndPicksTheUserRoot) {
   model.Init("Tobrin.dat", FALSE);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "setup/core/settings/config_data.h"
+#include "setup/core/settings/model_on_file.h"
 #include "setup/core/settings/test_file.h"
 
 using namespace corvane::testing;
@@ -48,15 +49,13 @@ std::string FullCamera() {
   return t;
 }
 
-class CameraSettings : public ::testing::Test {
+class CameraSettings : public ModelOnFile {
  protected:
   CAMERAREC& Load(const std::string& text, int index = 0, int overlay = 0) {
-    PutFile(text);
-    model.Init("Tobrin.dat", FALSE);
+    Open(text);
     model.LoadCamera(index, overlay, 0);
     return model.GetCameraData()[index];
   }
-  CConfigData model;
 };
 
 TEST_F(CameraSettings, CountsAreLimitedToTheRoomOfTheRecord) {

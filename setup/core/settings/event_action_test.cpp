@@ -7,6 +7,7 @@
 #include <string>
 
 #include "setup/core/settings/config_data.h"
+#include "setup/core/settings/model_on_file.h"
 #include "setup/core/settings/test_file.h"
 
 using namespace corvane::testing;
@@ -20,14 +21,7 @@ struct ActionDeleter {
 using Action = std::unique_ptr<EVENTACTION, ActionDeleter>;
 Action NewAction() { return Action(new EVENTACTION{}); }
 
-class EventActions : public ::testing::Test {
- protected:
-  void Open(const std::string& text) {
-    PutFile(text);
-    model.Init("Tobrin.dat", FALSE);
-  }
-  CConfigData model;
-};
+class EventActions : public ModelOnFile {};
 
 TEST(EventSections, NamesByKindAndRefusedKinds) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "setup/core/settings/config_data.h"
+#include "setup/core/settings/model_on_file.h"
 #include "setup/core/settings/test_file.h"
 
 using namespace corvane::testing;
@@ -21,14 +22,7 @@ std::vector<int> SetFlags(const int* flags, int n) {
   return set;
 }
 
-class DeviceSettings : public ::testing::Test {
- protected:
-  void Open(const std::string& text) {
-    PutFile(text);
-    model.Init("Tobrin.dat", FALSE);
-  }
-  CConfigData model;
-};
+class DeviceSettings : public ModelOnFile {};
 
 TEST_F(DeviceSettings, SensorCameraListsFollowTheChannelCount) {
   struct Case {

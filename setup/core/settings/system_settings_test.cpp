@@ -10,6 +10,7 @@
 
 #include "setup/core/settings/config_data.h"
 #include "common/password_scramble.h"
+#include "setup/core/settings/model_on_file.h"
 #include "setup/core/settings/test_file.h"
 
 using namespace corvane::testing;
@@ -19,12 +20,8 @@ namespace {
 
 std::vector<int> Ints(const int* p, int n) { return std::vector<int>(p, p + n); }
 
-class SystemSettings : public ::testing::Test {
+class SystemSettings : public ModelOnFile {
  protected:
-  void Open(const std::string& text) {
-    PutFile(text);
-    model.Init("Tobrin.dat", FALSE);
-  }
   SYSTEMREC& Load(const std::string& text) {
     Open(text);
     model.LoadSystem();
@@ -36,7 +33,6 @@ class SystemSettings : public ::testing::Test {
     EXPECT_TRUE(model.SaveSystem());
     return IniAsMap(FileText());
   }
-  CConfigData model;
 };
 
 TEST_F(SystemSettings, FixtureLoads) {

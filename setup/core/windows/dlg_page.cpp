@@ -6,6 +6,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/windows/corvane_dialogs.h"
+#include "setup/core/windows/skin_text_format.h"
 #include "outside/vizedod/ordinals.h"
 
 using corvane::controls::EngineSkin;
@@ -50,6 +51,15 @@ void CDlgPage::CreateControls() {
   CreateCloseButton(picture);
   // Inside the main setup frame the frame carries the title.
   if (theApp.m_nStartSection == 0) CreateTitle();
+}
+
+void CDlgPage::ShowTitleText(int textId) {
+  const char* text = SkinText(textId);
+  if (m_pTitle) {
+    m_pTitle->SetText(text);
+  } else if (Vizedod_57() != 0 && GetParent()) {
+    GetParent()->SetWindowText(text);
+  }
 }
 
 void CDlgPage::CreateCloseButton(HBITMAP picture) {

@@ -44,6 +44,9 @@ class CDlgPage : public CSkinDialog {
 
   CSkinButton* GetCloseButton() const { return m_pCloseButton; }
   CSkinStatic* GetTitle() const { return m_pTitle; }
+  // Skin text `textId` on the title; without one, when the skin engine
+  // says the page is hosted by the setup frame, as the frame's text.
+  void ShowTitleText(int textId);
 
   int m_nModuleId = 0;
 
