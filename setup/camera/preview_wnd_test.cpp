@@ -191,8 +191,8 @@ void WriteBmp(const char* windowsPath, COLORREF colour) {
 }
 
 TEST_F(Preview, TheBackgroundBitmapAndMessages) {
-  WriteBmp("C:\Program Files\DVR\logo_test.bmp", RGB(0, 128, 255));
-  for (const char* path : {"C:\Program Files\DVR\logo_test.bmp", "C:\Program Files\DVR\missing.bmp"}) {
+  WriteBmp("C:\\Program Files\\DVR\\logo_test.bmp", RGB(0, 128, 255));
+  for (const char* path : {"C:\\Program Files\\DVR\\logo_test.bmp", "C:\\Program Files\\DVR\\missing.bmp"}) {
     SCOPED_TRACE(path);
     wnd_ = std::make_unique<CPreviewWnd>();
     ASSERT_TRUE(wnd_->Create(RECT{20, 20, 120, 120}, &parent_, 1242, 16, 0, 0, 0, path, kBlue));
