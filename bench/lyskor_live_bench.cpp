@@ -43,6 +43,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -400,6 +401,11 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     pushAndWait(paints);
     const Cpu cpu = ProcessCpu() - cpuStart;
     const double paintCpu = ThreadCpu() - paintStart;
+    // For a profile of the measured phase alone (perf record -k CLOCK_MONOTONIC,
+    // then perf script --time): its bounds on the steady clock, in seconds.
+    if (std::getenv("DVR_BENCH_PHASES"))
+      std::fprintf(stderr, "measured phase %.6f,%.6f\n", std::chrono::duration<double>(start.time_since_epoch()).count(),
+                   std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
     const Cpu decodeAfter = alone.Turn(&decodedAfter);
 
     std::vector<double> latency;

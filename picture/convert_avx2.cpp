@@ -75,6 +75,13 @@ struct SixBit {
                 _mm256_add_epi16(_mm256_mullo_epi16(cb, Opaque16(25)), _mm256_mullo_epi16(cr, Opaque16(52))), offset),
             _mm256_sub_epi16(_mm256_mullo_epi16(cr, Opaque16(102)), offset)};
   }
+  // Sixteen pixels, luma in 16-bit lanes, each with the chroma of its lane.
+  static void Lanes(__m256i y, const Chroma& c, __m256i out[3]) {
+    const __m256i luma = _mm256_mullo_epi16(y, Opaque16(74));
+    out[0] = _mm256_srai_epi16(_mm256_adds_epi16(luma, c.blue), 6);
+    out[1] = _mm256_srai_epi16(_mm256_sub_epi16(luma, c.green), 6);
+    out[2] = _mm256_srai_epi16(_mm256_add_epi16(luma, c.red), 6);
+  }
   // Even pixels sit in the low byte of each 16-bit lane and odd ones in the
   // high byte, so both use the chroma of lane i as they should: 74 Y of the
   // even and of the odd pixels comes straight from the bytes.
@@ -305,7 +312,34 @@ void Merge(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n
   });
 }
 
+// ---- scaled to 32-bit pixels ----
+
+// Sixteen pixels a step, each with a chroma sample of its own (see the SSE2
+// version). Packing works within each 128-bit half, so the two halves of
+// pixels come out as 0..3 | 8..11 and 4..7 | 12..15 and are put in order
+// by one exchange of halves.
+template <class Maths>
+void Xrgb(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, int n, std::uint32_t* out) {
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m128i cb = Load16(u + i), cr = Load16(v + i);
+    __m256i lanes[3];
+    Maths::Lanes(_mm256_cvtepu8_epi16(Load16(y + i)),
+                 Maths::FromPairs(_mm256_set_m128i(_mm_unpackhi_epi8(cb, cr), _mm_unpacklo_epi8(cb, cr))), lanes);
+    const __m256i bg = _mm256_unpacklo_epi8(_mm256_packus_epi16(lanes[0], lanes[0]),
+                                            _mm256_packus_epi16(lanes[1], lanes[1]));
+    const __m256i r0 = _mm256_unpacklo_epi8(_mm256_packus_epi16(lanes[2], lanes[2]), zero);
+    const __m256i lo = _mm256_unpacklo_epi16(bg, r0), hi = _mm256_unpackhi_epi16(bg, r0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permute2x128_si256(lo, hi, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 8), _mm256_permute2x128_si256(lo, hi, 0x31));
+  }
+  XrgbRowPlain(Maths::kFormula, y + i, u + i, v + i, n - i, out + i);
+}
+
 }  // namespace
+
+const XrgbRowFn kXrgbRowsAvx2[2] = {Xrgb<SixBit>, Xrgb<SixteenBitPart>};
 
 const Table kAvx2Table = {
     {{Bgr<SixBit, false>, Bgr<SixBit, true>}, {Bgr<SixteenBitPart, false>, Bgr<SixteenBitPart, true>}},

@@ -78,6 +78,13 @@ struct SixBit {
                 _mm512_add_epi16(_mm512_mullo_epi16(cb, Opaque16(25)), _mm512_mullo_epi16(cr, Opaque16(52))), offset),
             _mm512_sub_epi16(_mm512_mullo_epi16(cr, Opaque16(102)), offset)};
   }
+  // 32 pixels, luma in 16-bit lanes, each with the chroma of its lane.
+  static void Lanes(__m512i y, const Chroma& c, __m512i out[3]) {
+    const __m512i luma = _mm512_mullo_epi16(y, Opaque16(74));
+    out[0] = _mm512_srai_epi16(_mm512_adds_epi16(luma, c.blue), 6);
+    out[1] = _mm512_srai_epi16(_mm512_sub_epi16(luma, c.green), 6);
+    out[2] = _mm512_srai_epi16(_mm512_add_epi16(luma, c.red), 6);
+  }
   static Colours Pixels(__m512i luma, const Chroma& c) {
     const __m512i ye = _mm512_maddubs_epi16(luma, _mm512_set1_epi16(74));
     const __m512i yo = _mm512_maddubs_epi16(luma, _mm512_set1_epi16(74 << 8));
@@ -322,7 +329,52 @@ void Merge(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n
   });
 }
 
+// ---- scaled to 32-bit pixels ----
+
+// A scaler's row, 32 pixels a block: each plane's samples of the block come
+// from one window by one byte permute, already in the order the colour
+// maths wants them (luma in order, chroma as U V pairs in order).
+template <class Maths, bool kInterleaved>
+void XrgbBlocks(const XrgbBlock* blocks, int count, const std::uint8_t* y, const std::uint8_t* u,
+                const std::uint8_t* v, std::uint32_t* out) {
+  const __m512i low = _mm512_setzero_si512(), high = _mm512_set1_epi16(255);
+  for (const XrgbBlock* b = blocks; b != blocks + count; ++b) {
+    const std::uint8_t* ly = y + b->luma;
+    const __m512i lumaBytes = _mm512_permutex2var_epi8(_mm512_maskz_loadu_epi8(b->lumaMask[0], ly),
+                                                      Load64(b->lumaIndex),
+                                                      _mm512_maskz_loadu_epi8(b->lumaMask[1], ly + 64));
+    __m512i pairs;
+    if constexpr (kInterleaved) {
+      const std::uint8_t* c = u + 2 * b->chroma;
+      pairs = _mm512_permutex2var_epi8(_mm512_maskz_loadu_epi8(b->pairMask[0], c), Load64(b->interleavedPairs),
+                                       _mm512_maskz_loadu_epi8(b->pairMask[1], c + 64));
+    } else {
+      pairs = _mm512_permutex2var_epi8(_mm512_maskz_loadu_epi8(b->chromaMask, u + b->chroma),
+                                       Load64(b->planarPairs),
+                                       _mm512_maskz_loadu_epi8(b->chromaMask, v + b->chroma));
+    }
+    __m512i lanes[3];
+    Maths::Lanes(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(lumaBytes)), Maths::FromPairs(pairs), lanes);
+    // Clamped as packing with unsigned saturation would; B | G << 8 in each
+    // 16-bit lane, R above it when widened to the pixel.
+    const __m512i b16 = _mm512_min_epi16(_mm512_max_epi16(lanes[0], low), high);
+    const __m512i g16 = _mm512_min_epi16(_mm512_max_epi16(lanes[1], low), high);
+    const __m512i r16 = _mm512_min_epi16(_mm512_max_epi16(lanes[2], low), high);
+    const __m512i bg = _mm512_or_si512(b16, _mm512_slli_epi16(g16, 8));
+    auto pixels = [&](int half) {
+      const __m256i bgHalf = half ? _mm512_extracti64x4_epi64(bg, 1) : _mm512_castsi512_si256(bg);
+      const __m256i rHalf = half ? _mm512_extracti64x4_epi64(r16, 1) : _mm512_castsi512_si256(r16);
+      return _mm512_or_si512(_mm512_cvtepu16_epi32(bgHalf), _mm512_slli_epi32(_mm512_cvtepu16_epi32(rHalf), 16));
+    };
+    _mm512_storeu_si512(out + b->first, pixels(0));
+    _mm512_storeu_si512(out + b->first + 16, pixels(1));
+  }
+}
+
 }  // namespace
+
+const XrgbBlocksFn kXrgbBlocksAvx512[2][2] = {{XrgbBlocks<SixBit, false>, XrgbBlocks<SixBit, true>},
+                                              {XrgbBlocks<SixteenBitPart, false>, XrgbBlocks<SixteenBitPart, true>}};
 
 const Table kAvx512Table = {
     {{Bgr<SixBit, false>, Bgr<SixBit, true>}, {Bgr<SixteenBitPart, false>, Bgr<SixteenBitPart, true>}},

@@ -344,6 +344,8 @@ TEST(PictureConvert, VectorRgbEqualsTheReferenceOnEveryValue) {
                               SemiPlanar(y.data(), kWidth, uv.data(), 512, kWidth, kHeight)};
     for (RgbFormula formula : {RgbFormula::kSixBitFraction, RgbFormula::kSixteenBitFraction}) {
       ToBgr24With(Isa::kPlain, sources[0], formula, want.data(), kWidth * 3);
+      Bytes wantXrgb(xrgb.size(), 0);
+      for (std::size_t i = 0; i < want.size() / 3; ++i) std::memcpy(&wantXrgb[4 * i], &want[3 * i], 3);
       for (const Yuv420& s : sources)
         for (Isa isa : kVectorIsas) {
           if (!IsaAvailable(isa)) continue;
@@ -351,14 +353,10 @@ TEST(PictureConvert, VectorRgbEqualsTheReferenceOnEveryValue) {
           ASSERT_TRUE(got == want) << "V " << cr << " " << Name(isa) << (s.interleaved ? " nv12" : " i420")
                                    << (formula == RgbFormula::kSixBitFraction ? " six-bit" : " sixteen-bit");
           // The scaler at the picture's own size converts every pixel.
-          if (isa != kVectorIsas[0] || s.interleaved) continue;
           Yuv420ToXrgbScaler scaler;
           ASSERT_TRUE(scaler.Prepare(kWidth, kHeight, kWidth, kHeight));
           scaler.ScaleWith(isa, s, formula, xrgb.data(), kWidth * 4);
-          for (std::size_t i = 0; i < want.size() / 3; ++i)
-            ASSERT_TRUE(xrgb[4 * i] == want[3 * i] && xrgb[4 * i + 1] == want[3 * i + 1] &&
-                        xrgb[4 * i + 2] == want[3 * i + 2] && xrgb[4 * i + 3] == 0)
-                << "V " << cr << " pixel " << i << (s.interleaved ? " nv12" : " i420");
+          ASSERT_TRUE(xrgb == wantXrgb) << "V " << cr << " scaled " << Name(isa) << (s.interleaved ? " nv12" : " i420");
         }
     }
   }
@@ -375,9 +373,13 @@ TEST(PictureConvert, ScaledXrgbIsTheWholeConversionSampledAsGdiStretches) {
   struct Case {
     int srcWidth, srcHeight, dstWidth, dstHeight;
   };
+  // 704 -> 100 and 134 -> 32 spread 32 columns' samples wider than the
+  // permuting kernel's windows; 132 -> 32 fills them to the last byte.
   const Case cases[] = {{704, 480, 200, 150}, {352, 240, 133, 100}, {176, 120, 400, 300}, {1283, 3, 1280, 2},
                         {1, 1, 1, 1},         {1, 1, 9, 4},         {3, 3, 7, 5},         {9, 7, 8, 3},
-                        {17, 5, 16, 5},       {33, 9, 11, 17},      {2, 2, 1, 1},         {640, 3, 631, 2}};
+                        {17, 5, 16, 5},       {33, 9, 11, 17},      {2, 2, 1, 1},         {640, 3, 631, 2},
+                        {704, 480, 100, 75},  {132, 4, 32, 2},      {134, 4, 32, 2},      {127, 5, 32, 3},
+                        {64, 2, 33, 1}};
   std::mt19937 rng(99);
   for (const Case& c : cases)
     for (bool interleaved : {false, true}) {

@@ -59,6 +59,30 @@ void XrgbRowPlain(RgbFormula formula, const std::uint8_t* y, const std::uint8_t*
                   std::uint32_t* out);
 // [formula]
 extern const XrgbRowFn kXrgbRowsSse2[2];
+extern const XrgbRowFn kXrgbRowsAvx2[2];
+
+// A scaler's 32 destination columns whose samples lie close together in
+// their source rows: luma within 128 bytes of `luma`, chroma within 64
+// samples of `chroma`, so that two reads of 64 bytes and one byte permute
+// fetch each plane's samples of the whole block. The windows' masks cover
+// only the bytes the block's samples span, so no read leaves the picture.
+inline constexpr int kXrgbBlock = 32;
+struct alignas(64) XrgbBlock {
+  std::uint8_t lumaIndex[64];    // sample i at window byte lumaIndex[i] (i < 32)
+  std::uint8_t planarPairs[64];  // U of sample i at byte 2i, V at 2i + 1: U window 0..63, V window 64..127
+  std::uint8_t interleavedPairs[64];  // the same from the window of U V pairs
+  std::uint64_t lumaMask[2];     // bytes of the two 64-byte luma reads that are read
+  std::uint64_t chromaMask;      // bytes of the U read and of the V read
+  std::uint64_t pairMask[2];     // bytes of the two reads of U V pairs
+  std::int32_t first;            // the block's first destination column
+  std::int32_t luma, chroma;     // source offsets of the windows (chroma in samples)
+};
+// One destination row from its source rows (y: the luma row; u, v: the
+// chroma row's samples, for NV12 v == u + 1 and a sample two bytes on).
+using XrgbBlocksFn = void (*)(const XrgbBlock* blocks, int count, const std::uint8_t* y, const std::uint8_t* u,
+                              const std::uint8_t* v, std::uint32_t* out);
+// [formula][interleaved]
+extern const XrgbBlocksFn kXrgbBlocksAvx512[2][2];
 
 // ---- the sixteen-bit formula in 16.16 fixed point ----
 //

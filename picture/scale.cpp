@@ -93,7 +93,58 @@ bool Yuv420ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int 
   if (PreparedFor(srcWidth, srcHeight, dstWidth, dstHeight)) return true;
   srcWidth_ = srcWidth, srcHeight_ = srcHeight, dstWidth_ = dstWidth, dstHeight_ = dstHeight;
   SampleTables(srcWidth, srcHeight, dstWidth, dstHeight, 1, columns_, rows_);
+  chroma_.resize(columns_.size());
+  for (std::size_t i = 0; i < columns_.size(); ++i) chroma_[i] = columns_[i] / 2;
+  PrepareBlocks();
   return true;
+}
+
+namespace {
+
+// The first n bytes of a 64-byte read; n may lie outside 0..64.
+std::uint64_t FirstBytes(int n) {
+  if (n <= 0) return 0;
+  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+}  // namespace
+
+// Blocks of 32 columns from the left, the last one laid over the one before
+// it when the width is not a multiple of 32 (its columns are converted
+// twice, alike). A row narrower than a block, or a block whose samples
+// spread wider than its windows, leaves the table empty.
+void Yuv420ToXrgbScaler::PrepareBlocks() {
+  blocks_.clear();
+  constexpr int n = kernels::kXrgbBlock;
+  if (dstWidth_ < n) return;
+  for (int first = 0; first < dstWidth_; first += n) {
+    if (first + n > dstWidth_) first = dstWidth_ - n;
+    kernels::XrgbBlock b{};
+    b.first = first;
+    b.luma = columns_[static_cast<std::size_t>(first)];
+    b.chroma = chroma_[static_cast<std::size_t>(first)];
+    const int lumaSpan = columns_[static_cast<std::size_t>(first + n - 1)] - b.luma + 1;
+    const int chromaSpan = chroma_[static_cast<std::size_t>(first + n - 1)] - b.chroma + 1;
+    if (lumaSpan > 128 || chromaSpan > 64) {
+      blocks_.clear();
+      return;
+    }
+    for (int i = 0; i < n; ++i) {
+      const int c = chroma_[static_cast<std::size_t>(first + i)] - b.chroma;
+      b.lumaIndex[i] = static_cast<std::uint8_t>(columns_[static_cast<std::size_t>(first + i)] - b.luma);
+      b.planarPairs[2 * i] = static_cast<std::uint8_t>(c);
+      b.planarPairs[2 * i + 1] = static_cast<std::uint8_t>(64 + c);
+      b.interleavedPairs[2 * i] = static_cast<std::uint8_t>(2 * c);
+      b.interleavedPairs[2 * i + 1] = static_cast<std::uint8_t>(2 * c + 1);
+    }
+    b.lumaMask[0] = FirstBytes(lumaSpan);
+    b.lumaMask[1] = FirstBytes(lumaSpan - 64);
+    b.chromaMask = FirstBytes(chromaSpan);
+    b.pairMask[0] = FirstBytes(2 * chromaSpan);
+    b.pairMask[1] = FirstBytes(2 * chromaSpan - 64);
+    blocks_.push_back(b);
+    if (first + n == dstWidth_) break;
+  }
 }
 
 void Yuv420ToXrgbScaler::ScaleWith(Isa isa, const Yuv420& src, RgbFormula formula, std::uint8_t* dst,
@@ -101,9 +152,11 @@ void Yuv420ToXrgbScaler::ScaleWith(Isa isa, const Yuv420& src, RgbFormula formul
   if (!dst || dstWidth_ < 1 || !src.y || !src.u || !src.v || src.width != srcWidth_ || src.height != srcHeight_)
     return;
   const int f = formula == RgbFormula::kSixteenBitFraction ? 1 : 0;
-  const kernels::XrgbRowFn vector = isa == Isa::kPlain ? nullptr : kernels::kXrgbRowsSse2[f];
-  // NV12's V sits one byte after its U: the same offsets serve both.
-  const int chromaStep = src.interleaved ? 2 : 1;
+  const kernels::XrgbBlocksFn blocks =
+      isa == Isa::kAvx512 && !blocks_.empty() ? kernels::kXrgbBlocksAvx512[f][src.interleaved ? 1 : 0] : nullptr;
+  const kernels::XrgbRowFn vector = isa == Isa::kPlain ? nullptr
+                                    : isa == Isa::kSse2 ? kernels::kXrgbRowsSse2[f]
+                                                        : kernels::kXrgbRowsAvx2[f];
   constexpr int kChunk = 256;
   std::uint8_t y[kChunk], u[kChunk], v[kChunk];
   const std::size_t rowBytes = static_cast<std::size_t>(dstWidth_) * 4;
@@ -120,14 +173,27 @@ void Yuv420ToXrgbScaler::ScaleWith(Isa isa, const Yuv420& src, RgbFormula formul
     const std::uint8_t* cb = src.u + source / 2 * src.uStride;
     const std::uint8_t* cr = src.v + source / 2 * src.vStride;
     auto* pixels = reinterpret_cast<std::uint32_t*>(out);
+    if (blocks) {
+      blocks(blocks_.data(), static_cast<int>(blocks_.size()), luma, cb, cr, pixels);
+      continue;
+    }
     for (int at = 0; at < dstWidth_; at += kChunk) {
       const int n = dstWidth_ - at < kChunk ? dstWidth_ - at : kChunk;
       const std::int32_t* columns = columns_.data() + at;
-      for (int i = 0; i < n; ++i) {
-        const int x = columns[i], c = x / 2 * chromaStep;
-        y[i] = luma[x];
-        u[i] = cb[c];
-        v[i] = cr[c];
+      const std::int32_t* samples = chroma_.data() + at;
+      if (src.interleaved) {
+        // NV12's V sits one byte after its U, a sample two bytes on.
+        for (int i = 0; i < n; ++i) {
+          y[i] = luma[columns[i]];
+          u[i] = cb[2 * samples[i]];
+          v[i] = cr[2 * samples[i]];
+        }
+      } else {
+        for (int i = 0; i < n; ++i) {
+          y[i] = luma[columns[i]];
+          u[i] = cb[samples[i]];
+          v[i] = cr[samples[i]];
+        }
       }
       if (vector)
         vector(y, u, v, n, pixels + at);

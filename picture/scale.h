@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "picture/convert.h"
+#include "picture/kernels.h"
 
 namespace picture {
 
@@ -57,9 +58,12 @@ class Bgr24ToXrgbScaler {
 // (u, v) is the RGB of luma (x, y) and chroma (x / 2, y / 2), x and y the
 // source column and row GDI's stretch picks, so the result equals the
 // picture converted whole by ToBgr24 and then scaled by
-// Bgr24ToXrgbScaler. Only the shown pixels' samples are read; a row is
-// gathered into a small buffer on the stack and converted by vector code
-// (SSE2) or, for kPlain, by the reference.
+// Bgr24ToXrgbScaler. Only the shown pixels' samples are read. With
+// AVX-512 a row's samples are fetched 32 columns at a time by byte permutes
+// from a few reads, when every such block's samples lie close enough
+// together (shrinking by up to about four); otherwise a row is gathered
+// into a small buffer on the stack and converted by vector code (SSE2,
+// AVX2) or, for kPlain, by the reference.
 class Yuv420ToXrgbScaler {
  public:
   // False (and unprepared) when a size is below 1.
@@ -75,9 +79,14 @@ class Yuv420ToXrgbScaler {
   void ScaleWith(Isa isa, const Yuv420& src, RgbFormula formula, std::uint8_t* dst, std::ptrdiff_t dstStride) const;
 
  private:
+  void PrepareBlocks();
+
   int srcWidth_ = 0, srcHeight_ = 0, dstWidth_ = 0, dstHeight_ = 0;
   std::vector<std::int32_t> columns_;  // source column of each destination column
+  std::vector<std::int32_t> chroma_;   // its chroma sample: the column halved
   std::vector<std::int32_t> rows_;     // source row of each destination row
+  // A row in blocks for the permuting kernel; empty when it does not serve.
+  std::vector<kernels::XrgbBlock> blocks_;
 };
 
 }  // namespace picture
