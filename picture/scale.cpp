@@ -1,5 +1,7 @@
 #include "picture/scale.h"
 
+#include <xmmintrin.h>
+
 #include <cstring>
 
 #include "picture/kernels.h"
@@ -147,6 +149,19 @@ void Yuv420ToXrgbScaler::PrepareBlocks() {
   }
 }
 
+void Yuv420ToXrgbScaler::Prefetch(const Yuv420& src, int row) const {
+  const int first = columns_.front(), last = columns_.back();
+  const std::uint8_t* luma = src.y + row * src.yStride;
+  for (int x = first; x <= last; x += 64) _mm_prefetch(reinterpret_cast<const char*>(luma + x), _MM_HINT_T0);
+  const int step = src.interleaved ? 2 : 1;
+  const std::uint8_t* cb = src.u + row / 2 * src.uStride;
+  const std::uint8_t* cr = src.v + row / 2 * src.vStride;
+  for (int c = first / 2 * step; c <= last / 2 * step; c += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(cb + c), _MM_HINT_T0);
+    if (!src.interleaved) _mm_prefetch(reinterpret_cast<const char*>(cr + c), _MM_HINT_T0);
+  }
+}
+
 void Yuv420ToXrgbScaler::ScaleWith(Isa isa, const Yuv420& src, RgbFormula formula, std::uint8_t* dst,
                                    std::ptrdiff_t dstStride) const {
   if (!dst || dstWidth_ < 1 || !src.y || !src.u || !src.v || src.width != srcWidth_ || src.height != srcHeight_)
@@ -173,6 +188,11 @@ void Yuv420ToXrgbScaler::ScaleWith(Isa isa, const Yuv420& src, RgbFormula formul
     const std::uint8_t* cb = src.u + source / 2 * src.uStride;
     const std::uint8_t* cr = src.v + source / 2 * src.vStride;
     auto* pixels = reinterpret_cast<std::uint32_t*>(out);
+    // The rows a shrunk picture takes lie apart, too far for the processor
+    // to foresee: the samples of a row further on are asked for while this
+    // one is converted.
+    const int ahead = r + kPrefetchRows < dstHeight_ ? rows_[static_cast<std::size_t>(r + kPrefetchRows)] : source;
+    if (ahead != source) Prefetch(src, ahead);
     if (blocks) {
       blocks(blocks_.data(), static_cast<int>(blocks_.size()), luma, cb, cr, pixels);
       continue;

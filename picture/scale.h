@@ -80,6 +80,9 @@ class Yuv420ToXrgbScaler {
 
  private:
   void PrepareBlocks();
+  // Asks for the samples of source row `row` ahead of their use.
+  void Prefetch(const Yuv420& src, int row) const;
+  static constexpr int kPrefetchRows = 2;
 
   int srcWidth_ = 0, srcHeight_ = 0, dstWidth_ = 0, dstHeight_ = 0;
   std::vector<std::int32_t> columns_;  // source column of each destination column

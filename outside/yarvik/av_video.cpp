@@ -1,5 +1,6 @@
 #include "outside/yarvik/av_video.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,10 +41,13 @@ struct Decoder::State {
   // caller's buffer can be exactly width x 3 x height bytes.
   AVFrame* bgr = nullptr;
   bool have_picture = false;
-  // libavcodec may read a little past the data: input is staged with padding.
-  std::vector<std::uint8_t> staging;
+  // libavcodec may read a little past the data: input is staged with
+  // padding, in a buffer libavcodec can take a reference to. Given bytes
+  // without one it would copy them into memory of its own for every packet.
+  AVBufferRef* staging = nullptr;
 
   ~State() {
+    av_buffer_unref(&staging);
     sws_freeContext(scaler);
     av_frame_free(&bgr);
     av_frame_free(&incoming);
@@ -85,14 +89,22 @@ bool Decoder::Open(Codec codec, int width, int height) {
 bool Decoder::Decode(const std::uint8_t* data, int length, int* width, int* height) {
   if (!m_state || !data || length <= 0) return false;
   State& s = *m_state;
-  s.staging.resize(static_cast<std::size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE);
-  std::memcpy(s.staging.data(), data, static_cast<std::size_t>(length));
-  std::memset(s.staging.data() + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
-  s.packet->data = s.staging.data();
+  const std::size_t need = static_cast<std::size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE;
+  // The buffer is written again only when libavcodec let go of it.
+  if (!s.staging || !av_buffer_is_writable(s.staging) || static_cast<std::size_t>(s.staging->size) < need) {
+    const std::size_t had = s.staging ? static_cast<std::size_t>(s.staging->size) : 0;
+    av_buffer_unref(&s.staging);
+    s.staging = av_buffer_alloc(std::max(need + need / 4, had));  // key pictures grow it seldom
+    if (!s.staging) return false;
+  }
+  std::memcpy(s.staging->data, data, static_cast<std::size_t>(length));
+  std::memset(s.staging->data + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+  s.packet->buf = av_buffer_ref(s.staging);
+  if (!s.packet->buf) return false;
+  s.packet->data = s.staging->data;
   s.packet->size = length;
   int rc = avcodec_send_packet(s.context, s.packet);
-  s.packet->data = nullptr;
-  s.packet->size = 0;
+  av_packet_unref(s.packet);
   if (rc < 0 && rc != AVERROR(EAGAIN)) return false;
   bool got = false;
   while (avcodec_receive_frame(s.context, s.incoming) == 0) {

@@ -120,6 +120,14 @@ CSize CTileOverlay::ShownSize() const {
   return m_shownSize;
 }
 
+// A decoder keeps a buffer for every picture still held, so planes go back
+// as soon as their set's picture can no longer be shown, not when the set
+// takes its next picture: fewer buffers for the decoder to cycle through.
+void CTileOverlay::ReleasePlanes(Picture& p) {
+  if (p.planes) p.planes->Release();
+  p.fromPlanes = false;
+}
+
 bool CTileOverlay::TakePlanes(const QUORVEL_PLANES& planes) {
   Picture& p = m_written;
   if (!p.planes) p.planes = std::make_unique<ZOziROR::PlaneHold>();
@@ -137,9 +145,7 @@ bool CTileOverlay::Take(const BYTE* data, int width, int height) {
   const int rows = height < 0 ? -height : height;
   const std::size_t stride = Dib24Stride(width), size = stride * static_cast<std::size_t>(rows);
   Picture& p = m_written;
-  // Planes this set held go back to their decoder now, not with its next planes.
-  if (p.planes) p.planes->Release();
-  p.fromPlanes = false;
+  ReleasePlanes(p);
   if (size != p.fullSize || !p.full) {
     std::free(p.full);
     p.full = static_cast<BYTE*>(std::calloc(1, size));
@@ -187,6 +193,8 @@ void CTileOverlay::Update(int mode, const char* siteName, const SYSTEMTIME* time
     std::swap(m_written, m_next);
     m_bNextNew = true;
   }
+  // The set coming back holds an older picture no one shows again.
+  if (picture) ReleasePlanes(m_written);
   CSingleLock holdCaption(&m_csCaption, TRUE);
   CopyCut(m_szSiteName, sizeof m_szSiteName, siteName);
   CopyCut(m_szTitle, sizeof m_szTitle, title);
@@ -414,6 +422,7 @@ unsigned CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& mark
     if (m_bReadyNew) {
       std::swap(m_ready, m_shown);
       m_bReadyNew = false;
+      ReleasePlanes(m_ready);  // the picture shown before, never shown again
     }
     if (m_bNextNew) {
       std::swap(m_next, m_ready);

@@ -127,6 +127,7 @@ class CTileOverlay {
   };
   static bool EnsureShown(Picture& p, const CSize& size);
   static void FreePicture(Picture& p);
+  static void ReleasePlanes(Picture& p);
   // Makes the shown form of `p`'s picture, from the picture's top row.
   static void Convert(Picture& p, picture::Bgr24ToXrgbScaler& scaler, const CSize& size, const BYTE* top,
                       std::ptrdiff_t stride);
