@@ -414,5 +414,25 @@ TEST_F(RuntimeDecode, ALargerStreamIsIncompatibleAndItsHeaderStays) {
   EXPECT_EQ(Decode(&bs_, &big, &sync), MFX_ERR_NONE);
 }
 
+// A reset to a smaller stream keeps the frame size the decoder was opened
+// with, so a stream of that size decodes again after it without a new Init.
+TEST_F(RuntimeDecode, AResetToASmallerStreamKeepsTheOpenedSize) {
+  ASSERT_EQ(Header(MFX_CODEC_AVC, ReadFixture("avc_160x112.h264")), MFX_ERR_NONE);
+  ASSERT_EQ(MFXVideoDECODE_Init(session_, &params_), MFX_ERR_NONE);
+  mfxVideoParam opened = params_;
+  ASSERT_EQ(Header(MFX_CODEC_AVC, ReadFixture("avc_96x64.h264")), MFX_ERR_NONE);
+  ASSERT_EQ(MFXVideoDECODE_Reset(session_, &params_), MFX_ERR_NONE);
+  mfxVideoParam now{};
+  ASSERT_EQ(MFXVideoDECODE_GetVideoParam(session_, &now), MFX_ERR_NONE);
+  EXPECT_EQ(now.mfx.FrameInfo.Width, opened.mfx.FrameInfo.Width);
+  EXPECT_EQ(now.mfx.FrameInfo.Height, opened.mfx.FrameInfo.Height);
+
+  ASSERT_EQ(MFXVideoDECODE_Reset(session_, &opened), MFX_ERR_NONE) << "the opened size still fits";
+  ASSERT_EQ(Header(MFX_CODEC_AVC, ReadFixture("avc_160x112.h264")), MFX_ERR_NONE);
+  mfxFrameSurface1 surface = Surface();
+  mfxSyncPoint sync = nullptr;
+  EXPECT_EQ(Decode(&bs_, &surface, &sync), MFX_ERR_NONE);
+}
+
 }  // namespace
 }  // namespace tamrix

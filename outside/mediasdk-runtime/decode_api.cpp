@@ -111,7 +111,8 @@ mfxStatus MFXVideoDECODE_Reset(mfxSession s, mfxVideoParam* par) {
   if (!par) return MFX_ERR_NULL_PTR;
   if (const mfxStatus bad = CheckParams(*par); bad != MFX_ERR_NONE) return bad;
   if (!mfxsw::ResetFits(session->decoder, *par)) return MFX_ERR_INCOMPATIBLE_VIDEO_PARAM;
-  const mfxFrameInfo& now = session->decoder.params.mfx.FrameInfo;
+  // A copy: the parameters it comes from are overwritten below.
+  const mfxFrameInfo now = session->decoder.params.mfx.FrameInfo;
   std::unique_ptr<mfxsw::StreamDecoder> fresh;
   const mfxStatus opened = mfxsw::StreamDecoder::Open(par->mfx.CodecId, now.Width, now.Height, &fresh);
   if (opened != MFX_ERR_NONE) return opened;
