@@ -29,6 +29,20 @@ void ScaleRowPlain(const std::uint8_t* src, const std::int32_t* columns, int cou
 
 namespace {
 
+// The first n bytes of a 64-byte read; n may lie outside 0..64.
+std::uint64_t FirstBytes(int n) {
+  if (n <= 0) return 0;
+  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// The rows a shrunk picture takes lie apart, too far for the processor to
+// foresee: the bytes a row further on will need are asked for while this
+// one is converted.
+constexpr int kPrefetchRows = 2;
+void PrefetchBytes(const std::uint8_t* row, int first, int end) {
+  for (int x = first; x < end; x += 64) _mm_prefetch(reinterpret_cast<const char*>(row + x), _MM_HINT_T0);
+}
+
 int Sample(int u, int sourceLength, int destLength) {
   return static_cast<int>((2ll * u + 1) * sourceLength / (2ll * destLength));
 }
@@ -57,6 +71,29 @@ bool Bgr24ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int d
   // so the columns that can come first.
   wholeReads_ = dstWidth;
   while (wholeReads_ > 0 && columns_[static_cast<std::size_t>(wholeReads_ - 1)] + 4 > srcWidth * 3) --wholeReads_;
+  // Blocks of 16 columns from the left, the last laid over the one before
+  // it; a row narrower than a block, or a block spread wider than its
+  // window (shrinking by more than about 2.7), leaves the table empty.
+  blocks_.clear();
+  constexpr int n = kernels::kScaleBlock;
+  for (int first = 0; dstWidth >= n && first < dstWidth; first += n) {
+    if (first + n > dstWidth) first = dstWidth - n;
+    kernels::ScaleBlock b{};
+    b.first = first;
+    b.offset = columns_[static_cast<std::size_t>(first)];
+    const int span = columns_[static_cast<std::size_t>(first + n - 1)] - b.offset + 3;
+    if (span > 128) {
+      blocks_.clear();
+      break;
+    }
+    for (int i = 0; i < n; ++i)
+      for (int k = 0; k < 3; ++k)
+        b.index[4 * i + k] = static_cast<std::uint8_t>(columns_[static_cast<std::size_t>(first + i)] - b.offset + k);
+    b.mask[0] = FirstBytes(span);
+    b.mask[1] = FirstBytes(span - 64);
+    blocks_.push_back(b);
+    if (first + n == dstWidth) break;
+  }
   return true;
 }
 
@@ -65,6 +102,7 @@ void Bgr24ToXrgbScaler::ScaleWith(Isa isa, const std::uint8_t* src, std::ptrdiff
   if (!src || !dst || dstWidth_ < 1) return;
   const kernels::ScaleRowFn row =
       isa == Isa::kAvx2 || isa == Isa::kAvx512 ? kernels::ScaleRowAvx2 : kernels::ScaleRowPlain;
+  const bool blocks = isa == Isa::kAvx512 && !blocks_.empty();
   const std::size_t rowBytes = static_cast<std::size_t>(dstWidth_) * 4;
   int previous = -1;
   for (int v = 0; v < dstHeight_; ++v) {
@@ -76,9 +114,16 @@ void Bgr24ToXrgbScaler::ScaleWith(Isa isa, const std::uint8_t* src, std::ptrdiff
       continue;
     }
     previous = source;
+    // A row further on is asked for while this one is scaled (see below).
+    const int ahead = v + kPrefetchRows < dstHeight_ ? rows_[static_cast<std::size_t>(v + kPrefetchRows)] : source;
+    if (ahead != source) PrefetchBytes(src + ahead * srcStride, columns_.front(), columns_.back() + 3);
     // The destination's rows are 4-byte aligned wherever DIBs and drawing
     // surfaces keep them; the kernels store whole pixels.
-    row(src + source * srcStride, columns_.data(), dstWidth_, wholeReads_, reinterpret_cast<std::uint32_t*>(out));
+    if (blocks)
+      kernels::ScaleBlocksAvx512(blocks_.data(), static_cast<int>(blocks_.size()), src + source * srcStride,
+                                 reinterpret_cast<std::uint32_t*>(out));
+    else
+      row(src + source * srcStride, columns_.data(), dstWidth_, wholeReads_, reinterpret_cast<std::uint32_t*>(out));
   }
 }
 
@@ -100,16 +145,6 @@ bool Yuv420ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int 
   PrepareBlocks();
   return true;
 }
-
-namespace {
-
-// The first n bytes of a 64-byte read; n may lie outside 0..64.
-std::uint64_t FirstBytes(int n) {
-  if (n <= 0) return 0;
-  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-}
-
-}  // namespace
 
 // Blocks of 32 columns from the left, the last one laid over the one before
 // it when the width is not a multiple of 32 (its columns are converted
@@ -151,15 +186,10 @@ void Yuv420ToXrgbScaler::PrepareBlocks() {
 
 void Yuv420ToXrgbScaler::Prefetch(const Yuv420& src, int row) const {
   const int first = columns_.front(), last = columns_.back();
-  const std::uint8_t* luma = src.y + row * src.yStride;
-  for (int x = first; x <= last; x += 64) _mm_prefetch(reinterpret_cast<const char*>(luma + x), _MM_HINT_T0);
+  PrefetchBytes(src.y + row * src.yStride, first, last + 1);
   const int step = src.interleaved ? 2 : 1;
-  const std::uint8_t* cb = src.u + row / 2 * src.uStride;
-  const std::uint8_t* cr = src.v + row / 2 * src.vStride;
-  for (int c = first / 2 * step; c <= last / 2 * step; c += 64) {
-    _mm_prefetch(reinterpret_cast<const char*>(cb + c), _MM_HINT_T0);
-    if (!src.interleaved) _mm_prefetch(reinterpret_cast<const char*>(cr + c), _MM_HINT_T0);
-  }
+  PrefetchBytes(src.u + row / 2 * src.uStride, first / 2 * step, last / 2 * step + step);
+  if (!src.interleaved) PrefetchBytes(src.v + row / 2 * src.vStride, first / 2, last / 2 + 1);
 }
 
 void Yuv420ToXrgbScaler::ScaleWith(Isa isa, const Yuv420& src, RgbFormula formula, std::uint8_t* dst,
@@ -188,9 +218,7 @@ void Yuv420ToXrgbScaler::ScaleWith(Isa isa, const Yuv420& src, RgbFormula formul
     const std::uint8_t* cb = src.u + source / 2 * src.uStride;
     const std::uint8_t* cr = src.v + source / 2 * src.vStride;
     auto* pixels = reinterpret_cast<std::uint32_t*>(out);
-    // The rows a shrunk picture takes lie apart, too far for the processor
-    // to foresee: the samples of a row further on are asked for while this
-    // one is converted.
+    // A row further on is asked for while this one is converted.
     const int ahead = r + kPrefetchRows < dstHeight_ ? rows_[static_cast<std::size_t>(r + kPrefetchRows)] : source;
     if (ahead != source) Prefetch(src, ahead);
     if (blocks) {

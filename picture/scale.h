@@ -25,6 +25,7 @@
 
 #include "picture/convert.h"
 #include "picture/kernels.h"
+#include "picture/scale_kernels.h"
 
 namespace picture {
 
@@ -51,6 +52,8 @@ class Bgr24ToXrgbScaler {
   std::vector<std::int32_t> columns_;  // byte offset in a source row of each destination column
   std::vector<std::int32_t> rows_;     // source row of each destination row
   int wholeReads_ = 0;  // leading columns whose four-byte read stays inside the row
+  // A row in blocks for the permuting kernel; empty when it does not serve.
+  std::vector<kernels::ScaleBlock> blocks_;
 };
 
 // The same sampling from a 4:2:0 picture (convert.h's Yuv420, planar or
@@ -82,7 +85,6 @@ class Yuv420ToXrgbScaler {
   void PrepareBlocks();
   // Asks for the samples of source row `row` ahead of their use.
   void Prefetch(const Yuv420& src, int row) const;
-  static constexpr int kPrefetchRows = 2;
 
   int srcWidth_ = 0, srcHeight_ = 0, dstWidth_ = 0, dstHeight_ = 0;
   std::vector<std::int32_t> columns_;  // source column of each destination column

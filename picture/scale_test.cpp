@@ -25,6 +25,9 @@ const Case kCases[] = {
     {704, 480, 200, 150}, {704, 576, 352, 288}, {352, 240, 133, 100}, {352, 240, 800, 600},
     {1, 1, 1, 1},         {1, 1, 9, 4},         {3, 2, 7, 5},         {9, 7, 8, 3},
     {17, 5, 16, 5},       {33, 9, 11, 17},      {640, 3, 631, 2},     {2, 2, 1, 1},
+    // 16 columns of 44 -> 16 fill the permuting kernel's 128-byte window
+    // all but two bytes; of 45 they spread past it.
+    {44, 3, 16, 2},       {45, 3, 16, 2},       {352, 240, 176, 120}, {100, 2, 37, 1},
 };
 
 // Pixel (u, v) of the destination as GDI's stretch picks it.
