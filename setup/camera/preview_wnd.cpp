@@ -127,23 +127,7 @@ void CPreviewWnd::ShowFrame(int width, int height, const BYTE* pixels, DWORD siz
   if (size < needed) return;  // drawing would read past the caller's picture
   const bool ownThread = ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId();
   if (ownThread && format == 0) {
-    // Scaled straight from the caller's picture: the picture surface keeps
-    // it for later paints, so no copy is needed.
-    {
-      std::lock_guard lock(m_lock);
-      m_nPictureWidth = width;
-      m_nPictureHeight = height;
-      m_nPictureFormat = format;
-      m_nPaintState = 1;
-      m_bPicturePending = false;
-    }
-    HDC dc = ::GetDC(m_hWnd);
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    EnsureSurfaces(dc, client);
-    StretchPicture(pixels, width, height);
-    Draw(dc);
-    ::ReleaseDC(m_hWnd, dc);
+    ShowOwnPicture(pixels, width, height);
     return;
   }
   {
@@ -154,6 +138,7 @@ void CPreviewWnd::ShowFrame(int width, int height, const BYTE* pixels, DWORD siz
     m_nPictureHeight = height;
     m_nPictureFormat = format;
     m_nPaintState = 1;
+    m_bPictureKept = true;
     m_bPicturePending = format == 0;
   }
   if (ownThread) {
@@ -162,6 +147,30 @@ void CPreviewWnd::ShowFrame(int width, int height, const BYTE* pixels, DWORD siz
     // Device contexts belong to the window's thread: it draws the copy.
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
   }
+}
+
+void CPreviewWnd::ShowOwnPicture(const BYTE* pixels, int width, int height) {
+  HDC dc = ::GetDC(m_hWnd);
+  RECT client;
+  ::GetClientRect(m_hWnd, &client);
+  // Before the picture is set: surfaces made now must not take the kept
+  // copy, an older picture, for this one.
+  EnsureSurfaces(dc, client);
+  {
+    std::lock_guard lock(m_lock);
+    m_nPictureWidth = width;
+    m_nPictureHeight = height;
+    m_nPictureFormat = 0;
+    m_nImageFormat = 0;
+    m_nPaintState = 1;
+    m_bPictureKept = false;
+    m_bPicturePending = false;
+  }
+  // Scaled straight from the caller's picture: the picture surface keeps it
+  // for later paints, so no copy of the caller's picture is needed.
+  StretchPicture(pixels, width, height);
+  DrawPicture(dc, client);
+  ::ReleaseDC(m_hWnd, dc);
 }
 
 void CPreviewWnd::ShowColour(COLORREF colour) {
@@ -237,8 +246,9 @@ void CPreviewWnd::EnsureSurfaces(HDC target, const RECT& client) {
   m_hComposeBitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
   m_hComposeOld = SelectObject(m_hComposeDC, m_hComposeBitmap);
   std::lock_guard lock(m_lock);
-  // A new picture surface holds no picture: draw the kept one again.
-  m_bPicturePending = !m_picture.empty();
+  // A new picture surface holds no picture: draw the kept copy again, when
+  // it is the picture shown.
+  m_bPicturePending = m_bPictureKept;
 }
 
 void CPreviewWnd::ReleaseSurfaces() {
@@ -289,13 +299,10 @@ void CPreviewWnd::Draw(HDC target) {
       if (m_bPicturePending) StretchPicture(m_picture.data(), m_nPictureWidth, m_nPictureHeight);
       m_bPicturePending = false;
     }
-    if (!(m_dwFlags & (kPreviewMotionRegions | kPreviewMotionTest | kPreviewMaskRegion))) {
-      BitBlt(target, 0, 0, client.right, client.bottom, m_hPictureDC, 0, 0, SRCCOPY);
-      return;
-    }
-    BitBlt(memory, 0, 0, client.right, client.bottom, m_hPictureDC, 0, 0, SRCCOPY);
-    DrawOverlays(memory, client);
-  } else if (state == 1) {
+    DrawPicture(target, client);
+    return;
+  }
+  if (state == 1) {
     DrawKeyedPicture(memory, client);
     DrawOverlays(memory, client);
   } else if (state == 2) {
@@ -310,6 +317,17 @@ void CPreviewWnd::Draw(HDC target) {
     DeleteDC(picture);
   }
   BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+}
+
+void CPreviewWnd::DrawPicture(HDC target, const RECT& client) {
+  if (!(m_dwFlags & (kPreviewMotionRegions | kPreviewMotionTest | kPreviewMaskRegion))) {
+    // Nothing goes over the picture: its surface is the memory bitmap.
+    BitBlt(target, 0, 0, client.right, client.bottom, m_hPictureDC, 0, 0, SRCCOPY);
+    return;
+  }
+  BitBlt(m_hComposeDC, 0, 0, client.right, client.bottom, m_hPictureDC, 0, 0, SRCCOPY);
+  DrawOverlays(m_hComposeDC, client);
+  BitBlt(target, 0, 0, client.right, client.bottom, m_hComposeDC, 0, 0, SRCCOPY);
 }
 
 void CPreviewWnd::DrawKeyedPicture(HDC memory, const RECT& client) {

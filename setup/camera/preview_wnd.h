@@ -103,6 +103,11 @@ class CPreviewWnd : public CWnd {
   void ReleaseSurfaces();
   // Scales a 24-bit picture onto the picture surface (once, at its size).
   void StretchPicture(const BYTE* pixels, int width, int height);
+  // ShowFrame of a 24-bit picture on the window's own thread.
+  void ShowOwnPicture(const BYTE* pixels, int width, int height);
+  // The picture surface onto the target, through the other surface when
+  // overlays go over it.
+  void DrawPicture(HDC target, const RECT& client);
   void DrawKeyedPicture(HDC memory, const RECT& client);
   void DrawOverlays(HDC memory, const RECT& client);
   void DrawNow();
@@ -131,6 +136,7 @@ class CPreviewWnd : public CWnd {
   int m_nPictureWidth = 0;
   int m_nPictureHeight = 0;
   int m_nPictureFormat = 0;
+  bool m_bPictureKept = false;     // m_picture is the picture shown (not an older one)
   bool m_bPicturePending = false;  // m_picture not yet on the picture surface
   picture::Bgr24ToXrgbScaler m_scaler;  // the window's thread only
   std::vector<RECT> m_changedCells;

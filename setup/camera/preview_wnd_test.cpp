@@ -135,6 +135,23 @@ TEST_F(Preview, APictureFromAnotherThreadIsDrawnByTheWindowsThread) {
   EXPECT_EQ(PixelAt(Hwnd(), 100, 100), kRed);
 }
 
+TEST_F(Preview, AResizeNeverBringsBackAnOlderPictureFromAnotherThread) {
+  const auto red = TwoRows(kRed, kRed);
+  std::thread capture([&] { wnd_->ShowFrame(4, 2, red.data(), static_cast<DWORD>(red.size()), 0); });
+  capture.join();
+  Pump();
+  ASSERT_EQ(PixelAt(Hwnd(), 100, 100), kRed);
+  const auto blue = TwoRows(kBlue, kBlue);
+  wnd_->ShowFrame(4, 2, blue.data(), static_cast<DWORD>(blue.size()), 0);
+  ASSERT_EQ(PixelAt(Hwnd(), 100, 100), kBlue);
+  // New surfaces for the new size: the copy kept from the other thread is
+  // no longer the picture shown.
+  ::SetWindowPos(Hwnd(), HWND(), 0, 0, kClientWidth - 40, kClientHeight - 40, SWP_NOMOVE | SWP_NOZORDER);
+  ::InvalidateRect(Hwnd(), nullptr, FALSE);
+  Pump();
+  EXPECT_NE(PixelAt(Hwnd(), 100, 100), kRed);
+}
+
 TEST_F(Preview, ChangedCellsOnlyWithTheMotionTestAndSmallOnesAsAPixel) {
   std::vector<BYTE> black(4 * 2 * 3, 0);
   wnd_->SetCornerText(FALSE, 0, 0);
