@@ -1,4 +1,5 @@
 // The services the sessions call and the dispatch of every callback.
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -135,7 +136,9 @@ void ZOziRORWnd::CallGeneral(int site, int channel, const CallbackArgs& a) {
     call(channel, a.code);
     return;
   }
-  std::vector<int> slots;
+  // On the stack: this runs for every picture.
+  std::array<int, kMaxChannels> slots;
+  std::size_t count = 0;
   {
     std::lock_guard lock(m_data);
     SiteInfo* s = Site(static_cast<unsigned>(site));
@@ -144,10 +147,10 @@ void ZOziRORWnd::CallGeneral(int site, int channel, const CallbackArgs& a) {
     for (int i = 0; i < kMaxChannels; ++i) {
       ChannelInfo* c = m_channels[static_cast<std::size_t>(i)].get();
       if (!c || c->site != site || c->camera_count < 1 || c->cameras[0] != a.camera) continue;
-      if ((available && c->state == 1) || a.code == QST_STREAM_STOPPED) slots.push_back(i);
+      if ((available && c->state == 1) || a.code == QST_STREAM_STOPPED) slots[count++] = i;
     }
   }
-  for (int slot : slots) call(slot, a.code);
+  for (std::size_t i = 0; i < count; ++i) call(slots[i], a.code);
 }
 
 void ZOziRORWnd::Search(int site, const CallbackArgs& a) { CallSearch(site, a); }
