@@ -171,9 +171,10 @@ class SdlBackend : public Backend {
       // A window the display thread does not know yet is made there; one
       // it shows only waits for the next present.
       if (!s.window) changed_.insert(top);
-      // While a present is held the display thread wakes for it by itself
-      // (PresentWait); otherwise one wake-up stands for every paint until
-      // it runs. Under X11 a wake-up is a message through the server.
+      // While a present is held, or shortly after one, the display thread
+      // wakes by itself at the next refresh (PresentWait); otherwise one
+      // wake-up stands for every paint until it runs. Under X11 a wake-up
+      // is a message through the server.
       if (held_ && s.window) return;
       held_ = true;
       if (wakePending_) return;
@@ -286,7 +287,8 @@ class SdlBackend : public Backend {
     if (!ok) return;
     SDL_StartTextInput();
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshMs_ = 1000u / mode.refresh_rate;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+      refreshMs_ = std::max(1u, 1000u / static_cast<unsigned>(mode.refresh_rate));
     for (;;) {
       SDL_Event event;
       const int wait = PresentWait();
@@ -332,14 +334,19 @@ class SdlBackend : public Backend {
 
   // Paints go to the screen at most once a display refresh: everything
   // painted within one refresh (every tile of a round of pictures) in one
-  // update. Milliseconds until a held-back present is due; -1: none held.
+  // update. Milliseconds until a held-back present is due, or until the
+  // next refresh while paints keep coming (for kLingerRefreshes after a
+  // present the display thread looks by itself, so a stream of paints
+  // does not send a wake-up through the X server for each refresh);
+  // -1: none held.
   int PresentWait() {
     std::lock_guard lock(mutex_);
     bool held = false;
     for (auto& [top, s] : shown_) held = held || (s.dirty && s.window);
-    held_ = held;
-    if (!held) return -1;
     const Uint32 since = SDL_GetTicks() - lastPresent_;
+    held_ = held || (lastPresent_ != 0 && since < refreshMs_ * kLingerRefreshes);
+    if (!held_) return -1;
+    if (!held) return static_cast<int>(refreshMs_ - since % refreshMs_);
     return since >= refreshMs_ ? 0 : static_cast<int>(refreshMs_ - since);
   }
 
@@ -579,7 +586,8 @@ class SdlBackend : public Backend {
   Uint32 wakeEvent_ = 0;
   bool gpu_ = false;  // written before Start() returns
   bool wakePending_ = false;  // under mutex_
-  bool held_ = false;         // under mutex_: a painted window waits for a present
+  bool held_ = false;         // under mutex_: the display thread wakes for presents by itself
+  static constexpr Uint32 kLingerRefreshes = 4;
   std::vector<SDL_Rect> rects_;  // Present's, under mutex_
   std::vector<HWND> presentedTops_;  // under mutex_: presented since FollowTitles
   std::vector<HWND> lost_;           // under mutex_: windows whose screen pixels went
