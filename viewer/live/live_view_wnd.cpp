@@ -46,9 +46,11 @@ BOOL CLiveViewWnd::Create(CWnd* parent, PROFILE_INFO* profile) {
   m_nSingleMode = profile->oneSplit;
   LPCSTR className = AfxRegisterWndClass(0x100, ::LoadCursor(nullptr, IDC_ARROW), nullptr);
   if (!CWnd::Create(className, "", WS_CHILD, CRect(0, 0, 0, 0), parent, kLiveViewId)) return FALSE;
+  const BOOL rounds = m_paintRounds.Create();
   for (int i = 0; i < kProfilePositions; ++i) {
     CVideoTileWnd& tile = Tile(i);
     if (!tile.Create(this, i, this)) return FALSE;
+    if (rounds) tile.SetPaintRounds(&m_paintRounds);
     tile.SetOverlayFlags(profile->general.caption);
     tile.UpdateCaption(0, nullptr, nullptr, nullptr, -1, nullptr, 0, 0, 0);
   }

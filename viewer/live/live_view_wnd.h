@@ -210,6 +210,7 @@ class CLiveViewWnd : public CWnd, public ITileHost {
   std::unique_ptr<LIVE_CHANNEL[]> m_channels;
   int m_nChannelCount = 0;
   std::array<CVideoTileWnd, kProfilePositions> m_tiles;
+  CTilePaintRounds m_paintRounds;  // after the tiles: it goes first
   int m_nSplit = 4;
   int m_nTalkMode = 0;
   std::atomic<int> m_bRequestPending{0};

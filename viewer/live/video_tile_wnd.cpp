@@ -133,11 +133,21 @@ void CVideoTileWnd::SetLogo(const char* path) { m_overlay.SetLogo(path); }
 
 void CVideoTileWnd::Repaint() {
   if (!GetSafeHwnd()) return;
-  Invalidate(FALSE);
+  const bool windowThread = ::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId();
   // Another thread (the client's) goes back to its socket at once: the
   // window thread paints the tile, with its newest picture, together with
-  // every other tile marked meanwhile, once its queue is empty.
-  if (::GetWindowThreadProcessId(m_hWnd, nullptr) == ::GetCurrentThreadId()) UpdateWindow();
+  // every other tile marked meanwhile.
+  if (!windowThread && m_pRounds) {
+    m_pRounds->Mark(m_nTile);
+    return;
+  }
+  Invalidate(FALSE);
+  if (windowThread) UpdateWindow();
+}
+
+void CVideoTileWnd::SetPaintRounds(CTilePaintRounds* rounds) {
+  m_pRounds = rounds;
+  if (rounds) rounds->Attach(this);
 }
 
 void CVideoTileWnd::SetPresentHook(PresentHook hook) { g_presentHook = hook; }
@@ -161,7 +171,77 @@ void CVideoTileWnd::OnPaint() {
     if (PresentHook hook = g_presentHook.load()) hook(m_nTile, painted);
   }
   // A second picture came before this paint: the next one shows it.
-  if (m_overlay.HasWaitingPicture()) Invalidate(FALSE);
+  if (m_overlay.HasWaitingPicture()) {
+    if (m_pRounds) {
+      m_pRounds->Mark(m_nTile);
+    } else {
+      Invalidate(FALSE);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Paint rounds
+
+namespace {
+
+// Private to the rounds' own window.
+constexpr UINT WM_TILES_MARKED = WM_USER + 1;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTilePaintRounds, CWnd)
+  ON_MESSAGE(WM_TILES_MARKED, &CTilePaintRounds::OnMarked)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+BOOL CTilePaintRounds::Create() {
+  return CreateEx(0, AfxRegisterWndClass(0), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+}
+
+void CTilePaintRounds::Attach(CVideoTileWnd* tile) {
+  const int index = tile->GetTile();
+  if (index >= 0 && index < kMaxTiles) m_tiles[static_cast<std::size_t>(index)] = tile;
+}
+
+void CTilePaintRounds::Mark(int tile) {
+  if (tile < 0 || tile >= kMaxTiles) return;
+  const std::uint64_t before = m_state.fetch_or((std::uint64_t{1} << tile) | kScheduled);
+  if (!(before & kScheduled) && GetSafeHwnd()) PostMessage(WM_TILES_MARKED);
+}
+
+LRESULT CTilePaintRounds::OnMarked(WPARAM, LPARAM) {
+  PaintMarked(m_state.exchange(kScheduled) & ~kScheduled);
+  // The timer starts afresh: the next round is a refresh from this one.
+  SetTimer(kRoundTimer, kRoundMs, nullptr);
+  return 0;
+}
+
+void CTilePaintRounds::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent != kRoundTimer) {
+    CWnd::OnTimer(nIDEvent);
+    return;
+  }
+  std::uint64_t state = m_state.load();
+  for (;;) {
+    if (!(state & ~kScheduled)) {
+      // A refresh without pictures: the next one is told again.
+      if (state && !m_state.compare_exchange_weak(state, 0)) continue;
+      KillTimer(kRoundTimer);
+      return;
+    }
+    if (m_state.compare_exchange_weak(state, kScheduled)) break;
+  }
+  PaintMarked(state & ~kScheduled);
+}
+
+void CTilePaintRounds::PaintMarked(std::uint64_t marked) {
+  for (int i = 0; i < kMaxTiles; ++i) {
+    CVideoTileWnd* tile = m_tiles[static_cast<std::size_t>(i)];
+    if (!(marked & (std::uint64_t{1} << i)) || !tile || !tile->GetSafeHwnd()) continue;
+    tile->Invalidate(FALSE);
+    tile->UpdateWindow();
+  }
 }
 
 void CVideoTileWnd::UpdateCaption(int mode, const char* siteName, const SYSTEMTIME* time, const char* title,

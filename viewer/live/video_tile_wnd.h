@@ -9,10 +9,11 @@
 // DrawFrame are called on the network client's threads as well: the
 // picture and caption are stored under the overlay's locks. A caller on
 // another thread does not wait for the paint: the tile is marked for
-// painting, and the window thread paints every marked tile together when
-// its queue is empty, so pictures that arrive meanwhile go to the screen in
-// one round, and a tile whose picture did not change is not painted. On the
-// window thread itself the tile is painted at once. The
+// painting, and the window thread paints the marked tiles together, in
+// rounds of its CTilePaintRounds when it has one (else when its queue is
+// empty), so pictures that arrive meanwhile go to the screen in one round,
+// and a tile whose picture did not change is not painted. On the window
+// thread itself the tile is painted at once. The
 // recording (the file, its state, the kept key frame) is read and written
 // only under m_csRecord, by whichever thread holds it: the window thread
 // starts, stops and closes recordings, the client's thread writes frames
@@ -21,7 +22,9 @@
 // atomic.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +42,44 @@ inline constexpr int kPtzStop = 1;
 // PTZ commands of the wheel.
 inline constexpr int kPtzZoomOut = 10;  // wheel down
 inline constexpr int kPtzZoomIn = 11;   // wheel up
+
+class CVideoTileWnd;
+
+// CTilePaintRounds: paints the tiles whose pictures came on other threads
+// together, at most once a display refresh, on the window thread, so that
+// the client's threads do not wake that thread for each picture (under a
+// display without a graphics processor, every wake-up is a switch of the
+// one core the viewer may have, and every paint a copy to the screen). The
+// first picture after a quiet refresh is painted at once; the pictures of
+// the next refreshes wait for its timer, which stops after a refresh
+// without any. A hidden message-only window, made on the window thread
+// before any picture comes; tiles indexed 0 to kMaxTiles - 1 are attached
+// there and must outlive it or be destroyed first (a destroyed tile is
+// skipped). Mark may be called on any thread.
+class CTilePaintRounds : public CWnd {
+ public:
+  static constexpr int kMaxTiles = 63;
+  static constexpr UINT kRoundMs = 16;  // one refresh of a 60 Hz display
+  static constexpr UINT_PTR kRoundTimer = 1;
+
+  BOOL Create();
+  void Attach(CVideoTileWnd* tile);
+  // The tile has something new to show.
+  void Mark(int tile);
+
+ protected:
+  LRESULT OnMarked(WPARAM, LPARAM);
+  void OnTimer(UINT_PTR nIDEvent);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Bits 0 to kMaxTiles - 1: tiles marked; kScheduled: the window thread
+  // was told (its message is on the way or its timer runs).
+  static constexpr std::uint64_t kScheduled = std::uint64_t{1} << kMaxTiles;
+  void PaintMarked(std::uint64_t marked);
+  std::atomic<std::uint64_t> m_state{0};
+  std::array<CVideoTileWnd*, kMaxTiles> m_tiles{};
+};
 
 class CVideoTileWnd : public CWnd {
  public:
@@ -59,6 +100,9 @@ class CVideoTileWnd : public CWnd {
   BOOL IsRecording() const { return m_bRecord.load(); }
   // A recording stopped keeps its file open until the next tick or frame.
   BOOL IsFileOpen() const;
+  // Pictures from other threads are painted in `rounds`' rounds from now
+  // on (null: when the window thread's queue is empty). Window thread.
+  void SetPaintRounds(CTilePaintRounds* rounds);
   // A drag of another tile took over: this tile no longer counts as pressed.
   void ClearPressed() { m_bPressed = 0; }
   int GetTile() const { return m_nTile; }
@@ -122,6 +166,7 @@ class CVideoTileWnd : public CWnd {
   std::vector<HWND> m_snapshots;       // the snapshot windows own their objects
   short m_nTile;
   unsigned m_nPresented = 0;  // the last picture handed to the display
+  CTilePaintRounds* m_pRounds = nullptr;
   int m_bPressed;
   int m_bSelected;
   int m_bPtzMouse;

@@ -383,6 +383,63 @@ TEST_F(TileTest, PicturesFromAnotherThreadDoNotWaitAndTheFirstWaitingAndTheNewes
   CVideoTileWnd::SetPresentHook(nullptr);
 }
 
+// With paint rounds, the client's threads do not wake the window thread
+// for each picture: the first picture after a quiet refresh is painted at
+// once, those of the next refresh wait for the round's timer and are
+// painted together, each tile with something new once, the others not at
+// all; a refresh without pictures stops the timer.
+TEST_F(TileTest, PicturesFromAnotherThreadArePaintedInRoundsOfOneRefresh) {
+  CTilePaintRounds rounds;
+  ASSERT_TRUE(rounds.Create());
+  CVideoTileWnd* tile[3] = {Tile(0, CRect(0, 0, 120, 90)), Tile(1, CRect(130, 0, 250, 90)),
+                            Tile(2, CRect(260, 0, 380, 90))};
+  for (CVideoTileWnd* t : tile) {
+    t->SetPaintRounds(&rounds);
+    ShowPicture(t, 8, 8);  // on this thread: at once
+  }
+  CVideoTileWnd::SetPresentHook(&NotePresented);
+  g_presented.clear();
+  const auto blue = SolidPicture(16, 12, 255, 0, 0);
+  const auto fromClient = [&](std::initializer_list<int> tiles) {
+    std::thread([&] {
+      for (int t : tiles) tile[t]->UpdateCaption(1, "S1", &time, "", 0, blue.data(), blue.size(), 16, 12);
+    }).join();
+  };
+  using Painted = std::vector<std::pair<int, unsigned>>;
+
+  fromClient({0});
+  PumpPending();
+  EXPECT_EQ(g_presented, (Painted{{0, 2}}));
+  g_presented.clear();
+
+  fromClient({1, 2, 2});
+  PumpPending();
+  EXPECT_TRUE(g_presented.empty()) << "painted before the refresh ended";
+  dvr::clock::Advance(CTilePaintRounds::kRoundMs);
+  PumpPending();
+  // Tile 2's first waiting picture now, its newest with the next round.
+  EXPECT_EQ(g_presented, (Painted{{1, 2}, {2, 2}}));
+  g_presented.clear();
+  dvr::clock::Advance(CTilePaintRounds::kRoundMs);
+  PumpPending();
+  EXPECT_EQ(g_presented, (Painted{{2, 3}}));
+  EXPECT_EQ(Pixel(tile[2], 60, 20), kBlue);
+  g_presented.clear();
+
+  // A round without pictures: the timer stops, and the next picture is
+  // painted at once again.
+  dvr::clock::Advance(CTilePaintRounds::kRoundMs);
+  PumpPending();
+  dvr::clock::Advance(CTilePaintRounds::kRoundMs);
+  PumpPending();
+  EXPECT_TRUE(g_presented.empty());
+  fromClient({1});
+  PumpPending();
+  EXPECT_EQ(g_presented, (Painted{{1, 3}}));
+  CVideoTileWnd::SetPresentHook(nullptr);
+  tiles.clear();
+}
+
 // Pictures handed over while the window thread paints again and again:
 // each paint shows one whole picture, never part of one and part of the
 // next, and never one older than the paint before it showed.
