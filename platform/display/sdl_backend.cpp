@@ -65,24 +65,17 @@ bool HasGraphicsProcessor() {
   return gpu;
 }
 
-// What the display thread knows of one top-level window. Painted pixels
-// are copied once, by the painting thread, straight into the SDL window's
-// surface (`surface`, held with a reference of our own: the display's
-// memory, which the X server reads only while a present runs, under the
-// back end's lock), so painting and showing never touch the same memory at
-// once. Until there is such a surface of the window's size in our pixel
-// layout (a window not made yet, a new size, a screen of another depth),
-// `pixels` (XRGB, rows of `width`) holds the whole window (`mirror`) and
-// presents copy from it. `areas` is what was painted since the last
-// present; `whole`: the whole window goes. The title and place
-// last given to SDL are kept: under X11 every change of either is a round
-// trip to the server (a move waits for the server to confirm it).
+// What the display thread knows of one top-level window. `pixels` is the
+// display's own copy of the backing surface (XRGB, rows of `width`), so
+// painting and showing never touch the same memory at once.
+// `areas` is what was painted since the last present; `whole`: the whole
+// window goes (a new or resized window surface). The title and place last
+// given to SDL are kept: under X11 every change of either is a round trip
+// to the server (a move waits for the server to confirm it).
 struct Shown {
   SDL_Window* window = nullptr;
-  SDL_Surface* surface = nullptr;
   std::vector<std::uint32_t> pixels;
   int width = 0, height = 0;
-  bool mirror = false;
   bool dirty = false;
   bool whole = false;
   PaintedAreas areas;
@@ -90,21 +83,6 @@ struct Shown {
   std::string title;
   POINT at{};
 };
-
-// Copies the rows of `area` (clipped to w x h) from one XRGB picture to
-// another of the same size; false when nothing is left of the area.
-bool CopyArea(const unsigned char* from, int fromStride, unsigned char* to, int toStride, int w, int h,
-              const RECT& area, RECT* copied) {
-  const int left = std::max(0, static_cast<int>(area.left)), right = std::min(w, static_cast<int>(area.right));
-  const int first = std::max(0, static_cast<int>(area.top)), end = std::min(h, static_cast<int>(area.bottom));
-  if (left >= right || first >= end) return false;
-  for (int y = first; y < end; ++y) {
-    std::memcpy(to + static_cast<std::ptrdiff_t>(y) * toStride + left * 4,
-                from + static_cast<std::ptrdiff_t>(y) * fromStride + left * 4, static_cast<std::size_t>(right - left) * 4);
-  }
-  *copied = RECT{left, first, right, end};
-  return true;
-}
 
 class SdlBackend : public Backend {
  public:
@@ -150,31 +128,27 @@ class SdlBackend : public Backend {
     {
       std::lock_guard lock(mutex_);
       Shown& s = shown_[top];
-      RECT copied{};
-      if (!s.mirror && s.surface && s.surface->w == w && s.surface->h == h) {
-        if (CopyArea(data, stride, static_cast<unsigned char*>(s.surface->pixels), s.surface->pitch, w, h, area,
-                     &copied))
-          s.areas.Add(copied);
-      } else if (s.mirror && s.width == w && s.height == h) {
-        if (CopyArea(data, stride, reinterpret_cast<unsigned char*>(s.pixels.data()), w * 4, w, h, area, &copied))
-          s.areas.Add(copied);
-      } else {
-        // The whole window, once: a fresh screen surface holds none of it.
+      if (s.width != w || s.height != h) {
         s.width = w, s.height = h;
-        s.pixels.resize(static_cast<std::size_t>(w) * h);
-        CopyArea(data, stride, reinterpret_cast<unsigned char*>(s.pixels.data()), w * 4, w, h, RECT{0, 0, w, h},
-                 &copied);
-        s.mirror = true;
+        s.pixels.assign(static_cast<std::size_t>(w) * h, 0);
+        for (int y = 0; y < h; ++y) std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w], data + y * stride, w * 4u);
         s.whole = true;
+      } else {
+        const int left = std::max(0, static_cast<int>(area.left)), right = std::min(w, static_cast<int>(area.right));
+        const int first = std::max(0, static_cast<int>(area.top)), end = std::min(h, static_cast<int>(area.bottom));
+        for (int y = first; y < end && left < right; ++y) {
+          std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w + left], data + y * stride + left * 4,
+                      static_cast<std::size_t>(right - left) * 4);
+        }
+        if (left < right && first < end) s.areas.Add(RECT{left, first, right, end});
       }
       s.dirty = true;
       // A window the display thread does not know yet is made there; one
       // it shows only waits for the next present.
       if (!s.window) changed_.insert(top);
-      // While a present is held, or shortly after one, the display thread
-      // wakes by itself at the next refresh (PresentWait); otherwise one
-      // wake-up stands for every paint until it runs. Under X11 a wake-up
-      // is a message through the server.
+      // While a present is held the display thread wakes for it by itself
+      // (PresentWait); otherwise one wake-up stands for every paint until
+      // it runs. Under X11 a wake-up is a message through the server.
       if (held_ && s.window) return;
       held_ = true;
       if (wakePending_) return;
@@ -287,8 +261,7 @@ class SdlBackend : public Backend {
     if (!ok) return;
     SDL_StartTextInput();
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-      refreshMs_ = std::max(1u, 1000u / static_cast<unsigned>(mode.refresh_rate));
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refreshMs_ = 1000u / mode.refresh_rate;
     for (;;) {
       SDL_Event event;
       const int wait = PresentWait();
@@ -302,7 +275,6 @@ class SdlBackend : public Backend {
       }
       PresentDue();
       FollowTitles();
-      RepaintLost();
     }
   }
 
@@ -334,19 +306,14 @@ class SdlBackend : public Backend {
 
   // Paints go to the screen at most once a display refresh: everything
   // painted within one refresh (every tile of a round of pictures) in one
-  // update. Milliseconds until a held-back present is due, or until the
-  // next refresh while paints keep coming (for kLingerRefreshes after a
-  // present the display thread looks by itself, so a stream of paints
-  // does not send a wake-up through the X server for each refresh);
-  // -1: none held.
+  // update. Milliseconds until a held-back present is due; -1: none held.
   int PresentWait() {
     std::lock_guard lock(mutex_);
     bool held = false;
     for (auto& [top, s] : shown_) held = held || (s.dirty && s.window);
+    held_ = held;
+    if (!held) return -1;
     const Uint32 since = SDL_GetTicks() - lastPresent_;
-    held_ = held || (lastPresent_ != 0 && since < refreshMs_ * kLingerRefreshes);
-    if (!held_) return -1;
-    if (!held) return static_cast<int>(refreshMs_ - since % refreshMs_);
     return since >= refreshMs_ ? 0 : static_cast<int>(refreshMs_ - since);
   }
 
@@ -356,7 +323,7 @@ class SdlBackend : public Backend {
     bool presented = false;
     for (auto& [top, s] : shown_) {
       if (s.dirty && s.window) {
-        Present(top, s);
+        Present(s);
         presentedTops_.push_back(top);
         presented = true;
       }
@@ -396,7 +363,6 @@ class SdlBackend : public Backend {
     }
     Shown& s = it->second;
     if (s.closing || !alive) {
-      Release(s);
       if (s.window) SDL_DestroyWindow(s.window);
       shown_.erase(it);
       return;
@@ -434,7 +400,7 @@ class SdlBackend : public Backend {
     // Painted pixels wait for PresentDue; a window that appeared or changed
     // its size shows at once.
     if (s.dirty && (s.whole || SDL_GetTicks() - lastPresent_ >= refreshMs_)) {
-      Present(top, s);
+      Present(s);
       lastPresent_ = SDL_GetTicks();
     }
   }
@@ -442,7 +408,7 @@ class SdlBackend : public Backend {
   // Under mutex_. Only the areas painted since the last present go to the
   // screen, each on its own (tiles painted apart do not take the space
   // between them along); the window surface keeps the rest.
-  void Present(HWND top, Shown& s) {
+  void Present(Shown& s) {
     const bool whole = s.whole || s.areas.Empty();
     std::vector<SDL_Rect>& rects = rects_;
     rects.clear();
@@ -452,80 +418,23 @@ class SdlBackend : public Backend {
     }
     s.dirty = s.whole = false;
     s.areas.Clear();
-    SDL_Surface* target = Target(top, s);
-    if (!target) return;
-    if (s.mirror) {
-      if (s.pixels.empty()) return;
-      SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
-                                                               SDL_PIXELFORMAT_RGB888);
-      if (!source) return;
-      // A surface that takes our pixels as they are gets the whole window
-      // now and every paint straight from here on.
-      const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == s.width &&
-                          target->h == s.height;
-      if (whole || direct) {
-        SDL_BlitSurface(source, nullptr, target, nullptr);
-      } else {
-        for (const SDL_Rect& rect : rects) {
-          SDL_Rect from = rect, at = rect;
-          SDL_BlitSurface(source, &from, target, &at);
-        }
-      }
-      SDL_FreeSurface(source);
-      if (direct) {
-        s.mirror = false;
-        s.pixels = {};
-        s.width = s.height = 0;
-        SDL_UpdateWindowSurface(s.window);
-        return;
-      }
-    }
+    SDL_Surface* target = SDL_GetWindowSurface(s.window);
+    if (!target || s.pixels.empty()) return;
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
+                                                             SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
     if (whole) {
+      SDL_BlitSurface(source, nullptr, target, nullptr);
+      SDL_FreeSurface(source);
       SDL_UpdateWindowSurface(s.window);
       return;
     }
+    for (const SDL_Rect& rect : rects) {
+      SDL_Rect from = rect, at = rect;
+      SDL_BlitSurface(source, &from, target, &at);
+    }
+    SDL_FreeSurface(source);
     SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
-  }
-
-  // Under mutex_: the window's surface, held in s.surface; null when there
-  // is none or nothing on it is to be trusted. SDL makes a new one when the
-  // window's size changed; what was copied into the old one is then gone,
-  // so the window is painted again (RepaintLost).
-  SDL_Surface* Target(HWND top, Shown& s) {
-    SDL_Surface* target = SDL_GetWindowSurface(s.window);
-    if (target == s.surface) return target;
-    const bool lost = s.surface && !s.mirror;
-    Release(s);
-    if (target) {
-      ++target->refcount;  // ours: the old surface's memory is not reused while we compare
-      s.surface = target;
-    }
-    if (!lost) return target;
-    lost_.push_back(top);
-    return nullptr;
-  }
-
-  static void Release(Shown& s) {
-    if (!s.surface) return;
-    // SDL_FreeSurface passes over a surface its window still owns
-    // (SDL_DONTFREE): the window frees that one itself, with our count gone.
-    if (s.surface->flags & SDL_DONTFREE) {
-      --s.surface->refcount;
-    } else {
-      SDL_FreeSurface(s.surface);
-    }
-    s.surface = nullptr;
-  }
-
-  // Outside mutex_ (painting reports to it).
-  void RepaintLost() {
-    std::vector<HWND> lost;
-    {
-      std::lock_guard lock(mutex_);
-      if (lost_.empty()) return;
-      lost.swap(lost_);
-    }
-    for (HWND top : lost) RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
   }
 
   void Answer(Request& r) {
@@ -541,8 +450,8 @@ class SdlBackend : public Backend {
     }
     if (r.kind == Request::kRead) {
       // What was painted before the question is on the screen for it.
-      if (it->second.dirty) Present(r.top, it->second);
-      SDL_Surface* surface = Target(r.top, it->second);
+      if (it->second.dirty) Present(it->second);
+      SDL_Surface* surface = SDL_GetWindowSurface(it->second.window);
       if (!surface) return;
       r.size = SIZE{surface->w, surface->h};
       r.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
@@ -586,11 +495,9 @@ class SdlBackend : public Backend {
   Uint32 wakeEvent_ = 0;
   bool gpu_ = false;  // written before Start() returns
   bool wakePending_ = false;  // under mutex_
-  bool held_ = false;         // under mutex_: the display thread wakes for presents by itself
-  static constexpr Uint32 kLingerRefreshes = 4;
+  bool held_ = false;         // under mutex_: a painted window waits for a present
   std::vector<SDL_Rect> rects_;  // Present's, under mutex_
   std::vector<HWND> presentedTops_;  // under mutex_: presented since FollowTitles
-  std::vector<HWND> lost_;           // under mutex_: windows whose screen pixels went
   Uint32 refreshMs_ = 16;     // display thread
   Uint32 lastPresent_ = 0;    // display thread, under mutex_
   std::map<HWND, Shown> shown_;
@@ -695,7 +602,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
         top = it->second;
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           auto s = shown_.find(top);
-          if (s != shown_.end() && s->second.window) Present(top, s->second);
+          if (s != shown_.end() && s->second.window) Present(s->second);
         }
       }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessage(top, WM_CLOSE, 0, 0);

@@ -36,10 +36,10 @@ HWND ShowPopup(const char* className, WNDPROC proc, COLORREF colour, const char*
                         at.bottom - at.top, HWND(), nullptr, nullptr, nullptr);
 }
 
-// Pumps until `done` or `ms` milliseconds.
+// Pumps until `done` or five seconds.
 template <typename F>
-bool PumpUntil(F done, std::uint64_t ms = 5000) {
-  return dvr::PumpUntil(done, dvr::clock::MonotonicMs() + ms) == dvr::PumpResult::kDone;
+bool PumpUntil(F done) {
+  return dvr::PumpUntil(done, dvr::clock::MonotonicMs() + 5000) == dvr::PumpResult::kDone;
 }
 
 TEST(SdlDisplay, ShowsAWindowAndTakesItsClicks) {
@@ -94,34 +94,6 @@ TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
   }));
   // What lies between them stays as it was.
   EXPECT_EQ(at(20, 30), 0u);
-  DestroyWindow(w);
-}
-
-// Paints are copied straight into the screen's surface of the window's
-// size: after a change of size, the whole window at its new size shows,
-// and what is painted then lands on the new surface.
-TEST(SdlDisplay, AWindowOfANewSizeShowsItsWholePictureAndLaterPaints) {
-  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
-  HWND w = ShowPopup("SdlResized", DefWindowProc, RGB(0, 255, 0), "resized", RECT{240, 10, 280, 40});
-  ASSERT_TRUE(w);
-  std::vector<std::uint32_t> pixels;
-  SIZE size{};
-  const auto at = [&](LONG x, LONG y) { return pixels[static_cast<std::size_t>(y) * size.cx + x] & 0xFFFFFF; };
-  ASSERT_TRUE(
-      PumpUntil([&] { return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == 40 && at(39, 29) == 0x00FF00u; }));
-  ASSERT_TRUE(SetWindowPos(w, HWND(), 0, 0, 70, 50, SWP_NOMOVE | SWP_NOZORDER));
-  PumpUntil([] { return false; }, 200);  // the new size painted
-  HDC dc = GetDC(w);
-  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-  const RECT square{60, 40, 66, 46};
-  FillRect(dc, &square, blue);
-  DeleteObject(blue);
-  ReleaseDC(w, dc);
-  EXPECT_TRUE(PumpUntil([&] {
-    return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == 70 && size.cy == 50 &&
-           at(0, 0) == 0x00FF00u && at(69, 49) == 0x00FF00u && at(39, 29) == 0x00FF00u && at(60, 40) == 0x0000FFu &&
-           at(65, 45) == 0x0000FFu;
-  })) << size.cx << "x" << size.cy;
   DestroyWindow(w);
 }
 
