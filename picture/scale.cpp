@@ -114,7 +114,7 @@ void Bgr24ToXrgbScaler::ScaleWith(Isa isa, const std::uint8_t* src, std::ptrdiff
       continue;
     }
     previous = source;
-    // A row further on is asked for while this one is scaled (see below).
+    // A row further on is asked for while this one is scaled (PrefetchBytes).
     const int ahead = v + kPrefetchRows < dstHeight_ ? rows_[static_cast<std::size_t>(v + kPrefetchRows)] : source;
     if (ahead != source) PrefetchBytes(src + ahead * srcStride, columns_.front(), columns_.back() + 3);
     // The destination's rows are 4-byte aligned wherever DIBs and drawing
