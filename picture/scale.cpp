@@ -2,6 +2,7 @@
 
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "picture/kernels.h"
@@ -43,6 +44,16 @@ void PrefetchBytes(const std::uint8_t* row, int first, int end) {
   for (int x = first; x < end; x += 64) _mm_prefetch(reinterpret_cast<const char*>(row + x), _MM_HINT_T0);
 }
 
+// Where the blocks of n columns of a row of `width` start: from the left,
+// the last laid over the one before it when the width is not a multiple of
+// n (its columns are converted twice, alike); none for a row narrower than
+// a block.
+std::vector<int> BlockStarts(int width, int n) {
+  std::vector<int> starts;
+  for (int first = 0; width >= n && first < width; first += n) starts.push_back(std::min(first, width - n));
+  return starts;
+}
+
 int Sample(int u, int sourceLength, int destLength) {
   return static_cast<int>((2ll * u + 1) * sourceLength / (2ll * destLength));
 }
@@ -71,13 +82,12 @@ bool Bgr24ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int d
   // so the columns that can come first.
   wholeReads_ = dstWidth;
   while (wholeReads_ > 0 && columns_[static_cast<std::size_t>(wholeReads_ - 1)] + 4 > srcWidth * 3) --wholeReads_;
-  // Blocks of 16 columns from the left, the last laid over the one before
-  // it; a row narrower than a block, or a block spread wider than its
-  // window (shrinking by more than about 2.7), leaves the table empty.
+  // Blocks of 16 columns; a row narrower than a block, or a block spread
+  // wider than its window (shrinking by more than about 2.7), leaves the
+  // table empty.
   blocks_.clear();
   constexpr int n = kernels::kScaleBlock;
-  for (int first = 0; dstWidth >= n && first < dstWidth; first += n) {
-    if (first + n > dstWidth) first = dstWidth - n;
+  for (const int first : BlockStarts(dstWidth, n)) {
     kernels::ScaleBlock b{};
     b.first = first;
     b.offset = columns_[static_cast<std::size_t>(first)];
@@ -92,7 +102,6 @@ bool Bgr24ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int d
     b.mask[0] = FirstBytes(span);
     b.mask[1] = FirstBytes(span - 64);
     blocks_.push_back(b);
-    if (first + n == dstWidth) break;
   }
   return true;
 }
@@ -146,16 +155,12 @@ bool Yuv420ToXrgbScaler::Prepare(int srcWidth, int srcHeight, int dstWidth, int 
   return true;
 }
 
-// Blocks of 32 columns from the left, the last one laid over the one before
-// it when the width is not a multiple of 32 (its columns are converted
-// twice, alike). A row narrower than a block, or a block whose samples
-// spread wider than its windows, leaves the table empty.
+// Blocks of 32 columns. A row narrower than a block, or a block whose
+// samples spread wider than its windows, leaves the table empty.
 void Yuv420ToXrgbScaler::PrepareBlocks() {
   blocks_.clear();
   constexpr int n = kernels::kXrgbBlock;
-  if (dstWidth_ < n) return;
-  for (int first = 0; first < dstWidth_; first += n) {
-    if (first + n > dstWidth_) first = dstWidth_ - n;
+  for (const int first : BlockStarts(dstWidth_, n)) {
     kernels::XrgbBlock b{};
     b.first = first;
     b.luma = columns_[static_cast<std::size_t>(first)];
@@ -180,7 +185,6 @@ void Yuv420ToXrgbScaler::PrepareBlocks() {
     b.pairMask[0] = FirstBytes(2 * chromaSpan);
     b.pairMask[1] = FirstBytes(2 * chromaSpan - 64);
     blocks_.push_back(b);
-    if (first + n == dstWidth_) break;
   }
 }
 

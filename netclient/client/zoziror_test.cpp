@@ -164,8 +164,7 @@ TEST_F(Client, LivePlanesAreThePicturesUnconvertedAndAHoldOutlivesTheClient) {
   ASSERT_TRUE(StartSim(options));
   int site = AddSim();
   client.SetLivePlanes(1);
-  ASSERT_EQ(client.SetChannelInfo(3, site, 1), 1);
-  ASSERT_EQ(client.StartChannel(3, nullptr, nullptr, 1), 1);
+  ASSERT_NO_FATAL_FAILURE(StartSlot(3, site, 1));
   ASSERT_TRUE(WaitCount("general", QST_PICTURE_PLANES, 4));
   EXPECT_EQ(CallLog::Get().Count("general", QST_PICTURE), 0);
   const std::vector<std::vector<BYTE>> expected = BankPictures(coded);
