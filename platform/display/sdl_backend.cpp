@@ -323,8 +323,7 @@ class SdlBackend : public Backend {
     bool presented = false;
     for (auto& [top, s] : shown_) {
       if (s.dirty && s.window) {
-        Present(s);
-        presentedTops_.push_back(top);
+        Present(top, s);
         presented = true;
       }
     }
@@ -400,15 +399,20 @@ class SdlBackend : public Backend {
     // Painted pixels wait for PresentDue; a window that appeared or changed
     // its size shows at once.
     if (s.dirty && (s.whole || SDL_GetTicks() - lastPresent_ >= refreshMs_)) {
-      Present(s);
+      Present(top, s);
       lastPresent_ = SDL_GetTicks();
     }
   }
 
   // Under mutex_. Only the areas painted since the last present go to the
   // screen, each on its own (tiles painted apart do not take the space
-  // between them along); the window surface keeps the rest.
-  void Present(Shown& s) {
+  // between them along); the window surface keeps the rest. Every present,
+  // whatever asked for it (a due paint, a change, an expose, a read), lets
+  // FollowTitles look at the window's text: a present that takes a paint
+  // along is the last that paint asks for, so a title changed before it
+  // would otherwise wait for a paint that may never come.
+  void Present(HWND top, Shown& s) {
+    if (std::find(presentedTops_.begin(), presentedTops_.end(), top) == presentedTops_.end()) presentedTops_.push_back(top);
     const bool whole = s.whole || s.areas.Empty();
     std::vector<SDL_Rect>& rects = rects_;
     rects.clear();
@@ -450,7 +454,7 @@ class SdlBackend : public Backend {
     }
     if (r.kind == Request::kRead) {
       // What was painted before the question is on the screen for it.
-      if (it->second.dirty) Present(it->second);
+      if (it->second.dirty) Present(r.top, it->second);
       SDL_Surface* surface = SDL_GetWindowSurface(it->second.window);
       if (!surface) return;
       r.size = SIZE{surface->w, surface->h};
@@ -602,7 +606,7 @@ void SdlBackend::Translate(const SDL_Event& e) {
         top = it->second;
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           auto s = shown_.find(top);
-          if (s != shown_.end() && s->second.window) Present(s->second);
+          if (s != shown_.end() && s->second.window) Present(top, s->second);
         }
       }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessage(top, WM_CLOSE, 0, 0);

@@ -4,8 +4,10 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/display/display.h"
@@ -98,21 +100,34 @@ TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
 }
 
 // A window's text reaches its SDL window once the window is painted: a
-// paint no longer brings the whole window in line with the display.
+// paint no longer brings the whole window in line with the display. The
+// paint may go to the screen by its own present or by anything else that
+// presents the window first (here a read of what it shows); either way the
+// new text follows.
 TEST(SdlDisplay, ANewTitleFollowsWithTheNextPaint) {
   if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
-  HWND w = ShowPopup("SdlTitle", DefWindowProc, RGB(0, 0, 0), "first", RECT{240, 10, 280, 40});
-  ASSERT_TRUE(w);
-  std::string title;
-  ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "first"; }));
-  ASSERT_TRUE(SetWindowText(w, "second"));
-  HDC dc = GetDC(w);
-  RECT spot{1, 1, 5, 5};
-  FillRect(dc, &spot, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  ReleaseDC(w, dc);
-  EXPECT_TRUE(dvr::testing::Eventually([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "second"; }))
-      << title;
-  DestroyWindow(w);
+  int round = 0;
+  for (const bool readAtOnce : {false, true}) {
+    SCOPED_TRACE(readAtOnce ? "presented by a read" : "presented by itself");
+    const std::string className = "SdlTitle" + std::to_string(++round);
+    HWND w = ShowPopup(className.c_str(), DefWindowProc, RGB(0, 0, 0), "first", RECT{240, 10, 280, 40});
+    ASSERT_TRUE(w);
+    std::string title;
+    ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "first"; }));
+    ASSERT_TRUE(SetWindowText(w, "second"));
+    HDC dc = GetDC(w);
+    RECT spot{1, 1, 5, 5};
+    FillRect(dc, &spot, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(w, dc);
+    if (readAtOnce) {
+      std::vector<std::uint32_t> pixels;
+      SIZE size{};
+      ASSERT_TRUE(dvr::display::SdlReadWindow(w, &pixels, &size));
+    }
+    EXPECT_TRUE(dvr::testing::Eventually([&] { return dvr::display::SdlWindowTitle(w, &title) && title == "second"; }))
+        << title;
+    DestroyWindow(w);
+  }
 }
 
 // Threads of this process whose name starts with `prefix`.
