@@ -54,7 +54,7 @@ bool AskClientArea(HWND hwnd, const RECT& window, WINDOWPOS* pos, RECT* client) 
 }
 
 void KeepClientAreaLocked(Window& w, const RECT& window, const RECT& client) {
-  const RECT rule = StyleClientArea(w.style, w.exStyle, window);
+  const RECT rule = StyleClientArea(FrameStyleLocked(w), w.exStyle, window);
   if (EqualRect(&rule, &client)) {
     w.chosenInsets.reset();
     return;

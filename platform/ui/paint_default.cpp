@@ -33,7 +33,7 @@ bool ReadFrame(HWND hwnd, FrameInfo* info) {
   Window* w = FindLocked(hwnd);
   if (!w) return false;
   info->hwnd = hwnd;
-  info->style = w->style;
+  info->style = FrameStyleLocked(*w);
   info->exStyle = w->exStyle;
   info->size = WindowSizeLocked(*w);
   info->client = ClientInWindowLocked(*w);
@@ -126,8 +126,9 @@ LRESULT HitTest(HWND hwnd, POINT screen) {
   if (PtInRect(&c, p)) return HTCLIENT;
   const RECT vertical{c.right, c.top, c.right + GetSystemMetrics(SM_CXVSCROLL), c.bottom};
   const RECT horizontal{c.left, c.bottom, c.right, c.bottom + GetSystemMetrics(SM_CYHSCROLL)};
-  if ((w->style & WS_VSCROLL) && PtInRect(&vertical, p)) return HTVSCROLL;
-  if ((w->style & WS_HSCROLL) && PtInRect(&horizontal, p)) return HTHSCROLL;
+  const DWORD frame = FrameStyleLocked(*w);
+  if ((frame & WS_VSCROLL) && PtInRect(&vertical, p)) return HTVSCROLL;
+  if ((frame & WS_HSCROLL) && PtInRect(&horizontal, p)) return HTHSCROLL;
   const RECT in = FrameInsetsLocked(*w);
   if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < in.top && p.y >= in.left) return HTCAPTION;
   return HTBORDER;
@@ -138,7 +139,7 @@ LRESULT CalcClientArea(HWND hwnd, BOOL params, LPARAM lParam) {
   if (!lParam) return 0;
   RECT* r = params ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
   std::lock_guard lock(UiLock());
-  if (Window* w = FindLocked(hwnd)) *r = StyleClientArea(w->style, w->exStyle, *r);
+  if (Window* w = FindLocked(hwnd)) *r = StyleClientArea(FrameStyleLocked(*w), w->exStyle, *r);
   return 0;
 }
 

@@ -69,7 +69,11 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
   return RECT{edge, edge + caption, edge + right, edge + bottom};
 }
 
-RECT FrameInsetsLocked(const Window& w) { return FrameInsets(w.style, w.exStyle); }
+DWORD FrameStyleLocked(const Window& w) {
+  return w.barStylesElsewhere ? w.style & ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL) : w.style;
+}
+
+RECT FrameInsetsLocked(const Window& w) { return FrameInsets(FrameStyleLocked(w), w.exStyle); }
 
 SIZE WindowSizeLocked(const Window& w) { return SIZE{w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; }
 

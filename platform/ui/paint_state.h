@@ -39,6 +39,9 @@ PaintState& PaintOfLocked(Window& w);
 // Widths of the frame (and caption) on each side, from the styles.
 RECT FrameInsets(DWORD style, DWORD exStyle);
 RECT FrameInsetsLocked(const Window& w);
+// The style the window's frame is drawn by: its style, less the scroll bar
+// bits it keeps for another window.
+DWORD FrameStyleLocked(const Window& w);
 // The client area the styles leave inside `window` (any coordinates):
 // DefWindowProc's answer to WM_NCCALCSIZE.
 RECT StyleClientArea(DWORD style, DWORD exStyle, const RECT& window);

@@ -61,6 +61,9 @@ struct Window {
   bool messageOnly = false;
   bool published = false;   // listed in the directory of top-level windows
   bool destroying = false;  // DestroyWindow has begun
+  // WS_HSCROLL / WS_VSCROLL in `style` are meant for another window (a
+  // combo box's list): the window's own frame shows no bar for them.
+  bool barStylesElsewhere = false;
   std::shared_ptr<PaintState> paint;  // made on first use (paint_state.h)
 };
 

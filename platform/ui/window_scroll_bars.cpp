@@ -111,7 +111,13 @@ class Drag : public PointerLoop {
 }  // namespace
 
 bool LayoutBar(HWND hwnd, int bar, const RECT& client, BarLayout* layout) {
-  const auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+  DWORD style = 0;
+  {
+    std::lock_guard lock(UiLock());
+    const Window* w = FindLocked(hwnd);
+    if (!w) return false;
+    style = FrameStyleLocked(*w);
+  }
   if (!(style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) return false;
   BarLayout l;
   l.bar = bar;

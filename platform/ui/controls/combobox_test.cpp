@@ -143,6 +143,39 @@ TEST_F(ComboTest, TheDroppedListsScrollBarScrollsWithoutClosingIt) {
   EXPECT_FALSE(page.combo.GetDroppedState());
 }
 
+// WS_VSCROLL asks for a scroll bar on the dropped list: the field itself
+// keeps its whole width, looks like a combo box made without the style and
+// takes a click at its right edge, also when the style is set again later
+// (the setup pages do that to combos that scroll).
+TEST_F(ComboTest, TheScrollStyleIsTheListsAndTheFieldShowsNoBar) {
+  CPage page;
+  ASSERT_TRUE(page.Make(CBS_DROPDOWNLIST));
+  CComboBox plain;
+  ASSERT_TRUE(plain.Create(CBS_DROPDOWNLIST | WS_VISIBLE, CRect(150, 10, 270, 110), &page, IDC_CHANNEL + 1));
+  for (const char* s : {"Camera 1", "Camera 2", "Camera 3", "Camera 4"}) plain.AddString(s);
+  page.combo.SetCurSel(1);
+  plain.SetCurSel(1);
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "style set again" : "as created");
+    if (again) page.combo.ModifyStyle(0, WS_VSCROLL, SWP_FRAMECHANGED);
+    CRect window, client, plainWindow;
+    page.combo.GetWindowRect(&window);
+    page.combo.GetClientRect(&client);
+    plain.GetWindowRect(&plainWindow);
+    EXPECT_EQ(client.Size(), window.Size());
+    EXPECT_EQ(window.Size(), plainWindow.Size());
+    EXPECT_EQ(page.combo.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(window.right - 2, window.top + 5)), HTCLIENT);
+    dvr::testing::Canvas withStyle(window.Width(), window.Height()), without(window.Width(), window.Height());
+    ::PrintWindow(page.combo.m_hWnd, withStyle.dc, 0);
+    ::PrintWindow(plain.m_hWnd, without.dc, 0);
+    EXPECT_EQ(dvr::testing::PixelsOf(withStyle), dvr::testing::PixelsOf(without));
+  }
+  CRect field;
+  page.combo.GetClientRect(&field);
+  ClickAt(page.combo, field.right - 3, 8);
+  EXPECT_TRUE(page.combo.GetDroppedState());
+}
+
 TEST_F(ComboTest, ADropDownHasAnEditFieldWithId1001) {
   CPage page;
   ASSERT_TRUE(page.Make(CBS_DROPDOWN | CBS_AUTOHSCROLL));

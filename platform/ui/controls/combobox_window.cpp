@@ -225,6 +225,9 @@ void ComboListDismissed(HWND combo) { Close(combo, false); }
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT answer;
+  // WS_VSCROLL asks for a scroll bar on the list, as on Windows; the field
+  // shows none.
+  if (message == WM_NCCREATE) KeepScrollStylesOffFrame(hwnd);
   auto* s = BoundState<ComboState>(hwnd, message, wParam, lParam, &answer);
   if (!s) return answer;
   if (message >= CB_GETEDITSEL && message <= CB_SETDROPPEDWIDTH && message != CB_SHOWDROPDOWN) {

@@ -25,6 +25,11 @@ void FreeState(HWND hwnd) {
   delete state;
 }
 
+void KeepScrollStylesOffFrame(HWND hwnd) {
+  std::lock_guard lock(ui::UiLock());
+  if (ui::Window* w = ui::FindLocked(hwnd)) w->barStylesElsewhere = true;
+}
+
 LRESULT DefaultThenRedraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
   Redraw(hwnd);

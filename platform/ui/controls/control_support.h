@@ -46,6 +46,11 @@ T* StateOf(HWND hwnd) {
 void AttachState(HWND hwnd, std::unique_ptr<ControlState> state);
 // Frees the window's state (on WM_NCDESTROY).
 void FreeState(HWND hwnd);
+// The window's WS_HSCROLL / WS_VSCROLL are for a window of its own (a
+// combo box's list): its frame keeps no room for them and shows no bar,
+// whenever they are set. Called before the frame is first measured
+// (WM_NCCREATE).
+void KeepScrollStylesOffFrame(HWND hwnd);
 
 // The window notifications go to: the parent of a child, else the owner.
 HWND NotifyTarget(HWND hwnd);
