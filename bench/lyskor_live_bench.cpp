@@ -26,6 +26,12 @@
 // streams, one single-threaded context per stream in a tight loop, on the
 // same core: the CPU per picture the viewer is held against in that run
 // (warmed up alike: every stream decoded once before the first turn).
+// After them one more turn decodes the pictures at the pace they arrive
+// (every stream at its frame rate, the core idle in between, as the
+// viewer's is): decoding costs more per picture that way, the caches and
+// the processor's state being cold after each pause, and the viewer pays
+// that too. cpu_vs_paced_decode holds the viewer against it, beside
+// cpu_vs_decode.
 //
 // The benchmark runs on one core (DVR_BENCH_CORE, default the last one it
 // may use) and its simulators on the others, so they never take the
@@ -126,13 +132,17 @@ class DecodeAlone {
     Turn();  // warmed up as the viewer is: frame pools taken and touched
   }
   // One pass over every stream: this thread's CPU time and the pictures
-  // that came out.
-  Cpu Turn(int* decoded = nullptr) {
+  // that came out. `paced`: each picture waits for its time, the streams'
+  // pictures spread evenly over each frame interval.
+  Cpu Turn(int* decoded = nullptr, bool paced = false) {
     const auto& streams = Streams(m_layout);
-    int n = 0;
+    const auto interval = std::chrono::nanoseconds(1'000'000'000 / (kFps * m_layout.streams()));
+    const Clock::time_point begin = Clock::now();
+    int n = 0, k = 0;
     const Cpu start = ThisThreadCpu();
     for (int i = 0; i < kFrames; ++i)
-      for (int s = 0; s < m_layout.streams(); ++s) {
+      for (int s = 0; s < m_layout.streams(); ++s, ++k) {
+        if (paced) std::this_thread::sleep_until(begin + interval * k);
         const auto& f = streams[static_cast<std::size_t>(s % m_layout.cameras)][static_cast<std::size_t>(i)];
         int w, h;
         if (m_decoders[static_cast<std::size_t>(s)].Decode(f.data(), static_cast<int>(f.size()), &w, &h)) ++n;
@@ -407,6 +417,8 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
       std::fprintf(stderr, "measured phase %.6f,%.6f\n", std::chrono::duration<double>(start.time_since_epoch()).count(),
                    std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
     const Cpu decodeAfter = alone.Turn(&decodedAfter);
+    int decodedPaced = 0;
+    const Cpu decodePaced = alone.Turn(&decodedPaced, true);
 
     std::vector<double> latency;
     Clock::time_point last = start;
@@ -457,6 +469,9 @@ void BM_LyskorLiveTiles(benchmark::State& state) {
     state.counters["decode_us_per_frame"] = decodePerFrame * 1e6;
     state.counters["decode_user_us_per_frame"] = (decodeBefore.user + decodeAfter.user) * 1e6 / decodedAlone;
     if (decodePerFrame > 0) state.counters["cpu_vs_decode"] = cpu.total() / n / decodePerFrame;
+    const double pacedPerFrame = decodePaced.total() / std::max(decodedPaced, 1);
+    state.counters["paced_decode_us_per_frame"] = pacedPerFrame * 1e6;
+    if (pacedPerFrame > 0) state.counters["cpu_vs_paced_decode"] = cpu.total() / n / pacedPerFrame;
     state.counters["latency_median_ms"] = Percentile(latency, 0.5);
     state.counters["latency_p99_ms"] = Percentile(latency, 0.99);
 
