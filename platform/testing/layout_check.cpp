@@ -132,6 +132,24 @@ bool BeforeOnRow(const RECT& a, const RECT& b, int gap) {
   return bottom > top && a.right <= b.left + 2 && b.left - a.right <= gap;
 }
 
+// A drop-down list whose list, dropped, shows fewer of its items than a
+// person can choose among at a glance (four, or all when fewer): "shows 1
+// of 5 items"; empty when it shows them (or is not a drop-down list).
+constexpr int kItemsAtAGlance = 4;
+std::string ShortList(HWND hwnd) {
+  char cls[32] = {};
+  ::GetClassName(hwnd, cls, sizeof cls);
+  if (!EqualNoCase(cls, "ComboBox") || (::GetWindowLong(hwnd, GWL_STYLE) & 3) == CBS_SIMPLE) return {};
+  const int count = static_cast<int>(::SendMessage(hwnd, CB_GETCOUNT, 0, 0));
+  const int itemHeight = static_cast<int>(::SendMessage(hwnd, CB_GETITEMHEIGHT, 0, 0));
+  RECT list{};
+  ::SendMessage(hwnd, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&list));
+  if (count <= 0 || itemHeight <= 0) return {};
+  const int shown = std::max(1, static_cast<int>(list.bottom - list.top - 2) / itemHeight);
+  if (shown >= std::min(count, kItemsAtAGlance)) return {};
+  return "shows " + std::to_string(shown) + " of " + std::to_string(count) + " items";
+}
+
 bool Named(const std::vector<Child>& siblings, std::size_t index, int depth = 0) {
   const Child& c = siblings[index];
   for (std::size_t i = 0; i < siblings.size(); ++i) {
@@ -179,6 +197,9 @@ void Walk(HWND parent, const std::string& name, const LayoutDescribe& describe, 
     if (c.control.isButton && c.control.text.empty() && !c.control.hasPicture) out.push_back(line + kBlankButton);
     if (c.control.isChoice && !Named(children, static_cast<std::size_t>(&c - children.data()))) {
       out.push_back(line + kUnlabelled + ": " + RectText(c.rect));
+    }
+    if (c.control.isChoice) {
+      if (const std::string problem = ShortList(c.hwnd); !problem.empty()) out.push_back(line + kShortList + ": " + problem);
     }
     if (c.control.columnsWidth > c.control.listWidth) {
       out.push_back(line + kColumnsTooWide + ": " + std::to_string(c.control.columnsWidth) + " in " +

@@ -12,7 +12,10 @@
 //   - a drop-down list (combo box) that nothing names: no label before it
 //     on its row or just above it, no captioned frame holding it alone, and
 //     no named drop-down list just before it on its row (a pair of lists
-//     under one label).
+//     under one label);
+//   - a drop-down list whose dropped list shows fewer than four of its
+//     items (or fewer than all, when it has fewer), the combo box having
+//     been given too little room below its field.
 //
 // The check knows the standard controls by their class (buttons, group
 // boxes, statics). Controls that keep their text, font or pictures to
@@ -62,6 +65,7 @@ inline constexpr char kTextTooBig[] = "text does not fit";
 inline constexpr char kBlankButton[] = "button without text or picture";
 inline constexpr char kColumnsTooWide[] = "columns wider than the list";
 inline constexpr char kUnlabelled[] = "list without a label";
+inline constexpr char kShortList[] = "list shows too few items";
 
 // The findings for `top` and its visible descendants; `name` starts each line.
 std::vector<std::string> CheckLayout(HWND top, const std::string& name, const LayoutDescribe& describe = {});

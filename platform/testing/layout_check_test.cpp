@@ -130,6 +130,38 @@ TEST(LayoutCheck, AListsColumnsMustFitItsWidth) {
   }
 }
 
+// A combo box's height at creation is the room its list has when dropped:
+// one made as high as its field alone shows one item at a time, which a
+// person meets as a list of one with a scroll bar (the mail popup's send
+// modes were). Four items, or all when fewer, are enough.
+TEST(LayoutCheck, ADroppedListShowsItsItems) {
+  struct ListCase {
+    int height;  // the combo box's, at creation
+    int items;
+    const char* finding;  // null: none
+  };
+  const ListCase cases[] = {
+      {22, 5, "shows 1 of 5 items"}, {22, 3, "shows 1 of 3 items"}, {22, 1, nullptr},
+      {90, 5, nullptr},              {90, 40, nullptr},             {40, 0, nullptr},
+  };
+  for (const ListCase& c : cases) {
+    const std::string what = std::to_string(c.items) + " items in " + std::to_string(c.height);
+    HWND parent = MakeParent();
+    Make(parent, {"Static", "Mode", SS_LEFT, {10, 4, 60, 24}, 1});
+    Make(parent, {"ComboBox", "", CBS_DROPDOWNLIST, {70, 4, 190, 4 + c.height}, 2});
+    HWND combo = ::GetDlgItem(parent, 2);
+    for (int i = 0; i < c.items; ++i) ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Camera"));
+    const std::vector<std::string> found = CheckLayout(parent, "w");
+    if (c.finding) {
+      ASSERT_EQ(found.size(), 1u) << what;
+      EXPECT_EQ(found[0], std::string("w 2 ") + kShortList + ": " + c.finding);
+    } else {
+      EXPECT_TRUE(found.empty()) << what << ": " << found[0];
+    }
+    ::DestroyWindow(parent);
+  }
+}
+
 TEST(LayoutCheck, HiddenControlsAndTheirChildrenAreNotLookedAt) {
   HWND parent = MakeParent();
   Make(parent, {"Button", "A", BS_PUSHBUTTON, {10, 10, 80, 34}, 1});

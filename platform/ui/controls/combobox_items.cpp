@@ -127,7 +127,7 @@ LRESULT ComboMessages(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam)
     case CB_GETDROPPEDWIDTH:
       return std::max<LRESULT>(s.droppedWidth, ClientRect(s.hwnd).right);
     case CB_GETDROPPEDCONTROLRECT:
-      if (lParam) GetWindowRect(s.list, reinterpret_cast<RECT*>(lParam));
+      if (lParam) *reinterpret_cast<RECT*>(lParam) = DroppedListRect(s);
       return TRUE;
     case CB_LIMITTEXT:
       if (!s.edit) return CB_ERR;

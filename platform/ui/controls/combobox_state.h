@@ -21,6 +21,10 @@ struct ComboState : ControlState {
 ComboState* ComboOf(HWND combo);
 UINT ComboKind(HWND combo);
 int FieldHeight(ComboState& s);
+// Where the list stands while dropped (screen coordinates): under the field,
+// at least as wide, as tall as its items need within the room the combo box
+// was given below its field; a simple combo box's list where it is.
+RECT DroppedListRect(ComboState& s);
 RECT ButtonRect(ComboState& s);
 void PaintCombo(ComboState& s, WPARAM wParam);
 LRESULT ComboMessages(ComboState& s, UINT message, WPARAM wParam, LPARAM lParam);

@@ -176,6 +176,25 @@ TEST_F(ComboTest, TheScrollStyleIsTheListsAndTheFieldShowsNoBar) {
   EXPECT_TRUE(page.combo.GetDroppedState());
 }
 
+// The dropped list's place is known before it drops, as a layout check
+// needs it: under the field, as tall as the four items need within the
+// room the combo box was made with.
+TEST_F(ComboTest, TheDroppedRectangleIsKnownBeforeTheListDrops) {
+  CPage page;
+  ASSERT_TRUE(page.Make(CBS_DROPDOWNLIST));
+  CRect before, field;
+  page.combo.GetDroppedControlRect(&before);
+  page.combo.GetWindowRect(&field);
+  EXPECT_EQ(before.top, field.bottom);
+  EXPECT_EQ(before.left, field.left);
+  EXPECT_EQ(before.Height(), 4 * page.combo.GetItemHeight(0) + 2);
+  ClickAt(page.combo, 20, 8);
+  ASSERT_TRUE(page.combo.GetDroppedState());
+  CRect list;
+  ::GetWindowRect(DroppedList(page.combo), &list);
+  EXPECT_EQ(list, before);
+}
+
 TEST_F(ComboTest, ADropDownHasAnEditFieldWithId1001) {
   CPage page;
   ASSERT_TRUE(page.Make(CBS_DROPDOWN | CBS_AUTOHSCROLL));

@@ -6,6 +6,24 @@
 #include "platform/ui/controls/edit_state.h"
 
 namespace dvr::ctl {
+
+RECT DroppedListRect(ComboState& s) {
+  RECT field{};
+  GetWindowRect(s.hwnd, &field);
+  ListState* list = ListOf(s.list);
+  if (ComboKind(s.hwnd) == CBS_SIMPLE || !list) {
+    RECT shown{};
+    GetWindowRect(s.list, &shown);
+    return shown;
+  }
+  const int width = std::max<int>(s.droppedWidth, field.right - field.left);
+  const int itemHeight = ItemHeight(*list, 0);
+  int wanted = 0;
+  for (int i = 0; i < static_cast<int>(list->items.size()); ++i) wanted += ItemHeight(*list, i);
+  const int height = std::max(itemHeight, std::min(s.listHeight - 2, wanted)) + 2;
+  return RECT{field.left, field.bottom, field.left + width, field.bottom + height};
+}
+
 namespace {
 
 void Drop(HWND hwnd) {
@@ -17,17 +35,12 @@ void Drop(HWND hwnd) {
   ListState* list = ListOf(s->list);
   if (!list) return;
   s->selectionAtDrop = list->selection;
-  RECT field{};
-  GetWindowRect(hwnd, &field);
-  int width = std::max<int>(s->droppedWidth, field.right - field.left);
-  int itemHeight = ItemHeight(*list, 0);
-  int wanted = 0;
-  for (int i = 0; i < static_cast<int>(list->items.size()); ++i) wanted += ItemHeight(*list, i);
-  int height = std::max(itemHeight, std::min(s->listHeight - 2, wanted)) + 2;
+  const RECT at = DroppedListRect(*s);
   list->caret = list->selection;
   list->top = 0;
   s->dropped = true;
-  SetWindowPos(s->list, HWND_TOPMOST, field.left, field.bottom, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  SetWindowPos(s->list, HWND_TOPMOST, at.left, at.top, at.right - at.left, at.bottom - at.top,
+               SWP_SHOWWINDOW | SWP_NOACTIVATE);
   EnsureVisible(*list, list->selection);
   SetCapture(s->list);
   Redraw(hwnd, false);
