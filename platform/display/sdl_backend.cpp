@@ -604,9 +604,15 @@ void SdlBackend::Translate(const SDL_Event& e) {
         auto it = ids_.find(e.window.windowID);
         if (it == ids_.end()) break;
         top = it->second;
+        // The screen lost what it showed of the window (a window above it
+        // went): all of it goes again, not only what was painted since the
+        // last present.
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
           auto s = shown_.find(top);
-          if (s != shown_.end() && s->second.window) Present(top, s->second);
+          if (s != shown_.end() && s->second.window) {
+            s->second.whole = true;
+            Present(top, s->second);
+          }
         }
       }
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) PostMessage(top, WM_CLOSE, 0, 0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/clock.h"
@@ -16,6 +17,11 @@
 #include "platform/testing/eventually.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_test_support.h"
+
+// After the platform's headers: Xlib's macros (None, Bool, Status) would
+// clash with them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -128,6 +134,76 @@ TEST(SdlDisplay, ANewTitleFollowsWithTheNextPaint) {
         << title;
     DestroyWindow(w);
   }
+}
+
+// The colour the X server shows at a point of the screen, as 0xRRGGBB.
+unsigned long ScreenColour(Display* x, int at, int y) {
+  XImage* image = XGetImage(x, DefaultRootWindow(x), at, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return ~0ul;
+  const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+  XDestroyImage(image);
+  return pixel;
+}
+
+// Pumps this thread's messages (the windows paint) until `done`, which
+// watches the screen, or five seconds.
+template <typename F>
+bool ScreenShows(F done) {
+  const std::uint64_t until = dvr::clock::MonotonicMs() + 5000;
+  while (!done()) {
+    if (dvr::clock::MonotonicMs() > until) return false;
+    dvr::PumpFor(2);
+  }
+  return true;
+}
+
+// A window uncovered shows its own picture again on the screen, also what
+// was painted of it while it was covered, while paints of another part keep
+// coming. (Where the X server keeps no copy of the covered part, as for the
+// setup program's popups, only a present of the whole window brings it
+// back: a present of the parts painted since the last one left a closed
+// combo box list's pixels on the mail popup. This server keeps one for
+// these windows, so here the case passes either way.)
+TEST(SdlDisplay, AnUncoveredWindowShowsItsOwnPictureAgain) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  Display* x = XOpenDisplay(nullptr);
+  ASSERT_NE(x, nullptr);
+  HWND below = ShowPopup("SdlBelow", DefWindowProc, RGB(255, 0, 0), "below", RECT{300, 300, 400, 400});
+  ASSERT_TRUE(below);
+  ASSERT_TRUE(ScreenShows([&] { return ScreenColour(x, 350, 350) == 0xFF0000u; }));
+  auto fill = [&](RECT area, COLORREF c) {
+    HDC dc = GetDC(below);
+    HBRUSH brush = CreateSolidBrush(c);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+    ReleaseDC(below, dc);
+  };
+  const COLORREF painted[] = {RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 255, 255)};
+  for (const COLORREF colour : painted) {
+    const unsigned long shown = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    SCOPED_TRACE(shown);
+    // A window opens over it, as a dropped list does.
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+    wc.lpszClassName = "SdlAbove";
+    RegisterClass(&wc);
+    HWND above = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "SdlAbove", "", WS_POPUP | WS_VISIBLE, 320, 320, 60,
+                                60, HWND(), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(above);
+    ASSERT_TRUE(ScreenShows([&] { return ScreenColour(x, 350, 350) == 0x0000FFu; }));
+    // Painted where the upper window covers it, then the upper window goes
+    // while paints of a corner keep coming.
+    fill(RECT{30, 30, 70, 70}, colour);
+    DestroyWindow(above);
+    for (int paint = 0; paint < 50; ++paint) {
+      fill(RECT{0, 0, 4, 4}, paint % 2 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ScreenShows([&] { return ScreenColour(x, 350, 350) == shown; })) << std::hex << ScreenColour(x, 350, 350);
+  }
+  DestroyWindow(below);
+  XCloseDisplay(x);
 }
 
 // Threads of this process whose name starts with `prefix`.
