@@ -178,16 +178,16 @@ TEST(SdlDisplay, AnUncoveredWindowShowsItsOwnPictureAgain) {
     DeleteObject(brush);
     ReleaseDC(below, dc);
   };
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
+  wc.lpszClassName = "SdlAbove";
+  ASSERT_TRUE(RegisterClass(&wc));
   const COLORREF painted[] = {RGB(0, 255, 0), RGB(255, 255, 0), RGB(0, 255, 255)};
   for (const COLORREF colour : painted) {
     const unsigned long shown = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
     SCOPED_TRACE(shown);
     // A window opens over it, as a dropped list does.
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 255));
-    wc.lpszClassName = "SdlAbove";
-    RegisterClass(&wc);
     HWND above = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "SdlAbove", "", WS_POPUP | WS_VISIBLE, 320, 320, 60,
                                 60, HWND(), nullptr, nullptr, nullptr);
     ASSERT_TRUE(above);
