@@ -60,9 +60,13 @@ void CNotifySocket::DropPending() {
 void CNotifySocket::Stop() {
   if (m_thread) {
     m_running.store(false);
-    // The thread looks at the flag at least every 10 ms; the caller's
-    // windows stay alive meanwhile. There is no killing a thread here, so
-    // the wait goes on past 1,000 ms in the unlikely case it must.
+    // Shutting the socket down wakes the thread's wait at once, although a
+    // datagram socket has no peer (the wait sees it readable, the read
+    // ends); the thread also looks at the flag every half second, should
+    // the wake be lost. The caller's windows stay alive meanwhile. There is
+    // no killing a thread here, so the wait goes on past 1,000 ms in the
+    // unlikely case it must.
+    if (m_socket != INVALID_SOCKET) shutdown(m_socket, SD_BOTH);
     if (dvr::PumpUntilSignalled(m_thread, 1000) != dvr::PumpResult::kDone) WaitForSingleObject(m_thread, INFINITE);
     CloseHandle(m_thread);
     m_thread = nullptr;
@@ -83,7 +87,9 @@ void CNotifySocket::Run() {
     fd_set read;
     FD_ZERO(&read);
     FD_SET(m_socket, &read);
-    timeval wait{0, 10000};
+    // A viewer runs all day: the thread sleeps until a datagram comes or
+    // Stop wakes it, not polling its flag many times a second.
+    timeval wait{0, 500000};
     int ready = select(0, &read, nullptr, nullptr, &wait);
     if (ready > 0) {
       TakeDatagram();

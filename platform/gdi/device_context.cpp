@@ -127,7 +127,9 @@ cairo_t* DeviceContext::Paint::Cairo() {
   cr_ = cairo_create(dc_.surface_);
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
   cairo_new_path(cr_);
-  for (const RECT& r : clip_.Rects()) cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+  for (const Region::Band& band : clip_.Bands())
+    for (const Region::Span& span : band.spans)
+      cairo_rectangle(cr_, span.left, band.top, span.right - span.left, band.bottom - band.top);
   cairo_clip(cr_);
   cairo_translate(cr_, dc_.origin_.x, dc_.origin_.y);
   return cr_;

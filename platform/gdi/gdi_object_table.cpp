@@ -1,5 +1,7 @@
 #include "platform/gdi/gdi_object_table.h"
 
+#include <utility>
+
 #include "platform/base/errors.h"
 #include "platform/base/numbered_table.h"
 
@@ -26,7 +28,7 @@ HGDIOBJ RegisterGdiObject(std::shared_ptr<GdiObject> object) {
 std::shared_ptr<GdiObject> LookupGdiObject(HGDIOBJ handle) {
   auto found = TheTable().Find(Key(handle));
   if (!found) SetInvalidGdiHandle();
-  return found ? *found : nullptr;
+  return found ? std::move(*found) : nullptr;
 }
 
 bool UnregisterGdiObject(HGDIOBJ handle) { return TheTable().Remove(Key(handle)); }

@@ -8,11 +8,13 @@
 namespace dvr {
 namespace {
 
-using Spans = std::vector<Region::Span>;
+using Spans = Region::Spans;
+// The edges of a sweep: a few on every drawing call, rarely many.
+using Edges = InlineVector<int, 16>;
 
 // The spans of `bands` covering row band [top, bottom); bands never straddle
 // an edge of the sweep, so the band containing `top` holds for the whole row.
-const Spans* SpansAt(const std::vector<Region::Band>& bands, int top) {
+const Spans* SpansAt(const Region::BandList& bands, int top) {
   static const Spans kNone;
   for (const auto& b : bands) {
     if (b.top <= top && top < b.bottom) return &b.spans;
@@ -33,9 +35,12 @@ bool Keep(Region::Op op, bool a, bool b) {
 
 // Combines two sorted span lists by sweeping their edges.
 Spans CombineSpans(const Spans& a, const Spans& b, Region::Op op) {
-  std::vector<int> xs;
-  for (const auto& s : a) xs.insert(xs.end(), {s.left, s.right});
-  for (const auto& s : b) xs.insert(xs.end(), {s.left, s.right});
+  Edges xs;
+  for (const Spans* spans : {&a, &b})
+    for (const auto& s : *spans) {
+      xs.push_back(s.left);
+      xs.push_back(s.right);
+    }
   std::sort(xs.begin(), xs.end());
   xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
   auto inside = [](const Spans& spans, int x) {
@@ -60,7 +65,7 @@ Region::Region(const RECT& r) {
   if (r.right > r.left && r.bottom > r.top) bands_.push_back({r.top, r.bottom, {{r.left, r.right}}});
 }
 
-void Region::AppendBand(int top, int bottom, std::vector<Span> spans) {
+void Region::AppendBand(int top, int bottom, Spans spans) {
   if (top >= bottom || spans.empty()) return;
   if (!bands_.empty() && bands_.back().bottom == top && bands_.back().spans == spans) {
     bands_.back().bottom = bottom;
@@ -141,9 +146,23 @@ void Region::Offset(int dx, int dy) {
 }
 
 Region Region::Combine(const Region& other, Op op) const {
-  std::vector<int> ys;
+  // The cases every paint meets (a window cut to its parent, siblings that
+  // lie elsewhere), without the sweep; the sweep gives the same bands.
+  if (op == Op::And || op == Op::Diff) {
+    const RECT a = Box(), b = other.Box();
+    const bool apart =
+        Empty() || other.Empty() || a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+    if (apart) return op == Op::And ? Region() : *this;
+    if (op == Op::And && Kind() == SIMPLEREGION && other.Kind() == SIMPLEREGION)
+      return Region(RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                         std::min(a.bottom, b.bottom)});
+  }
+  Edges ys;
   for (const auto* r : {this, &other})
-    for (const auto& b : r->bands_) ys.insert(ys.end(), {b.top, b.bottom});
+    for (const auto& b : r->bands_) {
+      ys.push_back(b.top);
+      ys.push_back(b.bottom);
+    }
   std::sort(ys.begin(), ys.end());
   ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
   Region out;

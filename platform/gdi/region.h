@@ -4,11 +4,14 @@
 // with touching spans merged; vertically adjacent bands with identical
 // spans merged into one. Two equal pixel sets therefore always have the
 // same bands, and Rects() lists the rectangles exactly as GetRegionData
-// does. A value type; not shared between threads without a lock.
+// does. A value type; not shared between threads without a lock. A region
+// of a rectangle or two lives without the heap: every drawing call makes
+// and drops its clip, every paint its window's visible part.
 #pragma once
 
 #include <vector>
 
+#include "platform/base/inline_vector.h"
 #include "platform/base/wintypes.h"
 
 namespace dvr {
@@ -38,18 +41,20 @@ class Region {
     int left, right;
     friend bool operator==(const Span&, const Span&) = default;
   };
+  using Spans = InlineVector<Span, 2>;
   struct Band {
     int top, bottom;
-    std::vector<Span> spans;
+    Spans spans;
     friend bool operator==(const Band&, const Band&) = default;
   };
-  const std::vector<Band>& Bands() const { return bands_; }
+  using BandList = InlineVector<Band, 2>;
+  const BandList& Bands() const { return bands_; }
   // Appends a band below the last one (rows of a shape built top down);
   // keeps the form above.
-  void AppendBand(int top, int bottom, std::vector<Span> spans);
+  void AppendBand(int top, int bottom, Spans spans);
 
  private:
-  std::vector<Band> bands_;
+  BandList bands_;
 };
 
 }  // namespace dvr

@@ -56,6 +56,13 @@ TEST(RegionData, BandedRectanglesOfCommonShapes) {
       {"xor of overlap", {0, 0, 20, 10}, {10, 0, 30, 10}, RGN_XOR, COMPLEXREGION, {{0, 0, 10, 10}, {20, 0, 30, 10}}},
       {"and disjoint", {0, 0, 10, 10}, {20, 20, 30, 30}, RGN_AND, NULLREGION, {}},
       {"and overlap", {0, 0, 20, 20}, {10, 5, 30, 15}, RGN_AND, SIMPLEREGION, {{10, 5, 20, 15}}},
+      {"and touching edges", {0, 0, 10, 10}, {10, 0, 20, 10}, RGN_AND, NULLREGION, {}},
+      {"and inside", {0, 0, 30, 30}, {10, 10, 20, 20}, RGN_AND, SIMPLEREGION, {{10, 10, 20, 20}}},
+      {"and empty", {0, 0, 30, 30}, {10, 10, 10, 20}, RGN_AND, NULLREGION, {}},
+      {"diff disjoint", {0, 0, 10, 10}, {20, 0, 30, 10}, RGN_DIFF, SIMPLEREGION, {{0, 0, 10, 10}}},
+      {"diff touching edges", {0, 0, 10, 10}, {0, 10, 10, 20}, RGN_DIFF, SIMPLEREGION, {{0, 0, 10, 10}}},
+      {"diff of empty", {5, 5, 5, 5}, {0, 0, 10, 10}, RGN_DIFF, NULLREGION, {}},
+      {"diff all", {0, 0, 10, 10}, {0, 0, 10, 10}, RGN_DIFF, NULLREGION, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,6 +72,45 @@ TEST(RegionData, BandedRectanglesOfCommonShapes) {
     EXPECT_EQ(RectsOf(r), c.rects);
     DeleteObject(r);
   }
+}
+
+// A shape of more bands and spans than a region keeps without the heap,
+// through copies and through combines that take the short ways and the
+// sweep.
+TEST(RegionData, ManyBandsAndSpansSurviveCopiesAndCombines) {
+  HRGN comb = CreateRectRgn(0, 0, 0, 0);
+  std::vector<Rect> teeth;
+  for (LONG i = 0; i < 5; ++i) {
+    // Five teeth of growing length: five bands, one to five spans each.
+    HRGN tooth = CreateRectRgn(i * 10, 0, i * 10 + 5, 10 + i * 10);
+    ASSERT_NE(CombineRgn(comb, comb, tooth, RGN_OR), ERROR);
+    DeleteObject(tooth);
+  }
+  for (LONG band = 0; band < 5; ++band)
+    for (LONG i = band; i < 5; ++i) teeth.push_back({i * 10, band * 10, i * 10 + 5, band * 10 + 10});
+  EXPECT_EQ(RectsOf(comb), teeth);
+
+  struct Case {
+    const char* name;
+    RECT other;
+    int mode;
+    std::vector<Rect> rects;
+  } cases[] = {
+      {"diff disjoint", {100, 0, 110, 10}, RGN_DIFF, teeth},
+      {"and disjoint", {0, 60, 50, 70}, RGN_AND, {}},
+      {"and last band", {0, 40, 50, 50}, RGN_AND, {{40, 40, 45, 50}}},
+      {"diff first band", {0, 0, 50, 10}, RGN_DIFF, std::vector<Rect>(teeth.begin() + 5, teeth.end())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HRGN other = CreateRectRgnIndirect(&c.other), out = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(CombineRgn(out, comb, other, c.mode), ERROR);
+    EXPECT_EQ(RectsOf(out), c.rects);
+    EXPECT_EQ(RectsOf(comb), teeth);  // the operand stays as it was
+    DeleteObject(other);
+    DeleteObject(out);
+  }
+  DeleteObject(comb);
 }
 
 TEST(RegionData, BoxHitTestsOffsetAndEquality) {

@@ -48,6 +48,7 @@ CTileOverlay::~CTileOverlay() {
   FreePicture(m_written);
   if (m_hLogo) ::DeleteObject(m_hLogo);
   if (m_hSurface) ::DeleteObject(m_hSurface);
+  if (m_hPictureDc) ::DeleteDC(m_hPictureDc);
   DrawDibClose(m_hDrawDib);
 }
 
@@ -224,35 +225,49 @@ int CTileOverlay::GetCamera() const {
 }
 
 std::vector<CTileOverlay::Part> CTileOverlay::CaptionParts(int tile) const {
-  CSingleLock hold(&m_csCaption, TRUE);
   std::vector<Part> parts;
+  CaptionPartsInto(tile, &parts);
+  return parts;
+}
+
+void CTileOverlay::CaptionPartsInto(int tile, std::vector<Part>* parts) const {
+  CSingleLock hold(&m_csCaption, TRUE);
+  std::size_t count = 0;
+  // The next part, its string reused when there was one.
+  auto next = [&](bool ownLine) -> std::string& {
+    if (count == parts->size()) parts->emplace_back();
+    Part& part = (*parts)[count++];
+    part.ownLine = ownLine;
+    part.text.clear();
+    return part.text;
+  };
   char text[96];
   const bool camera = m_nState == kCaptionPicture || m_nState == kCaptionNoPicture;
   if (m_wFlags & kCaptionTileIndex) {
     std::snprintf(text, sizeof text, "%d ", tile + 1);
-    parts.push_back({text, false});
+    next(false) = text;
   }
-  if ((m_wFlags & kCaptionSite) && camera) parts.push_back({std::string(m_szSiteName) + " ", false});
+  if ((m_wFlags & kCaptionSite) && camera) next(false).append(m_szSiteName).append(" ");
   if ((m_wFlags & kCaptionCamera) && camera) {
     std::snprintf(text, sizeof text, "[%d] ", m_nCamera + 1);
-    parts.push_back({text, false});
+    next(false) = text;
   }
   if ((m_wFlags & kCaptionTitle) && camera) {
     const char* split = std::strchr(m_szTitle, ';');
     if (split) {
-      parts.push_back({std::string(m_szTitle, split), true});
-      parts.push_back({std::string(split + 1), true});
+      next(true).assign(m_szTitle, split);
+      next(true) = split + 1;
     } else {
-      parts.push_back({std::string(m_szTitle) + " ", false});
+      next(false).append(m_szTitle).append(" ");
     }
   }
   if ((m_wFlags & kCaptionTime) && camera) {
     const SYSTEMTIME& t = m_timeRecord;
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d ", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                   t.wSecond);
-    parts.push_back({text, false});
+    next(false) = text;
   }
-  return parts;
+  parts->resize(count);
 }
 
 std::string CTileOverlay::GetSiteName() const {
@@ -334,19 +349,31 @@ void CTileOverlay::PaintPicture(CDC* dc, const CRect& client) {
 }
 
 void CTileOverlay::PaintCaption(CDC* dc, const CRect& client, int tile) {
-  std::vector<std::string> lines(1);
+  CaptionPartsInto(tile, &m_captionParts);
+  std::size_t count = 1;
+  // The next line, its string reused when there was one.
+  auto next = [&]() -> std::string& {
+    if (count == m_captionLines.size()) m_captionLines.emplace_back();
+    std::string& line = m_captionLines[count++];
+    line.clear();
+    return line;
+  };
+  if (m_captionLines.empty()) m_captionLines.emplace_back();
+  m_captionLines[0].clear();
   bool afterOwnLine = false;
-  for (const Part& part : CaptionParts(tile)) {
+  for (const Part& part : m_captionParts) {
     if (part.ownLine) {
-      if (!lines.back().empty() || afterOwnLine) lines.emplace_back();
-      lines.back() = part.text;
+      if (!m_captionLines[count - 1].empty() || afterOwnLine) next();
+      m_captionLines[count - 1] = part.text;
       afterOwnLine = true;
     } else {
-      if (afterOwnLine) lines.emplace_back();
-      lines.back() += part.text;
+      if (afterOwnLine) next();
+      m_captionLines[count - 1] += part.text;
       afterOwnLine = false;
     }
   }
+  m_captionLines.resize(count);
+  const std::vector<std::string>& lines = m_captionLines;
   TEXTMETRIC metrics{};
   dc->GetTextMetrics(&metrics);
   const int lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 14;
@@ -443,13 +470,13 @@ unsigned CTileOverlay::Paint(CDC* dc, const CRect& client, const TileMarks& mark
       const BYTE* top = header.biHeight > 0 ? m_shown.full + stride * (rows - 1) : m_shown.full;
       Convert(m_shown, m_paintScaler, client.Size(), top, header.biHeight > 0 ? -stride : stride);
     }
-    if (m_shown.shownNumber == m_shown.number && m_shown.shown) {
+    if (!m_hPictureDc) m_hPictureDc = ::CreateCompatibleDC(dc->GetSafeHdc());
+    if (m_shown.shownNumber == m_shown.number && m_shown.shown && m_hPictureDc) {
       // The picture goes to the window as it is, the marks over it there.
-      CDC memory;
-      memory.CreateCompatibleDC(dc);
-      HGDIOBJ old = ::SelectObject(memory.GetSafeHdc(), m_shown.shown);
-      dc->BitBlt(client.left, client.top, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-      ::SelectObject(memory.GetSafeHdc(), old);
+      HGDIOBJ old = ::SelectObject(m_hPictureDc, m_shown.shown);
+      ::BitBlt(dc->GetSafeHdc(), client.left, client.top, client.Width(), client.Height(), m_hPictureDc, 0, 0,
+               SRCCOPY);
+      ::SelectObject(m_hPictureDc, old);
       PaintMarks(dc, area, marks);
       return m_shown.number;
     }

@@ -94,6 +94,9 @@ class CTileOverlay {
     bool ownLine = false;
   };
   std::vector<Part> CaptionParts(int tile) const;
+  // The same into `parts`, reusing its strings: a tile paints its caption
+  // with every picture.
+  void CaptionPartsInto(int tile, std::vector<Part>* parts) const;
 
   // The picture for a snapshot: rows packed without gaps (as `packed`
   // holds them), the caption of `tile` joined on one line. FALSE without a
@@ -180,4 +183,10 @@ class CTileOverlay {
   // The off-screen bitmap, kept from paint to paint (window thread).
   HBITMAP m_hSurface = nullptr;
   CSize m_surfaceSize;
+  // Kept from paint to paint too, as the caption's parts and lines are
+  // (window thread): a picture's paint makes no device context and no
+  // strings of its own.
+  HDC m_hPictureDc = nullptr;
+  std::vector<Part> m_captionParts;
+  std::vector<std::string> m_captionLines;
 };
