@@ -491,6 +491,23 @@ constexpr int kRepetitions = 3;
 BENCHMARK(BM_LyskorLiveTiles)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
     ->Repetitions(kRepetitions)->ComputeStatistics("min", Least)->ComputeStatistics("max", Most);
 
+// libavcodec alone on a layout's streams, without a viewer: the baseline
+// bench/lyskor_xvfb_cpu.sh holds the whole viewer process against, run on
+// the viewer's core right before and after it. A tight turn and a paced one.
+void BM_DecodeAlone(benchmark::State& state) {
+  const Layout& l = LayoutOf(static_cast<int>(state.range(0)));
+  DecodeAlone& alone = DecodeAloneOf(l);
+  for (auto _ : state) {
+    int tight = 0, paced = 0;
+    const Cpu tightCpu = alone.Turn(&tight);
+    const Cpu pacedCpu = alone.Turn(&paced, true);
+    state.counters["decode_us_per_frame"] = tightCpu.total() * 1e6 / std::max(tight, 1);
+    state.counters["paced_decode_us_per_frame"] = pacedCpu.total() * 1e6 / std::max(paced, 1);
+    state.counters["decoded"] = tight;
+  }
+}
+BENCHMARK(BM_DecodeAlone)->Arg(16)->Arg(36)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -10,9 +10,14 @@
 # seconds of warm-up, SECONDS (default 10) are measured; the simulator
 # counts the pictures it sent whole (SIGUSR1). The line printed:
 #   xvfb-16 seconds S sent N viewer_cpu_us_per_picture C user U sys Y
-# To hold it against decoding alone, lyskor_live_bench's decode_us_per_frame
-# at 16 tiles decodes the very same streams (same encoder, size, length,
-# key-frame distance and cameras).
+# Right before the viewer starts and right after it ends, libavcodec alone
+# decodes the very same streams (same encoder, size, length, key-frame
+# distance and cameras) on the viewer's core, in a tight loop and at the
+# pictures' pace (lyskor_live_bench's BM_DecodeAlone/16, when BUILD_DIR holds
+# it): the host's speed changes from minute to minute, so the viewer is held
+# only against the decoding of its own minutes. The line then goes on:
+#   decode_us_per_picture D paced_decode_us_per_picture P viewer_vs_decode R
+#   viewer_vs_paced_decode Q
 #   DVR_BENCH_CORE   Lyskor's core (default 0); the others get core +1
 #   DVR_BENCH_PERF   a file: `perf record` samples Lyskor's every thread with
 #                    their call stacks over the measured seconds into it
@@ -26,9 +31,20 @@ other=$((core + 1))
 top=$(cd "$(dirname "$0")/.." && pwd)
 viewer=$build/viewer/program/Lyskor
 simulator=$build/tools/recorder-sim/recorder-sim
+decoder=$build/bench/lyskor_live_bench
 for exe in "$viewer" "$simulator"; do [ -x "$exe" ] || { echo "$exe was not built" >&2; exit 2; }; done
 
 work=$(mktemp -d)
+
+# libavcodec alone on the viewer's core: "tight paced" microseconds per picture.
+decode_alone() {
+  DVR_BENCH_CORE=$core "$decoder" --benchmark_filter='BM_DecodeAlone/16/' 2>/dev/null |
+    awk '/^BM_DecodeAlone/ { for (i = 1; i <= NF; i++) { split($i, kv, "=");
+      if (kv[1] == "decode_us_per_frame") t = kv[2]; if (kv[1] == "paced_decode_us_per_frame") p = kv[2] } }
+      END { print t + 0, p + 0 }'
+}
+alone_before=
+[ -x "$decoder" ] && alone_before=$(decode_alone)
 sim_pid=
 run_pid=
 pid=
@@ -94,6 +110,21 @@ fi
 read -r u1 s1 < <(ticks)
 n1=$(sent)
 n=$((n1 - n0))
-awk -v n="$n" -v u=$((u1 - u0)) -v s=$((s1 - s0)) -v hz="$hz" -v sec="$seconds" 'BEGIN {
-  printf "xvfb-16 seconds %d sent %d viewer_cpu_us_per_picture %.1f user %.1f sys %.1f cpu_s_per_s %.3f\n",
-    sec, n, (u + s) * 1e6 / hz / n, u * 1e6 / hz / n, s * 1e6 / hz / n, (u + s) / hz / sec }'
+line=$(awk -v n="$n" -v u=$((u1 - u0)) -v s=$((s1 - s0)) -v hz="$hz" -v sec="$seconds" 'BEGIN {
+  printf "xvfb-16 seconds %d sent %d viewer_cpu_us_per_picture %.1f user %.1f sys %.1f cpu_s_per_s %.3f",
+    sec, n, (u + s) * 1e6 / hz / n, u * 1e6 / hz / n, s * 1e6 / hz / n, (u + s) / hz / sec }')
+if [ -z "$alone_before" ]; then
+  echo "$line"
+  exit 0
+fi
+# The viewer and its simulator end before decoding alone takes the core again.
+finish
+trap - EXIT
+pid= run_pid= sim_pid=
+alone_after=$(decode_alone)
+echo "$line" | awk -v before="$alone_before" -v after="$alone_after" '{
+  split(before, b, " "); split(after, a, " ");
+  t = (b[1] + a[1]) / 2; p = (b[2] + a[2]) / 2;
+  if (t <= 0 || p <= 0) { print $0 " (decoding alone failed)"; exit }
+  printf "%s decode_us_per_picture %.1f paced_decode_us_per_picture %.1f viewer_vs_decode %.2f viewer_vs_paced_decode %.2f\n",
+    $0, t, p, $7 / t, $7 / p }'
