@@ -17,6 +17,20 @@ constexpr COLORREF kRecordMark = RGB(255, 0, 0);
 constexpr char kVideoLoss[] = "VIDEO LOSS";
 constexpr int kMarkMargin = 2;
 
+// Item `count` of `items`, made when there is none yet, and count moved
+// past it: an item kept from the paint before keeps its strings' memory.
+template <class Item>
+Item& Reuse(std::vector<Item>& items, std::size_t& count) {
+  if (count == items.size()) items.emplace_back();
+  return items[count++];
+}
+
+std::string& ReuseLine(std::vector<std::string>& lines, std::size_t& count) {
+  std::string& line = Reuse(lines, count);
+  line.clear();
+  return line;
+}
+
 void CopyCut(char* field, std::size_t size, const char* text) {
   std::snprintf(field, size, "%s", text ? text : "");
 }
@@ -233,10 +247,8 @@ std::vector<CTileOverlay::Part> CTileOverlay::CaptionParts(int tile) const {
 void CTileOverlay::CaptionPartsInto(int tile, std::vector<Part>* parts) const {
   CSingleLock hold(&m_csCaption, TRUE);
   std::size_t count = 0;
-  // The next part, its string reused when there was one.
   auto next = [&](bool ownLine) -> std::string& {
-    if (count == parts->size()) parts->emplace_back();
-    Part& part = (*parts)[count++];
+    Part& part = Reuse(*parts, count);
     part.ownLine = ownLine;
     part.text.clear();
     return part.text;
@@ -350,25 +362,17 @@ void CTileOverlay::PaintPicture(CDC* dc, const CRect& client) {
 
 void CTileOverlay::PaintCaption(CDC* dc, const CRect& client, int tile) {
   CaptionPartsInto(tile, &m_captionParts);
-  std::size_t count = 1;
-  // The next line, its string reused when there was one.
-  auto next = [&]() -> std::string& {
-    if (count == m_captionLines.size()) m_captionLines.emplace_back();
-    std::string& line = m_captionLines[count++];
-    line.clear();
-    return line;
-  };
-  if (m_captionLines.empty()) m_captionLines.emplace_back();
-  m_captionLines[0].clear();
+  std::size_t count = 0;
+  std::string* line = &ReuseLine(m_captionLines, count);
   bool afterOwnLine = false;
   for (const Part& part : m_captionParts) {
     if (part.ownLine) {
-      if (!m_captionLines[count - 1].empty() || afterOwnLine) next();
-      m_captionLines[count - 1] = part.text;
+      if (!line->empty() || afterOwnLine) line = &ReuseLine(m_captionLines, count);
+      *line = part.text;
       afterOwnLine = true;
     } else {
-      if (afterOwnLine) next();
-      m_captionLines[count - 1] += part.text;
+      if (afterOwnLine) line = &ReuseLine(m_captionLines, count);
+      *line += part.text;
       afterOwnLine = false;
     }
   }
