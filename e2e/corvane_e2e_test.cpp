@@ -68,7 +68,8 @@ class CorvaneOnScreen : public dvr::e2e::testing::OnScreenTest {
     run_ = std::make_unique<dvr::e2e::ProgramRun>(program_, std::vector<std::string>{"1"}, env_);
     ASSERT_TRUE(run_->Started());
     launcher_ = x_->WaitWindow("DVR Setting", 90, 1024, 768);
-    ASSERT_NE(launcher_, 0u) << run_->Errors();
+    ASSERT_NE(launcher_, 0u) << "the program " << (run_->Running() ? "runs" : "ended") << ", windows:" << x_->Describe()
+                             << "\n" << run_->Errors();
     ASSERT_TRUE(x_->WaitSettled(launcher_));
     blank_ = Description();
     for (int section = 1; section <= 7; ++section) enabled_[section] = ButtonLook(section);

@@ -218,35 +218,50 @@ class SdlBackend : public Backend {
     SDL_PushEvent(&event);
   }
 
+  // SDL takes the first video driver that starts. When the X server
+  // refuses a connection for a moment (a busy machine, or right after the
+  // probe's connection closes), that is its offscreen driver, which shows
+  // nothing: the program then ran with no window on the screen and no word
+  // of it. A driver that shows nothing is taken only when asked for by
+  // name; otherwise the start is tried again for two seconds, and then the
+  // display counts as not started.
+  static bool StartVideo() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool blindAsked = asked && (std::strstr(asked, "offscreen") || std::strstr(asked, "dummy"));
+    for (int attempt = 0;; ++attempt) {
+      if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool blind = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (!blind || blindAsked) return true;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no screen could be reached, only SDL's %s driver started", driver);
+      }
+      if (attempt == 20) return false;
+      SDL_Delay(100);
+    }
+  }
+
   void Run() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // The click that gives a window the focus reaches it, as on Windows;
     // SDL would drop a press read within moments of the window's focus-in.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    bool ok = StartVideo();
     // A window surface goes to the screen through a GPU texture when SDL
     // thinks that faster; with OpenGL emulated on the CPU it is not, and the
     // emulation keeps a rasterizer thread per core busy. Without a graphics
     // processor the surface is put on the screen as it is (XShm under X11).
     // The probe's OpenGL driver keeps its threads until its display
-    // connection closes, so the video part starts afresh after it.
+    // connection closes, so the video part starts afresh after it, with the
+    // driver of the first start.
     if (ok) {
       gpu_ = HasGraphicsProcessor();
-      // The second start keeps the driver of the first. Right after the
-      // probe's connection closes, the X server can refuse the next one for
-      // a moment on a busy machine; SDL then fell through to its offscreen
-      // driver, which shows nothing, and the program ran with no window on
-      // the screen and no word of it. A few short retries ride that out.
       const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, gpu_ ? "1" : "0");
-      ok = SDL_Init(SDL_INIT_VIDEO) == 0;
-      for (int retry = 0; !ok && retry < 20; ++retry) {
-        SDL_Delay(100);
-        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
-      }
+      ok = StartVideo();
     }
     if (!ok) std::fprintf(stderr, "SDL display cannot start (%s); running headless\n", SDL_GetError());
     // SDL has just put in its own X error handler, which ends the process.

@@ -3,13 +3,23 @@
 // platform_display_sdl_smoke); skipped in headless runs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "platform/base/clock.h"
 #include "platform/display/display.h"
 #include "platform/display/x_errors.h"
+#include "platform/files/system_root.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/child_process.h"
 #include "platform/ui/ui_test_support.h"
 
 // After the platform's headers: Xlib's macros (None, Bool, Status) would
@@ -153,6 +163,91 @@ TEST(SdlDisplay, TheClickThatFocusesAWindowReachesIt) {
   EXPECT_EQ(g_clicked.x, 11);
   EXPECT_EQ(g_clicked.y, 13);
   DestroyWindow(w);
+}
+
+// A display number no X server holds, kept from Xvfb's own choice of a
+// free number (-displayfd) by a lock file of this process, as a server
+// keeps its own; Release gives it up for the server the test starts there.
+class ClaimedDisplay {
+ public:
+  ClaimedDisplay() {
+    for (int i = 0; i < 300 && number_ < 0; ++i) {
+      const int n = 600 + (static_cast<int>(getpid()) + i) % 300;
+      const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+      if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) == 0) continue;
+      const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0444);
+      if (fd < 0) continue;
+      char pid[16];
+      const int length = std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(getpid()));
+      const bool written = write(fd, pid, static_cast<std::size_t>(length)) == length;
+      close(fd);
+      if (!written) {
+        unlink(lock.c_str());
+        continue;
+      }
+      number_ = n;
+      lock_ = lock;
+    }
+  }
+  ~ClaimedDisplay() { Release(); }
+  ClaimedDisplay(const ClaimedDisplay&) = delete;
+  ClaimedDisplay& operator=(const ClaimedDisplay&) = delete;
+
+  int Number() const { return number_; }
+  void Release() {
+    if (!lock_.empty()) unlink(lock_.c_str());
+    lock_.clear();
+  }
+
+ private:
+  int number_ = -1;
+  std::string lock_;
+};
+
+}  // namespace
+
+// Shows a window on the X display args[0] and waits until the server has
+// it mapped: 0 when it shows, 2 when it does not within five seconds.
+DVR_TEST_CHILD(ShowOnScreen) {
+  setenv("DISPLAY", args.at(0).c_str(), 1);
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 128));
+  wc.lpszClassName = "SdlLateScreen";
+  if (!RegisterClass(&wc)) return 3;
+  // The display starts here, as in a program its first window starts it.
+  HWND w = CreateWindowEx(0, "SdlLateScreen", "late-screen", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, HWND(), nullptr,
+                          nullptr, nullptr);
+  if (!w || dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) return 4;
+  const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+  if (!connection) return 5;
+  return PumpUntil([&] { return ShownAs(connection.get(), "late-screen") != 0; }) ? 0 : 2;
+}
+
+namespace {
+
+// The X server cannot be reached for a moment as the program starts (on a
+// busy machine it refuses connections now and then, and here it is still
+// starting). SDL then took its offscreen driver, which starts without a
+// server: the program ran on with its windows nowhere and no word of it.
+TEST(SdlDisplay, AServerReachedOnlyAMomentAfterTheStartStillShowsTheWindows) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  ClaimedDisplay claimed;
+  ASSERT_GE(claimed.Number(), 0) << "no free display number";
+  const std::string display = ":" + std::to_string(claimed.Number());
+  const pid_t child = dvr::testing::SpawnChild("ShowOnScreen", {display});
+  ASSERT_GT(child, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  claimed.Release();
+  dvr::testing::ChildProgram::Start start;
+  start.argv = {"Xvfb", display, "-nolisten", "tcp", "-screen", "0", "320x240x24"};
+  start.searchPath = true;
+  start.env = dvr::testing::EnvironmentWith({}, {});
+  start.output = dvr::SystemRoot() / "late-xvfb.out";
+  start.errors = dvr::SystemRoot() / "late-xvfb.err";
+  dvr::testing::ChildProgram server(start);
+  ASSERT_TRUE(server.Started());
+  EXPECT_EQ(dvr::testing::WaitChildFor(child, 30), 0);
 }
 
 }  // namespace

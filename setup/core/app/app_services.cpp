@@ -54,7 +54,9 @@ BOOL IsProcessRunning(const char* exeName) {
   entry.dwSize = sizeof entry;
   BOOL found = FALSE;
   for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
-    found = dvr::SameExecutableName(entry.szExeFile, exeName) ? TRUE : FALSE;
+    found = dvr::SameExecutableName(entry.szExeFile, exeName) && dvr::IsProcessOfThisSystemRoot(entry.th32ProcessID)
+                ? TRUE
+                : FALSE;
   }
   CloseHandle(snapshot);
   return found;

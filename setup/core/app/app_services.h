@@ -15,9 +15,10 @@
 
 class CWnd;
 
-// TRUE when a running process has the executable name `exeName`, without
-// regard to case ("Halbrek.exe" and "HALBREK" name the same program).
-// FALSE when none does or the process list cannot be read.
+// TRUE when a running process of this machine (this system root: another
+// root's processes are another machine's) has the executable name
+// `exeName`, without regard to case ("Halbrek.exe" and "HALBREK" name the
+// same program). FALSE when none does or the process list cannot be read.
 BOOL IsProcessRunning(const char* exeName);
 
 // TRUE when the logged-on account (GetUserName) is, by exact name, one of

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -181,19 +182,31 @@ TEST_F(ProgramTest, EachResourceErrorOnlyUnderItsCondition) {
   }
 }
 
-// The recorder's program "Halbrek" is looked for among all of the host's
-// processes, so this runs alone (see CMakeLists.txt): another test's
-// mode-0 start would end too while it runs.
-TEST_F(ProgramTest, DISABLED_ModeZeroEndsBeforeAnyWindowWhileTheRecordersProgramRuns) {
+// While the recorder's own program "Halbrek" runs on the machine, a mode-0
+// start ends before any window. A Halbrek of another system root runs on
+// another machine and stops nothing here: before, one seen anywhere on the
+// host ended every mode-0 start of every test running beside it.
+TEST_F(ProgramTest, ModeZeroEndsBeforeAnyWindowWhileTheRecordersProgramRuns) {
   const fs::path halbrek = dvr::SystemRoot() / "Halbrek";
   fs::copy_file("/bin/sleep", halbrek);
-  dvr::testing::ChildProgram::Start start;
-  start.argv = {halbrek.string(), "30"};
-  start.env = dvr::testing::EnvironmentWith({}, {});
-  dvr::testing::ChildProgram sleeper(start);
-  ASSERT_TRUE(sleeper.Started());
+  const fs::path elsewhere = dvr::SystemRoot() / "another-machine";
+  fs::create_directories(elsewhere);
+  auto sleeper = [&](const fs::path& root) {
+    dvr::testing::ChildProgram::Start start;
+    start.argv = {halbrek.string(), "30"};
+    start.env = dvr::testing::EnvironmentWith({"DVR_ROOT=" + root.string()}, {"DVR_ROOT="});
+    return std::make_unique<dvr::testing::ChildProgram>(start);
+  };
+  {
+    const auto other = sleeper(elsewhere);
+    ASSERT_TRUE(other->Started());
+    const Outcome beside = Run({}, 5);
+    EXPECT_FALSE(beside.windows.empty()) << "another root's Halbrek";
+  }
+  const auto here = sleeper(dvr::SystemRoot());
+  ASSERT_TRUE(here->Started());
   const Outcome out = Run({});
-  sleeper.Stop();
+  here->Stop();
   EXPECT_EQ(out.exitCode, 0);
   EXPECT_TRUE(out.windows.empty()) << "not even the splash";
   EXPECT_EQ(out.errors, "");
