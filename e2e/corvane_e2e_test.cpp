@@ -68,11 +68,17 @@ class CorvaneOnScreen : public dvr::e2e::testing::OnScreenTest {
     run_ = std::make_unique<dvr::e2e::ProgramRun>(program_, std::vector<std::string>{"1"}, env_);
     ASSERT_TRUE(run_->Started());
     launcher_ = x_->WaitWindow("DVR Setting", 90, 1024, 768);
-    ASSERT_NE(launcher_, 0u) << "the program " << (run_->Running() ? "runs" : "ended") << ", windows:" << x_->Describe()
-                             << "\n" << run_->Errors();
+    ASSERT_NE(launcher_, 0u) << Why();
     ASSERT_TRUE(x_->WaitSettled(launcher_));
     blank_ = Description();
     for (int section = 1; section <= 7; ++section) enabled_[section] = ButtonLook(section);
+  }
+
+  // For a failed wait for a window: whether the program still runs, the
+  // windows on the screen and what the program wrote to its error output.
+  std::string Why() {
+    return std::string("the program ") + (run_->Running() ? "runs" : "ended") + ", windows:" + x_->Describe() + "\n" +
+           run_->Errors();
   }
 
   // A section button as the launcher draws it now (greyed while disabled).
@@ -482,7 +488,7 @@ TEST_F(CorvaneOnScreen, TheFirstLoginOnAnEmptyStoreMakesTheAccounts) {
         return login != 0;
       },
       90))
-      << run_->Errors();
+      << Why();
   ASSERT_TRUE(x_->WaitSettled(login));
   const auto element = [&](int id) { return dvr::e2e::SkinRect(program_, "LoginMSkin.ini", id); };
   x_->Click(login, element(11302).X(), element(11302).Y());  // ID
@@ -491,7 +497,7 @@ TEST_F(CorvaneOnScreen, TheFirstLoginOnAnEmptyStoreMakesTheAccounts) {
   x_->Type("s3cret");
   x_->Click(login, element(11304).X(), element(11304).Y());  // Log in
   // The setup opens for the new administrator.
-  ASSERT_NE(x_->WaitWindow("DVR Setting", 90, 1024, 768), 0u) << run_->Errors();
+  ASSERT_NE(x_->WaitWindow("DVR Setting", 90, 1024, 768), 0u) << Why();
   const std::vector<std::string> users = StoredUsers();
   ASSERT_EQ(users.size(), 2u);
   EXPECT_EQ(users[0].rfind("chief,", 0), 0u) << users[0];

@@ -82,6 +82,7 @@ struct Shown {
   bool closing = false;
   std::string title;
   POINT at{};
+  bool refused = false;  // SDL could not make the window the last time
 };
 
 class SdlBackend : public Backend {
@@ -385,6 +386,9 @@ class SdlBackend : public Backend {
     if (visible && !s.window && w > 0 && h > 0) {
       s.window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, w, h, SDL_WINDOW_BORDERLESS);
       if (s.window) ids_[SDL_GetWindowID(s.window)] = top;
+      // Tried again with the window's next change or paint; said once.
+      if (!s.window && !s.refused) std::fprintf(stderr, "SDL window \"%s\" cannot be made (%s)\n", title.c_str(), SDL_GetError());
+      s.refused = !s.window;
       s.title = title;
       s.at = POINT{rect.left, rect.top};
       s.dirty = true;
