@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 
 #include <condition_variable>
 #include <cstdio>
@@ -99,6 +101,9 @@ class SdlBackend : public Backend {
       return false;
     }
     thread_.detach();  // lives as long as the process
+    // Only the one display of the process registers.
+    running_ = this;
+    std::atexit(StopAtExit);
     return true;
   }
 
@@ -219,6 +224,30 @@ class SdlBackend : public Backend {
     SDL_PushEvent(&event);
   }
 
+  // The process ends with this thread still running. X's library frees its
+  // locks as it is unloaded, after the process's exit handlers, so a thread
+  // still in an X call then races with the unload: the thread is first
+  // held where it no longer calls SDL or X. The exit waits for that one
+  // second at most (a thread stuck in a call cannot hold the process up).
+  static void StopAtExit() {
+    SdlBackend* self = running_;
+    if (!self) return;
+    std::unique_lock lock(self->mutex_);
+    self->exiting_ = true;
+    lock.unlock();
+    self->Wake();
+    lock.lock();
+    self->parked_.wait_for(lock, std::chrono::seconds(1), [self] { return self->stopped_; });
+  }
+
+  void ParkIfExiting() {
+    std::unique_lock lock(mutex_);
+    if (!exiting_) return;
+    stopped_ = true;
+    parked_.notify_all();
+    for (;;) parked_.wait(lock);
+  }
+
   // SDL takes the first video driver that starts. When the X server
   // refuses a connection for a moment (a busy machine, or right after the
   // probe's connection closes), that is its offscreen driver, which shows
@@ -282,6 +311,7 @@ class SdlBackend : public Backend {
       SDL_Event event;
       const int wait = PresentWait();
       const bool got = wait < 0 ? SDL_WaitEvent(&event) == 1 : SDL_WaitEventTimeout(&event, wait) == 1;
+      ParkIfExiting();
       if (got) {
         if (event.type == wakeEvent_) {
           Sync();
@@ -512,7 +542,10 @@ class SdlBackend : public Backend {
   void Translate(const SDL_Event& e);
 
   std::mutex mutex_;
-  std::condition_variable started_, answered_;
+  std::condition_variable started_, answered_, parked_;
+  bool exiting_ = false;  // the process ends: the thread stops at its next event
+  bool stopped_ = false;  // and says so here
+  static inline SdlBackend* running_ = nullptr;
   State state_ = State::kStarting;
   std::thread thread_;
   Uint32 wakeEvent_ = 0;

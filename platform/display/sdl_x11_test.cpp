@@ -207,7 +207,10 @@ class ClaimedDisplay {
 }  // namespace
 
 // Shows a window on the X display args[0] and waits until the server has
-// it mapped: 0 when it shows, 2 when it does not within five seconds.
+// it mapped: 0 when it shows, 2 when it does not within five seconds. It
+// ends at once, while the display thread is still busy with the new
+// window, as a program may: the exit must hold that thread before X's
+// library unloads (ThreadSanitizer reports the race otherwise).
 DVR_TEST_CHILD(ShowOnScreen) {
   setenv("DISPLAY", args.at(0).c_str(), 1);
   WNDCLASS wc{};
@@ -247,7 +250,8 @@ TEST(SdlDisplay, AServerReachedOnlyAMomentAfterTheStartStillShowsTheWindows) {
   start.errors = dvr::SystemRoot() / "late-xvfb.err";
   dvr::testing::ChildProgram server(start);
   ASSERT_TRUE(server.Started());
-  EXPECT_EQ(dvr::testing::WaitChildFor(child, 30), 0);
+  // Generous: under ThreadSanitizer on a loaded machine the child alone takes many seconds.
+  EXPECT_EQ(dvr::testing::WaitChildFor(child, 90), 0);
 }
 
 }  // namespace
