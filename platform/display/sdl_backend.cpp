@@ -230,8 +230,7 @@ class SdlBackend : public Backend {
   // held where it no longer calls SDL or X. The exit waits for that one
   // second at most (a thread stuck in a call cannot hold the process up).
   static void StopAtExit() {
-    SdlBackend* self = running_;
-    if (!self) return;
+    SdlBackend* self = running_;  // set before the handler was registered
     std::unique_lock lock(self->mutex_);
     self->exiting_ = true;
     lock.unlock();
@@ -417,7 +416,8 @@ class SdlBackend : public Backend {
       s.window = SDL_CreateWindow(title.c_str(), rect.left, rect.top, w, h, SDL_WINDOW_BORDERLESS);
       if (s.window) ids_[SDL_GetWindowID(s.window)] = top;
       // Tried again with the window's next change or paint; said once.
-      if (!s.window && !s.refused) std::fprintf(stderr, "SDL window \"%s\" cannot be made (%s)\n", title.c_str(), SDL_GetError());
+      if (!s.window && !s.refused)
+        std::fprintf(stderr, "SDL window \"%s\" cannot be made (%s)\n", title.c_str(), SDL_GetError());
       s.refused = !s.window;
       s.title = title;
       s.at = POINT{rect.left, rect.top};
