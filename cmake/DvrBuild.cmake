@@ -4,10 +4,17 @@ option(DVR_PCH "Precompile the umbrella headers once and reuse them (dvr_use_pch
 
 find_program(DVR_CCACHE ccache)
 if(DVR_CCACHE)
-  # ccache caches compilations that use a precompiled header only when told
-  # that the header's macros and time stamps may be trusted.
-  set(CMAKE_C_COMPILER_LAUNCHER ${DVR_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
+  # Paths below the source folder are keyed relative to it and the working
+  # folder is not hashed, so that a build of the same sources in another
+  # folder can be served. That alone serves only compilations that name no
+  # absolute path in their sources: unity batches and precompiled headers
+  # do, which is why the building scripts work at one stable path
+  # (scripts/common.sh). ccache caches compilations that use a precompiled
+  # header only when told that the header's macros and time stamps may be
+  # trusted.
+  set(dvr_ccache ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1)
+  set(CMAKE_C_COMPILER_LAUNCHER ${dvr_ccache} ${DVR_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${dvr_ccache} CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
 endif()
 
 # The linker: mold where installed (scripts/setup installs it). The
