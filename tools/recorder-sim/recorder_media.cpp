@@ -161,6 +161,7 @@ std::vector<BYTE> RecorderSim::ScriptAnswer(Connection& c, int camera, bool long
   auto found = options_.pictures.find(camera);
   if (found == options_.pictures.end()) return {};
   std::size_t& at = ConnectionScript(c)[camera];
+  if (at >= found->second.size() && options_.loop_pictures) at = 0;
   if (at >= found->second.size()) return {};
   return TextPictureFrame(long_form ? "DG" : "DB", camera, found->second[at++]);
 }
@@ -174,6 +175,7 @@ std::vector<BYTE> RecorderSim::SecondLiveAnswer(Connection& c, const Received& m
     auto found = options_.pictures.find(camera);
     if (found == options_.pictures.end()) continue;
     std::size_t& at = ConnectionScript(c)[camera];
+    if (at >= found->second.size() && options_.loop_pictures) at = 0;
     if (at < found->second.size()) return SecondLivePictureFrame(camera, found->second[at++]);
   }
   return {};
