@@ -159,7 +159,9 @@ struct Options {
   std::map<int, std::vector<ScriptFrame>> pictures;
   // After a camera's last picture its first comes again: a recorder that
   // answers every request with one picture for as long as it is asked,
-  // and sends none unasked. Without it a camera's script is answered once.
+  // and sends none unasked; a request for a camera without pictures gets
+  // the notice that its stream is unavailable ("XX", state 11). Without it
+  // a camera's script is answered once, and such a request not at all.
   bool loop_pictures = false;
   SearchAnswers search;
   PlaybackStream playback;
