@@ -436,6 +436,17 @@ void CTileOverlay::PaintMarks(CDC* dc, const CRect& area, const TileMarks& marks
     dc->FillSolidRect(&dot, kRecordMark);
   }
   PaintCaption(dc, area, marks.tile);
+  if (marks.notice && *marks.notice) {
+    CRect line(area);
+    line.DeflateRect(kMarkMargin, kMarkMargin);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kBlack);
+    line.OffsetRect(1, 1);
+    dc->DrawText(marks.notice, -1, &line, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+    dc->SetTextColor(kRecordMark);
+    line.OffsetRect(-1, -1);
+    dc->DrawText(marks.notice, -1, &line, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+  }
   if (marks.selected) {
     CRect frame(area);
     for (int i = 0; i < 2; ++i, frame.DeflateRect(1, 1)) dc->FrameRect(&frame, &m_brushYellow);
