@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "tools/recorder-sim/media_encode.h"
+
 namespace recorder_sim {
 namespace {
 
@@ -101,7 +103,7 @@ void PrintUsage(std::FILE* to) {
       "usage: recorder-sim [--user NAME --password TEXT] [--security N] [--cameras N]\n"
       "                    [--version N] [--split BYTES] [--port-base N] [--board-type N]\n"
       "                    [--titles LIST] [--live-h264 WxH] [--live-cameras N] [--live-loop]\n"
-      "                    [--live-answer]\n"
+      "                    [--live-answer [--live-jpeg]]\n"
       "                    [--live-frames N] [--live-fps N] [--live-gop N]\n"
       "                    [--events SECONDS] [--notify-port P] [--sound-tone] [--help]\n"
       "  --user, --password  the account that may log in (default admin/admin, every right)\n"
@@ -128,6 +130,8 @@ void PrintUsage(std::FILE* to) {
       "                      when asked, looping over the encoded frames of --live-cameras\n"
       "                      (the size of --live-h264 must be a live picture size); the ports\n"
       "                      are printed once the pictures are encoded\n"
+      "  --live-jpeg         with --live-answer: JPEG pictures (codec 9, unmarked) instead of\n"
+      "                      H.264\n"
       "  --live-frames N     frames of each stream (default 300)\n"
       "  --live-fps N        frames per second of the push and the loop (default 30)\n"
       "  --live-gop N        a key frame every N frames (default 30)\n"
@@ -152,6 +156,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out
     }
     if (arg == "--live-answer") {
       c.live_answer = true;
+      continue;
+    }
+    if (arg == "--live-jpeg") {
+      c.answer_jpeg = true;
       continue;
     }
     if (arg == "--sound-tone") {
@@ -198,6 +206,10 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out
     *error = "--live-answer sends only when asked: not with --live-loop";
     return ParseResult::kError;
   }
+  if (c.answer_jpeg && !c.live_answer) {
+    *error = "--live-jpeg needs --live-answer";
+    return ParseResult::kError;
+  }
   if (c.live_answer && c.live_cameras == 0) {
     *error = "--live-answer needs --live-cameras";
     return ParseResult::kError;
@@ -216,8 +228,23 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out
 }
 
 bool EncodeAnswers(CommandLine* line) {
-  line->options.pictures = LiveCameraScripts(
-      line->stream, LiveResolutionCode(line->stream.width, line->stream.height), line->live_cameras);
+  const BYTE resolution = LiveResolutionCode(line->stream.width, line->stream.height);
+  if (line->answer_jpeg) {
+    std::vector<ScriptFrame> script;
+    for (int i = 0; i < line->stream.frames; ++i) {
+      ScriptFrame f;
+      f.codec = 9;  // JPEG
+      f.kind = 'I';
+      f.resolution = resolution;
+      f.body = EncodeJpeg(line->stream.width, line->stream.height, i);
+      script.push_back(std::move(f));
+    }
+    line->options.pictures.clear();
+    for (int camera = 0; camera < line->live_cameras; ++camera) line->options.pictures[camera] = script;
+    line->options.loop_pictures = true;
+    return true;
+  }
+  line->options.pictures = LiveCameraScripts(line->stream, resolution, line->live_cameras);
   line->options.loop_pictures = true;
   return !line->options.pictures.empty();
 }

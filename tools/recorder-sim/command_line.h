@@ -20,6 +20,7 @@ struct CommandLine {
   // --live-answer: each next-picture request is answered with one picture
   // of the camera asked for (Options::pictures, looped), nothing unasked.
   bool live_answer = false;
+  bool answer_jpeg = false;  // --live-jpeg: the answers are JPEG pictures
 };
 
 // The resolution code of a live picture of that size; 0 for a size live

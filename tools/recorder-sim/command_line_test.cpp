@@ -70,6 +70,8 @@ TEST(RecorderSimCommandLine, ValuesAndTheirLimits) {
       {{"--live-answer"}, ParseResult::kError},  // no camera to answer for
       {{"--live-answer", "--live-cameras", "2", "--live-loop"}, ParseResult::kError},
       {{"--live-answer", "--live-cameras", "2", "--live-h264", "64x48"}, ParseResult::kError},  // no live size
+      {{"--live-answer", "--live-cameras", "2", "--live-jpeg"}, ParseResult::kRun},
+      {{"--live-jpeg", "--live-cameras", "2", "--live-loop"}, ParseResult::kError},
       {{"--bogus", "1"}, ParseResult::kError},
   };
   for (const Case& c : cases) {
@@ -101,7 +103,7 @@ TEST(RecorderSimCommandLine, ValuesAndTheirLimits) {
   std::fclose(f);
   for (const char* option : {"--user", "--password", "--security", "--cameras", "--version", "--split", "--port-base",
                              "--board-type", "--titles", "--live-h264", "--live-cameras", "--live-loop",
-                             "--live-answer", "--live-frames", "--live-fps", "--live-gop", "--events", "--notify-port", "--sound-tone",
+                             "--live-answer", "--live-jpeg", "--live-frames", "--live-fps", "--live-gop", "--events", "--notify-port", "--sound-tone",
                              "--help"})
     EXPECT_NE(std::string(text).find(option), std::string::npos) << option;
 }
