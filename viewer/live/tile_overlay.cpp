@@ -1,5 +1,6 @@
 #include "viewer/live/tile_overlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -437,15 +438,19 @@ void CTileOverlay::PaintMarks(CDC* dc, const CRect& area, const TileMarks& marks
   }
   PaintCaption(dc, area, marks.tile);
   if (marks.notice && *marks.notice) {
-    CRect line(area);
-    line.DeflateRect(kMarkMargin, kMarkMargin);
+    // As many lines as a small tile needs, the last one at the bottom.
+    CRect text(area);
+    text.DeflateRect(kMarkMargin, kMarkMargin);
+    CRect needed(text);
+    dc->DrawText(marks.notice, -1, &needed, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    text.top = std::max(text.top, text.bottom - needed.Height());
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kBlack);
-    line.OffsetRect(1, 1);
-    dc->DrawText(marks.notice, -1, &line, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+    text.OffsetRect(1, 1);
+    dc->DrawText(marks.notice, -1, &text, DT_LEFT | DT_WORDBREAK);
     dc->SetTextColor(kRecordMark);
-    line.OffsetRect(-1, -1);
-    dc->DrawText(marks.notice, -1, &line, DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
+    text.OffsetRect(-1, -1);
+    dc->DrawText(marks.notice, -1, &text, DT_LEFT | DT_WORDBREAK);
   }
   if (marks.selected) {
     CRect frame(area);
