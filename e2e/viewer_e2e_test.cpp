@@ -238,7 +238,10 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(OnScreenTest::SetUp());
     if (IsSkipped()) return;
-    sim_ = std::make_unique<dvr::e2e::Simulator>(env_, kCameras, kFrameRate, loopFrames_);
+    sim_ = answerEachRequest_
+               ? std::make_unique<dvr::e2e::Simulator>(dvr::e2e::Simulator::AnswerEachRequest{}, env_, kCameras,
+                                                       loopFrames_)
+               : std::make_unique<dvr::e2e::Simulator>(env_, kCameras, kFrameRate, loopFrames_);
     ASSERT_TRUE(sim_->Ready()) << sim_->Errors();
     viewer_ = dvr::e2e::InstallProgram(dvr::e2e::ViewerProgram());
   }
@@ -394,6 +397,7 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
   }
 
   int loopFrames_ = 90;  // set before SetUp
+  bool answerEachRequest_ = false;  // set before SetUp: a recorder that sends only when asked
   std::unique_ptr<dvr::e2e::Simulator> sim_;
   fs::path viewer_;
 };
@@ -631,6 +635,45 @@ TEST_F(ViewerTileMenu, SnapshotAndRecording) {
   EXPECT_EQ(gaps, 0);
   EXPECT_GT(sentAfter[0], sentBefore[0]) << "the simulator sent nothing while recording";
   EXPECT_GT(track.frames, 0) << track.said;
+}
+
+// A recorder that answers each live request with one JPEG picture and
+// sends nothing unasked: Record in the tile's menu writes the pictures the
+// tile shows, and Record again ends a file that plays.
+class ViewerOnePictureRecorder : public ViewerOnScreen {
+ protected:
+  ViewerOnePictureRecorder() {
+    answerEachRequest_ = true;
+    loopFrames_ = 10;
+  }
+};
+
+TEST_F(ViewerOnePictureRecorder, RecordWritesThePicturesTheTileShows) {
+  const int shop = StoreProfile("shop");
+  CProfileStore().SetLastProfile(shop);
+  dvr::e2e::ProgramRun run(viewer_, {}, env_);
+  unsigned long main = 0;
+  ASSERT_NO_FATAL_FAILURE(LogInToMain(run, &main));
+  std::vector<CellLook> seen;
+  Press(main, kButtonSplit1);
+  ASSERT_TRUE(Shows(main, 1, "1", &seen)) << Join(seen);
+
+  const fs::path folder = dvr::SystemRoot() / "drives" / "c";
+  auto recordings = [&] {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().extension() == ".mp4") found.push_back(entry.path());
+    return found;
+  };
+  ASSERT_NO_FATAL_FAILURE(TileMenu(main, 0));
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return recordings().size() == 1; }, 20)) << "no recording file";
+  // The length of the recording itself, not a wait for something to happen.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_EQ(recordings().size(), 1u) << "the recording stopped by itself";
+  ASSERT_NO_FATAL_FAILURE(TileMenu(main, 0));
+  TrackLook track;
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return (track = Probe(recordings().front())).frames > 5; }, 30))
+      << recordings().front() << ": " << track.said;
 }
 
 }  // namespace
