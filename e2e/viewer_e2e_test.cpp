@@ -233,6 +233,12 @@ std::vector<std::string> PictureDigests(const fs::path& file) {
   return digests;
 }
 
+std::string Join(const std::vector<CellLook>& v) {
+  std::ostringstream out;
+  for (const CellLook& c : v) out << (c.live ? "live(" : "empty(") << c.mean[2] << ',' << c.mean[1] << ',' << c.mean[0] << ") ";
+  return out.str();
+}
+
 class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
  protected:
   void SetUp() override {
@@ -396,17 +402,31 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
     ASSERT_TRUE(x_->WaitNoWindowId(menu, 20)) << "the tile's menu stays";
   }
 
+  // From the start of a run to tile 1 alone, live. One tile: the recorder
+  // sends the one camera shown, so the viewer keeps up with it even when
+  // the machine is loaded, and what the simulator wrote is what the tile
+  // has received.
+  void LogInToOneLiveTile(dvr::e2e::ProgramRun& run, unsigned long* main) {
+    ASSERT_NO_FATAL_FAILURE(LogInToMain(run, main));
+    std::vector<CellLook> seen;
+    Press(*main, kButtonSplit1);
+    ASSERT_TRUE(Shows(*main, 1, "1", &seen)) << Join(seen);
+  }
+
+  // Tile 1's recordings in the profile's recording folder.
+  static std::vector<fs::path> Recordings() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dvr::SystemRoot() / "drives" / "c"))
+      if (entry.path().extension() == ".mp4" && entry.path().filename().string().rfind("P1_", 0) == 0)
+        found.push_back(entry.path());
+    return found;
+  }
+
   int loopFrames_ = 90;  // set before SetUp
   bool answerEachRequest_ = false;  // set before SetUp: a recorder that sends only when asked
   std::unique_ptr<dvr::e2e::Simulator> sim_;
   fs::path viewer_;
 };
-
-std::string Join(const std::vector<CellLook>& v) {
-  std::ostringstream out;
-  for (const CellLook& c : v) out << (c.live ? "live(" : "empty(") << c.mean[2] << ',' << c.mean[1] << ',' << c.mean[0] << ") ";
-  return out.str();
-}
 
 TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfile) {
   const int shop = StoreProfile("shop");
@@ -554,13 +574,7 @@ TEST_F(ViewerTileMenu, SnapshotAndRecording) {
   CProfileStore().SetLastProfile(shop);
   dvr::e2e::ProgramRun run(viewer_, {}, env_);
   unsigned long main = 0;
-  ASSERT_NO_FATAL_FAILURE(LogInToMain(run, &main));
-  // One tile: the recorder sends the one camera shown, so the viewer keeps
-  // up with it even when the machine is loaded, and what the simulator
-  // wrote is what the tile has received.
-  std::vector<CellLook> seen;
-  Press(main, kButtonSplit1);
-  ASSERT_TRUE(Shows(main, 1, "1", &seen)) << Join(seen);
+  ASSERT_NO_FATAL_FAILURE(LogInToOneLiveTile(run, &main));
 
   // Snapshot: its window, a double-click into it, the file's name typed.
   ASSERT_NO_FATAL_FAILURE(TileMenu(main, 1));
@@ -588,14 +602,7 @@ TEST_F(ViewerTileMenu, SnapshotAndRecording) {
 
   // A recording of about six seconds from the same menu (Record checked,
   // then Record again to stop).
-  const fs::path folder = dvr::SystemRoot() / "drives" / "c";
-  auto recordings = [&] {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().extension() == ".mp4" && entry.path().filename().string().rfind("P1_", 0) == 0)
-        found.push_back(entry.path());
-    return found;
-  };
+  auto recordings = [] { return Recordings(); };
   ASSERT_TRUE(recordings().empty());
   ASSERT_NO_FATAL_FAILURE(TileMenu(main, 0));
   const auto started = std::chrono::steady_clock::now();
@@ -653,18 +660,8 @@ TEST_F(ViewerOnePictureRecorder, RecordWritesThePicturesTheTileShows) {
   CProfileStore().SetLastProfile(shop);
   dvr::e2e::ProgramRun run(viewer_, {}, env_);
   unsigned long main = 0;
-  ASSERT_NO_FATAL_FAILURE(LogInToMain(run, &main));
-  std::vector<CellLook> seen;
-  Press(main, kButtonSplit1);
-  ASSERT_TRUE(Shows(main, 1, "1", &seen)) << Join(seen);
-
-  const fs::path folder = dvr::SystemRoot() / "drives" / "c";
-  auto recordings = [&] {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().extension() == ".mp4") found.push_back(entry.path());
-    return found;
-  };
+  ASSERT_NO_FATAL_FAILURE(LogInToOneLiveTile(run, &main));
+  auto recordings = [] { return Recordings(); };
   ASSERT_NO_FATAL_FAILURE(TileMenu(main, 0));
   ASSERT_TRUE(dvr::testing::Eventually([&] { return recordings().size() == 1; }, 20)) << "no recording file";
   // The length of the recording itself, not a wait for something to happen.
