@@ -22,6 +22,8 @@
 #include "viewer/main/main_window_test_support.h"
 #include "viewer/profile/profile_keys.h"
 
+namespace lyskor_dlg_commands_test_local {
+
 namespace {
 
 using dvr::testing::PumpPending;
@@ -411,3 +413,5 @@ TEST_F(MainWindowCommandsTest, RemoteSetupButtonOpensCorvaneAtTheSetupPort) {
   EXPECT_GE(sim.Accepted(recorder_sim::Port::kSetup), 1);
 }
 #endif  // CORVANE_PROGRAM
+
+}  // namespace lyskor_dlg_commands_test_local

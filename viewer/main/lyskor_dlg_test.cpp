@@ -29,6 +29,8 @@
 #include "viewer/skin/skin_text.h"
 #include "viewer/main/test_support.h"
 
+namespace lyskor_dlg_test_local {
+
 namespace {
 
 using dvr::testing::PumpPending;
@@ -321,3 +323,5 @@ TEST_F(MainWindowTest, CommandLineSiteConnectsAfterASecondAndLogsTheConnection) 
   EXPECT_EQ(Setting("PROFILEINDEX"), "front");
   EXPECT_TRUE(dvr::shell::TrayIcons().empty());
 }
+
+}  // namespace lyskor_dlg_test_local
