@@ -22,6 +22,7 @@
 #include "viewer/main/main_window_test_support.h"
 #include "viewer/profile/profile_keys.h"
 
+namespace {
 namespace lyskor_dlg_commands_test_local {
 
 namespace {
@@ -415,3 +416,4 @@ TEST_F(MainWindowCommandsTest, RemoteSetupButtonOpensCorvaneAtTheSetupPort) {
 #endif  // CORVANE_PROGRAM
 
 }  // namespace lyskor_dlg_commands_test_local
+}  // namespace

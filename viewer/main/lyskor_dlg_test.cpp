@@ -29,6 +29,7 @@
 #include "viewer/skin/skin_text.h"
 #include "viewer/main/test_support.h"
 
+namespace {
 namespace lyskor_dlg_test_local {
 
 namespace {
@@ -325,3 +326,4 @@ TEST_F(MainWindowTest, CommandLineSiteConnectsAfterASecondAndLogsTheConnection) 
 }
 
 }  // namespace lyskor_dlg_test_local
+}  // namespace
