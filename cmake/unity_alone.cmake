@@ -31,13 +31,8 @@ set(DVR_UNITY_ALONE
   setup/pos/dlg_capture_monitor.cpp
   setup/pos/dlg_item_search.cpp
   setup/pos/dlg_pos_parse_option.cpp
-  setup/pos/dlg_pos_section.cpp
   setup/pos/dlg_pos_section_entry.cpp
   setup/pos/dlg_user_table.cpp
-  setup/pos/pos_database_tab.cpp
-  setup/pos/pos_devices_tab.cpp
-  setup/pos/pos_parsing_tab.cpp
-  setup/pos/pos_tab.cpp
   # Tests.
   setup/pos/dlg_db_connect_test.cpp
   setup/pos/dlg_item_search_test.cpp

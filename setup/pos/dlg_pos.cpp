@@ -3,16 +3,13 @@
 // own (pos_*_tab.cpp).
 #include "setup/pos/dlg_pos.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/settings/pos_settings.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dialog_keys.h"
 #include "setup/core/windows/page_factory.h"
@@ -36,7 +33,6 @@ namespace {
 
 constexpr int kListColumnWidth = 262;
 constexpr int kItemColumnWidth = 517;
-constexpr char kImageSizeKey[] = "POSDATA_IMAGESIZE";
 // The capture monitor's network kind of port (POSMONITORPORT::nPortKind).
 constexpr int kKindLan = 1;
 
@@ -68,22 +64,21 @@ BOOL CDlgPos::OnInitDialog() {
   m_nCurDevice = -1;
   m_pParsingTab->Reset();
   m_config.Init(theApp.m_strConfigFileName.GetString(), FALSE);
-  char cms[32] = {};
-  GetPrivateProfileString("CMS", "USECMS", "", cms, sizeof cms, m_config.GetPath().c_str());
-  m_bUseCms = std::atoi(cms);
+  m_bUseCms = m_config.GetUseCms();
   CreateControls();
   HideAllControls();
   FillFixedLists();
   if (CWnd* tab = GetControl(kPosTab1Id)) tab->SendMessage(BM_SETCHECK, BST_CHECKED);
   m_pPortsTab->AllocTables();
   m_pPortsTab->LoadRecords();
-  // The page's own settings file: in remote setup the remote recorder's.
-  m_nPosImageSize =
-      static_cast<int>(GetPrivateProfileInt("SYSTEM", kImageSizeKey, 0, m_ConfigData.GetPath().c_str()));
+  m_nPosImageSize = corvane::pos_settings::LoadImageSize(m_ConfigData.GetPath());
   m_config.LoadSystem();
   m_pSystem = m_config.GetSystemData();
   m_pPortsTab->CutNetworkRecords(m_pSystem);
   m_pDevicesTab->Fill();
+  // Any stored value but 0 shows as the large size, and stays as stored
+  // until the operator chooses.
+  CheckImageSize(m_nPosImageSize == 0 ? 0 : 1);
   m_pPortsTab->FillTree();
   ShowTab(1);
   return TRUE;
@@ -206,11 +201,7 @@ void CDlgPos::OnImageSize(int nSize) {
 
 // ---- OK and Apply ----
 
-BOOL CDlgPos::StoreImageSize() {
-  char value[16];
-  std::snprintf(value, sizeof value, "%d", m_nPosImageSize);
-  return WritePrivateProfileString("SYSTEM", kImageSizeKey, value, m_ConfigData.GetPath().c_str());
-}
+BOOL CDlgPos::StoreImageSize() { return corvane::pos_settings::SaveImageSize(m_ConfigData.GetPath(), m_nPosImageSize); }
 
 BOOL CDlgPos::SaveAll() {
   m_pDevicesTab->EndRename();
@@ -239,7 +230,10 @@ void CDlgPos::OnOk() {
 
 void CDlgPos::OnApply() { SaveAll(); }
 
-// ---- Openings of popups built apart from the page ----
+// ---- What the tabs ask of the page ----
+
+void CDlgPos::LoadParsingOrder() { m_pParsingTab->LoadOrder(); }
+
 
 void CDlgPos::OpenSectionList(int nKind, const char* caption) {
   CDlgPosSection list;

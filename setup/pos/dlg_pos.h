@@ -12,9 +12,10 @@
 // the port records still edit this PC's registry: Ulvane runs here.
 //
 // Each tab is an object the page owns (CPosTab: enter, leave, store, its
-// own commands); the page keeps the tab switch, the table of controls and
+// own commands) and reaches the page only as its host (IPosTabHost); the
+// page keeps the tab switch, the table of controls, the image size and
 // what the tabs share (the device and database utilities, the chosen
-// device, the image size). Leaving a tab stores what it holds; OK and
+// device). Leaving a tab stores what it holds; OK and
 // Apply store everything and tell Ulvane and the recorder
 // (NotifyCapturePrograms); the close button stores nothing. Enter and
 // Escape never close the page.
@@ -32,6 +33,7 @@
 #include "setup/core/settings/config_data.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/pos/capture_device_records.h"
+#include "setup/pos/pos_tab_host.h"
 
 class CPosTab;
 class CPosDevicesTab;
@@ -41,29 +43,7 @@ class CPosItemSearchTab;
 class CPosPortsTab;
 class CPosXmlTab;
 
-// One port-tree node's item data: a group (bChild 0, nIndex -1) or a port
-// or camera (bChild 1), of kind 0 serial, 1 network, 2 camera.
-struct POSTREENODE {
-  int bChild;
-  int nKind;
-  int nIndex;
-};
-
-// What the capture monitor is opened with: a serial port (its number and
-// settings as the combos show them) or a network port (mode 2 UDP, 1 TCP,
-// and the IP port).
-struct POSMONITORPORT {
-  int nPortKind;  // 0 serial, 1 network
-  int nPort;      // COM number, or the IP port
-  int nBaud;
-  char cParity;   // first character of the parity's name
-  int nDataBits;
-  float fStopBits;
-  int nFlowControl;  // index in the flow control list
-  int nMode;         // network: 2 UDP, 1 TCP
-};
-
-class CDlgPos : public CDlgPage {
+class CDlgPos : public CDlgPage, public IPosTabHost {
  public:
   explicit CDlgPos(CWnd* pParent = nullptr);
   ~CDlgPos() override;
@@ -75,8 +55,8 @@ class CDlgPos : public CDlgPage {
   static const corvane::controls::ControlSpec* ControlTable(int* count);
 
   // For tests: the state.
-  int GetCurTab() const { return m_nCurTab; }
-  int GetCurDevice() const { return m_nCurDevice; }
+  int GetCurTab() const override { return m_nCurTab; }
+  int GetCurDevice() const override { return m_nCurDevice; }
   int GetView() const;
   int GetPortIndex() const;
   int GetLanCount() const;
@@ -95,7 +75,7 @@ class CDlgPos : public CDlgPage {
   // Operations of the tabs, as the tab switch, OK and Apply call them.
   void HideAllControls();
   void ShowTab(int nTab);
-  void ShowPortView(int nView);
+  void ShowPortView(int nView) override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -110,19 +90,19 @@ class CDlgPos : public CDlgPage {
 
   // Openings the page hands to popups built apart from it (the section
   // list of a parsing section kind, the capture monitor); the lead links
-  // them where those popups are built. Virtual so that a test can see the
-  // call.
-  virtual void OpenSectionList(int nKind, const char* caption);
-  virtual void OpenCaptureMonitor(const POSMONITORPORT& port);
+  // them where those popups are built. A test derives to see the call.
+  void OpenSectionList(int nKind, const char* caption) override;
+  void OpenCaptureMonitor(const POSMONITORPORT& port) override;
 
  private:
-  friend class CPosTab;
-  friend class CPosDevicesTab;
-  friend class CPosParsingTab;
-  friend class CPosDatabaseTab;
-  friend class CPosItemSearchTab;
-  friend class CPosPortsTab;
-  friend class CPosXmlTab;
+  // The rest of what the tabs ask of their host (dlg_pos.cpp).
+  CWnd* PageControl(UINT nId) const override { return GetControl(nId); }
+  CWnd* PageWindow() override { return this; }
+  CPyrrinExt& Devices() override { return m_devices; }
+  CWendrelExt& Data() override { return m_data; }
+  void SetCurDevice(int nDevice) override { m_nCurDevice = nDevice; }
+  CConfigData& PageSettings() override { return m_ConfigData; }
+  void LoadParsingOrder() override;
 
   // Opening (dlg_pos.cpp).
   void FillFixedLists();
@@ -130,7 +110,6 @@ class CDlgPos : public CDlgPage {
 
   // The tab switch, OK and Apply (dlg_pos.cpp).
   CPosTab* Tab(int nTab) const;
-  CPosParsingTab& ParsingTab() const { return *m_pParsingTab; }
   void OnTabButton(int nTab);
   void CheckTabButton(int nTab);
   BOOL SaveAll();

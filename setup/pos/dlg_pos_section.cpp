@@ -2,10 +2,10 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/files/file_api.h"
-#include "platform/profile/profile.h"
 #include "platform/profile/profile_session.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
@@ -13,6 +13,7 @@
 #include "setup/controls/skin_panel.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/settings/pos_settings.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/controls/popup_toolkit.h"
 #include "setup/pos/dlg_pos_ids.h"
@@ -25,18 +26,16 @@ using corvane::controls::NumberText;
 
 namespace {
 
-constexpr int kWidth = 420;
-constexpr int kHeight = 261;
-constexpr char kHideSection[] = "HIDESTRING";
-constexpr int kHideStringLength = 255;
+constexpr int kSectionListWidth = 420;
+constexpr int kSectionListHeight = 261;
 // Highest value each code may hold when read from the library.
-constexpr int kCodeLimit[4] = {2, 3, 9, 10};
+constexpr int kSectionCodeLimit[4] = {2, 3, 9, 10};
 
-corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kPosPopupSkinSet); }
+corvane::controls::SkinSource& SectionSkin() { return corvane::controls::EngineSkin(kPosPopupSkinSet); }
 
 // The entry's text in representation `code`: an Ascii text up to its end
 // (never past its length), Hexa bytes as "%02X" pairs separated by blanks.
-std::string EntryText(const POSSECTIONITEM& item, int code) {
+std::string SectionEntryText(const POSSECTIONITEM& item, int code) {
   const char* data = reinterpret_cast<const char*>(item.pData);
   if (code != 0) return std::string(data, strnlen(data, item.dwLength));
   if (item.dwLength == 0) return {};
@@ -45,10 +44,10 @@ std::string EntryText(const POSSECTIONITEM& item, int code) {
   return text.data();
 }
 
-int Code(int value, int limit) { return value >= 0 && value < limit ? value : 0; }
+int SectionCode(int value, int limit) { return value >= 0 && value < limit ? value : 0; }
 
 // The packed code bytes handed to the library: two codes of 4 bits each.
-BYTE Pack(int high, int low) { return static_cast<BYTE>(((high & 0xF) << 4) | (low & 0xF)); }
+BYTE PackCodes(int high, int low) { return static_cast<BYTE>(((high & 0xF) << 4) | (low & 0xF)); }
 
 }  // namespace
 
@@ -67,7 +66,7 @@ BEGIN_MESSAGE_MAP(CDlgPosSection, CSkinPopup)
   ON_NOTIFY(NM_DBLCLK, kSectionList, &CDlgPosSection::OnListDoubleClick)
 END_MESSAGE_MAP()
 
-CDlgPosSection::CDlgPosSection(CWnd* pParent) : CSkinPopup(pParent), m_Gdi(&Skin()) {}
+CDlgPosSection::CDlgPosSection(CWnd* pParent) : CSkinPopup(pParent), m_Gdi(&SectionSkin()) {}
 
 CDlgPosSection::~CDlgPosSection() {
   FreeRows();
@@ -82,7 +81,7 @@ void CDlgPosSection::SetSection(CPyrrinExt* pPyrrin, int nDevice, int nKind, con
 }
 
 BOOL CDlgPosSection::OnInitDialog() {
-  StartPopup(kPosPopupBackground, kWidth, kHeight, kPosPopupSkinSet);
+  StartPopup(kPosPopupBackground, kSectionListWidth, kSectionListHeight, kPosPopupSkinSet);
   FillList();
   return TRUE;
 }
@@ -154,7 +153,7 @@ void CDlgPosSection::FillList() {
                {kTextColumnComparison, 1},     {kTextColumnLength, 1},   {kTextColumnData, 3}};
   }
   for (size_t i = 0; i < columns.size(); ++i) {
-    m_pList->InsertColumn(static_cast<int>(i), Skin().Text(columns[i].text), LVCFMT_LEFT, columns[i].units * w);
+    m_pList->InsertColumn(static_cast<int>(i), SectionSkin().Text(columns[i].text), LVCFMT_LEFT, columns[i].units * w);
   }
   if (m_nKind == kSectionHideString) {
     m_pList->InsertColumn(0, "Hide Strings", LVCFMT_LEFT, rect.Width() - 4);
@@ -180,20 +179,20 @@ bool ReadPosSectionEntry(const POSSECTIONDATA* data, int kind, int index, PosSec
   if (replace && (!data->pReplace || !data->pReplace[index].pData)) return false;
   if (replace) {
     const POSSECTIONITEM& with = data->pReplace[index];
-    row.nCode[0] = Code(item.byRepresentation >> 4, kCodeLimit[0]);
-    row.nCode[1] = Code(with.byRepresentation >> 4, kCodeLimit[0]);
-    row.nCode[2] = Code(item.byPosition >> 4, kCodeLimit[1]);
+    row.nCode[0] = SectionCode(item.byRepresentation >> 4, kSectionCodeLimit[0]);
+    row.nCode[1] = SectionCode(with.byRepresentation >> 4, kSectionCodeLimit[0]);
+    row.nCode[2] = SectionCode(item.byPosition >> 4, kSectionCodeLimit[1]);
     row.nOffset = item.nOffset;
-    row.replacement = EntryText(with, row.nCode[1]);
+    row.replacement = SectionEntryText(with, row.nCode[1]);
   } else {
-    row.nCode[0] = Code(item.byRepresentation >> 4, kCodeLimit[0]);
-    row.nCode[1] = Code(item.byPosition >> 4, kCodeLimit[1]);
-    row.nCode[2] = Code(item.byPosition & 0xF, kCodeLimit[2]);
-    row.nCode[3] = Code(item.byRepresentation & 0xF, kCodeLimit[3]);
+    row.nCode[0] = SectionCode(item.byRepresentation >> 4, kSectionCodeLimit[0]);
+    row.nCode[1] = SectionCode(item.byPosition >> 4, kSectionCodeLimit[1]);
+    row.nCode[2] = SectionCode(item.byPosition & 0xF, kSectionCodeLimit[2]);
+    row.nCode[3] = SectionCode(item.byRepresentation & 0xF, kSectionCodeLimit[3]);
     row.nOffset = item.nOffset;
     row.nLength = item.nLength;
   }
-  row.text = EntryText(item, row.nCode[0]);
+  row.text = SectionEntryText(item, row.nCode[0]);
   if (kind == kSectionEvent && row.nCode[3] == 1) {
     row.pEvent = NewPosEventInfo();
     CopyPosEventInfo(row.pEvent, item.pEvent);
@@ -334,16 +333,16 @@ BOOL CDlgPosSection::Save() {
     int stored = 0;
     if (m_nKind == kSectionReplace) {
       if (row->text.empty() || row->replacement.empty()) continue;
-      stored = m_pPyrrin->SetReplaceData(m_nDevice, m_nKind, written, Pack(row->nCode[0], 0), row->text.c_str(),
-                                         Pack(row->nCode[1], 0), row->replacement.c_str(),
+      stored = m_pPyrrin->SetReplaceData(m_nDevice, m_nKind, written, PackCodes(row->nCode[0], 0), row->text.c_str(),
+                                         PackCodes(row->nCode[1], 0), row->replacement.c_str(),
                                          static_cast<BYTE>(row->nCode[2]), row->nOffset, 0);
     } else if (m_nKind == kSectionEvent) {
       if (row->text.empty()) continue;
-      stored = m_pPyrrin->SetSectionData(m_nDevice, m_nKind, written, Pack(row->nCode[0], row->nCode[3]),
-                                         Pack(row->nCode[1], row->nCode[2]), row->text.c_str(), 0, 0, row->pEvent);
+      stored = m_pPyrrin->SetSectionData(m_nDevice, m_nKind, written, PackCodes(row->nCode[0], row->nCode[3]),
+                                         PackCodes(row->nCode[1], row->nCode[2]), row->text.c_str(), 0, 0, row->pEvent);
     } else {
-      stored = m_pPyrrin->SetSectionData(m_nDevice, m_nKind, written, Pack(row->nCode[0], row->nCode[3]),
-                                         Pack(row->nCode[1], row->nCode[2]), row->text.c_str(), row->nOffset,
+      stored = m_pPyrrin->SetSectionData(m_nDevice, m_nKind, written, PackCodes(row->nCode[0], row->nCode[3]),
+                                         PackCodes(row->nCode[1], row->nCode[2]), row->text.c_str(), row->nOffset,
                                          row->nLength, nullptr);
     }
     if (stored) ++written;
@@ -361,30 +360,21 @@ std::string CDlgPosSection::HideStringFile() const {
 }
 
 void CDlgPosSection::LoadHideStrings() {
-  const std::string file = HideStringFile();
-  int count = static_cast<int>(GetPrivateProfileInt(kHideSection, "TOT", 0, file.c_str()));
-  if (count > kMaxHideStrings) count = kMaxHideStrings;
-  for (int i = 1; i <= count; ++i) {
-    char text[kHideStringLength + 1] = {};
-    GetPrivateProfileString(kHideSection, NumberText(i), "", text, sizeof text, file.c_str());
+  const std::vector<std::string> texts = corvane::pos_settings::LoadHideStrings(HideStringFile(), kMaxHideStrings);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const int at = static_cast<int>(i);
     auto row = std::make_unique<PosSectionRow>();
-    row->text = text;
-    ShowRow(i - 1, *row, true);
-    m_pList->SetItemData(i - 1, reinterpret_cast<DWORD_PTR>(row.release()));
+    row->text = texts[i];
+    ShowRow(at, *row, true);
+    m_pList->SetItemData(at, reinterpret_cast<DWORD_PTR>(row.release()));
   }
 }
 
 BOOL CDlgPosSection::SaveHideStrings() {
-  const std::string file = HideStringFile();
-  // The count and the rows replace the file together; without its lock
-  // nothing is written key by key.
-  dvr::ProfileWriteSession save(file.c_str());
-  if (!save.active()) return FALSE;
-  const int count = m_pList->GetItemCount();
-  WritePrivateProfileString(kHideSection, "TOT", NumberText(count), file.c_str());
-  for (int i = 0; i < count; ++i) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < m_pList->GetItemCount(); ++i) {
     const PosSectionRow* row = RowAt(i);
-    WritePrivateProfileString(kHideSection, NumberText(i + 1), row ? row->text.c_str() : "", file.c_str());
+    texts.push_back(row ? row->text : std::string());
   }
-  return save.Flush();
+  return corvane::pos_settings::SaveHideStrings(HideStringFile(), texts);
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "outside/pyrrin/pyrrin.h"
+#include "outside/wendrel/wendrel.h"
 #include "platform/db/dialect.h"
 #include "platform/files/file_api.h"
 #include "platform/shell/shell_open.h"
@@ -18,10 +20,8 @@
 #include "setup/core/app/small_utils.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
-#include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_tab_ids.h"
-#include "setup/pos/pos_parsing_tab.h"
 #include "setup/pos/jet_compact.h"
 
 using namespace corvane::pos;
@@ -29,24 +29,24 @@ using dvr::db::Backend;
 
 namespace {
 
-constexpr int kTextSize = 260;
-constexpr int kStatementSize = 2048;
-constexpr int kStringSize = 512;
+constexpr int kDbTextSize = 260;
+constexpr int kDbStatementSize = 2048;
+constexpr int kDbStringSize = 512;
 
 constexpr char kAskDatabase[] = "A database already exist. Are you sure to create a database newly?";
-constexpr char kAskTable[] = "A table already exist. Are you sure to create a table newly?";
-constexpr char kInvalidPath[] = "Error, the path name is invalid!!";
-constexpr char kInvalidName[] = "Error, the database name is invalid!!";
-constexpr char kCreated[] = "Database is successfully created.";
-constexpr char kCreateFailed[] = "Error, create a database!!";
-constexpr char kConnected[] = "Database is successfully connected.";
-constexpr char kConnectFailed[] = "Error, connect to a database!!";
-constexpr char kNoName[] = "Insert Database name..!!";
-constexpr char kInUse[] = "The database is using now!";
-constexpr char kCompacted[] = "Database is successfully compacted.";
-constexpr char kCompactFailed[] = "Error, compact a database!!";
-constexpr char kBrowseTitle[] = "Select a folder for database";
-constexpr char kCaptureTitle[] = "Ulvane";
+constexpr char kAskDbTable[] = "A table already exist. Are you sure to create a table newly?";
+constexpr char kInvalidDbPath[] = "Error, the path name is invalid!!";
+constexpr char kInvalidDbName[] = "Error, the database name is invalid!!";
+constexpr char kDbCreated[] = "Database is successfully created.";
+constexpr char kDbCreateFailed[] = "Error, create a database!!";
+constexpr char kDbConnected[] = "Database is successfully connected.";
+constexpr char kDbConnectFailed[] = "Error, connect to a database!!";
+constexpr char kNoDbName[] = "Insert Database name..!!";
+constexpr char kDbInUse[] = "The database is using now!";
+constexpr char kDbCompacted[] = "Database is successfully compacted.";
+constexpr char kDbCompactFailed[] = "Error, compact a database!!";
+constexpr char kDbFolderTitle[] = "Select a folder for database";
+constexpr char kCaptureWindowTitle[] = "Ulvane";
 
 // The fields of the types: the server ones (types 2-4) and the file ones
 // (type 1); create, connect and the CMS button serve every type but 0.
@@ -65,7 +65,7 @@ Backend BackendOfType(int type) {
 }
 
 // A value braced as connection strings take it, so no value adds a key.
-std::string BracedValue(const CString& value) {
+std::string BracedDbValue(const CString& value) {
   std::string out = "{";
   for (const char* p = value.GetString(); *p; ++p) {
     out += *p;
@@ -74,15 +74,15 @@ std::string BracedValue(const CString& value) {
   return out + "}";
 }
 
-bool RowsOf(CAdoConnection& connection, const std::string& query) {
+bool HasDbRows(CAdoConnection& connection, const std::string& query) {
   CAdoRecordset recordset;
   const bool rows = recordset.Open(&connection, query.c_str(), 2, 3, -1) && !recordset.IsEOF();
   recordset.Close();
   return rows;
 }
 
-std::string TableOf(CWendrelExt& data) {
-  char table[kStringSize] = {};
+std::string DbTableName(CWendrelExt& data) {
+  char table[kDbStringSize] = {};
   return data.GetTableName(table, sizeof table) ? table : "";
 }
 
@@ -104,7 +104,7 @@ void CPosDatabaseTab::ShowFields(int nType) {
 void CPosDatabaseTab::Enter() {
   FillDeviceCombo(Control<CSkinCombo>(kPosDatabaseDeviceId), 3);
   // Without a named device the fields belong to nobody: nothing is stored.
-  CurDevice() = ComboDevice(kPosDatabaseDeviceId);
+  SetCurDevice(ComboDevice(kPosDatabaseDeviceId));
   LoadSettings(CurDevice());
 }
 
@@ -113,7 +113,7 @@ void CPosDatabaseTab::LoadSettings(int nDevice) {
   auto* kinds = Control<CSkinCombo>(kPosDatabaseKindId);
   if (nDevice >= 1 && Devices().LoadDevice(nDevice) && Data().LoadData(nDevice)) {
     type = Devices().GetUseDatabase(nDevice) ? Data().GetDatabaseType() : 0;
-    char text[kTextSize] = {};
+    char text[kDbTextSize] = {};
     if (type == 1 && Data().GetDatabasePath(text, sizeof text)) SetPosTabText(kPosDatabasePathId, text);
     if (type >= 2) {
       const struct {
@@ -143,7 +143,7 @@ BOOL CPosDatabaseTab::StoreSettings() {
     // and '}' would end it early and reach another file.
     const CString path = PosTabText(kPosDatabasePathId);
     if (!PathHasDrive(path.GetString()) || std::strpbrk(path.GetString(), ";{}") != nullptr) {
-      AfxMessageBox(kInvalidPath, MB_OK);
+      AfxMessageBox(kInvalidDbPath, MB_OK);
       return FALSE;
     }
   }
@@ -151,7 +151,7 @@ BOOL CPosDatabaseTab::StoreSettings() {
     // Braces are the connection string's quoting, but an ODBC driver has
     // been seen to end a braced name at its ';' and connect to the database
     // named by the part before it, where Create would drop and make tables.
-    AfxMessageBox(kInvalidName, MB_OK);
+    AfxMessageBox(kInvalidDbName, MB_OK);
     return FALSE;
   }
   Devices().SetUseDatabase(CurDevice(), type != 0);
@@ -177,8 +177,8 @@ void CPosDatabaseTab::OnDeviceChosen() {
     return;
   }
   LoadSettings(device);
-  CurDevice() = device;
-  Page().ParsingTab().LoadOrder();
+  SetCurDevice(device);
+  Host().LoadParsingOrder();
 }
 
 void CPosDatabaseTab::OnKindChanged() {
@@ -189,9 +189,9 @@ void CPosDatabaseTab::OnKindChanged() {
 void CPosDatabaseTab::OnBrowseFolder() {
   char name[MAX_PATH] = {};
   BROWSEINFO info{};
-  info.hwndOwner = Page().GetSafeHwnd();
+  info.hwndOwner = Host().PageWindow()->GetSafeHwnd();
   info.pszDisplayName = name;
-  info.lpszTitle = kBrowseTitle;
+  info.lpszTitle = kDbFolderTitle;
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   LPITEMIDLIST chosen = SHBrowseForFolder(&info);
   if (!chosen) return;
@@ -209,12 +209,12 @@ int CPosDatabaseTab::ChosenType() {
 // statement (after Yes also the drop) succeeded.
 CPosDatabaseTab::DbOutcome CPosDatabaseTab::CreateDeviceDatabase(int nType) {
   const Backend backend = BackendOfType(nType);
-  char statement[kStatementSize] = {};
-  char connectionString[kStringSize] = {};
+  char statement[kDbStatementSize] = {};
+  char connectionString[kDbStringSize] = {};
   CAdoConnection connection;
   if (nType == 1) {
     Data().CreateDatabase(CurDevice(), 1, kAskDatabase);
-    char file[kTextSize] = {};
+    char file[kDbTextSize] = {};
     // The operator may keep an existing file: it still holds the database.
     if (!Data().GetDatabaseName(file, sizeof file) || GetFileAttributes(file) == INVALID_FILE_ATTRIBUTES) {
       return DbOutcome::kFailed;
@@ -226,17 +226,17 @@ CPosDatabaseTab::DbOutcome CPosDatabaseTab::CreateDeviceDatabase(int nType) {
     const CString password = PosTabText(kPosDatabasePasswordId);
     std::string master;
     if (nType == 4) {
-      master = "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + BracedValue(server) + ";DATABASE={};UID=" +
-               BracedValue(user) + ";PWD=" + BracedValue(password) + ";";
+      master = "DRIVER={MySQL ODBC 3.51 Driver};SERVER=" + BracedDbValue(server) + ";DATABASE={};UID=" +
+               BracedDbValue(user) + ";PWD=" + BracedDbValue(password) + ";";
     } else {
       // SQL Server's list of databases lives in master; a MariaDB server
       // standing in for it has no such database and is reached without one.
-      master = "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=" + BracedValue(user) +
-               ";Password=" + BracedValue(password) + ";Initial Catalog=" +
-               (backend == Backend::kMariaDb ? "{}" : "{master}") + ";Data Source=" + BracedValue(server);
+      master = "Provider=SQLOLEDB.1;Persist Security Info=True;User ID=" + BracedDbValue(user) +
+               ";Password=" + BracedDbValue(password) + ";Initial Catalog=" +
+               (backend == Backend::kMariaDb ? "{}" : "{master}") + ";Data Source=" + BracedDbValue(server);
     }
     if (name.IsEmpty() || !connection.Open(master.c_str())) return DbOutcome::kFailed;
-    if (!RowsOf(connection, dvr::db::DatabaseExistsQuery(backend, name.GetString()))) {
+    if (!HasDbRows(connection, dvr::db::DatabaseExistsQuery(backend, name.GetString()))) {
       if (!Data().GetCreateDatabaseQuery(nType, name.GetString(), statement, sizeof statement) ||
           !connection.Execute(statement, -1)) {
         return DbOutcome::kFailed;
@@ -248,10 +248,10 @@ CPosDatabaseTab::DbOutcome CPosDatabaseTab::CreateDeviceDatabase(int nType) {
       !connection.Open(connectionString)) {
     return DbOutcome::kFailed;
   }
-  const std::string table = TableOf(Data());
+  const std::string table = DbTableName(Data());
   if (table.empty()) return DbOutcome::kFailed;
-  if (RowsOf(connection, dvr::db::TableExistsQuery(backend, table))) {
-    if (AfxMessageBox(kAskTable, MB_YESNO) != IDYES) return DbOutcome::kDeclined;
+  if (HasDbRows(connection, dvr::db::TableExistsQuery(backend, table))) {
+    if (AfxMessageBox(kAskDbTable, MB_YESNO) != IDYES) return DbOutcome::kDeclined;
     if (!Data().GetDropQuery(nType, statement, sizeof statement) || !connection.Execute(statement, -1)) {
       return DbOutcome::kFailed;
     }
@@ -267,34 +267,34 @@ void CPosDatabaseTab::OnCreate() {
   Data().LoadData(CurDevice());
   const DbOutcome outcome = CreateDeviceDatabase(type);
   if (outcome == DbOutcome::kDeclined) return;
-  AfxMessageBox(outcome == DbOutcome::kDone ? kCreated : kCreateFailed, MB_OK);
+  AfxMessageBox(outcome == DbOutcome::kDone ? kDbCreated : kDbCreateFailed, MB_OK);
 }
 
 void CPosDatabaseTab::OnConnect() {
   const int type = ChosenType();
   if (CurDevice() < 1 || type == 0 || !StoreSettings()) return;
   if (type == 4 && PosTabText(kPosDatabaseNameId).IsEmpty()) {
-    AfxMessageBox(kNoName, MB_OK);
+    AfxMessageBox(kNoDbName, MB_OK);
     return;
   }
   Data().LoadData(CurDevice());
-  char connectionString[kStringSize] = {};
+  char connectionString[kDbStringSize] = {};
   CAdoConnection connection;
   bool connected = false;
   if (Data().GetConnectionString(connectionString, sizeof connectionString) && connection.Open(connectionString)) {
-    const std::string table = TableOf(Data());
-    connected = !table.empty() && RowsOf(connection, dvr::db::TableExistsQuery(BackendOfType(type), table));
+    const std::string table = DbTableName(Data());
+    connected = !table.empty() && HasDbRows(connection, dvr::db::TableExistsQuery(BackendOfType(type), table));
     connection.Close();
   }
-  AfxMessageBox(connected ? kConnected : kConnectFailed, MB_OK);
+  AfxMessageBox(connected ? kDbConnected : kDbConnectFailed, MB_OK);
 }
 
 void CPosDatabaseTab::OnCompact() {
-  if (FindWindow(nullptr, kCaptureTitle)) {
-    AfxMessageBox(kInUse, MB_OK);
+  if (FindWindow(nullptr, kCaptureWindowTitle)) {
+    AfxMessageBox(kDbInUse, MB_OK);
     return;
   }
-  char file[kTextSize] = {};
+  char file[kDbTextSize] = {};
   const bool compacted = Data().GetDatabaseName(file, sizeof file) && CompactDatabaseFileInPlace(file);
   if (compacted) {
     // The size is kept for whoever shows it; this page shows it nowhere.
@@ -304,14 +304,14 @@ void CPosDatabaseTab::OnCompact() {
       CloseHandle(handle);
     }
   }
-  AfxMessageBox(compacted ? kCompacted : kCompactFailed, MB_OK);
+  AfxMessageBox(compacted ? kDbCompacted : kDbCompactFailed, MB_OK);
 }
 
 void CPosDatabaseTab::OnTransactionTool() {
   char folder[MAX_PATH] = {};
   if (!GetProgramFolderPath(folder)) return;
   const std::string program = std::string(folder) + "\\Marrisk.exe";
-  ShellExecute(Page().GetSafeHwnd(), "open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecute(Host().PageWindow()->GetSafeHwnd(), "open", program.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 BOOL CPosDatabaseTab::Store() { return CurTab() != 3 || StoreSettings(); }

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "outside/pyrrin/pyrrin.h"
 #include "setup/controls/has_window.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/settings/config_data.h"
 #include "setup/core/windows/skin_text_format.h"
-#include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_parse_option.h"
 
@@ -19,16 +20,16 @@ using corvane::controls::HasWindow;
 
 namespace {
 
-constexpr int kNameSize = 255;
+constexpr int kDeviceNameSize = 255;
 constexpr char kNewDeviceName[] = "New Device";
 
-int SelectedRow(CListCtrl* list) { return list ? list->GetNextItem(-1, LVNI_SELECTED) : -1; }
+int SelectedListRow(CListCtrl* list) { return list ? list->GetNextItem(-1, LVNI_SELECTED) : -1; }
 
-int RowData(CListCtrl* list, int row) { return static_cast<int>(list->GetItemData(row)); }
+int ListRowDevice(CListCtrl* list, int row) { return static_cast<int>(list->GetItemData(row)); }
 
-int FindRow(CListCtrl* list, int data) {
+int FindDeviceRow(CListCtrl* list, int data) {
   for (int row = 0; row < list->GetItemCount(); ++row) {
-    if (RowData(list, row) == data) return row;
+    if (ListRowDevice(list, row) == data) return row;
   }
   return -1;
 }
@@ -39,13 +40,13 @@ void CPosDevicesTab::Fill() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   auto* used = Control<CSkinList>(kPosUsedListId);
   CPyrrinExt pyrrin;
-  char name[kNameSize + 1] = {};
+  char name[kDeviceNameSize + 1] = {};
   m_nDeviceSerial = pyrrin.GetMaxDeviceIndex();
   m_nStoredDeviceSerial = m_nDeviceSerial;
   if (HasWindow(devices)) {
     devices->DeleteAllItems();
     for (int i = 1; i <= m_nDeviceSerial; ++i) {
-      if (pyrrin.GetDeviceName(i, name, kNameSize) != 0) AppendRow(devices, name, i);
+      if (pyrrin.GetDeviceName(i, name, kDeviceNameSize) != 0) AppendRow(devices, name, i);
     }
   }
   if (HasWindow(used)) {
@@ -54,13 +55,10 @@ void CPosDevicesTab::Fill() {
     const int count = pyrrin.GetMapDeviceLength(key.GetString());
     for (int p = 1; p <= count; ++p) {
       const int d = pyrrin.GetMapDeviceIndex(key.GetString(), p);
-      const int row = HasWindow(devices) ? FindRow(devices, d) : -1;
+      const int row = HasWindow(devices) ? FindDeviceRow(devices, d) : -1;
       AppendRow(used, row >= 0 ? devices->GetItemText(row, 0).GetString() : "", d);
     }
   }
-  // Any stored value but 0 shows as the large size, and stays as stored
-  // until the operator chooses.
-  Page().CheckImageSize(Page().GetPosImageSize() == 0 ? 0 : 1);
 }
 
 void CPosDevicesTab::OnNewDevice() {
@@ -87,13 +85,13 @@ BOOL CPosDevicesTab::OnEndLabelEdit(const NMHDR& notify) {
   // cancelled edit or an empty name changes nothing (an empty name would
   // delete the device on the next save while the used list still refers
   // to it).
-  const bool keepsName = row == 0 && RowData(devices, row) <= m_nStoredDeviceSerial;
+  const bool keepsName = row == 0 && ListRowDevice(devices, row) <= m_nStoredDeviceSerial;
   if (!HasWindow(devices) || row < 0 || keepsName || !info->item.pszText || info->item.pszText[0] == '\0') return FALSE;
   // Names go through the parse options' 50-byte buffer: at most 49 bytes,
   // cut where a character starts.
   const std::string name = CutPosDeviceName(info->item.pszText);
   devices->SetItemText(row, 0, name.c_str());
-  RenameUsedRows(RowData(devices, row), name.c_str());
+  RenameUsedRows(ListRowDevice(devices, row), name.c_str());
   return TRUE;
 }
 
@@ -114,21 +112,21 @@ void CPosDevicesTab::RenameUsedRows(int nDevice, const char* name) {
   auto* used = Control<CSkinList>(kPosUsedListId);
   if (!HasWindow(used)) return;
   for (int r = 0; r < used->GetItemCount(); ++r) {
-    if (RowData(used, r) == nDevice) used->SetItemText(r, 0, name);
+    if (ListRowDevice(used, r) == nDevice) used->SetItemText(r, 0, name);
   }
 }
 
 void CPosDevicesTab::OnDeleteDevice() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   if (!HasWindow(devices)) return;
-  const int row = SelectedRow(devices);
+  const int row = SelectedListRow(devices);
   if (row <= 0) return;
-  const int device = RowData(devices, row);
+  const int device = ListRowDevice(devices, row);
   devices->DeleteItem(row);
   auto* used = Control<CSkinList>(kPosUsedListId);
   if (!HasWindow(used)) return;
   for (int r = used->GetItemCount() - 1; r >= 0; --r) {
-    if (RowData(used, r) == device) used->DeleteItem(r);
+    if (ListRowDevice(used, r) == device) used->DeleteItem(r);
   }
 }
 
@@ -136,10 +134,10 @@ void CPosDevicesTab::OnAddUsed() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   auto* used = Control<CSkinList>(kPosUsedListId);
   if (!HasWindow(devices) || !HasWindow(used)) return;
-  const int row = SelectedRow(devices);
+  const int row = SelectedListRow(devices);
   if (row < 0) return;
-  const int device = RowData(devices, row);
-  if (FindRow(used, device) >= 0) {
+  const int device = ListRowDevice(devices, row);
+  if (FindDeviceRow(used, device) >= 0) {
     AfxMessageBox(SkinText(kTextAlreadyUsed), MB_OK);
     return;
   }
@@ -149,21 +147,21 @@ void CPosDevicesTab::OnAddUsed() {
 
 void CPosDevicesTab::OnRemoveUsed() {
   auto* used = Control<CSkinList>(kPosUsedListId);
-  const int row = SelectedRow(used);
+  const int row = SelectedListRow(used);
   if (row >= 0) used->DeleteItem(row);
 }
 
 void CPosDevicesTab::OnParseOptions() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
-  const int row = SelectedRow(devices);
+  const int row = SelectedListRow(devices);
   if (row < 0) {
     AfxMessageBox(SkinText(kTextNoDeviceChosen), MB_OK);
     return;
   }
   char name[kPosNameMax + 1] = {};
   std::strncpy(name, devices->GetItemText(row, 0).GetString(), kPosNameMax);
-  const int device = RowData(devices, row);
-  CDlgPosParseOption dialog(&Page());
+  const int device = ListRowDevice(devices, row);
+  CDlgPosParseOption dialog(Host().PageWindow());
   dialog.SetDeviceName(name);
   dialog.SetUtilsObject(&Devices());
   dialog.SetDeviceIndex(device);
@@ -176,19 +174,19 @@ int CPosDevicesTab::SaveLists() {
   auto* devices = Control<CSkinList>(kPosDeviceListId);
   auto* used = Control<CSkinList>(kPosUsedListId);
   if (!HasWindow(devices) || !HasWindow(used)) {
-    Page().m_ConfigData.SetExternalPort(0);
+    Host().PageSettings().SetExternalPort(0);
     return 0;
   }
   if (used->GetItemCount() == 0) {
-    Page().m_ConfigData.SetExternalPort(0);
-  } else if (Page().m_ConfigData.GetExternalPort() == 0) {
-    Page().m_ConfigData.SetExternalPort(9999);
+    Host().PageSettings().SetExternalPort(0);
+  } else if (Host().PageSettings().GetExternalPort() == 0) {
+    Host().PageSettings().SetExternalPort(9999);
   }
   CPyrrinExt pyrrin;
   int last = 0;
   int highest = 0;
   for (int row = 0; row < devices->GetItemCount(); ++row) {
-    const int d = RowData(devices, row);
+    const int d = ListRowDevice(devices, row);
     for (int k = last + 1; k < d; ++k) pyrrin.SetDeviceName(k, "");
     pyrrin.SetDeviceName(d, devices->GetItemText(row, 0).GetString());
     pyrrin.CheckFileExist(d, 1);
@@ -203,7 +201,7 @@ int CPosDevicesTab::SaveLists() {
   pyrrin.SetMaxDeviceIndex(highest);
   const CString key = DeviceMapKey();
   for (int r = 0; r < used->GetItemCount(); ++r) {
-    pyrrin.SetMapDeviceIndex(key.GetString(), r + 1, RowData(used, r));
+    pyrrin.SetMapDeviceIndex(key.GetString(), r + 1, ListRowDevice(used, r));
   }
   pyrrin.SetMapDeviceLength(key.GetString(), used->GetItemCount());
   return 1;

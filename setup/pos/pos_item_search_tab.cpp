@@ -8,14 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "outside/pyrrin/pyrrin.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/dlg_item_search.h"
-#include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_tab_ids.h"
-#include "setup/pos/pos_parsing_tab.h"
 
 using namespace corvane::pos;
 
@@ -29,7 +28,7 @@ CString NameOf(const _tagITEMSEARCHINFO& element) {
 
 void CPosItemSearchTab::Enter() {
   FillDeviceCombo(Control<CSkinCombo>(kPosItemDeviceId), 4);
-  CurDevice() = ComboDevice(kPosItemDeviceId);
+  SetCurDevice(ComboDevice(kPosItemDeviceId));
   Load(CurDevice());
 }
 
@@ -65,8 +64,8 @@ void CPosItemSearchTab::OnDeviceChosen() {
   if (device < 0 || device == CurDevice()) return;
   StoreElements(CurDevice());
   Load(device);
-  CurDevice() = device;
-  Page().ParsingTab().LoadOrder();
+  SetCurDevice(device);
+  Host().LoadParsingOrder();
 }
 
 std::vector<ItemSearchListEntry> CPosItemSearchTab::Names() {

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "outside/pyrrin/pyrrin.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_edit.h"
-#include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 
 using namespace corvane::pos;
@@ -15,13 +15,13 @@ using corvane::controls::SetNumberOf;
 
 namespace {
 
-constexpr int kOrderCount = 10;
-constexpr int kOrderBytes = kOrderCount * static_cast<int>(sizeof(int));
-constexpr int kShownOrder = 6;
-constexpr int kFixedKinds = 6;  // kinds 1-6 follow the device; 7-9 stay enabled
+constexpr int kParseOrderCount = 10;
+constexpr int kParseOrderBytes = kParseOrderCount * static_cast<int>(sizeof(int));
+constexpr int kShownParseOrder = 6;
+constexpr int kDeviceSectionKinds = 6;  // kinds 1-6 follow the device; 7-9 stay enabled
 
 // The captions the section list is opened with, by kind 1-9.
-constexpr const char* kSectionCaptions[9] = {"Line break", "Transaction break", "Include",    "Exclude",   "Invalid",
+constexpr const char* kSectionListCaptions[9] = {"Line break", "Transaction break", "Include",    "Exclude",   "Invalid",
                                              "Replace",    "Event",             "Additional", "HideString"};
 
 }  // namespace
@@ -44,22 +44,22 @@ void CPosParsingTab::ChooseDevice(int nDevice) {
   StoreOrder();
   const BOOL loaded = nDevice >= 1 && Devices().LoadDevice(nDevice) != 0;
   const BOOL enable = loaded && Devices().GetUseExternal(nDevice) == 0;
-  for (int k = 0; k < kFixedKinds; ++k) {
+  for (int k = 0; k < kDeviceSectionKinds; ++k) {
     if (CWnd* button = PageControl(kPosSectionButtonIds[k]); button && button->GetSafeHwnd()) {
       button->EnableWindow(enable);
     }
   }
-  CurDevice() = nDevice;
+  SetCurDevice(nDevice);
   LoadOrder();
 }
 
 void CPosParsingTab::LoadOrder() {
   m_nOrderDevice = -1;
   if (CurDevice() == -1) return;
-  int order[kOrderCount] = {};
-  Devices().GetParsingOrder(CurDevice(), order, kOrderBytes);
+  int order[kParseOrderCount] = {};
+  Devices().GetParsingOrder(CurDevice(), order, kParseOrderBytes);
   SetNumberOf(PageControl(kPosOrderFirstId), 1);
-  for (int i = 0; i < kShownOrder; ++i) SetNumberOf(PageControl(kPosOrderEditIds[i]), order[i]);
+  for (int i = 0; i < kShownParseOrder; ++i) SetNumberOf(PageControl(kPosOrderEditIds[i]), order[i]);
   SetNumberOf(PageControl(kPosOrderLastId), 8);
   m_nOrderDevice = CurDevice();
 }
@@ -68,22 +68,22 @@ void CPosParsingTab::StoreOrder() {
   // Only the device whose order the edits were loaded with gets them: the
   // other tabs change CurDevice() without loading an order.
   if (m_nOrderDevice == -1) return;
-  int order[kOrderCount] = {};
-  for (int i = 0; i < kShownOrder; ++i) {
+  int order[kParseOrderCount] = {};
+  for (int i = 0; i < kShownParseOrder; ++i) {
     CWnd* edit = PageControl(kPosOrderEditIds[i]);
     if (!edit || !edit->GetSafeHwnd()) continue;
     CString text;
     edit->GetWindowText(text);
     order[i] = std::atoi(text.GetString());
   }
-  Devices().SetParsingOrder(m_nOrderDevice, order, kOrderBytes);
+  Devices().SetParsingOrder(m_nOrderDevice, order, kParseOrderBytes);
 }
 
 void CPosParsingTab::OnSectionButton(int nKind) {
   // Without a device there is nothing to edit: a list opened for index -1
   // would write a device file of its own.
   if (CurDevice() < 1 || nKind < 1 || nKind > 9) return;
-  Page().OpenSectionList(nKind, kSectionCaptions[nKind - 1]);
+  Host().OpenSectionList(nKind, kSectionListCaptions[nKind - 1]);
 }
 
 BOOL CPosParsingTab::Store() {

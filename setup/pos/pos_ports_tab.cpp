@@ -8,18 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "outside/pyrrin/pyrrin.h"
+#include "platform/ui/resources.h"
 #include "setup/controls/has_window.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
-#include "platform/ui/resources.h"
+#include "setup/core/settings/config_data.h"
 #include "setup/core/serial/enum_com_ports.h"
 #include "setup/core/serial/serial_setting_lists.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/capture_device_store.h"
 #include "setup/pos/capture_program_link.h"
-#include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 
 using namespace corvane::pos;
@@ -122,7 +123,7 @@ void FillList(CComboBox* combo, const std::array<const char*, N>& names) {
 
 }  // namespace
 
-CPosPortsTab::CPosPortsTab(CDlgPos& page) : CPosTab(page) {}
+CPosPortsTab::CPosPortsTab(IPosTabHost& host) : CPosTab(host) {}
 
 CPosPortsTab::~CPosPortsTab() = default;
 
@@ -324,7 +325,7 @@ void CPosPortsTab::ShowChosenPort(int nKind, int nIndex) {
     TakeControls();
     m_nPortIndex = nIndex;
     LoadRecord(nKind, nIndex);
-    if (CurTab() == 5) Page().ShowPortView(nKind);
+    if (CurTab() == 5) Host().ShowPortView(nKind);
   }
   m_nView = nKind;
 }
@@ -357,7 +358,7 @@ void CPosPortsTab::Enter() {
   m_nView = kind;
   m_nPortIndex = index;
   LoadRecord(kind, index);
-  Page().ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? kKindCamera : kind);
+  Host().ShowPortView(theApp.m_nProgramMode == kModeCalledSetup ? kKindCamera : kind);
   EnableByDeviceChoice();
   m_bPortsShown = TRUE;
 }
@@ -645,7 +646,7 @@ void CPosPortsTab::OnNoLimit() {
 }
 
 void CPosPortsTab::OnFont() {
-  CFontDialog dialog(&m_logFont, CF_SCREENFONTS | CF_EFFECTS, nullptr, &Page());
+  CFontDialog dialog(&m_logFont, CF_SCREENFONTS | CF_EFFECTS, nullptr, Host().PageWindow());
   dialog.m_cf.rgbColors = m_crText;
   if (dialog.DoModal() != IDOK) return;
   dialog.GetCurrentFont(&m_logFont);
@@ -677,7 +678,7 @@ void CPosPortsTab::OnMonitor() {
   } else {
     return;
   }
-  Page().OpenCaptureMonitor(port);
+  Host().OpenCaptureMonitor(port);
 }
 
 HBRUSH CPosPortsTab::CtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor, HBRUSH brush) {

@@ -15,12 +15,19 @@
 #include "setup/pos/capture_device_records.h"
 #include "setup/pos/pos_tab.h"
 
-struct POSTREENODE;
 struct SYSTEMREC;
+
+// One port-tree node's item data: a group (bChild 0, nIndex -1) or a port
+// or camera (bChild 1), of kind 0 serial, 1 network, 2 camera.
+struct POSTREENODE {
+  int bChild;
+  int nKind;
+  int nIndex;
+};
 
 class CPosPortsTab : public CPosTab {
  public:
-  explicit CPosPortsTab(CDlgPos& page);
+  explicit CPosPortsTab(IPosTabHost& host);
   ~CPosPortsTab() override;
 
   void Enter() override;

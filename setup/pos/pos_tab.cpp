@@ -1,27 +1,18 @@
-// What the POS page's tabs share: their controls, the device and database
-// utilities and the chosen device, all held by the page.
+// What the POS page's tabs share: the device combos, the texts of their
+// controls and the rows of their lists.
 #include "setup/pos/pos_tab.h"
 
+#include "outside/pyrrin/pyrrin.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/small_utils.h"
-#include "setup/pos/dlg_pos.h"
 
 namespace {
 
-constexpr int kNameSize = 255;
+// A device name as the device combos take it.
+constexpr int kComboNameSize = 255;
 
 }  // namespace
-
-CWnd* CPosTab::PageControl(UINT nId) const { return m_page.GetControl(nId); }
-
-CPyrrinExt& CPosTab::Devices() const { return m_page.m_devices; }
-
-CWendrelExt& CPosTab::Data() const { return m_page.m_data; }
-
-int& CPosTab::CurDevice() const { return m_page.m_nCurDevice; }
-
-int CPosTab::CurTab() const { return m_page.m_nCurTab; }
 
 CString CPosTab::DeviceMapKey() {
   char folder[256] = {};
@@ -41,11 +32,11 @@ void CPosTab::FillDeviceCombo(CSkinCombo* combo, int nFilterTab) const {
   CPyrrinExt& devices = Devices();
   const CString key = DeviceMapKey();
   const int count = devices.GetMapDeviceLength(key.GetString());
-  char name[kNameSize + 1] = {};
+  char name[kComboNameSize + 1] = {};
   int chosen = -1;
   for (int p = 1; p <= count; ++p) {
     const int d = devices.GetMapDeviceIndex(key.GetString(), p);
-    if (devices.GetDeviceName(d, name, kNameSize) == 0) continue;
+    if (devices.GetDeviceName(d, name, kComboNameSize) == 0) continue;
     if (nFilterTab == 2 && devices.GetUseExternal(d) != 0) continue;
     if (nFilterTab == 6 && devices.GetUseXML(d) == 0) continue;
     const int entry = combo->AddString(name);

@@ -2,7 +2,8 @@
 // tab switch and the table of controls (which tab shows which control),
 // and holds what several tabs share: the device and database utilities,
 // the device the tabs have chosen, the page's settings. A tab holds its own
-// state and handles its own controls' commands.
+// state and handles its own controls' commands; it reaches the page only
+// through its host (IPosTabHost), never a sibling tab.
 //
 // A tab's life on the page:
 // - Enter: the tab was switched to and its controls are shown; it loads
@@ -20,14 +21,11 @@
 
 #include "platform/mfc.h"
 #include "setup/controls/skin_controls_fwd.h"
-
-class CDlgPos;
-class CPyrrinExt;
-class CWendrelExt;
+#include "setup/pos/pos_tab_host.h"
 
 class CPosTab {
  public:
-  explicit CPosTab(CDlgPos& page) : m_page(page) {}
+  explicit CPosTab(IPosTabHost& host) : m_host(host) {}
   virtual ~CPosTab() = default;
   CPosTab(const CPosTab&) = delete;
   CPosTab& operator=(const CPosTab&) = delete;
@@ -62,18 +60,19 @@ class CPosTab {
     return FALSE;
   }
 
-  CDlgPos& Page() const { return m_page; }
-  CWnd* PageControl(UINT nId) const;
+  IPosTabHost& Host() const { return m_host; }
+  CWnd* PageControl(UINT nId) const { return m_host.PageControl(nId); }
   template <class T>
   T* Control(UINT nId) const {
     return static_cast<T*>(PageControl(nId));
   }
 
   // What the tabs share, held by the page.
-  CPyrrinExt& Devices() const;
-  CWendrelExt& Data() const;
-  int& CurDevice() const;
-  int CurTab() const;
+  CPyrrinExt& Devices() const { return m_host.Devices(); }
+  CWendrelExt& Data() const { return m_host.Data(); }
+  int CurDevice() const { return m_host.GetCurDevice(); }
+  void SetCurDevice(int nDevice) const { m_host.SetCurDevice(nDevice); }
+  int CurTab() const { return m_host.GetCurTab(); }
   // The used devices in a tab's device combo (2: those parsed here, 6:
   // those with an XML parser, else all), the current device chosen.
   void FillDeviceCombo(CSkinCombo* combo, int nFilterTab) const;
@@ -87,5 +86,5 @@ class CPosTab {
   static CString DeviceMapKey();
 
  private:
-  CDlgPos& m_page;
+  IPosTabHost& m_host;
 };

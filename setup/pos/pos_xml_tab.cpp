@@ -4,10 +4,11 @@
 
 #include <string>
 
+#include "outside/pyrrin/pyrrin.h"
+#include "outside/wendrel/wendrel.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/windows/skin_text_format.h"
 #include "setup/pos/ado_connection.h"
-#include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_tab_ids.h"
 #include "setup/pos/dlg_user_table.h"
@@ -39,7 +40,7 @@ void CPosXmlTab::Enter() {
   if (device < 0) return;  // no XML device: nothing is loaded, so nothing is stored
   Data().LoadData(device);
   LoadSettings(device);
-  CurDevice() = device;
+  SetCurDevice(device);
 }
 
 void CPosXmlTab::LoadSettings(int nDevice) {
@@ -112,12 +113,12 @@ void CPosXmlTab::OnDeviceChosen() {
   }
   Data().LoadData(device);
   LoadSettings(device);
-  CurDevice() = device;
+  SetCurDevice(device);
 }
 
 void CPosXmlTab::OnBrowseFile(UINT nEditId) {
   CFileDialog dialog(TRUE, "*.xsl", "*.xsl", OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                     "XSL File (*.xsl)|*.xsl|All files (*.*)|*.*||", &Page());
+                     "XSL File (*.xsl)|*.xsl|All files (*.*)|*.*||", Host().PageWindow());
   dialog.m_ofn.lpstrTitle = "Select File";
   if (dialog.DoModal() != IDOK) return;
   SetPosTabText(nEditId, dialog.GetPathName().GetString());

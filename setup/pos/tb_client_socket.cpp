@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "setup/pos/tb_server.h"
-
 TbClientSocket::TbClientSocket(void* owner, TbCallback callback, UINT id)
     : m_pOwner(owner), m_nId(id), m_pCallback(callback) {}
 
@@ -29,5 +27,5 @@ void TbClientSocket::OnReceive(int errorCode) {
 
 void TbClientSocket::OnClose(int errorCode) {
   CSocket::OnClose(errorCode);
-  if (m_pServer) m_pServer->ClientClosed(this);  // may close this socket; the object stays
+  if (m_pList) m_pList->ClientClosed(this);  // may close this socket; the object stays
 }

@@ -11,11 +11,25 @@
 // (owner, id, length, data): data holds length bytes and one zero byte more.
 using TbCallback = void (*)(void* owner, UINT id, int length, BYTE* data);
 
-class TbServer;
+class TbClientSocket;
+
+// What a client tells the server that accepted it (TbServer).
+class ITbClientList {
+ public:
+  // The client's peer has closed. Runs inside the client's own
+  // notification: the list may close the client, never delete it here.
+  virtual void ClientClosed(TbClientSocket* client) = 0;
+
+ protected:
+  ~ITbClientList() = default;
+};
 
 class TbClientSocket : public CSocket {
  public:
   TbClientSocket(void* owner, TbCallback callback, UINT id);
+
+  // The server that accepted this client, told when the peer closes.
+  void SetClientList(ITbClientList* list) { m_pList = list; }
 
  protected:
   // Reads what waits (one datagram with its sender on a datagram socket,
@@ -28,10 +42,8 @@ class TbClientSocket : public CSocket {
   void OnClose(int errorCode) override;
 
  private:
-  friend class TbServer;
-
   void* m_pOwner;
   UINT m_nId;
   TbCallback m_pCallback;
-  TbServer* m_pServer = nullptr;  // the server that accepted it, if any
+  ITbClientList* m_pList = nullptr;  // the server that accepted it, if any
 };

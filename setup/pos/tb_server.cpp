@@ -30,7 +30,7 @@ void TbServer::OnAccept(int errorCode) {
     AfxMessageBox("TbServer accept error!");
     delete client;
   } else {
-    client->m_pServer = this;
+    client->SetClientList(this);
     m_clients.AddTail(client);
   }
   CSocket::OnAccept(errorCode);

@@ -20,7 +20,7 @@
 #include "platform/base/list.h"
 #include "setup/pos/tb_client_socket.h"
 
-class TbServer : public CSocket {
+class TbServer : public CSocket, private ITbClientList {
  public:
   TbServer(void* owner, TbCallback callback, UINT singleClient, UINT id);
   ~TbServer() override;
@@ -35,8 +35,7 @@ class TbServer : public CSocket {
   void OnClose(int errorCode) override;
 
  private:
-  friend class TbClientSocket;
-  void ClientClosed(TbClientSocket* client);
+  void ClientClosed(TbClientSocket* client) override;
   void DeleteClosedClients();
 
   void* m_pOwner;
