@@ -8,12 +8,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -444,6 +447,138 @@ TEST_F(CorvaneOnScreen, PosDeviceRenamedInPlaceIsStoredByItsNewName) {
   EXPECT_LT(ink, 40) << "the device list does not show the name typed";
   x_->Click(page, kPageClose.x, kPageClose.y);
   ASSERT_TRUE(Closed(page));
+}
+
+// A window that showed since `before` was taken (0 when none did within
+// `seconds`).
+unsigned long NewWindow(dvr::e2e::XSession& x, const std::vector<unsigned long>& before, int seconds = 30) {
+  unsigned long shown = 0;
+  dvr::testing::Eventually(
+      [&] {
+        for (unsigned long w : x.AllWindows()) {
+          if (std::find(before.begin(), before.end(), w) == before.end() && x.Box(w).width > 0) shown = w;
+        }
+        return shown != 0;
+      },
+      seconds);
+  return shown;
+}
+
+// Whether `inner`'s top-left corner lies on `outer`.
+bool Over(const dvr::e2e::WindowBox& inner, const dvr::e2e::WindowBox& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x < outer.x + outer.width &&
+         inner.y < outer.y + outer.height;
+}
+
+std::string Place(const dvr::e2e::WindowBox& b) {
+  return std::to_string(b.width) + "x" + std::to_string(b.height) + " at " + std::to_string(b.x) + "," +
+         std::to_string(b.y);
+}
+
+// On a screen larger than the recorder's, a popup a page opens stands over
+// that page, not in the screen's corner over the launcher's buttons.
+struct PopupCase {
+  const char* what;
+  int section;
+  std::vector<Point> clicks;  // in the page, the last one opening the popup
+};
+
+const PopupCase kPopups[] = {
+    // Picture view, the motion event switched on, then its actions.
+    {"Camera: motion actions", 3, {{253, 57}, {638, 534}, {814, 534}}},
+    // The relay hour schedule switched on, then its actions button.
+    {"System: relay hour schedule", 2, {{534, 459}, {947, 458}}},
+};
+
+class CorvanePopupPlace : public CorvaneOnScreen {
+ protected:
+  void Check(const PopupCase& c) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(StartLocal());
+    const unsigned long page = Open(c.section);
+    ASSERT_NE(page, 0u);
+    for (size_t i = 0; i + 1 < c.clicks.size(); ++i) {
+      x_->Click(page, c.clicks[i].x, c.clicks[i].y);
+      ASSERT_TRUE(x_->WaitSettled(page));
+    }
+    const std::vector<unsigned long> before = x_->AllWindows();
+    x_->Click(page, c.clicks.back().x, c.clicks.back().y);
+    const unsigned long popup = NewWindow(*x_, before);
+    ASSERT_NE(popup, 0u) << Why();
+    ASSERT_TRUE(x_->WaitSettled(popup));
+    const dvr::e2e::WindowBox box = x_->Box(popup), under = x_->Box(page);
+    EXPECT_TRUE(Over(box, under)) << "the popup " << Place(box) << ", its page " << Place(under);
+  }
+};
+
+class CorvaneCameraPopup : public CorvanePopupPlace {};
+TEST_F(CorvaneCameraPopup, OpensOverItsPage) { Check(kPopups[0]); }
+class CorvaneSystemPopup : public CorvanePopupPlace {};
+TEST_F(CorvaneSystemPopup, OpensOverItsPage) { Check(kPopups[1]); }
+
+// The value of `key` in section `section` of the settings file as the
+// program left it ("" when absent).
+std::string StoredValue(const std::string& section, const std::string& key) {
+  for (const auto& [path, bytes] : Kept()) {
+    std::string name = path.filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name != "tobrin.dat") continue;
+    std::istringstream lines(bytes);
+    bool in = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!line.empty() && line[0] == '[') in = line == "[" + section + "]";
+      if (in && line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+  }
+  return "";
+}
+
+// On a fresh store camera 1's quality is the record's 60, beyond the
+// slider's 1 to 10. The operator renames the camera and keeps it by OK:
+// the quality is written back as it was, and shows so when the page opens
+// again.
+TEST_F(CorvaneOnScreen, ACameraRenamedKeepsTheQualityItHad) {
+  ASSERT_NO_FATAL_FAILURE(StartLocal());
+  unsigned long page = Open(3);
+  ASSERT_NE(page, 0u);
+  const Area quality{132, 236, 124, 26};  // the slider and its field
+  const Area name{104, 170, 150, 20};
+  const Picture before = Look(page);
+  x_->Click(page, 179, 180);
+  x_->Keys({"End"});
+  x_->Keys(std::vector<std::string>(20, "BackSpace"));
+  x_->Type("Gate");
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return Changed(Look(page), before, name); }, 15));
+  x_->Click(page, kPageOk.x, kPageOk.y);
+  ASSERT_TRUE(Closed(page));
+  EXPECT_EQ(StoredValue("Camera1", "CAMERA_NAME"), "Gate");
+  EXPECT_EQ(StoredValue("Camera1", "COMPRESS_RATE"), "60");
+
+  page = Open(3);
+  ASSERT_NE(page, 0u);
+  Picture reopened;
+  EXPECT_TRUE(dvr::testing::Eventually([&] { return Same(Part(reopened = Look(page), quality), Part(before, quality)); }, 10))
+      << "the quality shows otherwise: " << Differing(Part(reopened, quality), Part(before, quality));
+}
+
+// The launcher's Exit ends the program with status 0 and no reason of a
+// failure on its error output: scripts that start the setup read a normal
+// end.
+TEST_F(CorvaneOnScreen, ExitEndsTheProgramWithStatusZero) {
+  ASSERT_NO_FATAL_FAILURE(StartLocal());
+  const dvr::e2e::SkinBox exit = dvr::e2e::SkinRect(program_, "Corvane.ini", 2010);
+  ASSERT_FALSE(exit.Empty());
+  x_->Click(launcher_, exit.X(), exit.Y());
+  // Started with "1", the setup starts the recorder's program again as it
+  // ends; that program is not installed here, which a box says.
+  const unsigned long box = x_->WaitWindow("DVR Setup", 60);
+  ASSERT_NE(box, 0u) << Why();
+  ASSERT_TRUE(x_->WaitSettled(box));
+  x_->Focus(box);
+  x_->Keys({"Return"});
+  EXPECT_EQ(run_->WaitExit(60), 0) << Why();
+  EXPECT_EQ(run_->Errors().find("Corvane: "), std::string::npos) << run_->Errors();
 }
 
 // A user typed into a fresh users page and added with the pointer is in the

@@ -42,6 +42,30 @@ class BindScope : public dvr::mfc::CreationHookScope<CDialog> {
 // Thrown by CDataExchange::Fail, caught by UpdateData.
 struct ExchangeRefused {};
 
+bool IsOwnedBy(HWND window, HWND top) {
+  for (HWND w = window; w; w = ::GetWindow(w, GW_OWNER)) {
+    if (w == top) return true;
+  }
+  return false;
+}
+
+bool ShownAndEnabledHere(HWND hwnd) {
+  return ::GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId() && ::IsWindowVisible(hwnd) &&
+         ::IsWindowEnabled(hwnd);
+}
+
+// The window among `top` and the popups it owns that the operator works in
+// (MFC's last active popup): the active window when it is one of them, else
+// the topmost shown and enabled one of them on this thread (a display may
+// leave the thread with no active window), else `top` itself.
+HWND LastActivePopupOf(HWND top) {
+  if (HWND active = ::GetActiveWindow(); active && IsOwnedBy(active, top)) return active;
+  for (HWND w = ::GetTopWindow(HWND()); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    if (ShownAndEnabledHere(w) && IsOwnedBy(w, top)) return w;
+  }
+  return top;
+}
+
 }  // namespace
 
 CDialog::CDialog() = default;
@@ -108,6 +132,10 @@ INT_PTR CDialog::DoModal() {
   if (parentObject == this) parentObject = nullptr;
   HWND owner = parentObject ? parentObject->GetSafeHwnd() : HWND();
   while (owner && (::GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
+  // Without a parent of its own the dialog belongs to the window the main
+  // window's operator works in, a page the main window runs modally or the
+  // popup that page opened, and so opens over it, not over the main window.
+  if (!m_pParentWnd && owner) owner = LastActivePopupOf(owner);
   const bool disabled = owner && ::IsWindowEnabled(owner);
   if (disabled) ::EnableWindow(owner, FALSE);
   m_nModalResult = -1;

@@ -213,6 +213,67 @@ void WhenShown(HWND window, std::function<void()> step) {
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
+// A dialog given no parent belongs to the window the main window's
+// operator works in: the page the main window runs modally, and over that
+// the popup the page opened. It opens at its template's place in that
+// window, not in the main window's corner far from the page.
+TEST_F(Dialogs, ADialogWithoutParentOpensOverTheMainWindowsActivePopup) {
+  ASSERT_EQ(AfxGetMainWnd(), nullptr);
+  CWinThread thread;
+  dvr::mfc::SetCurrentThreadObject(&thread);
+  CWnd launcher;
+  ASSERT_TRUE(launcher.CreateEx(0, nullptr, "Launcher", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, HWND(), nullptr));
+  thread.m_pMainWnd = &launcher;
+  HWND page = HWND(), popupWindow = HWND(), popupOwner = HWND(), innerOwner = HWND();
+  POINT pageOrigin{}, popupAt{}, innerAt{}, popupOrigin{};
+  bool pageEnabledInPopup = true;
+  CSettingsDlg dlg(&launcher);
+  dlg.m_script = [&](CSettingsDlg& d) {
+    page = d.GetSafeHwnd();
+    WhenShown(page, [&] {
+      ::SetWindowPos(page, HWND(), 40, 110, 0, 0, SWP_NOSIZE | SWP_NOZORDER);  // below the launcher's top
+      ::ClientToScreen(page, &pageOrigin);
+      CSettingsDlg popup;  // no parent, as the pages make their popups
+      popup.m_script = [&](CSettingsDlg& p) {
+        WhenShown(p.GetSafeHwnd(), [&] {
+          popupWindow = p.GetSafeHwnd();
+          popupOwner = ::GetWindow(popupWindow, GW_OWNER);
+          pageEnabledInPopup = ::IsWindowEnabled(page) != FALSE;
+          RECT r{};
+          ::GetWindowRect(p.GetSafeHwnd(), &r);
+          popupAt = {r.left, r.top};
+          ::ClientToScreen(p.GetSafeHwnd(), &popupOrigin);
+          CSettingsDlg inner;
+          inner.m_script = [&](CSettingsDlg& i) {
+            WhenShown(i.GetSafeHwnd(), [&] {
+              innerOwner = ::GetWindow(i.GetSafeHwnd(), GW_OWNER);
+              RECT ir{};
+              ::GetWindowRect(i.GetSafeHwnd(), &ir);
+              innerAt = {ir.left, ir.top};
+              PostKey(i, VK_ESCAPE);
+            });
+          };
+          inner.DoModal();
+          PostKey(p, VK_ESCAPE);
+        });
+      };
+      popup.DoModal();
+      PostKey(d, VK_ESCAPE);
+    });
+  };
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_EQ(popupOwner, page);
+  EXPECT_FALSE(pageEnabledInPopup);
+  EXPECT_EQ(popupAt.x, pageOrigin.x);
+  EXPECT_EQ(popupAt.y, pageOrigin.y);
+  EXPECT_EQ(innerOwner, popupWindow) << "the popup the page opened owns the next one";
+  EXPECT_EQ(innerAt.x, popupOrigin.x);
+  EXPECT_EQ(innerAt.y, popupOrigin.y);
+  thread.m_pMainWnd = nullptr;
+  dvr::mfc::SetCurrentThreadObject(nullptr);
+  launcher.DestroyWindow();
+}
+
 // Corvane's launcher runs its pages modally without a main window, and a
 // display can leave the thread with no active window: the box still belongs
 // to the page that asks and opens centred on it, not on the whole screen.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
@@ -270,7 +271,15 @@ void SetQualitySlider(CameraPageState& s, int camera, BOOL useDefault) {
   slider->SetPos(value);
   slider->EnableWindow(enable);
   if (CWnd* edit = s.ui.Get(camera_ids::kCompressEdit)) {
+    // A stored value is shown as it is, also one beyond the slider's range:
+    // the field's change handler, which stores what it reads, waits, so
+    // only the operator's edit or slider move stores a quality again. The
+    // defaults of a new camera type are stored through it.
+    const BOOL filling = std::exchange(s.filling, s.filling || !useDefault);
     corvane::controls::SetNumberOf(edit, value);
+    s.filling = filling;
+    // The slider stands where the field's handler puts it for this value.
+    if (!useDefault && enable && IsBoardCameraType(cam.TYPE)) slider->SetPos(value - 1);
     edit->EnableWindow(enable);
   }
 }

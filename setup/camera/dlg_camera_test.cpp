@@ -322,7 +322,7 @@ TEST_F(CameraHandlers, QualityNameAndFills) {
       [](Page& p) { ClickOn(p.GetControl(camera_ids::kView3)); },
       [](Page& p) {
         EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(5103))->GetPos(), 90);
-        EXPECT_EQ(p.GetCameras()[0].MD_Value, 10);
+        EXPECT_EQ(p.GetCameras()[0].MD_Value, 150) << "kept until the slider moves";
         // A colour slider moved, then the default colours restored.
         auto* bright = static_cast<CSkinSlider*>(p.GetControl(camera_ids::kBright));
         bright->SetFocus();
@@ -340,6 +340,45 @@ TEST_F(CameraHandlers, QualityNameAndFills) {
       },
   };
   EXPECT_EQ(page.DoModal(), kStayedOpen);
+}
+
+// A quality beyond the slider's range (on a fresh store the record's
+// default, 60, against the board camera's 1 to 10) is shown as stored and
+// written back as stored when the operator changed something else; only a
+// move of the slider (or an edit of the field) stores another.
+TEST_F(CameraHandlers, AQualityBeyondTheSliderIsKeptUntilTheOperatorMovesIt) {
+  PutFile("[SYSTEM]\nBD_CHANNEL=8\n[Camera1]\nUSE=1\nCAMERA_NAME=Gate\n");
+  auto quality = [](Page& p) { return static_cast<CSkinSlider*>(p.GetControl(camera_ids::kCompressSlider)); };
+  Page renamed;
+  renamed.steps = {
+      [&](Page& p) {
+        EXPECT_EQ(TextOf(p.GetControl(camera_ids::kCompressEdit)), "60");
+        EXPECT_EQ(quality(p)->GetPos(), 9);  // the top step
+        Type(p, camera_ids::kName, "Yard");
+        ClickOn(p.GetControl(camera_ids::kOk));
+      },
+  };
+  EXPECT_EQ(renamed.DoModal(), IDOK);
+  EXPECT_EQ(GetPrivateProfileInt("Camera1", "COMPRESS_RATE", 0, "Tobrin.dat"), 60);
+  char name[32] = {};
+  GetPrivateProfileString("Camera1", "CAMERA_NAME", "", name, sizeof name, "Tobrin.dat");
+  EXPECT_STREQ(name, "Yard");
+
+  Page moved;
+  moved.steps = {
+      [&](Page& p) {
+        EXPECT_EQ(TextOf(p.GetControl(camera_ids::kCompressEdit)), "60") << "reopened";
+        quality(p)->SetFocus();
+        dvr::inject::PressKey(VK_HOME);
+      },
+      [&](Page& p) {
+        EXPECT_EQ(quality(p)->GetPos(), 0);
+        EXPECT_EQ(TextOf(p.GetControl(camera_ids::kCompressEdit)), "1");
+        ClickOn(p.GetControl(camera_ids::kOk));
+      },
+  };
+  EXPECT_EQ(moved.DoModal(), IDOK);
+  EXPECT_EQ(GetPrivateProfileInt("Camera1", "COMPRESS_RATE", 0, "Tobrin.dat"), 1);
 }
 
 TEST_F(CameraHandlers, ResolutionGoesToTheBoardsGroup) {

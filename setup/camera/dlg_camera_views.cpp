@@ -249,7 +249,8 @@ void FillView(CameraPageState& s, int view) {
     s.ui.SetCheck(camera_ids::kCompareWhole, cam->MD_Compare == 1);
     s.ui.SetCheck(camera_ids::kCompareAreas, cam->MD_Compare != 1);
     if (cam->MD_Value > 100) {
-      cam->MD_Value = 10;
+      // Shown as a sensitivity of 10; the record keeps its value until the
+      // operator moves the slider.
       s.ui.SetSlider(camera_ids::kSensitivity, 90);
     } else {
       s.ui.SetSlider(camera_ids::kSensitivity, 100 - cam->MD_Value);

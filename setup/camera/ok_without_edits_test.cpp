@@ -21,10 +21,8 @@ TEST_F(OkWithoutEdits, TheCameraPageAndItsPopupsWriteBackWhatTheFileHeld) {
   // kind only then), with the IP camera library beside the program.
   const std::string sample = WithKey(FullSample(), "SYSTEM", "Hybrid_use", "1");
   // Cameras 1 (shown first) and 2 are board cameras whose stored quality
-  // lies above the page's range of 1 to 10: a camera shown keeps it at the
-  // top.
-  const std::string quality = "camera1/compress_rate: 41 -> 10";
-  const std::string quality2 = "camera2/compress_rate: 42 -> 10";
+  // (41, 42) lies above the page's range of 1 to 10: shown and left alone,
+  // it is written back as stored.
   // The PTZ name follows the protocol list's name of the stored protocol.
   const std::string ptzName = "camera1/pt_name: Dome 1 -> Orvik-D";
   // Camera 1's preset tour as the tour popup stores it.
@@ -33,23 +31,23 @@ TEST_F(OkWithoutEdits, TheCameraPageAndItsPopupsWriteBackWhatTheFileHeld) {
   tour = WithKey(tour, "Camera1", "PT_PROTOURCMD2", " 7, 5");
   tour = WithKey(tour, "Camera1", "PT_PROTOURCMD3", " 101, 9999");
   const Case cases[] = {
-      {"camera page", sample, 0, {}, {quality}},
-      {"camera page on an IP camera", sample, 3, {}, {quality}},
-      {"PTZ popup", sample, 0, {Button(camera_ids::kPtzSettings, camera_popup_ids::kPtzOk)}, {quality, ptzName}},
+      {"camera page", sample, 0, {}, {}},
+      {"camera page on an IP camera", sample, 3, {}, {}},
+      {"PTZ popup", sample, 0, {Button(camera_ids::kPtzSettings, camera_popup_ids::kPtzOk)}, {ptzName}},
       // Its Save stores the tour without closing; Close then ends it.
       {"preset tour popup", tour, 0,
        {Button(camera_ids::kPtzSettings, camera_popup_ids::kPtzOk),
         Button(camera_popup_ids::kPtzTourButton, camera_popup_ids::kTourSave, camera_popup_ids::kTourClose)},
-       {quality, ptzName}},
-      {"IP camera page", sample, 3, {kIpPage}, {quality}},
+       {ptzName}},
+      {"IP camera page", sample, 3, {kIpPage}, {}},
       {"file camera popup", WithKey(sample, "Camera8", "TYPE", "4"), 7,
-       {Button(5132, camera_popup_ids::kFileOk)}, {quality}},
+       {Button(5132, camera_popup_ids::kFileOk)}, {}},
       // A remote camera's IP camera page opens its VS sensor page, which
       // saves its sensor (the sample has none: written with the defaults)
       // and logs it, as it does on every OK.
       {"VS sensor page", WithKey(sample, "Camera8", "TYPE", "14"), 7,
        {kIpPage, IpItem(kRemoteSensorsItem, camera_popup_ids::kVsOk)},
-       {quality, "vs_sensor8/sensor_use: (none) -> 0"}, 1},
+       {"vs_sensor8/sensor_use: (none) -> 0"}, 1},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -57,7 +55,7 @@ TEST_F(OkWithoutEdits, TheCameraPageAndItsPopupsWriteBackWhatTheFileHeld) {
 TEST_F(OkWithoutEdits, WithoutTheIpSwitchTheCameraPageKeepsEveryCameraOnTheBoard) {
   // Not set up for IP cameras, the page counts every camera as a board
   // camera and saves it so.
-  std::vector<std::string> rewrites = {"camera1/compress_rate: 41 -> 10"};
+  std::vector<std::string> rewrites;
   for (int camera : {12, 16, 20, 24, 28, 32, 4, 8}) {
     rewrites.push_back("camera" + std::to_string(camera) + "/type: 1 -> 0");
   }

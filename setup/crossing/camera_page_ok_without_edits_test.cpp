@@ -22,16 +22,13 @@ using CameraPageOkWithoutEdits = OkWithoutEdits;
 TEST_F(CameraPageOkWithoutEdits, TheSystemPopupsItOpensWriteBackWhatTheFileHeld) {
   // The recorder set up for IP cameras, as in the camera page's own cases.
   const std::string sample = WithKey(FullSample(), "SYSTEM", "Hybrid_use", "1");
-  // Cameras 1 (shown first) and 2 are board cameras whose stored quality
-  // lies above the page's range of 1 to 10: a camera shown keeps it at the
-  // top.
-  const std::string quality = "camera1/compress_rate: 41 -> 10";
-  const std::string quality2 = "camera2/compress_rate: 42 -> 10";
+  // Cameras 1 (shown first) and 2 keep their stored quality (41, 42),
+  // though it lies above the page's range of 1 to 10.
   const Case cases[] = {
-      {"motion event popup", sample, 0, {Button(camera_ids::kMotionActions, kActionOkId)}, {quality}},
-      {"loss event popup", sample, 1, {Button(5058, kActionOkId)}, {quality, quality2}},
-      {"camera move event popup", sample, 1, {Button(5143, kActionOkId)}, {quality, quality2}},
-      {"holiday popup", sample, 3, {Button(5149, kHolidayOkId)}, {quality}},
+      {"motion event popup", sample, 0, {Button(camera_ids::kMotionActions, kActionOkId)}, {}},
+      {"loss event popup", sample, 1, {Button(5058, kActionOkId)}, {}},
+      {"camera move event popup", sample, 1, {Button(5143, kActionOkId)}, {}},
+      {"holiday popup", sample, 3, {Button(5149, kHolidayOkId)}, {}},
   };
   for (const Case& c : cases) Check(c);
 }

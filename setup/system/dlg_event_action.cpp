@@ -358,7 +358,13 @@ BOOL CDlgEventAction::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CDlgEventAction::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-  if (auto* slider = dynamic_cast<CSkinHScrollBar*>(GetControl(kActionDelayId))) ShowRelayDelay(slider->GetPos());
+  // The bar's message names the bar's window object itself.
+  const void* from = pScrollBar;
+  auto* slider = dynamic_cast<CSkinHScrollBar*>(GetControl(kActionDelayId));
+  if (slider && from == static_cast<const void*>(slider)) {
+    m_bDelayMoved = TRUE;
+    ShowRelayDelay(slider->GetPos());
+  }
   CDlgPopup::OnHScroll(nSBCode, nPos, pScrollBar);
 }
 

@@ -166,4 +166,7 @@ class CDlgEventAction : public CSkinPopup {
   // (their box is not offered for this kind and relay option); OK keeps them.
   int m_nUnshownAlarmBits = 0;
   BOOL m_bPlaying = FALSE;
+  // The operator moved the relay delay slider: only then does OK store its
+  // position, so that a stored delay the slider cannot show stays as it was.
+  BOOL m_bDelayMoved = FALSE;
 };

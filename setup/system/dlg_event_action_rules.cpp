@@ -605,9 +605,8 @@ void CDlgEventAction::SaveRelays() {
     mask = IsTicked(m_pExtraBoxes[j]) ? (mask | (1u << (16 + j))) : (mask & ~(1u << (16 + j)));
   }
   relay->RelayValue = static_cast<int32_t>(mask);
-  if (auto* slider = dynamic_cast<CSkinHScrollBar*>(GetControl(kActionDelayId))) {
-    relay->RelayDelay = slider->GetPos() * 1000;
-  }
+  auto* slider = dynamic_cast<CSkinHScrollBar*>(GetControl(kActionDelayId));
+  if (slider && m_bDelayMoved) relay->RelayDelay = slider->GetPos() * 1000;
 }
 
 void CDlgEventAction::SaveMail() {

@@ -177,6 +177,10 @@ TEST_F(EventActionTest, StoredValuesComeBackUnchangedAfterOk) {
       {"dwell 20000", [](EVENTACTION& a) { a.pAlarm = new ALARMACTION{8, 0, 0, 0, 20000}; }},
       {"dwell 6000 has no entry", [](EVENTACTION& a) { a.pAlarm = new ALARMACTION{8, 0, 0, 0, 6000}; }},
       {"relay delay 7000", [](EVENTACTION& a) { a.pRelay = new RELAYACTION{5, 7000}; }},
+      // The slider shows whole seconds up to a minute; a delay it cannot
+      // show is kept while the slider is left alone.
+      {"relay delay beyond the slider", [](EVENTACTION& a) { a.pRelay = new RELAYACTION{5, 120000}; }},
+      {"relay delay of a part second", [](EVENTACTION& a) { a.pRelay = new RELAYACTION{5, 2500}; }},
       {"interval of an hour",
        [](EVENTACTION& a) {
          a.pMail = new MAILACTION{};
@@ -245,6 +249,31 @@ TEST_F(EventActionTest, StoredValuesComeBackUnchangedAfterOk) {
       EXPECT_EQ(a.pFtp->FTP_DURATION, 12);
     }
   }
+}
+
+// A delay of a part second shows as its whole seconds; one step of the
+// operator's to the left stores the step's whole seconds.
+TEST_F(EventActionTest, TheRelayDelayIsStoredOnceTheOperatorMovesTheSlider) {
+  Action record = NewAction();
+  record->pRelay = new RELAYACTION{5, 2500};
+  Dialog dialog;
+  dialog.SetChannelCount(6, 0);
+  dialog.SetEventKind(3);
+  dialog.SetRelayOption(1);
+  dialog.SetActionData(record.get());
+  dialog.steps = {
+      [](Dialog& d) { ClickOn(d.GetControl(kActionTab1Id)); },
+      [](Dialog& d) {
+        CWnd* slider = d.GetControl(kActionDelayId);
+        ASSERT_NE(slider, nullptr);
+        CRect bar;
+        slider->GetWindowRect(&bar);
+        dvr::inject::Click(bar.left + 4, bar.CenterPoint().y);  // its left arrow
+      },
+      [](Dialog& d) { ClickOn(d.GetControl(kActionOkId)); },
+  };
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(record->pRelay->RelayDelay, 1000);
 }
 
 TEST_F(EventActionTest, AlarmBitsTheBoxesDoNotLoadAreKeptByOk) {

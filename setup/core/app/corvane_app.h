@@ -36,6 +36,9 @@ enum ProgramMode : int {
   kModeCalledSetup = 3,  // setup opened by another program (switch /M)
 };
 
+// The exit status of a run that ended at a failure.
+inline constexpr int kExitFailed = 1;
+
 inline constexpr int kSessionStart = 0;
 inline constexpr int kSessionEnd = 1;
 
@@ -54,6 +57,9 @@ class CCorvaneApp : public CWinApp {
   // records. FALSE in every case, so the program ends once the main window
   // has closed.
   BOOL InitInstance() override;
+  // The program's exit status: 0 after a normal end, kExitFailed after a
+  // start-up that ended before or instead of the setup window (the reason
+  // went to standard error as it ended).
   int ExitInstance() override;
 
   // Load "<program folder>skin\LoginMSkin.ini" / "...\Corvane.ini"; on
@@ -64,8 +70,14 @@ class CCorvaneApp : public CWinApp {
   // (m_strUserId becomes that ID). Other modes: 1 at once.
   int RunLogin();
   // Runs the window the main skin starts with (frame, launcher, one page
-  // or a command line) modally; returns when it has closed.
-  void RunMainWindow();
+  // or a command line) modally; returns when it has closed. FALSE when the
+  // skin's start entry opened nothing and started nothing.
+  BOOL RunMainWindow();
+  // Records a start-up that ends at a failure: the exit status becomes
+  // kExitFailed and `why` goes to standard error, for whoever started the
+  // program (the operator has seen the message box, if any). FALSE, so
+  // that InitInstance can return it.
+  BOOL EndAtFailure(const char* why);
   // Appends the start (kSessionStart) or end (kSessionEnd) record to
   // c:\HalbrekLog.dat.
   void WriteSessionLog(int nKind);
@@ -117,6 +129,8 @@ class CCorvaneApp : public CWinApp {
   int m_bLoggedIn = 0;
   int m_nStartSection = 0;
   int m_nCameraHintState = 0;
+  // 0, or kExitFailed once the start-up ended at a failure.
+  int m_nExitStatus = 0;
 
   // --- copies of settings (CopySettings) ---
   int m_nVideoSort = 0;

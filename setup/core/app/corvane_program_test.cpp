@@ -1,6 +1,8 @@
 // The Corvane program run whole, headless, from a program folder in the
 // test's system root: what ends it before any window, the skins' resource
-// errors, and the runs that end by themselves after DVR_RUN_SECONDS.
+// errors, and the runs that end by themselves after DVR_RUN_SECONDS. A run
+// that ends at a failure ends with a non-zero status and says why on its
+// error output; a normal Exit (driven on screen, e2e/) ends with 0.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -93,6 +95,11 @@ bool Told(const Outcome& out, const std::string& text) {
   return out.errors.find("\": " + text + "\n") != std::string::npos;
 }
 
+// The reason the program gave on its error output as it ended.
+bool Said(const Outcome& out, const std::string& why) {
+  return out.errors.find("Corvane: " + why + "\n") != std::string::npos;
+}
+
 bool Shown(const Outcome& out, const std::string& title) {
   for (const auto& name : out.windows) {
     if (name.find("-" + title + ".png") != std::string::npos) return true;
@@ -117,14 +124,15 @@ TEST_F(ProgramTest, ASecondInstanceTellsItsCallerAndEndsBeforeAnyWindow) {
   g_received.clear();
 
   const Outcome out = Run({"/H" + std::to_string(caller.value)});
-  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_EQ(out.exitCode, 1);
+  EXPECT_TRUE(Said(out, "another setup program is already running")) << out.errors;
   EXPECT_TRUE(out.windows.empty());
   EXPECT_EQ(g_received, (std::vector<std::pair<UINT, WPARAM>>{{0x4CA, 0}}));
 
   // Without a caller the second instance ends all the same.
   g_received.clear();
   const Outcome quiet = Run({"1"});
-  EXPECT_EQ(quiet.exitCode, 0);
+  EXPECT_EQ(quiet.exitCode, 1);
   EXPECT_TRUE(quiet.windows.empty());
   EXPECT_TRUE(g_received.empty());
   DestroyWindow(caller);
@@ -171,8 +179,11 @@ TEST_F(ProgramTest, EachResourceErrorOnlyUnderItsCondition) {
     }
     // Mode 2 skips the login, so the main skin follows the login skin at once.
     const Outcome out = Run({"/R127.0.0.1"});
-    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.exitCode, 1);
     EXPECT_TRUE(Told(out, c.message)) << out.errors;
+    EXPECT_TRUE(Said(out, c.skin == std::string("Corvane") ? "the main skin could not be loaded"
+                                                           : "the login skin could not be loaded"))
+        << out.errors;
     for (const std::string& other : messages) {
       if (other != c.message) {
         EXPECT_FALSE(Told(out, other)) << other;
@@ -207,9 +218,10 @@ TEST_F(ProgramTest, ModeZeroEndsBeforeAnyWindowWhileTheRecordersProgramRuns) {
   ASSERT_TRUE(here->Started());
   const Outcome out = Run({});
   here->Stop();
-  EXPECT_EQ(out.exitCode, 0);
+  EXPECT_EQ(out.exitCode, 1);
   EXPECT_TRUE(out.windows.empty()) << "not even the splash";
-  EXPECT_EQ(out.errors, "");
+  // No message box: only the line that says why.
+  EXPECT_EQ(out.errors, "Corvane: the recorder's program Halbrek is running\n");
 
   // Without it the same start shows its windows (the splash at least).
   const Outcome normal = Run({}, 5);

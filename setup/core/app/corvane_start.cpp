@@ -2,6 +2,8 @@
 // window, then login, main window and the program log's records.
 #include <openssl/ssl.h>
 
+#include <cstdio>
+
 #include "outside/vizedod/ordinals.h"
 #include "platform/kernel/mutex.h"
 #include "platform/mfc.h"
@@ -40,18 +42,21 @@ void ShowResourceString(UINT id) {
 }  // namespace
 
 BOOL CCorvaneApp::InitInstance() {
+  m_nExitStatus = 0;
   ParseCommandLine(m_lpCmdLine);
   if (AnotherInstanceRuns(m_pszAppName && *m_pszAppName ? m_pszAppName : "Corvane")) {
     NotifyCallerAlreadyOpen();
-    return FALSE;
+    return EndAtFailure("another setup program is already running");
   }
   // The recorder's own program owns the machine while it runs.
-  if (m_nProgramMode == kModeLoginSetup && IsProcessRunning("Halbrek.exe")) return FALSE;
+  if (m_nProgramMode == kModeLoginSetup && IsProcessRunning("Halbrek.exe")) {
+    return EndAtFailure("the recorder's program Halbrek is running");
+  }
   RegisterCorvaneDialogs();
   WSADATA sockets{};
   if (WSAStartup(MAKEWORD(2, 2), &sockets) != 0) {
     ShowResourceString(kTextSocketsFailed);
-    return FALSE;
+    return EndAtFailure("Windows sockets could not be initialised");
   }
   if (m_nProgramMode == kModeCalledSetup) {
     CConfigData config;
@@ -65,19 +70,31 @@ BOOL CCorvaneApp::InitInstance() {
   // No skin is loaded yet, so the text is the built-in one.
   if (m_nProgramMode != kModeRemoteSetup && !IsCurrentUserAdministrator()) {
     AfxMessageBox(NotAdministratorText());
-    return FALSE;
+    return EndAtFailure("the user is no administrator of this computer");
   }
-  if (!LoadLoginSkin() || !RunLogin() || !LoadMainSkin()) return FALSE;
+  if (!LoadLoginSkin()) return EndAtFailure("the login skin could not be loaded");
+  if (!RunLogin()) return EndAtFailure("no user logged in with the right to set up");
+  if (!LoadMainSkin()) return EndAtFailure("the main skin could not be loaded");
   // Mode 3 runs inside another program, which logs its own start.
   if (m_nProgramMode != kModeCalledSetup) WriteSessionLog(kSessionStart);
   m_nStartSection = Vizedod_57();
-  RunMainWindow();
+  const BOOL opened = RunMainWindow();
   WriteSessionLog(kSessionEnd);
+  return opened ? FALSE : EndAtFailure("the skin's start entry opened nothing");
+}
+
+BOOL CCorvaneApp::EndAtFailure(const char* why) {
+  m_nExitStatus = kExitFailed;
+  std::fprintf(stderr, "%s: %s\n", m_pszExeName && *m_pszExeName ? m_pszExeName : "Corvane", why);
   return FALSE;
 }
 
 int CCorvaneApp::ExitInstance() {
   // OpenSSL 1.1 and later free their global state themselves at process
   // exit; an explicit clean-up would forbid initialising again.
-  return CWinApp::ExitInstance();
+  CWinApp::ExitInstance();
+  // The base answers the last message's word, which for a program whose
+  // windows all ran modally is whatever closed the last one (IDCANCEL of
+  // Exit, 2): the status is the start-up's own.
+  return m_nExitStatus;
 }

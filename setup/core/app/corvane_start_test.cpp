@@ -186,6 +186,7 @@ TEST_F(StartUpTest, FirstLoginOpensTheLauncherAndTheLogNamesTheUserWhoLoggedIn) 
   EXPECT_EQ(g_operator.mainWindow, "launcher");
   EXPECT_EQ(theApp.m_nStartSection, 0);
   EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "the main window is gone with its loop";
+  EXPECT_EQ(theApp.ExitInstance(), 0) << "a normal end";
 
   const auto log = ProgramLog();
   ASSERT_EQ(log.size(), 2u);
@@ -218,6 +219,7 @@ TEST_F(StartUpTest, ACancelledLoginEndsWithoutWindowOrRecord) {
   EXPECT_TRUE(g_operator.loginShown);
   EXPECT_TRUE(g_operator.mainWindow.empty());
   EXPECT_TRUE(ProgramLog().empty());
+  EXPECT_EQ(theApp.ExitInstance(), kExitFailed);
 }
 
 TEST_F(StartUpTest, ModeTwoSkipsTheChecksAndTheLoginAndWorksOnTheRemoteFile) {

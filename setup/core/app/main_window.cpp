@@ -18,11 +18,12 @@ constexpr int kStartEntry = -1;
 bool StartsAsPage(int type) { return type >= kPageTypeDisk && type <= kPageTypeUser; }
 
 // A skin without the launcher names one start entry: a program to run
-// (nothing opens then) or a page that is the whole setup.
-std::unique_ptr<CDialog> StartEntryWindow() {
+// (nothing opens then; `started` tells whether it started) or a page that
+// is the whole setup.
+std::unique_ptr<CDialog> StartEntryWindow(BOOL* started) {
   if (Vizedod_45(kStartEntry, kSkinSet) == 1) {
     char command[vizedod::kCommandBufferSize] = {};
-    if (Vizedod_47(kStartEntry, command, kSkinSet)) ::WinExec(command, SW_SHOWNORMAL);
+    *started = Vizedod_47(kStartEntry, command, kSkinSet) && ::WinExec(command, SW_SHOWNORMAL) > 31;
     return nullptr;
   }
   const int module = Vizedod_49(kStartEntry, kSkinSet);
@@ -38,8 +39,9 @@ std::unique_ptr<CDialog> StartEntryWindow() {
 
 }  // namespace
 
-void CCorvaneApp::RunMainWindow() {
+BOOL CCorvaneApp::RunMainWindow() {
   std::unique_ptr<CDialog> window;
+  BOOL started = FALSE;
   if (Vizedod_41() == 1) {
     if (m_nStartSection) {
       window = std::make_unique<CDlgSetupMain>();
@@ -47,10 +49,11 @@ void CCorvaneApp::RunMainWindow() {
       window = std::make_unique<CDlgLauncher>();
     }
   } else {
-    window = StartEntryWindow();
+    window = StartEntryWindow(&started);
   }
-  if (!window) return;
+  if (!window) return started;
   m_pMainWnd = window.get();
   window->DoModal();
   m_pMainWnd = nullptr;
+  return TRUE;
 }
