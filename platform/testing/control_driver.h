@@ -25,26 +25,63 @@
 
 namespace dvr::testing {
 
-// A click in the middle of the control. The control must exist.
-inline void ClickOn(CWnd* control) {
-  ASSERT_NE(control, nullptr);
-  ASSERT_NE(control->GetSafeHwnd(), HWND());
+inline bool Exists(CWnd* control) { return control && control->GetSafeHwnd(); }
+
+// The control's middle, and a point of its client area, on the screen.
+inline CPoint MiddleOf(CWnd* control) {
   CRect r;
   control->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
+  return r.CenterPoint();
+}
+inline CPoint ScreenPointOf(CWnd* control, CPoint at) {
+  control->ClientToScreen(&at);
+  return at;
+}
+
+// A click in the middle of the control. The control must exist.
+inline void ClickOn(CWnd* control) {
+  ASSERT_TRUE(Exists(control));
+  const CPoint p = MiddleOf(control);
+  dvr::inject::Click(p.x, p.y);
 }
 inline void ClickOn(CWnd& dialog, int id) { ClickOn(dialog.GetDlgItem(id)); }
+
+// A click, or a double click, at `at` in the control's client area: on a
+// part of it (a list's line, one arrow of a spin, a button's edge).
+inline void ClickOn(CWnd* control, CPoint at) {
+  ASSERT_TRUE(Exists(control));
+  const CPoint p = ScreenPointOf(control, at);
+  dvr::inject::Click(p.x, p.y);
+}
+inline void DoubleClickOn(CWnd* control, CPoint at) {
+  ASSERT_TRUE(Exists(control));
+  const CPoint p = ScreenPointOf(control, at);
+  dvr::inject::DoubleClick(p.x, p.y);
+}
+
+// The press of a click and, apart, its release, in the middle of the
+// control: for a control that acts while it is held (a repeating button).
+inline void PressOn(CWnd* control) {
+  ASSERT_TRUE(Exists(control));
+  const CPoint p = MiddleOf(control);
+  dvr::inject::ButtonDown(p.x, p.y);
+}
+inline void ReleaseOn(CWnd* control) {
+  ASSERT_TRUE(Exists(control));
+  const CPoint p = MiddleOf(control);
+  dvr::inject::ButtonUp(p.x, p.y);
+}
 
 // The control's window text; "" without a control.
 inline std::string TextOf(CWnd* control) {
   CString text;
-  if (control && control->GetSafeHwnd()) control->GetWindowText(text);
+  if (Exists(control)) control->GetWindowText(text);
   return std::string(text.GetString());
 }
 inline std::string TextOf(CWnd& dialog, int id) { return TextOf(dialog.GetDlgItem(id)); }
 
 inline bool Enabled(CWnd* control) {
-  return control && control->GetSafeHwnd() && control->IsWindowEnabled() != FALSE;
+  return Exists(control) && control->IsWindowEnabled() != FALSE;
 }
 inline bool Enabled(CWnd& dialog, int id) { return Enabled(dialog.GetDlgItem(id)); }
 
