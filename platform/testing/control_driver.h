@@ -38,38 +38,53 @@ inline CPoint ScreenPointOf(CWnd* control, CPoint at) {
   return at;
 }
 
-// A click in the middle of the control. The control must exist.
-inline void ClickOn(CWnd* control) {
+// The mouse's `act` (x, y on the screen) at `at` in the control's client
+// area, or in its middle without `at`. The control must exist and show (a
+// modal dialog shows once its loop has run idle).
+template <class Act>
+void MouseOn(CWnd* control, const CPoint* at, Act act) {
   ASSERT_TRUE(Exists(control));
-  const CPoint p = MiddleOf(control);
-  dvr::inject::Click(p.x, p.y);
+  ASSERT_TRUE(control->IsWindowVisible()) << "the control does not show";
+  const CPoint p = at ? ScreenPointOf(control, *at) : MiddleOf(control);
+  act(p.x, p.y);
+}
+
+// A click in the middle of the control.
+inline void ClickOn(CWnd* control) {
+  MouseOn(control, nullptr, [](int x, int y) { dvr::inject::Click(x, y); });
 }
 inline void ClickOn(CWnd& dialog, int id) { ClickOn(dialog.GetDlgItem(id)); }
+// A dialog known by its handle (found by its title, or as the active window).
+inline void ClickOn(HWND dialog, int id) { ClickOn(CWnd::FromHandle(::GetDlgItem(dialog, id))); }
 
 // A click, or a double click, at `at` in the control's client area: on a
 // part of it (a list's line, one arrow of a spin, a button's edge).
 inline void ClickOn(CWnd* control, CPoint at) {
-  ASSERT_TRUE(Exists(control));
-  const CPoint p = ScreenPointOf(control, at);
-  dvr::inject::Click(p.x, p.y);
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::Click(x, y); });
 }
 inline void DoubleClickOn(CWnd* control, CPoint at) {
-  ASSERT_TRUE(Exists(control));
-  const CPoint p = ScreenPointOf(control, at);
-  dvr::inject::DoubleClick(p.x, p.y);
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::DoubleClick(x, y); });
 }
 
 // The press of a click and, apart, its release, in the middle of the
 // control: for a control that acts while it is held (a repeating button).
 inline void PressOn(CWnd* control) {
-  ASSERT_TRUE(Exists(control));
-  const CPoint p = MiddleOf(control);
-  dvr::inject::ButtonDown(p.x, p.y);
+  MouseOn(control, nullptr, [](int x, int y) { dvr::inject::ButtonDown(x, y); });
 }
 inline void ReleaseOn(CWnd* control) {
-  ASSERT_TRUE(Exists(control));
-  const CPoint p = MiddleOf(control);
-  dvr::inject::ButtonUp(p.x, p.y);
+  MouseOn(control, nullptr, [](int x, int y) { dvr::inject::ButtonUp(x, y); });
+}
+// The same, and a move between them, at `at` in the control's client
+// coordinates, which may lie off the control: a hold that leaves it. Each
+// goes where the mouse is captured once the one before has been handled.
+inline void PressOn(CWnd* control, CPoint at) {
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::ButtonDown(x, y); });
+}
+inline void MoveOn(CWnd* control, CPoint at) {
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::MoveTo(x, y); });
+}
+inline void ReleaseOn(CWnd* control, CPoint at) {
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::ButtonUp(x, y); });
 }
 
 // The control's window text; "" without a control.

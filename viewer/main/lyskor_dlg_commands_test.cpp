@@ -16,6 +16,7 @@
 
 #include "platform/kernel/process_list.h"
 #include "platform/files/system_root.h"
+#include "platform/testing/control_driver.h"
 #include "viewer/live/live_view_ids.h"
 #include "viewer/profile/login_ids.h"
 #include "viewer/main/lyskor_app.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using dvr::testing::ClickOn;
 using dvr::testing::PumpPending;
 using lyskor::testing::Host;
 using lyskor::testing::ReadRootFile;
@@ -125,11 +127,10 @@ TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
     if (!choice || choice == owner) return;
     ::KillTimer(owner, id);
     ::SendDlgItemMessage(choice, IDC_CHOICE_LIST, LB_SETCURSEL, 2, 0);
-    ::PostMessage(choice, WM_COMMAND, IDOK, 0);
+    ClickOn(choice, IDOK);
   });
   ASSERT_NE(timer, 0u);
-  dlg->Button(kButtonRemoteSearch).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  dlg->Button(kButtonRemoteSearch).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ClickOn(&dlg->Button(kButtonRemoteSearch));
   EXPECT_EQ(WaitArgs("Lanthor"), (std::vector<std::string>{"live_view_test", "/r10.0.0.3",
                                                            "/h" + std::to_string(main.value), "/p9021", "/aadmin",
                                                            "/bsecret"}));
@@ -138,8 +139,7 @@ TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
   EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextSearchFailed)});
 
   // The event viewer: the folder and the log's name stay one word each.
-  dlg->Button(kButtonEventViewer).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  dlg->Button(kButtonEventViewer).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ClickOn(&dlg->Button(kButtonEventViewer));
   EXPECT_EQ(WaitArgs("Ilvery"),
             (std::vector<std::string>{"live_view_test", "/dC:\\My Logs", "/fNET_night shift.log"}));
   EXPECT_TRUE(Told().empty());
@@ -148,9 +148,14 @@ TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
 namespace {
 
 void ClickButton(CLyskorDlg& dlg, int id) {
-  dlg.Button(id).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  dlg.Button(id).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ClickOn(&dlg.Button(id));
   PumpPending();
+}
+
+// Handles the click's own messages, and only those, as the button's.
+void HandleClick(CWnd& button) {
+  MSG msg;
+  while (::PeekMessage(&msg, button.GetSafeHwnd(), WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessage(&msg);
 }
 
 }  // namespace
@@ -288,15 +293,14 @@ TEST_F(MainWindowCommandsTest, ConfigurationLockAndLogoutToAnotherProfile) {
                          if (!login || login == owner) return;
                          ::KillTimer(owner, id);
                          ::SetDlgItemText(login, IDC_LOGIN_PASSWORD, "pw");
-                         ::PostMessage(login, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_LOGIN, BN_CLICKED),
-                                       static_cast<LPARAM>(::GetDlgItem(login, IDC_LOGIN_LOGIN).value));
+                         ClickOn(login, IDC_LOGIN_LOGIN);
                        }),
             0u);
   calls.clear();
-  // Pressed without ClickButton's pumping afterwards: on a slow machine that
+  // Without ClickButton's pumping afterwards: on a slow machine that
   // pumping can outlast the second until timer 103 reconnects.
-  dlg->Button(kButtonLogout).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  dlg->Button(kButtonLogout).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ClickOn(&dlg->Button(kButtonLogout));
+  HandleClick(dlg->Button(kButtonLogout));
   EXPECT_EQ(dlg->LiveView().GetChannelCount(), 0);  // disconnected until timer 103
   PumpPending();
   EXPECT_STREQ(dlg->Profile().user, "night");
@@ -399,7 +403,7 @@ TEST_F(MainWindowCommandsTest, RemoteSetupButtonOpensCorvaneAtTheSetupPort) {
     if (!choice || choice == owner) return;
     ::KillTimer(owner, id);
     ::SendDlgItemMessage(choice, IDC_CHOICE_LIST, LB_SETCURSEL, 0, 0);
-    ::PostMessage(choice, WM_COMMAND, IDOK, 0);
+    ClickOn(choice, IDOK);
   }), 0u);
   ClickButton(*dlg, kButtonRemoteSetup);
   EXPECT_TRUE(Told().empty());
