@@ -39,12 +39,12 @@ inline CPoint ScreenPointOf(CWnd* control, CPoint at) {
 }
 
 // The mouse's `act` (x, y on the screen) at `at` in the control's client
-// area, or in its middle without `at`. The control must exist and show (a
-// modal dialog shows once its loop has run idle).
+// area, or in its middle without `at`. The control must exist; a click
+// lands on it only where it shows (a modal dialog shows once its loop has
+// run idle), a move or a release goes where the mouse is captured.
 template <class Act>
 void MouseOn(CWnd* control, const CPoint* at, Act act) {
   ASSERT_TRUE(Exists(control));
-  ASSERT_TRUE(control->IsWindowVisible()) << "the control does not show";
   const CPoint p = at ? ScreenPointOf(control, *at) : MiddleOf(control);
   act(p.x, p.y);
 }

@@ -55,7 +55,9 @@ class SnapshotWindowTest : public ::testing::Test {
   }
   // The operator's double click on the picture, handled.
   static void DoubleClickOnPicture(HWND window) {
-    dvr::testing::DoubleClickOn(CWnd::FromHandle(window), CPoint(10, 10));
+    CRect picture;
+    ::GetClientRect(window, &picture);
+    dvr::testing::DoubleClickOn(CWnd::FromHandle(window), picture.CenterPoint());
     dvr::testing::PumpPending();
   }
 

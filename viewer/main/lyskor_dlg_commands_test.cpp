@@ -120,11 +120,12 @@ TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
   ASSERT_TRUE(store.SaveGeneral(index, general, FALSE));
   OpenIdle(index);
 
-  // The remote search over the site chosen in the site choice dialog.
+  // The remote search over the site chosen in the site choice dialog, once
+  // it shows (a modal dialog shows when its loop has run idle).
   const HWND main = dlg->GetSafeHwnd();
   UINT_PTR timer = ::SetTimer(main, 0x7E57, 20, [](HWND owner, UINT, UINT_PTR id, DWORD) {
     HWND choice = ::GetActiveWindow();
-    if (!choice || choice == owner) return;
+    if (!choice || choice == owner || !::IsWindowVisible(choice)) return;
     ::KillTimer(owner, id);
     ::SendDlgItemMessage(choice, IDC_CHOICE_LIST, LB_SETCURSEL, 2, 0);
     ClickOn(choice, IDOK);
@@ -260,7 +261,13 @@ TEST_F(MainWindowCommandsTest, ExitAndMinimizeAskWhenTheyMust) {
   ClickButton(*dlg, kButtonEnlarge);
   EXPECT_FALSE(dlg->PacingPanel().IsWindowVisible());
   EXPECT_FALSE(dlg->Button(kButtonExit).IsWindowVisible());
-  ClickButton(*dlg, kButtonEnlarge);
+  // The Enlarge button is hidden with the rest, where no mouse reaches it:
+  // its press and release go to it straight.
+  CSkinImageButton& enlarge = dlg->Button(kButtonEnlarge);
+  ASSERT_FALSE(enlarge.IsWindowVisible());
+  enlarge.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  enlarge.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpPending();
   EXPECT_TRUE(dlg->PacingPanel().IsWindowVisible());
 
   dvr::script::AnswerMessageBox(IDYES);
@@ -290,7 +297,7 @@ TEST_F(MainWindowCommandsTest, ConfigurationLockAndLogoutToAnotherProfile) {
   ASSERT_NE(::SetTimer(dlg->GetSafeHwnd(), 0x7E58, 20,
                        [](HWND owner, UINT, UINT_PTR id, DWORD) {
                          HWND login = ::GetActiveWindow();
-                         if (!login || login == owner) return;
+                         if (!login || login == owner || !::IsWindowVisible(login)) return;
                          ::KillTimer(owner, id);
                          ::SetDlgItemText(login, IDC_LOGIN_PASSWORD, "pw");
                          ClickOn(login, IDC_LOGIN_LOGIN);
@@ -400,7 +407,7 @@ TEST_F(MainWindowCommandsTest, RemoteSetupButtonOpensCorvaneAtTheSetupPort) {
   const HWND main = dlg->GetSafeHwnd();
   ASSERT_NE(::SetTimer(main, 0x7E57, 20, [](HWND owner, UINT, UINT_PTR id, DWORD) {
     HWND choice = ::GetActiveWindow();
-    if (!choice || choice == owner) return;
+    if (!choice || choice == owner || !::IsWindowVisible(choice)) return;
     ::KillTimer(owner, id);
     ::SendDlgItemMessage(choice, IDC_CHOICE_LIST, LB_SETCURSEL, 0, 0);
     ClickOn(choice, IDOK);

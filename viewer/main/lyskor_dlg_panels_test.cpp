@@ -370,7 +370,10 @@ TEST_F(MainWindowPanelsTest, PanelRequestsReachTheRecorder) {
   ClickPanel(pacing, IDC_PACING_LEVEL_DOWN);     // 0 -> 9
   ClickPanel(pacing, IDC_PACING_DIVISOR_DOWN);   // stays 0: nothing
   ClickPanel(pacing, IDC_PACING_DIVISOR_UP);     // 1
-  ClickPanel(pacing, IDC_PACING_DIVISOR_UP);     // 2: the last, seen when all before it arrived
+  // 2: the last, seen when all before it arrived. Away from the first
+  // click's point: two clicks at one point at once are a double click.
+  ClickOn(pacing.GetButton(IDC_PACING_DIVISOR_UP), CPoint(1, 1));
+  PumpPending();
   EXPECT_EQ(Text(pacing.Display(0)), "90");
   ASSERT_TRUE(WaitPumping([&] { return PacedRequests(sim, 90, 2) > 0; }));
   const int perChange = PacedRequests(sim, 90, 1);
