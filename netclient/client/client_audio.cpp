@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "netclient/client/zoziror_wnd.h"
+#include "netclient/include/ZOziROR.h"
 
 using namespace quorvel;
 
@@ -14,26 +15,28 @@ constexpr int kBothSoundCameras = 99;      // a slot that speaks already asks fo
 
 // Modes: 0 off, 1 listen, 2 speak, 3 both, 4 off without telling the
 // recorder (newer recorders), 5 as 4 but keeping the session.
-int ZOziRORWnd::SetSoundMode(int channel, int mode, unsigned value1, unsigned value2) {
-  ChannelInfo* c = Channel(static_cast<unsigned>(channel));
+int ZOziROR::SetSoundMode(int channel, int mode, unsigned notifyTarget, unsigned sampleBits) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd& w = *m_client;
+  ChannelInfo* c = w.Channel(static_cast<unsigned>(channel));
   if (mode < 0 || mode >= 6 || !c || c->state == 2 || c->site < 0) return 0;
   int site = c->site;
-  SiteInfo* s = Site(static_cast<unsigned>(site));
-  Sessions& ss = m_sessions[static_cast<std::size_t>(site)];
+  SiteInfo* s = w.Site(static_cast<unsigned>(site));
+  ZOziRORWnd::Sessions& ss = w.m_sessions[static_cast<std::size_t>(site)];
   if (!s || s->state[kLiveState].load() != kConnected || !ss.live) return 0;
 
   int sound = s->state[kSoundState].load();
   if (mode == 0 || mode == 4) {
     if (mode == 4 || sound == kConnecting || sound == kConnected) s->state[kSoundState] = kStopping;
-    StopSound(site);
+    w.StopSound(site);
   } else if (sound != kConnecting && sound != kConnected) {
-    if (!ResolveAddress(site)) return 0;
+    if (!w.ResolveAddress(site)) return 0;
     if (!ss.sound) {
-      std::lock_guard lock(m_audioLock);
-      ss.sound = std::make_unique<CSoundSession>(m_hWnd, this, site);
+      std::lock_guard lock(w.m_audioLock);
+      ss.sound = std::make_unique<CSoundSession>(w.m_hWnd, &w, site);
     }
     s->state[kSoundState] = kConnecting;
-    ss.sound->Open(Address(site).c_str(), static_cast<int>(s->port[2]), FALSE);
+    ss.sound->Open(w.Address(site).c_str(), static_cast<int>(s->port[2]), FALSE);
   }
 
   int camera = c->cameras[0];
@@ -43,7 +46,7 @@ int ZOziRORWnd::SetSoundMode(int channel, int mode, unsigned value1, unsigned va
     sent = ss.live->SetSoundMode(camera, mode);
   } else if (mode == 4 || mode == 5) {
     c->sound_mode = 0;
-    StopAudioCapture();
+    w.StopAudioCapture();
     return 1;
   } else {
     if (!ss.tools) return 0;
@@ -51,12 +54,12 @@ int ZOziRORWnd::SetSoundMode(int channel, int mode, unsigned value1, unsigned va
     sent = ss.tools->SetSoundMode(version, target, mode);
     // As the live session's form does: listening modes name the camera
     // whose sound is delivered.
-    if (sent) SetSoundCamera(site, mode == 1 || mode == 3 ? target : -1);
+    if (sent) w.SetSoundCamera(site, mode == 1 || mode == 3 ? target : -1);
   }
   if (!sent) return 0;
   c->sound_mode = mode;
-  if (mode == 2 || mode == 3) return StartAudioCapture(channel, value1, value2);
-  StopAudioCapture();
+  if (mode == 2 || mode == 3) return w.StartAudioCapture(channel, notifyTarget, sampleBits);
+  w.StopAudioCapture();
   return 1;
 }
 
@@ -70,7 +73,7 @@ void ZOziRORWnd::StopSound(int site) {
   ss.sound.reset();
 }
 
-// value1 would name the window or thread the wave device notifies; the
+// The notify target would name the window or thread the wave device notifies; the
 // device runs a capture thread of its own, so it is not needed.
 int ZOziRORWnd::StartAudioCapture(int channel, unsigned, unsigned bits) {
   m_audioChannel.store(channel);
@@ -131,18 +134,17 @@ void ZOziRORWnd::Sound(int site, int code, int value, const BYTE* data, unsigned
 }
 
 // Notifications.
-int ZOziRORWnd::StartNotify() {
+int ZOziROR::StartNotify() {
+  if (!m_client) return kNoClientResult;
   StopNotify();
   auto listener = std::make_unique<CNotifySocket>();
-  if (!listener->Start(this, s_notifyPort.load())) return 0;
-  m_notify = std::move(listener);
+  if (!listener->Start(m_client, ZOziRORWnd::NotifyPort())) return 0;
+  m_client->m_notify = std::move(listener);
   return 1;
 }
 
-void ZOziRORWnd::StopNotify() {
-  if (!m_notify) return;
-  m_notify->Stop();
-  m_notify.reset();
+void ZOziROR::StopNotify() {
+  if (m_client) m_client->m_notify.reset();  // stops the listener
 }
 
 void ZOziRORWnd::Event(const char* sender, const NotifyRecord& record) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "netclient/client/zoziror_wnd.h"
+#include "netclient/include/ZOziROR.h"
 #include "netclient/protocol/raw_requests.h"
 
 using namespace quorvel;
@@ -12,12 +13,14 @@ ChannelInfo* ZOziRORWnd::Channel(unsigned channel) const {
 }
 
 // The viewer binds slots without checking the site or camera itself.
-int ZOziRORWnd::SetChannelInfo(unsigned channel, unsigned site, int camera) {
-  SiteInfo* s = Site(site);
+int ZOziROR::SetChannelInfo(unsigned channel, unsigned site, int camera) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd& w = *m_client;
+  SiteInfo* s = w.Site(site);
   if (channel >= static_cast<unsigned>(kMaxChannels) || !s || camera < 0 || camera >= kSiteCameras) return 0;
   s->camera_bound[camera] = 1;
-  std::lock_guard lock(m_data);
-  auto& c = m_channels[channel];
+  std::lock_guard lock(w.m_data);
+  auto& c = w.m_channels[channel];
   if (!c) c = std::make_unique<ChannelInfo>();
   c->site = static_cast<int>(site);
   c->kind = 0;
@@ -26,24 +29,26 @@ int ZOziRORWnd::SetChannelInfo(unsigned channel, unsigned site, int camera) {
   return 1;
 }
 
-int ZOziRORWnd::StartChannel(int channel, const char* user, const char* password, int stream) {
-  ChannelInfo* c = Channel(static_cast<unsigned>(channel));
+int ZOziROR::StartChannel(int channel, const char* user, const char* password, int stream) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd& w = *m_client;
+  ChannelInfo* c = w.Channel(static_cast<unsigned>(channel));
   if (!c || c->site < 0) return 0;
   int site = c->site;
-  SiteInfo* s = Site(static_cast<unsigned>(site));
+  SiteInfo* s = w.Site(static_cast<unsigned>(site));
   if (!s || s->second_login.load() > 1) return 0;
-  if (!InstallOptionAllowsStream()) stream = 0;
+  if (!w.InstallOptionAllowsStream()) stream = 0;
   int camera = c->cameras[0];
   bool turnRuns = false;
-  for (int k = 0; k < kSiteCameras; ++k) turnRuns = turnRuns || IsCameraStarted(site, k);
+  for (int k = 0; k < kSiteCameras; ++k) turnRuns = turnRuns || w.IsCameraStarted(site, k);
   s->camera_started[camera] = 1;
   s->camera_bound[camera] = 1;
-  CopyLogin(s, user, password);
+  w.CopyLogin(s, user, password);
   int live = s->state[kLiveState].load();
-  Sessions& ss = m_sessions[static_cast<std::size_t>(site)];
+  ZOziRORWnd::Sessions& ss = w.m_sessions[static_cast<std::size_t>(site)];
   if (live == kConnecting || live == kConnected) {
     {
-      std::lock_guard lock(m_data);
+      std::lock_guard lock(w.m_data);
       c->state = 1;
     }
     // A connected live session asks for its started cameras in turn, one
@@ -51,21 +56,21 @@ int ZOziRORWnd::StartChannel(int channel, const char* user, const char* password
     if (!turnRuns && ss.live && ss.live->Receiver()) ss.live->RequestNextPicture();
     return 1;
   }
-  if (!ResolveAddress(site)) return 0;
+  if (!w.ResolveAddress(site)) return 0;
   s->stream = stream;
   if (!ss.live) {
-    ss.live_assembly = std::make_unique<CFrameAssembly>(&m_bank, this, this);
-    ss.live = std::make_unique<CLiveSession>(m_hWnd, this, ss.live_assembly.get(), kSessionLive, site);
+    ss.live_assembly = std::make_unique<CFrameAssembly>(&w.m_bank, &w, &w);
+    ss.live = std::make_unique<CLiveSession>(w.m_hWnd, &w, ss.live_assembly.get(), kSessionLive, site);
   }
   if (!ss.live2) {
-    ss.live2_assembly = std::make_unique<CFrameAssembly>(&m_bank, this, this);
-    ss.live2 = std::make_unique<CLiveSession>(m_hWnd, this, ss.live2_assembly.get(), kSessionLive2, site, true);
+    ss.live2_assembly = std::make_unique<CFrameAssembly>(&w.m_bank, &w, &w);
+    ss.live2 = std::make_unique<CLiveSession>(w.m_hWnd, &w, ss.live2_assembly.get(), kSessionLive2, site, true);
   }
   s->state[kLiveState] = kConnecting;
-  std::string address = Address(site);
+  std::string address = w.Address(site);
   ss.live->Open(address.c_str(), static_cast<int>(s->port[0]), TRUE);
   ss.live2->Open(address.c_str(), s->live2_port, TRUE);
-  std::lock_guard lock(m_data);
+  std::lock_guard lock(w.m_data);
   c->state = 1;
   return 1;
 }
@@ -89,53 +94,59 @@ void ZOziRORWnd::StopLive(int site) {
   s->pacing[0] = s->pacing[1] = 0;
 }
 
-void ZOziRORWnd::StopChannel(int channel, int closeSite) {
-  ChannelInfo* c = Channel(static_cast<unsigned>(channel));
+void ZOziROR::StopChannel(int channel, int closeSite) {
+  if (!m_client) return;
+  ZOziRORWnd& w = *m_client;
+  ChannelInfo* c = w.Channel(static_cast<unsigned>(channel));
   if (!c || c->state == 0 || c->state == 2 || c->site < 0) return;
   int site = c->site;
-  SiteInfo* s = Site(static_cast<unsigned>(site));
+  SiteInfo* s = w.Site(static_cast<unsigned>(site));
   if (!s) return;
   int camera = c->cameras[0];
   s->first_picture = 0;
   s->camera_started[camera] = 0;
   if (s->login_state.load() == 3) SetSoundMode(channel, 0, 0, 0);
   {
-    std::lock_guard lock(m_data);
+    std::lock_guard lock(w.m_data);
     c->state = 2;
   }
   s->second_login = 0;
   if (closeSite) {
-    StopLive(site);
+    w.StopLive(site);
     return;
   }
   // The live session leaves the camera out of its turn now that it is not
   // started; a paced recorder of a newer network is told the new mask.
-  Sessions& ss = m_sessions[static_cast<std::size_t>(site)];
+  ZOziRORWnd::Sessions& ss = w.m_sessions[static_cast<std::size_t>(site)];
   if (s->login_state.load() == 3 && ss.live && s->version.load() > 1004 && s->stream.load() == 1)
     RequestNextImageEx(static_cast<unsigned>(site), s->pacing[0], s->pacing[1]);
 }
 
-int ZOziRORWnd::GetChannelState(unsigned channel) {
-  ChannelInfo* c = Channel(channel);
+int ZOziROR::GetChannelState(unsigned channel) {
+  if (!m_client) return kNoClientIndex;
+  ChannelInfo* c = m_client->Channel(channel);
   return c && c->camera_count > 0 ? c->state : -1;
 }
 
-int ZOziRORWnd::GetChannelSite(unsigned channel) {
-  ChannelInfo* c = Channel(channel);
+int ZOziROR::GetChannelSite(unsigned channel) {
+  if (!m_client) return kNoClientIndex;
+  ChannelInfo* c = m_client->Channel(channel);
   return c && c->camera_count > 0 ? c->site : -1;
 }
 
-int ZOziRORWnd::GetChannelCamera(unsigned channel) {
-  ChannelInfo* c = Channel(channel);
+int ZOziROR::GetChannelCamera(unsigned channel) {
+  if (!m_client) return kNoClientIndex;
+  ChannelInfo* c = m_client->Channel(channel);
   return c && c->camera_count > 0 ? c->cameras[0] : -1;
 }
 
-int ZOziRORWnd::FindChannelIndex(unsigned site, unsigned camera, unsigned from, int any) {
-  SiteInfo* s = Site(site);
+int ZOziROR::FindChannelIndex(unsigned site, unsigned camera, unsigned from, int any) {
+  if (!m_client) return kNoClientIndex;
+  SiteInfo* s = m_client->Site(site);
   if (!s || camera >= static_cast<unsigned>(kSiteCameras) || from >= static_cast<unsigned>(kMaxChannels)) return -1;
   if (!any && s->state[kLiveState].load() == kIdle) return -1;
   for (unsigned i = from; i < static_cast<unsigned>(kMaxChannels); ++i) {
-    ChannelInfo* c = Channel(i);
+    ChannelInfo* c = m_client->Channel(i);
     if (!c || c->site != static_cast<int>(site) || c->camera_count < 1 || c->cameras[0] != static_cast<int>(camera))
       continue;
     if (any) return static_cast<int>(i);
@@ -144,83 +155,93 @@ int ZOziRORWnd::FindChannelIndex(unsigned site, unsigned camera, unsigned from, 
   return -1;
 }
 
-const char* ZOziRORWnd::GetCameraName(int channel) {
-  ChannelInfo* c = Channel(static_cast<unsigned>(channel));
+const char* ZOziROR::GetCameraName(int channel) {
+  if (!m_client) return nullptr;
+  ChannelInfo* c = m_client->Channel(static_cast<unsigned>(channel));
   if (!c || c->camera_count < 1) return nullptr;
-  SiteInfo* s = Site(static_cast<unsigned>(c->site));
+  SiteInfo* s = m_client->Site(static_cast<unsigned>(c->site));
   if (!s) return nullptr;
-  std::lock_guard lock(m_data);
+  std::lock_guard lock(m_client->m_data);
   return s->titles[static_cast<std::size_t>(c->cameras[0])].get();
 }
 
-int ZOziRORWnd::GetCameraName(int channel, char* buffer, unsigned long size) {
-  ChannelInfo* c = Channel(static_cast<unsigned>(channel));
+int ZOziROR::GetCameraName(int channel, char* buffer, unsigned long size) {
+  if (!m_client) return kNoClientResult;
+  ChannelInfo* c = m_client->Channel(static_cast<unsigned>(channel));
   if (!buffer || !c || c->camera_count < 1) return 0;
-  SiteInfo* s = Site(static_cast<unsigned>(c->site));
+  SiteInfo* s = m_client->Site(static_cast<unsigned>(c->site));
   if (!s) return 0;
-  std::lock_guard lock(m_data);
+  std::lock_guard lock(m_client->m_data);
   const char* title = s->titles[static_cast<std::size_t>(c->cameras[0])].get();
   if (!title || std::strlen(title) >= size) return 0;
   std::memcpy(buffer, title, std::strlen(title) + 1);
   return 1;
 }
 
-void ZOziRORWnd::SetTextOverlayMode(int channel, int on) {
-  ChannelInfo* c = Channel(static_cast<unsigned>(channel));
+void ZOziROR::SetTextOverlayMode(int channel, int on) {
+  if (!m_client) return;
+  ChannelInfo* c = m_client->Channel(static_cast<unsigned>(channel));
   if (!c) return;
-  std::lock_guard lock(m_data);
+  std::lock_guard lock(m_client->m_data);
   c->overlay_off = !on;
 }
 
-int ZOziRORWnd::GetTextOverlayMode(int channel) {
-  ChannelInfo* c = Channel(static_cast<unsigned>(channel));
+int ZOziROR::GetTextOverlayMode(int channel) {
+  if (!m_client) return kNoClientResult;
+  ChannelInfo* c = m_client->Channel(static_cast<unsigned>(channel));
   return c && !c->overlay_off ? 1 : 0;
 }
 
-int ZOziRORWnd::RequestNextImageEx(unsigned site, int value1, int value2) {
-  SiteInfo* s = Site(site);
+int ZOziROR::RequestNextImageEx(unsigned site, int pacing1, int pacing2) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   if (!s) return 0;
   int live = s->state[kLiveState].load();
   if (live != kConnected) return 0;
-  s->pacing[0] = value1;
-  s->pacing[1] = value2;
+  s->pacing[0] = pacing1;
+  s->pacing[1] = pacing2;
   DWORD mask = 0;
   for (int c = 0; c < kSiteCameras; ++c)
     if (s->camera_available[c].load() && s->camera_bound[c].load() && s->camera_started[c].load()) mask |= 1u << c;
-  Sessions& ss = m_sessions[site];
+  ZOziRORWnd::Sessions& ss = m_client->m_sessions[site];
   int version = s->version.load();
-  if (version == 1005 || version == 1006) return ss.live2 ? ss.live2->RequestSecondLive(mask, value1, value2) : 0;
-  if (version >= 1007) return ss.live ? ss.live->RequestSecondLive(mask, value1, value2) : 0;
+  if (version == 1005 || version == 1006) return ss.live2 ? ss.live2->RequestSecondLive(mask, pacing1, pacing2) : 0;
+  if (version >= 1007) return ss.live ? ss.live->RequestSecondLive(mask, pacing1, pacing2) : 0;
   return 0;
 }
 
-int ZOziRORWnd::RequestChangeFastOnOffCamera(unsigned site, unsigned char* mask) {
-  Sessions* ss = Site(site) ? &m_sessions[site] : nullptr;
+int ZOziROR::RequestChangeFastOnOffCamera(unsigned site, unsigned char* mask) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd::Sessions* ss = m_client->Site(site) ? &m_client->m_sessions[site] : nullptr;
   if (!ss || !ss->live || !mask) return 0;
   BYTE copy[32];
   std::memcpy(copy, mask, sizeof copy);
   return ss->live->RequestFastOnOff(copy);
 }
 
-int ZOziRORWnd::SetLiveQuality(unsigned site, int quality) {
-  SiteInfo* s = Site(site);
+int ZOziROR::SetLiveQuality(unsigned site, int quality) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   if (!s) return 0;
   s->live_quality = quality;
   return 1;
 }
 
-int ZOziRORWnd::SetLiveBandWidth(int value) {
-  m_bandwidth.store(value);
+int ZOziROR::SetLiveBandWidth(int bandwidth) {
+  if (!m_client) return kNoClientResult;
+  m_client->m_bandwidth.store(bandwidth);
   return 1;
 }
 
-int ZOziRORWnd::SetLiveNetworkCapacity(int value) {
-  m_capacity.store(value);
+int ZOziROR::SetLiveNetworkCapacity(int capacity) {
+  if (!m_client) return kNoClientResult;
+  m_client->m_capacity.store(capacity);
   return 1;
 }
 
-int ZOziRORWnd::SetLiveTimeOut(unsigned site, int on, int minutes, int seconds) {
-  SiteInfo* s = Site(site);
+int ZOziROR::SetLiveTimeOut(unsigned site, int on, int minutes, int seconds) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   if (!s) return 1;
   s->timeout_on = on;
   s->timeout_minutes = minutes;
@@ -229,8 +250,9 @@ int ZOziRORWnd::SetLiveTimeOut(unsigned site, int on, int minutes, int seconds) 
   return 1;
 }
 
-int ZOziRORWnd::SetNetOption(unsigned site, int option, int value) {
-  SiteInfo* s = Site(site);
+int ZOziROR::SetNetOption(unsigned site, int option, int value) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   if (!s || option < 0 || option > 255) return 1;
   s->net_option[0] = option;
   s->net_option[1] = value;
@@ -238,23 +260,26 @@ int ZOziRORWnd::SetNetOption(unsigned site, int option, int value) {
 }
 
 // "UD": the division the viewer shows, so the recorder can size its streams.
-int ZOziRORWnd::SetDivisionMultiCodec(unsigned site, int division) {
-  SiteInfo* s = Site(site);
+int ZOziROR::SetDivisionMultiCodec(unsigned site, int division) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   if (!s || division < 1) return 1;
   s->division = division;
   const quorvel::Message message = quorvel::BuildDivision(quorvel::DivisionCode(division));
-  Sessions& ss = m_sessions[site];
+  ZOziRORWnd::Sessions& ss = m_client->m_sessions[site];
   if (message.empty() || !ss.live) return 1;
   ss.live->SendAll(message.data(), static_cast<int>(message.size()));
   return 1;
 }
 
-int ZOziRORWnd::SetSlowLiveOption(unsigned site, int option) {
-  Sessions* ss = Site(site) ? &m_sessions[site] : nullptr;
+int ZOziROR::SetSlowLiveOption(unsigned site, int option) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd::Sessions* ss = m_client->Site(site) ? &m_client->m_sessions[site] : nullptr;
   return ss && ss->live ? ss->live->SetSlowLiveOption(option) : 0;
 }
 
-int ZOziRORWnd::RequestDVRInfo(unsigned site) {
-  Sessions* ss = Site(site) ? &m_sessions[site] : nullptr;
+int ZOziROR::RequestDVRInfo(unsigned site) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd::Sessions* ss = m_client->Site(site) ? &m_client->m_sessions[site] : nullptr;
   return ss && ss->live ? ss->live->RequestDvrInfo() : 0;
 }

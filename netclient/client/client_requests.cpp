@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "netclient/client/zoziror_wnd.h"
+#include "netclient/include/ZOziROR.h"
 #include "netclient/protocol/search_request.h"
 #include "platform/kernel/thread.h"
 #include "platform/ui/pump.h"
@@ -61,35 +62,43 @@ int ZOziRORWnd::StartLoginSession(unsigned site, const char* user, const char* p
   return 1;
 }
 
-int ZOziRORWnd::StartSearch(unsigned site, const char* user, const char* password) {
-  auto make = [this](Sessions& ss, int st) {
-    if (!ss.search_assembly) ss.search_assembly = std::make_unique<CFrameAssembly>(&m_bank, this, this);
+int ZOziROR::StartSearch(unsigned site, const char* user, const char* password) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd& w = *m_client;
+  auto make = [&w](ZOziRORWnd::Sessions& ss, int st) {
+    if (!ss.search_assembly) ss.search_assembly = std::make_unique<CFrameAssembly>(&w.m_bank, &w, &w);
     ss.search_assembly->StopPlayback();
-    return std::make_unique<CSearchSession>(m_hWnd, this, ss.search_assembly.get(), st);
+    return std::make_unique<CSearchSession>(w.m_hWnd, &w, ss.search_assembly.get(), st);
   };
-  return StartLoginSession(site, user, password, kSearchState, 1, kSessionSearch, &Sessions::search, make);
+  return w.StartLoginSession(site, user, password, kSearchState, 1, kSessionSearch, &ZOziRORWnd::Sessions::search,
+                             make);
 }
 
-void ZOziRORWnd::StopSearch(unsigned site) {
-  SiteInfo* s = Site(site);
+void ZOziROR::StopSearch(unsigned site) {
+  if (!m_client) return;
+  SiteInfo* s = m_client->Site(site);
   if (!s) return;
   s->second_login = 0;
   // The session first: its thread is the one that starts a stored replay,
   // so once it is gone the replay stopped next cannot start again.
-  Sessions& ss = m_sessions[site];
+  ZOziRORWnd::Sessions& ss = m_client->m_sessions[site];
   StopSiteSession(s, kSearchState, ss.search);
   if (ss.search_assembly) ss.search_assembly->StopPlayback();
 }
 
-int ZOziRORWnd::StartBackup(unsigned site, const char* user, const char* password) {
-  return StartLoginSession(site, user, password, kBackupState, 4, kSessionBackup, &Sessions::backup,
-                           [this](Sessions&, int st) { return std::make_unique<CBackupSession>(m_hWnd, this, st); });
+int ZOziROR::StartBackup(unsigned site, const char* user, const char* password) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd& w = *m_client;
+  return w.StartLoginSession(
+      site, user, password, kBackupState, 4, kSessionBackup, &ZOziRORWnd::Sessions::backup,
+      [&w](ZOziRORWnd::Sessions&, int st) { return std::make_unique<CBackupSession>(w.m_hWnd, &w, st); });
 }
 
-void ZOziRORWnd::StopBackup(unsigned site) {
-  SiteInfo* s = Site(site);
+void ZOziROR::StopBackup(unsigned site) {
+  if (!m_client) return;
+  SiteInfo* s = m_client->Site(site);
   if (!s) return;
-  StopSiteSession(s, kBackupState, m_sessions[site].backup);
+  StopSiteSession(s, kBackupState, m_client->m_sessions[site].backup);
 }
 
 template <class Session>
@@ -112,54 +121,60 @@ CLiveSession* ZOziRORWnd::BackupGate(unsigned site) {
   return SessionGate(site, kBackupState, 4, kSessionBackup, &Sessions::backup);
 }
 
-#define SEARCH_GATE(call)                   \
-  CLiveSession* session = SearchGate(site); \
+// A request that goes out on the search session when it is connected and
+// the user holds right 1.
+#define SEARCH_GATE(call)                                                  \
+  if (!m_client) return kNoClientResult;                                   \
+  CLiveSession* session = m_client->SearchGate(site);                      \
   return session ? session->call : 0
 
-int ZOziRORWnd::RequestDateTable(unsigned site, int year, int month) {
-  CLiveSession* session = SearchGate(site);
-  if (!session || !Site(site)->date_tables.load()) return 0;
+int ZOziROR::RequestDateTable(unsigned site, int year, int month) {
+  if (!m_client) return kNoClientResult;
+  CLiveSession* session = m_client->SearchGate(site);
+  if (!session || !m_client->Site(site)->date_tables.load()) return 0;
   return session->RequestDateTable(year, month);
 }
-int ZOziRORWnd::RequestTimeTable(unsigned site, int year, int month, int day) {
+int ZOziROR::RequestTimeTable(unsigned site, int year, int month, int day) {
   SEARCH_GATE(RequestTimeTable(year, month, day));
 }
-int ZOziRORWnd::RequestMinuteTable(unsigned site, int v1, int v2, int v3, int v4, int v5) {
-  SEARCH_GATE(RequestMinuteTable(v1, v2, v3, v4, v5));
+int ZOziROR::RequestMinuteTable(unsigned site, int year, int month, int day, int hour, int camera) {
+  SEARCH_GATE(RequestMinuteTable(year, month, day, hour, camera));
 }
-int ZOziRORWnd::RequestSecondTable(unsigned site, int v1, int v2, int v3, int v4, int v5, int v6) {
-  SEARCH_GATE(RequestSecondTable(v1, v2, v3, v4, v5, v6));
+int ZOziROR::RequestSecondTable(unsigned site, int year, int month, int day, int hour, int minute, int camera) {
+  SEARCH_GATE(RequestSecondTable(year, month, day, hour, minute, camera));
 }
-int ZOziRORWnd::RequestMoveMinute(unsigned site, int v1, int v2, int v3, int v4, int v5, int v6) {
-  SEARCH_GATE(RequestMoveMinute(v1, v2, v3, v4, v5, v6));
+int ZOziROR::RequestMoveMinute(unsigned site, int year, int month, int day, int hour, int camera, int minute) {
+  SEARCH_GATE(RequestMoveMinute(year, month, day, hour, camera, minute));
 }
-int ZOziRORWnd::RequestMoveSecond(unsigned site, int v1, int v2, int v3, int v4, int v5, int v6, int v7) {
-  SEARCH_GATE(RequestMoveSecond(v1, v2, v3, v4, v5, v6, v7));
+int ZOziROR::RequestMoveSecond(unsigned site, int year, int month, int day, int hour, int camera, int minute,
+                               int second) {
+  SEARCH_GATE(RequestMoveSecond(year, month, day, hour, camera, minute, second));
 }
-int ZOziRORWnd::RequestMoveMilliSecond(unsigned site, int v1, int v2, int v3, int v4, int v5, int v6, int v7,
-                                       int v8) {
-  SEARCH_GATE(RequestMoveMilliSecond(v1, v2, v3, v4, v5, v6, v7, v8));
+int ZOziROR::RequestMoveMilliSecond(unsigned site, int year, int month, int day, int hour, int camera, int minute,
+                                    int second, int millisecond) {
+  SEARCH_GATE(RequestMoveMilliSecond(year, month, day, hour, camera, minute, second, millisecond));
 }
-int ZOziRORWnd::RequestMovePos(unsigned site, char* position, int value, char* text1, char* text2) {
+int ZOziROR::RequestMovePos(unsigned site, char* position, int camera, char* text1, char* text2) {
   if (!position || !text1 || !text2) return 0;
-  SEARCH_GATE(RequestMovePos(position, value, text1, text2));
+  SEARCH_GATE(RequestMovePos(position, camera, text1, text2));
 }
-int ZOziRORWnd::RequestSearchImage(unsigned site, int value1, int value2) {
-  SEARCH_GATE(RequestSearchImage(value1, value2));
+int ZOziROR::RequestSearchImage(unsigned site, int mode, int direction) {
+  SEARCH_GATE(RequestSearchImage(mode, direction));
 }
-int ZOziRORWnd::RequestSearchMode(unsigned site, int mode) { SEARCH_GATE(RequestSearchMode(mode)); }
-int ZOziRORWnd::RequestSearchText(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int v1, int v2, int v3,
-                                  unsigned char* text, int length) {
+int ZOziROR::RequestSearchMode(unsigned site, int mode) { SEARCH_GATE(RequestSearchMode(mode)); }
+int ZOziROR::RequestSearchText(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int option1, int option2, int option3,
+                               unsigned char* text, int length) {
   if (length < 0 || (length > 0 && !text)) return 0;
-  SEARCH_GATE(RequestSearchText(from, to, v1, v2, v3, text, length));
+  SEARCH_GATE(RequestSearchText(from, to, option1, option2, option3, text, length));
 }
-int ZOziRORWnd::RequestPosEventList(unsigned site) { SEARCH_GATE(RequestPosEventList()); }
-int ZOziRORWnd::RequestPosEventList2(unsigned site, int value) { SEARCH_GATE(RequestPosEventList2(value)); }
+int ZOziROR::RequestPosEventList(unsigned site) { SEARCH_GATE(RequestPosEventList()); }
+int ZOziROR::RequestPosEventList2(unsigned site, int selector) { SEARCH_GATE(RequestPosEventList2(selector)); }
 
-int ZOziRORWnd::RequestSearch(unsigned site, int year, int month, int day, int hour, int minute, int second,
-                              int* cameras1, int* cameras2, int count, int skip, int mode, int speed, int option) {
-  if (!Site(site) || !m_sessions[site].search || !cameras1 || !cameras2) return 0;
-  Sessions& ss = m_sessions[site];
+int ZOziROR::RequestSearch(unsigned site, int year, int month, int day, int hour, int minute, int second,
+                           int* cameras1, int* cameras2, int count, int skip, int mode, int speed, int option) {
+  if (!m_client) return kNoClientResult;
+  if (!m_client->Site(site) || !m_client->m_sessions[site].search || !cameras1 || !cameras2) return 0;
+  ZOziRORWnd::Sessions& ss = m_client->m_sessions[site];
   CLiveReceiver* receiver = ss.search->Receiver();
   if (!receiver) return 0;
   SearchRequest request;
@@ -181,93 +196,106 @@ int ZOziRORWnd::RequestSearch(unsigned site, int year, int month, int day, int h
   return ss.search_assembly->RequestSearch(ss.search.get(), receiver->NetworkVersion(), request);
 }
 
-int ZOziRORWnd::RequestMotionSearch(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int v1, int v2, int v3, int* area,
-                                    int length) {
-  if (!Site(site) || !m_sessions[site].search || length < 0 || (length > 0 && !area)) return 0;
-  return m_sessions[site].search->RequestMotionSearch(from, to, v1, v2, v3,
-                                                     std::span<const int>(area, static_cast<std::size_t>(length)));
+int ZOziROR::RequestMotionSearch(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int option1, int option2,
+                                 int option3, int* area, int rows) {
+  if (!m_client) return kNoClientResult;
+  if (!m_client->Site(site) || !m_client->m_sessions[site].search || rows < 0 || (rows > 0 && !area)) return 0;
+  return m_client->m_sessions[site].search->RequestMotionSearch(
+      from, to, option1, option2, option3, std::span<const int>(area, static_cast<std::size_t>(rows)));
 }
 
-int ZOziRORWnd::RequestGetCurrentPosPointer(unsigned site, int* value, char* text) {
-  if (!Site(site) || !m_sessions[site].search) return 0;
-  return m_sessions[site].search->RequestGetCurrentPosPointer(value, text, 64);
+int ZOziROR::RequestGetCurrentPosPointer(unsigned site, int* position, char* text) {
+  if (!m_client) return kNoClientResult;
+  if (!m_client->Site(site) || !m_client->m_sessions[site].search) return 0;
+  return m_client->m_sessions[site].search->RequestGetCurrentPosPointer(position, text, 64);
 }
 
-void ZOziRORWnd::SetSearchTextOverlayMode(unsigned site, int on) {
-  SiteInfo* s = Site(site);
+void ZOziROR::SetSearchTextOverlayMode(unsigned site, int on) {
+  if (!m_client) return;
+  SiteInfo* s = m_client->Site(site);
   if (!s) return;
-  std::lock_guard lock(m_data);
+  std::lock_guard lock(m_client->m_data);
   s->search_overlay_off = !on;
 }
 
-int ZOziRORWnd::GetSearchTextOverlayMode(unsigned site) {
-  SiteInfo* s = Site(site);
+int ZOziROR::GetSearchTextOverlayMode(unsigned site) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   if (!s) return 0;
-  std::lock_guard lock(m_data);
+  std::lock_guard lock(m_client->m_data);
   return s->search_overlay_off ? 0 : 1;
 }
 
-int ZOziRORWnd::RequestBackupTable(unsigned site, int value) {
-  CLiveSession* session = BackupGate(site);
-  return session ? session->RequestBackupTable(value) : 0;
+int ZOziROR::RequestBackupTable(unsigned site, int selector) {
+  if (!m_client) return kNoClientResult;
+  CLiveSession* session = m_client->BackupGate(site);
+  return session ? session->RequestBackupTable(selector) : 0;
 }
 
-int ZOziRORWnd::RequestBackupData(unsigned site, int value1, int value2, char* text, int value3) {
-  if (value3 < 0 || (value3 > 0 && !text)) return 0;
-  CLiveSession* session = BackupGate(site);
-  return session ? session->RequestBackupData(value1, value2, reinterpret_cast<const BYTE*>(text), value3) : 0;
+int ZOziROR::RequestBackupData(unsigned site, int selector1, int selector2, char* data, int length) {
+  if (!m_client) return kNoClientResult;
+  if (length < 0 || (length > 0 && !data)) return 0;
+  CLiveSession* session = m_client->BackupGate(site);
+  return session ? session->RequestBackupData(selector1, selector2, reinterpret_cast<const BYTE*>(data), length) : 0;
 }
 
 // Setup.
-int ZOziRORWnd::StartSetup(unsigned site, const char* user, const char* password) {
-  SiteInfo* s = Site(site);
+int ZOziROR::StartSetup(unsigned site, const char* user, const char* password) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd& w = *m_client;
+  SiteInfo* s = w.Site(site);
   if (!s) return 0;
-  CopyLogin(s, user, password);
+  w.CopyLogin(s, user, password);
   int st = static_cast<int>(site);
   int right = GetUserAuthority(site, 0);
   if (right == 1) {
     int state = s->state[kSetupState].load();
     if (state == kConnecting || state == kConnected) return 1;
-    if (!ResolveAddress(st)) return 0;
-    Sessions& ss = m_sessions[site];
-    if (!ss.setup) ss.setup = std::make_unique<CSetupSession>(m_hWnd, this, st);
+    if (!w.ResolveAddress(st)) return 0;
+    ZOziRORWnd::Sessions& ss = w.m_sessions[site];
+    if (!ss.setup) ss.setup = std::make_unique<CSetupSession>(w.m_hWnd, &w, st);
     s->state[kSetupState] = kConnecting;
-    ss.setup->Open(Address(st).c_str(), static_cast<int>(s->port[3]), FALSE);
+    ss.setup->Open(w.Address(st).c_str(), static_cast<int>(s->port[3]), FALSE);
   } else if (right == -1) {
     std::string u, p;
-    GetLogin(st, &u, &p);
+    w.GetLogin(st, &u, &p);
     CheckSetupLogin(site, u.c_str(), p.c_str());
   } else {
-    NoRight(kSessionSetup, st);
+    w.NoRight(kSessionSetup, st);
   }
   return 1;
 }
 
-void ZOziRORWnd::StopSetup(unsigned site) {
-  SiteInfo* s = Site(site);
+void ZOziROR::StopSetup(unsigned site) {
+  if (!m_client) return;
+  SiteInfo* s = m_client->Site(site);
   if (!s) return;
-  StopSiteSession(s, kSetupState, m_sessions[site].setup);
+  StopSiteSession(s, kSetupState, m_client->m_sessions[site].setup);
 }
 
-int ZOziRORWnd::CheckSetupLogin(unsigned site, const char* user, const char* password) {
-  SiteInfo* s = Site(site);
+int ZOziROR::CheckSetupLogin(unsigned site, const char* user, const char* password) {
+  if (!m_client) return kNoClientResult;
+  ZOziRORWnd& w = *m_client;
+  SiteInfo* s = w.Site(site);
   if (!s) return 0;
-  CopyLogin(s, user, password);
+  w.CopyLogin(s, user, password);
   int st = static_cast<int>(site);
-  m_setupLoginSite = st;
-  if (m_setupLogin) {
-    m_setupLogin->Stop();
-    m_setupLogin.reset();
+  w.m_setupLoginSite = st;
+  if (w.m_setupLogin) {
+    w.m_setupLogin->Stop();
+    w.m_setupLogin.reset();
   }
-  if (!ResolveAddress(st)) return 0;
-  m_setupLogin = std::make_unique<CLiveSession>(m_hWnd, this, nullptr, kSessionSetupLogin, st);
-  m_setupLogin->Open(Address(st).c_str(), static_cast<int>(s->port[0]), FALSE);
+  if (!w.ResolveAddress(st)) return 0;
+  w.m_setupLogin = std::make_unique<CLiveSession>(w.m_hWnd, &w, nullptr, kSessionSetupLogin, st);
+  w.m_setupLogin->Open(w.Address(st).c_str(), static_cast<int>(s->port[0]), FALSE);
   return 1;
 }
 
-int ZOziRORWnd::RequestSetupData(unsigned site, int kind, const char* path) {
+int ZOziROR::RequestSetupData(unsigned site, int kind, const char* path) {
+  if (!m_client) return kNoClientResult;
   if (!path) return 0;
-  CSetupSession* session = SessionGate(site, kSetupState, 0, kSessionSetup, &Sessions::setup);
+  CSetupSession* session =
+      m_client->SessionGate(site, kSetupState, 0, kSessionSetup, &ZOziRORWnd::Sessions::setup);
   return session ? session->RequestSetupData(kind, path) : 0;
 }
 
@@ -301,47 +329,55 @@ CToolsSession* ZOziRORWnd::ToolsNoRight(unsigned site) {
   return Site(site) ? m_sessions[site].tools.get() : nullptr;
 }
 
-int ZOziRORWnd::RequestImageInfo(int channel, _tagCOLORHEADER* colour) {
+int ZOziROR::RequestImageInfo(int channel, _tagCOLORHEADER* colour) {
+  if (!m_client) return kNoClientResult;
   int camera = 0;
-  CToolsSession* tools = ChannelToolsGate(channel, &camera);
+  CToolsSession* tools = m_client->ChannelToolsGate(channel, &camera);
   return tools ? tools->RequestImageInfo(camera, colour) : 0;
 }
 
-int ZOziRORWnd::RequestRelayInfo(int channel, int relay, int value) {
+int ZOziROR::RequestRelayInfo(int channel, int relay, int value) {
+  if (!m_client) return kNoClientResult;
   int camera = 0;
-  CToolsSession* tools = ChannelToolsGate(channel, &camera);
+  CToolsSession* tools = m_client->ChannelToolsGate(channel, &camera);
   return tools ? tools->RequestRelayInfo(relay, value) : 0;
 }
 
-int ZOziRORWnd::RequestPtzCommand(int channel, unsigned command, int value1, int value2) {
+int ZOziROR::RequestPtzCommand(int channel, unsigned command, int value, int preset) {
+  if (!m_client) return kNoClientResult;
   int camera = 0;
-  CToolsSession* tools = ChannelToolsGate(channel, &camera);
-  return tools ? tools->RequestPtzCommand(camera, command, value1, value2) : 0;
+  CToolsSession* tools = m_client->ChannelToolsGate(channel, &camera);
+  return tools ? tools->RequestPtzCommand(camera, command, value, preset) : 0;
 }
 
-int ZOziRORWnd::RequestAudioOutInfo(unsigned site, int value1, int value2) {
-  CToolsSession* tools = SiteToolsGate(site);
-  return tools ? tools->RequestAudioOutInfo(value1, value2) : 0;
+int ZOziROR::RequestAudioOutInfo(unsigned site, int output, int state) {
+  if (!m_client) return kNoClientResult;
+  CToolsSession* tools = m_client->SiteToolsGate(site);
+  return tools ? tools->RequestAudioOutInfo(output, state) : 0;
 }
 
-int ZOziRORWnd::RequestChangeSoundOutput(unsigned site, int value1, int value2) {
-  CToolsSession* tools = SiteToolsGate(site);
-  return tools ? tools->RequestChangeSoundOutput(value1, value2) : 0;
+int ZOziROR::RequestChangeSoundOutput(unsigned site, int output, int value) {
+  if (!m_client) return kNoClientResult;
+  CToolsSession* tools = m_client->SiteToolsGate(site);
+  return tools ? tools->RequestChangeSoundOutput(output, value) : 0;
 }
 
-int ZOziRORWnd::RequestShutdownCmd(unsigned site, int command) {
-  CToolsSession* tools = ToolsNoRight(site);
-  SiteInfo* s = Site(site);
+int ZOziROR::RequestShutdownCmd(unsigned site, int command) {
+  if (!m_client) return kNoClientResult;
+  CToolsSession* tools = m_client->ToolsNoRight(site);
+  SiteInfo* s = m_client->Site(site);
   if (!tools || s->state[kLiveState].load() != kConnected || s->state[kToolsState].load() != kConnected) return 0;
   return tools->RequestShutdownCmd(command);
 }
 
-int ZOziRORWnd::RequestDVRTime(unsigned site) {
-  CToolsSession* tools = ToolsNoRight(site);
+int ZOziROR::RequestDVRTime(unsigned site) {
+  if (!m_client) return kNoClientResult;
+  CToolsSession* tools = m_client->ToolsNoRight(site);
   return tools ? tools->RequestDVRTime() : 0;
 }
 
-int ZOziRORWnd::RequestGeneralMainControlCmd(unsigned site, int command, int value) {
-  CToolsSession* tools = ToolsNoRight(site);
+int ZOziROR::RequestGeneralMainControlCmd(unsigned site, int command, int value) {
+  if (!m_client) return kNoClientResult;
+  CToolsSession* tools = m_client->ToolsNoRight(site);
   return tools ? tools->RequestGeneralMainControlCmd(command, value) : 0;
 }

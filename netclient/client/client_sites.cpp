@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include "netclient/client/zoziror_wnd.h"
+#include "netclient/include/ZOziROR.h"
 #include "platform/files/host_path.h"
 #include "platform/profile/profile.h"
 
@@ -49,46 +50,55 @@ int ZOziRORWnd::AddSite(const char* name, const char* address, const char* user,
   return count;
 }
 
-int ZOziRORWnd::AddSiteInfo(const char* name, const char* address, const char* user, const char* password,
-                            int connectType, unsigned port1, unsigned port2, unsigned port3, unsigned port4) {
-  return AddSite(name, address, user, password, connectType, {port1, port2, port3, port4}, 3007, false);
+int ZOziROR::AddSiteInfo(const char* name, const char* address, const char* user, const char* password,
+                         int connectType, unsigned livePort, unsigned toolsPort, unsigned soundPort,
+                         unsigned setupPort) {
+  if (!m_client) return kNoClientIndex;
+  return m_client->AddSite(name, address, user, password, connectType, {livePort, toolsPort, soundPort, setupPort},
+                           3007, false);
 }
 
-int ZOziRORWnd::AddSiteInfoEx(const char* name, const char* address, const char* user, const char* password,
-                              int connectType, unsigned port1, unsigned port2, unsigned port3, unsigned port4,
-                              unsigned port5) {
-  return AddSite(name, address, user, password, connectType, {port1, port2, port3, port4}, static_cast<int>(port5),
-                 true);
+int ZOziROR::AddSiteInfoEx(const char* name, const char* address, const char* user, const char* password,
+                           int connectType, unsigned livePort, unsigned toolsPort, unsigned soundPort,
+                           unsigned setupPort, unsigned secondLivePort) {
+  if (!m_client) return kNoClientIndex;
+  return m_client->AddSite(name, address, user, password, connectType, {livePort, toolsPort, soundPort, setupPort},
+                           static_cast<int>(secondLivePort), true);
 }
 
-int ZOziRORWnd::GetUserAuthority(unsigned site, unsigned right) {
-  SiteInfo* s = Site(site);
+int ZOziROR::GetUserAuthority(unsigned site, unsigned right) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   if (!s || right >= static_cast<unsigned>(kRights)) return -2;
   if (!s->logged_in.load()) return -1;
   return s->rights[right].load() ? 1 : 0;
 }
 
-int ZOziRORWnd::GetBoardType(unsigned site) {
-  SiteInfo* s = Site(site);
+int ZOziROR::GetBoardType(unsigned site) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   return s ? s->board_type.load() : -1;
 }
 
-int ZOziRORWnd::GetMainNetworkVersion(unsigned site) {
-  SiteInfo* s = Site(site);
+int ZOziROR::GetMainNetworkVersion(unsigned site) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(site);
   return s ? s->version.load() : 0;
 }
 
-int ZOziRORWnd::SetSecurity(int number) {
-  m_security.store(number & 0xFFFF);
+int ZOziROR::SetSecurity(int number) {
+  if (!m_client) return kNoClientResult;
+  m_client->m_security.store(number & 0xFFFF);
   return 1;
 }
 
-int ZOziRORWnd::RequestConnectIpFromServer(int site, char* address) {
-  SiteInfo* s = Site(static_cast<unsigned>(site));
+int ZOziROR::RequestConnectIpFromServer(int site, char* address) {
+  if (!m_client) return kNoClientResult;
+  SiteInfo* s = m_client->Site(static_cast<unsigned>(site));
   if (!s || !address) return 0;
   int live = s->state[kLiveState].load();
-  if (live != kConnecting && live != kConnected && !ResolveAddress(site)) return 0;
-  std::snprintf(address, 128, "%s", Address(site).c_str());
+  if (live != kConnecting && live != kConnected && !m_client->ResolveAddress(site)) return 0;
+  std::snprintf(address, 128, "%s", m_client->Address(site).c_str());
   return 1;
 }
 

@@ -18,27 +18,21 @@ namespace {
 constexpr UINT kOpenToolsMessage = WM_APP + 0x84E;
 }  // namespace
 
-ZOziRORWnd::ZOziRORWnd() = default;
-
-ZOziRORWnd::~ZOziRORWnd() {
-  Shutdown();
-  m_bank.ReleaseAll();
-  if (m_hWnd) DestroyWindow();
-}
-
-void ZOziRORWnd::Initialize(CWnd* owner) {
-  if (m_initialized) return;
-  m_closing.store(false);
+ZOziRORWnd::ZOziRORWnd(CWnd* owner) : m_owner(owner) {
   HWND parent = owner ? owner->GetSafeHwnd() : HWND();
   // Without an owner window the hidden window is a message-only one: the
   // messages and timers behave the same.
   LPCSTR cls = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
   CreateEx(0, cls, "", parent ? WS_CHILD : 0, 0, 0, 0, 0, parent ? parent : HWND_MESSAGE,
            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kControlId)), nullptr);
-  m_owner = owner;
   m_initialized = true;
-  m_siteCount.store(0);
   SetTimer(kTimeOutTimer, 1000, nullptr);
+}
+
+ZOziRORWnd::~ZOziRORWnd() {
+  Shutdown();
+  m_bank.ReleaseAll();
+  if (m_hWnd) DestroyWindow();
 }
 
 // Sessions first (each stop waits for its thread while this thread's
@@ -50,7 +44,7 @@ void ZOziRORWnd::Shutdown() {
   KillTimer(kReportTimer);
   m_closing.store(true);
   StopAudioCapture();
-  StopNotify();
+  m_notify.reset();  // stops the listener
   if (m_setupLogin) {
     m_setupLogin->Stop();
     m_setupLogin.reset();
@@ -219,13 +213,15 @@ void ZOziRORWnd::OnReportTimer() {
   GeneralCode(-1, sent ? QST_REPORT_SENT : QST_REPORT_FAILED);
 }
 
-int ZOziRORWnd::SetRegisterServer(const char* server, const char* name, int interval) {
+int ZOziROR::SetRegisterServer(const char* server, const char* name, int interval) {
+  if (!m_client) return kNoClientResult;
   if (!server || !name) return 0;
-  if (!m_register) m_register = std::make_unique<RegisterRecord>();
-  std::snprintf(m_register->server, sizeof m_register->server, "%s", server);
-  std::snprintf(m_register->name, sizeof m_register->name, "%s", name);
-  m_register->interval = interval;
-  SetTimer(kReportTimer, 0, nullptr);
+  ZOziRORWnd& w = *m_client;
+  if (!w.m_register) w.m_register = std::make_unique<ZOziRORWnd::RegisterRecord>();
+  std::snprintf(w.m_register->server, sizeof w.m_register->server, "%s", server);
+  std::snprintf(w.m_register->name, sizeof w.m_register->name, "%s", name);
+  w.m_register->interval = interval;
+  w.SetTimer(ZOziRORWnd::kReportTimer, 0, nullptr);
   return 1;
 }
 

@@ -13,6 +13,9 @@
 // capture thread, events reach the event callbacks on the listener's
 // thread (NotifyHost).
 //
+// The object has no operations of its own: ZOziROR's members (a friend)
+// work on its tables and sessions, and the helpers below serve them.
+//
 // Threads: operations on the caller's thread only. Session threads read
 // the tables through the services: numbers through atomics, texts and the
 // channel table under the data lock, which is never held while a session is
@@ -46,6 +49,13 @@
 #include "netclient/tools/tools_session.h"
 #include "platform/mfc/wnd.h"
 
+namespace quorvel {
+// What ZOziROR's members answer without a client object (before
+// Initialize, after Uninitialize); those returning nothing do nothing.
+inline constexpr int kNoClientIndex = -1;  // AddSiteInfo(Ex), FindChannelIndex, GetChannel{State,Site,Camera}
+inline constexpr int kNoClientResult = 0;  // every other int member
+}  // namespace quorvel
+
 class ZOziRORWnd : public CWnd,
                    public quorvel::SessionHost,
                    public quorvel::ToolsHost,
@@ -60,115 +70,16 @@ class ZOziRORWnd : public CWnd,
   static constexpr DWORD kLookupCacheMs = 60000;
   static constexpr DWORD kLookupWaitMs = 3000;
 
-  ZOziRORWnd();
+  // Creates the hidden window (a child of `owner`; null makes a
+  // message-only window) on the calling thread and arms the live time-out
+  // timer.
+  explicit ZOziRORWnd(CWnd* owner);
   ~ZOziRORWnd() override;
   ZOziRORWnd(const ZOziRORWnd&) = delete;
   ZOziRORWnd& operator=(const ZOziRORWnd&) = delete;
 
-  void Initialize(CWnd* owner);
   void Shutdown();
-  bool IsInitialized() const { return m_initialized; }
 
-  // Sites and queries.
-  int AddSiteInfo(const char* name, const char* address, const char* user, const char* password, int connectType,
-                  unsigned port1, unsigned port2, unsigned port3, unsigned port4);
-  int AddSiteInfoEx(const char* name, const char* address, const char* user, const char* password, int connectType,
-                    unsigned port1, unsigned port2, unsigned port3, unsigned port4, unsigned port5);
-  int GetUserAuthority(unsigned site, unsigned right);
-  int GetBoardType(unsigned site);
-  int GetMainNetworkVersion(unsigned site);
-  int GetPosConfig() const { return m_posConfig.load(); }
-  int SetSecurity(int number);
-  int RequestConnectIpFromServer(int site, char* address);
-  int SetRegisterServer(const char* server, const char* name, int interval);
-
-  // Callbacks.
-  void SetGeneralProc(GENERALPROC p) { m_general.store(p); }
-  void SetGeneralProcEx(GENERALPROCEX p) { m_generalEx.store(p); }
-  void SetGeneralProcEx2(GENERALPROCEX2 p) { m_generalEx2.store(p); }
-  void SetSearchProc(SEARCHPROC p) { m_search.store(p); }
-  void SetSearchProc2(SEARCHPROC2 p) { m_search2.store(p); }
-  void SetToolsProc(TOOLSPROC p) { m_tools.store(p); }
-  void SetSoundProc(SOUNDPROC p) { m_sound.store(p); }
-  void SetSetupProc(SETUPPROC p) { m_setup.store(p); }
-  void SetBackupProc(BACKUPPROC p) { m_backup.store(p); }
-  void SetEventProc(EVENTPROC p) { m_event.store(p); }
-  void SetEventProc2(EVENTPROC2 p) { m_event2.store(p); }
-  void SetEventProc3(EVENTPROC3 p) { m_event3.store(p); }
-
-  // Live channels.
-  int SetChannelInfo(unsigned channel, unsigned site, int camera);
-  int StartChannel(int channel, const char* user, const char* password, int stream);
-  void StopChannel(int channel, int closeSite);
-  int GetChannelState(unsigned channel);
-  int GetChannelSite(unsigned channel);
-  int GetChannelCamera(unsigned channel);
-  int FindChannelIndex(unsigned site, unsigned camera, unsigned from, int any);
-  const char* GetCameraName(int channel);
-  int GetCameraName(int channel, char* buffer, unsigned long size);
-  void SetTextOverlayMode(int channel, int on);
-  int GetTextOverlayMode(int channel);
-  void SetLivePlanes(int on) { m_livePlanes = on != 0; }
-  int RequestNextImageEx(unsigned site, int value1, int value2);
-  int RequestChangeFastOnOffCamera(unsigned site, unsigned char* mask);
-  int SetLiveQuality(unsigned site, int quality);
-  int SetLiveBandWidth(int value);
-  int SetLiveNetworkCapacity(int value);
-  int SetLiveTimeOut(unsigned site, int on, int minutes, int seconds);
-  int SetNetOption(unsigned site, int option, int value);
-  int SetDivisionMultiCodec(unsigned site, int division);
-  int SetSlowLiveOption(unsigned site, int option);
-  int RequestDVRInfo(unsigned site);
-
-  // Search and playback.
-  int StartSearch(unsigned site, const char* user, const char* password);
-  void StopSearch(unsigned site);
-  int RequestDateTable(unsigned site, int year, int month);
-  int RequestTimeTable(unsigned site, int year, int month, int day);
-  int RequestMinuteTable(unsigned site, int v1, int v2, int v3, int v4, int v5);
-  int RequestSecondTable(unsigned site, int v1, int v2, int v3, int v4, int v5, int v6);
-  int RequestMoveMinute(unsigned site, int v1, int v2, int v3, int v4, int v5, int v6);
-  int RequestMoveSecond(unsigned site, int v1, int v2, int v3, int v4, int v5, int v6, int v7);
-  int RequestMoveMilliSecond(unsigned site, int v1, int v2, int v3, int v4, int v5, int v6, int v7, int v8);
-  int RequestMovePos(unsigned site, char* position, int value, char* text1, char* text2);
-  int RequestGetCurrentPosPointer(unsigned site, int* value, char* text);
-  int RequestSearchImage(unsigned site, int value1, int value2);
-  int RequestSearchMode(unsigned site, int mode);
-  int RequestSearch(unsigned site, int year, int month, int day, int hour, int minute, int second, int* cameras1,
-                    int* cameras2, int count, int skip, int mode, int speed, int option);
-  int RequestSearchText(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int v1, int v2, int v3, unsigned char* text,
-                        int length);
-  int RequestMotionSearch(unsigned site, SYSTEMTIME from, SYSTEMTIME to, int v1, int v2, int v3, int* area,
-                          int length);
-  int RequestPosEventList(unsigned site);
-  int RequestPosEventList2(unsigned site, int value);
-  void SetSearchTextOverlayMode(unsigned site, int on);
-  int GetSearchTextOverlayMode(unsigned site);
-
-  // Backup.
-  int StartBackup(unsigned site, const char* user, const char* password);
-  void StopBackup(unsigned site);
-  int RequestBackupTable(unsigned site, int value);
-  int RequestBackupData(unsigned site, int value1, int value2, char* text, int value3);
-
-  // Setup and tools.
-  int StartSetup(unsigned site, const char* user, const char* password);
-  void StopSetup(unsigned site);
-  int CheckSetupLogin(unsigned site, const char* user, const char* password);
-  int RequestSetupData(unsigned site, int kind, const char* path);
-  int RequestImageInfo(int channel, _tagCOLORHEADER* colour);
-  int RequestRelayInfo(int channel, int relay, int value);
-  int RequestPtzCommand(int channel, unsigned command, int value1, int value2);
-  int RequestAudioOutInfo(unsigned site, int value1, int value2);
-  int RequestChangeSoundOutput(unsigned site, int value1, int value2);
-  int RequestShutdownCmd(unsigned site, int command);
-  int RequestDVRTime(unsigned site);
-  int RequestGeneralMainControlCmd(unsigned site, int command, int value);
-  int SetSoundMode(int channel, int mode, unsigned value1, unsigned value2);
-
-  // Events.
-  int StartNotify();
-  void StopNotify();
   // The UDP port StartNotify listens on, for every client object of the
   // process: 3005 unless changed. Tests change it, since test processes
   // running at once cannot share one fixed port.
@@ -217,6 +128,10 @@ class ZOziRORWnd : public CWnd,
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // ZOziROR's members are the operations: they work on these tables,
+  // sessions and switches directly.
+  friend class ZOziROR;
+
   // One site's sessions and the frame assemblies they decode through; an
   // assembly outlives its session.
   struct Sessions {
@@ -242,7 +157,6 @@ class ZOziRORWnd : public CWnd,
               const unsigned (&ports)[4], int live2Port, bool checked);
   bool ResolveAddress(int site);
   bool InstallOptionAllowsStream() const;
-  void ChannelStarted(quorvel::ChannelInfo* c, int channel);
 
   // Session lifetime.
   void StopLive(int site);

@@ -25,26 +25,78 @@
 
 namespace dvr::testing {
 
-// A click in the middle of the control. The control must exist.
-inline void ClickOn(CWnd* control) {
-  ASSERT_NE(control, nullptr);
-  ASSERT_NE(control->GetSafeHwnd(), HWND());
+inline bool Exists(CWnd* control) { return control && control->GetSafeHwnd(); }
+
+// The control's middle, and a point of its client area, on the screen.
+inline CPoint MiddleOf(CWnd* control) {
   CRect r;
   control->GetWindowRect(&r);
-  dvr::inject::Click(r.CenterPoint().x, r.CenterPoint().y);
+  return r.CenterPoint();
+}
+inline CPoint ScreenPointOf(CWnd* control, CPoint at) {
+  control->ClientToScreen(&at);
+  return at;
+}
+
+// The mouse's `act` (x, y on the screen) at `at` in the control's client
+// area, or in its middle without `at`. The control must exist; a click
+// lands on it only where it shows (a modal dialog shows once its loop has
+// run idle), a move or a release goes where the mouse is captured.
+template <class Act>
+void MouseOn(CWnd* control, const CPoint* at, Act act) {
+  ASSERT_TRUE(Exists(control));
+  const CPoint p = at ? ScreenPointOf(control, *at) : MiddleOf(control);
+  act(p.x, p.y);
+}
+
+// A click in the middle of the control.
+inline void ClickOn(CWnd* control) {
+  MouseOn(control, nullptr, [](int x, int y) { dvr::inject::Click(x, y); });
 }
 inline void ClickOn(CWnd& dialog, int id) { ClickOn(dialog.GetDlgItem(id)); }
+// A dialog known by its handle (found by its title, or as the active window).
+inline void ClickOn(HWND dialog, int id) { ClickOn(CWnd::FromHandle(::GetDlgItem(dialog, id))); }
+
+// A click, or a double click, at `at` in the control's client area: on a
+// part of it (a list's line, one arrow of a spin, a button's edge).
+inline void ClickOn(CWnd* control, CPoint at) {
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::Click(x, y); });
+}
+inline void DoubleClickOn(CWnd* control, CPoint at) {
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::DoubleClick(x, y); });
+}
+
+// The press of a click and, apart, its release, in the middle of the
+// control: for a control that acts while it is held (a repeating button).
+inline void PressOn(CWnd* control) {
+  MouseOn(control, nullptr, [](int x, int y) { dvr::inject::ButtonDown(x, y); });
+}
+inline void ReleaseOn(CWnd* control) {
+  MouseOn(control, nullptr, [](int x, int y) { dvr::inject::ButtonUp(x, y); });
+}
+// The same, and a move between them, at `at` in the control's client
+// coordinates, which may lie off the control: a hold that leaves it. Each
+// goes where the mouse is captured once the one before has been handled.
+inline void PressOn(CWnd* control, CPoint at) {
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::ButtonDown(x, y); });
+}
+inline void MoveOn(CWnd* control, CPoint at) {
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::MoveTo(x, y); });
+}
+inline void ReleaseOn(CWnd* control, CPoint at) {
+  MouseOn(control, &at, [](int x, int y) { dvr::inject::ButtonUp(x, y); });
+}
 
 // The control's window text; "" without a control.
 inline std::string TextOf(CWnd* control) {
   CString text;
-  if (control && control->GetSafeHwnd()) control->GetWindowText(text);
+  if (Exists(control)) control->GetWindowText(text);
   return std::string(text.GetString());
 }
 inline std::string TextOf(CWnd& dialog, int id) { return TextOf(dialog.GetDlgItem(id)); }
 
 inline bool Enabled(CWnd* control) {
-  return control && control->GetSafeHwnd() && control->IsWindowEnabled() != FALSE;
+  return Exists(control) && control->IsWindowEnabled() != FALSE;
 }
 inline bool Enabled(CWnd& dialog, int id) { return Enabled(dialog.GetDlgItem(id)); }
 

@@ -98,6 +98,25 @@ TEST_F(ControlDriver, AClickLandsOnTheControlItNames) {
   EXPECT_EQ(TextOf(panel, 999), "");
 }
 
+// A press acts only with its release, as an operator's hold does; a click
+// at a point lands on what stands there.
+TEST_F(ControlDriver, APressClicksOnItsReleaseAndAPointClickLandsWhereItPoints) {
+  CPanel panel;
+  ASSERT_TRUE(panel.Make());
+  PressOn(&panel.left);
+  Pump();
+  EXPECT_TRUE(panel.heard.empty());
+  ReleaseOn(&panel.left);
+  Pump();
+  EXPECT_EQ(panel.heard, (std::vector<std::string>{"clicked 41"}));
+
+  panel.heard.clear();
+  ClickOn(&panel, CPoint(70, 160));  // the panel's point over the right button
+  ClickOn(&panel.left, CPoint(49, 19));  // the left button's last pixel
+  Pump();
+  EXPECT_EQ(panel.heard, (std::vector<std::string>{"clicked 42", "clicked 41"}));
+}
+
 TEST_F(ControlDriver, ARectangleCheckFailsForAControlOffItsPlace) {
   CPanel panel;
   ASSERT_TRUE(panel.Make());

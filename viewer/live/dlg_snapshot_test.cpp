@@ -12,7 +12,9 @@
 
 #include "outside/ijl/ijl.h"
 #include "platform/files/host_path.h"
+#include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
+#include "platform/ui/ui_test_support.h"
 #include "viewer/links/snapshot_file.h"
 #include "viewer/main/test_support.h"
 
@@ -51,6 +53,13 @@ class SnapshotWindowTest : public ::testing::Test {
     EXPECT_TRUE(window->SetFrame(&frame, pixels.size()));
     return window->GetSafeHwnd();
   }
+  // The operator's double click on the picture, handled.
+  static void DoubleClickOnPicture(HWND window) {
+    CRect picture;
+    ::GetClientRect(window, &picture);
+    dvr::testing::DoubleClickOn(CWnd::FromHandle(window), picture.CenterPoint());
+    dvr::testing::PumpPending();
+  }
 
   std::vector<BYTE> pixels;
   SnapshotFrame frame{};
@@ -83,7 +92,7 @@ TEST_F(SnapshotWindowTest, FramesThatDoNotFitThePixelsAreRefused) {
 TEST_F(SnapshotWindowTest, TheSavedPictureCarriesTheOutlinedCaptionAndTheTrailer) {
   const HWND window = Open();
   dvr::script::AnswerFile(Kind::kSaveFile, "c:\\snap");
-  ::SendMessage(window, WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+  DoubleClickOnPicture(window);
   EXPECT_FALSE(::IsWindow(window));  // saved: the window is gone
   ASSERT_EQ(dvr::script::Asked().size(), 1u);
   EXPECT_EQ(dvr::script::Asked()[0].text, "*.JPG");
@@ -129,7 +138,7 @@ TEST_F(SnapshotWindowTest, AWidthOfUnalignedRowsSavesUnskewed) {
   frame.caption[0] = '\0';
   const HWND window = Open();
   dvr::script::AnswerFile(Kind::kSaveFile, "c:\\odd.jpg");
-  ::SendMessage(window, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickOnPicture(window);
   const std::string file = ReadRootFile("c:\\odd.jpg");
   const std::vector<BYTE> picture = DecodeJpeg(file, file.rfind("\xFF\xD9") + 2, kW, kH);
   for (int y = 0; y < kH; ++y) {
@@ -147,7 +156,7 @@ TEST_F(SnapshotWindowTest, ACancelledChooserWritesNothingAndKeepsTheWindow) {
   };
   const auto before = files();
   dvr::script::CancelNext(Kind::kSaveFile);
-  ::SendMessage(window, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickOnPicture(window);
   EXPECT_TRUE(::IsWindow(window));
   EXPECT_EQ(files(), before);
   ::DestroyWindow(window);
@@ -159,13 +168,13 @@ TEST_F(SnapshotWindowTest, AnExistingFileIsReplacedOnlyAfterAYes) {
   dvr::script::AnswerFile(Kind::kSaveFile, "c:\\old.jpg");
   dvr::script::AnswerMessageBox(IDNO);
   dvr::script::CancelNext(Kind::kSaveFile);
-  ::SendMessage(window, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickOnPicture(window);
   EXPECT_EQ(ReadRootFile("c:\\old.jpg"), "keep me");
   EXPECT_TRUE(::IsWindow(window));
 
   dvr::script::AnswerFile(Kind::kSaveFile, "c:\\old.jpg");
   dvr::script::AnswerMessageBox(IDYES);
-  ::SendMessage(window, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickOnPicture(window);
   EXPECT_EQ(ReadRootFile("c:\\old.jpg").substr(0, 2), "\xFF\xD8");
   EXPECT_FALSE(::IsWindow(window));
 }
@@ -173,7 +182,7 @@ TEST_F(SnapshotWindowTest, AnExistingFileIsReplacedOnlyAfterAYes) {
 TEST_F(SnapshotWindowTest, AFailedJpegWriteAppendsNoTrailerAndTheWindowCloses) {
   const HWND window = Open();
   dvr::script::AnswerFile(Kind::kSaveFile, "c:\\no such folder\\snap.jpg");
-  ::SendMessage(window, WM_LBUTTONDBLCLK, 0, 0);
+  DoubleClickOnPicture(window);
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_FALSE(fs::exists(Host("c:\\no such folder\\snap.jpg")));
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "outside/ambrix/ambrix.h"
+#include "platform/testing/control_driver.h"
 #include "viewer/main/main_window_test_support.h"
 
 namespace {
@@ -44,9 +45,7 @@ class MegaPixelTest : public lyskor::testing::MainWindowFixture {
     return dlg->SendMessage(WM_COPYDATA, static_cast<WPARAM>(from.value), reinterpret_cast<LPARAM>(&copy));
   }
   void ClickMegaPixel() {
-    CSkinImageButton& button = dlg->Button(kButtonMegaPixel);
-    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    dvr::testing::ClickOn(&dlg->Button(kButtonMegaPixel));
     PumpPending();
   }
   // The viewer asked to send `kind` to the main window.

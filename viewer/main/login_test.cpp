@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/input_injection.h"
 #include "platform/profile/profile.h"
+#include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
 #include "viewer/main/lyskor_app.h"
 #include "viewer/profile/dlg_new_profile.h"
@@ -28,6 +28,8 @@ using namespace lyskor::testing;
 using Login = dvr::testing::Scripted<CDlgProfileLogin>;
 using NewProfile = dvr::testing::Scripted<CDlgNewProfile>;
 using SiteChoice = dvr::testing::Scripted<CDlgSiteChoice>;
+using dvr::testing::ClickOn;
+using dvr::testing::DoubleClickOn;
 using dvr::testing::kStayedOpen;
 
 std::string ItemText(CWnd& dialog, int id) {
@@ -35,10 +37,6 @@ std::string ItemText(CWnd& dialog, int id) {
   dialog.GetDlgItem(id)->GetWindowText(text);
   return std::string(text);
 }
-void Click(CWnd& dialog, int id) { dialog.GetDlgItem(id)->SendMessage(BM_CLICK); }
-// A command whose handler runs a nested dialog: posted, so that the next
-// step runs inside that dialog's loop.
-void PostClick(CWnd& dialog, int id) { dialog.PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 std::vector<std::pair<std::string, DWORD>> Lines(CDlgProfileLogin& login) {
   std::vector<std::pair<std::string, DWORD>> lines;
   CListBox& list = login.DropList().List();
@@ -89,12 +87,12 @@ TEST_F(LoginTest, AWrongPasswordIsToldAndClearedAndTheToggleIsReadAfterwards) {
   login.steps = {[](Login& h) {
     h.SetDlgItemText(IDC_LOGIN_PASSWORD, "wrong");
     dvr::script::AnswerMessageBox(IDOK);
-    Click(h, IDC_LOGIN_LOGIN);
+    ClickHandled(h, IDC_LOGIN_LOGIN);
     EXPECT_EQ(ItemText(h, IDC_LOGIN_PASSWORD), "");
     EXPECT_EQ(Messages(), std::vector<std::string>({Text(kTextWrongPassword)}));
-    Click(h, IDC_LOGIN_HIDE);
+    ClickHandled(h, IDC_LOGIN_HIDE);
     h.SetDlgItemText(IDC_LOGIN_PASSWORD, "right");
-    Click(h, IDC_LOGIN_LOGIN);
+    ClickHandled(h, IDC_LOGIN_LOGIN);
   }};
   EXPECT_EQ(login.DoModal(), IDOK);
   EXPECT_EQ(login.GetProfileIndex(), 0);
@@ -109,7 +107,7 @@ TEST_F(LoginTest, PickingALineInTheDropListSelectsItsProfileAndHidesTheList) {
   Login login;
   login.steps = {[](Login& h) {
                    EXPECT_EQ(Shown(h), "ann");
-                   Click(h, IDC_LOGIN_LIST_BUTTON);
+                   ClickHandled(h, IDC_LOGIN_LIST_BUTTON);
                    ASSERT_TRUE(h.DropList().IsWindowVisible());
                    // The list hangs just below the name display.
                    CRect list, name;
@@ -120,14 +118,13 @@ TEST_F(LoginTest, PickingALineInTheDropListSelectsItsProfileAndHidesTheList) {
                    EXPECT_EQ(list.Width(), name.Width());
                    CRect line;
                    h.DropList().List().GetItemRect(1, &line);
-                   h.DropList().List().ClientToScreen(&line);
-                   dvr::inject::Click(line.CenterPoint().x, line.CenterPoint().y);
+                   ClickOn(&h.DropList().List(), line.CenterPoint());
                  },
                  [](Login& h) {
                    EXPECT_FALSE(h.DropList().IsWindowVisible());
                    EXPECT_EQ(Shown(h), "bob");
                    h.SetDlgItemText(IDC_LOGIN_PASSWORD, "b1");
-                   Click(h, IDC_LOGIN_LOGIN);
+                   ClickHandled(h, IDC_LOGIN_LOGIN);
                  }};
   EXPECT_EQ(login.DoModal(), IDOK);
   EXPECT_EQ(login.GetProfileIndex(), 1);
@@ -157,24 +154,25 @@ TEST_F(LoginTest, WithoutProfilesTheListOpensEmptyLoginAndEditDoNothingAndNewCre
   login.SetSettingsFile(kSettingsFile);
   login.steps = {[](Login& h) {
                    EXPECT_TRUE(Lines(h).empty());
-                   Click(h, IDC_LOGIN_LOGIN);
-                   Click(h, IDC_LOGIN_EDIT);
+                   ClickHandled(h, IDC_LOGIN_LOGIN);
+                   ClickHandled(h, IDC_LOGIN_EDIT);
                    // The drop list opens empty, and closes again.
-                   Click(h, IDC_LOGIN_LIST_BUTTON);
+                   ClickHandled(h, IDC_LOGIN_LIST_BUTTON);
                    EXPECT_TRUE(h.DropList().IsWindowVisible());
                    EXPECT_EQ(h.DropList().List().GetCount(), 0);
-                   Click(h, IDC_LOGIN_LIST_BUTTON);
+                   ClickHandled(h, IDC_LOGIN_LIST_BUTTON);
                    EXPECT_FALSE(h.DropList().IsWindowVisible());
                    EXPECT_TRUE(Messages().empty());
-                   PostClick(h, IDC_LOGIN_NEW);
+                   ClickOn(h, IDC_LOGIN_NEW);
                  },
                  [](Login& h) {
+                   // A modal dialog shows once its loop has run idle.
                    HWND create = ::FindWindow(nullptr, "New profile");
-                   if (!create) return h.RunAgainLater();
+                   if (!create || !::IsWindowVisible(create)) return h.RunAgainLater();
                    ::SetDlgItemText(create, IDC_NEW_USER, "neu");
                    ::SetDlgItemText(create, IDC_NEW_PASSWORD, "pw");
                    ::SetDlgItemText(create, IDC_NEW_CONFIRM, "pw");
-                   ::PostMessage(create, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                   ClickOn(create, IDOK);
                  },
                  [](Login& h) {
                    if (!h.RunningSetup()) return h.RunAgainLater();
@@ -199,10 +197,10 @@ TEST_F(LoginTest, TheConfigurationLockRefusesEditAndNew) {
     h.SetDlgItemText(IDC_LOGIN_PASSWORD, "a1");
     dvr::script::AnswerMessageBox(IDOK);
     dvr::script::AnswerMessageBox(IDOK);
-    Click(h, IDC_LOGIN_EDIT);
-    Click(h, IDC_LOGIN_NEW);
+    ClickHandled(h, IDC_LOGIN_EDIT);
+    ClickHandled(h, IDC_LOGIN_NEW);
     EXPECT_EQ(h.RunningSetup(), nullptr);
-    Click(h, IDC_LOGIN_EXIT);
+    ClickHandled(h, IDC_LOGIN_EXIT);
   }};
   EXPECT_EQ(login.DoModal(), IDCANCEL);
   EXPECT_EQ(Messages(), std::vector<std::string>(2, Text(kTextConfigLocked)));
@@ -214,18 +212,18 @@ TEST_F(LoginTest, AProfileDeletedInTheSetupLocksTheConfigurationAndEndsTheAutoLo
   login.SetSettingsFile(kSettingsFile);
   login.steps = {[](Login& h) {
                    h.SetDlgItemText(IDC_LOGIN_PASSWORD, "a1");
-                   PostClick(h, IDC_LOGIN_EDIT);
+                   ClickOn(h, IDC_LOGIN_EDIT);
                  },
                  [](Login& h) {
-                   if (!h.RunningSetup()) return h.RunAgainLater();
+                   if (!h.RunningSetup() || !h.RunningSetup()->IsWindowVisible()) return h.RunAgainLater();
                    dvr::script::AnswerMessageBox(IDYES);
-                   h.RunningSetup()->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_SETUP_DELETE, BN_CLICKED), 0);
+                   ClickOn(*h.RunningSetup(), IDC_SETUP_DELETE);
                  },
                  [](Login& h) {
                    if (h.RunningSetup()) return h.RunAgainLater();
                    EXPECT_TRUE(Lines(h).empty());
                    dvr::script::AnswerMessageBox(IDOK);
-                   Click(h, IDC_LOGIN_NEW);
+                   ClickHandled(h, IDC_LOGIN_NEW);
                  }};
   EXPECT_EQ(login.DoModal(), kStayedOpen);
   EXPECT_EQ(app.m_bConfigLocked, 1);
@@ -261,7 +259,7 @@ TEST_F(LoginTest, NewProfileRefusesWhatCouldNotBeUsedAndWritesNothing) {
       h.SetDlgItemText(IDC_NEW_PASSWORD, c.password);
       h.SetDlgItemText(IDC_NEW_CONFIRM, c.confirm);
       dvr::script::AnswerMessageBox(IDOK);
-      Click(h, IDOK);
+      ClickHandled(h, IDOK);
     }};
     EXPECT_EQ(dialog.DoModal(), kStayedOpen) << c.user;
     EXPECT_EQ(Messages(), std::vector<std::string>({Text(c.text)})) << c.user;
@@ -274,7 +272,7 @@ TEST_F(LoginTest, NewProfileRefusesWhatCouldNotBeUsedAndWritesNothing) {
     h.SetDlgItemText(IDC_NEW_USER, "bob");
     h.SetDlgItemText(IDC_NEW_PASSWORD, "pw");
     h.SetDlgItemText(IDC_NEW_CONFIRM, "pw");
-    Click(h, IDOK);
+    ClickHandled(h, IDOK);
   }};
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(CProfileStore().GetLastProfile(), 1);
@@ -297,7 +295,7 @@ TEST_F(LoginTest, SiteChoiceNeedsSitesAndASelection) {
                     EXPECT_EQ(std::string([&] { CString t; h.GetWindowText(t); return t; }()),
                               Text(kTextSiteChoiceCaption));
                     dvr::script::AnswerMessageBox(IDOK);
-                    Click(h, IDOK);
+                    ClickHandled(h, IDOK);
                     EXPECT_EQ(Messages(), std::vector<std::string>({Text(kTextNoSiteChosen)}));
                   },
                   [](SiteChoice& h) {
@@ -308,8 +306,7 @@ TEST_F(LoginTest, SiteChoiceNeedsSitesAndASelection) {
                     EXPECT_EQ(std::string(second), "south");
                     CRect line;
                     list->GetItemRect(1, &line);
-                    list->ClientToScreen(&line);
-                    dvr::inject::DoubleClick(line.CenterPoint().x, line.CenterPoint().y);
+                    DoubleClickOn(list, line.CenterPoint());
                   }};
   EXPECT_EQ(choice.DoModal(), IDOK);
   EXPECT_EQ(choice.GetSelection(), 1);
@@ -322,7 +319,7 @@ void LeaveTheLogin(HWND, UINT, UINT_PTR, DWORD) {
   HWND login = ::FindWindow(nullptr, "Lyskor");
   if (!login || !::IsWindowVisible(login)) return;
   g_seenLogin = login;
-  ::PostMessage(login, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_EXIT, BN_CLICKED), 0);
+  ClickOn(login, IDC_LOGIN_EXIT);
 }
 
 TEST_F(LoginTest, TheStartUpRunsTheLoginAndExitEndsTheProgram) {

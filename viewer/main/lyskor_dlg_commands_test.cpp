@@ -16,6 +16,7 @@
 
 #include "platform/kernel/process_list.h"
 #include "platform/files/system_root.h"
+#include "platform/testing/control_driver.h"
 #include "viewer/live/live_view_ids.h"
 #include "viewer/profile/login_ids.h"
 #include "viewer/main/lyskor_app.h"
@@ -27,6 +28,7 @@ namespace lyskor_dlg_commands_test_local {
 
 namespace {
 
+using dvr::testing::ClickOn;
 using dvr::testing::PumpPending;
 using lyskor::testing::Host;
 using lyskor::testing::ReadRootFile;
@@ -121,18 +123,18 @@ TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
   ASSERT_TRUE(store.SaveGeneral(index, general, FALSE));
   OpenIdle(index);
 
-  // The remote search over the site chosen in the site choice dialog.
+  // The remote search over the site chosen in the site choice dialog, once
+  // it shows (a modal dialog shows when its loop has run idle).
   const HWND main = dlg->GetSafeHwnd();
   UINT_PTR timer = ::SetTimer(main, 0x7E57, 20, [](HWND owner, UINT, UINT_PTR id, DWORD) {
     HWND choice = ::GetActiveWindow();
-    if (!choice || choice == owner) return;
+    if (!choice || choice == owner || !::IsWindowVisible(choice)) return;
     ::KillTimer(owner, id);
     ::SendDlgItemMessage(choice, IDC_CHOICE_LIST, LB_SETCURSEL, 2, 0);
-    ::PostMessage(choice, WM_COMMAND, IDOK, 0);
+    ClickOn(choice, IDOK);
   });
   ASSERT_NE(timer, 0u);
-  dlg->Button(kButtonRemoteSearch).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  dlg->Button(kButtonRemoteSearch).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ClickOn(&dlg->Button(kButtonRemoteSearch));
   EXPECT_EQ(WaitArgs("Lanthor"), (std::vector<std::string>{"live_view_test", "/r10.0.0.3",
                                                            "/h" + std::to_string(main.value), "/p9021", "/aadmin",
                                                            "/bsecret"}));
@@ -141,8 +143,7 @@ TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
   EXPECT_EQ(Told(), std::vector<std::string>{Text(kTextSearchFailed)});
 
   // The event viewer: the folder and the log's name stay one word each.
-  dlg->Button(kButtonEventViewer).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  dlg->Button(kButtonEventViewer).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ClickOn(&dlg->Button(kButtonEventViewer));
   EXPECT_EQ(WaitArgs("Ilvery"),
             (std::vector<std::string>{"live_view_test", "/dC:\\My Logs", "/fNET_night shift.log"}));
   EXPECT_TRUE(Told().empty());
@@ -151,9 +152,14 @@ TEST_F(MainWindowCommandsTest, RemoteSearchAndEventViewerGetTheirCommandLines) {
 namespace {
 
 void ClickButton(CLyskorDlg& dlg, int id) {
-  dlg.Button(id).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  dlg.Button(id).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ClickOn(&dlg.Button(id));
   PumpPending();
+}
+
+// Handles the click's own messages, and only those, as the button's.
+void HandleClick(CWnd& button) {
+  MSG msg;
+  while (::PeekMessage(&msg, button.GetSafeHwnd(), WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) ::DispatchMessage(&msg);
 }
 
 }  // namespace
@@ -258,7 +264,13 @@ TEST_F(MainWindowCommandsTest, ExitAndMinimizeAskWhenTheyMust) {
   ClickButton(*dlg, kButtonEnlarge);
   EXPECT_FALSE(dlg->PacingPanel().IsWindowVisible());
   EXPECT_FALSE(dlg->Button(kButtonExit).IsWindowVisible());
-  ClickButton(*dlg, kButtonEnlarge);
+  // The Enlarge button is hidden with the rest, where no mouse reaches it:
+  // its press and release go to it straight.
+  CSkinImageButton& enlarge = dlg->Button(kButtonEnlarge);
+  ASSERT_FALSE(enlarge.IsWindowVisible());
+  enlarge.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  enlarge.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpPending();
   EXPECT_TRUE(dlg->PacingPanel().IsWindowVisible());
 
   dvr::script::AnswerMessageBox(IDYES);
@@ -288,18 +300,17 @@ TEST_F(MainWindowCommandsTest, ConfigurationLockAndLogoutToAnotherProfile) {
   ASSERT_NE(::SetTimer(dlg->GetSafeHwnd(), 0x7E58, 20,
                        [](HWND owner, UINT, UINT_PTR id, DWORD) {
                          HWND login = ::GetActiveWindow();
-                         if (!login || login == owner) return;
+                         if (!login || login == owner || !::IsWindowVisible(login)) return;
                          ::KillTimer(owner, id);
                          ::SetDlgItemText(login, IDC_LOGIN_PASSWORD, "pw");
-                         ::PostMessage(login, WM_COMMAND, MAKEWPARAM(IDC_LOGIN_LOGIN, BN_CLICKED),
-                                       static_cast<LPARAM>(::GetDlgItem(login, IDC_LOGIN_LOGIN).value));
+                         ClickOn(login, IDC_LOGIN_LOGIN);
                        }),
             0u);
   calls.clear();
-  // Pressed without ClickButton's pumping afterwards: on a slow machine that
+  // Without ClickButton's pumping afterwards: on a slow machine that
   // pumping can outlast the second until timer 103 reconnects.
-  dlg->Button(kButtonLogout).SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  dlg->Button(kButtonLogout).SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ClickOn(&dlg->Button(kButtonLogout));
+  HandleClick(dlg->Button(kButtonLogout));
   EXPECT_EQ(dlg->LiveView().GetChannelCount(), 0);  // disconnected until timer 103
   PumpPending();
   EXPECT_STREQ(dlg->Profile().user, "night");
@@ -399,10 +410,10 @@ TEST_F(MainWindowCommandsTest, RemoteSetupButtonOpensCorvaneAtTheSetupPort) {
   const HWND main = dlg->GetSafeHwnd();
   ASSERT_NE(::SetTimer(main, 0x7E57, 20, [](HWND owner, UINT, UINT_PTR id, DWORD) {
     HWND choice = ::GetActiveWindow();
-    if (!choice || choice == owner) return;
+    if (!choice || choice == owner || !::IsWindowVisible(choice)) return;
     ::KillTimer(owner, id);
     ::SendDlgItemMessage(choice, IDC_CHOICE_LIST, LB_SETCURSEL, 0, 0);
-    ::PostMessage(choice, WM_COMMAND, IDOK, 0);
+    ClickOn(choice, IDOK);
   }), 0u);
   ClickButton(*dlg, kButtonRemoteSetup);
   EXPECT_TRUE(Told().empty());

@@ -11,6 +11,7 @@
 #include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
 #include "platform/sound/message_beep.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "viewer/live/live_view_ids.h"
 #include "viewer/main/main_window_test_support.h"
@@ -19,6 +20,8 @@
 
 namespace {
 
+using dvr::testing::ClickOn;
+using dvr::testing::MiddleOf;
 using dvr::testing::PumpPending;
 using lyskor::testing::WaitPumping;
 using recorder_sim::Port;
@@ -27,19 +30,20 @@ using namespace std::chrono_literals;
 class MainWindowPanelsTest : public lyskor::testing::MainWindowFixture {
  protected:
   static void Press(CWnd& button) {
-    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    dvr::testing::PressOn(&button);
     PumpPending();
   }
   static void Release(CWnd& button) {
-    button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    dvr::testing::ReleaseOn(&button);
     PumpPending();
   }
-  // A quick click: nothing is pumped between press and release. The held
-  // button repeats on real time every 200 ms, and pumping while live
-  // pictures keep arriving can outlast that on a slow (sanitized) build.
+  // A quick click: press and release queued together, nothing handled
+  // between them. The held button repeats on real time every 200 ms, and
+  // pumping while live pictures keep arriving can outlast that on a slow
+  // (sanitized) build.
   static void Click(CWnd& button) {
-    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    Release(button);
+    ClickOn(&button);
+    PumpPending();
   }
   void ClickMain(int id) { Click(dlg->Button(id)); }
   static void ClickPanel(CSkinnedPanel& panel, int id) {
@@ -92,12 +96,6 @@ void RunLoop() {
   MSG waiting;
   while (::PeekMessage(&waiting, HWND(), 0, 0, PM_NOREMOVE))
     if (!AfxPumpMessage()) break;
-}
-
-CPoint CentreOf(CWnd& wnd) {
-  CRect area;
-  wnd.GetWindowRect(&area);
-  return area.CenterPoint();
 }
 
 // Next-picture requests with this pace (level x 10, divisor).
@@ -219,14 +217,12 @@ TEST_F(MainWindowPanelsTest, OnlyPressesOnTheWindowsFaceDragIt) {
   // The PTZ panel's Preset button opens the keypad; a digit of the keypad
   // shows in its number.
   ClickMain(kButtonPtzPanel);
-  const CPoint preset = CentreOf(*dlg->PtzPanel().GetButton(IDC_PTZ_PRESET));
-  ASSERT_FALSE(dlg->LiveView().HitTest(preset));
-  dvr::inject::Click(preset.x, preset.y);
+  CWnd* preset = dlg->PtzPanel().GetButton(IDC_PTZ_PRESET);
+  ASSERT_FALSE(dlg->LiveView().HitTest(MiddleOf(preset)));
+  ClickOn(preset);
   RunLoop();
   EXPECT_EQ(Shown(), (std::vector<int>{kPanelPtz, 5}));
-  ASSERT_NE(dlg->PresetPad().GetButton(IDC_PRESET_DIGIT_FIRST + 2), nullptr);
-  const CPoint three = CentreOf(*dlg->PresetPad().GetButton(IDC_PRESET_DIGIT_FIRST + 2));
-  dvr::inject::Click(three.x, three.y);
+  ClickOn(dlg->PresetPad().GetButton(IDC_PRESET_DIGIT_FIRST + 2));
   RunLoop();
   EXPECT_EQ(dlg->PresetPad().Number(), 3);
   EXPECT_EQ(moved(), CPoint(0, 0));
@@ -239,9 +235,8 @@ TEST_F(MainWindowPanelsTest, OnlyPressesOnTheWindowsFaceDragIt) {
   choice.SetProfile(const_cast<PROFILE_INFO*>(&dlg->Profile()));
   choice.steps = {[&](dvr::testing::Scripted<CDlgSiteChoice>& h) {
                     h.SetWindowPos(nullptr, video.right + 2, video.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-                    const CPoint cancel = CentreOf(*h.GetDlgItem(IDCANCEL));
-                    ASSERT_FALSE(dlg->LiveView().HitTest(cancel));
-                    dvr::inject::Click(cancel.x, cancel.y);
+                    ASSERT_FALSE(dlg->LiveView().HitTest(MiddleOf(h.GetDlgItem(IDCANCEL))));
+                    ClickOn(h, IDCANCEL);
                   },
                   [](dvr::testing::Scripted<CDlgSiteChoice>&) {}};
   EXPECT_EQ(choice.DoModal(), IDCANCEL);
@@ -260,7 +255,7 @@ TEST_F(MainWindowPanelsTest, OnlyPressesOnTheWindowsFaceDragIt) {
   ASSERT_GE(bare.x, 0) << "no bare face outside the video area";
   for (int drag = 1; drag <= 2; ++drag) {
     SCOPED_TRACE(drag);
-    const CPoint from = drag == 1 ? bare : CentreOf(dlg->Display(kDisplayClock));
+    const CPoint from = drag == 1 ? bare : MiddleOf(&dlg->Display(kDisplayClock));
     ASSERT_FALSE(dlg->LiveView().HitTest(from));
     dvr::inject::Drag(from, POINT{from.x + 30, from.y + 20});
     RunLoop();
@@ -375,7 +370,10 @@ TEST_F(MainWindowPanelsTest, PanelRequestsReachTheRecorder) {
   ClickPanel(pacing, IDC_PACING_LEVEL_DOWN);     // 0 -> 9
   ClickPanel(pacing, IDC_PACING_DIVISOR_DOWN);   // stays 0: nothing
   ClickPanel(pacing, IDC_PACING_DIVISOR_UP);     // 1
-  ClickPanel(pacing, IDC_PACING_DIVISOR_UP);     // 2: the last, seen when all before it arrived
+  // 2: the last, seen when all before it arrived. Away from the first
+  // click's point: two clicks at one point at once are a double click.
+  ClickOn(pacing.GetButton(IDC_PACING_DIVISOR_UP), CPoint(1, 1));
+  PumpPending();
   EXPECT_EQ(Text(pacing.Display(0)), "90");
   ASSERT_TRUE(WaitPumping([&] { return PacedRequests(sim, 90, 2) > 0; }));
   const int perChange = PacedRequests(sim, 90, 1);

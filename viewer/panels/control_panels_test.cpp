@@ -1,7 +1,7 @@
 // The main window's control panels over the default skin, each in a test
 // parent that records what the panels ask of their host. Buttons are
-// pressed and released by id (mouse messages to the button), held
-// buttons repeat on virtual time.
+// pressed and released by id (the mouse at the display, over the button),
+// held buttons repeat on virtual time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +11,7 @@
 #include "outside/vizedod/ordinals.h"
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/golden_picture.h"
+#include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "viewer/panels/dlg_color_panel.h"
@@ -83,12 +84,13 @@ class ControlPanelsTest : public ::testing::Test {
   }
 
   static void Press(CSkinnedPanel& panel, int id) {
-    ASSERT_NE(panel.GetButton(id), nullptr) << id;
-    panel.GetButton(id)->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SCOPED_TRACE(id);
+    dvr::testing::PressOn(panel.GetButton(id));
     PumpPending();
   }
   static void Release(CSkinnedPanel& panel, int id) {
-    panel.GetButton(id)->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    SCOPED_TRACE(id);
+    dvr::testing::ReleaseOn(panel.GetButton(id));
     PumpPending();
   }
   static void Click(CSkinnedPanel& panel, int id) {
@@ -231,8 +233,12 @@ TEST_F(ControlPanelsTest, HeldButtonsStopRepeatingWhenHiddenOrWithoutTheMouse) {
   EXPECT_EQ(colour.HeldButton(), 0);
   parent.ShowWindow(SW_SHOW);
   PumpPending();
+  Release(colour, IDC_COLOR_UP[2]);
+  EXPECT_TRUE(host.Take().empty());
 
-  // The mouse captured elsewhere.
+  // The mouse captured elsewhere. One side panel shows at a time, as in
+  // the main window: the colour panel stands where the pacing panel does.
+  colour.ShowWindow(SW_HIDE);
   auto& pacing = Open<CDlgPacingPanel>();
   Press(pacing, IDC_PACING_LEVEL_UP);
   EXPECT_EQ(pacing.Level(), 1);
@@ -465,6 +471,7 @@ TEST_F(ControlPanelsTest, Pictures) {
   auto& pad = Open<CDlgPresetPad>();
   Click(pad, IDC_PRESET_DIGIT_FIRST + 1);
   Click(pad, IDC_PRESET_DIGIT_FIRST + 6);
+  colour.ShowWindow(SW_HIDE);  // over the pacing panel's place
   auto& pacing = Open<CDlgPacingPanel>();
   Click(pacing, IDC_PACING_LEVEL_UP);
   Click(pacing, IDC_PACING_DIVISOR_UP);

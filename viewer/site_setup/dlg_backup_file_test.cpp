@@ -41,8 +41,6 @@ void Login(Dialog& dialog, const char* user, const char* password) {
   std::strcpy(dialog.m_szPassword, password);
 }
 
-void Click(CDialog& dialog, int id) { dialog.GetDlgItem(id)->SendMessage(BM_CLICK); }
-
 class LaunchTest : public SiteSetupTest {};
 
 TEST_F(LaunchTest, BackupStartsFennickWithTheFolderAndFileAndStaysOpen) {
@@ -58,7 +56,7 @@ TEST_F(LaunchTest, BackupStartsFennickWithTheFolderAndFileAndStaysOpen) {
                     for (const auto& b : browses) {
                       SCOPED_TRACE(b.chosen);
                       dvr::script::AnswerFile(dvr::script::Kind::kFolder, b.chosen);
-                      Click(h, IDC_BACKUP_BROWSE);
+                      ClickHandled(h, IDC_BACKUP_BROWSE);
                       CString folder;
                       h.GetDlgItemText(IDC_BACKUP_FOLDER, folder);
                       EXPECT_EQ(std::string(folder), b.shown);
@@ -67,7 +65,7 @@ TEST_F(LaunchTest, BackupStartsFennickWithTheFolderAndFileAndStaysOpen) {
                     h.SetDlgItemText(IDC_BACKUP_FOLDER, "d:\\backup\\");
                     h.SetDlgItemText(IDC_BACKUP_FILE, "cfg.bin");
                     dvr::script::AnswerMessageBox(IDOK);
-                    Click(h, IDC_BACKUP_START);
+                    ClickHandled(h, IDC_BACKUP_START);
                   }};
   EXPECT_EQ(dialog.DoModal(), dvr::testing::kStayedOpen);
   EXPECT_EQ(Messages(), std::vector<std::string>{Text(kTextBackupStarted)});
@@ -81,10 +79,10 @@ TEST_F(LaunchTest, RestoreKeepsAPathWithBlanksOneArgument) {
   Login(dialog, "admin", "1234");
   dialog.steps = {[](Restore& h) {
     dvr::script::AnswerFile(dvr::script::Kind::kOpenFile, "d:\\my backups\\cfg.bin");
-    Click(h, IDC_RESTORE_CHOOSE);
+    ClickHandled(h, IDC_RESTORE_CHOOSE);
     EXPECT_EQ(dvr::script::Asked()[0].title, "Select Backup File ");
     dvr::script::AnswerMessageBox(IDOK);
-    Click(h, IDC_RESTORE_START);
+    ClickHandled(h, IDC_RESTORE_START);
   }};
   EXPECT_EQ(dialog.DoModal(), dvr::testing::kStayedOpen);
   EXPECT_EQ(Messages(), std::vector<std::string>{Text(kTextRestoreStarted)});
@@ -111,7 +109,7 @@ TEST_F(LaunchTest, RefusedStartsStartNothing) {
       h.SetDlgItemText(IDC_BACKUP_FOLDER, c.folder);
       h.SetDlgItemText(IDC_BACKUP_FILE, c.file);
       dvr::script::AnswerMessageBox(IDOK);
-      Click(h, IDC_BACKUP_START);
+      ClickHandled(h, IDC_BACKUP_START);
     }};
     EXPECT_EQ(dialog.DoModal(), dvr::testing::kStayedOpen);
     EXPECT_EQ(Messages(), std::vector<std::string>{Text(kTextLaunchFailed)});
@@ -130,7 +128,7 @@ TEST_F(LaunchTest, AnOpenFennickWindowRefusesTheStart) {
   dialog.steps = {[](Restore& h) {
     h.SetDlgItemText(IDC_RESTORE_FILE, "d:\\cfg.bin");
     dvr::script::AnswerMessageBox(IDOK);
-    Click(h, IDC_RESTORE_START);
+    ClickHandled(h, IDC_RESTORE_START);
   }};
   EXPECT_EQ(dialog.DoModal(), dvr::testing::kStayedOpen);
   DestroyWindow(fennick);
@@ -145,7 +143,7 @@ TEST_F(LaunchTest, AMissingFennickSaysNothing) {
   dialog.steps = {[](Backup& h) {
     h.SetDlgItemText(IDC_BACKUP_FOLDER, "d:\\");
     h.SetDlgItemText(IDC_BACKUP_FILE, "cfg.bin");
-    Click(h, IDC_BACKUP_START);
+    ClickHandled(h, IDC_BACKUP_START);
   }};
   EXPECT_EQ(dialog.DoModal(), dvr::testing::kStayedOpen);
   EXPECT_TRUE(Messages().empty());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display/golden_picture.h"
+#include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
 #include "viewer/profile/profile_store.h"
 #include "viewer/site_setup/site_setup_ids.h"
@@ -18,11 +19,13 @@ namespace {
 
 using namespace lyskor::testing;
 using SetupDlg = dvr::testing::Scripted<CDlgSiteSetup>;
+using dvr::testing::ClickOn;
 constexpr char kRoot[] = "SOFTWARE\\Lyskor\\Profile";
 
 HWND PageOf(SetupDlg& h) { return h.CurrentPage()->GetSafeHwnd(); }
 void Set(SetupDlg& h, int id, const char* text) { ::SetDlgItemText(PageOf(h), id, text); }
-void Press(SetupDlg& h, int id) { ::SendMessage(::GetDlgItem(PageOf(h), id), BM_CLICK, 0, 0); }
+// A click on the shown page's control.
+void Press(SetupDlg& h, int id) { ClickHandled(PageOf(h), id); }
 // Selects the tree item that shows page `data`.
 void Choose(SetupDlg& h, DWORD_PTR data) {
   for (HTREEITEM item = h.Tree().GetRootItem(); item; item = h.Tree().GetNextSiblingItem(item))
@@ -101,7 +104,7 @@ TEST_F(SiteSetupDialogTest, ButtonThreeIsTheOkButtonAndEndsWithOk) {
     CString text;
     ok->GetWindowText(text);
     EXPECT_EQ(std::string(text.GetString()), Text(kTextOkButton));
-    ::SendMessage(ok->GetSafeHwnd(), BM_CLICK, 0, 0);
+    ClickOn(ok);
   }};
   EXPECT_EQ(dialog.DoModal(index), IDOK);
   EXPECT_TRUE(Messages().empty());
@@ -210,7 +213,7 @@ TEST_F(SiteSetupDialogTest, DeletingTheProfileEndsTheDialog) {
     SetupDlg dialog;
     dialog.steps = {[](SetupDlg& h) {
                       dvr::script::AnswerMessageBox(IDNO);
-                      h.GetDlgItem(IDC_SETUP_DELETE)->SendMessage(BM_CLICK);
+                      ClickOn(h, IDC_SETUP_DELETE);
                     },
                     [](SetupDlg& h) { h.EndDialog(IDCANCEL); }};
     EXPECT_EQ(dialog.DoModal(index), IDCANCEL);
@@ -219,7 +222,7 @@ TEST_F(SiteSetupDialogTest, DeletingTheProfileEndsTheDialog) {
   SetupDlg dialog;
   dialog.steps = {[](SetupDlg& h) {
     dvr::script::AnswerMessageBox(IDYES);
-    h.GetDlgItem(IDC_SETUP_DELETE)->SendMessage(BM_CLICK);
+    ClickOn(h, IDC_SETUP_DELETE);
   }};
   EXPECT_EQ(dialog.DoModal(index), IDOK);
   EXPECT_TRUE(dialog.IsProfileDeleted());
@@ -265,16 +268,17 @@ TEST_F(SiteSetupDialogTest, RestoreAsksFirstAndEndsTheDialog) {
   dialog.steps = {
       [](SetupDlg& h) {
         dvr::script::AnswerMessageBox(IDNO);
-        h.GetDlgItem(IDC_SETUP_RESTORE)->SendMessage(BM_CLICK);
+        ClickOn(h, IDC_SETUP_RESTORE);
+        Pump();
+        // Yes: the restore dialog runs in the loop.
         dvr::script::AnswerMessageBox(IDYES);
-        h.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_SETUP_RESTORE, BN_CLICKED),
-                      static_cast<LPARAM>(h.GetDlgItem(IDC_SETUP_RESTORE)->GetSafeHwnd().value));
+        ClickOn(h, IDC_SETUP_RESTORE);
       },
       [&](SetupDlg& h) {
         restore = ::GetActiveWindow();
-        if (restore == h.m_hWnd) return h.RunAgainLater();
+        if (restore == h.m_hWnd || !::IsWindowVisible(restore)) return h.RunAgainLater();
         EXPECT_TRUE(::GetDlgItem(restore, IDC_RESTORE_START));
-        ::PostMessage(restore, WM_COMMAND, IDOK, 0);
+        ClickOn(restore, IDOK);
       },
   };
   EXPECT_EQ(dialog.DoModal(index), IDOK);

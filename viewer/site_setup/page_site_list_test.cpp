@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/display/golden_picture.h"
-#include "platform/display/input_injection.h"
+#include "platform/testing/control_driver.h"
 #include "platform/ui/answer_script.h"
 #include "viewer/profile/profile_store.h"
 #include "viewer/site_setup/site_setup_ids.h"
@@ -19,9 +19,7 @@ namespace {
 using namespace lyskor::testing;
 using Host = ScriptedPage<CPageSiteList>;
 
-void Post(HWND dialog, int id) {
-  ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), static_cast<LPARAM>(::GetDlgItem(dialog, id).value));
-}
+using dvr::testing::ClickOn;
 
 class SiteListTest : public SiteSetupTest {
  protected:
@@ -36,11 +34,12 @@ class SiteListTest : public SiteSetupTest {
   static SITE_INFO* SiteOf(CPageSiteList& page, int line) {
     return reinterpret_cast<SITE_INFO*>(page.GetList().GetItemData(line));
   }
-  // The modal dialog opened over the host, once it is up; null (and the
-  // step runs again later) while the host is still the active window.
+  // The modal dialog opened over the host, once it shows; null (and the
+  // step runs again later) while the host is still the active window or
+  // the dialog's loop has not run idle yet.
   static HWND Popup(Host& h, HWND below = nullptr) {
     HWND active = ::GetActiveWindow();
-    if (active == h.m_hWnd || active == below) {
+    if (active == h.m_hWnd || active == below || !::IsWindowVisible(active)) {
       h.RunAgainLater();
       return nullptr;
     }
@@ -55,7 +54,7 @@ class SiteListTest : public SiteSetupTest {
       ::SetDlgItemText(dialog, IDC_PROP_ADDRESS, address);
       ::SetDlgItemText(dialog, IDC_PROP_USER, user);
       ::SetDlgItemText(dialog, IDC_PROP_PASSWORD, "pw");
-      Post(dialog, IDOK);
+      ClickOn(dialog, IDOK);
     };
   }
 };
@@ -64,16 +63,16 @@ TEST_F(SiteListTest, NewSitesKeepTheDefaultPortsAndADuplicateKeyIsRefused) {
   const int index = MakeProfile({"alpha"});
   Host host(index, &profile);
   host.steps = {
-      [](Host& h) { Post(h.page.m_hWnd, IDC_SITES_NEW); },
+      [](Host& h) { ClickOn(h.page.m_hWnd, IDC_SITES_NEW); },
       FillSite("beta", "10.0.0.9"),
       [](Host& h) {
         dvr::script::AnswerMessageBox(IDOK);
-        Post(h.page.m_hWnd, IDC_SITES_NEW);
+        ClickOn(h.page.m_hWnd, IDC_SITES_NEW);
       },
       FillSite("alpha", "10.0.0.10"),  // taken
-      [](Host& h) { Post(h.page.m_hWnd, IDC_SITES_NEW); },
+      [](Host& h) { ClickOn(h.page.m_hWnd, IDC_SITES_NEW); },
       FillSite("Alpha", "10.0.0.11"),  // keys differ by case
-      [](Host& h) { Post(h.page.m_hWnd, IDC_SITES_SAVE); },
+      [](Host& h) { ClickOn(h.page.m_hWnd, IDC_SITES_SAVE); },
       [](Host& h) { h.EndDialog(IDOK); },
   };
   ASSERT_EQ(host.DoModal(), IDOK);
@@ -102,15 +101,14 @@ TEST_F(SiteListTest, EditingKeepsItsOwnKeyAndRefusesAnother) {
         // A double click on a line edits it.
         CRect line;
         h.page.GetList().GetItemRect(1, &line, LVIR_LABEL);
-        h.page.GetList().ClientToScreen(&line);
-        dvr::inject::DoubleClick(line.CenterPoint().x, line.CenterPoint().y);
+        dvr::testing::DoubleClickOn(&h.page.GetList(), line.CenterPoint());
       },
       FillSite("beta", "192.168.0.7"),
       [&](Host& h) {
         EXPECT_TRUE(Messages().empty());
         EXPECT_EQ(std::string(h.page.GetList().GetItemText(1, 1)), "192.168.0.7");
         dvr::script::AnswerMessageBox(IDOK);
-        Post(h.page.m_hWnd, IDC_SITES_EDIT);
+        ClickOn(h.page.m_hWnd, IDC_SITES_EDIT);
       },
       FillSite("alpha", "192.168.0.8"),
       [&](Host& h) {
@@ -119,7 +117,7 @@ TEST_F(SiteListTest, EditingKeepsItsOwnKeyAndRefusesAnother) {
         EXPECT_STREQ(SiteOf(h.page, 1)->address, "192.168.0.7");
         // The dial-up site edited: the method combo offers no dial-up line.
         Select(h.page, 0);
-        Post(h.page.m_hWnd, IDC_SITES_EDIT);
+        ClickOn(h.page.m_hWnd, IDC_SITES_EDIT);
       },
       [](Host& h) {
         HWND dialog = Popup(h);
@@ -132,7 +130,7 @@ TEST_F(SiteListTest, EditingKeepsItsOwnKeyAndRefusesAnother) {
         if (!::IsWindowVisible(dialog)) return h.RunAgainLater();  // shown once its loop idles
         ::UpdateWindow(dialog);
         EXPECT_EQ(dvr::testing::CompareWindowWithPicture(dialog, LYSKOR_SITE_SETUP_TESTDATA "/site_property.png"), "");
-        Post(dialog, IDOK);
+        ClickOn(dialog, IDOK);
       },
       [&](Host& h) {
         EXPECT_EQ(SiteOf(h.page, 0)->method, 0);
@@ -152,7 +150,7 @@ TEST_F(SiteListTest, AUserWithACommaIsRefusedAndTheDialogStaysOpen) {
   host.steps = {
       [](Host& h) {
         dvr::script::AnswerMessageBox(IDOK);
-        Post(h.page.m_hWnd, IDC_SITES_NEW);
+        ClickOn(h.page.m_hWnd, IDC_SITES_NEW);
       },
       FillSite("beta", "10.0.0.9", "ad,min"),
       [&](Host& h) {
@@ -160,9 +158,9 @@ TEST_F(SiteListTest, AUserWithACommaIsRefusedAndTheDialogStaysOpen) {
         if (!property) return;
         EXPECT_EQ(Messages(), std::vector<std::string>{Text(kTextCommaInUser)});
         ::SetDlgItemText(property, IDC_PROP_USER, "admin");
-        Post(property, IDOK);
+        ClickOn(property, IDOK);
       },
-      [](Host& h) { Post(h.page.m_hWnd, IDC_SITES_SAVE); },
+      [](Host& h) { ClickOn(h.page.m_hWnd, IDC_SITES_SAVE); },
       [](Host& h) { h.EndDialog(IDOK); },
   };
   ASSERT_EQ(host.DoModal(), IDOK);
@@ -178,10 +176,10 @@ TEST_F(SiteListTest, ThePortsDialogSetsPortsOneTwoFourThreeAndSeven) {
   Host host(MakeProfile({}), &profile);
   HWND property = nullptr;
   host.steps = {
-      [](Host& h) { Post(h.page.m_hWnd, IDC_SITES_NEW); },
+      [](Host& h) { ClickOn(h.page.m_hWnd, IDC_SITES_NEW); },
       [&](Host& h) {
         property = Popup(h);
-        if (property) Post(property, IDC_PROP_PORTS);
+        if (property) ClickOn(property, IDC_PROP_PORTS);
       },
       [&](Host& h) {
         HWND ports = Popup(h, property);
@@ -193,7 +191,7 @@ TEST_F(SiteListTest, ThePortsDialogSetsPortsOneTwoFourThreeAndSeven) {
                                                      {IDC_PORTS_PORT4, "5004"}, {IDC_PORTS_PORT3, "5003"},
                                                      {IDC_PORTS_PORT7, "-7"}};
         for (const auto& [id, text] : edits) ::SetDlgItemText(ports, id, text);
-        Post(ports, IDOK);
+        ClickOn(ports, IDOK);
       },
       FillSite("gamma", "10.1.1.1"),
       [&](Host& h) {
@@ -212,10 +210,11 @@ TEST_F(SiteListTest, TheSpinMovesTheSelectedLine) {
   ASSERT_TRUE(host.Open());
   Pump();
   CPageSiteList& page = host.page;
-  CRect spin;
-  page.GetDlgItem(IDC_SITES_SPIN)->GetWindowRect(&spin);
+  CWnd* spin = page.GetDlgItem(IDC_SITES_SPIN);
+  CRect area;
+  spin->GetClientRect(&area);
   auto press = [&](bool up) {
-    dvr::inject::Click(spin.CenterPoint().x, up ? spin.top + spin.Height() / 4 : spin.bottom - spin.Height() / 4);
+    ClickOn(spin, CPoint(area.CenterPoint().x, up ? area.Height() / 4 : area.bottom - area.Height() / 4));
     Pump();
   };
   Select(page, 1);

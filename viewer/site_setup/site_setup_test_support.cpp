@@ -28,6 +28,11 @@ void Pump() {
   }
 }
 
+void ClickHandled(HWND dialog, int id) {
+  dvr::testing::ClickOn(dialog, id);
+  Pump();
+}
+
 void SiteSetupTest::SetUp() {
   // The default skin copied beside this test; only read here.
   ASSERT_EQ(Vizedod_1("C:\\Program Files\\DVR\\skin\\DezAded.ini", nullptr, kViewerSkinSet), 1)

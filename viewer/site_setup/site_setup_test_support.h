@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/mfc.h"
+#include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "viewer/profile/profile_records.h"
 
@@ -53,11 +54,15 @@ class PageHost : public CDialog {
 
 // Handles every waiting message.
 void Pump();
+// Clicks control `id` of `dialog` and handles what followed. A click whose
+// handler runs a nested dialog is left to the loop instead
+// (dvr::testing::ClickOn alone), so that a dialog's next step runs inside
+// the nested dialog's loop.
+void ClickHandled(HWND dialog, int id);
 
 template <class Page>
 void PageHost<Page>::Click(int id) {
-  ::SendMessage(::GetDlgItem(page.GetSafeHwnd(), id), BM_CLICK, 0, 0);
-  Pump();
+  ClickHandled(page.GetSafeHwnd(), id);
 }
 
 template <class Page>

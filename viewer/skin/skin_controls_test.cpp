@@ -1,5 +1,5 @@
 // The viewer's skinned button and display over the default skin: clicks
-// by injected mouse messages, pictures by their pixels.
+// by the mouse at the display, pictures by their pixels.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/control_driver.h"
 #include "platform/ui/resources.h"
 #include "viewer/main/test_support.h"
 #include "viewer/profile/login_ids.h"
@@ -40,11 +41,12 @@ class ButtonHost : public CDialog {
     button.Attach(this, kind, skinId, nullptr, 0, 1, 0);
     return TRUE;
   }
-  // Mouse messages at a point of the button.
-  void Down(int x, int y) { button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)); }
-  void Up(int x, int y) { button.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y)); }
-  void Move(int x, int y) { button.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y)); }
-  void DoubleClick(int x, int y) { button.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y)); }
+  // The mouse at a point of the button (client coordinates, maybe off
+  // it), each handled before the next.
+  void Down(int x, int y) { Handled(&dvr::testing::PressOn, x, y); }
+  void Up(int x, int y) { Handled(&dvr::testing::ReleaseOn, x, y); }
+  void Move(int x, int y) { Handled(&dvr::testing::MoveOn, x, y); }
+  void DoubleClick(int x, int y) { Handled(&dvr::testing::DoubleClickOn, x, y); }
 
   void DoDataExchange(CDataExchange* pDX) override {
     CDialog::DoDataExchange(pDX);
@@ -62,6 +64,12 @@ class ButtonHost : public CDialog {
 
   CSkinImageButton button;
   std::vector<int> notes;
+
+ private:
+  void Handled(void (*mouse)(CWnd*, CPoint), int x, int y) {
+    mouse(&button, CPoint(x, y));
+    Pump();
+  }
 };
 
 class SkinControlsTest : public SiteSetupTest {};
@@ -149,11 +157,8 @@ TEST_F(SkinControlsTest, DoubleClickedToggleEndsUncheckedAndHeldPushDrawsUpOutsi
   {
     ButtonHost host;
     ASSERT_TRUE(host.Open(CSkinImageButton::kToggle, kSkinLoginHide));
-    host.Down(5, 5);
-    host.Up(5, 5);
-    EXPECT_EQ(host.button.GetCheck(), 1);
+    // Press, release, the second press as a double click, release.
     host.DoubleClick(5, 5);
-    host.Up(5, 5);
     EXPECT_EQ(host.button.GetCheck(), 0);
     EXPECT_EQ(host.notes, std::vector<int>({0, 1, 1}));
   }
