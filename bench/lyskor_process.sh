@@ -28,10 +28,11 @@
 # same core (lyskor_live_bench's BM_DecodeAlone: a tight loop, and at the
 # pictures' own pace with the core idle between them, as the viewer's is);
 # the run is held against the mean of the two. One line per run:
-#   CASE run I load L seconds S sent N shown M shown_vs_sent F
+#   CASE run I load L window_s W sent N shown M shown_vs_sent F
 #   viewer_cpu_us_per_picture C user U sys Y decode_us_per_picture D
 #   paced_decode_us_per_picture P viewer_vs_paced_decode Q viewer_vs_decode R
-# (L: the one-minute load average at the run's start; CPU per picture sent)
+# (L: the one-minute load average at the run's start; W: the measured
+# window, SECONDS and the time the counts take; CPU per picture sent)
 # and after every case's runs a line of each figure's median (minimum ..
 # maximum) over them.
 #   DVR_BENCH_PERF  a folder: `perf record` samples every thread of Lyskor
@@ -122,21 +123,28 @@ wait_simulators() {
 port_of() { awk -v n="$2" '$1 == n { print $2; exit }' "$work/sim$1.out"; }
 ports_of() { echo "$(port_of "$1" live),$(port_of "$1" tools),$(port_of "$1" sound),$(port_of "$1" setup),$(port_of "$1" live2)"; }
 
-# Pictures simulator i has sent whole so far, over every camera.
-sent_by() {
-  local out=$work/sim$1.out before after
-  before=$(grep -c '^live-sent-end' "$out" || true)
-  kill -USR1 "${sim_pids[$1]}"
-  for _ in $(seq 100); do
-    after=$(grep -c '^live-sent-end' "$out" || true)
-    [ "$after" -gt "$before" ] && break
-    sleep 0.02
-  done
-  awk -v want="$after" '/^live-sent-end/ { n++; next } /^live-sent / && n == want - 1 { s += $3 } END { print s + 0 }' "$out"
+# Pictures the simulators have sent whole: ask_sent signals them all at
+# once (each answers with its count per camera), sent_total then waits for
+# every answer and adds them up.
+asked=()
+ask_sent() {
+  local i
+  for ((i = 0; i < ${#sim_pids[@]}; i++)); do asked[i]=$(grep -c '^live-sent-end' "$work/sim$i.out" || true); done
+  for ((i = 0; i < ${#sim_pids[@]}; i++)); do kill -USR1 "${sim_pids[$i]}"; done
 }
-sent_all() {
-  local i total=0
-  for ((i = 0; i < ${#sim_pids[@]}; i++)); do total=$((total + $(sent_by "$i"))); done
+sent_total() {
+  local i out answered total=0
+  for ((i = 0; i < ${#sim_pids[@]}; i++)); do
+    out=$work/sim$i.out
+    for _ in $(seq 250); do
+      answered=$(grep -c '^live-sent-end' "$out" || true)
+      [ "$answered" -gt "${asked[$i]}" ] && break
+      sleep 0.02
+    done
+    [ "$answered" -gt "${asked[$i]}" ] || { echo "lyskor_process: simulator $i did not answer" >&2; return 1; }
+    total=$((total + $(awk -v want="$answered" '/^live-sent-end/ { n++; next }
+      /^live-sent / && n == want - 1 { s += $3 } END { print s + 0 }' "$out")))
+  done
   echo "$total"
 }
 shown() { od -An -t u8 -N 8 "$work/shown" 2>/dev/null | tr -d ' ' || echo 0; }
@@ -200,10 +208,14 @@ run_case() {
   fi
   sleep "$warmup"
 
-  local u0 s0 u1 s1 n0 n1 m0 m1
+  # The three counts at one moment: the simulators asked, then the
+  # process's time and the pictures shown read at once.
+  local u0 s0 u1 s1 n0 n1 m0 m1 t0 t1
+  ask_sent
   read -r u0 s0 < <(ticks)
-  n0=$(sent_all)
   m0=$(shown)
+  t0=$(date +%s%N)
+  n0=$(sent_total) || return 1
   if [ -n "${DVR_BENCH_PERF:-}" ] && [ "$run" = 1 ]; then
     mkdir -p "$DVR_BENCH_PERF"
     taskset -c "$others" perf record -q -e cpu-clock -F 997 --call-graph dwarf,16384 -p "$pid" \
@@ -211,18 +223,20 @@ run_case() {
   else
     sleep "$seconds"
   fi
+  ask_sent
   read -r u1 s1 < <(ticks)
-  n1=$(sent_all)
   m1=$(shown)
+  t1=$(date +%s%N)
+  n1=$(sent_total) || return 1
   end_run
   alone_after=$(decode_alone "$tiles")
-  awk -v name="$name" -v run="$run" -v avg="$load" -v sec="$seconds" -v n=$((n1 - n0)) -v m=$((m1 - m0)) \
+  awk -v name="$name" -v run="$run" -v avg="$load" -v sec="$(((t1 - t0) / 1000000))" -v n=$((n1 - n0)) -v m=$((m1 - m0)) \
     -v u=$((u1 - u0)) -v s=$((s1 - s0)) -v hz="$hz" -v before="$alone_before" -v after="$alone_after" 'BEGIN {
     split(before, b, " "); split(after, a, " ");
     t = (b[1] + a[1]) / 2; p = (b[2] + a[2]) / 2;
     c = n > 0 ? (u + s) * 1e6 / hz / n : 0;
-    printf "%s run %d load %s seconds %d sent %d shown %d shown_vs_sent %.3f viewer_cpu_us_per_picture %.1f user %.1f sys %.1f",
-      name, run, avg, sec, n, m, (n > 0 ? m / n : 0), c, (n > 0 ? u * 1e6 / hz / n : 0), (n > 0 ? s * 1e6 / hz / n : 0);
+    printf "%s run %d load %s window_s %.1f sent %d shown %d shown_vs_sent %.3f viewer_cpu_us_per_picture %.1f user %.1f sys %.1f",
+      name, run, avg, sec / 1000, n, m, (n > 0 ? m / n : 0), c, (n > 0 ? u * 1e6 / hz / n : 0), (n > 0 ? s * 1e6 / hz / n : 0);
     if (t > 0 && p > 0)
       printf " decode_us_per_picture %.1f paced_decode_us_per_picture %.1f viewer_vs_paced_decode %.2f viewer_vs_decode %.2f",
         t, p, c / p, c / t;
@@ -238,7 +252,7 @@ summary() {
       line = name " over " k["load"] " runs:";
       for (j = 1; j <= o; j++) {
         f = order[j]; n = k[f];
-        if (f == "run" || f == "seconds") continue;
+        if (f == "run") continue;
         for (x = 1; x <= n; x++) a[x] = v[f, x];
         for (x = 2; x <= n; x++) for (y = x; y > 1 && a[y - 1] > a[y]; y--) { t = a[y]; a[y] = a[y - 1]; a[y - 1] = t }
         med = n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2;
