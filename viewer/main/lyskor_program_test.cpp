@@ -103,12 +103,7 @@ TEST(LyskorProgram, ACompleteCommandLineOpensTheMainWindowOnTheSite) {
 // the number of pictures its tiles showed, each counted once however often
 // its tile paints, so never more than the recorder sent.
 TEST(LyskorProgram, TheNamedFileCountsThePicturesShown) {
-  recorder_sim::LiveStream stream;
-  stream.width = 176;
-  stream.height = 144;
-  stream.frames = 30;
-  stream.fps = 30;
-  stream.gop = 30;
+  const recorder_sim::LiveStream stream{.width = 176, .height = 144, .frames = 30, .fps = 30, .gop = 30};
   auto frames = recorder_sim::LiveCameraFrames(stream, 2);
   if (frames.empty()) GTEST_SKIP() << "no H.264 encoder";
   recorder_sim::Options options;
