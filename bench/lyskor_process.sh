@@ -38,7 +38,9 @@
 #   DVR_BENCH_PERF  a folder: `perf record` samples every thread of Lyskor
 #                   (cpu-clock, call stacks) over the measured seconds of
 #                   each case's first run into CASE.data there; that run's
-#                   CPU figure then includes what sampling costs
+#                   CPU figure then includes what sampling costs.
+#                   bench/lyskor_process_shares.py CASE.data gives the
+#                   process's shares by what its threads do
 set -euo pipefail
 build=$(cd "${1:?a build folder with Lyskor, recorder-sim, lyskor_store_profile and lyskor_live_bench}" && pwd)
 seconds=${2:-20}
