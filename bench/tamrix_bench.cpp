@@ -1,10 +1,18 @@
 // Decoding AVC streams of 1920 x 1080 and 704 x 480 as a camera sends them
-// (60 access units at 6 and 2 Mbit/s, one a call) through
-// XarnDECODE_Process to NV12 and to RGB3, against libavcodec decoding the
-// same pictures plus libswscale doing the same conversion (to NV12 and to
-// BGR24), and libavcodec decoding alone: in one thread on one processor,
-// taking turns of a few pictures each, timed by the thread's CPU clock
-// (bench/turns.h); the last output picture of every contender is checked.
+// (at 6 and 2 Mbit/s, one access unit a call) through XarnDECODE_Process,
+// against libavcodec decoding the same pictures plus libswscale doing the
+// same conversion, two ways:
+// - runs as a caller makes them: decoders opened, the stream's 200 access
+//   units decoded to NV12, decoders closed, the program free to run on any
+//   processor (as the pinned turns below are not), Tamrix and its baseline
+//   taking turns of a second of video each within the run, each turn timed
+//   by the thread's CPU clock, with the page faults and processor
+//   migrations each side met;
+// - the conversions' own cost: the first 60 access units to NV12 and to
+//   RGB3 (BGR24), and libavcodec decoding alone, in one thread on one
+//   processor, taking turns of a few pictures each after an untimed pass
+//   (bench/turns.h).
+// The last output picture of every contender is checked.
 // And encoding 300 pictures of 1280 x 720 to AVC through XarnENCODE_Process,
 // against libavcodec (libx264) encoding the same pictures with the same
 // settings alone. Each benchmark runs several times, interleaved with the
@@ -18,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +38,11 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <fstream>
 
 #include "bench/turns.h"
 #include "mediacodec/include/Tamrix.h"
@@ -43,7 +58,9 @@ struct Stream {
 };
 const Stream kStreams[] = {{"1920x1080", 1920, 1080, 6000}, {"704x480", 704, 480, 2000}};
 
-constexpr int kStreamPictures = 60, kCameraFps = 25, kCameraGop = 50;
+// The stream as a run decodes it; the turns go round its first 60 access
+// units (the GOP is longer, so they begin with the key picture).
+constexpr int kStreamPictures = 200, kTurnPictures = 60, kCameraFps = 25, kCameraGop = 50;
 
 // A scene as a camera sees it: a textured pattern that pans slowly, with
 // sensor noise on every picture, so that the encoder spends the camera's
@@ -130,6 +147,19 @@ const std::vector<Bytes>& Pictures(const Stream& stream) {
   return it->second;
 }
 
+// The first `count` access units of the stream.
+const std::vector<Bytes>& Pictures(const Stream& stream, int count) {
+  static std::map<std::string, std::vector<Bytes>> cache;
+  const std::string key = stream.name + std::string("/") + std::to_string(count);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    const std::vector<Bytes>& all = Pictures(stream);
+    it = cache.emplace(key, std::vector<Bytes>(all.begin(), all.begin() + std::min<size_t>(all.size(), size_t(count))))
+             .first;
+  }
+  return it->second;
+}
+
 // The stream's bit rate in kbit/s at the camera's frame rate.
 double StreamKbps(const Stream& stream) {
   size_t bytes = 0;
@@ -152,19 +182,19 @@ AVCodecContext* OpenDecoder() {
 
 uint8_t Clamp(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-// The last picture of the stream as a whole frame: NV12 and RGB3 (B, G, R
-// by the decode pipeline's fixed-point formula).
+// The last picture of the stream's first access units as a whole frame:
+// NV12 and RGB3 (B, G, R by the decode pipeline's fixed-point formula).
 struct Expected {
   int width = 0, height = 0;
   Bytes nv12, rgb3;
 };
 
-Expected MakeExpected(const Stream& stream) {
+Expected MakeExpected(const Stream& stream, int count) {
   Expected e;
   AVCodecContext* context = OpenDecoder();
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
-  for (const Bytes& picture : Pictures(stream)) {
+  for (const Bytes& picture : Pictures(stream, count)) {
     packet->data = const_cast<uint8_t*>(picture.data());
     packet->size = static_cast<int>(picture.size());
     avcodec_send_packet(context, packet);
@@ -196,10 +226,11 @@ Expected MakeExpected(const Stream& stream) {
   return e;
 }
 
-const Expected& ExpectedFor(const Stream& stream) {
+const Expected& ExpectedFor(const Stream& stream, int count) {
   static std::map<std::string, Expected> cache;
-  auto it = cache.find(stream.name);
-  if (it == cache.end()) it = cache.emplace(stream.name, MakeExpected(stream)).first;
+  const std::string key = stream.name + std::string("/") + std::to_string(count);
+  auto it = cache.find(key);
+  if (it == cache.end()) it = cache.emplace(key, MakeExpected(stream, count)).first;
   return it->second;
 }
 
@@ -216,18 +247,38 @@ int LargestDifference(const uint8_t* got, size_t size, const Bytes& want) {
 enum class Output { kNv12, kRgb3 };
 
 // Consecutive access units a contender decodes in one turn, and the turns
-// of a repetition: two passes over the stream, so that every repetition
-// ends on the stream's last picture, which is then checked.
-constexpr int kSlotPictures = 6, kRounds = 2 * kStreamPictures / kSlotPictures;
-static_assert(kStreamPictures % kSlotPictures == 0, "turns end on the stream's last picture");
+// of a repetition: two passes over the first access units, so that every
+// repetition ends on the last of them, which is then checked.
+constexpr int kSlotPictures = 6, kRounds = 2 * kTurnPictures / kSlotPictures;
+static_assert(kTurnPictures % kSlotPictures == 0, "turns end on the last picture decoded");
+
+// A run's turns: a second of the camera's video each, every side decoding
+// the whole stream once.
+constexpr int kRunSlotPictures = kCameraFps;
+static_assert(kStreamPictures % kRunSlotPictures == 0, "runs end on the stream's last picture");
+
+// A caller's picture buffer, allocated as a caller allocates one: its
+// pages untouched until the first picture is written into it.
+class PictureBuffer {
+ public:
+  PictureBuffer() = default;
+  explicit PictureBuffer(size_t size) : bytes_(new uint8_t[size]), size_(size) {}
+  uint8_t* data() { return bytes_.get(); }
+  const uint8_t* data() const { return bytes_.get(); }
+  size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<uint8_t[]> bytes_;
+  size_t size_ = 0;
+};
 
 // A decoder working through the stream, round and round; the stream starts
 // with a key picture, so each pass decodes as the first did.
 class Decoder {
  public:
   virtual ~Decoder() = default;
-  void DecodeNext(const std::vector<Bytes>& pictures) {
-    for (int i = 0; i < kSlotPictures; ++i) Decode(pictures[next_++ % pictures.size()]);
+  void DecodeNext(const std::vector<Bytes>& pictures, int count = kSlotPictures) {
+    for (int i = 0; i < count; ++i) Decode(pictures[next_++ % pictures.size()]);
   }
   // An error when the last picture written is not the expected one.
   virtual const char* Check() const = 0;
@@ -254,7 +305,7 @@ class AvcodecDecoder final : public Decoder {
     const int w = want.width, h = want.height;
     sws_ = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, nv12_ ? AV_PIX_FMT_NV12 : AV_PIX_FMT_BGR24, SWS_POINT,
                           nullptr, nullptr, nullptr);
-    out_.resize(nv12_ ? want.nv12.size() : want.rgb3.size());
+    out_ = PictureBuffer(nv12_ ? want.nv12.size() : want.rgb3.size());
     dst_[0] = out_.data();
     dst_[1] = nv12_ ? out_.data() + size_t(w) * h : nullptr;
     stride_[0] = nv12_ ? w : 3 * w;
@@ -291,7 +342,7 @@ class AvcodecDecoder final : public Decoder {
   AVPacket* packet_ = nullptr;
   AVFrame* frame_ = nullptr;
   SwsContext* sws_ = nullptr;
-  Bytes out_;
+  PictureBuffer out_;
   uint8_t* dst_[4] = {};
   int stride_[4] = {};
   int64_t pictures_ = 0;
@@ -328,7 +379,7 @@ class TamrixDecoder final : public Decoder {
 
   const Bytes& wanted_;
   const Expected& want_;
-  Bytes buffer_;
+  PictureBuffer buffer_;
   void* handle_ = nullptr;
   XarnDecodeFrame frame_{};
 };
@@ -341,8 +392,8 @@ const char* const kAvcodecAlone = "avcodec alone";
 // Tamrix against libavcodec plus libswscale doing the same conversion, and,
 // for NV12, libavcodec decoding alone, taking turns (bench/turns.h).
 void DecodeInTurns(benchmark::State& state, Stream stream, Output output) {
-  const Expected& want = ExpectedFor(stream);
-  const std::vector<Bytes>& pictures = Pictures(stream);
+  const Expected& want = ExpectedFor(stream, kTurnPictures);
+  const std::vector<Bytes>& pictures = Pictures(stream, kTurnPictures);
   TamrixDecoder tamrix(stream, want, output);
   if (!tamrix.Open()) {
     state.SkipWithError("no decoder");
@@ -357,10 +408,124 @@ void DecodeInTurns(benchmark::State& state, Stream stream, Output output) {
     decoders.push_back(&alone);
     contenders.push_back({kAvcodecAlone, [&] { alone.DecodeNext(pictures); }, kSlotPictures});
   }
-  dvr::bench::TakeTurns(state, contenders, kStreamPictures / kSlotPictures);  // one pass first, untimed
+  dvr::bench::TakeTurns(state, contenders, kTurnPictures / kSlotPictures);  // one pass first, untimed
   for (const Decoder* decoder : decoders)
     if (const char* error = decoder->Check()) state.SkipWithError(error);
   state.SetItemsProcessed(state.iterations() * kSlotPictures * int64_t(contenders.size()));
+}
+
+// ---- runs as a caller makes them ----
+
+// The processors the program was started on (by `taskset`, say), before
+// the turns pinned it to one.
+cpu_set_t g_startProcessors;
+
+// The program free to run on the processors it was started on, as a
+// caller's decoding thread is, while this lives.
+class Unpinned {
+ public:
+  Unpinned() {
+    pinned_ = sched_getaffinity(0, sizeof saved_, &saved_) == 0;
+    sched_setaffinity(0, sizeof g_startProcessors, &g_startProcessors);
+  }
+  ~Unpinned() {
+    if (pinned_) sched_setaffinity(0, sizeof saved_, &saved_);
+  }
+  Unpinned(const Unpinned&) = delete;
+  Unpinned& operator=(const Unpinned&) = delete;
+
+ private:
+  cpu_set_t saved_{};
+  bool pinned_ = false;
+};
+
+// What the calling thread has spent and met so far: CPU time, minor page
+// faults (first touches of memory) and moves to another processor.
+struct ThreadTally {
+  double cpuNs = 0, faults = 0, migrations = 0;
+
+  static ThreadTally Now() {
+    ThreadTally t;
+    t.cpuNs = dvr::bench::ThreadCpuNs();
+    rusage usage{};
+    if (getrusage(RUSAGE_THREAD, &usage) == 0) t.faults = double(usage.ru_minflt);
+    // The scheduler's count, where the kernel shows it.
+    std::ifstream sched("/proc/thread-self/sched");
+    for (std::string line; std::getline(sched, line);)
+      if (line.rfind("se.nr_migrations", 0) == 0) t.migrations = std::atof(line.substr(line.find(':') + 1).c_str());
+    return t;
+  }
+  ThreadTally& operator+=(const ThreadTally& o) {
+    cpuNs += o.cpuNs, faults += o.faults, migrations += o.migrations;
+    return *this;
+  }
+  ThreadTally operator-(const ThreadTally& o) const { return {cpuNs - o.cpuNs, faults - o.faults, migrations - o.migrations}; }
+};
+
+// Counter names of a run's figures besides each side's CPU time per picture.
+std::string FaultsOf(const char* side) { return side + std::string(" faults"); }
+std::string MigrationsOf(const char* side) { return side + std::string(" migrations"); }
+const char* const kLoad = "load";
+constexpr int kRuns = 7;
+
+// One repetition is one run, as a caller makes it: each side opens its
+// decoder and picture buffer, decodes the stream's 200 access units to
+// NV12 and closes, the opening counted in its first turn and the closing
+// after its last. The sides take turns of a second of video, the first
+// side changing every turn and every run. Counters: each side's CPU time and page faults
+// per picture and processor migrations per run, and the load average of
+// the last minute when the runs began.
+void DecodeRuns(benchmark::State& state, Stream stream) {
+  const Unpinned unpinned;
+  const Expected& want = ExpectedFor(stream, kStreamPictures);
+  const std::vector<Bytes>& pictures = Pictures(stream);
+  const char* const sides[2] = {kTamrix, kAvcodecSwscale};
+  ThreadTally spent[2];
+  double load = 0;
+  getloadavg(&load, 1);
+  static int64_t runs = 0;
+  for (auto _ : state) {
+    // As in a process of its own: memory the last run freed goes back to
+    // the system, so each side's first touches are counted in its run.
+    malloc_trim(0);
+    std::optional<TamrixDecoder> tamrix;
+    std::optional<AvcodecDecoder> baseline;
+    Decoder* decoders[2] = {};
+    const auto timed = [&](int side, const auto& work) {
+      const ThreadTally before = ThreadTally::Now();
+      work();
+      spent[side] += ThreadTally::Now() - before;
+    };
+    // Who opens first takes the memory the system hands out first: that
+    // changes from run to run too.
+    const int first = static_cast<int>(runs++ % 2);
+    for (int turn = 0; turn < kStreamPictures / kRunSlotPictures; ++turn)
+      for (int k = 0; k < 2; ++k) {
+        const int side = (first + turn + k) % 2;
+        timed(side, [&] {
+          if (turn == 0) decoders[side] = side == 0 ? static_cast<Decoder*>(&tamrix.emplace(stream, want, Output::kNv12))
+                                                    : &baseline.emplace(want, true, Output::kNv12);
+          if (side == 0 && !tamrix->Open()) return;
+          decoders[side]->DecodeNext(pictures, kRunSlotPictures);
+        });
+      }
+    if (!tamrix->Open()) {
+      state.SkipWithError("no decoder");
+      return;
+    }
+    for (const Decoder* decoder : decoders)
+      if (const char* error = decoder->Check()) state.SkipWithError(error);
+    timed(0, [&] { tamrix.reset(); });
+    timed(1, [&] { baseline.reset(); });
+  }
+  const double pictureCount = double(state.iterations()) * kStreamPictures;
+  for (int side = 0; side < 2; ++side) {
+    state.counters[sides[side]] = spent[side].cpuNs / pictureCount;
+    state.counters[FaultsOf(sides[side])] = spent[side].faults / pictureCount;
+    state.counters[MigrationsOf(sides[side])] = spent[side].migrations / double(state.iterations());
+  }
+  state.counters[kLoad] = load;
+  state.SetItemsProcessed(int64_t(pictureCount) * 2);
 }
 
 // ---- encoding ----
@@ -489,10 +654,39 @@ void PrintSpread(const char* label, const dvr::bench::Spread& s, const char* uni
 
 dvr::bench::Spread Ms(dvr::bench::Spread ns) { return {ns.median / 1e6, ns.min / 1e6, ns.max / 1e6}; }
 
+void PrintRuns(const dvr::bench::RepetitionCollector& collector) {
+  const std::string first = std::string("Run/") + kStreams[0].name + "/Nv12";
+  if (!collector.Has(first)) return;
+  std::printf("\nrun ratio = Tamrix / libavcodec + libswscale, NV12 (goal: at most 1.05), by the CPU time of the\n"
+              "decoding thread in runs of %d access units, unpinned, the two taking turns of %d access units\n"
+              "within each run: per picture, median of the %zu runs (minimum .. maximum); the ratio is taken run\n"
+              "by run; then page faults per picture and processor migrations per run, and the load when the\n"
+              "runs began\n",
+              kStreamPictures, kRunSlotPictures, collector.Values(first, kTamrix).size());
+  for (const Stream& stream : kStreams) {
+    const std::string name = std::string("Run/") + stream.name + "/Nv12";
+    if (!collector.Has(name)) continue;
+    std::printf("  %-9s Tamrix", stream.name);
+    PrintSpread("", Ms(collector.Counter(name, kTamrix)), "ms");
+    PrintSpread(" vs", Ms(collector.Counter(name, kAvcodecSwscale)), "ms");
+    PrintSpread("  ratio", dvr::bench::RatioOf(collector, name, kTamrix, kAvcodecSwscale), "");
+    std::printf("\n            faults %.1f vs %.1f a picture, migrations %.0f vs %.0f a run, load",
+                collector.Counter(name, FaultsOf(kTamrix)).median,
+                collector.Counter(name, FaultsOf(kAvcodecSwscale)).median,
+                collector.Counter(name, MigrationsOf(kTamrix)).median,
+                collector.Counter(name, MigrationsOf(kAvcodecSwscale)).median);
+    PrintSpread("", collector.Counter(name, kLoad), "");
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   av_log_set_level(AV_LOG_QUIET);  // as the runtime does: no encoder statistics among the figures
+  double startLoad[3] = {0, 0, 0};
+  getloadavg(startLoad, 3);
+  sched_getaffinity(0, sizeof g_startProcessors, &g_startProcessors);
   dvr::bench::PinAndDescribe("tamrix_bench");
   for (const Stream& stream : kStreams) {
     const std::string n = std::string("Decode/") + stream.name + "/";
@@ -500,7 +694,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no libx264: no %s stream to decode\n", stream.name);
       continue;
     }
-    ExpectedFor(stream);
+    ExpectedFor(stream, kTurnPictures);
+    ExpectedFor(stream, kStreamPictures);
+    benchmark::RegisterBenchmark((std::string("Run/") + stream.name + "/Nv12").c_str(), DecodeRuns, stream)
+        ->Iterations(1)
+        ->Repetitions(kRuns)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((n + "Nv12").c_str(), DecodeInTurns, stream, Output::kNv12)
         ->Iterations(kRounds)
         ->Unit(benchmark::kMillisecond);
@@ -514,6 +713,7 @@ int main(int argc, char** argv) {
   dvr::bench::RepetitionCollector collector;
   dvr::bench::RunRepeated(argc, argv, 5, collector);
 
+  PrintRuns(collector);
   std::printf("\nratio = Tamrix / libavcodec + libswscale doing the same conversion (goal: at most 1.05), by the\n"
               "CPU time of one thread, taking turns of %d pictures on one processor: per picture, median of the\n"
               "%zu repetitions (minimum .. maximum); the ratio is taken repetition by repetition\n",
@@ -555,6 +755,10 @@ int main(int argc, char** argv) {
     PrintSpread(" vs", alone, "ms");
     std::printf("   overhead %+6.1f %%\n", (ours.median / alone.median - 1) * 100);
   }
+  double endLoad[3] = {0, 0, 0};
+  getloadavg(endLoad, 3);
+  std::printf("\nload average (1, 5, 15 minutes): %.1f %.1f %.1f at the start, %.1f %.1f %.1f at the end, on %d processors\n",
+              startLoad[0], startLoad[1], startLoad[2], endLoad[0], endLoad[1], endLoad[2], CPU_COUNT(&g_startProcessors));
   benchmark::Shutdown();
   return 0;
 }

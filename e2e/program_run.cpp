@@ -77,22 +77,36 @@ Simulator::Simulator(const std::vector<std::string>& env, int cameras, int frame
            env) {
   // One "name port" line per listener, then "loop <cameras>" once the
   // encoded streams flow (encoding takes a while under the sanitizers).
-  ready_ = dvr::testing::Eventually(
-      [&] {
-        std::istringstream lines(run_.Output());
-        for (std::string line; std::getline(lines, line);) {
-          std::istringstream words(line);
-          std::string name;
-          int value = 0;
-          words >> name >> value;
-          if (name == "loop") return true;
-          if (name != "stream") ports_[name] = value;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return !run_.Running();
-      },
-      120) &&
-           run_.Running() && ports_.count("live") && ports_.count("setup");
+  ready_ = WaitReady("loop");
+}
+
+Simulator::Simulator(AnswerEachRequest, const std::vector<std::string>& env, int cameras, int loopFrames)
+    : run_(SimulatorProgram(),
+           {"--security", "0", "--live-cameras", std::to_string(cameras), "--live-answer", "--live-jpeg",
+            "--live-frames", std::to_string(loopFrames)},
+           env) {
+  // The pictures are encoded before the ports are printed.
+  ready_ = WaitReady("");
+}
+
+bool Simulator::WaitReady(const std::string& ready) {
+  return dvr::testing::Eventually(
+             [&] {
+               std::istringstream lines(run_.Output());
+               for (std::string line; std::getline(lines, line);) {
+                 std::istringstream words(line);
+                 std::string name;
+                 int value = 0;
+                 words >> name >> value;
+                 if (!ready.empty() && name == ready) return true;
+                 if (name != "stream" && name != ready) ports_[name] = value;
+                 if (ready.empty() && ports_.count("register")) return true;
+               }
+               std::this_thread::sleep_for(std::chrono::milliseconds(50));
+               return !run_.Running();
+             },
+             120) &&
+         run_.Running() && ports_.count("live") && ports_.count("setup");
 }
 
 std::vector<long long> Simulator::LiveSent() {

@@ -44,6 +44,11 @@ class Simulator {
  public:
   explicit Simulator(const std::vector<std::string>& env, int cameras = 16, int frameRate = 30,
                      int loopFrames = 90);
+  // A recorder that sends nothing unasked: each live request gets one
+  // picture of the camera asked for, JPEG pictures of `loopFrames` in a
+  // loop; ready once it listens.
+  struct AnswerEachRequest {};
+  Simulator(AnswerEachRequest, const std::vector<std::string>& env, int cameras, int loopFrames);
   bool Ready() const { return ready_; }
   int Port(const std::string& name) const;  // live, live2, tools, sound, setup
   std::string Errors() const { return run_.Errors(); }
@@ -52,6 +57,9 @@ class Simulator {
   std::vector<long long> LiveSent();
 
  private:
+  // Waits for the port lines, and for the line that begins with `ready`
+  // when one is given.
+  bool WaitReady(const std::string& ready);
   ProgramRun run_;
   int asked_ = 0;
   std::map<std::string, int> ports_;

@@ -233,12 +233,21 @@ std::vector<std::string> PictureDigests(const fs::path& file) {
   return digests;
 }
 
+std::string Join(const std::vector<CellLook>& v) {
+  std::ostringstream out;
+  for (const CellLook& c : v) out << (c.live ? "live(" : "empty(") << c.mean[2] << ',' << c.mean[1] << ',' << c.mean[0] << ") ";
+  return out.str();
+}
+
 class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(OnScreenTest::SetUp());
     if (IsSkipped()) return;
-    sim_ = std::make_unique<dvr::e2e::Simulator>(env_, kCameras, kFrameRate, loopFrames_);
+    sim_ = answerEachRequest_
+               ? std::make_unique<dvr::e2e::Simulator>(dvr::e2e::Simulator::AnswerEachRequest{}, env_, kCameras,
+                                                       loopFrames_)
+               : std::make_unique<dvr::e2e::Simulator>(env_, kCameras, kFrameRate, loopFrames_);
     ASSERT_TRUE(sim_->Ready()) << sim_->Errors();
     viewer_ = dvr::e2e::InstallProgram(dvr::e2e::ViewerProgram());
   }
@@ -393,16 +402,31 @@ class ViewerOnScreen : public dvr::e2e::testing::OnScreenTest {
     ASSERT_TRUE(x_->WaitNoWindowId(menu, 20)) << "the tile's menu stays";
   }
 
+  // From the start of a run to tile 1 alone, live. One tile: the recorder
+  // sends the one camera shown, so the viewer keeps up with it even when
+  // the machine is loaded, and what the simulator wrote is what the tile
+  // has received.
+  void LogInToOneLiveTile(dvr::e2e::ProgramRun& run, unsigned long* main) {
+    ASSERT_NO_FATAL_FAILURE(LogInToMain(run, main));
+    std::vector<CellLook> seen;
+    Press(*main, kButtonSplit1);
+    ASSERT_TRUE(Shows(*main, 1, "1", &seen)) << Join(seen);
+  }
+
+  // Tile 1's recordings in the profile's recording folder.
+  static std::vector<fs::path> Recordings() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dvr::SystemRoot() / "drives" / "c"))
+      if (entry.path().extension() == ".mp4" && entry.path().filename().string().rfind("P1_", 0) == 0)
+        found.push_back(entry.path());
+    return found;
+  }
+
   int loopFrames_ = 90;  // set before SetUp
+  bool answerEachRequest_ = false;  // set before SetUp: a recorder that sends only when asked
   std::unique_ptr<dvr::e2e::Simulator> sim_;
   fs::path viewer_;
 };
-
-std::string Join(const std::vector<CellLook>& v) {
-  std::ostringstream out;
-  for (const CellLook& c : v) out << (c.live ? "live(" : "empty(") << c.mean[2] << ',' << c.mean[1] << ',' << c.mean[0] << ") ";
-  return out.str();
-}
 
 TEST_F(ViewerOnScreen, SplitsPagesLogoutIntoAnotherProfile) {
   const int shop = StoreProfile("shop");
@@ -550,13 +574,7 @@ TEST_F(ViewerTileMenu, SnapshotAndRecording) {
   CProfileStore().SetLastProfile(shop);
   dvr::e2e::ProgramRun run(viewer_, {}, env_);
   unsigned long main = 0;
-  ASSERT_NO_FATAL_FAILURE(LogInToMain(run, &main));
-  // One tile: the recorder sends the one camera shown, so the viewer keeps
-  // up with it even when the machine is loaded, and what the simulator
-  // wrote is what the tile has received.
-  std::vector<CellLook> seen;
-  Press(main, kButtonSplit1);
-  ASSERT_TRUE(Shows(main, 1, "1", &seen)) << Join(seen);
+  ASSERT_NO_FATAL_FAILURE(LogInToOneLiveTile(run, &main));
 
   // Snapshot: its window, a double-click into it, the file's name typed.
   ASSERT_NO_FATAL_FAILURE(TileMenu(main, 1));
@@ -584,14 +602,7 @@ TEST_F(ViewerTileMenu, SnapshotAndRecording) {
 
   // A recording of about six seconds from the same menu (Record checked,
   // then Record again to stop).
-  const fs::path folder = dvr::SystemRoot() / "drives" / "c";
-  auto recordings = [&] {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder))
-      if (entry.path().extension() == ".mp4" && entry.path().filename().string().rfind("P1_", 0) == 0)
-        found.push_back(entry.path());
-    return found;
-  };
+  auto recordings = [] { return Recordings(); };
   ASSERT_TRUE(recordings().empty());
   ASSERT_NO_FATAL_FAILURE(TileMenu(main, 0));
   const auto started = std::chrono::steady_clock::now();
@@ -631,6 +642,35 @@ TEST_F(ViewerTileMenu, SnapshotAndRecording) {
   EXPECT_EQ(gaps, 0);
   EXPECT_GT(sentAfter[0], sentBefore[0]) << "the simulator sent nothing while recording";
   EXPECT_GT(track.frames, 0) << track.said;
+}
+
+// A recorder that answers each live request with one JPEG picture and
+// sends nothing unasked: Record in the tile's menu writes the pictures the
+// tile shows, and Record again ends a file that plays.
+class ViewerOnePictureRecorder : public ViewerOnScreen {
+ protected:
+  ViewerOnePictureRecorder() {
+    answerEachRequest_ = true;
+    loopFrames_ = 10;
+  }
+};
+
+TEST_F(ViewerOnePictureRecorder, RecordWritesThePicturesTheTileShows) {
+  const int shop = StoreProfile("shop");
+  CProfileStore().SetLastProfile(shop);
+  dvr::e2e::ProgramRun run(viewer_, {}, env_);
+  unsigned long main = 0;
+  ASSERT_NO_FATAL_FAILURE(LogInToOneLiveTile(run, &main));
+  auto recordings = [] { return Recordings(); };
+  ASSERT_NO_FATAL_FAILURE(TileMenu(main, 0));
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return recordings().size() == 1; }, 20)) << "no recording file";
+  // The length of the recording itself, not a wait for something to happen.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_EQ(recordings().size(), 1u) << "the recording stopped by itself";
+  ASSERT_NO_FATAL_FAILURE(TileMenu(main, 0));
+  TrackLook track;
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return (track = Probe(recordings().front())).frames > 5; }, 30))
+      << recordings().front() << ": " << track.said;
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "mediacodec/frame_allocator.h"
@@ -244,6 +248,57 @@ TEST(SysMemBufferAllocator, BuffersCarryAHeaderThatEveryOperationChecks) {
   EXPECT_EQ(table->Lock(table->pthis, nullptr, &data), MFX_ERR_INVALID_HANDLE);
 
   EXPECT_EQ(table->Free(table->pthis, id), MFX_ERR_NONE);
+}
+
+// Whether the system offers huge pages to memory that asks for them.
+bool HugePagesOffered() {
+  std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes;
+  std::getline(file, modes);
+  return !modes.empty() && modes.find("[never]") == std::string::npos;
+}
+
+// Whether the kernel may back the mapping that holds `p` by huge pages: its
+// entry in /proc/self/smaps says "THPeligible: 1".
+bool HugePageEligible(const void* p) {
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  std::ifstream smaps("/proc/self/smaps");
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    unsigned long from = 0, to = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2)  // a mapping's first line; its fields follow
+      inside = at >= from && at < to;
+    else if (inside && line.rfind("THPeligible:", 0) == 0)
+      return line.find('1') != std::string::npos;
+  }
+  return false;
+}
+
+// Buffers of a picture's size (a D1 and a 1080p frame) lie on whole 2 MB
+// pages advised as huge pages, so that a stream's first picture does not
+// fault on every 4 KB of its frame; small buffers stay as they were. Both
+// are zeroed to their last byte and usable up to it.
+TEST(SysMemBufferAllocator, PictureSizedBuffersLieOnHugePagesZeroedToTheirEnd) {
+  struct Case {
+    mfxU32 size;
+    bool picture;
+  } cases[] = {{100, false}, {12 * 704 * 480 / 8 + 96, true}, {3133536, true}};
+  SysMemBufferAllocator buffers;
+  for (const Case& c : cases) {
+    mfxMemId id = nullptr;
+    ASSERT_EQ(buffers.AllocBuffer(c.size, kSys, &id), MFX_ERR_NONE);
+    mfxU8* data = nullptr;
+    ASSERT_EQ(buffers.LockBuffer(id, &data), MFX_ERR_NONE);
+    for (mfxU32 i = 0; i < c.size; ++i) ASSERT_EQ(data[i], 0) << c.size << " byte " << i;
+    data[c.size - 1] = 0xFF;
+    if (c.picture) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(id) % (std::uintptr_t{2} << 20), 0u) << c.size;
+      if (HugePagesOffered()) {
+        EXPECT_TRUE(HugePageEligible(data)) << c.size;
+      }
+    }
+    EXPECT_EQ(buffers.FreeBuffer(id), MFX_ERR_NONE);
+  }
 }
 
 }  // namespace

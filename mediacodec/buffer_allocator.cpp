@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace tamrix {
 namespace {
 
@@ -16,6 +18,27 @@ struct BufferHeader {
 static_assert(sizeof(BufferHeader) == SysMemBufferAllocator::kHeaderSize);
 
 constexpr char kMarker[4] = {'B', 'U', 'F', 'F'};
+
+// Pictures are blocks of half a megabyte (D1) to megabytes that a pipeline
+// makes when a stream starts, and the first touch of each 4 KB page costs a
+// page fault: on a virtual machine tens of microseconds each, tens of
+// milliseconds for the 765 pages of a 1080p frame, all spent on the first
+// picture of every stream. Blocks of kLargeBlock and more therefore take
+// whole 2 MB pages the kernel may back by huge pages (one fault each, and
+// fewer translation misses on every pass over the picture); where it does
+// not, the block works alike.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeBlock = std::size_t{256} << 10;
+
+void* ZeroedBlock(std::size_t bytes) {
+  if (bytes < kLargeBlock) return std::calloc(1, bytes);
+  const std::size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  void* block = std::aligned_alloc(kHugePage, whole);
+  if (!block) return nullptr;
+  madvise(block, whole, MADV_HUGEPAGE);  // only advice: refused, the block stays as it is
+  std::memset(block, 0, bytes);
+  return block;
+}
 
 BufferHeader* ValidHeader(mfxMemId id) {
   auto* header = static_cast<BufferHeader*>(id);
@@ -40,7 +63,7 @@ MFXBufferAllocator::MFXBufferAllocator() : mfxBufferAllocator{} {
 mfxStatus SysMemBufferAllocator::AllocBuffer(mfxU32 size, mfxU16 type, mfxMemId* id) {
   if (!id) return MFX_ERR_NULL_PTR;
   if (!(type & MFX_MEMTYPE_SYSTEM_MEMORY)) return MFX_ERR_UNSUPPORTED;
-  void* block = std::calloc(1, std::size_t{size} + kHeaderSize);
+  void* block = ZeroedBlock(std::size_t{size} + kHeaderSize);
   if (!block) return MFX_ERR_MEMORY_ALLOC;
   auto* header = static_cast<BufferHeader*>(block);
   std::memcpy(header->marker, kMarker, sizeof kMarker);

@@ -5,7 +5,9 @@
 // data size, the memory type) followed by the data. Its id is the block's
 // address; every operation checks the header's marker first, so an id that
 // is not a live buffer of this allocator gives MFX_ERR_INVALID_HANDLE
-// instead of being used (a freed id may still not be detected).
+// instead of being used (a freed id may still not be detected). Blocks of a
+// picture's size (256 KB and more) begin on a 2 MB boundary and are
+// advised to the kernel as huge pages.
 //
 // Threads: none of its own; the allocator holds no state beyond the blocks.
 #pragma once

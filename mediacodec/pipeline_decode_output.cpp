@@ -33,7 +33,7 @@ void WriteNv12(const Frame& f, mfxU8* out) {
   picture::ToSemiPlanar(f.planes, out, row, out + f.width * f.height, static_cast<std::ptrdiff_t>(2 * f.chromaWidth));
 }
 
-// U before V (the Part's order for "YV12").
+// U before V: the order callers of "YV12" read.
 void WriteYv12(const Frame& f, mfxU8* out) {
   mfxU8* u = out + f.width * f.height;
   mfxU8* v = u + f.chromaWidth * f.chromaHeight;
@@ -59,7 +59,7 @@ mfxStatus CPipeline_Decode::WriteOutputPicture(const mfxFrameSurface1* surface, 
       break;
     default: return MFX_ERR_UNSUPPORTED;
   }
-  // The frame size, as the Part says: the size the picture was laid out at,
+  // The frame size: the size the picture was laid out at,
   // so the caller's plane offsets (width x height of luma, then chroma) hold.
   // A 1080-line AVC stream is decoded into a frame of 1088 lines, all 1088
   // written.

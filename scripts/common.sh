@@ -55,3 +55,15 @@ dvr_build() {
          { print; fflush() }' >&2
   return "${PIPESTATUS[0]}"
 }
+
+# dvr_configure_release
+#   Configures build/release as CI's release stage does, so that the tests'
+#   run, scripts/run, scripts/live and scripts/snapshots share one Release
+#   tree (each builds only the targets it runs) and the compiler cache's
+#   objects of that stage.
+dvr_release_flags=(-DCMAKE_BUILD_TYPE=Release -DDVR_BUILD_BENCH=OFF -DDVR_UNITY=ON -DDVR_TEST_OPTIMIZE=-O1)
+dvr_configure_release() {
+  [ -f build/release/build.ninja ] && return 0
+  echo "configure: Release in ${DVR_CHECKOUT:-$PWD}/build/release" >&2
+  cmake -S . -B build/release -G Ninja "${dvr_release_flags[@]}" >/dev/null
+}

@@ -96,7 +96,14 @@ mfxStatus StreamDecoder::Open(mfxU32 codecId, mfxU16 width, mfxU16 height, std::
   decoder->codecId_ = codecId;
   decoder->width_ = width, decoder->height_ = height;
   decoder->codec_ = avcodec_alloc_context3(codec);
-  decoder->parserContext_ = avcodec_alloc_context3(codec);
+  // The parser's context only carries what the parser learns: one without a
+  // decoder's private state, which for H.264 is hundreds of kilobytes that
+  // every stream's start would fault in page by page for nothing.
+  decoder->parserContext_ = avcodec_alloc_context3(nullptr);
+  if (decoder->parserContext_) {
+    decoder->parserContext_->codec_type = AVMEDIA_TYPE_VIDEO;
+    decoder->parserContext_->codec_id = id;
+  }
   decoder->packet_ = av_packet_alloc();
   decoder->picture_ = av_frame_alloc();
   decoder->decoded_ = av_frame_alloc();

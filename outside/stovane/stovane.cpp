@@ -40,7 +40,26 @@ AVCodecID CodecOfKind(int kind) {
     case 10: return AV_CODEC_ID_H264;
     case 5:
     case 6: return AV_CODEC_ID_MPEG4;
+    case 9: return AV_CODEC_ID_MJPEG;
     default: return AV_CODEC_ID_NONE;
+  }
+}
+
+// The size a JPEG picture declares in its frame header (a start-of-frame
+// marker of any coding), 0 by 0 when it has none.
+void JpegSize(const BYTE* data, std::size_t size, int* width, int* height) {
+  std::size_t i = 2;  // after the start-of-image marker
+  while (i + 9 <= size && data[i] == 0xFF) {
+    const BYTE marker = data[i + 1];
+    const std::size_t length = static_cast<std::size_t>(data[i + 2]) << 8 | data[i + 3];
+    const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frameHeader) {
+      *height = data[i + 5] << 8 | data[i + 6];
+      *width = data[i + 7] << 8 | data[i + 8];
+      return;
+    }
+    if (marker == 0xDA || length < 2) return;  // the picture's data begins: no frame header came
+    i += 2 + length;
   }
 }
 
@@ -130,10 +149,15 @@ struct CAVISaveDB::Writer {
 
   // The muxer, set up from the first key frame.
   bool Start(AVCodecID id, const tagSAVE_ADDPARAM* add, const BYTE* frame, std::size_t length) {
-    const std::vector<BYTE> configuration = ConfigurationOf(id, frame, length);
-    if (configuration.empty()) return false;
+    // A JPEG picture stands alone: the track needs no configuration.
+    const std::vector<BYTE> configuration =
+        id == AV_CODEC_ID_MJPEG ? std::vector<BYTE>{} : ConfigurationOf(id, frame, length);
+    if (configuration.empty() && id != AV_CODEC_ID_MJPEG) return false;
     int width = 0, height = 0;
-    SizeFromStream(id, frame, length, &width, &height);
+    if (id == AV_CODEC_ID_MJPEG)
+      JpegSize(frame, length, &width, &height);
+    else
+      SizeFromStream(id, frame, length, &width, &height);
     if ((width <= 0 || height <= 0) && add && add->wKind == kSaveAddParamKind) {
       width = add->nWidth;
       height = add->nHeight < 0 ? -add->nHeight : add->nHeight;
@@ -158,11 +182,13 @@ struct CAVISaveDB::Writer {
     p->codec_id = id;
     p->width = width;
     p->height = height;
-    // libavformat reads the configuration with its documented padding.
-    p->extradata = static_cast<std::uint8_t*>(av_mallocz(configuration.size() + AV_INPUT_BUFFER_PADDING_SIZE));
-    if (!p->extradata) return false;
-    std::memcpy(p->extradata, configuration.data(), configuration.size());
-    p->extradata_size = static_cast<int>(configuration.size());
+    if (!configuration.empty()) {
+      // libavformat reads the configuration with its documented padding.
+      p->extradata = static_cast<std::uint8_t*>(av_mallocz(configuration.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+      if (!p->extradata) return false;
+      std::memcpy(p->extradata, configuration.data(), configuration.size());
+      p->extradata_size = static_cast<int>(configuration.size());
+    }
     AVDictionary* options = nullptr;
     // A fragment per key frame, the index up front: playable when cut off.
     av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
@@ -223,7 +249,7 @@ struct CAVISaveDB::Writer {
     return pts;
   }
 
-  bool WriteFrame(const tagSAVEPARAM& param, const BYTE* frame, std::size_t length) {
+  bool WriteFrame(const tagSAVEPARAM& param, const BYTE* frame, std::size_t length, bool key) {
     const std::int64_t pts = PtsOf(param);
     AVPacket* packet = av_packet_alloc();
     if (!packet) return false;
@@ -233,7 +259,7 @@ struct CAVISaveDB::Writer {
       packet->stream_index = stream->index;
       // The muxer chooses the track's time base when it writes the header.
       packet->pts = packet->dts = av_rescale_q(pts, AVRational{1, 1000}, stream->time_base);
-      if (param.byKeyFrame) packet->flags |= AV_PKT_FLAG_KEY;
+      if (key) packet->flags |= AV_PKT_FLAG_KEY;
       ok = av_write_frame(format, packet) >= 0 && !failed;
     }
     av_packet_free(&packet);
@@ -290,8 +316,10 @@ BOOL CAVISaveDB::SaveImage(const tagSAVEPARAM* param, const tagSAVE_ADDPARAM* ad
   const AVCodecID id = CodecOfKind(param->byCodec);
   if (id == AV_CODEC_ID_NONE) return FALSE;
   const std::size_t length = param->dwFrameLength;
+  // Every JPEG picture decodes alone, whatever the frame says.
+  const bool key = param->byKeyFrame || id == AV_CODEC_ID_MJPEG;
   if (w->codec == AV_CODEC_ID_NONE) {
-    if (!param->byKeyFrame) return TRUE;  // undecodable without its key frame: left out
+    if (!key) return TRUE;  // undecodable without its key frame: left out
     if (!w->Start(id, add, frame, length)) {
       w->failed = true;
       return FALSE;
@@ -299,7 +327,7 @@ BOOL CAVISaveDB::SaveImage(const tagSAVEPARAM* param, const tagSAVE_ADDPARAM* ad
   } else if (w->codec != id) {
     return FALSE;
   }
-  return w->WriteFrame(*param, frame, length) ? TRUE : FALSE;
+  return w->WriteFrame(*param, frame, length, key) ? TRUE : FALSE;
 }
 
 void CAVISaveDB::CloseAVIFile() {

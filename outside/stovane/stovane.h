@@ -1,9 +1,11 @@
 // Stovane, the recorder file system: CAVISaveDB writes a tile's compressed
 // camera stream to a file. This stand-in writes fragmented MP4 through
 // libavformat by stream copy (no decoding): one video track, H.264 (codec
-// kind 10) or MPEG-4 part 2 (codec kinds 5 and 6); any other codec kind is
-// refused. The track's configuration comes from the first key frame (its
-// parameter sets), so frames before the first key frame are left out. A
+// kind 10), MPEG-4 part 2 (codec kinds 5 and 6) or JPEG pictures (codec
+// kind 9, each a key frame, the track's size from the first picture's
+// frame header); any other codec kind is refused. The track's
+// configuration comes from the first key frame (its parameter sets), so
+// frames before the first key frame are left out. A
 // fragment ends at every key frame and goes to the file at once: a file
 // cut off by a crash or a power loss stays playable up to its last whole
 // fragment. Timestamps come from the frames' time records where these

@@ -59,14 +59,24 @@ class StovaneTest : public ::testing::Test {
   void SetUp() override { fs::create_directories(Host("C:\\rec")); }
 };
 
-TEST_F(StovaneTest, H264AndMpeg4FramesAreStreamCopiedIntoOneTrack) {
+std::vector<std::vector<BYTE>> JpegPictures(int count) {
+  std::vector<std::vector<BYTE>> pictures;
+  for (int i = 0; i < count; ++i) pictures.push_back(recorder_sim::EncodeJpeg(kWidth, kHeight, i));
+  return pictures;
+}
+
+// Frames marked key every tenth; JPEG pictures are each a key frame
+// whatever their mark says, and none is left out.
+TEST_F(StovaneTest, H264Mpeg4AndJpegFramesAreStreamCopiedIntoOneTrack) {
   struct Case {
     const char* name;
     int codec;
     AVCodecID expected;
     std::vector<std::vector<BYTE>> frames;
-  } cases[] = {{"C:\\rec\\h264.mp4", 10, AV_CODEC_ID_H264, recorder_sim::EncodeH264(kWidth, kHeight, 30, 10)},
-               {"C:\\rec\\mpeg4.mp4", 5, AV_CODEC_ID_MPEG4, recorder_sim::EncodeMpeg4(kWidth, kHeight, 30, 10)}};
+    int keys;
+  } cases[] = {{"C:\\rec\\h264.mp4", 10, AV_CODEC_ID_H264, recorder_sim::EncodeH264(kWidth, kHeight, 30, 10), 3},
+               {"C:\\rec\\mpeg4.mp4", 5, AV_CODEC_ID_MPEG4, recorder_sim::EncodeMpeg4(kWidth, kHeight, 30, 10), 3},
+               {"C:\\rec\\jpeg.mp4", 9, AV_CODEC_ID_MJPEG, JpegPictures(30), 30}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(c.frames.size(), 30u);
@@ -82,6 +92,7 @@ TEST_F(StovaneTest, H264AndMpeg4FramesAreStreamCopiedIntoOneTrack) {
     EXPECT_EQ(r.width, kWidth);
     EXPECT_EQ(r.height, kHeight);
     EXPECT_EQ(r.packets, 30);
+    EXPECT_EQ(r.keyPackets, c.keys);
     ASSERT_EQ(r.pts.size(), 30u);
     EXPECT_EQ(r.pts[0], 0);
     EXPECT_EQ(r.pts[29], 29 * 40);  // the frames' own times

@@ -35,4 +35,9 @@ struct SurfaceRef {
 };
 SurfaceRef SurfaceOfWindow(HWND hwnd);
 
+// Writes the picture as PNG at the host path `path`, replacing the file
+// only once the whole picture is written; FALSE with ERROR_WRITE_FAULT or
+// ERROR_PATH_NOT_FOUND.
+BOOL WritePng(cairo_surface_t* picture, const char* path);
+
 }  // namespace dvr::display

@@ -1,5 +1,6 @@
 // Headless pictures of windows: a window tree against its expected PNG,
-// snapshots of closing windows, and SaveWindowPng's refusals.
+// snapshots of closing windows, the screen's picture of overlapping
+// windows, and the refusals of both savers.
 //
 // The expected picture lives in testdata/window_tree.png. After a wanted
 // change of drawing, run the test once with DVR_UPDATE_GOLDEN=1 to write
@@ -13,7 +14,9 @@
 
 #include "platform/display/golden_picture.h"
 #include "platform/display/display.h"
+#include "platform/display/screen_picture.h"
 #include "platform/gdi/gdi.h"
+#include "platform/testing/layout_check.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_test_support.h"
 
@@ -111,6 +114,73 @@ TEST(HeadlessDisplay, SavingRefusesWhatCannotBeSaved) {
   EXPECT_FALSE(dvr::SaveWindowPng(w, "/no/such/folder/x.png"));
   EXPECT_FALSE(fs::exists("/no/such/folder/x.png.part"));
   DestroyWindow(w);
+}
+
+// What the screen shows over an area, saved as PNG for the time of a look.
+class ScreenPicture {
+ public:
+  explicit ScreenPicture(const RECT& area)
+      : path_((fs::temp_directory_path() / ("screen_" + std::to_string(getpid()) + ".png")).string()),
+        saved_(dvr::SaveScreenPng(area, path_.c_str()) != FALSE) {}
+  ~ScreenPicture() { fs::remove(path_); }
+  bool saved() const { return saved_; }
+  // The pixel at (x, y) of the area; CLR_INVALID outside it.
+  COLORREF At(int x, int y) const { return dvr::testing::PixelOfPicture(path_, x, y); }
+
+ private:
+  std::string path_;
+  bool saved_;
+};
+
+HWND Popup(COLORREF color, int x, int y, int w, int h, DWORD style = WS_VISIBLE) {
+  return CreateWindowEx(0, ClassWithBrush(color).c_str(), "", WS_POPUP | style, x, y, w, h, HWND(), nullptr, nullptr,
+                        nullptr);
+}
+
+// Windows that overlap show as on a screen: the upper one over the lower
+// (the z-order decides, not the order of making), a shaped one only within
+// its shape, a hidden one not at all, black where no window is.
+TEST(HeadlessDisplay, TheScreensPictureShowsTheWindowsAsTheyLieOverEachOther) {
+  HWND lower = Popup(RGB(255, 0, 0), 110, 110, 60, 40);
+  HWND upper = Popup(RGB(0, 0, 255), 140, 130, 40, 40);
+  SetWindowRgn(upper, CreateEllipticRgn(0, 0, 40, 40), FALSE);
+  HWND hidden = Popup(RGB(0, 255, 0), 100, 100, 100, 100, 0);
+  dvr::testing::PumpPending();
+  const RECT area{100, 100, 200, 200};
+  // Each window draws a black diagonal; the points lie off them.
+  struct Point {
+    int x, y;
+    COLORREF color;
+  };
+  {
+    ScreenPicture screen(area);
+    ASSERT_TRUE(screen.saved());
+    EXPECT_EQ(screen.At(100, 99), CLR_INVALID);  // as wide and high as the area
+    EXPECT_NE(screen.At(99, 99), CLR_INVALID);
+    for (const Point& p : {Point{15, 40, RGB(255, 0, 0)},     // the lower window alone
+                           Point{60, 35, RGB(0, 0, 255)},     // the upper one over it
+                           Point{42, 38, RGB(255, 0, 0)},     // outside the upper one's shape
+                           Point{5, 5, RGB(0, 0, 0)},         // no window (the hidden one shows not)
+                           Point{70, 55, RGB(0, 0, 255)}}) {  // the upper one alone
+      EXPECT_EQ(screen.At(p.x, p.y), p.color) << p.x << "," << p.y;
+    }
+  }
+  SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  {
+    ScreenPicture screen(area);
+    ASSERT_TRUE(screen.saved());
+    EXPECT_EQ(screen.At(60, 35), RGB(255, 0, 0));
+  }
+  for (HWND w : {lower, upper, hidden}) DestroyWindow(w);
+}
+
+TEST(HeadlessDisplay, TheScreensPictureRefusesNoPathAndAnEmptyArea) {
+  EXPECT_FALSE(dvr::SaveScreenPng(RECT{0, 0, 10, 10}, nullptr));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(dvr::SaveScreenPng(RECT{10, 10, 10, 20}, "/tmp/x.png"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  EXPECT_FALSE(dvr::SaveScreenPng(RECT{0, 0, 10, 10}, "/no/such/folder/x.png"));
+  EXPECT_FALSE(fs::exists("/no/such/folder/x.png.part"));
 }
 
 }  // namespace

@@ -40,6 +40,25 @@ namespace {
 bool OwnedByCaller(HWND hwnd) { return GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId(); }
 
 }  // namespace
+
+// Written beside the target and renamed over it, so a reader never sees
+// half a picture.
+BOOL WritePng(cairo_surface_t* picture, const char* path) {
+  const std::string temp = std::string(path) + ".part";
+  const cairo_status_t status = cairo_surface_write_to_png(picture, temp.c_str());
+  if (status != CAIRO_STATUS_SUCCESS) {
+    std::remove(temp.c_str());
+    SetLastError(status == CAIRO_STATUS_WRITE_ERROR ? ERROR_PATH_NOT_FOUND : ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+  if (std::rename(temp.c_str(), path) != 0) {
+    std::remove(temp.c_str());
+    SetLastError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 }  // namespace dvr::display
 
 BOOL dvr::SaveWindowPng(HWND hwnd, const char* path) {
@@ -68,20 +87,7 @@ BOOL dvr::SaveWindowPng(HWND hwnd, const char* path) {
   }
   cairo_surface_mark_dirty(copy);
   cairo_surface_destroy(ref.surface);
-  // Written beside the target and renamed over it, so a reader never sees
-  // half a picture.
-  const std::string temp = std::string(path) + ".part";
-  const cairo_status_t status = cairo_surface_write_to_png(copy, temp.c_str());
+  const BOOL written = WritePng(copy, path);
   cairo_surface_destroy(copy);
-  if (status != CAIRO_STATUS_SUCCESS) {
-    std::remove(temp.c_str());
-    SetLastError(status == CAIRO_STATUS_WRITE_ERROR ? ERROR_PATH_NOT_FOUND : ERROR_WRITE_FAULT);
-    return FALSE;
-  }
-  if (std::rename(temp.c_str(), path) != 0) {
-    std::remove(temp.c_str());
-    SetLastError(ERROR_WRITE_FAULT);
-    return FALSE;
-  }
-  return TRUE;
+  return written;
 }

@@ -1,5 +1,7 @@
 #include "platform/testing/layout_check.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -7,6 +9,9 @@
 #include <filesystem>
 
 #include "platform/display/display.h"
+#include "platform/display/screen_picture.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/pump.h"
 #include "platform/ui/listview/header.h"
 #include "platform/ui/listview/listview.h"
 
@@ -254,12 +259,56 @@ std::vector<std::string> WithoutAccepted(const std::vector<std::string>& finding
   return rest;
 }
 
-std::string SaveToGallery(HWND top, const std::string& file) {
+void HandleWaitingMessages() {
+  constexpr int kMostMessages = 10'000;
+  MSG msg;
+  for (int i = 0; i < kMostMessages; ++i) {
+    if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_POSTMESSAGE) != WAIT_OBJECT_0) return;
+    if (!::PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) return;
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+namespace {
+
+// Where the gallery keeps `file`'s picture; empty without a gallery.
+std::string GalleryPath(const std::string& file) {
   const char* dir = std::getenv("DVR_GALLERY_DIR");
   if (!dir || !*dir) return {};
   std::filesystem::create_directories(dir);
-  const std::string path = std::string(dir) + "/" + file + ".png";
-  return dvr::SaveWindowPng(top, path.c_str()) ? path : std::string();
+  return std::string(dir) + "/" + file + ".png";
+}
+
+}  // namespace
+
+std::string SaveToGallery(HWND top, const std::string& file) {
+  const std::string path = GalleryPath(file);
+  return !path.empty() && dvr::SaveWindowPng(top, path.c_str()) ? path : std::string();
+}
+
+std::string SaveScreenToGallery(HWND top, const std::string& file) {
+  const std::string path = GalleryPath(file);
+  RECT area{};
+  if (path.empty() || !::GetWindowRect(top, &area)) return {};
+  return dvr::SaveScreenPng(area, path.c_str()) ? path : std::string();
+}
+
+COLORREF PixelOfPicture(const std::string& png, int x, int y) {
+  cairo_surface_t* picture = cairo_image_surface_create_from_png(png.c_str());
+  COLORREF colour = CLR_INVALID;
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && x >= 0 && y >= 0 &&
+      x < cairo_image_surface_get_width(picture) && y < cairo_image_surface_get_height(picture)) {
+    const unsigned char* row = cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture);
+    const std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
+    colour = RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+  }
+  cairo_surface_destroy(picture);
+  return colour;
 }
 
 }  // namespace dvr::testing

@@ -76,8 +76,24 @@ std::vector<std::string> CheckLayout(HWND top, const std::string& name, const La
 std::vector<std::string> WithoutAccepted(const std::vector<std::string>& findings,
                                          const std::vector<std::string>& accepted);
 
+// Before a look: handles the messages waiting in the calling thread's
+// queue, and those they post in turn, as the running program's loop does
+// before the operator sees the window (a skinned radio button unticks the
+// others of its group by posted messages, say), so that the findings and
+// the picture show what the screen shows. Bounded, so that a window that
+// keeps posting to itself cannot hold the look up; a WM_QUIT met is posted
+// again for the loop that waits for it.
+void HandleWaitingMessages();
+
 // DVR_GALLERY_DIR, when set: saves the window's picture as <dir>/<file>.png
 // (the gallery a reviewer looks through). Answers the path, or empty.
 std::string SaveToGallery(HWND top, const std::string& file);
+// The same with what the screen shows where `top` stands: the windows the
+// program opened over it too (a modal page over its launcher).
+std::string SaveScreenToGallery(HWND top, const std::string& file);
+
+// The colour of pixel (x, y) of a PNG file (one of the pictures above);
+// CLR_INVALID when the file cannot be read or has no such pixel.
+COLORREF PixelOfPicture(const std::string& png, int x, int y);
 
 }  // namespace dvr::testing

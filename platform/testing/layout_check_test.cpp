@@ -9,6 +9,7 @@
 
 #include "platform/ui/controls/combobox.h"
 #include "platform/ui/listview/listview.h"
+#include "platform/ui/ui_test_support.h"
 
 namespace dvr::testing {
 namespace {
@@ -176,6 +177,35 @@ TEST(LayoutCheck, AcceptedFindingsAreLeftOutByPrefixOrForAnyWindow) {
                                              "popup 65535 overlaps 65535: (..)", "popup 4 overlaps 5: (..)"};
   EXPECT_EQ(WithoutAccepted(findings, {"page 1 overlaps", "* 65535 overlaps 65535"}),
             (std::vector<std::string>{"page 3 text does not fit: x", "popup 4 overlaps 5: (..)"}));
+}
+
+// A window that, on each of its messages below the last, posts the next.
+int g_chainHandled = 0;
+constexpr WPARAM kChainLast = 3;
+LRESULT CALLBACK Chain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_APP) return ::DefWindowProc(hwnd, message, wParam, lParam);
+  ++g_chainHandled;
+  if (wParam < kChainLast) ::PostMessage(hwnd, WM_APP, wParam + 1, 0);
+  return 0;
+}
+
+// Before a look the messages waiting are handled, and those they post in
+// turn; a WM_QUIT met stays for the loop that waits for it.
+TEST(LayoutCheck, WaitingMessagesAreHandledBeforeALook) {
+  HWND w = ::CreateWindowEx(0, RegisterTestClass("Chain", Chain).c_str(), "", WS_POPUP, 0, 0, 10, 10, HWND(),
+                            nullptr, nullptr, nullptr);
+  ::PostMessage(w, WM_APP, 0, 0);
+  HandleWaitingMessages();
+  EXPECT_EQ(g_chainHandled, 4);
+  ::PostMessage(w, WM_APP, kChainLast, 0);
+  ::PostQuitMessage(7);
+  HandleWaitingMessages();
+  EXPECT_EQ(g_chainHandled, 5);
+  MSG msg;
+  ASSERT_TRUE(::PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 7u);
+  ::DestroyWindow(w);
 }
 
 }  // namespace

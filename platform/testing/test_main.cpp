@@ -3,6 +3,13 @@
 // tests that need a second process (see child_process.h).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -65,6 +72,40 @@ class FreshRootPerTest : public testing::EmptyTestEventListener {
   std::filesystem::path root_;
 };
 
+// DVR_TEST_COST_LOG names a file that gets one line per run of a test
+// binary: its name and filter, the processor seconds it and the children it
+// waited for spent, and its seconds on the wall clock. scripts/test sums it
+// up, so that a stage's log shows which suites cost the most and which
+// mostly wait.
+class CostLog : public testing::EmptyTestEventListener {
+ public:
+  explicit CostLog(std::string path, std::string program)
+      : path_(std::move(path)), program_(std::move(program)), start_(std::chrono::steady_clock::now()) {}
+  void OnTestProgramEnd(const testing::UnitTest&) override {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double cpu = Seconds(RUSAGE_SELF) + Seconds(RUSAGE_CHILDREN);
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "%s %s %.2f %.2f\n", program_.c_str(),
+                                GTEST_FLAG_GET(filter).c_str(), cpu, wall);
+    // One write of a short line with O_APPEND: lines of binaries that end
+    // at the same moment do not mix.
+    const int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || n <= 0) return;
+    [[maybe_unused]] const ssize_t written = write(fd, line, static_cast<size_t>(std::min<int>(n, sizeof line - 1)));
+    close(fd);
+  }
+
+ private:
+  static double Seconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  }
+  std::string path_, program_;
+  std::chrono::steady_clock::time_point start_;
+};
+
 }  // namespace
 
 // A platform facility found something that fails the running test (a
@@ -86,5 +127,9 @@ int main(int argc, char** argv) {
     GTEST_FLAG_SET(filter, filter);
   }
   testing::UnitTest::GetInstance()->listeners().Append(new FreshRootPerTest);
+  if (const char* costLog = std::getenv("DVR_TEST_COST_LOG"); costLog && *costLog) {
+    testing::UnitTest::GetInstance()->listeners().Append(
+        new CostLog(costLog, std::filesystem::path(argv[0]).filename().string()));
+  }
   return RUN_ALL_TESTS();
 }

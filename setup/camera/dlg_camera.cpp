@@ -35,7 +35,7 @@ namespace {
 
 const bool registered = RegisterPageMaker<CDlgCamera>(kPageTypeCamera);
 
-constexpr int kMaxCameras = 32;
+constexpr int kCameraMaxCameras = 32;
 constexpr DWORD kSelectionSettleMs = 100;
 constexpr DWORD kChangeLogDelayMs = 100;
 constexpr int kTextViewRefused = 588;
@@ -67,7 +67,7 @@ CDlgCamera::~CDlgCamera() {
 int CDlgCamera::SaveFrameItem(int value) { return page::SaveFrameItem(value); }
 
 CWnd* CDlgCamera::GetCameraButton(int index) const {
-  return index >= 0 && index < kMaxCameras ? m_State.cameraButtons[index] : nullptr;
+  return index >= 0 && index < kCameraMaxCameras ? m_State.cameraButtons[index] : nullptr;
 }
 
 void CDlgCamera::EnableListControls(BOOL enable) { page::EnableListControls(m_State, enable); }
@@ -86,7 +86,7 @@ BOOL CDlgCamera::OnInitDialog() {
   SetCurrentDirToProgramFolder();
   m_ConfigData.LoadSystem();
   // 2. Every camera; the tables hold 32 whatever the count says.
-  s.sel.count = std::clamp(m_ConfigData.GetChannelCount(), 0, kMaxCameras);
+  s.sel.count = std::clamp(m_ConfigData.GetChannelCount(), 0, kCameraMaxCameras);
   for (int i = 0; i < s.sel.count; ++i) m_ConfigData.LoadCamera(i, 0, theApp.m_nVideoSort);
   // 3. The IP camera library (and with it the discovery library) bound
   // while the page lives.

@@ -22,8 +22,8 @@ using namespace camera_popup_ids;
 
 namespace {
 
-constexpr int kWidth = 340;
-constexpr int kHeight = 187;
+constexpr int kCameraFileWidth = 340;
+constexpr int kCameraFileHeight = 187;
 constexpr int kPanelMargin = 11;
 constexpr int kPanelBottomGap = 16;
 constexpr int kMaxValue = 100;
@@ -55,7 +55,7 @@ void CDlgCameraFile::SetCameraRecord(CAMERAREC* pCamera) {
 }
 
 BOOL CDlgCameraFile::OnInitDialog() {
-  StartPopup(kFileBackground, kWidth, kHeight);
+  StartPopup(kFileBackground, kCameraFileWidth, kCameraFileHeight);
   LoadValues();
   return TRUE;
 }

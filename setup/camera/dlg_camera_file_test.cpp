@@ -23,6 +23,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace dlg_camera_file_test_local {
 
 using namespace camera_popup_ids;
 using Page = dvr::testing::Scripted<CDlgCamera>;
@@ -171,5 +172,6 @@ TEST_F(CameraFilePopup, ACancelledFileDialogAndEscapeLeaveTheRecordAsItWas) {
   EXPECT_EQ(run.result, IDCANCEL);
 }
 
+}  // namespace dlg_camera_file_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

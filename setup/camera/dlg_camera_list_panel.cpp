@@ -25,8 +25,8 @@ namespace {
 
 constexpr int kLeft = 588;
 constexpr int kTop = 211;
-constexpr int kWidth = 370;
-constexpr int kHeight = 450;
+constexpr int kCameraListPanelWidth = 370;
+constexpr int kCameraListPanelHeight = 450;
 
 struct Column {
   int textId;
@@ -59,7 +59,7 @@ BOOL CDlgCameraListPanel::OnInitDialog() {
   CDlgPopup::OnInitDialog();
   // The panel is the camera page's: its background is a page id.
   m_bHasBackground = corvane::controls::SingleSkinValue(EngineSkin(kPageSkinSet), kListPanelBackground, &m_crBackground);
-  SetWindowPos(&CWnd::wndTopMost, kLeft, kTop, kWidth, kHeight, SWP_SHOWWINDOW);
+  SetWindowPos(&CWnd::wndTopMost, kLeft, kTop, kCameraListPanelWidth, kCameraListPanelHeight, SWP_SHOWWINDOW);
   CreateControls();
   return TRUE;
 }

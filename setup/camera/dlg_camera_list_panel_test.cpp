@@ -26,6 +26,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace dlg_camera_list_panel_test_local {
 
 using namespace camera_popup_ids;
 using Page = dvr::testing::Scripted<CDlgCamera>;
@@ -173,5 +174,6 @@ TEST_F(CameraListPanel, ASkinWithoutTheListGivesTheCloseButtonOnly) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
+}  // namespace dlg_camera_list_panel_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

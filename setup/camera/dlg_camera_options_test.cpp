@@ -27,6 +27,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace dlg_camera_options_test_local {
 
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
@@ -312,5 +313,6 @@ TEST_F(CameraOptions, TheIpCameraPagesResolutionSurvivesThePagesApply) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
+}  // namespace dlg_camera_options_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

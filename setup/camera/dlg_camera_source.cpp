@@ -24,7 +24,7 @@
 namespace corvane::camera {
 namespace {
 
-constexpr int kFourChannelType = 22;  // one device behind the first four cameras
+constexpr int kCameraSourceFourChannelType = 22;  // one device behind the first four cameras
 constexpr int kBoardDefaultQuality = 5;
 constexpr int kIpDefaultQuality = 82;
 constexpr UINT kStoreOptionControls[] = {camera_ids::kSpeedOff,         camera_ids::kSpeedOn,
@@ -93,12 +93,12 @@ void SetWebcamSubtype(CameraPageState& s, int value) {
 
 void ApplyFourChannelType(CameraPageState& s, int camera, int value, int oldType) {
   const int first = std::min(4, s.sel.count);
-  if (value == kFourChannelType) {
+  if (value == kCameraSourceFourChannelType) {
     for (int i = 0; i < first; ++i) {
-      s.SetCameraType(i, kFourChannelType);
+      s.SetCameraType(i, kCameraSourceFourChannelType);
       UpdateIpRecord(s, i);
     }
-  } else if (oldType == kFourChannelType) {
+  } else if (oldType == kCameraSourceFourChannelType) {
     for (int i = 0; i < first; ++i) {
       s.SetCameraType(i, 0);
       UpdateIpRecord(s, i);
@@ -109,7 +109,7 @@ void ApplyFourChannelType(CameraPageState& s, int camera, int value, int oldType
 
 int SelectTypeItem(CameraPageState& s, int camera, int type) {
   auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
-  if (!combo || camera < 0 || camera > 3 || type != kFourChannelType) return 1;
+  if (!combo || camera < 0 || camera > 3 || type != kCameraSourceFourChannelType) return 1;
   for (int i = 0; i < combo->GetCount(); ++i) {
     if (static_cast<int>(combo->GetItemData(i)) == s.sel.cameras[s.sel.current].TYPE) {
       combo->SetCurSel(i);
@@ -138,7 +138,7 @@ void OnInputSourceChange(CameraPageState& s) {
   }
   // 3. and 4.
   ApplyFourChannelType(s, s.sel.current, value, oldType);
-  if (!(cam->TYPE == kFourChannelType && SelectTypeItem(s, s.sel.current, cam->TYPE) == 0)) {
+  if (!(cam->TYPE == kCameraSourceFourChannelType && SelectTypeItem(s, s.sel.current, cam->TYPE) == 0)) {
     s.SetCameraType(s.sel.current, value);
   }
   // 5. and 6.

@@ -41,6 +41,7 @@ extern "C" bool DvrTestSharesProgramFolderEntry(const char* name) {
 }
 
 namespace {
+namespace dlg_camera_test_local {
 
 using Page = dvr::testing::Scripted<CDlgCamera>;
 
@@ -854,5 +855,6 @@ TEST_F(CameraHandlers, ModeThreeDrawsTheRecordersFrameAndRefusesADamagedRecord) 
   Tesk_RemoveCamera(0);
 }
 
+}  // namespace dlg_camera_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

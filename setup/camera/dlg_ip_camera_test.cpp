@@ -19,6 +19,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace dlg_ip_camera_test_local {
 
 using Page = Scripted<CDlgIpCamera>;
 
@@ -276,5 +277,6 @@ TEST_F(IpCameraPage, CommandLineSteps) {
   }
 }
 
+}  // namespace dlg_ip_camera_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

@@ -25,6 +25,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace dlg_preset_tour_test_local {
 
 using namespace camera_popup_ids;
 using Ptz = dvr::testing::Scripted<CDlgPtzSetup>;
@@ -217,5 +218,6 @@ TEST_F(PresetTour, WithoutTheSettingsFileSaveOnlySaysSo) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+}  // namespace dlg_preset_tour_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

@@ -27,8 +27,8 @@ using namespace camera_popup_ids;
 
 namespace {
 
-constexpr int kWidth = 413;
-constexpr int kHeight = 382;
+constexpr int kPtzSetupWidth = 413;
+constexpr int kPtzSetupHeight = 382;
 constexpr int kAddresses = 999;
 constexpr int kNameLength = 49;
 constexpr int kNoSelectionText = 567;
@@ -38,7 +38,7 @@ constexpr char kParityCodes[] = {'n', 'e', 'o'};
 constexpr UINT kComboIds[] = {kPtzProtocol, kPtzAddress, kPtzPort,    kPtzBaud,        kPtzDataBits,
                               kPtzParity,   kPtzStopBits, kPtzOption1, kPtzOption1 + 1, kPtzOption1 + 2};
 constexpr UINT kLabelIds[] = {9806, 9824, 9807, 9808, 9809, 9810, 9811, 9812, 9813, 9814};
-constexpr UINT kLabelTexts[] = {536, 566, 85, 86, 88, 87, 89, 392, 393, 394};
+constexpr UINT kPtzSetupLabelTexts[] = {536, 566, 85, 86, 88, 87, 89, 392, 393, 394};
 
 CString ItemText(CComboBox* combo, int item) {
   CString text;
@@ -106,7 +106,7 @@ BOOL CDlgPtzSetup::OnInitDialog() {
   TakeBackground(kPtzBackground);
   SkinSequence skin(EngineSkin(kSkinSet));
   const CRect place = skin.Rect(kPtzPlace);
-  SetWindowPos(nullptr, place.left, place.top, kWidth, kHeight, SWP_NOZORDER);
+  SetWindowPos(nullptr, place.left, place.top, kPtzSetupWidth, kPtzSetupHeight, SWP_NOZORDER);
   CreateControls();
   FillLists();
   LoadValues();
@@ -133,7 +133,7 @@ void CDlgPtzSetup::CreateControls() {
                     {kPtzPanel2, Type::kPanel, 86, {}, m_pPanels[1]}},
                    build.holder, this);
   for (size_t i = 0; i < std::size(kLabelIds); ++i) {
-    m_Controls.Build({kLabelIds[i], Type::kStatic, kLabelTexts[i], {}, m_pLabels[i]}, build.holder, this);
+    m_Controls.Build({kLabelIds[i], Type::kStatic, kPtzSetupLabelTexts[i], {}, m_pLabels[i]}, build.holder, this);
   }
   // The panels frame the controls: beneath them all once all are made, or
   // they hide the labels made after them.

@@ -31,6 +31,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace dlg_ptz_setup_test_local {
 
 using namespace camera_popup_ids;
 using Page = dvr::testing::Scripted<CDlgCamera>;
@@ -257,5 +258,6 @@ TEST_F(PtzPopup, TheTourFlagGoesToTheLibraryAtOnceEvenWhenThePopupIsClosed) {
   EXPECT_EQ(Cordane_25(0), 0);
 }
 
+}  // namespace dlg_ptz_setup_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

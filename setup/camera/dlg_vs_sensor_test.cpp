@@ -21,6 +21,11 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace dlg_vs_sensor_test_local {
+
+// The settings log's records, not their count that the camera tests' support
+// header also calls LogRecords().
+using corvane::testing::LogRecords;
 
 using namespace camera_popup_ids;
 using Popup = VsSensorPopup;
@@ -136,5 +141,6 @@ TEST_F(VsSensorPage, OkLogsUseAndEventOfTheCameraOnlyAfterASaveThatWasTaken) {
   }
 }
 
+}  // namespace dlg_vs_sensor_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

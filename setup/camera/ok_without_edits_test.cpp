@@ -14,6 +14,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace ok_without_edits_test_local {
 
 TEST_F(OkWithoutEdits, TheCameraPageAndItsPopupsWriteBackWhatTheFileHeld) {
   // The recorder set up for IP cameras (the sample's IP cameras keep their
@@ -63,5 +64,6 @@ TEST_F(OkWithoutEdits, WithoutTheIpSwitchTheCameraPageKeepsEveryCameraOnTheBoard
   Check({"camera page", FullSample(), 0, {}, rewrites});
 }
 
+}  // namespace ok_without_edits_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

@@ -26,6 +26,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace refused_write_test_local {
 
 namespace fs = std::filesystem;
 using corvane::testing::ReadOnly;
@@ -177,5 +178,6 @@ TEST_F(RefusedWrite, AFullFileSystemIsSaidAndTheDialogKeepsWhatWasEntered) {
   }
 }
 
+}  // namespace refused_write_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

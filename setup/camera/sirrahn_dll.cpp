@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char kFileName[] = "Sirrahn.dll";
+constexpr char kSirrahnFileName[] = "Sirrahn.dll";
 
 int I32(const BYTE* at) { return static_cast<int>(corvane::camera::GetU32(at)); }
 
@@ -37,13 +37,13 @@ void CSirrahnDll::Clear() {
 }
 
 int CSirrahnDll::Bind(const char* folder) {
-  m_hModule = corvane::camera::LoadLibraryIn(folder, kFileName);
+  m_hModule = corvane::camera::LoadLibraryIn(folder, kSirrahnFileName);
   if (!m_hModule) return 0;
   m_pSetConnectionInfo = GetProcAddress(m_hModule, "ONVIF_SetConnectionInfo");
   m_pGetProfile = GetProcAddress(m_hModule, "ONVIF_GetProfile");
   m_pGetStreamURI = GetProcAddress(m_hModule, "ONVIF_GetStreamURI");
   if (!m_pSetConnectionInfo || !m_pGetProfile || !m_pGetStreamURI) {
-    corvane::camera::SayEntriesMissing(kFileName);
+    corvane::camera::SayEntriesMissing(kSirrahnFileName);
     return 0;
   }
   return 1;

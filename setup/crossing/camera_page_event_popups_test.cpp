@@ -17,6 +17,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace camera_page_event_popups_test_local {
 
 using Page = dvr::testing::Scripted<CDlgCamera>;
 using CameraOptions = CameraPageTest;
@@ -138,5 +139,6 @@ TEST_F(CameraOptions, TheHolidayButtonOpensTheShownCamerasHolidayList) {
   EXPECT_EQ(page.DoModal(), kStayedOpen);
 }
 
+}  // namespace camera_page_event_popups_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

@@ -12,6 +12,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace camera_page_ok_without_edits_test_local {
 
 using corvane::system::kActionOkId;
 using corvane::system::kHolidayOkId;
@@ -35,5 +36,6 @@ TEST_F(CameraPageOkWithoutEdits, TheSystemPopupsItOpensWriteBackWhatTheFileHeld)
   for (const Case& c : cases) Check(c);
 }
 
+}  // namespace camera_page_ok_without_edits_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

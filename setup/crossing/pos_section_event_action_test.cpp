@@ -17,6 +17,7 @@
 
 namespace corvane::pos::testing {
 namespace {
+namespace pos_section_event_action_test_local {
 
 using corvane::system::kActionBit0Id;
 using corvane::system::kActionOkId;
@@ -145,5 +146,6 @@ TEST_F(SectionList, AnEventRowReadWithoutActionsKeepsTheActionsGivenItLater) {
   EXPECT_EQ(data->pItems[0].pEvent->pBlock[0][0], 1u);
 }
 
+}  // namespace pos_section_event_action_test_local
 }  // namespace
 }  // namespace corvane::pos::testing

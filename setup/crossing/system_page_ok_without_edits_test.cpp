@@ -15,6 +15,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace system_page_ok_without_edits_test_local {
 
 TEST_F(OkWithoutEdits, TheSystemPageAndItsPopupsWriteBackWhatTheFileHeld) {
   // The page keeps the log size in whole megabytes: 4000000 bytes is shown
@@ -59,5 +60,6 @@ TEST_F(OkWithoutEdits, TheSystemPageAndItsPopupsWriteBackWhatTheFileHeld) {
   for (const Case& c : cases) Check(c);
 }
 
+}  // namespace system_page_ok_without_edits_test_local
 }  // namespace
 }  // namespace corvane::system::testing

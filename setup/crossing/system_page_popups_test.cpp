@@ -23,6 +23,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace system_page_popups_test_local {
 
 using Page = dvr::testing::Scripted<CDlgSystem>;
 
@@ -143,5 +144,6 @@ TEST_F(SystemPage, TheLogSizeIsTheOneConfirmedLastInThePageOrTheLogDatabasePopup
   }
 }
 
+}  // namespace system_page_popups_test_local
 }  // namespace
 }  // namespace corvane::system::testing

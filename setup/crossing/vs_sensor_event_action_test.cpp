@@ -21,6 +21,7 @@
 
 namespace corvane::camera::testing {
 namespace {
+namespace vs_sensor_event_action_test_local {
 
 using namespace camera_popup_ids;
 using corvane::testing::ReadOnly;
@@ -104,5 +105,6 @@ TEST_F(VsSensorPageSaves, ConfirmedEventActionsAreSavedAtOnceAndACancelAfterward
   EXPECT_TRUE(LogRecords().empty());
 }
 
+}  // namespace vs_sensor_event_action_test_local
 }  // namespace
 }  // namespace corvane::camera::testing

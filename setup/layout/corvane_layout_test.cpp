@@ -7,6 +7,7 @@
 // COM port, a loopback socket.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "outside/pyrrin/pyrrin.h"
 #include "outside/vizedod/ordinals.h"
+#include "platform/display/screen_picture.h"
 #include "platform/files/file_api.h"
 #include "platform/net/winsock.h"
 #include "platform/serial/serial_test_support.h"
@@ -205,13 +207,23 @@ class CorvaneLayout : public ::testing::Test {
   }
   void TearDown() override { theApp.m_nProgramMode = 0; }
 
-  // Looks at a window that is up: what the check finds (less the
-  // accepted findings) fails the test; its picture goes to the gallery.
-  static void LookAt(HWND window, const std::string& name) {
+  // What a look's picture shows: the window alone, or the screen where it
+  // stands (with the windows its program opened over it).
+  enum class Picture { kWindow, kScreen };
+
+  // Looks at a window that is up, once what its program still has to do
+  // is done: what the check finds (less the accepted findings) fails the
+  // test; its picture goes to the gallery.
+  static void LookAt(HWND window, const std::string& name, Picture picture = Picture::kWindow) {
+    dvr::testing::HandleWaitingMessages();
     auto findings = dvr::testing::CheckLayout(window, name, Describe);
     CheckHeadings(window, name, findings);
     for (const std::string& f : dvr::testing::WithoutAccepted(findings, kAccepted)) ADD_FAILURE() << f;
-    dvr::testing::SaveToGallery(window, "corvane-" + name);
+    if (picture == Picture::kScreen) {
+      dvr::testing::SaveScreenToGallery(window, "corvane-" + name);
+    } else {
+      dvr::testing::SaveToGallery(window, "corvane-" + name);
+    }
   }
 
   // Opens `Dialog` modally (DoModal, or `run` for a dialog opened by a
@@ -351,6 +363,12 @@ TEST_F(CorvaneLayout, EveryTabOfTheEventActionPopup) {
       if (p.GetCurrentTab() != tab) return;
       LookAt(p.m_hWnd, "event-action-tab-" + std::to_string(tab));
       looked.push_back(tab);
+      // One tab lit, the open one: the group unticks the one left.
+      for (int other = 0; other < kEventTabs; ++other) {
+        if (CWnd* button = p.GetDlgItem(tabs[other])) {
+          EXPECT_EQ(button->SendMessage(BM_GETCHECK) != 0, other == tab) << "tab " << other << " with " << tab << " open";
+        }
+      }
     });
   }
   popup.DoModal();
@@ -473,7 +491,31 @@ TEST_F(CorvaneLayout, ThePtzTabsHeadingsFitTheirColumns) {
 TEST_F(CorvaneLayout, Windows) {
   Look<CDlgLauncher>("launcher");
   Look<CDlgLogin>("login");
-  Look<CDlgNotice>("notice");
+}
+
+// The status popup as the launcher and the setup frame show it in remote
+// setup: made modeless by its owner, with the first step's text, which it
+// writes on its panel.
+TEST_F(CorvaneLayout, TheNoticeAsItsOwnerShowsIt) {
+  const std::string text = corvane::system::testing::SkinText(kTextConnecting);
+  ASSERT_FALSE(text.empty());
+  CDlgNotice notice;
+  notice.ShowStatus(TRUE, text.c_str());
+  ASSERT_TRUE(notice.GetSafeHwnd() && notice.IsWindowVisible());
+  LookAt(notice.m_hWnd, "notice");
+  EXPECT_EQ(std::string(notice.GetText().GetString()), text);
+  // Its text colour shows inside the text's rectangle.
+  COLORREF colour = 0, second = 0;
+  Vizedod_16(kNoticePanel, &colour, &second, 1);
+  const CRect area = notice.GetTextRect();
+  ASSERT_FALSE(area.IsRectEmpty());
+  CClientDC dc(&notice);
+  int written = 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) written += dc.GetPixel(x, y) == colour;
+  }
+  EXPECT_GT(written, 0) << "the text is not seen";
+  notice.EndStatus();
 }
 
 // What a window shows at every fourth pixel of its client area.
@@ -492,6 +534,7 @@ std::vector<COLORREF> Pixels(HWND window) {
 // The launcher keeps a section's button disabled while its page runs: each
 // of its buttons looks different disabled, so the operator sees that it
 // cannot be pressed (the section buttons' images carry their captions).
+// The look at the launcher with the camera page open is the next test's.
 TEST_F(CorvaneLayout, TheLaunchersButtonsLookDisabledWhenDisabled) {
   using Launcher = dvr::testing::Scripted<CDlgLauncher>;
   Launcher launcher;
@@ -507,14 +550,54 @@ TEST_F(CorvaneLayout, TheLaunchersButtonsLookDisabledWhenDisabled) {
       button->EnableWindow(FALSE);
       button->UpdateWindow();
       EXPECT_NE(Pixels(button->m_hWnd), enabled) << "button " << id << " looks the same disabled";
-      if (id != kSectionButton3) button->EnableWindow(TRUE);
+      button->EnableWindow(TRUE);
       ++looked;
     }
-    // As while the camera page runs.
-    LookAt(l.m_hWnd, "launcher-camera-page-open");
   }};
   launcher.DoModal();
   EXPECT_GE(looked, 7);
+}
+
+// The camera page opened from the launcher's button, as the operator
+// opens it: the page runs over the launcher, whose camera button stays
+// disabled meanwhile. The picture is the screen where the launcher stands,
+// so the page shows over it.
+TEST_F(CorvaneLayout, TheLauncherWithTheCameraPageOpen) {
+  using Launcher = dvr::testing::Scripted<CDlgLauncher>;
+  Launcher launcher;
+  bool looked = false;
+  launcher.steps = {
+      [](Launcher& l) { ClickOn(l.GetButton(kSectionButton3)); },
+      [&](Launcher& l) {
+        // Runs inside the page's modal loop.
+        auto* page = dynamic_cast<CDlgCamera*>(l.GetPage());
+        if (!page || !page->GetSafeHwnd() || !page->IsWindowVisible()) return l.RunAgainLater();
+        LookAt(l.m_hWnd, "launcher-camera-page-open", Picture::kScreen);
+        looked = true;
+        EXPECT_FALSE(l.GetButton(kSectionButton3)->IsWindowEnabled());
+        // The screen's picture shows the page where it covers the launcher.
+        CRect launcherArea, pageArea, common;
+        l.GetWindowRect(&launcherArea);
+        page->GetWindowRect(&pageArea);
+        const bool over = common.IntersectRect(launcherArea, pageArea) != FALSE;
+        const std::string screen = ::testing::TempDir() + "launcher-camera-page-open.png";
+        const bool saved = over && dvr::SaveScreenPng(launcherArea, screen.c_str());
+        const CPoint inside = common.CenterPoint();
+        COLORREF shown = CLR_INVALID, drawn = 0;
+        if (saved) {
+          shown = dvr::testing::PixelOfPicture(screen, inside.x - launcherArea.left, inside.y - launcherArea.top);
+          CWindowDC pageDc(page);
+          drawn = pageDc.GetPixel(inside.x - pageArea.left, inside.y - pageArea.top);
+          std::remove(screen.c_str());
+        }
+        page->SendMessage(WM_COMMAND, kPageCloseButtonId);
+        EXPECT_TRUE(over) << "the page stands beside the launcher";
+        EXPECT_EQ(shown, drawn) << "the screen's picture does not show the page";
+      },
+      [](Launcher& l) { EXPECT_EQ(l.GetPage(), nullptr); },
+  };
+  EXPECT_EQ(launcher.DoModal(), dvr::testing::kStayedOpen);
+  EXPECT_TRUE(looked) << "the camera page did not open";
 }
 
 // The popups of the system and network pages, each on zeroed records of
@@ -532,7 +615,6 @@ TEST_F(CorvaneLayout, SystemAndNetworkPopups) {
   EVENTACTION* action = new EVENTACTION{};
   Look<CDlgShutdownTimes>("shutdown-times", [&](CDlgShutdownTimes& d) { d.SetShutdownTable(shutdown.data()); });
   Look<CDlgLogonAccount>("logon-account", [&](CDlgLogonAccount& d) { d.SetSystemData(system.get()); });
-  Look<CDlgRelaySchedule>("relay-schedule", [&](CDlgRelaySchedule& d) { d.SetSystemData(system.get()); });
   Look<CDlgRelay>("relays", [&](CDlgRelay& d) { d.SetRelayData(relays.data()); });
   Look<CDlgSound>("sound", [&](CDlgSound& d) {
     d.SetSoundData(&sound);
@@ -555,6 +637,34 @@ TEST_F(CorvaneLayout, SystemAndNetworkPopups) {
   Look<CDlgMail>("mail", [&](CDlgMail& d) { d.SetMailData(system.get()); });
   Look<CDlgCmsList>("cms-list", [&](CDlgCmsList& d) { d.SetServerList(system.get()); });
   FreeEventAction(action);
+}
+
+// The relay schedule as the operator meets it: the system page opens it
+// from its button (once its use is ticked) on the records it loaded, so it
+// shows the relays the settings give (four by default), a matrix row each.
+TEST_F(CorvaneLayout, TheRelayScheduleFromTheSystemPage) {
+  namespace sys = corvane::system;
+  using Page = dvr::testing::Scripted<CDlgSystem>;
+  Page page;
+  bool looked = false;
+  int tries = 0;
+  page.steps = {[](Page& p) { ClickOn(p.GetControl(sys::kSysRelayScheduleId)); },
+                [](Page& p) { ClickOn(p.GetControl(sys::kSysRelayScheduleButtonId)); },
+                [&](Page& p) {
+                  // Runs inside the popup's modal loop, once it is up
+                  // (every 20 ms, for at most 10 s).
+                  auto* popup = dynamic_cast<CDlgRelaySchedule*>(CWnd::FromHandlePermanent(::GetActiveWindow()));
+                  if ((!popup || !popup->IsWindowVisible()) && ++tries < 500) return p.RunAgainLater();
+                  ASSERT_NE(popup, nullptr) << "the relay schedule did not open";
+                  LookAt(popup->m_hWnd, "relay-schedule");
+                  looked = true;
+                  auto* matrix = dynamic_cast<CScheduleCtrl*>(popup->GetDlgItem(sys::kScheduleMatrixId));
+                  const int rows = matrix && matrix->IsWindowVisible() ? matrix->GetRowCount() : 0;
+                  popup->SendMessage(WM_COMMAND, IDCANCEL);
+                  EXPECT_EQ(rows, 4) << "the schedule does not show the four relays";
+                }};
+  page.DoModal();
+  EXPECT_TRUE(looked);
 }
 
 // The camera page's and the POS page's popups, made on their own with the

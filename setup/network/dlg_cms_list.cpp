@@ -18,11 +18,11 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 340;
-constexpr int kHeight = 389;
+constexpr int kCmsListWidth = 340;
+constexpr int kCmsListHeight = 389;
 constexpr int kFieldLimit = 24;
 
-corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kCmsSkinSet); }
+corvane::controls::SkinSource& CmsListSkin() { return corvane::controls::EngineSkin(kCmsSkinSet); }
 
 }  // namespace
 
@@ -36,12 +36,12 @@ BEGIN_MESSAGE_MAP(CDlgCmsList, CSkinPopup)
 END_MESSAGE_MAP()
 
 // It cannot be dragged, and Enter and Escape end it as they end a dialog.
-CDlgCmsList::CDlgCmsList(CWnd* pParent) : CSkinPopup(pParent, kFixed), m_Gdi(&Skin()) {}
+CDlgCmsList::CDlgCmsList(CWnd* pParent) : CSkinPopup(pParent, kFixed), m_Gdi(&CmsListSkin()) {}
 
 CDlgCmsList::~CDlgCmsList() { DestroyControls(); }
 
 BOOL CDlgCmsList::OnInitDialog() {
-  StartPopup(kCmsBackground, kCmsSkinSet, ::GetSysColor(COLOR_BTNFACE), kWidth, kHeight);
+  StartPopup(kCmsBackground, kCmsSkinSet, ::GetSysColor(COLOR_BTNFACE), kCmsListWidth, kCmsListHeight);
   LoadList();
   return TRUE;
 }
@@ -54,8 +54,8 @@ void CDlgCmsList::CreateControls() {
                     {kCmsList, Type::kList, 0, {}, m_pList}},
                    m_Gdi, this);
   if (m_pList) {
-    m_pList->InsertColumn(0, Skin().Text(kTextAddressColumn), LVCFMT_CENTER, 150);
-    m_pList->InsertColumn(1, Skin().Text(kTextPortColumn), LVCFMT_CENTER, 100);
+    m_pList->InsertColumn(0, CmsListSkin().Text(kTextAddressColumn), LVCFMT_CENTER, 150);
+    m_pList->InsertColumn(1, CmsListSkin().Text(kTextPortColumn), LVCFMT_CENTER, 100);
   }
   m_Controls.Build({{kCmsAddress, Type::kEdit, 0, {}, m_pAddress},
                     {kCmsPort, Type::kEdit, 0, {}, m_pPort},

@@ -22,13 +22,13 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 335;
-constexpr int kHeight = 250;
+constexpr int kFtpWidth = 335;
+constexpr int kFtpHeight = 250;
 constexpr int kAddressLimit = 255;
 constexpr int kUserLimit = 40;
-constexpr int kPasswordLimit = 20;
+constexpr int kFtpPasswordLimit = 20;
 
-corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kFtpSkinSet); }
+corvane::controls::SkinSource& FtpSkin() { return corvane::controls::EngineSkin(kFtpSkinSet); }
 
 }  // namespace
 
@@ -45,7 +45,7 @@ BEGIN_MESSAGE_MAP(CDlgFtp, CSkinPopup)
 END_MESSAGE_MAP()
 
 // Only the popup's own buttons close it.
-CDlgFtp::CDlgFtp(CWnd* pParent) : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys), m_Gdi(&Skin()) {}
+CDlgFtp::CDlgFtp(CWnd* pParent) : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys), m_Gdi(&FtpSkin()) {}
 
 CDlgFtp::~CDlgFtp() { DestroyControls(); }
 
@@ -60,7 +60,7 @@ void CDlgFtp::SetDataPtr(SYSTEMREC* pSystem) {
 }
 
 BOOL CDlgFtp::OnInitDialog() {
-  StartPopup(kPopupBackground, kFtpSkinSet, RGB(255, 255, 255), kWidth, kHeight);
+  StartPopup(kPopupBackground, kFtpSkinSet, RGB(255, 255, 255), kFtpWidth, kFtpHeight);
   if (m_pSystem) LoadSettings();
   return TRUE;
 }
@@ -101,7 +101,7 @@ CString CDlgFtp::TakeText(CSkinEdit* pEdit, int limit, int message) {
   CString text;
   if (pEdit) pEdit->GetWindowText(text);
   if (text.GetLength() <= limit) return text;
-  AfxMessageBox(Skin().Text(message), MB_OK);
+  AfxMessageBox(FtpSkin().Text(message), MB_OK);
   return text.Left(CutLength(text, limit));
 }
 
@@ -111,7 +111,7 @@ void CDlgFtp::OnOkButton() {
   CString address;
   if (m_pAddress) m_pAddress->GetWindowText(address);
   if (address.GetLength() > kAddressLimit - 1) {
-    AfxMessageBox(Skin().Text(kTextTextTooLong), MB_OK);
+    AfxMessageBox(FtpSkin().Text(kTextTextTooLong), MB_OK);
     address = address.Left(CutLength(address, kAddressLimit));
   }
   StoreText(m_Copy.address, address);
@@ -119,7 +119,7 @@ void CDlgFtp::OnOkButton() {
   if (m_pPort) m_pPort->GetWindowText(port);
   m_Copy.port = std::atoi(port);
   StoreText(m_Copy.user, TakeText(m_pUser, kUserLimit, kTextTextTooLong));
-  StoreText(m_Copy.password, TakeText(m_pPassword, kPasswordLimit, corvane::network::kTextPasswordTooLong));
+  StoreText(m_Copy.password, TakeText(m_pPassword, kFtpPasswordLimit, corvane::network::kTextPasswordTooLong));
   if (m_pPassive) m_Copy.passive = m_pPassive->GetCheck() == BST_CHECKED ? 1 : 0;
   if (m_pSystem) {
     std::memcpy(m_pSystem->FTP_ADDERESS, m_Copy.address, sizeof m_Copy.address);

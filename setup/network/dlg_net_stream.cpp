@@ -21,11 +21,11 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 340;
-constexpr int kHeight = 450;
+constexpr int kNetStreamWidth = 340;
+constexpr int kNetStreamHeight = 450;
 constexpr const char* kStreams[3] = {"QCIF", "CIF", "Main Stream"};
 
-corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kStreamSkinSet); }
+corvane::controls::SkinSource& NetStreamSkin() { return corvane::controls::EngineSkin(kStreamSkinSet); }
 
 // The code of a stream text; 0 ("QCIF") for anything else.
 int CodeOf(const CString& text) {
@@ -45,12 +45,12 @@ BEGIN_MESSAGE_MAP(CDlgNetStream, CSkinPopup)
 END_MESSAGE_MAP()
 
 // It cannot be dragged; only its own buttons end it.
-CDlgNetStream::CDlgNetStream(CWnd* pParent) : CSkinPopup(pParent, kIgnoresEndKeys), m_Gdi(&Skin()) {}
+CDlgNetStream::CDlgNetStream(CWnd* pParent) : CSkinPopup(pParent, kIgnoresEndKeys), m_Gdi(&NetStreamSkin()) {}
 
 CDlgNetStream::~CDlgNetStream() { DestroyControls(); }
 
 BOOL CDlgNetStream::OnInitDialog() {
-  StartPopup(kStreamBackground, kStreamSkinSet, ::GetSysColor(COLOR_BTNFACE), kWidth, kHeight);
+  StartPopup(kStreamBackground, kStreamSkinSet, ::GetSysColor(COLOR_BTNFACE), kNetStreamWidth, kNetStreamHeight);
   FillList();
   return TRUE;
 }
@@ -69,8 +69,8 @@ void CDlgNetStream::CreateControls() {
                     {kStreamClose, Type::kButton, kTextClose, {}, m_pClose}},
                    m_Gdi, this);
   if (m_pList) {
-    m_pList->InsertColumn(0, Skin().Text(kTextChannel), LVCFMT_CENTER, 100);
-    m_pList->InsertColumn(1, Skin().Text(kTextStream), LVCFMT_CENTER, 200);
+    m_pList->InsertColumn(0, NetStreamSkin().Text(kTextChannel), LVCFMT_CENTER, 100);
+    m_pList->InsertColumn(1, NetStreamSkin().Text(kTextStream), LVCFMT_CENTER, 200);
     m_pList->SendMessage(WM_SETREDRAW, TRUE, 0);
   }
 }

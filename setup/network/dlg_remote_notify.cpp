@@ -23,8 +23,8 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 651;
+constexpr int kRemoteNotifyWidth = 360;
+constexpr int kRemoteNotifyHeight = 651;
 constexpr int kMainCodeLimit = 19;
 constexpr int kNotifyIpLimit = 50;
 constexpr int kServerIpLimit = 98;
@@ -32,7 +32,7 @@ constexpr int kEntryLimit = kBlockedAddressSize - 1;
 constexpr const char* kSpeeds[8] = {"MAX",       "56 Kbps",   "128 Kbps",  "256 Kbps",
                                     "512 Kbps", "1.54 Mbps", "3.36 Mbps", "5.60 Mbps"};
 
-corvane::controls::SkinSource& Skin() { return corvane::controls::EngineSkin(kRemoteSkinSet); }
+corvane::controls::SkinSource& RemoteNotifySkin() { return corvane::controls::EngineSkin(kRemoteSkinSet); }
 
 bool Checked(CSkinButton* box) { return box && box->GetCheck() == BST_CHECKED; }
 
@@ -63,7 +63,7 @@ BEGIN_MESSAGE_MAP(CDlgRemoteNotify, CSkinPopup)
 END_MESSAGE_MAP()
 
 CDlgRemoteNotify::CDlgRemoteNotify(CWnd* pParent)
-    : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys), m_Gdi(&Skin()) {}
+    : CSkinPopup(pParent, kDragsByBody | kIgnoresEndKeys), m_Gdi(&RemoteNotifySkin()) {}
 
 CDlgRemoteNotify::~CDlgRemoteNotify() {
   DestroyControls();
@@ -94,10 +94,10 @@ void CDlgRemoteNotify::SetOwnerData(NETTABLE* pTable) {
 }
 
 BOOL CDlgRemoteNotify::OnInitDialog() {
-  StartPopup(kRemoteBackground, kRemoteSkinSet, ::GetSysColor(COLOR_BTNFACE), kWidth, kHeight);
+  StartPopup(kRemoteBackground, kRemoteSkinSet, ::GetSysColor(COLOR_BTNFACE), kRemoteNotifyWidth, kRemoteNotifyHeight);
   if (m_pMethod) {
-    m_pMethod->AddString(Skin().Text(kTextFirstMethod));
-    m_pMethod->AddString(Skin().Text(kTextSecondMethod));
+    m_pMethod->AddString(RemoteNotifySkin().Text(kTextFirstMethod));
+    m_pMethod->AddString(RemoteNotifySkin().Text(kTextSecondMethod));
   }
   if (m_pSpeed)
     for (int i = 0; i < 8; ++i) m_pSpeed->InsertString(i, kSpeeds[i]);
@@ -139,7 +139,7 @@ void CDlgRemoteNotify::CreateControls() {
     m_Gdi.CreateSkinList(made, kRemoteListPlace, this);
     if (made) {
       made->SetDlgCtrlID(static_cast<int>(row.id));
-      made->InsertColumn(0, Skin().Text(kTextBlockedColumn), LVCFMT_CENTER, 250);
+      made->InsertColumn(0, RemoteNotifySkin().Text(kTextBlockedColumn), LVCFMT_CENTER, 250);
     }
     return made;
   };
@@ -204,7 +204,7 @@ void CDlgRemoteNotify::StoreServerAddress(bool tell) {
   m_pServerIp->GetWindowText(text);
   if (text.GetLength() > kServerIpLimit) {
     text = text.Left(CutLength(text, kServerIpLimit));
-    if (tell) AfxMessageBox(FormatSkinText(Skin().Text(kTextAtMostCharacters), kServerIpLimit), MB_OK);
+    if (tell) AfxMessageBox(FormatSkinText(RemoteNotifySkin().Text(kTextAtMostCharacters), kServerIpLimit), MB_OK);
   }
   StoreText(m_pCopy->ServerIP, text);
 }
@@ -216,7 +216,7 @@ void CDlgRemoteNotify::OnNotifyIpChange() {
   CString text;
   m_pNotifyIp->GetWindowText(text);
   if (text.GetLength() <= kNotifyIpLimit) return;
-  AfxMessageBox(Skin().Text(kTextNotifyTooLong), MB_OK);
+  AfxMessageBox(RemoteNotifySkin().Text(kTextNotifyTooLong), MB_OK);
   m_pNotifyIp->SetWindowText(text.Left(CutLength(text, kNotifyIpLimit)));
 }
 
@@ -239,7 +239,7 @@ CString CDlgRemoteNotify::EntryText() const {
 void CDlgRemoteNotify::OnAdd() {
   if (!m_pList) return;
   if (m_pList->GetItemCount() >= kMaxBlockedAddresses) {
-    AfxMessageBox(FormatSkinText(Skin().Text(kTextAtMostCharacters), kMaxBlockedAddresses), MB_OK);
+    AfxMessageBox(FormatSkinText(RemoteNotifySkin().Text(kTextAtMostCharacters), kMaxBlockedAddresses), MB_OK);
     return;
   }
   m_pList->InsertItem(m_pList->GetItemCount(), EntryText());

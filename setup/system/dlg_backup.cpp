@@ -33,7 +33,7 @@ using namespace corvane::controls;
 
 namespace {
 
-const bool registered = RegisterPageMaker<CDlgBackup>(kPageTypeBackup);
+const bool registeredBackup = RegisterPageMaker<CDlgBackup>(kPageTypeBackup);
 
 constexpr int kMaxCameras = 32;
 constexpr int kMethodGroup = 1;
@@ -47,10 +47,10 @@ using Type = ControlType;
 // The page's own kinds of control (a kHook row's `own`): the method
 // radios, the factory's edits read-only or for digits only, the schedule
 // list, the hour and minute combos with their numbers.
-enum OwnKind { kMethodRadio = 1, kReadOnlyEdit, kNumberEdit, kScheduleList, kNumberCombo };
+enum BackupOwnKind { kMethodRadio = 1, kReadOnlyEdit, kNumberEdit, kScheduleList, kNumberCombo };
 
 // The controls in the order they are built.
-constexpr ControlSpec kControls[] = {
+constexpr ControlSpec kBackupControls[] = {
     {1202, Type::kImageButton},
     {1203, Type::kImageButton},
     {1204, Type::kImageButton},
@@ -91,7 +91,7 @@ constexpr ControlSpec kControls[] = {
 };
 
 // The list's columns: heading text and width, all centred.
-constexpr std::pair<int, int> kColumns[] = {{545, 250}, {546, 100}, {547, 200}, {548, 220}, {687, 100}};
+constexpr std::pair<int, int> kBackupColumns[] = {{545, 250}, {546, 100}, {547, 200}, {548, 220}, {687, 100}};
 
 constexpr const char* kDayTexts[7] = {" SUN/", " MON/", " TUE/", " WED/", " THU/", " FRI/", " SAT/"};
 
@@ -175,7 +175,7 @@ void CDlgBackup::CreateControls() {
   CDlgPage::CreateControls();
   CGdiHolder holder;
   const ControlHook own = [this, &holder](const ControlSpec& row) { return MakeControl(row, holder); };
-  for (const ControlSpec& row : kControls) m_Controls.Build(row, holder, this, own);
+  for (const ControlSpec& row : kBackupControls) m_Controls.Build(row, holder, this, own);
   // The panels are made after the labels that stand on them, and a later
   // sibling lies lower and paints first: the panels go to the bottom so that
   // they stay the background.
@@ -238,8 +238,8 @@ void CDlgBackup::FinishList(CSkinList& list) {
     }
   }
   if (m_pListFont) list.SetFont(m_pListFont);
-  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-    list.InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
+  for (int i = 0; i < static_cast<int>(std::size(kBackupColumns)); ++i) {
+    list.InsertColumn(i, SkinText(kBackupColumns[i].first), LVCFMT_CENTER, kBackupColumns[i].second);
   }
 }
 

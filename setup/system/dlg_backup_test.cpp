@@ -33,6 +33,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_backup_test_local {
 
 using Page = dvr::testing::Scripted<CDlgBackup>;
 
@@ -390,5 +391,6 @@ TEST_F(BackupPage, TwoSchedulesAsTheDefaultSkinDrawsThem) {
   EXPECT_EQ(dvr::testing::LooksLike(page, std::string(CORVANE_SYSTEM_TESTDATA) + "/backup_page.png"), "");
 }
 
+}  // namespace dlg_backup_test_local
 }  // namespace
 }  // namespace corvane::system::testing

@@ -29,8 +29,8 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 434;
-constexpr int kHeight = 330;
+constexpr int kConfigBackupWidth = 434;
+constexpr int kConfigBackupHeight = 330;
 constexpr UINT kTextCloseButton = 228;
 constexpr UINT kTextBrowse = 330;
 constexpr UINT kTextBackup = 806;
@@ -50,7 +50,7 @@ constexpr const char* kRestoreFilter = "backup file (*.bak)|*.bak|All files (*.*
 constexpr const char* kSettingsName = "Tobrin.dat";
 constexpr const char* kIpCameraLibrary = "Ploverin.dll";
 
-const char* Text(int id) { return EngineSkin(kSkinSet).Text(id); }
+const char* ConfigBackupText(int id) { return EngineSkin(kSkinSet).Text(id); }
 
 // "<folder>\<name>.bak", with the backslash only when the folder lacks one.
 // False when it does not fit: a cut path would name another file.
@@ -96,7 +96,7 @@ CDlgConfigBackup::~CDlgConfigBackup() { DestroyControls(); }
 BOOL CDlgConfigBackup::OnInitDialog() {
   CDlgPopup::OnInitDialog();
   TakeBackground(kBackupBackgroundId);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(nullptr, 0, 0, kConfigBackupWidth, kConfigBackupHeight, SWP_NOMOVE | SWP_NOZORDER);
   BuildSettingsPath();
   EnsureKeyContainer();
   CreateControls();
@@ -189,7 +189,7 @@ void CDlgConfigBackup::OnBackup() {
     return;
   }
   if (!JoinBackupPath(folder, name, m_szBackupPath)) {
-    AfxMessageBox(Text(kTextBackupFailed));
+    AfxMessageBox(ConfigBackupText(kTextBackupFailed));
     return;
   }
 
@@ -218,7 +218,7 @@ void CDlgConfigBackup::OnBackup() {
   const std::filesystem::path host = Host(m_szBackupPath);
   const bool written = built && !host.empty() && dvr::ReplaceFileContents(host, file);
   WipeText(&file);
-  AfxMessageBox(written ? kFinish : Text(kTextBackupFailed));
+  AfxMessageBox(written ? kFinish : ConfigBackupText(kTextBackupFailed));
 }
 
 void CDlgConfigBackup::OnRestore() {
@@ -251,11 +251,11 @@ void CDlgConfigBackup::Restore() {
     check = BackupCheck::kBadSlot;
   switch (check) {
     case BackupCheck::kOk: break;
-    case BackupCheck::kVersion: AfxMessageBox(Text(kTextOtherVersion)); return;
+    case BackupCheck::kVersion: AfxMessageBox(ConfigBackupText(kTextOtherVersion)); return;
     case BackupCheck::kMagic: AfxMessageBox(kNotABackup); return;
-    case BackupCheck::kLength: AfxMessageBox(Text(kTextBackupDamaged)); return;
-    case BackupCheck::kTooManyUsers: AfxMessageBox(Text(kTextBackupTooMany)); return;
-    case BackupCheck::kBadSlot: AfxMessageBox(Text(kTextBackupBadUser)); return;
+    case BackupCheck::kLength: AfxMessageBox(ConfigBackupText(kTextBackupDamaged)); return;
+    case BackupCheck::kTooManyUsers: AfxMessageBox(ConfigBackupText(kTextBackupTooMany)); return;
+    case BackupCheck::kBadSlot: AfxMessageBox(ConfigBackupText(kTextBackupBadUser)); return;
   }
 
   // The settings file first and whole: the recorder and the pages read it
@@ -267,7 +267,7 @@ void CDlgConfigBackup::Restore() {
     settingsWritten = lock.held() && dvr::ReplaceFileContents(host, contents.settings);
   }
   if (!settingsWritten) {
-    AfxMessageBox(Text(kTextSettingsNotWritten));
+    AfxMessageBox(ConfigBackupText(kTextSettingsNotWritten));
   } else {
     ResetIpCameraTypes(m_szSettingsPath);
   }
@@ -279,7 +279,7 @@ void CDlgConfigBackup::Restore() {
   for (USERREC& user : contents.users) std::memset(&user, 0, sizeof user);
   if (!settingsWritten) return;
   if (!usersWritten) {
-    AfxMessageBox(Text(kTextUsersNotWritten));
+    AfxMessageBox(ConfigBackupText(kTextUsersNotWritten));
     return;
   }
   AfxMessageBox(kFinish);

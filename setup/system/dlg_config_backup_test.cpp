@@ -38,6 +38,7 @@ extern char** environ;
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_config_backup_test_local {
 
 namespace fs = std::filesystem;
 using corvane::testing::ReadOnly;
@@ -505,5 +506,6 @@ TEST(ConfigBackupCameras, IpTypesGoBackToZeroOnlyWithoutTheLibrary) {
   }
 }
 
+}  // namespace dlg_config_backup_test_local
 }  // namespace
 }  // namespace corvane::system::testing

@@ -30,7 +30,7 @@ using namespace corvane::controls;
 
 namespace {
 
-const bool registered = RegisterPageMaker<CDlgDisk>(kPageTypeDisk);
+const bool registeredDisk = RegisterPageMaker<CDlgDisk>(kPageTypeDisk);
 
 constexpr int kSpinStates = 4;
 
@@ -40,10 +40,10 @@ using Type = ControlType;
 // spin, the schedule list, the progress bar, and its statics, centred in
 // the skin's colours of their id (a value on its own background, the
 // status with a border).
-enum OwnKind { kGauge = 1, kSpin, kDriveList, kProgress, kLabel, kValue, kStatus };
+enum DiskOwnKind { kGauge = 1, kSpin, kDriveList, kProgress, kLabel, kValue, kStatus };
 
 // The list's columns: heading text and width, all centred.
-constexpr std::pair<int, int> kColumns[] = {{268, 100}, {269, 150}, {270, 150}, {271, 120}, {272, 120}, {273, 150}};
+constexpr std::pair<int, int> kDiskColumns[] = {{268, 100}, {269, 150}, {270, 150}, {271, 120}, {272, 120}, {273, 150}};
 
 // used x 100 / total in whole percent; 0 for an empty drive.
 int Percent(int64_t used, int64_t total) {
@@ -287,8 +287,8 @@ void CDlgDisk::FinishList(CSkinList& list) {
     if (made->CreateFontIndirect(&font)) m_pListFont = made.release();
   }
   if (m_pListFont) list.SetFont(m_pListFont);
-  for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-    list.InsertColumn(i, SkinText(kColumns[i].first), LVCFMT_CENTER, kColumns[i].second);
+  for (int i = 0; i < static_cast<int>(std::size(kDiskColumns)); ++i) {
+    list.InsertColumn(i, SkinText(kDiskColumns[i].first), LVCFMT_CENTER, kDiskColumns[i].second);
   }
 }
 

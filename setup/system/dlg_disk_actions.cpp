@@ -25,7 +25,7 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr char kDataFolder[] = "M4DATA";
+constexpr char kDiskActionsDataFolder[] = "M4DATA";
 constexpr int kDayLimitDigits = 31;
 // No skin text says this; shown when the day limit is not a number of days.
 constexpr char kBadDayLimitText[] = "The day limit must be a whole number of days, 0 or more. The limit stays as it was.";
@@ -133,7 +133,7 @@ int CDlgDisk::CreateVolumes(BOOL bAdd) {
     if (count == 0) continue;
     const char letter = static_cast<char>('C' + i);
     char folder[16];
-    std::snprintf(folder, sizeof folder, "%c:\\%s", letter, kDataFolder);
+    std::snprintf(folder, sizeof folder, "%c:\\%s", letter, kDiskActionsDataFolder);
     ::CreateDirectory(folder, nullptr);
     const int first = db.GetLastVolumeNo(letter);
     for (int n = 0; n < count; ++n) {
@@ -187,7 +187,7 @@ void CDlgDisk::OnDeleteRecordData() {
   const char letter = DriveLetter(*drive);
   // The bar counts deleted files: its range is the number of files there.
   char pattern[MAX_PATH];
-  std::snprintf(pattern, sizeof pattern, "%c:\\%s\\*.*", letter, kDataFolder);
+  std::snprintf(pattern, sizeof pattern, "%c:\\%s\\*.*", letter, kDiskActionsDataFolder);
   int files = 0;
   WIN32_FIND_DATA found{};
   if (HANDLE find = ::FindFirstFile(pattern, &found); find != INVALID_HANDLE_VALUE) {

@@ -25,10 +25,10 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 406;
-constexpr int kHeight = 563;
-constexpr int kHours = 24;
-constexpr int kMinutes = 60;
+constexpr int kDiskDateWarningWidth = 406;
+constexpr int kDiskDateWarningHeight = 563;
+constexpr int kDiskDateWarningHours = 24;
+constexpr int kDiskDateWarningMinutes = 60;
 constexpr int kThresholdGroup = 1;
 constexpr int kOptionGroup = 2;
 constexpr int kSaveGroup = 3;
@@ -78,7 +78,7 @@ BOOL CDlgDiskDateWarning::IsCalendarDate(int nYear, int nMonth, int nDay) {
 }
 
 BOOL CDlgDiskDateWarning::OnInitDialog() {
-  StartPopup(kWarningBackgroundId, kWidth, kHeight);
+  StartPopup(kWarningBackgroundId, kDiskDateWarningWidth, kDiskDateWarningHeight);
   FillCombos();
   LoadValues();
   return TRUE;
@@ -147,8 +147,8 @@ void CDlgDiskDateWarning::FillCombos() {
     }
   };
   fill(m_pThresholdCombo, kThresholdCount, kThresholds);
-  fill(m_pHourCombo, kHours, nullptr);
-  fill(m_pMinuteCombo, kMinutes, nullptr);
+  fill(m_pHourCombo, kDiskDateWarningHours, nullptr);
+  fill(m_pMinuteCombo, kDiskDateWarningMinutes, nullptr);
 }
 
 void CDlgDiskDateWarning::EnableDateControls(BOOL bEnable) {
@@ -192,8 +192,8 @@ void CDlgDiskDateWarning::LoadValues() {
   }
 
   // A stored hour or minute outside the lists shows no selection.
-  SetSelectionOf(m_pHourCombo, m_Edit.time[0] >= 0 && m_Edit.time[0] < kHours ? m_Edit.time[0] : -1);
-  SetSelectionOf(m_pMinuteCombo, m_Edit.time[1] >= 0 && m_Edit.time[1] < kMinutes ? m_Edit.time[1] : -1);
+  SetSelectionOf(m_pHourCombo, m_Edit.time[0] >= 0 && m_Edit.time[0] < kDiskDateWarningHours ? m_Edit.time[0] : -1);
+  SetSelectionOf(m_pMinuteCombo, m_Edit.time[1] >= 0 && m_Edit.time[1] < kDiskDateWarningMinutes ? m_Edit.time[1] : -1);
 
   if (m_pTermEdit && m_pTermEdit->GetSafeHwnd()) {
     CString term;

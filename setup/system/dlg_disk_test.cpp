@@ -36,6 +36,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_disk_test_local {
 
 namespace fs = std::filesystem;
 using Page = dvr::testing::Scripted<CDlgDisk>;
@@ -627,5 +628,6 @@ TEST_F(DiskPage, ThePageAsTheDefaultSkinDrawsIt) {
   EXPECT_EQ(compared, "");
 }
 
+}  // namespace dlg_disk_test_local
 }  // namespace
 }  // namespace corvane::system::testing

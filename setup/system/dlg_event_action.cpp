@@ -26,8 +26,8 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 510;
-constexpr int kHeight = 411;
+constexpr int kEventActionWidth = 510;
+constexpr int kEventActionHeight = 411;
 constexpr int kTabGroup = 7;
 constexpr int kAllTabs = -1;
 constexpr int kFirstBoxX = 48;
@@ -40,19 +40,19 @@ using Type = ControlType;
 
 constexpr DWORD kLineEdit = ES_AUTOHSCROLL;
 constexpr DWORD kMultiLineEdit = ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-constexpr DWORD kReadOnlyEdit = ES_READONLY | ES_AUTOHSCROLL;
+constexpr DWORD kEventActionReadOnlyEdit = ES_READONLY | ES_AUTOHSCROLL;
 
 // The popup's own kinds of control (a kHook row's `own`), each made only
 // where the skin has the id: push buttons, the tabs (radios in the tab
 // images), the frame (a panel in the tab images), an edit of the row's
 // style, a combo that scrolls, a preset row's label ("Row n").
-enum OwnKind { kSkinPushButton = 1, kTabButton, kFrame, kEdit, kScrollCombo, kRowLabel };
+enum EventActionOwnKind { kSkinPushButton = 1, kTabButton, kFrame, kEdit, kScrollCombo, kRowLabel };
 
 // A row's group: the tab it shows on (0: every tab).
 constexpr int Tab(int tab) { return tab + 1; }
 
 // In the order they are built.
-constexpr ControlSpec kControls[] = {
+constexpr ControlSpec kEventActionControls[] = {
     {9501, Type::kPushButton, 351},
     {9502, Type::kPushButton, 350},
     {9503, Type::kHook, 831, {}, {}, 0, kTabButton, 0},
@@ -109,7 +109,7 @@ constexpr ControlSpec kControls[] = {
     {9531, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(4)},
     {9528, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(4)},
     {9529, Type::kHook, 0, {}, {}, kLineEdit, kEdit, Tab(4)},
-    {9530, Type::kHook, 0, {}, {}, kReadOnlyEdit, kEdit, Tab(4)},
+    {9530, Type::kHook, 0, {}, {}, kEventActionReadOnlyEdit, kEdit, Tab(4)},
     {9533, Type::kHook, 330, {}, {}, 0, kSkinPushButton, Tab(4)},
     {9534, Type::kHook, 586, {}, {}, 0, kSkinPushButton, Tab(4)},
     {9532, Type::kHook, 0, {}, {}, 0, kScrollCombo, Tab(4)},
@@ -201,7 +201,7 @@ BOOL CDlgEventAction::OnInitDialog() {
   m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), FALSE);
   m_pEdit = CopyEventAction(m_pRecord);
   TakeBackground(kActionBackgroundId);
-  SetWindowPos(nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(nullptr, 0, 0, kEventActionWidth, kEventActionHeight, SWP_NOMOVE | SWP_NOZORDER);
   m_nRowCount = (m_nRelayCount + kBoxesPerRow - 1) / kBoxesPerRow;
   CreateControls();
   if (m_nEventKind == 5) {
@@ -265,8 +265,8 @@ void CDlgEventAction::CreateControls() {
     m_Controls.Build(row, build.holder, this, own);
     ShowByTab(GetControl(row.id), row.group - 1);
   };
-  const ControlSpec& frame = kControls[std::size(kControls) - 1];
-  for (const ControlSpec& row : kControls) {
+  const ControlSpec& frame = kEventActionControls[std::size(kEventActionControls) - 1];
+  for (const ControlSpec& row : kEventActionControls) {
     if (&row != &frame) buildAndShow(row);
   }
   BuildRelayBoxes();

@@ -27,9 +27,9 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 820;
-constexpr int kHeight = 470;
-constexpr int kHours = 24;
+constexpr int kHolidayWidth = 820;
+constexpr int kHolidayHeight = 470;
+constexpr int kHolidayHours = 24;
 constexpr int kCodeGroup = 100;
 constexpr int kYearsBefore = 5;
 constexpr int kYearsAfter = 4;
@@ -37,7 +37,7 @@ constexpr int kDateColumnWidth = 90;
 constexpr int kHourColumnWidth = 26;
 constexpr COLORREF kStartCell = 0xFFFFFF;
 
-const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
+const char* HolidayText(int id) { return Vizedod_54(id, kSkinSet); }
 
 CString ComboText(CSkinCombo* combo, int index) {
   CString text;
@@ -90,7 +90,7 @@ CString CDlgHoliday::ComposeDate(const char* pszYear, const char* pszMonth, cons
 }
 
 BOOL CDlgHoliday::OnInitDialog() {
-  StartPopup(kHolidayBackgroundId, kWidth, kHeight);
+  StartPopup(kHolidayBackgroundId, kHolidayWidth, kHolidayHeight);
   InitEditor();
   LoadList();
   return TRUE;
@@ -103,14 +103,14 @@ void CDlgHoliday::CreateControls() {
   const ControlHook own = [&](const ControlSpec& row) -> CWnd* {
     if (row.own == kMatrix) {
       if (!build.skin.Defines(row.id)) return nullptr;
-      return MakeScheduleMatrix(build.skin, row.id, build.skin.Rect(row.id), this, {kStartCell, 1, kHours},
-                                {Text(487), Text(821), kRecordingCodes[1].color});
+      return MakeScheduleMatrix(build.skin, row.id, build.skin.Rect(row.id), this, {kStartCell, 1, kHolidayHours},
+                                {HolidayText(487), HolidayText(821), kRecordingCodes[1].color});
     }
     CSkinList* list = nullptr;
     build.holder.CreateSkinList(list, row.id, this);
     if (list && list->GetSafeHwnd()) {
-      list->InsertColumn(0, Text(825), LVCFMT_CENTER, kDateColumnWidth);
-      for (int h = 0; h < kHours; ++h) {
+      list->InsertColumn(0, HolidayText(825), LVCFMT_CENTER, kDateColumnWidth);
+      for (int h = 0; h < kHolidayHours; ++h) {
         CString heading;
         heading.Format("%d", h);
         list->InsertColumn(h + 1, heading, LVCFMT_CENTER, kHourColumnWidth);
@@ -166,7 +166,7 @@ void CDlgHoliday::InitEditor() {
     }
   };
   if (m_pYear && m_pYear->GetSafeHwnd()) {
-    m_pYear->AddString(Text(kTextEveryYear));
+    m_pYear->AddString(HolidayText(kTextEveryYear));
     fill(m_pYear, today.wYear - kYearsBefore, today.wYear + kYearsAfter);
     m_pYear->SetCurSel(kYearsBefore + 1);
   }
@@ -177,7 +177,7 @@ void CDlgHoliday::InitEditor() {
   SetTicked(m_pCodes[0], TRUE);
   std::fill(std::begin(m_Edit.codes), std::end(m_Edit.codes), 1);
   if (m_pMatrix) {
-    for (int h = 0; h < kHours; ++h) m_pMatrix->SetCellValue(0, h, kRecordingCodes[1].color);
+    for (int h = 0; h < kHolidayHours; ++h) m_pMatrix->SetCellValue(0, h, kRecordingCodes[1].color);
     m_pMatrix->Redraw();
   }
 }
@@ -193,7 +193,7 @@ void CDlgHoliday::LoadList() {
       char date[sizeof holiday.Date + 1] = {};
       std::memcpy(date, holiday.Date, sizeof holiday.Date);
       const int row = m_pList->InsertItem(m_pList->GetItemCount(), date);
-      for (int h = 0; h < kHours; ++h) m_pList->SetItemText(row, h + 1, RecordingCodeText(holiday.Hours[h]));
+      for (int h = 0; h < kHolidayHours; ++h) m_pList->SetItemText(row, h + 1, RecordingCodeText(holiday.Hours[h]));
     }
     m_pList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   }
@@ -221,7 +221,7 @@ void CDlgHoliday::ShowEditor() {
   if (m_pMonth && m_pMonth->GetSafeHwnd()) m_pMonth->SetCurSel(FindEntry(m_pMonth, m_Edit.month, 0));
   if (m_pDay && m_pDay->GetSafeHwnd()) m_pDay->SetCurSel(FindEntry(m_pDay, m_Edit.day, 0));
   if (m_pMatrix) {
-    for (int h = 0; h < kHours; ++h) {
+    for (int h = 0; h < kHolidayHours; ++h) {
       COLORREF color = 0;
       if (RecordingCodeColor(m_Edit.codes[h], &color)) m_pMatrix->SetCellValue(0, h, color);
     }
@@ -239,7 +239,7 @@ int CDlgHoliday::SelectedRow() const {
 int CDlgHoliday::RowToChange() const {
   if (!m_pList || !m_pList->GetSafeHwnd()) return -1;
   const int selected = SelectedRow();
-  if (selected < 0) AfxMessageBox(Text(kTextNoRow));
+  if (selected < 0) AfxMessageBox(HolidayText(kTextNoRow));
   return selected;
 }
 
@@ -249,7 +249,7 @@ BOOL CDlgHoliday::DateFromBoxes(CString& date) {
   date = ComposeDate(yearText, ComboText(m_pMonth, m_pMonth ? m_pMonth->GetCurSel() : -1),
                      ComboText(m_pDay, m_pDay ? m_pDay->GetCurSel() : -1));
   if (date.IsEmpty()) {
-    AfxMessageBox(Text(kTextNoMonthOrDay));
+    AfxMessageBox(HolidayText(kTextNoMonthOrDay));
     return FALSE;
   }
   return TRUE;
@@ -264,7 +264,7 @@ BOOL CDlgHoliday::IsDuplicate(const CString& date, int nExceptRow) const {
 
 void CDlgHoliday::WriteRow(int nRow, const CString& date, bool bKeepUnknown) {
   m_pList->SetItemText(nRow, 0, date);
-  for (int h = 0; h < kHours; ++h) {
+  for (int h = 0; h < kHolidayHours; ++h) {
     const int code = m_Edit.codes[h];
     if (bKeepUnknown && (code < 1 || code > 6)) continue;
     m_pList->SetItemText(nRow, h + 1, RecordingCodeText(code >= 1 && code <= 6 ? code : 0));
@@ -276,12 +276,12 @@ void CDlgHoliday::OnAdd() {
   CString date;
   if (!DateFromBoxes(date)) return;
   if (IsDuplicate(date, -1)) {
-    AfxMessageBox(Text(kTextDuplicateDate));
+    AfxMessageBox(HolidayText(kTextDuplicateDate));
     return;
   }
   // The settings keep at most this many holidays per camera.
   if (m_pList->GetItemCount() >= kMaxHolidays) {
-    AfxMessageBox(Text(kTextTooManyHolidays));
+    AfxMessageBox(HolidayText(kTextTooManyHolidays));
     return;
   }
   const int row = m_pList->InsertItem(m_pList->GetItemCount(), date);
@@ -294,7 +294,7 @@ void CDlgHoliday::OnModify() {
   CString date;
   if (!DateFromBoxes(date)) return;
   if (IsDuplicate(date, selected)) {
-    AfxMessageBox(Text(kTextDuplicateDate));
+    AfxMessageBox(HolidayText(kTextDuplicateDate));
     return;
   }
   if (m_nCurrentRow < m_pList->GetItemCount()) WriteRow(m_nCurrentRow, date, true);
@@ -307,7 +307,7 @@ void CDlgHoliday::LoadRow(int nRow, int nEmptyCode) {
   } else {
     std::sscanf(date.GetString(), "%d-%d-%d", &m_Edit.year, &m_Edit.month, &m_Edit.day);
   }
-  for (int h = 0; h < kHours; ++h) {
+  for (int h = 0; h < kHolidayHours; ++h) {
     const CString text = m_pList->GetItemText(nRow, h + 1);
     const int code = RecordingCodeOfText(text.GetString());
     m_Edit.codes[h] = text.IsEmpty() ? nEmptyCode : (code > 0 ? code : 0);
@@ -348,7 +348,7 @@ BOOL CDlgHoliday::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header && header->idFrom == static_cast<UINT_PTR>(kHolidayMatrixId) && m_pMatrix) {
     const auto* change = reinterpret_cast<const NMSCHEDULE*>(lParam);
-    for (int h = std::max(change->nFirstColumn, 0); h <= change->nLastColumn && h < kHours; ++h) {
+    for (int h = std::max(change->nFirstColumn, 0); h <= change->nLastColumn && h < kHolidayHours; ++h) {
       const int code = RecordingCodeOfColor(m_pMatrix->GetCellValue(0, h));
       if (code >= 0) m_Edit.codes[h] = code;
     }
@@ -370,7 +370,7 @@ void CDlgHoliday::OnSave() {
   auto* holidays = new HOLIDAYREC[rows > 0 ? rows : 1]();
   for (int row = 0; row < rows; ++row) {
     std::snprintf(holidays[row].Date, sizeof holidays[row].Date, "%s", m_pList->GetItemText(row, 0).GetString());
-    for (int h = 0; h < kHours; ++h) {
+    for (int h = 0; h < kHolidayHours; ++h) {
       const int code = RecordingCodeOfText(m_pList->GetItemText(row, h + 1).GetString());
       holidays[row].Hours[h] = code > 0 ? code : 0;
     }

@@ -22,6 +22,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_holiday_test_local {
 
 using Popup = Scripted<CDlgHoliday>;
 using HolidayTest = PopupTest;
@@ -201,5 +202,6 @@ TEST_F(HolidayTest, CloseAndEscapeAfterEditsLeaveTheCameraRecordAndEnterSaves) {
   }
 }
 
+}  // namespace dlg_holiday_test_local
 }  // namespace
 }  // namespace corvane::system::testing

@@ -25,8 +25,8 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 410;
-constexpr int kHeight = 240;
+constexpr int kLogonAccountWidth = 410;
+constexpr int kLogonAccountHeight = 240;
 constexpr const char* kAdministrator = "Administrator";
 
 }  // namespace
@@ -44,7 +44,7 @@ CDlgLogonAccount::~CDlgLogonAccount() { DestroyControls(); }
 bool CDlgLogonAccount::Locked() const { return theApp.m_nAllUser != 0 && m_pSystem && m_pSystem->Service_Use != 0; }
 
 BOOL CDlgLogonAccount::OnInitDialog() {
-  StartPopup(kLogonBackgroundId, kWidth, kHeight);
+  StartPopup(kLogonBackgroundId, kLogonAccountWidth, kLogonAccountHeight);
   ShowAccountValues();
   if (theApp.m_nAllUser == 1) ApplyServiceUse();
   return TRUE;

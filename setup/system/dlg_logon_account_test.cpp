@@ -21,6 +21,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_logon_account_test_local {
 
 using Popup = Scripted<CDlgLogonAccount>;
 
@@ -165,5 +166,6 @@ TEST_F(LogonTest, ClearingTheBoxEmptiesThePasswordForGoodAndTheKeysActLikeTheBut
   }
 }
 
+}  // namespace dlg_logon_account_test_local
 }  // namespace
 }  // namespace corvane::system::testing

@@ -23,8 +23,8 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 335;
-constexpr int kHeight = 220;
+constexpr int kRelayWidth = 335;
+constexpr int kRelayHeight = 220;
 constexpr int kMaxSeconds = 60;
 constexpr int kStartSeconds = 5;
 constexpr int kMsPerSecond = 1000;
@@ -45,7 +45,7 @@ CDlgRelay::CDlgRelay(CWnd* pParent) : CSkinPopup(pParent) {}
 CDlgRelay::~CDlgRelay() { DestroyControls(); }
 
 BOOL CDlgRelay::OnInitDialog() {
-  StartPopup(kChannelBackgroundId, kWidth, kHeight);
+  StartPopup(kChannelBackgroundId, kRelayWidth, kRelayHeight);
   // The records hold the stored RELAYCOUNT relays, not the total with the
   // extra outputs: only those can be edited and saved.
   m_ConfigData.Init(theApp.m_strConfigFileName.GetString(), FALSE);

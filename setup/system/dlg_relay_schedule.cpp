@@ -20,7 +20,7 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 600;
+constexpr int kRelayScheduleWidth = 600;
 constexpr int kTextHourCaptions = 487;
 
 // Window height and matrix bottom for 4, 8, 12 and 16 relays; other
@@ -62,7 +62,7 @@ BOOL CDlgRelaySchedule::OnInitDialog() {
     m_nRows = std::clamp(std::min(theApp.m_nRelayCount, held), 0, kMaxRelaySchedules);
     for (int r = 0; r < m_nRows; ++r) std::copy_n(m_pSystem->SCHRELAY[r], kScheduleHours, m_Work[r]);
   }
-  SetWindowPos(nullptr, 0, 0, kWidth, SizeFor(m_nRows).height, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(nullptr, 0, 0, kRelayScheduleWidth, SizeFor(m_nRows).height, SWP_NOMOVE | SWP_NOZORDER);
   CreateControls();
   SetTicked(m_pPaintOn, TRUE);
   if (m_pMatrix) {

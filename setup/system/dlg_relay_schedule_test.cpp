@@ -20,6 +20,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_relay_schedule_test_local {
 
 using Popup = Scripted<CDlgRelaySchedule>;
 
@@ -142,5 +143,6 @@ TEST_F(RelayScheduleTest, SixRelaysTakeTheEightRelaySizeAndStayWithinTheRecord) 
   EXPECT_EQ(popup.DoModal(), kStayedOpen);
 }
 
+}  // namespace dlg_relay_schedule_test_local
 }  // namespace
 }  // namespace corvane::system::testing

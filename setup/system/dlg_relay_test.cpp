@@ -20,6 +20,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_relay_test_local {
 
 using Popup = Scripted<CDlgRelay>;
 
@@ -171,5 +172,6 @@ TEST_F(RelayTest, OnlyTheRelaysTheRecordsHoldAreListed) {
   EXPECT_EQ(none.DoModal(), IDOK);
 }
 
+}  // namespace dlg_relay_test_local
 }  // namespace
 }  // namespace corvane::system::testing

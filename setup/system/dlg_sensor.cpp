@@ -32,10 +32,10 @@ using namespace corvane::controls;
 
 namespace {
 
-const bool registered = RegisterPageMaker<CDlgSensor>(kPageTypeSensor);
+const bool registeredSensor = RegisterPageMaker<CDlgSensor>(kPageTypeSensor);
 
 constexpr int kSensorGroup = 2;
-constexpr int kIntervals[] = {0, 100, 200, 400, 800, 1000, 1500, 2000, 2500, 3000};
+constexpr int kSensorIntervals[] = {0, 100, 200, 400, 800, 1000, 1500, 2000, 2500, 3000};
 
 // The controls the use switch enables and disables, the event action
 // button last (it follows the event switch as well).
@@ -44,7 +44,7 @@ constexpr UINT kEditingControls[] = {kSensorNameId,  kSensorTypeId,      kSensor
 
 using Type = ControlType;
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlSpec kSensorControls[] = {
     {1202, Type::kImageButton},
     {1203, Type::kImageButton},
     {1204, Type::kImageButton},
@@ -125,7 +125,7 @@ BOOL CDlgSensor::OnInitDialog() {
 void CDlgSensor::CreateControls() {
   CDlgPage::CreateControls();
   SkinnedBuild build(kPageSkinSet);
-  for (const ControlSpec& row : kControls) m_Controls.Build(row, build.holder, this);
+  for (const ControlSpec& row : kSensorControls) m_Controls.Build(row, build.holder, this);
   // The record holds 99 characters: the name edit takes no more.
   if (auto* name = m_Controls.Get<CSkinEdit>(kSensorNameId); name && name->GetSafeHwnd()) {
     name->SetLimitText(kSensorNameLength);
@@ -156,7 +156,7 @@ void CDlgSensor::FillLists() {
     type->AddString((std::string("1: ") + SkinText(kTextSensorTypeClosed)).c_str());
   }
   if (auto* interval = static_cast<CComboBox*>(GetControl(kSensorIntervalId)); interval && interval->GetCount() == 0) {
-    for (int ms : kIntervals) {
+    for (int ms : kSensorIntervals) {
       char text[16];
       std::snprintf(text, sizeof text, "%d", ms);
       interval->AddString(text);
@@ -194,8 +194,9 @@ void CDlgSensor::ShowSensor(int index) {
     cameras->SetWindowText(CameraText(r, m_nChannelCount, "%d ,", [](int32_t f) { return f > 0; }).c_str());
   }
   if (auto* interval = static_cast<CComboBox*>(GetControl(kSensorIntervalId))) {
-    const int* found = std::find(std::begin(kIntervals), std::end(kIntervals), r.CheckInterval);
-    if (found != std::end(kIntervals)) interval->SetCurSel(static_cast<int>(found - std::begin(kIntervals)));
+    const int* found = std::find(std::begin(kSensorIntervals), std::end(kSensorIntervals), r.CheckInterval);
+    if (found != std::end(kSensorIntervals))
+      interval->SetCurSel(static_cast<int>(found - std::begin(kSensorIntervals)));
   }
   m_Controls.SetChecked(kSensorForceSaveId, r.ForceSave != 0);
   m_Controls.SetChecked(kSensorEventId, r.Sensor_Event != 0);
@@ -242,7 +243,7 @@ void CDlgSensor::OnIntervalChange() {
   auto* interval = static_cast<CComboBox*>(GetControl(kSensorIntervalId));
   if (!r || !interval) return;
   const int item = interval->GetCurSel();
-  if (item >= 0 && item < static_cast<int>(std::size(kIntervals))) r->CheckInterval = kIntervals[item];
+  if (item >= 0 && item < static_cast<int>(std::size(kSensorIntervals))) r->CheckInterval = kSensorIntervals[item];
 }
 
 void CDlgSensor::OnCameraButton() {

@@ -15,10 +15,10 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 308;
-constexpr int kHeight = 329;
-constexpr int kHours = 24;
-constexpr int kMinutes = 60;
+constexpr int kShutdownTimesWidth = 308;
+constexpr int kShutdownTimesHeight = 329;
+constexpr int kShutdownTimesHours = 24;
+constexpr int kShutdownTimesMinutes = 60;
 constexpr UINT kFirstDayTextId = 113;  // day n: 112 + n
 
 UINT HourId(int day) { return static_cast<UINT>(kShutdownFirstHourId + 2 * day); }
@@ -45,15 +45,15 @@ CDlgShutdownTimes::CDlgShutdownTimes(CWnd* pParent) : CSkinPopup(pParent, kDrags
 CDlgShutdownTimes::~CDlgShutdownTimes() { DestroyControls(); }
 
 BOOL CDlgShutdownTimes::OnInitDialog() {
-  StartPopup(kShutdownBackgroundId, kWidth, kHeight);
+  StartPopup(kShutdownBackgroundId, kShutdownTimesWidth, kShutdownTimesHeight);
   // An item's index is its value.
   for (int day = 0; day < kDays; ++day) {
-    for (int h = 0; h < kHours && Usable(m_pHourCombos[day]); ++h) {
+    for (int h = 0; h < kShutdownTimesHours && Usable(m_pHourCombos[day]); ++h) {
       CString text;
       text.Format("%d", h);
       m_pHourCombos[day]->AddString(text);
     }
-    for (int m = 0; m < kMinutes && Usable(m_pMinuteCombos[day]); ++m) {
+    for (int m = 0; m < kShutdownTimesMinutes && Usable(m_pMinuteCombos[day]); ++m) {
       CString text;
       text.Format("%d", m);
       m_pMinuteCombos[day]->AddString(text);

@@ -14,6 +14,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_shutdown_times_test_local {
 
 using Popup = dvr::testing::Scripted<CDlgShutdownTimes>;
 using Table = std::array<int32_t, CDlgShutdownTimes::kTableSize>;
@@ -85,5 +86,6 @@ TEST_F(ShutdownTimesTest, EnterEscapeAndCancelLeaveTheTableAsItWas) {
   EXPECT_EQ(table, Stored());
 }
 
+}  // namespace dlg_shutdown_times_test_local
 }  // namespace
 }  // namespace corvane::system::testing

@@ -19,8 +19,8 @@ using namespace corvane::controls;
 
 namespace {
 
-constexpr int kWidth = 413;
-constexpr int kHeight = 298;
+constexpr int kSoundWidth = 413;
+constexpr int kSoundHeight = 298;
 constexpr int kMaxVolume = 255;
 constexpr int kModeGroup = 200;
 // The radios' channel modes and device counts, in id order.
@@ -58,7 +58,7 @@ void CDlgSound::SetAudioInput(int* pDeviceCount, int* pFirstDevice, int* pSecond
 }
 
 BOOL CDlgSound::OnInitDialog() {
-  StartPopup(kSoundBackgroundId, kWidth, kHeight);
+  StartPopup(kSoundBackgroundId, kSoundWidth, kSoundHeight);
   FillDevices();
   ShowSoundValues();
   return TRUE;

@@ -23,6 +23,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_sound_test_local {
 
 using Popup = Scripted<CDlgSound>;
 using SoundTest = PopupTest;
@@ -165,5 +166,6 @@ TEST_F(SoundTest, TheToolButtonStartsNimbrelWithoutArguments) {
   EXPECT_EQ(dvr::testing::ReadLines(dvr::testing::RootFile("started.txt")), std::vector<std::string>{"Nimbrel"});
 }
 
+}  // namespace dlg_sound_test_local
 }  // namespace
 }  // namespace corvane::system::testing

@@ -30,7 +30,7 @@ using namespace corvane::controls;
 
 namespace {
 
-const bool registered = RegisterPageMaker<CDlgSystem>(kPageTypeSystem);
+const bool registeredSystem = RegisterPageMaker<CDlgSystem>(kPageTypeSystem);
 
 constexpr int kNameLimit = 48;
 constexpr int kLocationLimit = 47;
@@ -54,7 +54,7 @@ enum When { kAlways, kHdOutput, kNoHdBoard, kSdBoard, kSpotIntervalFirst, kSpotI
 using Type = ControlType;
 
 // The pair of burner check boxes take the radio images.
-constexpr ControlSpec kControls[] = {
+constexpr ControlSpec kSystemControls[] = {
     {1202, Type::kImageButton},
     {1203, Type::kImageButton},
     {1204, Type::kImageButton},
@@ -311,12 +311,12 @@ BOOL CDlgSystem::IsMade(const ControlSpec& row) const {
 void CDlgSystem::CreateControls() {
   CDlgPage::CreateControls();
   CGdiHolder holder(&EngineSkin(kPageSkinSet));
-  for (const ControlSpec& row : kControls) {
+  for (const ControlSpec& row : kSystemControls) {
     if (IsMade(row)) m_Controls.Build(row, holder, this);
   }
   // The frames are made before the labels drawn over them (the tab
   // order), and a window made later lies beneath: they go to the bottom.
-  for (const ControlSpec& row : kControls) {
+  for (const ControlSpec& row : kSystemControls) {
     CWnd* panel = row.type == Type::kPanel ? GetControl(row.id) : nullptr;
     if (panel && panel->GetSafeHwnd()) {
       panel->SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

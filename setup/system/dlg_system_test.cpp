@@ -50,6 +50,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_system_test_local {
 
 using dvr::testing::Eventually;
 using Page = dvr::testing::Scripted<CDlgSystem>;
@@ -619,5 +620,6 @@ TEST_F(SystemPage, ThePageAsTheDefaultSkinDrawsIt) {
   EXPECT_EQ(dvr::testing::LooksLike(page, std::string(CORVANE_SYSTEM_TESTDATA) + "/system_page.png"), "");
 }
 
+}  // namespace dlg_system_test_local
 }  // namespace
 }  // namespace corvane::system::testing

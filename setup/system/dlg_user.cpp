@@ -31,7 +31,7 @@ using namespace corvane::controls;
 
 namespace {
 
-[[maybe_unused]] const bool registered = RegisterPageMaker<CDlgUser>(kPageTypeUser);
+[[maybe_unused]] const bool registeredUser = RegisterPageMaker<CDlgUser>(kPageTypeUser);
 
 constexpr int kLevelGroup = 7020;
 // nRight1 .. nRight7.
@@ -46,11 +46,11 @@ constexpr UINT kLabelIds[6] = {7005, 7006, 7007, 7008, 7028, 7032};
 constexpr UINT kLabelTexts[6] = {187, 188, 189, 161, 456, 456};
 constexpr UINT kColumnTexts[kUserColumns] = {204, 205, 451, 206, 209, 357, 207, 208, 210, 595, 696};
 
-const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
+const char* UserText(int id) { return Vizedod_54(id, kSkinSet); }
 
 // The page's own kinds of control (a kHook row's `own`): its edits, plain
 // or filtered, the level radios and the user list.
-enum OwnKind { kPlainEdit = 1, kFilteredEdit, kLevelRadio, kUserList };
+enum UserOwnKind { kPlainEdit = 1, kFilteredEdit, kLevelRadio, kUserList };
 
 // An edit of the page's own kind at the skin's rectangle of `id`, of the
 // row's style.
@@ -153,7 +153,7 @@ void CDlgUser::ShowTitle() {
   CWnd* title = GetTitle();
   // Inside the main setup frame the frame's text line carries the title.
   if (theApp.m_nStartSection != 0 && GetParent()) title = GetParent()->GetDlgItem(kFrameStatusTextId);
-  SetTextOf(title, Text(kTextUsersTitle));
+  SetTextOf(title, UserText(kTextUsersTitle));
 }
 
 void CDlgUser::CreateControls() {
@@ -227,7 +227,7 @@ void CDlgUser::InsertColumns() {
   const int share = std::max(1, client.Width() / kUserColumns);
   const int first = std::max(share, client.Width() - share * (kUserColumns - 1));
   for (int c = 0; c < kUserColumns; ++c) {
-    m_pList->InsertColumn(c, Text(kColumnTexts[c]), LVCFMT_CENTER, c == 0 ? first : share);
+    m_pList->InsertColumn(c, UserText(kColumnTexts[c]), LVCFMT_CENTER, c == 0 ? first : share);
   }
 }
 
@@ -299,7 +299,7 @@ void CDlgUser::ShowEditRecord(int nIndex) {
 }
 
 void CDlgUser::ShowChannels() {
-  SetTextOf(m_pChannels, ChannelSummary(m_Edit.channels, theApp.m_nChannelCount, Text(kTextAllChannels)).c_str());
+  SetTextOf(m_pChannels, ChannelSummary(m_Edit.channels, theApp.m_nChannelCount, UserText(kTextAllChannels)).c_str());
 }
 
 BOOL CDlgUser::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -347,7 +347,7 @@ void CDlgUser::OnValue2Change() {
   CString text;
   m_pValue2->GetWindowText(text);
   if (text.GetLength() >= kValue2Digits + 1) {
-    AfxMessageBox(FormatSkinText(Text(kTextTooLong), kValue2Digits).GetString(), MB_OK);
+    AfxMessageBox(FormatSkinText(UserText(kTextTooLong), kValue2Digits).GetString(), MB_OK);
     text = text.Left(kValue2Digits);
   }
   m_Edit.carried2 = std::atoi(text.GetString());
@@ -419,4 +419,4 @@ void CDlgUser::OnSelectChannels() {
   delete popup;
 }
 
-void CDlgUser::Tell(int nTextId) { AfxMessageBox(Text(nTextId), MB_OK); }
+void CDlgUser::Tell(int nTextId) { AfxMessageBox(UserText(nTextId), MB_OK); }

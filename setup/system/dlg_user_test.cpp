@@ -38,6 +38,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace dlg_user_test_local {
 
 using Page = dvr::testing::Scripted<CDlgUser>;
 
@@ -716,5 +717,6 @@ TEST_F(UserPageTest, LooksAsExpectedWithThreeUsers) {
   EXPECT_EQ(dvr::testing::LooksLike(page, std::string(CORVANE_SYSTEM_TESTDATA) + "/user_page.png"), "");
 }
 
+}  // namespace dlg_user_test_local
 }  // namespace
 }  // namespace corvane::system::testing

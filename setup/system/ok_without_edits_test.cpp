@@ -28,6 +28,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace ok_without_edits_test_local {
 
 using corvane::testing::KeyChanges;
 
@@ -197,5 +198,6 @@ TEST_F(OkWithoutEdits, TheConfigurationBackupRestoredAtOnceGivesBackWhatTheFiles
   RegDeleteKey(kStoreRoot, kUserStoreKey);
 }
 
+}  // namespace ok_without_edits_test_local
 }  // namespace
 }  // namespace corvane::system::testing

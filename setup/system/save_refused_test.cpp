@@ -31,6 +31,7 @@
 
 namespace corvane::system::testing {
 namespace {
+namespace save_refused_test_local {
 
 namespace fs = std::filesystem;
 using corvane::testing::ReadOnly;
@@ -245,5 +246,6 @@ TEST_F(RefusedSave, AFullFileSystemKeepsThePageOpenWithItsValuesAndLogsNothing) 
   }
 }
 
+}  // namespace save_refused_test_local
 }  // namespace
 }  // namespace corvane::system::testing

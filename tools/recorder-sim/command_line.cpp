@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "tools/recorder-sim/media_encode.h"
+
 namespace recorder_sim {
 namespace {
 
@@ -76,13 +78,32 @@ const NumberOption* FindNumberOption(std::string_view name) {
   return nullptr;
 }
 
+// The sizes of the live resolution codes ("DB"/"DG" pictures).
+struct LiveSize {
+  int width, height;
+  BYTE code;
+};
+constexpr LiveSize kLiveSizes[] = {
+    {320, 240, '0'}, {352, 288, '1'}, {640, 240, '2'}, {704, 288, '3'}, {640, 480, '4'}, {704, 576, '5'},
+    {352, 240, '7'}, {720, 480, '8'}, {720, 240, '9'}, {720, 576, 'c'}, {720, 288, 'd'}, {704, 480, 'f'},
+    {704, 240, 'g'}, {160, 120, 'h'}, {176, 112, 'k'}, {180, 144, 'l'}, {180, 112, 'm'}, {368, 240, 'n'},
+    {368, 288, 'o'}, {160, 112, 'p'},
+};
+
 }  // namespace
+
+BYTE LiveResolutionCode(int width, int height) {
+  for (const LiveSize& s : kLiveSizes)
+    if (s.width == width && s.height == height) return s.code;
+  return 0;
+}
 
 void PrintUsage(std::FILE* to) {
   std::fputs(
       "usage: recorder-sim [--user NAME --password TEXT] [--security N] [--cameras N]\n"
       "                    [--version N] [--split BYTES] [--port-base N] [--board-type N]\n"
       "                    [--titles LIST] [--live-h264 WxH] [--live-cameras N] [--live-loop]\n"
+      "                    [--live-answer [--live-jpeg]]\n"
       "                    [--live-frames N] [--live-fps N] [--live-gop N]\n"
       "                    [--events SECONDS] [--notify-port P] [--sound-tone] [--help]\n"
       "  --user, --password  the account that may log in (default admin/admin, every right)\n"
@@ -104,6 +125,13 @@ void PrintUsage(std::FILE* to) {
       "  --live-loop         stream without being asked: every live connection, once logged in,\n"
       "                      gets the cameras of its \"IR\" request's mask (every camera when it\n"
       "                      names none) at --live-fps, looping over the encoded frames\n"
+      "  --live-answer       answer each live picture request (\"DB\", \"DG\", \"IR\") with one\n"
+      "                      picture of the camera asked for, as a recorder that sends only\n"
+      "                      when asked, looping over the encoded frames of --live-cameras\n"
+      "                      (the size of --live-h264 must be a live picture size); the ports\n"
+      "                      are printed once the pictures are encoded\n"
+      "  --live-jpeg         with --live-answer: JPEG pictures (codec 9, unmarked) instead of\n"
+      "                      H.264\n"
       "  --live-frames N     frames of each stream (default 300)\n"
       "  --live-fps N        frames per second of the push and the loop (default 30)\n"
       "  --live-gop N        a key frame every N frames (default 30)\n"
@@ -124,6 +152,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out
     if (arg == "--help") return ParseResult::kHelp;
     if (arg == "--live-loop") {
       c.live_loop = true;
+      continue;
+    }
+    if (arg == "--live-answer") {
+      c.live_answer = true;
+      continue;
+    }
+    if (arg == "--live-jpeg") {
+      c.answer_jpeg = true;
       continue;
     }
     if (arg == "--sound-tone") {
@@ -162,8 +198,25 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out
              std::to_string(c.options.cameras) + " cameras reported";
     return ParseResult::kError;
   }
-  if (c.live_cameras > 0 && !c.live_loop && !c.push) {
-    *error = "--live-cameras needs --live-loop or --live-h264 to send the streams";
+  if (c.live_cameras > 0 && !c.live_loop && !c.push && !c.live_answer) {
+    *error = "--live-cameras needs --live-loop, --live-answer or --live-h264 to send the streams";
+    return ParseResult::kError;
+  }
+  if (c.live_answer && c.live_loop) {
+    *error = "--live-answer sends only when asked: not with --live-loop";
+    return ParseResult::kError;
+  }
+  if (c.answer_jpeg && !c.live_answer) {
+    *error = "--live-jpeg needs --live-answer";
+    return ParseResult::kError;
+  }
+  if (c.live_answer && c.live_cameras == 0) {
+    *error = "--live-answer needs --live-cameras";
+    return ParseResult::kError;
+  }
+  if (c.live_answer && LiveResolutionCode(c.stream.width, c.stream.height) == 0) {
+    *error = "--live-answer: " + std::to_string(c.stream.width) + "x" + std::to_string(c.stream.height) +
+             " is no live picture size";
     return ParseResult::kError;
   }
   if (c.live_loop && c.live_cameras == 0 && c.options.cameras == 0) {
@@ -172,6 +225,28 @@ ParseResult ParseCommandLine(int argc, const char* const* argv, CommandLine* out
   }
   c.options.accounts = {account};
   return ParseResult::kRun;
+}
+
+bool EncodeAnswers(CommandLine* line) {
+  const BYTE resolution = LiveResolutionCode(line->stream.width, line->stream.height);
+  if (line->answer_jpeg) {
+    std::vector<ScriptFrame> script;
+    for (int i = 0; i < line->stream.frames; ++i) {
+      ScriptFrame f;
+      f.codec = 9;  // JPEG
+      f.kind = 'I';
+      f.resolution = resolution;
+      f.body = EncodeJpeg(line->stream.width, line->stream.height, i);
+      script.push_back(std::move(f));
+    }
+    line->options.pictures.clear();
+    for (int camera = 0; camera < line->live_cameras; ++camera) line->options.pictures[camera] = script;
+    line->options.loop_pictures = true;
+    return true;
+  }
+  line->options.pictures = LiveCameraScripts(line->stream, resolution, line->live_cameras);
+  line->options.loop_pictures = true;
+  return !line->options.pictures.empty();
 }
 
 }  // namespace recorder_sim

@@ -15,6 +15,7 @@
 #include "netclient/notify/notify_records.h"
 #include "netclient/protocol/fields.h"
 #include "netclient/protocol/status_reply.h"
+#include "netclient/protocol/text_picture_header.h"
 #include "tools/recorder-sim/loopback_address.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/test_client.h"
@@ -65,6 +66,12 @@ TEST(RecorderSimCommandLine, ValuesAndTheirLimits) {
       {{"--notify-port"}, ParseResult::kError},
       {{"--sound-tone", "--live-loop"}, ParseResult::kRun},
       {{"--live-h264", "65x48"}, ParseResult::kError},
+      {{"--live-answer", "--live-cameras", "2"}, ParseResult::kRun},
+      {{"--live-answer"}, ParseResult::kError},  // no camera to answer for
+      {{"--live-answer", "--live-cameras", "2", "--live-loop"}, ParseResult::kError},
+      {{"--live-answer", "--live-cameras", "2", "--live-h264", "64x48"}, ParseResult::kError},  // no live size
+      {{"--live-answer", "--live-cameras", "2", "--live-jpeg"}, ParseResult::kRun},
+      {{"--live-jpeg", "--live-cameras", "2", "--live-loop"}, ParseResult::kError},
       {{"--bogus", "1"}, ParseResult::kError},
   };
   for (const Case& c : cases) {
@@ -96,7 +103,7 @@ TEST(RecorderSimCommandLine, ValuesAndTheirLimits) {
   std::fclose(f);
   for (const char* option : {"--user", "--password", "--security", "--cameras", "--version", "--split", "--port-base",
                              "--board-type", "--titles", "--live-h264", "--live-cameras", "--live-loop",
-                             "--live-frames", "--live-fps", "--live-gop", "--events", "--notify-port", "--sound-tone",
+                             "--live-answer", "--live-jpeg", "--live-frames", "--live-fps", "--live-gop", "--events", "--notify-port", "--sound-tone",
                              "--help"})
     EXPECT_NE(std::string(text).find(option), std::string::npos) << option;
 }
@@ -199,6 +206,47 @@ TEST(RecorderSimCommandLine, LiveLoopStreamsTheCamerasAskedFor) {
 
   BYTE byte;
   EXPECT_LT(::recv(stranger.fd(), &byte, 1, MSG_DONTWAIT), 0);
+}
+
+// --live-answer: every next-picture request gets one picture of the camera
+// it names, in the camera's order and past the end of its stream, in the
+// form asked for; nothing comes unasked.
+TEST(RecorderSimCommandLine, LiveAnswerSendsOnePicturePerRequest) {
+  CommandLine line;
+  ASSERT_EQ(Parse({"--live-answer", "--live-cameras", "2", "--live-h264", "352x240", "--live-frames", "3",
+                   "--live-gop", "3"},
+                  &line),
+            ParseResult::kRun);
+  if (!EncodeAnswers(&line)) GTEST_SKIP() << "no H.264 encoder";
+  const auto scripts = line.options.pictures;
+  ASSERT_EQ(scripts.size(), 2u);
+  RecorderSim sim(line.options);
+  ASSERT_TRUE(sim.Start());
+  Client c(sim.port(Port::kLive));
+  std::vector<Reply> replies;
+  ASSERT_TRUE(LogIn(c, &replies));
+  for (int k = 0; k < 7; ++k) {
+    const int camera = k % 2;
+    const bool longForm = k != 3;
+    char number[3];
+    std::snprintf(number, sizeof number, "%02d", camera);
+    ASSERT_GT(quorvel::SendRequest(&c, longForm ? quorvel::kRequestDG : quorvel::kRequestDB,
+                                   {{number, 2}, {"11", 2}}),
+              0);
+    ASSERT_EQ(c.Read(replies.size() + 1, &replies), quorvel::SplitResult::kContinue);
+    ASSERT_EQ(replies.size(), static_cast<std::size_t>(k + 2)) << "no answer to request " << k;
+    const Reply& r = replies.back();
+    EXPECT_EQ(r.index, longForm ? quorvel::kReplyDG : quorvel::kReplyDB);
+    const quorvel::TextPictureHeader h = quorvel::ReadTextPictureHeader(r.header.data());
+    EXPECT_EQ(h.camera, camera);
+    EXPECT_EQ(h.codec, 10);
+    EXPECT_EQ(h.resolution, '7');  // 352 x 240
+    const ScriptFrame& expected = scripts.at(camera)[static_cast<std::size_t>(k / 2 % 3)];
+    EXPECT_EQ(h.frame_kind, expected.kind) << k;
+    EXPECT_EQ(r.body, expected.body) << k;
+  }
+  BYTE byte;
+  EXPECT_LT(::recv(c.fd(), &byte, 1, MSG_DONTWAIT), 0) << "a picture came unasked";
 }
 
 // --board-type and --titles reach the status and title answers.

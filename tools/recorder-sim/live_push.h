@@ -35,6 +35,11 @@ std::vector<std::vector<BYTE>> LiveStreamFrames(const LiveStream& s, const std::
 // what Options::live_loop streams. The cameras are encoded side by side
 // on up to `threads` threads. Empty when the encoder is missing.
 std::map<int, std::vector<std::vector<BYTE>>> LiveCameraFrames(const LiveStream& s, int cameras, int threads = 4);
+// The same streams as scripts of the simulator's answers to next-picture
+// requests (Options::pictures), `resolution` the live resolution code of
+// their size (LiveResolutionCode). Empty when the encoder is missing.
+std::map<int, std::vector<ScriptFrame>> LiveCameraScripts(const LiveStream& s, BYTE resolution, int cameras,
+                                                          int threads = 4);
 // Sends the frames to every live connection of `sim`, one each 1/fps
 // seconds, and returns the steady-clock time (nanoseconds since the clock's
 // epoch; system-wide on Linux) at which each was handed to the simulator.

@@ -159,8 +159,11 @@ std::vector<BYTE> BodyFrame(std::string_view code, const std::vector<BYTE>& body
 
 std::vector<BYTE> RecorderSim::ScriptAnswer(Connection& c, int camera, bool long_form) {
   auto found = options_.pictures.find(camera);
-  if (found == options_.pictures.end()) return {};
+  // A recorder that answers every request tells of a camera it has no
+  // pictures of, so that the client's turn of requests goes on.
+  if (found == options_.pictures.end()) return options_.loop_pictures ? CameraNotice(camera, 11) : std::vector<BYTE>{};
   std::size_t& at = ConnectionScript(c)[camera];
+  if (at >= found->second.size() && options_.loop_pictures) at = 0;
   if (at >= found->second.size()) return {};
   return TextPictureFrame(long_form ? "DG" : "DB", camera, found->second[at++]);
 }
@@ -174,6 +177,7 @@ std::vector<BYTE> RecorderSim::SecondLiveAnswer(Connection& c, const Received& m
     auto found = options_.pictures.find(camera);
     if (found == options_.pictures.end()) continue;
     std::size_t& at = ConnectionScript(c)[camera];
+    if (at >= found->second.size() && options_.loop_pictures) at = 0;
     if (at < found->second.size()) return SecondLivePictureFrame(camera, found->second[at++]);
   }
   return {};

@@ -157,6 +157,12 @@ struct Options {
   // next-picture request ("DB"/"DG", answered in the form asked for), and
   // for "IR" one per request from the cameras of its mask.
   std::map<int, std::vector<ScriptFrame>> pictures;
+  // After a camera's last picture its first comes again: a recorder that
+  // answers every request with one picture for as long as it is asked,
+  // and sends none unasked; a request for a camera without pictures gets
+  // the notice that its stream is unavailable ("XX", state 11). Without it
+  // a camera's script is answered once, and such a request not at all.
+  bool loop_pictures = false;
   SearchAnswers search;
   PlaybackStream playback;
   SetupFiles setup;

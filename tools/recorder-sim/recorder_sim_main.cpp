@@ -2,6 +2,7 @@
 // Prints one line per listener ("live 41234") as soon as it listens and runs
 // until it is terminated.
 //
+// With --live-answer it encodes the pictures it answers with first.
 // With --live-h264 or --live-loop it also prints "stream <frames> <bytes>"
 // once the streams are encoded (frames of one camera, bytes of all), and
 // with --live-loop "loop <cameras>" when the loop starts. With --live-h264
@@ -69,6 +70,14 @@ int main(int argc, char** argv) {
       recorder_sim::PrintUsage(stderr);
       return 2;
     case recorder_sim::ParseResult::kRun: break;
+  }
+  if (line.live_answer) {
+    // The answers are the simulator's options: encoded before it listens,
+    // so that the first request is answered.
+    if (!recorder_sim::EncodeAnswers(&line)) {
+      std::fprintf(stderr, "recorder-sim: no H.264 encoder\n");
+      return 1;
+    }
   }
   const recorder_sim::Options& options = line.options;
   const recorder_sim::LiveStream& stream = line.stream;

@@ -40,6 +40,10 @@ inline constexpr UINT kTextConnected = 78, kTextClosed = 79, kTextLoginRefused =
 inline constexpr UINT kTextEventOn = 89, kTextEventOff = 90, kTextLiveTimeOut = 92;
 inline constexpr UINT kTextColourNoRight = 1008, kTextAudioBusy = 1345;
 inline constexpr UINT kTextAudioRefused2 = 1391;  // reasons 2 to 6: texts 1391 to 1395
+// Why a tile does not record: shown in the tile for kRefusalShownMs.
+inline constexpr UINT kTextRecordNoPicture = 1420, kTextRecordSwitching = 1421, kTextRecordOneTile = 1422,
+                      kTextRecordNoFolder = 1423, kTextRecordNoFile = 1424, kTextRecordWriteFailed = 1425;
+inline constexpr DWORD kRefusalShownMs = 5000;
 
 // Two-way audio modes.
 inline constexpr int kTalkOff = 0, kTalkOffQuiet = 4;

@@ -24,6 +24,7 @@
 #include "outside/stovane/read_back_test_support.h"
 #include "outside/vizedod/ordinals.h"
 #include "platform/base/clock.h"
+#include "platform/files/system_root.h"
 #include "platform/net/winsock.h"
 #include "platform/profile/profile.h"
 #include "platform/sound/sound_device.h"
@@ -495,6 +496,64 @@ TEST_F(LiveViewTest, ARecordingPlaysAtTheCamerasRateWithEveryFrameReceived) {
       << shot.frameTime.wHour << ":" << shot.frameTime.wMinute << ":" << shot.frameTime.wSecond;
   EXPECT_EQ(shot.frameTime.wMilliseconds, 0);
   std::filesystem::remove_all(folder);
+}
+
+// A recorder that answers each live request with one picture, and sends
+// nothing unasked: a tile that shows its pictures records them, in the
+// pictures' own coding, H.264 or JPEG.
+TEST_F(LiveViewTest, ARecorderAnsweringOnePicturePerRequestIsRecorded) {
+  const auto h264 = recorder_sim::EncodeH264(352, 240, 10, 10);
+  if (h264.empty()) GTEST_SKIP() << "no H.264 encoder";
+  struct Case {
+    const char* what;
+    BYTE codec;
+    AVCodecID stored;
+  } cases[] = {{"H.264", 10, AV_CODEC_ID_H264}, {"JPEG", 9, AV_CODEC_ID_MJPEG}};
+  namespace fs = std::filesystem;
+  const fs::path folder = dvr::SystemRoot() / "drives" / "c";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    recorder_sim::Options options;
+    for (int camera = 0; camera < 4; ++camera) {
+      for (int i = 0; i < 10; ++i) {
+        recorder_sim::ScriptFrame f;
+        f.codec = c.codec;
+        f.kind = i == 0 || c.codec == 9 ? 'I' : 'P';
+        f.resolution = '7';  // 352 x 240
+        f.body = c.codec == 9 ? recorder_sim::EncodeJpeg(352, 240, i) : h264[static_cast<std::size_t>(i)];
+        options.pictures[camera].push_back(std::move(f));
+      }
+    }
+    options.cameras = 4;
+    options.loop_pictures = true;
+    ASSERT_TRUE(StartSim(std::move(options)));
+    MakeView();
+    live->SetLayout(4, -1);
+    live->ConnectAll();
+    ASSERT_TRUE(WaitForPictures(4));
+    live->Tile(0).SetRecording(TRUE);
+    ASSERT_TRUE(live->Tile(0).IsRecording()) << live->Tile(0).GetRefusal();
+    // Pictures keep coming, one per request: 30 more of tile 0's camera.
+    const DWORD before = live->GetFrameCount();
+    ASSERT_TRUE(WaitPumping([&] { return live->GetFrameCount() >= before + 4 * 30; }))
+        << live->GetFrameCount();
+    EXPECT_TRUE(live->Tile(0).IsRecording()) << "stopped: text " << live->Tile(0).GetRefusal();
+    live->Tile(0).SetRecording(FALSE);
+    live->DisconnectAll();
+    live->DestroyWindow();
+    live.reset();
+    sim.reset();
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+      if (entry.path().extension() == ".mp4") files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const stovane::testing::ReadBack r = stovane::testing::Read(files[0]);
+    EXPECT_EQ(r.codec, c.stored);
+    EXPECT_EQ(r.width, 352);
+    EXPECT_EQ(r.height, 240);
+    EXPECT_GT(r.packets, 20);
+    fs::remove(files[0]);
+  }
 }
 
 TEST_F(LiveViewTest, ColourRelayAndTwoWayAudio) {
@@ -997,3 +1056,4 @@ TEST_F(ScriptedLiveViewTest, TheChannelTableStopsAtTheClientsSlots) {
   EXPECT_EQ(live->GetFrameCount(), 1u);
   EXPECT_EQ(live->GetByteCount(), 200u);
 }
+

@@ -1,5 +1,6 @@
 #include "viewer/live/tile_overlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -436,6 +437,21 @@ void CTileOverlay::PaintMarks(CDC* dc, const CRect& area, const TileMarks& marks
     dc->FillSolidRect(&dot, kRecordMark);
   }
   PaintCaption(dc, area, marks.tile);
+  if (marks.notice && *marks.notice) {
+    // As many lines as a small tile needs, the last one at the bottom.
+    CRect text(area);
+    text.DeflateRect(kMarkMargin, kMarkMargin);
+    CRect needed(text);
+    dc->DrawText(marks.notice, -1, &needed, DT_LEFT | DT_WORDBREAK | DT_CALCRECT);
+    text.top = std::max(text.top, text.bottom - needed.Height());
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kBlack);
+    text.OffsetRect(1, 1);
+    dc->DrawText(marks.notice, -1, &text, DT_LEFT | DT_WORDBREAK);
+    dc->SetTextColor(kRecordMark);
+    text.OffsetRect(-1, -1);
+    dc->DrawText(marks.notice, -1, &text, DT_LEFT | DT_WORDBREAK);
+  }
   if (marks.selected) {
     CRect frame(area);
     for (int i = 0; i < 2; ++i, frame.DeflateRect(1, 1)) dc->FrameRect(&frame, &m_brushYellow);

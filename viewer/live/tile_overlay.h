@@ -58,6 +58,7 @@ struct TileMarks {
   int switchState = 0;     // 0 none, 1 switching on, 2 switching off
   BOOL selected = FALSE;
   BOOL recording = FALSE;
+  const char* notice = nullptr;  // a line of its own at the bottom: why the tile does not record
 };
 
 class CTileOverlay {

@@ -145,6 +145,11 @@ void CVideoTileWnd::Repaint() {
   if (windowThread) UpdateWindow();
 }
 
+void CVideoTileWnd::Refuse(UINT text) {
+  m_dwRefusalTick = GetTickCount();
+  if (m_nRefusal.exchange(text) != text) Repaint();
+}
+
 void CVideoTileWnd::SetPaintRounds(CTilePaintRounds* rounds) {
   m_pRounds = rounds;
   if (rounds) rounds->Attach(this);
@@ -163,6 +168,11 @@ void CVideoTileWnd::OnPaint() {
     marks.switchState = m_bSwitchState;
     marks.selected = m_bSelected;
     marks.recording = m_bRecord;
+    CString notice;
+    if (const UINT refusal = m_nRefusal.load()) {
+      notice = GetSkinText(refusal);
+      marks.notice = notice;
+    }
     painted = m_overlay.Paint(&dc, client, marks);
   }
   // The paint has ended: its pixels are with the display.
@@ -296,19 +306,34 @@ void CVideoTileWnd::SetRecording(BOOL on) {
     Repaint();
     return;
   }
-  if (m_overlay.GetState() != kCaptionPicture || m_bRecord) return;
+  if (m_bRecord) return;
+  // Every start that does not record says why, in the tile: Record all
+  // asks every tile at once, where a message for each would be a flood.
+  Refuse(0);
+  if (m_overlay.GetState() != kCaptionPicture) {
+    Refuse(kTextRecordNoPicture);
+    return;
+  }
   const int version = m_pHost ? m_pHost->GetNetworkVersion(m_nTile) : 0;
   if (version >= 1001 && version <= 1004) {
     AfxMessageBox(kOldRecorder);
     return;
   }
-  if (m_bSwitchState == 1 || !m_pHost) return;
+  if (!m_pHost) return;
+  if (m_bSwitchState == 1) {
+    Refuse(kTextRecordSwitching);
+    return;
+  }
   if (!m_pHost->MayRecordTile(m_nTile)) {
+    Refuse(kTextRecordOneTile);
     Repaint();
     return;
   }
   char folder[261] = {};
-  if (!m_pHost->GetAviPath(folder, sizeof folder) || !folder[0]) return;
+  if (!m_pHost->GetAviPath(folder, sizeof folder) || !folder[0]) {
+    Refuse(kTextRecordNoFolder);
+    return;
+  }
   {
     CSingleLock hold(&m_csRecord, TRUE);
     CloseRecordingFile();  // one stopped but not yet closed
@@ -323,6 +348,7 @@ void CVideoTileWnd::SetRecording(BOOL on) {
                     folder);
       OutputDebugString(reason);
       m_bRecord = 0;
+      Refuse(kTextRecordNoFile);
     }
   }
   Repaint();
@@ -343,6 +369,7 @@ void CVideoTileWnd::DrawFrame(int camera, const SYSTEMTIME* time, const BYTE* fr
     if (m_bRecord && m_bSwitchState == 1) {
       CloseRecordingFile();
       m_bRecord = 0;
+      Refuse(kTextRecordSwitching);
       repaint = true;
     }
     if (!m_bRecord && m_bFileOpen) CloseRecordingFile();
@@ -382,6 +409,7 @@ void CVideoTileWnd::DrawFrame(int camera, const SYSTEMTIME* time, const BYTE* fr
       if (!ok) {
         CloseRecordingFile();
         m_bRecord = 0;
+        Refuse(kTextRecordWriteFailed);
         repaint = true;
       }
     }
@@ -530,6 +558,7 @@ void CVideoTileWnd::OnTimer(UINT_PTR nIDEvent) {
     CSingleLock hold(&m_csRecord, TRUE);
     if (!m_bRecord && m_bFileOpen) CloseRecordingFile();
   }
+  if (m_nRefusal.load() && GetTickCount() - m_dwRefusalTick.load() > kRefusalShownMs) Refuse(0);
   // Snapshot windows delete themselves when closed; only their handles are kept.
   for (std::size_t i = m_snapshots.size(); i-- > 0;)
     if (!::IsWindow(m_snapshots[i])) m_snapshots.erase(m_snapshots.begin() + static_cast<std::ptrdiff_t>(i));

@@ -100,6 +100,10 @@ class CVideoTileWnd : public CWnd {
   BOOL IsRecording() const { return m_bRecord.load(); }
   // A recording stopped keeps its file open until the next tick or frame.
   BOOL IsFileOpen() const;
+  // Why the last start of a recording was refused, or why a recording
+  // stopped by itself: the skin text the tile shows for kRefusalShownMs
+  // after it; 0 when it shows none. Any thread.
+  UINT GetRefusal() const { return m_nRefusal.load(); }
   // Pictures from other threads are painted in `rounds`' rounds from now
   // on (null: when the window thread's queue is empty). Window thread.
   void SetPaintRounds(CTilePaintRounds* rounds);
@@ -149,6 +153,8 @@ class CVideoTileWnd : public CWnd {
   };
 
   void Repaint();
+  // Shows `text` (0: none) as the tile's reason for not recording. Any thread.
+  void Refuse(UINT text);
   int RegionAt(CPoint point) const;
   void PtzMove(CPoint point);
   void StartDrovel();
@@ -177,6 +183,8 @@ class CVideoTileWnd : public CWnd {
   DWORD m_dwWheelTick;
   std::atomic<int> m_bRecord{0};         // written under m_csRecord
   std::atomic<BYTE> m_bSwitchState{0};  // window thread writes, the client's reads
+  std::atomic<UINT> m_nRefusal{0};       // a skin text; any thread
+  std::atomic<DWORD> m_dwRefusalTick{0};  // when it came
   int m_bWriteOk, m_bFileOpen;          // under m_csRecord
   CAVISaveDB m_saveDb;                  // under m_csRecord
   mutable CCriticalSection m_csRecord;

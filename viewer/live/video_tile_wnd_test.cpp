@@ -10,6 +10,7 @@
 #include <thread>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -681,6 +682,63 @@ TEST_F(RecordingTest, BadFramesStopTheRecordingWithItsFileClosed) {
   EXPECT_TRUE(tile->IsRecording());
   tile->UpdateCaption(0, "", nullptr, "", -1, nullptr, 0, 0, 0);
   EXPECT_FALSE(tile->IsRecording());
+}
+
+// Every start that does not record, and a recording that stops by itself,
+// says why in the tile, in the default skin's words, for a few seconds; a
+// start that records clears it.
+TEST_F(RecordingTest, EveryRefusalSaysWhyInTheTile) {
+  std::ifstream skin(LYSKOR_DEFAULT_SKIN, std::ios::binary);
+  std::ofstream(Host("c:\\DezAded.ini"), std::ios::binary) << skin.rdbuf();
+  ASSERT_EQ(Vizedod_1("c:\\DezAded.ini", nullptr, kViewerSkinSet), 1) << vizedod::LastLoadError();
+  // The picture's bottom half is green: the notice is the red there.
+  const CRect bottom(0, kHeight - 24, kWidth, kHeight);
+  auto noticeShown = [&] { return CountColour(tile, bottom, kRed) > 0; };
+  Feed(0, 3);
+  ASSERT_FALSE(noticeShown());
+  struct Case {
+    const char* what;
+    std::function<void()> arrange, undo;
+    UINT text;
+  } cases[] = {
+      {"no picture", [&] { tile->UpdateCaption(2, "S1", &time, "", 0, nullptr, 0, 0, 0); },
+       [&] { ShowPicture(tile, kWidth, kHeight, 0); }, kTextRecordNoPicture},
+      {"switching", [&] { tile->SetSwitchState(1); }, [&] { tile->SetSwitchState(2); }, kTextRecordSwitching},
+      {"hidden in the one-tile layout", [&] { host.mayRecord = 0; }, [&] { host.mayRecord = 1; }, kTextRecordOneTile},
+      {"no folder", [&] { host.aviPath.clear(); }, [&] { host.aviPath = "C:\\rec"; }, kTextRecordNoFolder},
+      {"no file", [&] { host.aviPath = "C:\\missing\\folder"; }, [&] { host.aviPath = "C:\\rec"; },
+       kTextRecordNoFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.arrange();
+    tile->SetRecording(TRUE);
+    EXPECT_FALSE(tile->IsRecording());
+    EXPECT_EQ(tile->GetRefusal(), c.text);
+    EXPECT_FALSE(GetSkinText(c.text).IsEmpty());
+    EXPECT_TRUE(noticeShown());
+    c.undo();
+  }
+  EXPECT_TRUE(fs::is_empty(Host("C:\\rec")));
+
+  // The notice goes after a while, or with a start that records.
+  for (DWORD waited = 0; waited <= kRefusalShownMs; waited += kTileTimerMs) Tick();
+  EXPECT_EQ(tile->GetRefusal(), 0u);
+  EXPECT_FALSE(noticeShown());
+  host.mayRecord = 0;
+  tile->SetRecording(TRUE);
+  host.mayRecord = 1;
+  tile->SetRecording(TRUE);
+  EXPECT_TRUE(tile->IsRecording());
+  EXPECT_EQ(tile->GetRefusal(), 0u);
+  EXPECT_FALSE(noticeShown());
+
+  // A recording whose frames the file does not take stops and says so.
+  Feed(3, 4, 7);
+  EXPECT_FALSE(tile->IsRecording());
+  EXPECT_EQ(tile->GetRefusal(), kTextRecordWriteFailed);
+  EXPECT_TRUE(noticeShown());
+  vizedod::UnloadSkin();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/main/layout_test_support.h"
+#include "viewer/main/main_window_ids.h"
 #include "viewer/main/main_window_test_support.h"
 
 namespace lyskor::testing {
@@ -13,6 +14,12 @@ class LyskorMainLayout : public MainWindowFixture {};
 TEST_F(LyskorMainLayout, MainWindowAndEachPanel) {
   OpenIdle(StoreProfile());
   ASSERT_TRUE(dlg && dlg->GetSafeHwnd());
+  // A second after its start the window's clock has ticked and its
+  // read-out shows the time: the look runs that tick first.
+  dlg->SendMessage(WM_TIMER, kTimerClock);
+  CString time;
+  dlg->Display(kDisplayClock).GetWindowText(time);
+  EXPECT_FALSE(time.IsEmpty()) << "the clock shows no time";
   Expect(dlg->m_hWnd, "main-window");
   // Each panel is looked at as a window of its own, whether or not the
   // main window managed to show it.

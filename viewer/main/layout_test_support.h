@@ -29,7 +29,9 @@ inline bool Describe(HWND hwnd, dvr::testing::LayoutControl* c) {
   return false;
 }
 
+// Looks at the window once what the viewer still has to do is done.
 inline void Expect(HWND window, const std::string& name) {
+  dvr::testing::HandleWaitingMessages();
   const std::vector<std::string> findings = dvr::testing::CheckLayout(window, name, Describe);
   dvr::testing::SaveToGallery(window, "lyskor-" + name);
   for (const std::string& f : dvr::testing::WithoutAccepted(findings, kAccepted)) ADD_FAILURE() << f;

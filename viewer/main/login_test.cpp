@@ -22,6 +22,7 @@
 #include "viewer/site_setup/site_setup_test_support.h"
 
 namespace {
+namespace login_test_local {
 
 using namespace lyskor::testing;
 using Login = dvr::testing::Scripted<CDlgProfileLogin>;
@@ -334,4 +335,5 @@ TEST_F(LoginTest, TheStartUpRunsTheLoginAndExitEndsTheProgram) {
   EXPECT_TRUE(Messages().empty());
 }
 
+}  // namespace login_test_local
 }  // namespace

@@ -23,6 +23,9 @@
 #include "viewer/profile/profile_keys.h"
 
 namespace {
+namespace lyskor_dlg_commands_test_local {
+
+namespace {
 
 using dvr::testing::PumpPending;
 using lyskor::testing::Host;
@@ -411,3 +414,6 @@ TEST_F(MainWindowCommandsTest, RemoteSetupButtonOpensCorvaneAtTheSetupPort) {
   EXPECT_GE(sim.Accepted(recorder_sim::Port::kSetup), 1);
 }
 #endif  // CORVANE_PROGRAM
+
+}  // namespace lyskor_dlg_commands_test_local
+}  // namespace

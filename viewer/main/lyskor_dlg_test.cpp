@@ -30,6 +30,9 @@
 #include "viewer/main/test_support.h"
 
 namespace {
+namespace lyskor_dlg_test_local {
+
+namespace {
 
 using dvr::testing::PumpPending;
 using lyskor::testing::WaitPumping;
@@ -321,3 +324,6 @@ TEST_F(MainWindowTest, CommandLineSiteConnectsAfterASecondAndLogsTheConnection) 
   EXPECT_EQ(Setting("PROFILEINDEX"), "front");
   EXPECT_TRUE(dvr::shell::TrayIcons().empty());
 }
+
+}  // namespace lyskor_dlg_test_local
+}  // namespace

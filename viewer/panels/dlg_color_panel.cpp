@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr CSkinnedPanel::ButtonRow kButtons[] = {
+constexpr CSkinnedPanel::ButtonRow kColorPanelButtons[] = {
     {IDC_COLOR_UP[0], kSkinColorUp[0], CSkinImageButton::kPush, kTipColorUp[0], 1},
     {IDC_COLOR_DOWN[0], kSkinColorDown[0], CSkinImageButton::kPush, kTipColorDown[0], 1},
     {IDC_COLOR_UP[1], kSkinColorUp[1], CSkinImageButton::kPush, kTipColorUp[1], 1},
@@ -31,7 +31,7 @@ int ValueOf(int id, int* delta) {
 }  // namespace
 
 CDlgColorPanel::CDlgColorPanel()
-    : CSkinnedPanel(kColorPanelTemplate, kSkinColorPanel, 1, 1, 1, kButtons, kSkinColorValue) {}
+    : CSkinnedPanel(kColorPanelTemplate, kSkinColorPanel, 1, 1, 1, kColorPanelButtons, kSkinColorValue) {}
 
 BOOL CDlgColorPanel::OnInitDialog() {
   CSkinnedPanel::OnInitDialog();
@@ -41,7 +41,7 @@ BOOL CDlgColorPanel::OnInitDialog() {
 
 void CDlgColorPanel::EnableButtons(int enable) {
   m_bEnabled = enable ? 1 : 0;
-  for (const auto& row : kButtons)
+  for (const auto& row : kColorPanelButtons)
     if (CSkinImageButton* button = GetButton(row.id); button && button->GetSafeHwnd()) button->EnableWindow(m_bEnabled);
 }
 

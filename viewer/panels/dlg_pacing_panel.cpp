@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr CSkinnedPanel::ButtonRow kButtons[] = {
+constexpr CSkinnedPanel::ButtonRow kPacingPanelButtons[] = {
     {IDC_PACING_LEVEL_UP, kSkinPacingLevelUp, CSkinImageButton::kPush, 179, 1},
     {IDC_PACING_LEVEL_DOWN, kSkinPacingLevelDown, CSkinImageButton::kPush, 180, 1},
     {IDC_PACING_DIVISOR_DOWN, kSkinPacingDivisorDown, CSkinImageButton::kPush, 191, 1},
     {IDC_PACING_DIVISOR_UP, kSkinPacingDivisorUp, CSkinImageButton::kPush, 192, 1},
 };
-constexpr int kDisplays[] = {kSkinPacingLevel, kSkinPacingDivisor};
+constexpr int kPacingPanelDisplays[] = {kSkinPacingLevel, kSkinPacingDivisor};
 constexpr const char* kDivisorTexts[] = {"*", "1/2", "1/4", "1/8"};
 
 bool IsLevelButton(int id) { return id == IDC_PACING_LEVEL_UP || id == IDC_PACING_LEVEL_DOWN; }
@@ -21,7 +21,7 @@ bool IsLevelButton(int id) { return id == IDC_PACING_LEVEL_UP || id == IDC_PACIN
 }  // namespace
 
 CDlgPacingPanel::CDlgPacingPanel()
-    : CSkinnedPanel(kPacingPanelTemplate, kSkinPacingPanel, 1, 1, 1, kButtons, kDisplays) {}
+    : CSkinnedPanel(kPacingPanelTemplate, kSkinPacingPanel, 1, 1, 1, kPacingPanelButtons, kPacingPanelDisplays) {}
 
 BOOL CDlgPacingPanel::OnInitDialog() {
   CSkinnedPanel::OnInitDialog();

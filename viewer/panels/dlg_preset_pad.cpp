@@ -17,16 +17,17 @@ constexpr CSkinnedPanel::ButtonRow Digit(int digit) {
                                                kSkinPresetDigitFirst + digit - 1, CSkinImageButton::kPush, 0, 0};
 }
 
-constexpr CSkinnedPanel::ButtonRow kButtons[] = {
+constexpr CSkinnedPanel::ButtonRow kPresetPadButtons[] = {
     Digit(1), Digit(2), Digit(3), Digit(4), Digit(5), Digit(6), Digit(7), Digit(8), Digit(9), Digit(0),
     {IDC_PRESET_MOVE, kSkinPresetMove, CSkinImageButton::kPush, 0, 0},
     {IDC_PRESET_SAVE, kSkinPresetSave, CSkinImageButton::kPush, 0, 0},
 };
-constexpr int kDisplays[] = {kSkinPresetNumber};
+constexpr int kPresetPadDisplays[] = {kSkinPresetNumber};
 
 }  // namespace
 
-CDlgPresetPad::CDlgPresetPad() : CSkinnedPanel(kPresetPadTemplate, kSkinPresetPad, 0, 0, 0, kButtons, kDisplays) {}
+CDlgPresetPad::CDlgPresetPad()
+    : CSkinnedPanel(kPresetPadTemplate, kSkinPresetPad, 0, 0, 0, kPresetPadButtons, kPresetPadDisplays) {}
 
 BOOL CDlgPresetPad::OnInitDialog() {
   CSkinnedPanel::OnInitDialog();

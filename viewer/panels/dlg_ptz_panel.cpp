@@ -40,7 +40,7 @@ constexpr auto Buttons() {
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = kRows[i].button;
   return rows;
 }
-constexpr auto kButtons = Buttons();
+constexpr auto kPtzPanelButtons = Buttons();
 
 int CommandOf(int id) {
   for (const PtzRow& row : kRows)
@@ -57,7 +57,7 @@ bool IsHeldCommand(int id) {
 
 }  // namespace
 
-CDlgPtzPanel::CDlgPtzPanel() : CSkinnedPanel(kPtzPanelTemplate, kSkinPtzPanel, 1, 1, 0, kButtons, {}) {}
+CDlgPtzPanel::CDlgPtzPanel() : CSkinnedPanel(kPtzPanelTemplate, kSkinPtzPanel, 1, 1, 0, kPtzPanelButtons, {}) {}
 
 void CDlgPtzPanel::Show(int show) {
   if (!show) {
@@ -71,7 +71,7 @@ void CDlgPtzPanel::Show(int show) {
 
 void CDlgPtzPanel::Update(int channelWord, int enable) {
   m_bEnabled = enable ? 1 : 0;
-  for (const auto& row : kButtons)
+  for (const auto& row : kPtzPanelButtons)
     if (CSkinImageButton* button = GetButton(row.id); button && button->GetSafeHwnd()) button->EnableWindow(m_bEnabled);
   const int channel = LOWORD(channelWord);
   m_nChannel = channel <= 35 ? channel : 0;

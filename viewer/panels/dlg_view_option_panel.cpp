@@ -12,7 +12,7 @@ constexpr CSkinnedPanel::ButtonRow Option(int i) {
   return {IDC_VIEW_OPTION[i], kSkinViewOption[i], CSkinImageButton::kToggle, kTipViewOption[i], 1};
 }
 
-constexpr CSkinnedPanel::ButtonRow kButtons[] = {
+constexpr CSkinnedPanel::ButtonRow kViewOptionPanelButtons[] = {
     Option(0), Option(1), Option(2), Option(3), Option(4), Option(5),
     {IDC_VIEW_FAST, 177, CSkinImageButton::kPush, 53, 1},
     {IDC_VIEW_SLOW, 178, CSkinImageButton::kPush, 54, 1},
@@ -22,7 +22,7 @@ constexpr CSkinnedPanel::ButtonRow kButtons[] = {
 }  // namespace
 
 CDlgViewOptionPanel::CDlgViewOptionPanel()
-    : CSkinnedPanel(kViewOptionPanelTemplate, kSkinViewOptionPanel, 1, 1, 0, kButtons, {}) {}
+    : CSkinnedPanel(kViewOptionPanelTemplate, kSkinViewOptionPanel, 1, 1, 0, kViewOptionPanelButtons, {}) {}
 
 BOOL CDlgViewOptionPanel::OnInitDialog() {
   CSkinnedPanel::OnInitDialog();

@@ -10,6 +10,7 @@
 #include "setup/controls/grid/grid_url_cell.h"
 
 namespace {
+namespace grid_companions_test_local {
 
 using grid_testing::Host;
 using grid_testing::Pump;
@@ -238,4 +239,5 @@ TEST_F(GridTitleTip, PassesClicksAndKeysToTheWindowBelow) {
   EXPECT_EQ(below.messages.back(), static_cast<UINT>(WM_KEYDOWN));
 }
 
+}  // namespace grid_companions_test_local
 }  // namespace

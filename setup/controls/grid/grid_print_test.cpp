@@ -8,6 +8,7 @@
 #include "setup/controls/grid/grid_test_support.h"
 
 namespace {
+namespace grid_print_test_local {
 
 using grid_testing::Host;
 using grid_testing::PrintJob;
@@ -96,4 +97,5 @@ TEST(GridPrint, NeedsAWindowAPrinterAndPrintInfo) {
 
 // --- element rows ---
 
+}  // namespace grid_print_test_local
 }  // namespace

@@ -10,6 +10,7 @@
 #include "setup/controls/grid/grid_test_support.h"
 
 namespace {
+namespace grid_transfer_test_local {
 
 using grid_testing::Host;
 using grid_testing::Pump;
@@ -313,4 +314,5 @@ TEST(GridAutoSize, FitsTextsAndLeavesHiddenColumnsHidden) {
   EXPECT_FALSE(windowless.AutoSizeColumn(1)) << "no window DC";
 }
 
+}  // namespace grid_transfer_test_local
 }  // namespace

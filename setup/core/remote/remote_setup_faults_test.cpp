@@ -30,6 +30,7 @@
 
 namespace corvane::core::testing {
 namespace {
+namespace remote_setup_faults_test_local {
 
 using dvr::testing::Scripted;
 
@@ -306,5 +307,6 @@ TEST_F(RemoteSetupFaultTest, NoSecondPassStartsWhileAWorkerLives) {
   EXPECT_EQ(Passes(), 2);
 }
 
+}  // namespace remote_setup_faults_test_local
 }  // namespace
 }  // namespace corvane::core::testing

@@ -35,6 +35,7 @@
 
 namespace corvane::core::testing {
 namespace {
+namespace remote_setup_worker_test_local {
 
 using dvr::testing::Scripted;
 using recorder_sim::Port;
@@ -477,5 +478,6 @@ TEST_F(RemoteSetupTest, ExitDuringTheDownloadJoinsTheWorkerBeforeTheFrameGoes) {
   }
 }
 
+}  // namespace remote_setup_worker_test_local
 }  // namespace
 }  // namespace corvane::core::testing

@@ -21,6 +21,7 @@ using namespace corvane::testing;
 
 namespace corvane::core::testing {
 namespace {
+namespace save_failure_test_local {
 
 namespace fs = std::filesystem;
 
@@ -196,5 +197,6 @@ TEST_F(SaveFailure, FullFileSystemFailsEverySaveAndLeavesTheFileWhole) {
   EXPECT_TRUE(leftovers.empty()) << leftovers.front();
 }
 
+}  // namespace save_failure_test_local
 }  // namespace
 }  // namespace corvane::core::testing

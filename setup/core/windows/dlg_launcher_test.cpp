@@ -23,6 +23,7 @@
 
 namespace corvane::core::testing {
 namespace {
+namespace dlg_launcher_test_local {
 
 using dvr::testing::kStayedOpen;
 using dvr::testing::Scripted;
@@ -246,5 +247,6 @@ TEST_F(LauncherTest, LooksAsExpected) {
   EXPECT_EQ(dvr::testing::LooksLike(launcher, std::string(CORVANE_TESTDATA) + "/launcher.png"), "");
 }
 
+}  // namespace dlg_launcher_test_local
 }  // namespace
 }  // namespace corvane::core::testing

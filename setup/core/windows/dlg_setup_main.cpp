@@ -34,7 +34,7 @@ constexpr Program kPrograms[] = {{"Halbrek.exe", kTextRecorderMissing},
                                {"Vornic.exe", kTextAuthorityMissing},
                                {"backup.exe", kTextBackupMissing}};
 
-const char* Text(int id) { return Vizedod_54(id, kSkinSet); }
+const char* SetupMainText(int id) { return Vizedod_54(id, kSkinSet); }
 
 }  // namespace
 
@@ -134,7 +134,7 @@ void CDlgSetupMain::OnSection(UINT nId) {
 
 void CDlgSetupMain::OpenSection(int nModuleId) {
   if (Vizedod_48(nModuleId, kSkinSet) < 1) {
-    AfxMessageBox(Text(kTextSectionRefused));
+    AfxMessageBox(SetupMainText(kTextSectionRefused));
     return;
   }
   CDlgPage* page = CreatePage(Vizedod_43(nModuleId));
@@ -203,5 +203,5 @@ void CDlgSetupMain::RestartProgram(int nProgram) {
   const CString path = CString(folder) + "\\" + kPrograms[nProgram].file;
   if (nProgram == 0 && ProbeProgramMarker(path.GetString())) return;
   const DWORD error = StartProgramWithArgs(path.GetString(), "");
-  if (IsProgramMissing(error)) ::MessageBox(m_hWnd, Text(kPrograms[nProgram].missingText), "DVR Setup", MB_OK);
+  if (IsProgramMissing(error)) ::MessageBox(m_hWnd, SetupMainText(kPrograms[nProgram].missingText), "DVR Setup", MB_OK);
 }

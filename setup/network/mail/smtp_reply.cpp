@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kReplyBufferSize = 256;
-constexpr int kGrowStep = 4096;
+constexpr int kReplyGrowStep = 4096;
 constexpr DWORD kPollMs = 250;
 // No server reply comes near this; a longer one is a peer gone wrong.
 constexpr int kMaxReply = 64 * 1024;
@@ -47,7 +47,7 @@ int CSMTPConnection::ReplyState(const char* text, int length, const char* termin
 BOOL CSMTPConnection::ReadReply(int expectedCode) {
   char buffer[kReplyBufferSize];
   char* growBuffer = nullptr;
-  BOOL result = ReadReplyText(buffer, kReplyBufferSize, "\r\n", expectedCode, growBuffer, kGrowStep);
+  BOOL result = ReadReplyText(buffer, kReplyBufferSize, "\r\n", expectedCode, growBuffer, kReplyGrowStep);
   delete[] growBuffer;
   return result;
 }

@@ -12,6 +12,7 @@
 #include "setup/network/mail/testing/smtp_test_server.h"
 
 namespace {
+namespace smtp_server_test_local {
 
 using dvr::mail::testing::SmtpTestServer;
 
@@ -128,4 +129,5 @@ TEST(RealServer, ATlsPeerThatNeverAnswersTimesOut) {
   silent.Finish();
 }
 
+}  // namespace smtp_server_test_local
 }  // namespace
