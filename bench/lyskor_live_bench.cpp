@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "bench/live_bench_support.h"
+#include "bench/lyskor_bench_profile.h"
 #include "outside/vizedod/ordinals.h"
 #include "outside/yarvik/av_video.h"
 #include "platform/mfc.h"
@@ -305,34 +306,13 @@ bool MakeProfile(const Layout& l, const std::vector<std::unique_ptr<SimProcess>>
                                    static_cast<DWORD>(s.Port("tools")), static_cast<DWORD>(s.Port("sound")),
                                    static_cast<DWORD>(s.Port("setup")), static_cast<DWORD>(s.Port("live2"))) != 0;
   }
-  const int index = store.SaveProfile(-1, "admin", "admin");
-  if (index < 0) return false;
-  std::vector<SITE_INFO> sites(static_cast<std::size_t>(l.simulators));
-  for (int i = 0; i < l.simulators; ++i) {
-    SITE_INFO& s = sites[static_cast<std::size_t>(i)];
-    s.index = static_cast<uint16_t>(i);
-    std::snprintf(s.key, sizeof s.key, "dvr%d", i);
-    std::snprintf(s.address, sizeof s.address, "127.0.0.1");
-    std::snprintf(s.user, sizeof s.user, "admin");
-    std::snprintf(s.password, sizeof s.password, "admin");
-    const SimProcess& sim = *sims[static_cast<std::size_t>(i)];
-    s.ports[0] = static_cast<DWORD>(sim.Port("live"));
-    s.ports[1] = static_cast<DWORD>(sim.Port("tools"));
-    s.ports[2] = static_cast<DWORD>(sim.Port("sound"));
-    s.ports[3] = static_cast<DWORD>(sim.Port("setup"));
-    s.ports[6] = static_cast<DWORD>(sim.Port("live2"));
-  }
-  POSITION_INFO positions[kProfilePositions];
-  for (int p = 0; p < l.streams() && p < kProfilePositions; ++p) {
-    POSITION_INFO& position = positions[p];
-    std::snprintf(position.siteKey, sizeof position.siteKey, "dvr%d", p / l.cameras);
-    position.cameraCount = 1;
-    std::fill(std::begin(position.cameras), std::end(position.cameras), kNoCamera);
-    position.cameras[0] = static_cast<uint8_t>(p % l.cameras);
-  }
-  return store.SaveSites(index, static_cast<uint16_t>(l.simulators), sites.data()) &&
-         store.SavePositions(index, 1, "", kProfilePositions, positions) &&
-         store.LoadProfile(index, profile, FALSE);
+  std::vector<live_bench::SitePorts> ports;
+  for (const auto& sim : sims)
+    ports.push_back({static_cast<DWORD>(sim->Port("live")), static_cast<DWORD>(sim->Port("tools")),
+                     static_cast<DWORD>(sim->Port("sound")), static_cast<DWORD>(sim->Port("setup")),
+                     static_cast<DWORD>(sim->Port("live2"))});
+  const int index = live_bench::StoreBenchProfile("admin", "admin", l.cameras, l.split, ports);
+  return index >= 0 && store.LoadProfile(index, profile, FALSE);
 }
 
 void BM_LyskorLiveTiles(benchmark::State& state) {

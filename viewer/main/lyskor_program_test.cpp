@@ -4,6 +4,7 @@
 // the run's end saves the open windows as pictures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "platform/files/host_path.h"
 #include "platform/files/system_root.h"
 #include "platform/testing/child_process.h"
+#include "tools/recorder-sim/live_push.h"
 #include "tools/recorder-sim/recorder_sim.h"
 
 namespace {
@@ -32,9 +34,9 @@ std::pair<int, int> PngSize(const fs::path& path) {
 }
 
 // Runs the program from a program folder of the test's root for `seconds`
-// with `args`; the windows it had open at the end are saved as pictures,
-// whose paths this answers.
-std::vector<fs::path> RunProgram(std::vector<std::string> args, int seconds) {
+// with `args` (and `env` beside the run's own variables); the windows it had
+// open at the end are saved as pictures, whose paths this answers.
+std::vector<fs::path> RunProgram(std::vector<std::string> args, int seconds, std::vector<std::string> env = {}) {
   const fs::path folder = dvr::SystemRoot() / "program";
   const fs::path built = fs::path(LYSKOR_PROGRAM).parent_path();
   fs::create_directories(folder);
@@ -44,10 +46,9 @@ std::vector<fs::path> RunProgram(std::vector<std::string> args, int seconds) {
   fs::create_directories(snapshots);
 
   dvr::testing::ChildProgram::Start start;
-  start.env = dvr::testing::EnvironmentWith({"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
-                                             "DVR_RUN_SECONDS=" + std::to_string(seconds),
-                                             "DVR_SNAPSHOT_DIR=" + snapshots.string()},
-                                            {"DVR_"});
+  env.insert(env.end(), {"DVR_ROOT=" + dvr::SystemRoot().string(), "DVR_DISPLAY=headless",
+                         "DVR_RUN_SECONDS=" + std::to_string(seconds), "DVR_SNAPSHOT_DIR=" + snapshots.string()});
+  start.env = dvr::testing::EnvironmentWith(env, {"DVR_"});
   start.argv = std::move(args);
   start.argv.insert(start.argv.begin(), (folder / "Lyskor").string());
   start.folder = folder;
@@ -96,6 +97,33 @@ TEST(LyskorProgram, ACompleteCommandLineOpensTheMainWindowOnTheSite) {
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GE(bytes.size(), 404u);
   EXPECT_EQ(bytes.substr(104, 9), std::string("Connected"));
+}
+
+// A measuring run names a file in DVR_SHOWN_COUNT: the program keeps there
+// the number of pictures its tiles showed, each counted once however often
+// its tile paints, so never more than the recorder sent.
+TEST(LyskorProgram, TheNamedFileCountsThePicturesShown) {
+  const recorder_sim::LiveStream stream{.width = 176, .height = 144, .frames = 30, .fps = 30, .gop = 30};
+  auto frames = recorder_sim::LiveCameraFrames(stream, 2);
+  if (frames.empty()) GTEST_SKIP() << "no H.264 encoder";
+  recorder_sim::Options options;
+  for (auto& account : options.accounts) account.security = 0;
+  recorder_sim::RecorderSim sim(options);
+  ASSERT_TRUE(sim.Start());
+  sim.SetLiveLoop({frames, stream.fps});
+  using recorder_sim::Port;
+  const fs::path counter = dvr::SystemRoot() / "shown";
+  RunProgram({"/Dfront", "/A127.0.0.1", "/Uadmin", "/Padmin", "/1" + std::to_string(sim.port(Port::kLive)),
+              "/2" + std::to_string(sim.port(Port::kTools)), "/3" + std::to_string(sim.port(Port::kSound)),
+              "/4" + std::to_string(sim.port(Port::kSetup)), "/5" + std::to_string(sim.port(Port::kLive2))},
+             kRunSeconds, {"DVR_SHOWN_COUNT=" + counter.string()});
+  std::ifstream in(counter, std::ios::binary);
+  unsigned char bytes[8] = {};
+  ASSERT_TRUE(in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) << "no counter in " << counter;
+  std::uint64_t shown = 0;
+  for (int i = 7; i >= 0; --i) shown = shown << 8 | bytes[i];  // little-endian
+  EXPECT_GT(shown, 0u);
+  EXPECT_LE(shown, sim.LiveFramesSent(0) + sim.LiveFramesSent(1));
 }
 
 }  // namespace
