@@ -54,18 +54,6 @@ if(DVR_DEBUG_LINES)
   set(CMAKE_CXX_FLAGS_DEBUG "-g1")
 endif()
 
-# DVR_DEBUG_OPTIMIZE: an optimisation flag for a Debug build (-O1, say).
-# The sanitizer stages of CI use it: their tests run the programs and
-# libraries many times over (pages painted, pictures decoded and converted,
-# every value of a conversion), and at -O0 under a sanitizer that costs
-# several times what compiling them at -O1 costs more. The test sources
-# themselves take DVR_TEST_OPTIMIZE (-O0 there: compiled once, run once).
-set(DVR_DEBUG_OPTIMIZE "" CACHE STRING "Optimisation flag added to Debug builds (empty: none)")
-if(DVR_DEBUG_OPTIMIZE)
-  string(APPEND CMAKE_C_FLAGS_DEBUG " ${DVR_DEBUG_OPTIMIZE}")
-  string(APPEND CMAKE_CXX_FLAGS_DEBUG " ${DVR_DEBUG_OPTIMIZE}")
-endif()
-
 add_compile_options(-Wall -Wextra)
 if(DVR_WERROR)
   add_compile_options(-Werror)
@@ -112,8 +100,8 @@ endfunction()
 # build users run); the test bodies, most of a release build's compile time,
 # are compiled once and run once, so optimising them hard buys nothing. GCC
 # takes a precompiled header only into translation units compiled at its
-# optimisation level; the tests reuse a set of their own in any case
-# (dvr_umbrella_check_tests in platform/testing), which holds GoogleTest too.
+# optimisation level, so the tests reuse a set of their own
+# (dvr_umbrella_check_tests in platform/testing).
 set(DVR_TEST_OPTIMIZE "" CACHE STRING "Optimisation flag of the test sources (empty: the build type's)")
 function(dvr_use_test_pch name)
   if(DVR_PCH AND TARGET dvr_umbrella_check_tests)
@@ -184,81 +172,6 @@ function(dvr_unity_alone name)
   endforeach()
 endfunction()
 
-# dvr_finish_pch(): called once after every folder. A library or test
-# binary of the suite that reaches the MFC-style classes through any of its
-# libraries, not only by naming dvr_platform_mfc itself, compiles with the
-# shared precompiled set: its sources include the umbrella headers through
-# the headers of the libraries it uses, and a test binary's parse GoogleTest
-# too, some hundred thousand lines a translation unit otherwise.
-function(dvr_reaches_mfc target out)
-  set(queue ${target})
-  set(seen)
-  while(queue)
-    list(POP_FRONT queue t)
-    if(t IN_LIST seen OR NOT TARGET ${t})
-      continue()
-    endif()
-    list(APPEND seen ${t})
-    if(t STREQUAL "dvr_platform_mfc")
-      set(${out} TRUE PARENT_SCOPE)
-      return()
-    endif()
-    get_target_property(type ${t} TYPE)
-    set(links)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(own ${t} LINK_LIBRARIES)
-      if(own)
-        list(APPEND links ${own})
-      endif()
-    endif()
-    get_target_property(passed ${t} INTERFACE_LINK_LIBRARIES)
-    if(passed)
-      list(APPEND links ${passed})
-    endif()
-    foreach(link IN LISTS links)
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-      list(APPEND queue ${link})
-    endforeach()
-  endwhile()
-  set(${out} FALSE PARENT_SCOPE)
-endfunction()
-function(dvr_skip_pch_for_host_headers name)
-  get_target_property(sources ${name} SOURCES)
-  get_target_property(folder ${name} SOURCE_DIR)
-  foreach(source IN LISTS sources)
-    if(source MATCHES "^\\$<")
-      continue()
-    endif()
-    get_filename_component(absolute ${source} ABSOLUTE BASE_DIR ${folder})
-    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${absolute})
-    if(path IN_LIST DVR_HOST_HEADER_SOURCES)
-      set_source_files_properties(${absolute} TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
-  endforeach()
-endfunction()
-function(dvr_finish_pch)
-  get_property(libraries GLOBAL PROPERTY DVR_PCH_LIBRARIES)
-  foreach(name IN LISTS libraries)
-    dvr_reaches_mfc(${name} reaches)
-    if(reaches)
-      dvr_use_pch(${name})
-      dvr_skip_pch_for_host_headers(${name})
-    endif()
-  endforeach()
-  get_property(tests GLOBAL PROPERTY DVR_PCH_TESTS)
-  foreach(name IN LISTS tests)
-    dvr_reaches_mfc(${name} reaches)
-    if(reaches)
-      # The shared set is compiled as position-independent library code;
-      # GCC takes it only into translation units compiled the same way.
-      set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-      target_compile_options(${name} PRIVATE -fPIC)
-      dvr_use_test_pch(${name})
-      dvr_skip_pch_for_host_headers(${name})
-    endif()
-  endforeach()
-endfunction()
-
 # dvr_test(<name> LABEL <deliverable> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest binary per folder; each case runs in its own temporary
 # system root (see platform/testing).
@@ -269,9 +182,13 @@ function(dvr_test name)
   cmake_parse_arguments(T "" "LABEL;LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} dvr_test_main GTest::gtest GTest::gmock)
-  # Given the tests' precompiled set once every target is known, if it
-  # reaches the MFC-style classes (dvr_finish_pch).
-  set_property(GLOBAL APPEND PROPERTY DVR_PCH_TESTS ${name})
+  if("dvr_platform_mfc" IN_LIST T_LIBS)
+    # The shared set is compiled as position-independent library code; GCC
+    # takes it only into translation units compiled the same way.
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${name} PRIVATE -fPIC)
+    dvr_use_test_pch(${name})
+  endif()
   # LOCK: a resource the binary's tests share (a file in their program
   # folder, say), so ctest runs them one at a time.
   set(lock)
@@ -395,7 +312,9 @@ function(dvr_library name)
     add_library(${name} STATIC ${L_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_DEPS})
-    set_property(GLOBAL APPEND PROPERTY DVR_PCH_LIBRARIES ${name})
+    if("dvr_platform_mfc" IN_LIST L_DEPS)
+      dvr_use_pch(${name})
+    endif()
     return()
   endif()
   set(usage_deps)

@@ -4,10 +4,9 @@
 # file or its dialog (kFtpWidth, FtpSkin()), or in a namespace named after the
 # file (a test's fixtures and helpers). A name that clashes fails the unity
 # build, so build with -DDVR_UNITY=ON before handing a branch over.
-set(DVR_HOST_HEADER_SOURCES
+set(DVR_UNITY_ALONE
   # The host's socket, resolver, ODBC and X headers, which declare what the
-  # platform's Windows-style headers declare again: alone in a unity build,
-  # and without the precompiled umbrella headers in any build.
+  # platform's Windows-style headers declare again.
   e2e/x_session.cpp
   platform/db/odbc_link.cpp
   platform/display/sdl_x11_test.cpp
@@ -21,9 +20,6 @@ set(DVR_HOST_HEADER_SOURCES
   setup/network/fuzz/smtp_reply_feeder.cpp
   setup/network/mail/testing/scripted_smtp_peer.cpp
   setup/network/mail/testing/server_process.cpp
-)
-set(DVR_UNITY_ALONE
-  ${DVR_HOST_HEADER_SOURCES}
   # The programs' application objects: each is in a file of its own so that
   # only a binary that names theApp links it; in a batch it would come with
   # whatever else the batch defines, and a test's own application object
