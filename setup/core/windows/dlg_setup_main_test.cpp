@@ -21,6 +21,7 @@
 #include "platform/testing/child_process.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
+#include "platform/testing/eventually.h"
 #include "platform/ui/answer_script.h"
 #include "platform/ui/pump.h"
 #include "platform/ui/ui_test_support.h"
@@ -166,9 +167,12 @@ TEST_F(SetupFrameTest, OnlyShowingTheFrameWithoutAPageOpensTheSection) {
 // A caller window in its own process, titled args[0]: it writes every
 // message of Corvane's it gets ("<message> <wParam>" in hex, 0x600 with
 // whether lParam names a window) to <root>/<title>.txt when 0x7FE arrives,
-// and ends.
+// and ends. When 0x600 has been handled it says so in <root>/<title>.main,
+// so that a test closes the frame only after the caller looked at the
+// window it was told of.
 namespace {
 std::vector<std::string> g_callerLines;
+std::string g_callerTitle;
 bool g_callerDone = false;
 LRESULT CallerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kCallerMsgSetupOpen || message == kCallerMsgMainWindow || message == kCallerMsgSetupClosed) {
@@ -176,6 +180,7 @@ LRESULT CallerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     std::snprintf(line, sizeof line, "%x %x%s", message, static_cast<unsigned>(wParam),
                   message == kCallerMsgMainWindow ? (IsWindow(HWND(static_cast<std::uint32_t>(lParam))) ? " window" : " none") : "");
     g_callerLines.push_back(line);
+    if (message == kCallerMsgMainWindow) std::ofstream(dvr::SystemRoot() / (g_callerTitle + ".main")) << line;
     if (message == kCallerMsgSetupClosed) g_callerDone = true;
     return 0;
   }
@@ -184,6 +189,7 @@ LRESULT CallerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 DVR_TEST_CHILD(CallerWindow) {
+  g_callerTitle = args.at(0);
   std::string cls = dvr::testing::RegisterTestClass("Caller", CallerProc);
   HWND hwnd = CreateWindowEx(0, cls.c_str(), args.at(0).c_str(), WS_POPUP, 0, 0, 10, 10, HWND(), nullptr, nullptr,
                              nullptr);
@@ -224,6 +230,10 @@ TEST_F(SetupFrameTest, ModeThreeExitTellsTheCallerWhatChangedAndFlushesOnlyChang
       WritePrivateProfileString("SYSTEM", title.c_str(), "1", path.c_str());
       theApp.m_bSettingsChanged = c.settings;
       theApp.m_bUsersChanged = c.users;
+      // The caller handles the posted 0x600 when its process gets to it,
+      // which on a loaded machine can be after the frame has closed.
+      EXPECT_TRUE(dvr::testing::Eventually(
+          [&] { return std::filesystem::exists(dvr::SystemRoot() / (title + ".main")); }));
       Press(f, kExitButtonId);
     }, kLetItClose};
     {
