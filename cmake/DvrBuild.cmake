@@ -54,6 +54,19 @@ if(DVR_DEBUG_LINES)
   set(CMAKE_CXX_FLAGS_DEBUG "-g1")
 endif()
 
+# DVR_DEBUG_OPTIMIZE: the optimisation flag of a Debug build (empty: none,
+# -O0). CI's sanitizer stages use -O1: unoptimised, every local variable
+# lives in memory and every small inline function is a call, and the
+# sanitizers check each such access and call. The page tests under
+# ThreadSanitizer spend a quarter to a third less processor time at -O1,
+# for an eighth more compile time. The sanitizers' own guides suggest -O1:
+# it keeps the checks; only reads whose value nothing uses may vanish.
+set(DVR_DEBUG_OPTIMIZE "" CACHE STRING "Optimisation flag of Debug builds (empty: -O0)")
+if(DVR_DEBUG_OPTIMIZE)
+  string(APPEND CMAKE_C_FLAGS_DEBUG " ${DVR_DEBUG_OPTIMIZE}")
+  string(APPEND CMAKE_CXX_FLAGS_DEBUG " ${DVR_DEBUG_OPTIMIZE}")
+endif()
+
 add_compile_options(-Wall -Wextra)
 if(DVR_WERROR)
   add_compile_options(-Werror)

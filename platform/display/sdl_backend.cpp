@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/base/thread_fault_stack.h"
 #include "platform/display/input_router.h"
 #include "platform/display/painted_areas.h"
@@ -90,6 +92,7 @@ struct Shown {
 class SdlBackend : public Backend {
  public:
   bool Start() {
+    KeepDBusFromStartingABus();
     thread_ = std::thread([this] {
       dvr::PrepareThreadForFaults();
       Run();
@@ -245,6 +248,23 @@ class SdlBackend : public Backend {
     stopped_ = true;
     parked_.notify_all();
     for (;;) parked_.wait(lock);
+  }
+
+  // SDL opens the D-Bus session bus as it starts (for screensaver and
+  // input-method services this program does not use). Where no bus is known,
+  // the D-Bus library forks a dbus-launch for the X display and reads its
+  // answer without a time limit. A fork while other threads of the process
+  // hold locks (a checking allocator's, say) can leave the child stuck
+  // before it runs anything: the display thread then waits for ever and the
+  // program runs with no window. With no bus to be found, the library is
+  // told there is none. Set before the display thread starts, and inherited
+  // by the programs this one starts, which are in the same position.
+  static void KeepDBusFromStartingABus() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && ::access((std::string(runtime) + "/bus").c_str(), F_OK) == 0) return;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
   }
 
   // SDL takes the first video driver that starts. When the X server
