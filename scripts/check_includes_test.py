@@ -10,7 +10,7 @@ import unittest
 CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_includes")
 
 
-def run_check(files, allow=""):
+def run_check(files, allow="", settings_allow=""):
     """Writes files ({path: text}) into a fresh git tree and checks it."""
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
@@ -21,9 +21,13 @@ def run_check(files, allow=""):
         allow_path = os.path.join(root, "allow.txt")
         with open(allow_path, "w", encoding="utf-8") as f:
             f.write(allow)
+        settings_allow_path = os.path.join(root, "settings_allow.txt")
+        with open(settings_allow_path, "w", encoding="utf-8") as f:
+            f.write(settings_allow)
         subprocess.run(["git", "init", "-q", root], check=True)
         subprocess.run(["git", "-C", root, "add", "."], check=True)
-        done = subprocess.run([sys.executable, CHECK, "--root", root, "--allow", allow_path],
+        done = subprocess.run([sys.executable, CHECK, "--root", root, "--allow", allow_path,
+                               "--settings-allow", settings_allow_path],
                               capture_output=True, text=True)
         return done.returncode, done.stdout
 
@@ -138,6 +142,56 @@ class AllowList(unittest.TestCase):
 
     def test_a_malformed_line_stops_the_check(self):
         code, _ = run_check(self.TREE, "setup/camera/dlg.cpp setup/system/popup.h\n")
+        self.assertNotEqual(code, 0)
+
+
+class SettingsCalls(unittest.TestCase):
+    CALL = 'int n = GetPrivateProfileInt("SYSTEM", "BD_CHANNEL", 16, path);\n'
+    # (file, text, the file is caught)
+    CASES = [
+        ("setup/system/dlg_config_backup.cpp", CALL, True),
+        ("setup/camera/dlg_camera.cpp", "void F() {\n  ::WritePrivateProfileString(s, k, v, p);\n}\n", True),
+        ("setup/network/dlg_mail.h", "auto* read = &GetPrivateProfileStringA;\n", True),
+        ("setup/pos/dlg_pos.cpp", "WritePrivateProfileSection(s, text, p);\n", True),
+        ("setup/camera/preview/net.cpp", "GetPrivateProfileSectionNames(buffer, size, p);\n", True),
+        # Tests may set up and read back the file as the recorder would.
+        ("setup/system/dlg_config_backup_test.cpp", CALL, False),
+        ("setup/network/testing/mail_peer.cpp", CALL, False),
+        # The settings model itself and code outside the subsystems.
+        ("setup/core/settings/profile_io.cpp", CALL, False),
+        ("viewer/profile/profile_store.cpp", CALL, False),
+        # Only code counts: a name in a comment or a text is no call.
+        ("setup/system/dlg_config_backup.cpp",
+         '// once called GetPrivateProfileInt\n/* WritePrivateProfileString(\n */\n'
+         'const char* k = "GetPrivateProfileInt(";\n', False),
+        ("setup/system/dlg_config_backup.cpp", "int MyGetPrivateProfileInt();\n", False),
+    ]
+
+    def test_each_file(self):
+        for path, text, caught in self.CASES:
+            with self.subTest(path=path, text=text):
+                code, out = run_check({path: text})
+                self.assertEqual(code, 1 if caught else 0, out)
+                if caught:
+                    self.assertIn(f"{path}:{text.count(chr(10), 0, text.index('Private')) + 1}: calls ", out)
+
+    def test_a_listed_file_passes_and_only_that_file(self):
+        tree = {"setup/camera/dlg_camera.cpp": self.CALL, "setup/camera/values.cpp": self.CALL}
+        code, out = run_check(tree, settings_allow="# reason\nsetup/camera/dlg_camera.cpp\n")
+        self.assertEqual(code, 1, out)
+        self.assertIn("setup/camera/values.cpp:1: calls GetPrivateProfileInt", out)
+        self.assertNotIn("dlg_camera.cpp:1", out)
+        allow = "setup/camera/dlg_camera.cpp\nsetup/camera/values.cpp\n"
+        self.assertEqual(run_check(tree, settings_allow=allow)[0], 0)
+
+    def test_a_listed_file_that_no_longer_calls_fails(self):
+        tree = {"setup/camera/dlg_camera.cpp": "// GetPrivateProfileInt went to the model\n"}
+        code, out = run_check(tree, settings_allow="setup/camera/dlg_camera.cpp\n")
+        self.assertEqual(code, 1)
+        self.assertIn("setup/camera/dlg_camera.cpp no longer calls a settings-file function", out)
+
+    def test_a_malformed_line_stops_the_check(self):
+        code, _ = run_check({}, settings_allow="setup/camera/dlg_camera.cpp -> setup/core/x.h\n")
         self.assertNotEqual(code, 0)
 
 

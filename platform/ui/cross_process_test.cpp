@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/testing/child_process.h"
 #include "platform/ui/endpoint.h"
+#include "platform/ui/handle_ranges.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
 #include "platform/testing/eventually.h"
@@ -145,8 +148,12 @@ TEST(OtherProcesses, SilentProcessTimesOutAndKilledProcessVanishes) {
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_FALSE(PostMessage(hwnd, WM_USER, 0, 0));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
-  // Its entry, endpoint and lock are gone from the run folder.
+  // Its entry, handle block, endpoint and lock are gone from the run folder.
   auto run = dvr::RunDirectory() / "ui";
+  const std::uint32_t block = hwnd.value - (hwnd.value - dvr::ui::kFirstHandle) % dvr::ui::kHandleBlock;
+  char blockName[16];
+  std::snprintf(blockName, sizeof blockName, "%08x", block);
+  EXPECT_FALSE(std::filesystem::exists(run / "ranges" / blockName));
   for (const char* sub : {"windows", "sock", "proc"}) {
     for (auto& entry : std::filesystem::directory_iterator(run / sub)) {
       EXPECT_NE(entry.path().filename().string().rfind(std::to_string(child) + "-", 0), 0u) << entry.path();

@@ -1,5 +1,5 @@
 // Internal: the endpoint through which other processes reach this process's
-// windows, and the client side that calls other processes' endpoints.
+// windows (endpoint_client.h calls other processes' endpoints).
 //
 // The endpoint is a Unix stream socket at EndpointPath(instance). Each
 // connection carries one request (wire.h) and is served on its own thread,
@@ -10,11 +10,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "platform/ui/process_instance.h"
-#include "platform/ui/wire.h"
 
 namespace dvr::ui {
 
@@ -24,14 +21,5 @@ void StartEndpoint(const std::shared_ptr<ProcessInstance>& instance);
 // Whether the process at the other end of the connected Unix socket `fd`
 // runs as this process's user (SO_PEERCRED).
 bool PeerIsSameUser(int fd);
-
-// The live instance of another process that owns `hwnd`, if any.
-std::optional<std::string> ForeignOwner(HWND hwnd);
-// Carries one request to an instance's endpoint; false (with the last error
-// set) when it cannot be reached or does not answer within `realTimeoutMs`.
-bool CallEndpoint(const std::string& instance, const Request& request, Reply* reply, std::uint32_t realTimeoutMs);
-// The messages that may cross processes: they carry no pointer, or (WM_COPYDATA)
-// one whose data the layer copies.
-bool CrossesProcesses(UINT message);
 
 }  // namespace dvr::ui

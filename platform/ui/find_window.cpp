@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/kernel/thread.h"
-#include "platform/ui/endpoint.h"
+#include "platform/ui/endpoint_client.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_class.h"

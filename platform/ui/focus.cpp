@@ -1,7 +1,7 @@
 #include "platform/ui/focus.h"
 
 #include "platform/kernel/thread.h"
-#include "platform/ui/endpoint.h"
+#include "platform/ui/endpoint_client.h"
 #include "platform/ui/ui_internal.h"
 
 namespace dvr::ui {

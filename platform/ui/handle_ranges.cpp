@@ -82,4 +82,9 @@ void RemoveRangesOf(const std::string& instance) {
   }
 }
 
+namespace {
+// The blocks of an instance found gone are free of owners.
+[[maybe_unused]] const bool kRangesGoWithTheirInstance = (WhenInstanceGone(&RemoveRangesOf), true);
+}  // namespace
+
 }  // namespace dvr::ui

@@ -9,7 +9,7 @@
 #include "platform/ui/input_port.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/kernel/thread.h"
-#include "platform/ui/endpoint.h"
+#include "platform/ui/endpoint_client.h"
 #include "platform/ui/paint_state.h"
 #include "platform/ui/queue_wait.h"
 #include "platform/ui/timer.h"

@@ -44,12 +44,7 @@ using PDWORD_PTR = DWORD_PTR*;
 #define ISMEX_NOSEND 0x00000000u
 #define ISMEX_SEND 0x00000001u
 
-// A filter window of (HWND)-1 selects the messages posted to the thread
-// itself (hwnd NULL).
-#define HWND_THREAD_MESSAGES (HWND(static_cast<std::uint32_t>(-1)))
-
 inline constexpr DWORD kCrossProcessSendTimeoutMs = 30000;
-inline constexpr DWORD kMaxCopyDataBytes = 16u * 1024u * 1024u;
 
 // Blocks until a message for the filter is there. Returns 0 for WM_QUIT
 // (which passes every filter), -1 with ERROR_INVALID_WINDOW_HANDLE for a

@@ -9,6 +9,8 @@
 #define WINAPI
 
 using WNDPROC = LRESULT (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// A timer's procedure (timer.h), called with WM_TIMER.
+using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
 
 using HMENU = struct HMENU__*;
 using HICON = struct HICON__*;
@@ -56,6 +58,8 @@ struct COPYDATASTRUCT {
   PVOID lpData;
 };
 using PCOPYDATASTRUCT = COPYDATASTRUCT*;
+// The most data one WM_COPYDATA carries.
+inline constexpr DWORD kMaxCopyDataBytes = 16u * 1024u * 1024u;
 
 // WM_WINDOWPOSCHANGING / WM_WINDOWPOSCHANGED.
 struct WINDOWPOS {
@@ -69,6 +73,21 @@ struct WINDOWPOS {
 };
 using LPWINDOWPOS = WINDOWPOS*;
 
+// WINDOWPOS flags, SetWindowPos's (window_rect.h).
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
+#define SWP_NOZORDER 0x0004u
+#define SWP_NOREDRAW 0x0008u
+#define SWP_NOACTIVATE 0x0010u
+#define SWP_FRAMECHANGED 0x0020u
+#define SWP_DRAWFRAME SWP_FRAMECHANGED
+#define SWP_SHOWWINDOW 0x0040u
+#define SWP_HIDEWINDOW 0x0080u
+#define SWP_NOCOPYBITS 0x0100u
+#define SWP_NOOWNERZORDER 0x0200u
+#define SWP_NOREPOSITION SWP_NOOWNERZORDER
+#define SWP_NOSENDCHANGING 0x0400u
+
 // WM_NCCALCSIZE's lParam when wParam is TRUE: rgrc[0] the window's new
 // rectangle, to be replaced by its client area; rgrc[1] and rgrc[2] the
 // window and client rectangles before the change (all in the parent's
@@ -78,6 +97,10 @@ struct NCCALCSIZE_PARAMS {
   WINDOWPOS* lppos;
 };
 using LPNCCALCSIZE_PARAMS = NCCALCSIZE_PARAMS*;
+
+// A filter window of (HWND)-1 selects the messages posted to the thread
+// itself (hwnd NULL).
+#define HWND_THREAD_MESSAGES (HWND(static_cast<std::uint32_t>(-1)))
 
 #define WM_NULL 0x0000
 #define WM_CREATE 0x0001

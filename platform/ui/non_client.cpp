@@ -6,7 +6,6 @@
 #include "platform/base/rect_functions.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/paint_state.h"
-#include "platform/ui/window_rect.h"
 
 namespace dvr::ui {
 namespace {
@@ -21,6 +20,12 @@ bool WindowRectOf(HWND hwnd, RECT* window, RECT* client) {
     OffsetRect(client, w->rect.left, w->rect.top);
   }
   return true;
+}
+
+// The procedure may have destroyed its window while it answered.
+bool StillThere(HWND hwnd) {
+  std::lock_guard lock(UiLock());
+  return FindLocked(hwnd) != nullptr;
 }
 
 // Keeps the answer unless the window moved meanwhile (the procedure placed
@@ -48,7 +53,7 @@ bool AskClientArea(HWND hwnd, const RECT& window, WINDOWPOS* pos, RECT* client) 
   params.rgrc[0] = window;
   params.lppos = pos;
   SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
-  if (!IsWindow(hwnd)) return false;
+  if (!StillThere(hwnd)) return false;
   *client = params.rgrc[0];
   return true;
 }

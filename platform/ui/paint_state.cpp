@@ -86,6 +86,17 @@ RECT ClientInWindowLocked(const Window& w) {
   return Inset(RECT{0, 0, size.cx, size.cy}, w.chosenInsets ? *w.chosenInsets : FrameInsetsLocked(w));
 }
 
+POINT ClientOriginLocked(const Window* w) {
+  POINT origin{0, 0};
+  while (w) {
+    const RECT client = ClientInWindowLocked(*w);  // inside the frame
+    origin.x += w->rect.left + client.left;
+    origin.y += w->rect.top + client.top;
+    w = (w->style & WS_CHILD) ? FindLocked(w->parent) : nullptr;
+  }
+  return origin;
+}
+
 POINT WindowInSurfaceLocked(const Window* w) {
   POINT p{0, 0};
   for (const Window* c = w; c && (c->style & WS_CHILD); c = ParentLocked(c)) {

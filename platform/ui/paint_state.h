@@ -49,6 +49,8 @@ SIZE WindowSizeLocked(const Window& w);
 // The client area in window coordinates: the styles' rule, or the edges
 // the window chose in WM_NCCALCSIZE (non_client.h).
 RECT ClientInWindowLocked(const Window& w);
+// The client area's offset in screen coordinates.
+POINT ClientOriginLocked(const Window* w);
 // The window's top-left corner in its top-level window's surface.
 POINT WindowInSurfaceLocked(const Window* w);
 // Visible (WS_VISIBLE up the chain, redraw not switched off up the chain).

@@ -9,15 +9,24 @@
 #include <mutex>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #include "platform/files/system_root.h"
-#include "platform/ui/endpoint.h"
-#include "platform/ui/handle_ranges.h"
 #include "platform/ui/run_files.h"
-#include "platform/ui/window_directory.h"
 
 namespace dvr::ui {
 namespace {
+
+// Filled while the library loads, read afterwards.
+std::vector<void (*)(const std::shared_ptr<ProcessInstance>&)>& StartHooks() {
+  static auto* hooks = new std::vector<void (*)(const std::shared_ptr<ProcessInstance>&)>;
+  return *hooks;
+}
+
+std::vector<void (*)(const std::string&)>& GoneHooks() {
+  static auto* hooks = new std::vector<void (*)(const std::string&)>;
+  return *hooks;
+}
 
 std::string NewName() {
   std::random_device random;
@@ -44,8 +53,7 @@ int CreateLockedFile(const std::string& name) {
 void Clean(const std::string& name) {
   std::error_code ec;
   std::filesystem::remove(EndpointPath(name), ec);
-  RemoveEntriesOf(name);
-  RemoveRangesOf(name);
+  for (auto clean : GoneHooks()) clean(name);
   std::filesystem::remove(UiRunDir("proc") / name, ec);
 }
 
@@ -76,6 +84,12 @@ void SweepDead(const std::string& self) {
 
 std::filesystem::path EndpointPath(const std::string& name) { return UiRunDir("sock") / name; }
 
+void WhenInstanceStarts(void (*start)(const std::shared_ptr<ProcessInstance>& instance)) {
+  StartHooks().push_back(start);
+}
+
+void WhenInstanceGone(void (*clean)(const std::string& name)) { GoneHooks().push_back(clean); }
+
 std::shared_ptr<ProcessInstance> CurrentInstance() {
   static std::mutex mutex;
   static std::shared_ptr<ProcessInstance>* current = new std::shared_ptr<ProcessInstance>;
@@ -89,7 +103,7 @@ std::shared_ptr<ProcessInstance> CurrentInstance() {
   // The previous root's instance keeps its lock: its windows may still live.
   *current = instance;
   SweepDead(instance->name);
-  StartEndpoint(instance);
+  for (auto start : StartHooks()) start(instance);
   return instance;
 }
 

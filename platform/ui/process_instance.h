@@ -7,8 +7,12 @@
 // has another name, so pid reuse never makes a dead instance look alive.
 //
 // The instance is made on first use for the current system root (tests
-// switch roots between cases; each root gets its own instance) and starts
-// the endpoint that serves other processes (endpoint.h).
+// switch roots between cases; each root gets its own instance).
+//
+// Other units keep records per instance (window entries, handle blocks) or
+// serve one (the endpoint, endpoint.h). They hook in here, once when the
+// library loads, so that the instance, which they all stand on, names none
+// of them.
 #pragma once
 
 #include <filesystem>
@@ -33,5 +37,11 @@ bool InstanceAlive(const std::string& name);
 
 // The socket path of an instance's endpoint.
 std::filesystem::path EndpointPath(const std::string& name);
+
+// `start` runs for each instance this process makes, before CurrentInstance
+// hands it out.
+void WhenInstanceStarts(void (*start)(const std::shared_ptr<ProcessInstance>& instance));
+// `clean` runs for each instance found gone, to drop what it left behind.
+void WhenInstanceGone(void (*clean)(const std::string& name));
 
 }  // namespace dvr::ui

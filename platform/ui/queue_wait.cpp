@@ -4,7 +4,6 @@
 
 #include "platform/base/clock.h"
 #include "platform/kernel/thread.h"
-#include "platform/ui/message_queue.h"
 
 namespace dvr::ui {
 

@@ -5,7 +5,7 @@
 #include "platform/base/clock.h"
 #include "platform/base/thread_fault_stack.h"
 #include "platform/kernel/thread.h"
-#include "platform/ui/endpoint.h"
+#include "platform/ui/endpoint_client.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/queue_wait.h"
 

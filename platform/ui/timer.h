@@ -19,8 +19,6 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/ui_errors.h"
 
-using TIMERPROC = void (*)(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
-
 #define USER_TIMER_MINIMUM 0x0000000Au
 #define USER_TIMER_MAXIMUM 0x7FFFFFFFu
 

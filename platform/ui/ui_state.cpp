@@ -6,7 +6,6 @@
 #include "platform/base/errors.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/paint_state.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_directory.h"
 
@@ -154,17 +153,6 @@ bool IsDescendantLocked(const Window* w, HWND ancestor) {
     w = FindLocked(w->parent);
   }
   return false;
-}
-
-POINT ClientOriginLocked(const Window* w) {
-  POINT origin{0, 0};
-  while (w) {
-    const RECT client = ClientInWindowLocked(*w);  // inside the frame
-    origin.x += w->rect.left + client.left;
-    origin.y += w->rect.top + client.top;
-    w = (w->style & WS_CHILD) ? FindLocked(w->parent) : nullptr;
-  }
-  return origin;
 }
 
 }  // namespace dvr::ui

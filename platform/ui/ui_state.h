@@ -18,9 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/class_info.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/timer.h"
-#include "platform/ui/window_class.h"
 
 namespace dvr::ui {
 
@@ -148,7 +147,5 @@ LRESULT CallProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool* fa
 Window* TopLevelOfLocked(Window* w);
 // Under UiLock: whether `w` descends from `ancestor` through WS_CHILD links.
 bool IsDescendantLocked(const Window* w, HWND ancestor);
-// Under UiLock: offset of the window's client area in screen coordinates.
-POINT ClientOriginLocked(const Window* w);
 
 }  // namespace dvr::ui

@@ -6,7 +6,7 @@ target_sources(dvr_platform_ui_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/clipboard/global_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dragdrop/drag_loop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dragdrop/drop_targets.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/listview/header.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/listview/header_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/header_mouse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/header_paint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listview/item_images.cpp

@@ -10,7 +10,6 @@
 #include "platform/ui/queue_wait.h"
 #include "platform/ui/ui_internal.h"
 #include "platform/ui/window_directory.h"
-#include "platform/ui/window_state.h"
 
 namespace dvr::ui {
 namespace {

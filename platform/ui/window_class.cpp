@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "platform/ui/ui_internal.h"
-#include "platform/ui/endpoint.h"
 #include "platform/ui/ui_state.h"
 
 namespace dvr::ui {

@@ -88,4 +88,9 @@ void RemoveEntriesOf(const std::string& instance) {
   });
 }
 
+namespace {
+// The windows of an instance found gone are gone too.
+[[maybe_unused]] const bool kEntriesGoWithTheirInstance = (WhenInstanceGone(&RemoveEntriesOf), true);
+}  // namespace
+
 }  // namespace dvr::ui

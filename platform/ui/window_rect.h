@@ -29,20 +29,6 @@
 
 #include "platform/ui/window.h"
 
-#define SWP_NOSIZE 0x0001u
-#define SWP_NOMOVE 0x0002u
-#define SWP_NOZORDER 0x0004u
-#define SWP_NOREDRAW 0x0008u
-#define SWP_NOACTIVATE 0x0010u
-#define SWP_FRAMECHANGED 0x0020u
-#define SWP_DRAWFRAME SWP_FRAMECHANGED
-#define SWP_SHOWWINDOW 0x0040u
-#define SWP_HIDEWINDOW 0x0080u
-#define SWP_NOCOPYBITS 0x0100u
-#define SWP_NOOWNERZORDER 0x0200u
-#define SWP_NOREPOSITION SWP_NOOWNERZORDER
-#define SWP_NOSENDCHANGING 0x0400u
-
 #define HWND_TOP (HWND(0))
 #define HWND_BOTTOM (HWND(1))
 #define HWND_TOPMOST (HWND(static_cast<std::uint32_t>(-1)))

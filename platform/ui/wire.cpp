@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "platform/ui/message_queue.h"
+#include "platform/ui/messages.h"
 
 namespace dvr::ui {
 

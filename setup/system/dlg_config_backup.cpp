@@ -18,6 +18,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/crypto/coder.h"
 #include "setup/core/crypto/key_set_generator.h"
+#include "setup/core/settings/camera_types.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/wait_cursor.h"
 #include "setup/system/backup_file.h"
@@ -295,12 +296,5 @@ BOOL CDlgConfigBackup::IsIpCameraLibraryPresent() {
 
 void CDlgConfigBackup::ResetIpCameraTypes(const char* settingsPath) {
   if (IsIpCameraLibraryPresent()) return;
-  const int channels = static_cast<int>(GetPrivateProfileInt("SYSTEM", "BD_CHANNEL", 16, settingsPath));
-  for (int i = 1; i <= channels; ++i) {
-    char section[32];
-    std::snprintf(section, sizeof section, "Camera%d", i);
-    if (static_cast<int>(GetPrivateProfileInt(section, "TYPE", 0, settingsPath)) <= 0) continue;
-    WritePrivateProfileString(section, "TYPE", "0", settingsPath);
-    WritePrivateProfileString(section, "Image_Resolution", "0", settingsPath);
-  }
+  corvane::camera_types::ResetIpCameras(settingsPath);
 }

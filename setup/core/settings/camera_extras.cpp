@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "setup/core/settings/camera_keys.h"
+#include "setup/core/settings/camera_types.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/int_list.h"
 #include "setup/core/settings/profile_io.h"
@@ -137,11 +139,11 @@ BOOL CConfigData::SaveHolidays(int index) {
 
 void CConfigData::ResetCameraTypes(int flag) {
   if (flag != 0 || !m_pCameras) return;
-  Profile f(m_strPath);
-  const int channels = std::clamp(f.Int("SYSTEM", "BD_CHANNEL", 16), 0, kMaxChannels);
-  for (int i = 0; i < channels; ++i) {
+  // At most the records' room: the types are held in them.
+  const std::vector<int> types = corvane::camera_types::Load(m_strPath, kMaxChannels);
+  for (std::size_t i = 0; i < types.size(); ++i) {
     CAMERAREC& c = m_pCameras[i];
-    c.TYPE = f.Int(corvane::cam::Section(i).c_str(), "TYPE", 0);
+    c.TYPE = types[i];
     if (c.TYPE == 0) continue;
     delete c.pCameraEx;
     c.pCameraEx = nullptr;
