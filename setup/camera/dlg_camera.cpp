@@ -22,6 +22,7 @@
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -104,9 +105,8 @@ BOOL CDlgCamera::OnInitDialog() {
   } else {
     s.imageFormat = 0;
   }
-  s.soundUse = GetPrivateProfileInt("System", "SoundUse", 1, m_ConfigData.GetPath().c_str()) != 0;
-  s.webcamAllowCount =
-      static_cast<int>(GetPrivateProfileInt("SYSTEM", "WEBCAMERA_ALLOW_COUNT", 16, m_ConfigData.GetPath().c_str()));
+  s.soundUse = corvane::camera_page_settings::LoadSoundUse(m_ConfigData.GetPath()) != 0;
+  s.webcamAllowCount = corvane::camera_page_settings::LoadWebcamAllowCount(m_ConfigData.GetPath());
   // 6.
   s.sel.cameras = m_ConfigData.GetCameraData();
   s.ptz = m_ConfigData.GetPtzData();

@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/profile/profile.h"
-#include "platform/profile/profile_session.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera_popups.h"
@@ -18,6 +16,7 @@
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_ex_section.h"
 
 namespace corvane::camera {
 namespace {
@@ -84,32 +83,25 @@ BOOL ShareFirstCamerasAddress(CameraPageState& s, int camera, int type) {
       type != kFourChannelType) {
     return TRUE;
   }
-  constexpr char kFile[] = "Tobrin.dat";
-  char section[32];
-  std::snprintf(section, sizeof section, "CameraEx%d", camera + 1);
+  const corvane::CameraExSection first("Tobrin.dat", camera);
   // The whole field: an address as long as the record holds reaches the
   // other cameras uncut.
-  char address[sizeof(CAMERAEXREC::KEY1)] = {};
-  GetPrivateProfileString(section, "KEY1", "", address, sizeof address, kFile);
-  const int connectMode = static_cast<int>(GetPrivateProfileInt(section, "CONNECT_MODE", 0, kFile));
+  const std::string address = first.Address();
+  const int connectMode = first.ConnectMode();
+  const int cameras = std::min(kFourChannelCameras, s.sel.count);
   // One replacement of the file for the three cameras, whose result is
   // known: without the file's lock nothing is written key by key.
-  dvr::ProfileWriteSession save(kFile);
-  for (int i = 0; i < kFourChannelCameras && i < s.sel.count; ++i) {
+  const BOOL stored = first.ShareAddress(cameras, address, connectMode);
+  for (int i = 0; i < cameras; ++i) {
     if (i == camera) continue;
-    if (save.active()) {
-      std::snprintf(section, sizeof section, "CameraEx%d", i + 1);
-      WritePrivateProfileString(section, "KEY1", address, kFile);
-      WritePrivateProfileString(section, "CONNECT_MODE", std::to_string(connectMode).c_str(), kFile);
-    }
     // The records take the address even when the file refuses it, so the
     // page's Apply writes it again.
     CAMERAREC& other = s.sel.cameras[i];
     if (!other.pCameraEx) other.pCameraEx = new CAMERAEXREC{};
-    std::snprintf(other.pCameraEx->KEY1, sizeof other.pCameraEx->KEY1, "%s", address);
+    std::snprintf(other.pCameraEx->KEY1, sizeof other.pCameraEx->KEY1, "%s", address.c_str());
     other.pCameraEx->CONNECT_MODE = connectMode;
   }
-  return save.active() && save.Flush();
+  return stored;
 }
 
 BOOL OnOptionCommand(CameraPageState& s, UINT id, UINT code) {

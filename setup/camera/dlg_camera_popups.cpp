@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_camera.h"
 #include "setup/camera/dlg_camera_file.h"
@@ -17,6 +16,7 @@
 #include "setup/camera/ploverin_dll.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/windows/popup_registry.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -133,10 +133,7 @@ void OnInputTypeSettings(CameraPageState& s) {
     // the page's record, so that Apply does not write the old values back.
     ReloadCameraEx(s, s.sel.current);
     if (result == IDOK) {
-      char section[32];
-      std::snprintf(section, sizeof section, "Camera%d", s.sel.current + 1);
-      cam->Web_Resolution =
-          static_cast<int>(GetPrivateProfileInt(section, "Web_Resolution", cam->Web_Resolution, "Tobrin.dat"));
+      cam->Web_Resolution = corvane::camera_page_settings::LoadWebResolution("Tobrin.dat", s.sel.current, cam->Web_Resolution);
       if (!ShareFirstCamerasAddress(s, s.sel.current, type)) AfxMessageBox(SkinText(camera_ids::kTextSettingsNotSaved));
     }
   }

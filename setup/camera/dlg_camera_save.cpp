@@ -11,6 +11,7 @@
 #include "setup/camera/dlg_camera_motion.h"
 #include "setup/camera/dlg_camera_state.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/skin_ids.h"
 #include "setup/controls/skin_button.h"
@@ -70,7 +71,7 @@ void CopyToAll(CameraPageState& s) {
         to.COMPRESS_RATE = from.COMPRESS_RATE;
       }
       const bool boardPair = IsBoardCameraType(from.TYPE) && IsBoardCameraType(to.TYPE);
-      const int boardType = GetPrivateProfileInt("System", "BD_TYPE", 0, s.page.m_ConfigData.GetPath().c_str());
+      const int boardType = corvane::camera_page_settings::LoadBoardType(s.page.m_ConfigData.GetPath());
       const bool refused = boardType == 3 && ((theApp.m_nVideoSort == 0 && from.Image_Resolution == 2) ||
                                               (theApp.m_nVideoSort == 1 && from.Image_Resolution == 3));
       if (boardPair && local && !refused) to.Image_Resolution = from.Image_Resolution;

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera_colours.h"
@@ -21,6 +20,7 @@
 #include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/windows/dlg_page.h"
 
 namespace corvane::camera {
@@ -129,7 +129,7 @@ void OnNameChange(CameraPageState& s) {
   CWnd* edit = s.ui.Get(camera_ids::kName);
   CAMERAREC* cam = s.Current();
   if (!edit || !cam) return;
-  const int limit = GetPrivateProfileInt("System", "Kiro_Overlay", 0, "Tobrin.dat") == 1 ? 18 : 49;
+  const int limit = corvane::camera_page_settings::LoadKiroOverlay("Tobrin.dat") == 1 ? 18 : 49;
   CString text;
   edit->GetWindowText(text);
   if (text.GetLength() >= limit) {
@@ -162,8 +162,8 @@ void OnCompressRateChange(CameraPageState& s) {
 
 void OnResolution(CameraPageState& s, int value) {
   CAMERAREC* cam = s.Current();
-  const int boardType = GetPrivateProfileInt("System", "BD_TYPE", 0, s.page.m_ConfigData.GetPath().c_str());
-  const int subType = GetPrivateProfileInt("System", "BD_TYPE_SUB", 0, s.page.m_ConfigData.GetPath().c_str());
+  const int boardType = corvane::camera_page_settings::LoadBoardType(s.page.m_ConfigData.GetPath());
+  const int subType = corvane::camera_page_settings::LoadBoardSubType(s.page.m_ConfigData.GetPath());
   const bool taken = (boardType == 4 && (subType == 0 || subType == 1)) || boardType == 3 || boardType == 2;
   if (!cam || !taken) return;
   if (s.IsIpCamera()) {
