@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "setup/camera/camera_ids.h"
-#include "setup/camera/dlg_camera.h"
 #include "setup/camera/dlg_camera_file.h"
 #include "setup/camera/dlg_camera_list_panel.h"
 #include "setup/camera/dlg_camera_options.h"
@@ -18,6 +17,7 @@
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/settings/config_data.h"
+#include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/popup_registry.h"
 #include "setup/core/windows/skin_text_format.h"
 
@@ -52,10 +52,10 @@ void RunEventActions(EVENTACTION* action, int kind, int useEmail, int useFtp, in
 
 }  // namespace
 
-void ShowListPanel(CameraPageState& s, CDlgCamera* page) {
+void ShowListPanel(CameraPageState& s, CameraListPanelHost& host) {
   if (!s.listPanel) s.listPanel.reset(new CDlgCameraListPanel);
   if (s.listPanel->IsOpen()) return;
-  if (s.listPanel->Open(page)) EnableListControls(s, FALSE);
+  if (s.listPanel->Open(&host)) EnableListControls(s, FALSE);
 }
 
 void EnableListControls(CameraPageState& s, BOOL enable) {

@@ -6,6 +6,7 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_schedule.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera_colours.h"
 #include "setup/camera/dlg_camera_options.h"
