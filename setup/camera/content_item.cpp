@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/profile/profile.h"
 #include "setup/camera/webcam_string_file.h"
+#include "setup/core/settings/camera_ex_section.h"
+#include "setup/core/settings/camera_page_settings.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr char kDefaultCodec[] = "$F_DCODEC$";
 constexpr char kChannel[] = "$CHANNEL$";
 constexpr char kNull[] = "$NULL$";
 constexpr int kQueryLength = 7;
+// A read of a stored value has always stopped at 254 characters.
+constexpr std::size_t kStoredValueRead = 255;
 
 bool IsSeparator(char c) { return c == ',' || c == '\t' || c == '\n'; }
 
@@ -115,32 +118,29 @@ int CContentItem::GetLabel(char* buffer, int size) const {
   return CopyCut(buffer, size, m_szLabel);
 }
 
-void CContentItem::ValueSection(const char* key, char* section, int size) const {
-  const bool onCamera = std::strcmp(key, "Web_Resolution") == 0;
-  std::snprintf(section, static_cast<size_t>(size), onCamera ? "Camera%d" : "CameraEx%d", m_nCamera + 1);
+bool CContentItem::OnCameraSection(const char* key) { return std::strcmp(key, "Web_Resolution") == 0; }
+
+std::string CContentItem::ReadStored(const char* key, const char* def) const {
+  if (OnCameraSection(key)) {
+    return corvane::camera_page_settings::LoadCameraText(kSettingsFile, m_nCamera, key, def, kStoredValueRead);
+  }
+  return corvane::CameraExSection(kSettingsFile, m_nCamera).Text(key, def, kStoredValueRead);
 }
 
 int CContentItem::GetValue(char* buffer, int size, const char* defaultText) const {
   if (!buffer || size <= 0) return 0;
   char key[kWebcamTextSize];
   GetKey(key, sizeof key);
-  char section[32];
-  char read[255] = {};
   if (std::strstr(m_szValue, kBlank)) return CopyCut(buffer, size, "");
   if (std::strstr(m_szValue, kQuery)) {
     const char* def = std::strlen(m_szValue) > kQueryLength ? m_szValue + kQueryLength : "";
     if (!key[0]) return CopyCut(buffer, size, def);
-    ValueSection(key, section, sizeof section);
-    GetPrivateProfileString(section, key, def, read, sizeof read, kSettingsFile);
-    return CopyCut(buffer, size, read);
+    return CopyCut(buffer, size, ReadStored(key, def).c_str());
   }
   if (std::strstr(m_szValue, kDefaultCodec)) {
-    if (key[0]) {
-      std::snprintf(section, sizeof section, "CameraEx%d", m_nCamera + 1);
-      GetPrivateProfileString(section, key, "", read, sizeof read, kSettingsFile);
-    }
-    if (!read[0] && defaultText) return CopyCut(buffer, size, defaultText);
-    return CopyCut(buffer, size, read);
+    const std::string read = key[0] ? corvane::CameraExSection(kSettingsFile, m_nCamera).Text(key, "", kStoredValueRead) : "";
+    if (read.empty() && defaultText) return CopyCut(buffer, size, defaultText);
+    return CopyCut(buffer, size, read.c_str());
   }
   return CopyCut(buffer, size, m_szValue);
 }
@@ -171,13 +171,11 @@ int CContentItem::StoreValue(const char* text) const {
   // A key-less item has nowhere to go; writing an empty key would add a
   // nameless line to the recorder's settings.
   if (!key[0] || !text) return 0;
-  char section[32];
-  if (std::strstr(m_szValue, kQuery)) {
-    ValueSection(key, section, sizeof section);
-  } else if (std::strstr(m_szValue, kDefaultCodec)) {
-    std::snprintf(section, sizeof section, "CameraEx%d", m_nCamera + 1);
-  } else {
-    return 0;
+  if (std::strstr(m_szValue, kQuery) && OnCameraSection(key)) {
+    return corvane::camera_page_settings::SaveCameraText(kSettingsFile, m_nCamera, key, text) ? 1 : 0;
   }
-  return WritePrivateProfileString(section, key, text, kSettingsFile) ? 1 : 0;
+  if (std::strstr(m_szValue, kQuery) || std::strstr(m_szValue, kDefaultCodec)) {
+    return corvane::CameraExSection(kSettingsFile, m_nCamera).PutText(key, text) ? 1 : 0;
+  }
+  return 0;
 }

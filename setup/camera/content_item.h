@@ -92,8 +92,11 @@ class CContentItem {
   const char* GetRawValue() const { return m_szValue; }
 
  private:
-  // Section of Tobrin.dat that the item's value lives in.
-  void ValueSection(const char* key, char* section, int size) const;
+  // Web_Resolution lives in the camera's Camera section, every other key
+  // in its CameraEx section.
+  static bool OnCameraSection(const char* key);
+  // The stored text of a "$QUERY$" value's key (at most 254 characters).
+  std::string ReadStored(const char* key, const char* def) const;
 
   int m_nCamera;
   int m_nKind = 0;

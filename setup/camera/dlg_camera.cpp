@@ -22,6 +22,7 @@
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/windows/dlg_setup_main.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -70,7 +71,8 @@ CWnd* CDlgCamera::GetCameraButton(int index) const {
   return index >= 0 && index < kCameraMaxCameras ? m_State.cameraButtons[index] : nullptr;
 }
 
-void CDlgCamera::EnableListControls(BOOL enable) { page::EnableListControls(m_State, enable); }
+void CDlgCamera::OnListPanelClosed() { page::EnableListControls(m_State, TRUE); }
+void CDlgCamera::TakeBackAreas() { page::TakeBackAreas(m_State); }
 int CDlgCamera::OnMotionTest() { return page::OnMotionTest(m_State); }
 BOOL CDlgCamera::SendImageSettingsToCaller() { return page::SendImageSettingsToCaller(m_State); }
 void CDlgCamera::ReloadCameraEx(int camera) { page::ReloadCameraEx(m_State, camera); }
@@ -104,9 +106,8 @@ BOOL CDlgCamera::OnInitDialog() {
   } else {
     s.imageFormat = 0;
   }
-  s.soundUse = GetPrivateProfileInt("System", "SoundUse", 1, m_ConfigData.GetPath().c_str()) != 0;
-  s.webcamAllowCount =
-      static_cast<int>(GetPrivateProfileInt("SYSTEM", "WEBCAMERA_ALLOW_COUNT", 16, m_ConfigData.GetPath().c_str()));
+  s.soundUse = corvane::camera_page_settings::LoadSoundUse(m_ConfigData.GetPath()) != 0;
+  s.webcamAllowCount = corvane::camera_page_settings::LoadWebcamAllowCount(m_ConfigData.GetPath());
   // 6.
   s.sel.cameras = m_ConfigData.GetCameraData();
   s.ptz = m_ConfigData.GetPtzData();
@@ -251,37 +252,126 @@ void CDlgCamera::SelectCamera(int index, int initial) {
   if (s.view == 3) page::EnableByCameraType(s);
 }
 
+namespace {
+
+using page::CameraPageState;
+
+// Adapters from the helpers' handlers to a row's.
+template <void (*Handler)(CameraPageState&)>
+BOOL Run(CDlgCamera&, CameraPageState& s, UINT) {
+  Handler(s);
+  return TRUE;
+}
+template <void (*Handler)(CameraPageState&, UINT)>
+BOOL RunWithId(CDlgCamera&, CameraPageState& s, UINT id) {
+  Handler(s, id);
+  return TRUE;
+}
+template <void (*Handler)(CameraPageState&, int)>
+BOOL RunWithMode(CDlgCamera&, CameraPageState& s, UINT id) {
+  Handler(s, id == camera_ids::kCompareWhole ? page::kCompareWholePicture : page::kCompareInAreas);
+  return TRUE;
+}
+template <int (*Handler)(CameraPageState&)>
+BOOL RunCounted(CDlgCamera&, CameraPageState& s, UINT) {
+  Handler(s);
+  return TRUE;
+}
+
+}  // namespace
+
+// The first row that has the command runs it.
+const CDlgCamera::Command CDlgCamera::kCommands[] = {
+    {camera_ids::kFirstCameraButton, camera_ids::kLastCameraButton, BN_CLICKED, false,
+     [](CDlgCamera& p, CameraPageState&, UINT id) {
+       p.OnCameraButton(static_cast<int>(id - camera_ids::kFirstCameraButton));
+       return TRUE;
+     }},
+    {camera_ids::kView1, camera_ids::kView3, BN_CLICKED, false,
+     [](CDlgCamera& p, CameraPageState&, UINT id) {
+       p.OnViewButton(static_cast<int>(id - camera_ids::kView1) + 1);
+       return TRUE;
+     }},
+    {camera_ids::kListPanel, camera_ids::kListPanel, BN_CLICKED, false,
+     [](CDlgCamera& p, CameraPageState& s, UINT) {
+       page::ShowListPanel(s, p);
+       return TRUE;
+     }},
+    {camera_ids::kPtzSettings, camera_ids::kPtzSettings, BN_CLICKED, false, Run<page::OnPtzSettings>},
+    // Options.
+    {camera_ids::kCameraMoveLevel, camera_ids::kCameraMoveLevel, CBN_SELCHANGE, true, Run<page::OnCameraMoveLevel>},
+    {camera_ids::kPictureModeOn, camera_ids::kPictureModeOn, BN_CLICKED, true, RunWithId<page::OnPictureMode>},
+    {camera_ids::kPictureModeOff, camera_ids::kPictureModeOff, BN_CLICKED, true, RunWithId<page::OnPictureMode>},
+    {camera_ids::kCameraMoveCheck, camera_ids::kCameraMoveCheck, BN_CLICKED, true, Run<page::OnCameraMoveCheck>},
+    {camera_ids::kAreaAction, camera_ids::kAreaAction, BN_CLICKED, true, Run<page::OnClearMasks>},
+    {camera_ids::kFtpUpload, camera_ids::kFtpUpload, BN_CLICKED, true, RunWithId<page::OnRecordCheck>},
+    {camera_ids::kIvaLive, camera_ids::kIvaLive, BN_CLICKED, true, Run<page::OnIvaLive>},
+    {camera_ids::kLossActions, camera_ids::kLossActions, BN_CLICKED, true, Run<page::OnLossActions>},
+    {camera_ids::kMotionActions, camera_ids::kMotionActions, BN_CLICKED, true, Run<page::OnMotionActions>},
+    {camera_ids::kCameraMoveActions, camera_ids::kCameraMoveActions, BN_CLICKED, true, Run<page::OnCameraMoveActions>},
+    {camera_ids::kIvaActions, camera_ids::kIvaActions, BN_CLICKED, true, Run<page::OnIvaActions>},
+    {camera_ids::kHolidays, camera_ids::kHolidays, BN_CLICKED, true, Run<page::OnHolidays>},
+    {camera_ids::kInputTypeSettings, camera_ids::kInputTypeSettings, BN_CLICKED, true, Run<page::OnInputTypeSettings>},
+    // Values of the record.
+    {camera_ids::kUse, camera_ids::kUse, BN_CLICKED, true, Run<page::OnUseChange>},
+    {camera_ids::kStoreImageOnly, camera_ids::kStoreImageOnly, BN_CLICKED, true, RunWithId<page::OnRecordCheck>},
+    {camera_ids::kStoreImageOnlyTv, camera_ids::kStoreImageOnlyTv, BN_CLICKED, true, RunWithId<page::OnRecordCheck>},
+    {camera_ids::kStoreImageOnlyNetwork, camera_ids::kStoreImageOnlyNetwork, BN_CLICKED, true,
+     RunWithId<page::OnRecordCheck>},
+    {camera_ids::kLossEvent, camera_ids::kLossEvent, BN_CLICKED, true, RunWithId<page::OnRecordCheck>},
+    {camera_ids::kSpeedOff, camera_ids::kSpeedOff, BN_CLICKED, true, RunWithId<page::OnSpeedRadio>},
+    {camera_ids::kSpeedOn, camera_ids::kSpeedOn, BN_CLICKED, true, RunWithId<page::OnSpeedRadio>},
+    {camera_ids::kMotionEvent, camera_ids::kMotionEvent, BN_CLICKED, true, RunWithId<page::OnRecordCheck>},
+    {camera_ids::kPtzUse, camera_ids::kPtzUse, BN_CLICKED, true, Run<page::OnPtzUse>},
+    {camera_ids::kShowMasks, camera_ids::kShowMasks, BN_CLICKED, true, Run<page::OnShowMasks>},
+    {camera_ids::kMaskErase, camera_ids::kMaskErase, BN_CLICKED, true, RunWithId<page::OnRecordCheck>},
+    {camera_ids::kMaskEditing, camera_ids::kMaskEditing, BN_CLICKED, true, Run<page::OnMaskEditing>},
+    {camera_ids::kMotionTest, camera_ids::kMotionTest, BN_CLICKED, true, RunCounted<page::OnMotionTest>},
+    {camera_ids::kEditAreas, camera_ids::kEditAreas, BN_CLICKED, true, Run<page::OnEditAreas>},
+    {camera_ids::kDefaultColours, camera_ids::kDefaultColours, BN_CLICKED, true, Run<page::OnDefaultColours>},
+    {camera_ids::kCompareWhole, camera_ids::kCompareWhole, BN_CLICKED, true, RunWithMode<page::SetCompareMode>},
+    {camera_ids::kCompareAreas, camera_ids::kCompareAreas, BN_CLICKED, true, RunWithMode<page::SetCompareMode>},
+    {camera_ids::kWholeArea, camera_ids::kWholeArea, BN_CLICKED, true, Run<page::OnWholeArea>},
+    {camera_ids::kClearAreas, camera_ids::kClearAreas, BN_CLICKED, true, Run<page::OnClearAreas>},
+    {camera_ids::kFirstRecordPaint, camera_ids::kNotifyOffPaint, BN_CLICKED, true, RunWithId<page::OnPaintColour>},
+    {camera_ids::kName, camera_ids::kName, EN_CHANGE, true, Run<page::OnNameChange>},
+    {camera_ids::kCompressEdit, camera_ids::kCompressEdit, EN_CHANGE, true, Run<page::OnCompressRateChange>},
+    {camera_ids::kInputSource, camera_ids::kInputSource, CBN_SELCHANGE, true,
+     [](CDlgCamera&, CameraPageState& s, UINT id) {
+       if (s.ui.ChosenItem(id) < 0) return FALSE;
+       page::OnInputSourceChange(s);
+       return TRUE;
+     }},
+    {camera_ids::kSound, camera_ids::kPostSave, CBN_SELCHANGE, true,
+     [](CDlgCamera&, CameraPageState& s, UINT id) { return page::OnListChoice(s, id); }},
+    // Save.
+    {camera_ids::kCopyToAll, camera_ids::kCopyToAll, BN_CLICKED, true,
+     [](CDlgCamera& p, CameraPageState&, UINT) {
+       p.m_Save.CopyToAll();
+       return TRUE;
+     }},
+    {camera_ids::kApply, camera_ids::kApply, BN_CLICKED, true,
+     [](CDlgCamera& p, CameraPageState&, UINT) {
+       p.m_Save.Apply();
+       return TRUE;
+     }},
+    {camera_ids::kOk, camera_ids::kOk, BN_CLICKED, true,
+     [](CDlgCamera& p, CameraPageState&, UINT) {
+       p.OnOK();
+       return TRUE;
+     }},
+};
+
 BOOL CDlgCamera::OnCommand(WPARAM wParam, LPARAM lParam) {
   page::CameraPageState& s = m_State;
   const UINT id = LOWORD(wParam);
   const UINT code = HIWORD(wParam);
-  if (code == BN_CLICKED) {
-    if (id >= camera_ids::kFirstCameraButton && id <= camera_ids::kLastCameraButton) {
-      OnCameraButton(static_cast<int>(id - camera_ids::kFirstCameraButton));
-      return TRUE;
-    }
-    if (id >= camera_ids::kView1 && id <= camera_ids::kView3) {
-      OnViewButton(static_cast<int>(id - camera_ids::kView1) + 1);
-      return TRUE;
-    }
-    if (id == camera_ids::kListPanel) {
-      page::ShowListPanel(s, this);
-      return TRUE;
-    }
-    if (id == camera_ids::kPtzSettings) {
-      page::OnPtzSettings(s);
-      return TRUE;
-    }
-  }
-  if (!s.Current() || s.filling) return CDlgPage::OnCommand(wParam, lParam);
-  if (page::OnValueCommand(s, id, code)) return TRUE;
-  if (code == BN_CLICKED) {
-    switch (id) {
-      case camera_ids::kCopyToAll: page::CopyToAll(s); return TRUE;
-      case camera_ids::kApply: page::Apply(s); return TRUE;
-      case camera_ids::kOk: OnOK(); return TRUE;
-      default: break;
-    }
+  const bool waiting = !s.Current() || s.filling;
+  for (const Command& row : kCommands) {
+    if (id < row.first || id > row.last || code != row.code) continue;
+    if (row.needsCamera && waiting) break;
+    if (row.handler(*this, s, id)) return TRUE;
+    break;
   }
   return CDlgPage::OnCommand(wParam, lParam);
 }
@@ -333,19 +423,19 @@ void CDlgCamera::OnTimer(UINT_PTR nIDEvent) {
 
 void CDlgCamera::OnOK() {
   Sources().Sink().StopWorker();
-  if (!page::SaveAll(m_State)) return;  // stays open
+  if (!m_Save.SaveAll()) return;  // stays open
   page::StopPreviewForClose(m_State);
   WaitWithMessages(kChangeLogDelayMs);
-  page::WriteChangeLog(m_State);
+  m_Save.WriteChangeLog();
   EndDialog(1);
 }
 
 void CDlgCamera::OnCancel() {
   Sources().Sink().StopWorker();
   page::StopPreviewForClose(m_State);
-  if (m_State.applied) {
+  if (m_Save.IsApplied()) {
     WaitWithMessages(kChangeLogDelayMs);
-    page::WriteChangeLog(m_State);
+    m_Save.WriteChangeLog();
   }
   EndDialog(2);
 }

@@ -20,16 +20,19 @@
 #include <vector>
 
 #include "platform/mfc.h"
+#include "setup/camera/dlg_camera_list_panel.h"
+#include "setup/camera/dlg_camera_save.h"
 #include "setup/camera/dlg_camera_state.h"
 #include "setup/core/windows/dlg_page.h"
 
 class CCorribexDll;
-class CDlgCameraListPanel;
 class CPloverinDll;
 class CPreviewWnd;
 class ZOziROR;
 
-class CDlgCamera : public CDlgPage {
+class CDlgCamera : public CDlgPage,
+                   private corvane::camera::CameraListPanelHost,
+                   private corvane::camera::CameraSaveHost {
  public:
   CDlgCamera();
   ~CDlgCamera() override;
@@ -46,12 +49,9 @@ class CDlgCamera : public CDlgPage {
   int GetCurrentCamera() const { return m_State.sel.current; }
   int GetView() const { return m_State.view; }
   BOOL IsVisited(int index) const { return index >= 0 && index < 32 && m_State.visited[index]; }
-  BOOL IsCopiedToAll() const { return m_State.copiedToAll; }
+  BOOL IsCopiedToAll() const { return m_Save.IsCopiedToAll(); }
   int GetWebcamAllowCount() const { return m_State.webcamAllowCount; }
   CDlgCameraListPanel* GetListPanel() const { return m_State.listPanel.get(); }
-  // The camera list panel's controls locked while it is open, and free
-  // again when it closes.
-  void EnableListControls(BOOL enable);
 
   // The preview's back ends, as the page's callers reach them.
   CPloverinDll* GetIpCameraLibrary() const { return Sources().Ip().Library(); }
@@ -125,7 +125,29 @@ class CDlgCamera : public CDlgPage {
   // change, 0 for a camera button.
   void SelectCamera(int index, int initial);
   void OnCameraButton(int index);
+  void OnListPanelClosed() override;
+  // What the save part reads of the page.
+  corvane::camera::preview::CameraSelection& Selection() override { return m_State.sel; }
+  PTZREC* PtzRecords() override { return m_State.ptz; }
+  int ShownView() const override { return m_State.view; }
+  void TakeBackAreas() override;
+  CConfigData& Settings() override { return m_ConfigData; }
+  BOOL WasVisited(int camera) const override { return IsVisited(camera); }
   corvane::camera::preview::PreviewSources& Sources() const { return m_State.preview; }
 
+  // A row of the page's one table of commands: the controls first..last,
+  // their notification code, whether the row waits for a shown camera and
+  // for the page's fills to end, and the handler (FALSE: the page kit has
+  // the command).
+  struct Command {
+    UINT first;
+    UINT last;
+    UINT code;
+    bool needsCamera;
+    BOOL (*handler)(CDlgCamera& page, corvane::camera::CameraPageState& s, UINT id);
+  };
+  static const Command kCommands[];
+
   mutable corvane::camera::CameraPageState m_State{*this};
+  corvane::camera::CameraSave m_Save{*this};
 };

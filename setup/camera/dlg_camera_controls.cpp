@@ -20,6 +20,7 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/skin_text_format.h"
@@ -168,9 +169,9 @@ CWnd* BuildOwnControl(const CameraPageState& s, CWnd* parent, const ControlSpec&
         GetProgramFolderPath(folder);
         char logo[300];
         std::snprintf(logo, sizeof logo, "%s\\logo.bmp", folder);
-        const int overlay = GetPrivateProfileInt("SYSTEM", "OVERLAYSETTING", 0, "Tobrin.dat");
+        const int overlay = corvane::camera_page_settings::LoadOverlaySetting("Tobrin.dat");
         preview.Create(sequence.Rect(row.id), parent, row.id, overlay == 1 ? 32 : 16, s.imageFormat,
-                       theApp.m_nVideoSort, GetPrivateProfileInt("SYSTEM", "OVR_INTER_UPDATE", 0, "Tobrin.dat"), logo,
+                       theApp.m_nVideoSort, corvane::camera_page_settings::LoadOverlayInterUpdate("Tobrin.dat"), logo,
                        RGB(0, 0, 255));
         preview.ShowWindow(SW_SHOW);
         preview.SetWindowText(SkinText(row.textId));

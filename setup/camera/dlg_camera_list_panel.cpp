@@ -2,7 +2,6 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "setup/camera/camera_popup_ids.h"
-#include "setup/camera/dlg_camera.h"
 #include "setup/controls/gdi_holder.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_list.h"
@@ -47,10 +46,10 @@ CDlgCameraListPanel::~CDlgCameraListPanel() {
   DestroyControls();
 }
 
-BOOL CDlgCameraListPanel::Open(CDlgCamera* pPage) {
+BOOL CDlgCameraListPanel::Open(corvane::camera::CameraListPanelHost* host) {
   if (IsOpen()) return FALSE;
   if (!Create(kPopupTemplate, CWnd::FromHandle(::GetDesktopWindow()))) return FALSE;
-  SetOwnerPage(pPage);
+  m_pHost = host;
   ShowWindow(SW_SHOW);
   return TRUE;
 }
@@ -87,6 +86,6 @@ void CDlgCameraListPanel::CreateControls() {
 }
 
 void CDlgCameraListPanel::OnClose() {
-  if (m_pOwner) m_pOwner->EnableListControls(TRUE);
+  if (m_pHost) m_pHost->OnListPanelClosed();
   DestroyWindow();
 }

@@ -6,8 +6,9 @@
 // its window comes and goes. The page opens the window (Open, from its
 // button camera_ids::kListPanel) once while none exists and keeps its main controls disabled
 // until the panel closes; the close button, Enter and Escape all close
-// it: the page's controls are enabled again and the window is destroyed
-// (its controls and the list's own font with it).
+// it: the panel tells its host, which enables the page's controls again,
+// and the window is destroyed (its controls and the list's own font with
+// it).
 //
 // Skin (the section pages' set for places and fonts, Corvane's set for
 // texts): kListPanelBackground's single value is the background colour; the close button
@@ -23,18 +24,31 @@
 #include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/skin_popup.h"
 
-class CDlgCamera;
 class CGdiHolder;
+
+namespace corvane::camera {
+
+// What the panel tells the one who opened it.
+class CameraListPanelHost {
+ public:
+  // The panel closed; the controls it locked are free again.
+  virtual void OnListPanelClosed() = 0;
+
+ protected:
+  ~CameraListPanelHost() = default;
+};
+
+}  // namespace corvane::camera
 
 class CDlgCameraListPanel : public CSkinPopup {
  public:
   CDlgCameraListPanel();
   ~CDlgCameraListPanel() override;
 
-  void SetOwnerPage(CDlgCamera* pPage) { m_pOwner = pPage; }
-  // Makes and shows the window on the desktop for `pPage`; FALSE (nothing
-  // changes) while a window exists or when it cannot be made.
-  BOOL Open(CDlgCamera* pPage);
+  // Makes and shows the window on the desktop for `host`, which must
+  // outlive the window; FALSE (nothing changes) while a window exists or
+  // when it cannot be made.
+  BOOL Open(corvane::camera::CameraListPanelHost* host);
   BOOL IsOpen() const { return GetSafeHwnd() != HWND(); }
 
   void CreateControls() override;
@@ -51,7 +65,7 @@ class CDlgCameraListPanel : public CSkinPopup {
   DECLARE_MESSAGE_MAP()
 
  private:
-  CDlgCamera* m_pOwner = nullptr;
+  corvane::camera::CameraListPanelHost* m_pHost = nullptr;
   CSkinButton* m_pClose = nullptr;
   CSkinList* m_pList = nullptr;
   // Builds the list and owns its skin font, until the window goes.

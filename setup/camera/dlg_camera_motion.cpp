@@ -13,7 +13,6 @@
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera_state.h"
-#include "setup/camera/dlg_camera_values.h"
 #include "setup/camera/motion_detector.h"
 #include "setup/camera/motion_info_record.h"
 #include "setup/camera/preview_wnd.h"
@@ -330,6 +329,18 @@ void ApplyWorkerState(CameraPageState& s, BOOL noVideo) {
     if (preview) preview->SetDisplayFlag(kPreviewEditing, FALSE);
   }
   s.ui.Enable(camera_ids::kMotionTest, pictures);
+}
+
+void OnClearMasks(CameraPageState& s) {
+  if (CPreviewWnd* preview = s.Preview()) preview->ClearMaskArea();
+}
+
+void OnWholeArea(CameraPageState& s) {
+  if (CPreviewWnd* preview = s.Preview()) preview->SetMotionRegions(TRUE, 0, nullptr, TRUE);
+}
+
+void OnClearAreas(CameraPageState& s) {
+  if (CPreviewWnd* preview = s.Preview()) preview->ClearMotionRegions();
 }
 
 }  // namespace corvane::camera

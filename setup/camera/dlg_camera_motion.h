@@ -9,6 +9,10 @@ namespace corvane::camera {
 
 struct CameraPageState;
 
+// MD_Compare: only inside the motion areas, or the whole picture.
+inline constexpr int kCompareInAreas = 0;
+inline constexpr int kCompareWholePicture = 1;
+
 // Hands the shown camera's motion areas (in MD_Base's picture) to the
 // preview, scaled to its window, and notes what the preview then holds.
 void GiveMotionAreas(CameraPageState& s, BOOL whole);
@@ -21,6 +25,11 @@ void TakeBackAreas(CameraPageState& s);
 // MD_Compare 1 (whole picture) or 0 (areas), from its radios.
 void SetCompareMode(CameraPageState& s, int mode);
 void OnEditAreas(CameraPageState& s);
+// The preview's masks cleared; its motion areas made one whole-picture
+// area, or cleared.
+void OnClearMasks(CameraPageState& s);
+void OnWholeArea(CameraPageState& s);
+void OnClearAreas(CameraPageState& s);
 void OnShowMasks(CameraPageState& s);
 void OnMaskEditing(CameraPageState& s);
 // The motion test check box changed; 0 without a preview window.

@@ -8,16 +8,14 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/profile/profile.h"
-#include "platform/profile/profile_session.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera_popups.h"
 #include "setup/camera/dlg_camera_state.h"
 #include "setup/camera/motion_detector.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_ex_section.h"
 
 namespace corvane::camera {
 namespace {
@@ -84,77 +82,54 @@ BOOL ShareFirstCamerasAddress(CameraPageState& s, int camera, int type) {
       type != kFourChannelType) {
     return TRUE;
   }
-  constexpr char kFile[] = "Tobrin.dat";
-  char section[32];
-  std::snprintf(section, sizeof section, "CameraEx%d", camera + 1);
+  const corvane::CameraExSection first("Tobrin.dat", camera);
   // The whole field: an address as long as the record holds reaches the
   // other cameras uncut.
-  char address[sizeof(CAMERAEXREC::KEY1)] = {};
-  GetPrivateProfileString(section, "KEY1", "", address, sizeof address, kFile);
-  const int connectMode = static_cast<int>(GetPrivateProfileInt(section, "CONNECT_MODE", 0, kFile));
+  const std::string address = first.Address();
+  const int connectMode = first.ConnectMode();
+  const int cameras = std::min(kFourChannelCameras, s.sel.count);
   // One replacement of the file for the three cameras, whose result is
   // known: without the file's lock nothing is written key by key.
-  dvr::ProfileWriteSession save(kFile);
-  for (int i = 0; i < kFourChannelCameras && i < s.sel.count; ++i) {
+  const BOOL stored = first.ShareAddress(cameras, address, connectMode);
+  for (int i = 0; i < cameras; ++i) {
     if (i == camera) continue;
-    if (save.active()) {
-      std::snprintf(section, sizeof section, "CameraEx%d", i + 1);
-      WritePrivateProfileString(section, "KEY1", address, kFile);
-      WritePrivateProfileString(section, "CONNECT_MODE", std::to_string(connectMode).c_str(), kFile);
-    }
     // The records take the address even when the file refuses it, so the
     // page's Apply writes it again.
     CAMERAREC& other = s.sel.cameras[i];
     if (!other.pCameraEx) other.pCameraEx = new CAMERAEXREC{};
-    std::snprintf(other.pCameraEx->KEY1, sizeof other.pCameraEx->KEY1, "%s", address);
+    std::snprintf(other.pCameraEx->KEY1, sizeof other.pCameraEx->KEY1, "%s", address.c_str());
     other.pCameraEx->CONNECT_MODE = connectMode;
   }
-  return save.active() && save.Flush();
+  return stored;
 }
 
-BOOL OnOptionCommand(CameraPageState& s, UINT id, UINT code) {
+void OnCameraMoveLevel(CameraPageState& s) {
+  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kCameraMoveLevel));
+  const int item = combo ? combo->GetCurSel() : -1;
+  if (item >= 0) s.Current()->CheckCheat = static_cast<int>(combo->GetItemData(item));
+}
+
+void OnPictureMode(CameraPageState& s, UINT id) { s.Current()->PICTUREMODE = id == camera_ids::kPictureModeOn ? 1 : 0; }
+
+void OnCameraMoveCheck(CameraPageState& s) {
   CAMERAREC* cam = s.Current();
-  if (!cam) return FALSE;
-  if (code == CBN_SELCHANGE && id == camera_ids::kCameraMoveLevel) {
-    auto* combo = static_cast<CComboBox*>(s.ui.Get(id));
+  if (s.ui.IsChecked(camera_ids::kCameraMoveCheck)) {
+    s.ui.Enable(camera_ids::kCameraMoveLevel, TRUE);
+    s.ui.Enable(camera_ids::kCameraMoveActions, TRUE);
+    auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kCameraMoveLevel));
     const int item = combo ? combo->GetCurSel() : -1;
-    if (item >= 0) cam->CheckCheat = static_cast<int>(combo->GetItemData(item));
-    return TRUE;
+    cam->CheckCheat = item >= 0 ? static_cast<int>(combo->GetItemData(item)) : 0;
+  } else {
+    s.ui.Enable(camera_ids::kCameraMoveLevel, FALSE);
+    s.ui.SelectItem(camera_ids::kCameraMoveLevel, kLevelOffItem);
+    cam->CheckCheat = 0;
+    s.ui.Enable(camera_ids::kCameraMoveActions, FALSE);
   }
-  if (code != BN_CLICKED) return FALSE;
-  switch (id) {
-    case camera_ids::kPictureModeOn: cam->PICTUREMODE = 1; return TRUE;
-    case camera_ids::kPictureModeOff: cam->PICTUREMODE = 0; return TRUE;
-    case camera_ids::kCameraMoveCheck:
-      if (s.ui.IsChecked(id)) {
-        s.ui.Enable(camera_ids::kCameraMoveLevel, TRUE);
-        s.ui.Enable(camera_ids::kCameraMoveActions, TRUE);
-        auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kCameraMoveLevel));
-        const int item = combo ? combo->GetCurSel() : -1;
-        cam->CheckCheat = item >= 0 ? static_cast<int>(combo->GetItemData(item)) : 0;
-      } else {
-        s.ui.Enable(camera_ids::kCameraMoveLevel, FALSE);
-        s.ui.SelectItem(camera_ids::kCameraMoveLevel, kLevelOffItem);
-        cam->CheckCheat = 0;
-        s.ui.Enable(camera_ids::kCameraMoveActions, FALSE);
-      }
-      return TRUE;
-    case camera_ids::kAreaAction:
-      if (CPreviewWnd* preview = s.Preview()) preview->ClearMaskArea();
-      return TRUE;
-    case camera_ids::kFtpUpload: cam->USE_FTP_UPLOAD = s.ui.IsChecked(id); return TRUE;
-    case camera_ids::kIvaLive:
-      SetIvaLive(s, s.sel.current, s.ui.IsChecked(id));
-      UpdateIvaControls(s);
-      return TRUE;
-    case camera_ids::kLossActions: OnLossActions(s); return TRUE;
-    case camera_ids::kMotionActions: OnMotionActions(s); return TRUE;
-    case camera_ids::kCameraMoveActions: OnCameraMoveActions(s); return TRUE;
-    case camera_ids::kIvaActions: OnIvaActions(s); return TRUE;
-    case camera_ids::kHolidays: OnHolidays(s); return TRUE;
-    case camera_ids::kInputTypeSettings: OnInputTypeSettings(s); return TRUE;
-    default: return FALSE;
-  }
+}
+
+void OnIvaLive(CameraPageState& s) {
+  SetIvaLive(s, s.sel.current, s.ui.IsChecked(camera_ids::kIvaLive));
+  UpdateIvaControls(s);
 }
 
 }  // namespace corvane::camera

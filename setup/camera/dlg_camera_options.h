@@ -26,7 +26,10 @@ void SetIvaLive(CameraPageState& s, int camera, int value);
 // and in memory. FALSE when the file refused it (the records have it all
 // the same, for the page's next save).
 BOOL ShareFirstCamerasAddress(CameraPageState& s, int camera, int type);
-// The small option handlers; TRUE when `id` was one of them.
-BOOL OnOptionCommand(CameraPageState& s, UINT id, UINT code);
+// The option controls' changes to the shown camera's record.
+void OnCameraMoveLevel(CameraPageState& s);
+void OnPictureMode(CameraPageState& s, UINT id);
+void OnCameraMoveCheck(CameraPageState& s);
+void OnIvaLive(CameraPageState& s);
 
 }  // namespace corvane::camera

@@ -4,9 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
-#include "setup/camera/dlg_camera.h"
 #include "setup/camera/dlg_camera_file.h"
 #include "setup/camera/dlg_camera_list_panel.h"
 #include "setup/camera/dlg_camera_options.h"
@@ -17,7 +15,9 @@
 #include "setup/camera/ploverin_dll.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/settings/config_data.h"
+#include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/popup_registry.h"
 #include "setup/core/windows/skin_text_format.h"
 
@@ -52,10 +52,10 @@ void RunEventActions(EVENTACTION* action, int kind, int useEmail, int useFtp, in
 
 }  // namespace
 
-void ShowListPanel(CameraPageState& s, CDlgCamera* page) {
+void ShowListPanel(CameraPageState& s, CameraListPanelHost& host) {
   if (!s.listPanel) s.listPanel.reset(new CDlgCameraListPanel);
   if (s.listPanel->IsOpen()) return;
-  if (s.listPanel->Open(page)) EnableListControls(s, FALSE);
+  if (s.listPanel->Open(&host)) EnableListControls(s, FALSE);
 }
 
 void EnableListControls(CameraPageState& s, BOOL enable) {
@@ -133,10 +133,7 @@ void OnInputTypeSettings(CameraPageState& s) {
     // the page's record, so that Apply does not write the old values back.
     ReloadCameraEx(s, s.sel.current);
     if (result == IDOK) {
-      char section[32];
-      std::snprintf(section, sizeof section, "Camera%d", s.sel.current + 1);
-      cam->Web_Resolution =
-          static_cast<int>(GetPrivateProfileInt(section, "Web_Resolution", cam->Web_Resolution, "Tobrin.dat"));
+      cam->Web_Resolution = corvane::camera_page_settings::LoadWebResolution("Tobrin.dat", s.sel.current, cam->Web_Resolution);
       if (!ShareFirstCamerasAddress(s, s.sel.current, type)) AfxMessageBox(SkinText(camera_ids::kTextSettingsNotSaved));
     }
   }

@@ -7,16 +7,16 @@
 
 #include "platform/base/wintypes.h"
 
-class CDlgCamera;
 
 namespace corvane::camera {
 
 struct CameraPageState;
+class CameraListPanelHost;
 
 // The panel opens once while it has no window; the page's controls that
 // save or leave it (views 2 and 3, copy to all, OK, Apply, close) stay
 // disabled until the panel closes.
-void ShowListPanel(CameraPageState& s, CDlgCamera* page);
+void ShowListPanel(CameraPageState& s, CameraListPanelHost& host);
 void EnableListControls(CameraPageState& s, BOOL enable);
 void OnPtzSettings(CameraPageState& s);
 void OnLossActions(CameraPageState& s);

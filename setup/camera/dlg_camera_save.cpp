@@ -8,9 +8,10 @@
 #include "setup/camera/camera_change_log.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera_motion.h"
 #include "setup/camera/dlg_camera_state.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_page_settings.h"
+#include "setup/core/settings/config_data.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/skin_ids.h"
 #include "setup/controls/skin_button.h"
@@ -53,24 +54,27 @@ void CopyAction(EVENTACTION*& target, const EVENTACTION* source) {
 
 }  // namespace
 
-void CopyToAll(CameraPageState& s) {
+void CameraSave::CopyToAll() {
   const char* question = Vizedod_54(kCopyQuestionText, kSkinSet);
   if (AfxMessageBox(question ? question : "", MB_YESNO) == IDNO) return;
-  if (s.view == 3) TakeBackAreas(s);
-  const CAMERAREC& from = s.sel.cameras[s.sel.current];
+  const int view = host_.ShownView();
+  if (view == 3) host_.TakeBackAreas();
+  const preview::CameraSelection& sel = host_.Selection();
+  PTZREC* ptz = host_.PtzRecords();
+  const CAMERAREC& from = sel.cameras[sel.current];
   const int mode = theApp.m_nProgramMode;
   const bool local = mode == kModeLoginSetup || mode == kModeLocalSetup;
-  for (int i = 0; i < s.sel.count; ++i) {
-    if (i == s.sel.current) continue;
-    CAMERAREC& to = s.sel.cameras[i];
-    if (s.view == 1) {
+  for (int i = 0; i < sel.count; ++i) {
+    if (i == sel.current) continue;
+    CAMERAREC& to = sel.cameras[i];
+    if (view == 1) {
       if (local) {
         to.USE = from.USE;
         to.USE_FTP_UPLOAD = from.USE_FTP_UPLOAD;
         to.COMPRESS_RATE = from.COMPRESS_RATE;
       }
       const bool boardPair = IsBoardCameraType(from.TYPE) && IsBoardCameraType(to.TYPE);
-      const int boardType = GetPrivateProfileInt("System", "BD_TYPE", 0, s.page.m_ConfigData.GetPath().c_str());
+      const int boardType = corvane::camera_page_settings::LoadBoardType(host_.Settings().GetPath());
       const bool refused = boardType == 3 && ((theApp.m_nVideoSort == 0 && from.Image_Resolution == 2) ||
                                               (theApp.m_nVideoSort == 1 && from.Image_Resolution == 3));
       if (boardPair && local && !refused) to.Image_Resolution = from.Image_Resolution;
@@ -90,7 +94,7 @@ void CopyToAll(CameraPageState& s) {
       to.PostSave = from.PostSave;
       to.Loss_Event = from.Loss_Event;
       CopyAction(to.pLossAction, from.pLossAction);
-    } else if (s.view == 2) {
+    } else if (view == 2) {
       std::memcpy(to.ScheduleDay, from.ScheduleDay, sizeof to.ScheduleDay);
       std::memcpy(to.NotifyDay, from.NotifyDay, sizeof to.NotifyDay);
     } else {
@@ -105,19 +109,20 @@ void CopyToAll(CameraPageState& s) {
         to.Motion_Event = from.Motion_Event;
         to.MD_Percent = from.MD_Percent;
         to.MD_Value = from.MD_Value;
-        if (s.ptz) s.ptz[i] = s.ptz[s.sel.current];
+        if (ptz) ptz[i] = ptz[sel.current];
       }
       CopyAction(to.pMotionAction, from.pMotionAction);
     }
   }
-  s.copiedToAll = TRUE;
+  copiedToAll_ = TRUE;
 }
 
-BOOL SaveAll(CameraPageState& s) {
-  if (s.view == 3) TakeBackAreas(s);
+BOOL CameraSave::SaveAll() {
+  if (host_.ShownView() == 3) host_.TakeBackAreas();
   corvane::WaitCursor wait;
   BOOL ok = TRUE;
-  for (int i = 0; i < s.sel.count; ++i) ok = s.page.m_ConfigData.SaveCamera(i) && ok;
+  CConfigData& settings = host_.Settings();
+  for (int i = 0; i < host_.Selection().count; ++i) ok = settings.SaveCamera(i) && ok;
   if (!ok) {
     // A save the settings model refused is no success.
     const char* text = Vizedod_54(kSaveFailedText, kSkinSet);
@@ -127,19 +132,22 @@ BOOL SaveAll(CameraPageState& s) {
   theApp.m_bSettingsChanged = 1;
   return TRUE;
 }
-void WriteChangeLog(CameraPageState& s) {
-  if (!s.sel.cameras || !s.ptz) return;
+void CameraSave::WriteChangeLog() {
+  const preview::CameraSelection& sel = host_.Selection();
+  PTZREC* ptz = host_.PtzRecords();
+  if (!sel.cameras || !ptz) return;
   CameraLogSettings settings;
   settings.userId = theApp.m_strUserId.GetString();
   settings.videoSort = theApp.m_nVideoSort;
-  settings.useEmail = s.page.m_ConfigData.GetSystemData() ? s.page.m_ConfigData.GetSystemData()->UseEmail : 0;
+  const SYSTEMREC* system = host_.Settings().GetSystemData();
+  settings.useEmail = system ? system->UseEmail : 0;
   int visited[preview::kMaxCameraRecords];
-  for (int i = 0; i < preview::kMaxCameraRecords; ++i) visited[i] = s.visited[i] ? 1 : 0;
-  WriteCameraChangeLog(s.sel.cameras, s.ptz, s.sel.count, visited, s.copiedToAll, settings);
+  for (int i = 0; i < preview::kMaxCameraRecords; ++i) visited[i] = host_.WasVisited(i) ? 1 : 0;
+  WriteCameraChangeLog(sel.cameras, ptz, sel.count, visited, copiedToAll_, settings);
 }
 
-void Apply(CameraPageState& s) {
-  if (SaveAll(s)) s.applied = TRUE;
+void CameraSave::Apply() {
+  if (SaveAll()) applied_ = TRUE;
 }
 
 void StopPreviewForClose(CameraPageState& s) {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera_options.h"
@@ -19,6 +18,7 @@
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_ex_section.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/skin_text_format.h"
 
@@ -185,26 +185,14 @@ void UpdateIpRecord(CameraPageState& s, int camera) {
 void ReloadCameraEx(CameraPageState& s, int camera) {
   if (!s.sel.cameras || camera < 0 || camera >= s.sel.count || !s.sel.cameras[camera].pCameraEx) return;
   CAMERAEXREC& ex = *s.sel.cameras[camera].pCameraEx;
-  // By name in the Windows directory, whatever the program mode.
-  constexpr char kFile[] = "Tobrin.dat";
-  char section[32];
-  std::snprintf(section, sizeof section, "CameraEx%d", camera + 1);
-  GetPrivateProfileString(section, "KEY1", "", ex.KEY1, sizeof ex.KEY1, kFile);
-  ex.KEY2 = static_cast<int>(GetPrivateProfileInt(section, "KEY2", 0, kFile));
-  ex.KEY3 = static_cast<int>(GetPrivateProfileInt(section, "KEY3", 0, kFile));
-  ex.KEY4 = static_cast<int>(GetPrivateProfileInt(section, "KEY4", 0, kFile));
-  ex.KEY5 = static_cast<int>(GetPrivateProfileInt(section, "KEY5", 0, kFile));
-  ex.KEY6 = static_cast<int>(GetPrivateProfileInt(section, "KEY6", 0, kFile));
-  GetPrivateProfileString(section, "KEY7", "", ex.KEY7, sizeof ex.KEY7, kFile);
-  GetPrivateProfileString(section, "KEY8", "", ex.KEY8, sizeof ex.KEY8, kFile);
-  ex.Cel_PosPort = static_cast<int>(GetPrivateProfileInt(section, "Cel_PosPort", 0, kFile));
-  ex.Cel_PTZPort = static_cast<int>(GetPrivateProfileInt(section, "Cel_PTZPort", 0, kFile));
-  ex.AUDIO = static_cast<int>(GetPrivateProfileInt(section, "AUDIO", 0, kFile));
-  ex.CONNECT_MODE = static_cast<int>(GetPrivateProfileInt(section, "CONNECT_MODE", 0, kFile));
+  corvane::CameraExSection::Load how;
+  // The IP camera page never stores the audio source; the page's own stays.
+  how.audioSource = false;
   // The IP camera page stores the operator's codec choice here; the IP
   // library's default only stands in for a choice never stored.
-  const int format = s.IpLibrary() ? s.IpLibrary()->GetDefaultOutputFormat(s.sel.cameras[camera].TYPE) : 0;
-  ex.OUTPUT_FORMAT = static_cast<int>(GetPrivateProfileInt(section, "OUTPUT_FORMAT", format, kFile));
+  how.outputFormatDefault = s.IpLibrary() ? s.IpLibrary()->GetDefaultOutputFormat(s.sel.cameras[camera].TYPE) : 0;
+  // By name in the Windows directory, whatever the program mode.
+  corvane::CameraExSection("Tobrin.dat", camera).LoadRecord(ex, how);
 }
 
 void RefreshResolutionList(CameraPageState& s, BOOL refill) {

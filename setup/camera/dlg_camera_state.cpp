@@ -26,6 +26,11 @@ void CameraControls::SelectItem(UINT id, int item) const {
   if (auto* combo = As<CComboBox>(id)) combo->SetCurSel(item >= 0 && item < combo->GetCount() ? item : -1);
 }
 
+int CameraControls::ChosenItem(UINT id) const {
+  auto* combo = As<CComboBox>(id);
+  return combo ? combo->GetCurSel() : -1;
+}
+
 void CameraControls::SetSlider(UINT id, int pos) const {
   if (auto* s = As<CSkinSlider>(id)) s->SetPos(pos);
   if (id >= camera_ids::kBright && id <= camera_ids::kPercent) {

@@ -39,6 +39,8 @@ class CameraControls {
   BOOL IsChecked(UINT id) const;
   // An item the list does not have leaves it without selection.
   void SelectItem(UINT id, int item) const;
+  // The list's chosen item; -1 for none or no list.
+  int ChosenItem(UINT id) const;
   // A colour or motion slider also shows its value beside it.
   void SetSlider(UINT id, int pos) const;
   void Enable(UINT id, BOOL enable) const;
@@ -80,8 +82,6 @@ struct CameraPageState {
   int webcamAllowCount = 16;
   int deviceMapCount = 0;  // devices of IpDevMap.ini; 0 without a map
   BOOL visited[32] = {};
-  BOOL copiedToAll = FALSE;
-  BOOL applied = FALSE;
   BOOL cameraChanged = TRUE;
   // What the preview held right after GiveMotionAreas, for which camera.
   std::vector<RECT> givenMotionRects;

@@ -6,21 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_schedule.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera_colours.h"
 #include "setup/camera/dlg_camera_motion.h"
-#include "setup/camera/dlg_camera_options.h"
-#include "setup/camera/dlg_camera_source.h"
 #include "setup/camera/dlg_camera_state.h"
-#include "setup/camera/dlg_camera_views.h"
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/windows/dlg_page.h"
 
 namespace corvane::camera {
@@ -42,94 +40,75 @@ void OnSpeedControl(CameraPageState& s, bool on) {
 
 }  // namespace
 
-BOOL OnValueCommand(CameraPageState& s, UINT id, UINT code) {
+void OnUseChange(CameraPageState& s) {
+  std::lock_guard lock(s.sel.lock);  // the preview's callbacks read it
+  s.Current()->USE = s.ui.IsChecked(camera_ids::kUse);
+}
+
+void OnRecordCheck(CameraPageState& s, UINT id) {
   CAMERAREC* cam = s.Current();
-  if (OnOptionCommand(s, id, code)) return TRUE;
-  if (code == BN_CLICKED) {
-    switch (id) {
-      case camera_ids::kUse: {
-        std::lock_guard lock(s.sel.lock);  // the preview's callbacks read it
-        cam->USE = s.ui.IsChecked(id);
-        return TRUE;
-      }
-      case camera_ids::kStoreImageOnly: cam->StoreImageOnly = s.ui.IsChecked(id); return TRUE;
-      case camera_ids::kStoreImageOnlyTv: cam->StoreImageOnlyTV = s.ui.IsChecked(id); return TRUE;
-      case camera_ids::kStoreImageOnlyNetwork: cam->StoreImageOnlyNetwork = s.ui.IsChecked(id); return TRUE;
-      case camera_ids::kLossEvent:
-        cam->Loss_Event = s.ui.IsChecked(id);
-        s.ui.Enable(camera_ids::kLossActions, cam->Loss_Event);
-        return TRUE;
-      case camera_ids::kSpeedOff:
-      case camera_ids::kSpeedOn:
-        if (s.ui.IsChecked(id)) OnSpeedControl(s, id == camera_ids::kSpeedOn);
-        return TRUE;
-      case camera_ids::kMotionEvent:
-        cam->Motion_Event = s.ui.IsChecked(id);
-        s.ui.Enable(camera_ids::kMotionActions, cam->Motion_Event);
-        return TRUE;
-      case camera_ids::kPtzUse:
-        if (s.ptz) s.ptz[s.sel.current].PT_USE = s.ui.IsChecked(id);
-        s.ui.Enable(camera_ids::kPtzSettings, s.ui.IsChecked(id));
-        return TRUE;
-      case camera_ids::kShowMasks: OnShowMasks(s); return TRUE;
-      case camera_ids::kMaskErase: cam->Mask_Erase = s.ui.IsChecked(id); return TRUE;
-      case camera_ids::kMaskEditing: OnMaskEditing(s); return TRUE;
-      case camera_ids::kMotionTest: OnMotionTest(s); return TRUE;
-      case camera_ids::kEditAreas: OnEditAreas(s); return TRUE;
-      case camera_ids::kDefaultColours: OnDefaultColours(s); return TRUE;
-      case camera_ids::kCompareWhole: SetCompareMode(s, kCompareWholePicture); return TRUE;
-      case camera_ids::kCompareAreas: SetCompareMode(s, kCompareInAreas); return TRUE;
-      case camera_ids::kWholeArea:
-        if (CPreviewWnd* preview = s.Preview()) preview->SetMotionRegions(TRUE, 0, nullptr, TRUE);
-        return TRUE;
-      case camera_ids::kClearAreas:
-        if (CPreviewWnd* preview = s.Preview()) preview->ClearMotionRegions();
-        return TRUE;
-      default:
-        if (id >= camera_ids::kFirstRecordPaint && id <= camera_ids::kLastRecordPaint) {
-          if (auto* grid = s.ui.As<CScheduleCtrl>(camera_ids::kRecordSchedule)) {
-            grid->SetPaintColor(kScheduleColours[id - camera_ids::kFirstRecordPaint + 1]);
-          }
-          return TRUE;
-        }
-        if (id == camera_ids::kNotifyOnPaint || id == camera_ids::kNotifyOffPaint) {
-          if (auto* grid = s.ui.As<CScheduleCtrl>(camera_ids::kNotifySchedule)) {
-            grid->SetPaintColor(id == camera_ids::kNotifyOnPaint ? kNotifyOn : kNotifyOff);
-          }
-          return TRUE;
-        }
-    }
-  } else if (code == EN_CHANGE && id == camera_ids::kName) {
-    OnNameChange(s);
-    return TRUE;
-  } else if (code == EN_CHANGE && id == camera_ids::kCompressEdit) {
-    OnCompressRateChange(s);
-    return TRUE;
-  } else if (code == CBN_SELCHANGE) {
-    auto* combo = static_cast<CComboBox*>(s.ui.Get(id));
-    const int item = combo ? combo->GetCurSel() : -1;
-    if (item >= 0) {
-      const int data = static_cast<int>(combo->GetItemData(item));
-      switch (id) {
-        case camera_ids::kResolution: OnResolution(s, data); return TRUE;
-        case camera_ids::kInputSource: OnInputSourceChange(s); return TRUE;
-        case camera_ids::kNormalSaveFrame: cam->NormalSaveFrame = data; return TRUE;
-        case camera_ids::kEventSaveFrame: cam->EventSaveFrame = data; return TRUE;
-        case camera_ids::kPreSave: cam->PreSave = item; return TRUE;
-        case camera_ids::kPostSave: cam->PostSave = item; return TRUE;
-        case camera_ids::kSound: cam->UseSound = data; return TRUE;
-        default: break;
-      }
-    }
+  const BOOL on = s.ui.IsChecked(id);
+  switch (id) {
+    case camera_ids::kStoreImageOnly: cam->StoreImageOnly = on; break;
+    case camera_ids::kStoreImageOnlyTv: cam->StoreImageOnlyTV = on; break;
+    case camera_ids::kStoreImageOnlyNetwork: cam->StoreImageOnlyNetwork = on; break;
+    case camera_ids::kMaskErase: cam->Mask_Erase = on; break;
+    case camera_ids::kFtpUpload: cam->USE_FTP_UPLOAD = on; break;
+    case camera_ids::kLossEvent:
+      cam->Loss_Event = on;
+      s.ui.Enable(camera_ids::kLossActions, cam->Loss_Event);
+      break;
+    case camera_ids::kMotionEvent:
+      cam->Motion_Event = on;
+      s.ui.Enable(camera_ids::kMotionActions, cam->Motion_Event);
+      break;
+    default: break;
   }
-  return FALSE;
+}
+
+void OnSpeedRadio(CameraPageState& s, UINT id) {
+  if (s.ui.IsChecked(id)) OnSpeedControl(s, id == camera_ids::kSpeedOn);
+}
+
+void OnPtzUse(CameraPageState& s) {
+  const BOOL on = s.ui.IsChecked(camera_ids::kPtzUse);
+  if (s.ptz) s.ptz[s.sel.current].PT_USE = on;
+  s.ui.Enable(camera_ids::kPtzSettings, on);
+}
+
+void OnPaintColour(CameraPageState& s, UINT id) {
+  if (id >= camera_ids::kFirstRecordPaint && id <= camera_ids::kLastRecordPaint) {
+    if (auto* grid = s.ui.As<CScheduleCtrl>(camera_ids::kRecordSchedule)) {
+      grid->SetPaintColor(kScheduleColours[id - camera_ids::kFirstRecordPaint + 1]);
+    }
+  } else if (auto* grid = s.ui.As<CScheduleCtrl>(camera_ids::kNotifySchedule)) {
+    grid->SetPaintColor(id == camera_ids::kNotifyOnPaint ? kNotifyOn : kNotifyOff);
+  }
+}
+
+BOOL OnListChoice(CameraPageState& s, UINT id) {
+  auto* combo = static_cast<CComboBox*>(s.ui.Get(id));
+  const int item = combo ? combo->GetCurSel() : -1;
+  if (item < 0) return FALSE;
+  CAMERAREC* cam = s.Current();
+  const int data = static_cast<int>(combo->GetItemData(item));
+  switch (id) {
+    case camera_ids::kResolution: OnResolution(s, data); break;
+    case camera_ids::kNormalSaveFrame: cam->NormalSaveFrame = data; break;
+    case camera_ids::kEventSaveFrame: cam->EventSaveFrame = data; break;
+    case camera_ids::kPreSave: cam->PreSave = item; break;
+    case camera_ids::kPostSave: cam->PostSave = item; break;
+    case camera_ids::kSound: cam->UseSound = data; break;
+    default: return FALSE;
+  }
+  return TRUE;
 }
 
 void OnNameChange(CameraPageState& s) {
   CWnd* edit = s.ui.Get(camera_ids::kName);
   CAMERAREC* cam = s.Current();
   if (!edit || !cam) return;
-  const int limit = GetPrivateProfileInt("System", "Kiro_Overlay", 0, "Tobrin.dat") == 1 ? 18 : 49;
+  const int limit = corvane::camera_page_settings::LoadKiroOverlay("Tobrin.dat") == 1 ? 18 : 49;
   CString text;
   edit->GetWindowText(text);
   if (text.GetLength() >= limit) {
@@ -162,8 +141,8 @@ void OnCompressRateChange(CameraPageState& s) {
 
 void OnResolution(CameraPageState& s, int value) {
   CAMERAREC* cam = s.Current();
-  const int boardType = GetPrivateProfileInt("System", "BD_TYPE", 0, s.page.m_ConfigData.GetPath().c_str());
-  const int subType = GetPrivateProfileInt("System", "BD_TYPE_SUB", 0, s.page.m_ConfigData.GetPath().c_str());
+  const int boardType = corvane::camera_page_settings::LoadBoardType(s.page.m_ConfigData.GetPath());
+  const int subType = corvane::camera_page_settings::LoadBoardSubType(s.page.m_ConfigData.GetPath());
   const bool taken = (boardType == 4 && (subType == 0 || subType == 1)) || boardType == 3 || boardType == 2;
   if (!cam || !taken) return;
   if (s.IsIpCamera()) {

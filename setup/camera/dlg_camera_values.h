@@ -8,12 +8,17 @@ namespace corvane::camera {
 
 struct CameraPageState;
 
-// MD_Compare: only inside the motion areas, or the whole picture.
-inline constexpr int kCompareInAreas = 0;
-inline constexpr int kCompareWholePicture = 1;
-
-// A WM_COMMAND of the page's controls; TRUE when one of them took it.
-BOOL OnValueCommand(CameraPageState& s, UINT id, UINT code);
+// The shown camera's use, under the selection's lock.
+void OnUseChange(CameraPageState& s);
+// A check box that sets a field of the record (and enables what hangs on it).
+void OnRecordCheck(CameraPageState& s, UINT id);
+// kSpeedOff / kSpeedOn: the frame lists follow the speed control.
+void OnSpeedRadio(CameraPageState& s, UINT id);
+void OnPtzUse(CameraPageState& s);
+// A paint button of the record or the notify schedule.
+void OnPaintColour(CameraPageState& s, UINT id);
+// A list's choice into the record; FALSE when the list has none.
+BOOL OnListChoice(CameraPageState& s, UINT id);
 void OnNameChange(CameraPageState& s);
 void OnCompressRateChange(CameraPageState& s);
 // A resolution chosen: the IP camera's, or the board group's.

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "outside/vizedod/ordinals.h"
-#include "platform/profile/profile.h"
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_schedule.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/dlg_camera_colours.h"
 #include "setup/camera/dlg_camera_options.h"
@@ -19,6 +19,7 @@
 #include "setup/controls/skin_slider.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/skin_ids.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/dlg_setup_main.h"
@@ -330,8 +331,7 @@ void FillLists(CameraPageState& s) {
   }
   if (auto* sound = static_cast<CComboBox*>(s.ui.Get(camera_ids::kSound)); sound && sound->GetCount() == 0) {
     add(sound, SkinText(camera_ids::kTextNoSound), -1);
-    const std::string& file = s.page.m_ConfigData.GetPath();
-    const int channels = static_cast<int>(GetPrivateProfileInt("System", "SoundChannel", 0, file.c_str()));
+    const int channels = corvane::camera_page_settings::LoadSoundChannels(s.page.m_ConfigData.GetPath());
     for (int i = 1; i <= std::min(channels, 32); ++i) {
       std::snprintf(text, sizeof text, "%d", i);
       add(sound, text, i - 1);

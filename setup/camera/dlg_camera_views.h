@@ -9,12 +9,6 @@ namespace corvane::camera {
 
 struct CameraPageState;
 
-// Colours of the record-schedule kinds 0 to 6 and of the notify values.
-inline constexpr COLORREF kScheduleColours[7] = {0xDBDBDB, 0x00FF00, 0x00FFFF, 0x808000, 0xFFFFFF, 0xFF00FF, 0x8080FF};
-inline constexpr COLORREF kNotifyOn = 0x00FF00;
-inline constexpr COLORREF kNotifyOff = 0xFFFFFF;
-inline constexpr int kMaxSaveFrameItem = 30;  // the "MAX" item of the save-frame lists
-
 // Camera `index` is now shown in the current view (after a selection).
 void RefreshView(CameraPageState& s, int index);
 // Fills the controls of a view from the shown camera's record.

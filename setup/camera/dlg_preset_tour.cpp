@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/profile/profile_session.h"
+#include <vector>
+
 #include "platform/ui/resources.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_popup_ids.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/windows/skin_text_format.h"
 
 using namespace camera_popup_ids;
@@ -156,19 +158,10 @@ BOOL CDlgPresetTour::OnInitDialog() {
 void CDlgPresetTour::Load() {
   m_nCount = 0;
   if (!m_szSection[0]) return;
-  const int stored = static_cast<int>(GetPrivateProfileInt(m_szSection, "PT_PROTOURCNT", 0, m_strPath.c_str()));
   // The dialog holds ten entries, whatever the file says.
-  m_nCount = stored < 0 ? 0 : stored > kMaxEntries ? kMaxEntries : stored;
-  for (int i = 0; i < m_nCount; ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "PT_PROTOURCMD%d", i + 1);
-    char value[256] = {};
-    GetPrivateProfileString(m_szSection, key, "", value, sizeof value, m_strPath.c_str());
-    int preset = 0;
-    int term = 0;
-    if (value[0] && std::sscanf(value, "%d, %d", &preset, &term) < 2) term = 0;
-    m_Entries[i] = {preset, term};
-  }
+  const auto entries = corvane::camera_page_settings::LoadPresetTour(m_strPath, m_nCamera, kMaxEntries);
+  m_nCount = static_cast<int>(entries.size());
+  for (int i = 0; i < m_nCount; ++i) m_Entries[i] = {entries[i].preset, entries[i].term};
 }
 
 void CDlgPresetTour::AddRow(const char* preset, const char* term) {
@@ -299,19 +292,14 @@ void CDlgPresetTour::OnSave() {
   // The count and the entries replace the file together, and a file that
   // cannot be locked or written is said: the list stays as it is, to be
   // saved again.
-  dvr::ProfileWriteSession save(m_strPath.c_str());
-  char value[32];
-  std::snprintf(value, sizeof value, " %d", m_nCount);
-  if (save.active()) WritePrivateProfileString(m_szSection, "PT_PROTOURCNT", value, m_strPath.c_str());
+  std::vector<corvane::camera_page_settings::TourEntry> entries;
   for (int i = 0; i < m_nCount && i < kMaxEntries; ++i) {
     m_Entries[i] = {Number(m_List.GetItemText(i, 0)), Number(m_List.GetItemText(i, 1))};
-    if (!save.active()) continue;
-    char key[32];
-    std::snprintf(key, sizeof key, "PT_PROTOURCMD%d", i + 1);
-    std::snprintf(value, sizeof value, " %d, %d", m_Entries[i].preset, m_Entries[i].term);
-    WritePrivateProfileString(m_szSection, key, value, m_strPath.c_str());
+    entries.push_back({m_Entries[i].preset, m_Entries[i].term});
   }
-  if (!save.active() || !save.Flush()) Notice(SkinText(camera_ids::kTextSettingsNotSaved));
+  if (!corvane::camera_page_settings::SavePresetTour(m_strPath, m_nCamera, entries)) {
+    Notice(SkinText(camera_ids::kTextSettingsNotSaved));
+  }
 }
 
 void CDlgPresetTour::OnClose() { CDialog::OnOK(); }

@@ -6,15 +6,9 @@
 
 #include "platform/base/crt.h"
 #include "platform/files/file_api.h"
-#include "platform/profile/profile.h"
+#include "setup/core/settings/ip_camera_files.h"
 
 namespace {
-
-std::string ReadText(const char* section, const char* key, const std::string& path) {
-  char value[256] = {};
-  GetPrivateProfileString(section, key, "", value, sizeof value, path.c_str());
-  return value;
-}
 
 bool BeginsWith(const char* word, const char* prefix) {
   return _strnicmp(word, prefix, std::strlen(prefix)) == 0;
@@ -39,17 +33,7 @@ std::string IpDeviceMapPath() {
 }
 
 std::vector<IpDevice> ReadIpDeviceMap(const std::string& path) {
-  const int count =
-      std::clamp(static_cast<int>(GetPrivateProfileInt("WEB_DEV_SYS", "count", 0, path.c_str())), 0, kMaxIpDevices);
-  std::vector<IpDevice> devices;
-  devices.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    char section[32];
-    std::snprintf(section, sizeof section, "WEB_DEV_%d", i);
-    devices.push_back({ReadText(section, "NAME", path), ReadText(section, "DEVICE", path),
-                       ReadText(section, "TYPE", path)});
-  }
-  return devices;
+  return corvane::ip_camera_files::LoadDeviceMap(path, kMaxIpDevices);
 }
 
 int FindWebcamEntry(const CWebcamStringFile& types, const char* device, const char* kindWord) {

@@ -6,23 +6,19 @@
 //   [WEB_DEV_SYS]  count
 //   [WEB_DEV_<i>]  NAME, DEVICE, TYPE   (i from 0)
 //
-// Plain reads through the private-profile functions; nothing is kept
-// between calls.
+// Read through the settings folder; nothing is kept between calls.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "setup/camera/webcam_string_file.h"
+#include "setup/core/settings/ip_camera_files.h"
 
 // Device lists beyond this are damage; the list stays bounded.
 inline constexpr int kMaxIpDevices = 255;
 
-struct IpDevice {
-  std::string name;    // NAME, shown in the list
-  std::string device;  // DEVICE, looked up in the layout file's type list
-  std::string kind;    // TYPE, a kind word ("mega…", "remote…", "panorama…", other)
-};
+using IpDevice = corvane::ip_camera_files::MappedDevice;
 
 // One item of the input-source list: its text and the camera TYPE it
 // stands for (0 the capture board).

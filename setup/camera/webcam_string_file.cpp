@@ -6,17 +6,14 @@
 
 #include "platform/files/file_api.h"
 #include "platform/kernel/module.h"
-#include "platform/profile/profile.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/ip_camera_files.h"
 
 namespace {
 
 constexpr char kTypeListSection[] = "WEBCAMERA_STRING";
 constexpr char kTypeClassSection[] = "WEBCAMERA_TYPE";
 constexpr char kFileName[] = "WebcamString.ini";
-// Private-profile reads of this file never take more than this.
-constexpr DWORD kValueRead = 255;
-
 // At most size - 1 characters and a terminator: paths and names longer
 // than their buffers are cut, never written past.
 void CopyCut(char* to, size_t size, const std::string& from) {
@@ -28,9 +25,7 @@ void CopyCut(char* to, size_t size, const std::string& from) {
 // A text value of the file at `path`, read as far as a read of this file
 // goes and cut into `to`.
 void ReadCut(const char* path, const char* section, const std::string& key, char* to, size_t size) {
-  char value[kValueRead] = {};
-  GetPrivateProfileString(section, key.c_str(), "", value, sizeof value, path);
-  CopyCut(to, size, value);
+  CopyCut(to, size, corvane::ip_camera_files::LoadLayoutText(path, section, key.c_str()));
 }
 
 }  // namespace
@@ -61,7 +56,7 @@ CWebcamStringFile CWebcamStringFile::InCurrentDirectory() {
 }
 
 int CWebcamStringFile::GetTypeCount() const {
-  const int count = static_cast<int>(GetPrivateProfileInt(kTypeListSection, "Len", 0, m_szPath));
+  const int count = corvane::ip_camera_files::LoadLayoutInt(m_szPath, kTypeListSection, "Len", 0);
   return std::clamp(count, 0, kMaxWebcamTypes);
 }
 
@@ -74,7 +69,7 @@ void CWebcamStringFile::GetTypeName(int type, char* buffer, int size) const {
 
 int CWebcamStringFile::GetStoredClass(int type) const {
   const std::string key = "TYPE" + std::to_string(type);
-  return static_cast<int>(GetPrivateProfileInt(kTypeClassSection, key.c_str(), 0, m_szPath));
+  return corvane::ip_camera_files::LoadLayoutInt(m_szPath, kTypeClassSection, key.c_str(), 0);
 }
 
 int CWebcamStringFile::GetTypeClass(int type) const {
@@ -89,7 +84,7 @@ WebcamLayout CWebcamStringFile::ReadLayout(int type) const {
   GetTypeName(type, section, sizeof section);
   if (section[0] == '\0') return layout;
   auto number = [&](const char* key, int def) {
-    return static_cast<int>(GetPrivateProfileInt(section, key, def, m_szPath));
+    return corvane::ip_camera_files::LoadLayoutInt(m_szPath, section, key, def);
   };
   layout.width = number("contents_width", layout.width);
   layout.height = number("contents_height", layout.height);

@@ -16,6 +16,7 @@
 #include "setup/camera/preview_wnd.h"
 #include "setup/core/app/app_services.h"
 #include "setup/core/app/small_utils.h"
+#include "setup/core/settings/camera_ex_section.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/windows/skin_text_format.h"
 
@@ -201,11 +202,7 @@ int IpCameraPreview::SetupChannels(BOOL searchOnvif) {
     // loaded with the record (or set by the page since); the library's
     // default only stands in for a camera whose file holds no choice, so an
     // OK without edits does not write the default over the operator's.
-    char section[32];
-    std::snprintf(section, sizeof section, "CameraEx%d", i + 1);
-    char stored[8] = {};
-    GetPrivateProfileString(section, "OUTPUT_FORMAT", "", stored, sizeof stored, settings_.GetPath().c_str());
-    if (!stored[0]) ex.OUTPUT_FORMAT = library_->GetDefaultOutputFormat(cam.TYPE);
+    if (!corvane::CameraExSection(settings_.GetPath(), i).HasOutputFormat()) ex.OUTPUT_FORMAT = library_->GetDefaultOutputFormat(cam.TYPE);
     if (cam.TYPE == kOnvifType && discoveryLoaded_ && searchOnvif) {
       char first[kOptionSize] = {};
       char second[kOptionSize] = {};

@@ -9,11 +9,12 @@
 
 #include "netclient/include/ZOziROR.h"
 #include "platform/mfc.h"
-#include "platform/profile/profile.h"
 #include "setup/camera/camera_types.h"
 #include "setup/camera/preview/camera_selection.h"
 #include "setup/camera/preview/preview_sink.h"
 #include "setup/core/app/corvane_app.h"
+#include "setup/core/settings/camera_ex_section.h"
+#include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/windows/skin_text_format.h"
 
@@ -188,17 +189,15 @@ void NetworkPreview::CreateLocalClient() {
   // Straight from the file, as the recorder has them.
   const std::string& file = settings_.GetPath();
   for (int i = 0; i < selection_.count; ++i) {
-    char section[32];
-    std::snprintf(section, sizeof section, "CAMERA%d", i + 1);
     const int type = selection_.cameras ? selection_.cameras[i].TYPE
-                                        : static_cast<int>(GetPrivateProfileInt(section, "TYPE", 0, file.c_str()));
+                                        : corvane::camera_page_settings::LoadCameraType(file, i);
     if (type != kNetworkChannelType) continue;
-    std::snprintf(section, sizeof section, "CAMERAEX%d", i + 1);
+    const corvane::CameraExSection ex(file, i);
     Channel& c = channels_[static_cast<size_t>(i)];
-    GetPrivateProfileString(section, "KEY1", "", c.address, sizeof c.address, file.c_str());
-    GetPrivateProfileString(section, "KEY7", "", c.user, sizeof c.user, file.c_str());
-    GetPrivateProfileString(section, "KEY8", "", c.password, sizeof c.password, file.c_str());
-    const int camera = static_cast<int>(GetPrivateProfileInt(section, "KEY11", 0, file.c_str())) - 1;
+    std::snprintf(c.address, sizeof c.address, "%s", ex.Address().c_str());
+    std::snprintf(c.user, sizeof c.user, "%s", ex.User().c_str());
+    std::snprintf(c.password, sizeof c.password, "%s", ex.Password().c_str());
+    const int camera = ex.RemoteCamera() - 1;
     // A camera number outside the recorder's 32 binds nothing.
     if (camera < 0 || camera >= kMaxCameraRecords) continue;
     const int site = client_->AddSiteInfo(c.address, c.address, c.user, c.password, 0, Port(theApp.m_nPortG),

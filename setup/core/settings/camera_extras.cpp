@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/core/settings/camera_ex_section.h"
 #include "setup/core/settings/camera_keys.h"
 #include "setup/core/settings/camera_types.h"
 #include "setup/core/settings/config_data.h"
@@ -57,25 +58,7 @@ void ParseHoliday(const std::string& text, HOLIDAYREC& h) {
 
 void CConfigData::LoadCameraEx(int index, CAMERAEXREC* r) {
   if (index < 0 || index >= kMaxChannels || !r) return;
-  const std::string section = ExSection(index);
-  const char* s = section.c_str();
-  Profile f(m_strPath);
-  f.Field(s, "KEY1", "", r->KEY1);
-  r->KEY2 = f.Int(s, "KEY2", 0);
-  r->KEY3 = f.Int(s, "KEY3", 0);
-  r->KEY4 = f.Int(s, "KEY4", 0);
-  r->KEY5 = f.Int(s, "KEY5", 0);
-  r->KEY6 = f.Int(s, "KEY6", 0);
-  f.Field(s, "KEY7", "", r->KEY7);
-  f.Field(s, "KEY8", "", r->KEY8);
-  r->Cel_PosPort = f.Int(s, "Cel_PosPort", 0);
-  r->Cel_PTZPort = f.Int(s, "Cel_PTZPort", 0);
-  r->AUDIO = f.Int(s, "AUDIO", 0);
-  r->Audio_Method = f.Int(s, "Audio_Method", 0);
-  r->Audio_Type = f.Int(s, "Audio_Type", 0);
-  r->Audio_Index = f.Int(s, "Audio_Index", 0);
-  r->CONNECT_MODE = f.Int(s, "CONNECT_MODE", 0);
-  r->OUTPUT_FORMAT = f.Int(s, "OUTPUT_FORMAT", 0);
+  corvane::CameraExSection(m_strPath, index).LoadRecord(*r, {});
 }
 
 BOOL CConfigData::SaveCameraEx(int index, const CAMERAEXREC* r) {
