@@ -473,21 +473,45 @@ class SdlBackend : public Backend {
     s.areas.Clear();
     SDL_Surface* target = SDL_GetWindowSurface(s.window);
     if (!target || s.pixels.empty()) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
-                                                             SDL_PIXELFORMAT_RGB888);
-    if (!source) return;
     if (whole) {
-      SDL_BlitSurface(source, nullptr, target, nullptr);
-      SDL_FreeSurface(source);
+      rects.assign(1, SDL_Rect{0, 0, s.width, s.height});
+      CopyToScreen(s, target, rects);
       SDL_UpdateWindowSurface(s.window);
       return;
     }
+    CopyToScreen(s, target, rects);
+    SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
+  }
+
+  // The areas of the display's copy onto the window surface. A surface of
+  // the copy's own layout (an X server of depth 24: XRGB) takes plain row
+  // copies: SDL's blit of equal formats copies at a third of memcpy's
+  // speed, and this copy is most of the display thread's work. Any other
+  // layout goes through SDL's conversion.
+  static void CopyToScreen(const Shown& s, SDL_Surface* target, const std::vector<SDL_Rect>& rects) {
+    if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
+      for (const SDL_Rect& rect : rects) {
+        const int left = std::max(0, rect.x), top = std::max(0, rect.y);
+        const int right = std::min({rect.x + rect.w, s.width, target->w});
+        const int bottom = std::min({rect.y + rect.h, s.height, target->h});
+        if (left >= right) continue;
+        for (int y = top; y < bottom; ++y) {
+          std::memcpy(static_cast<unsigned char*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch +
+                          static_cast<std::size_t>(left) * 4,
+                      &s.pixels[static_cast<std::size_t>(y) * s.width + left], static_cast<std::size_t>(right - left) * 4);
+        }
+      }
+      return;
+    }
+    // The pixels are only read: SDL's surface over them needs them writable.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(s.pixels.data()), s.width,
+                                                             s.height, 32, s.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
     for (const SDL_Rect& rect : rects) {
       SDL_Rect from = rect, at = rect;
       SDL_BlitSurface(source, &from, target, &at);
     }
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
   }
 
   void Answer(Request& r) {
