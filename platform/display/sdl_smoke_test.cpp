@@ -105,6 +105,40 @@ TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
   DestroyWindow(w);
 }
 
+// Paints go straight onto SDL's window surface once it holds the window;
+// a change of size makes SDL replace that surface, and what is painted
+// after it still reaches the screen, at the new size.
+TEST(SdlDisplay, PaintsReachTheScreenAfterAChangeOfSize) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  HWND w = ShowPopup("SdlResized", DefWindowProc, RGB(0, 0, 0), "resized", RECT{240, 10, 320, 70});
+  ASSERT_TRUE(w);
+  std::vector<std::uint32_t> pixels;
+  SIZE size{};
+  const auto paint = [&](const RECT& rect, COLORREF colour) {
+    HDC dc = GetDC(w);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+    ReleaseDC(w, dc);
+  };
+  const auto shows = [&](LONG width, LONG x, LONG y, std::uint32_t colour) {
+    return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == width &&
+           (pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) == colour;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == 80; }));
+  paint(RECT{2, 2, 8, 8}, RGB(255, 0, 0));
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return shows(80, 4, 4, 0xFF0000u); }));
+  for (const SIZE next : {SIZE{120, 90}, SIZE{60, 40}}) {
+    SetWindowPos(w, nullptr, 0, 0, next.cx, next.cy, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == next.cx; }));
+    paint(RECT{next.cx - 8, next.cy - 8, next.cx - 2, next.cy - 2}, RGB(0, 255, 0));
+    EXPECT_TRUE(dvr::testing::Eventually([&] { return shows(next.cx, next.cx - 4, next.cy - 4, 0x00FF00u); }))
+        << next.cx << " x " << next.cy;
+    EXPECT_EQ(size.cy, next.cy);
+  }
+  DestroyWindow(w);
+}
+
 // A window's text reaches its SDL window once the window is painted: a
 // paint no longer brings the whole window in line with the display. The
 // paint may go to the screen by its own present or by anything else that
