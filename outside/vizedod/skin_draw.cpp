@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "outside/vizedod/vizedod.h"
-#include "platform/base/rect_functions.h"
 
 namespace vizedod {
 namespace {
@@ -74,20 +73,12 @@ BOOL Skin::DrawElementIn(int id, HDC dc, int state, const RECT* area, int set) c
     DrawLook(dc, *element, to, IsPressed(state), FontFor(*element));
   }
   if (element->look != Look::kWindow) return TRUE;
-  // A window repaints small parts of itself many times a second (a running
-  // indicator): children wholly outside what the context may change are
-  // not drawn at all.
-  RECT clip{};
-  const int clipKind = GetClipBox(dc, &clip);
-  const bool clipped = clipKind == SIMPLEREGION || clipKind == COMPLEXREGION;
   // Children stand in the window's client coordinates, so they keep their
   // places when the window is drawn at the origin.
   for (const ElementKey& key : data_.order) {
     if (key.first != set) continue;
     const Element& child = data_.elements.at(key);
     if (child.parent != id || &child == element) continue;
-    RECT common{};
-    if (clipped && !IntersectRect(&common, &child.rect, &clip)) continue;
     DrawElementIn(key.second, dc, 1, &child.rect, set);
   }
   return TRUE;

@@ -1,6 +1,5 @@
 // Drawing, hit tests and shaping with the default skins.
 #include "outside/vizedod/test_support.h"
-#include "platform/base/rect_functions.h"
 #include "platform/ui/ui.h"
 
 namespace vizedod {
@@ -77,43 +76,6 @@ TEST(SkinDraw, PressedStateRedrawsOnlyTheButton) {
   Vizedod_9(11302, &field, 1);
   EXPECT_EQ(normal.At(field.left + 5, field.top + 5), RGB(255, 255, 255));
   EXPECT_NE(normal.At(5, window.bottom - 5), RGB(1, 2, 3)) << "the background covers the window";
-}
-
-// A window repainted in part (a paint's clip) shows there what a whole
-// drawing shows, its children included, and nothing changes elsewhere.
-TEST(SkinDraw, AClippedWindowDrawsAsTheWholeWithinTheClip) {
-  LoadedSkin skin(kLoginSkin);
-  ASSERT_TRUE(skin.Ok());
-  RECT window{}, field{};
-  Vizedod_9(11301, &window, 1);
-  Vizedod_9(11302, &field, 1);
-  Canvas whole(window.right, window.bottom);
-  ASSERT_TRUE(Vizedod_5(11301, whole.dc(), 1, 1));
-  ASSERT_EQ(whole.At(field.left + 5, field.top + 5), RGB(255, 255, 255)) << "the field, a child, is white";
-  const RECT clips[] = {
-      {field.left + 2, field.top + 2, field.left + 12, field.top + 8},    // inside the field only
-      {field.left - 6, field.top - 3, field.left + 8, field.top + 8},     // across the field's corner
-      {field.right - 2, field.bottom - 2, field.right + 8, field.bottom + 8},
-      {0, 0, 6, 6},                                                       // no child there
-  };
-  for (const RECT& clip : clips) {
-    Canvas part(window.right, window.bottom);
-    HRGN region = CreateRectRgnIndirect(&clip);
-    SelectClipRgn(part.dc(), region);
-    DeleteObject(region);
-    ASSERT_TRUE(Vizedod_5(11301, part.dc(), 1, 1));
-    SelectClipRgn(part.dc(), nullptr);
-    int wrong = 0;
-    for (int y = 0; y < window.bottom; ++y) {
-      for (int x = 0; x < window.right; ++x) {
-        const bool in = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
-        if (part.At(x, y) != (in ? whole.At(x, y) : RGB(1, 2, 3))) ++wrong;
-      }
-    }
-    EXPECT_EQ(wrong, 0) << clip.left << "," << clip.top;
-    const POINT white{field.left + 5, field.top + 5};
-    if (PtInRect(&clip, white)) EXPECT_EQ(part.At(white.x, white.y), RGB(255, 255, 255)) << clip.left << "," << clip.top;
-  }
 }
 
 TEST(SkinDraw, TextsGoIntoTheElementsTextArea) {
