@@ -19,8 +19,9 @@
 # pictures a second, a key frame every 30, in a loop of 150.
 #
 # Lyskor runs on one core (DVR_BENCH_CORE, default 0), the simulators and
-# the X server on the others. Once the first picture is shown, WARM-UP
-# seconds pass (DVR_BENCH_WARMUP, default 8), then SECONDS (default 20) are
+# the X server on the other cores the script may use (its affinity: under
+# `taskset -c 4-7` with DVR_BENCH_CORE=4 the run stays on 4 to 7). Once the
+# first picture is shown, WARM-UP seconds pass (DVR_BENCH_WARMUP, default 8), then SECONDS (default 20) are
 # measured: the process's user and system time from /proc/PID/stat, the
 # pictures the simulators sent whole (SIGUSR1) and those the tiles handed to
 # the display (the program's DVR_SHOWN_COUNT counter). Right before and
@@ -56,8 +57,14 @@ decoder=$build/bench/lyskor_live_bench
 for exe in "$viewer_folder/Lyskor" "$simulator" "$store_profile" "$decoder"; do
   [ -x "$exe" ] || { echo "lyskor_process: $exe was not built" >&2; exit 2; }
 done
-# Every core but the viewer's, for the simulators and the X server.
-others=$(awk -v c="$core" -v n="$(nproc)" 'BEGIN { s = ""; for (i = 0; i < n; i++) if (i != c) s = s (s == "" ? "" : ",") i; print s }')
+# Every core this script may use but the viewer's, for the simulators and
+# the X server: started under `taskset -c 4-7`, the run stays on 4-7.
+allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
+others=$(echo "$allowed" | awk -v c="$core" -F, '{ s = "";
+  for (i = 1; i <= NF; i++) { n = split($i, r, "-"); lo = r[1]; hi = n > 1 ? r[2] : r[1];
+    for (j = lo; j <= hi; j++) if (j != c) s = s (s == "" ? "" : ",") j }
+  print s }')
+[ -n "$others" ] || { echo "lyskor_process: no core besides $core in $allowed" >&2; exit 2; }
 hz=$(getconf CLK_TCK)
 
 work=$(mktemp -d)

@@ -71,7 +71,12 @@ bool HasGraphicsProcessor() {
 
 // What the display thread knows of one top-level window. `pixels` is the
 // display's own copy of the backing surface (XRGB, rows of `width`), so
-// painting and showing never touch the same memory at once.
+// painting and showing never touch the same memory at once. Once the SDL
+// window surface holds the whole window in that layout (`screen`), paints
+// go straight there instead, under the display's lock like every present,
+// and `pixels` lags behind until the surface is given up: one copy of each
+// painted pixel less, which is most of what a live picture costs the
+// display.
 // `areas` is what was painted since the last present; `whole`: the whole
 // window goes (a new or resized window surface). The title and place last
 // given to SDL are kept: under X11 every change of either is a round trip
@@ -87,6 +92,7 @@ struct Shown {
   std::string title;
   POINT at{};
   bool refused = false;  // SDL could not make the window the last time
+  SDL_Surface* screen = nullptr;  // SDL's window surface, holding the whole window
 };
 
 class SdlBackend : public Backend {
@@ -138,6 +144,7 @@ class SdlBackend : public Backend {
       std::lock_guard lock(mutex_);
       Shown& s = shown_[top];
       if (s.width != w || s.height != h) {
+        s.screen = nullptr;  // of the old size: everything comes anew
         s.width = w, s.height = h;
         s.pixels.assign(static_cast<std::size_t>(w) * h, 0);
         for (int y = 0; y < h; ++y) std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w], data + y * stride, w * 4u);
@@ -146,7 +153,9 @@ class SdlBackend : public Backend {
         const int left = std::max(0, static_cast<int>(area.left)), right = std::min(w, static_cast<int>(area.right));
         const int first = std::max(0, static_cast<int>(area.top)), end = std::min(h, static_cast<int>(area.bottom));
         for (int y = first; y < end && left < right; ++y) {
-          std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w + left], data + y * stride + left * 4,
+          void* row = s.screen ? static_cast<unsigned char*>(s.screen->pixels) + static_cast<std::size_t>(y) * s.screen->pitch
+                               : static_cast<void*>(&s.pixels[static_cast<std::size_t>(y) * w]);
+          std::memcpy(static_cast<unsigned char*>(row) + static_cast<std::size_t>(left) * 4, data + y * stride + left * 4,
                       static_cast<std::size_t>(right - left) * 4);
         }
         if (left < right && first < end) s.areas.Add(RECT{left, first, right, end});
@@ -155,10 +164,12 @@ class SdlBackend : public Backend {
       // A window the display thread does not know yet is made there; one
       // it shows only waits for the next present.
       if (!s.window) changed_.insert(top);
-      // While a present is held the display thread wakes for it by itself
-      // (PresentWait); otherwise one wake-up stands for every paint until
-      // it runs. Under X11 a wake-up is a message through the server.
-      if (held_ && s.window) return;
+      // While a present is held, or while pictures keep coming (the display
+      // thread then looks once a refresh by itself, PresentWait), nothing
+      // wakes it; otherwise one wake-up stands for every paint until it
+      // runs. Under X11 a wake-up is a message through the server, sent and
+      // flushed by the painting thread.
+      if ((held_ || polling_) && s.window) return;
       held_ = true;
       if (wakePending_) return;
       wakePending_ = true;
@@ -372,13 +383,18 @@ class SdlBackend : public Backend {
   // Paints go to the screen at most once a display refresh: everything
   // painted within one refresh (every tile of a round of pictures) in one
   // update. Milliseconds until a held-back present is due; -1: none held.
+  // Right after a present the next paints are likely near (live pictures):
+  // the thread then looks again a refresh later by itself, and stops
+  // looking after a refresh without any.
   int PresentWait() {
     std::lock_guard lock(mutex_);
     bool held = false;
     for (auto& [top, s] : shown_) held = held || (s.dirty && s.window);
     held_ = held;
-    if (!held) return -1;
     const Uint32 since = SDL_GetTicks() - lastPresent_;
+    polling_ = !held && since < refreshMs_;
+    if (polling_) return static_cast<int>(refreshMs_ - since);
+    if (!held) return -1;
     return since >= refreshMs_ ? 0 : static_cast<int>(refreshMs_ - since);
   }
 
@@ -427,6 +443,7 @@ class SdlBackend : public Backend {
     }
     Shown& s = it->second;
     if (s.closing || !alive) {
+      s.screen = nullptr;
       if (s.window) SDL_DestroyWindow(s.window);
       shown_.erase(it);
       return;
@@ -461,6 +478,7 @@ class SdlBackend : public Backend {
     int cw = 0, ch = 0;
     SDL_GetWindowSize(s.window, &cw, &ch);
     if (cw != w || ch != h) {
+      GiveUpScreen(s);
       SDL_SetWindowSize(s.window, w, h);
       s.dirty = true;
       s.whole = true;
@@ -491,23 +509,79 @@ class SdlBackend : public Backend {
     }
     s.dirty = s.whole = false;
     s.areas.Clear();
-    SDL_Surface* target = SDL_GetWindowSurface(s.window);
+    SDL_Surface* target = WindowSurface(s);
     if (!target || s.pixels.empty()) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(s.pixels.data(), s.width, s.height, 32, s.width * 4,
-                                                             SDL_PIXELFORMAT_RGB888);
-    if (!source) return;
     if (whole) {
-      SDL_BlitSurface(source, nullptr, target, nullptr);
-      SDL_FreeSurface(source);
+      // A surface that holds the window already (an expose) only goes again.
+      if (!s.screen) {
+        rects.assign(1, SDL_Rect{0, 0, s.width, s.height});
+        CopyToScreen(s, target, rects);
+        if (target->w == s.width && target->h == s.height && target->format->format == SDL_PIXELFORMAT_RGB888 &&
+            !SDL_MUSTLOCK(target))
+          s.screen = target;
+      }
       SDL_UpdateWindowSurface(s.window);
       return;
     }
+    if (!s.screen) CopyToScreen(s, target, rects);
+    SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
+  }
+
+  // SDL's window surface, under mutex_. SDL makes a new one, freeing the
+  // old, when the window's size has changed: what only the old one holds
+  // is taken back first.
+  static SDL_Surface* WindowSurface(Shown& s) {
+    if (s.screen) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(s.window, &w, &h);
+      if (w != s.screen->w || h != s.screen->h) GiveUpScreen(s);
+    }
+    return SDL_GetWindowSurface(s.window);
+  }
+
+  // Paints go to the display's own copy again, which takes what the
+  // surface shows; under mutex_, while the surface is still SDL's.
+  static void GiveUpScreen(Shown& s) {
+    if (!s.screen) return;
+    const SDL_Surface* from = s.screen;
+    s.screen = nullptr;
+    const int w = std::min(s.width, from->w), h = std::min(s.height, from->h);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&s.pixels[static_cast<std::size_t>(y) * s.width],
+                  static_cast<const unsigned char*>(from->pixels) + static_cast<std::size_t>(y) * from->pitch,
+                  static_cast<std::size_t>(w) * 4);
+    }
+  }
+
+  // The areas of the display's copy onto the window surface. A surface of
+  // the copy's own layout (an X server of depth 24: XRGB) takes plain row
+  // copies: SDL's blit of equal formats copies at a third of memcpy's
+  // speed, and this copy is most of the display thread's work. Any other
+  // layout goes through SDL's conversion.
+  static void CopyToScreen(const Shown& s, SDL_Surface* target, const std::vector<SDL_Rect>& rects) {
+    if (target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target)) {
+      for (const SDL_Rect& rect : rects) {
+        const int left = std::max(0, rect.x), top = std::max(0, rect.y);
+        const int right = std::min({rect.x + rect.w, s.width, target->w});
+        const int bottom = std::min({rect.y + rect.h, s.height, target->h});
+        if (left >= right) continue;
+        for (int y = top; y < bottom; ++y) {
+          std::memcpy(static_cast<unsigned char*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch +
+                          static_cast<std::size_t>(left) * 4,
+                      &s.pixels[static_cast<std::size_t>(y) * s.width + left], static_cast<std::size_t>(right - left) * 4);
+        }
+      }
+      return;
+    }
+    // The pixels are only read: SDL's surface over them needs them writable.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(s.pixels.data()), s.width,
+                                                             s.height, 32, s.width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!source) return;
     for (const SDL_Rect& rect : rects) {
       SDL_Rect from = rect, at = rect;
       SDL_BlitSurface(source, &from, target, &at);
     }
     SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(s.window, rects.data(), static_cast<int>(rects.size()));
   }
 
   void Answer(Request& r) {
@@ -524,7 +598,7 @@ class SdlBackend : public Backend {
     if (r.kind == Request::kRead) {
       // What was painted before the question is on the screen for it.
       if (it->second.dirty) Present(r.top, it->second);
-      SDL_Surface* surface = SDL_GetWindowSurface(it->second.window);
+      SDL_Surface* surface = WindowSurface(it->second);
       if (!surface) return;
       r.size = SIZE{surface->w, surface->h};
       r.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
@@ -572,6 +646,7 @@ class SdlBackend : public Backend {
   bool gpu_ = false;  // written before Start() returns
   bool wakePending_ = false;  // under mutex_
   bool held_ = false;         // under mutex_: a painted window waits for a present
+  bool polling_ = false;      // under mutex_: the display thread looks by itself within a refresh
   std::vector<SDL_Rect> rects_;  // Present's, under mutex_
   std::vector<HWND> presentedTops_;  // under mutex_: presented since FollowTitles
   Uint32 refreshMs_ = 16;     // display thread

@@ -50,6 +50,15 @@ bool PumpUntil(F done) {
   return dvr::PumpUntil(done, dvr::clock::MonotonicMs() + 5000) == dvr::PumpResult::kDone;
 }
 
+// Paints `rect` of `w` in `colour` outside a paint, as a live picture does.
+void FillOutsidePaint(HWND w, const RECT& rect, COLORREF colour) {
+  HDC dc = GetDC(w);
+  HBRUSH brush = CreateSolidBrush(colour);
+  FillRect(dc, &rect, brush);
+  DeleteObject(brush);
+  ReleaseDC(w, dc);
+}
+
 TEST(SdlDisplay, ShowsAWindowAndTakesItsClicks) {
   if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
   HWND w = ShowPopup("SdlRed", Red, RGB(255, 0, 0), "smoke", RECT{10, 10, 50, 40});
@@ -84,13 +93,7 @@ TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
   const Part parts[] = {{{2, 2, 8, 8}, RGB(255, 0, 0), 0xFF0000u},
                         {{70, 50, 78, 58}, RGB(0, 255, 0), 0x00FF00u},
                         {{40, 2, 46, 6}, RGB(0, 0, 255), 0x0000FFu}};
-  for (const Part& p : parts) {
-    HDC dc = GetDC(w);
-    HBRUSH brush = CreateSolidBrush(p.colour);
-    FillRect(dc, &p.rect, brush);
-    DeleteObject(brush);
-    ReleaseDC(w, dc);
-  }
+  for (const Part& p : parts) FillOutsidePaint(w, p.rect, p.colour);
   const auto at = [&](LONG x, LONG y) { return pixels[static_cast<std::size_t>(y) * 80 + x] & 0xFFFFFF; };
   // The display thread presents them by itself: nothing to pump.
   ASSERT_TRUE(dvr::testing::Eventually([&] {
@@ -102,6 +105,33 @@ TEST(SdlDisplay, PartsPaintedApartAllReachTheScreen) {
   }));
   // What lies between them stays as it was.
   EXPECT_EQ(at(20, 30), 0u);
+  DestroyWindow(w);
+}
+
+// Paints go straight onto SDL's window surface once it holds the window;
+// a change of size makes SDL replace that surface, and what is painted
+// after it still reaches the screen, at the new size.
+TEST(SdlDisplay, PaintsReachTheScreenAfterAChangeOfSize) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  HWND w = ShowPopup("SdlResized", DefWindowProc, RGB(0, 0, 0), "resized", RECT{240, 10, 320, 70});
+  ASSERT_TRUE(w);
+  std::vector<std::uint32_t> pixels;
+  SIZE size{};
+  const auto shows = [&](LONG width, LONG x, LONG y, std::uint32_t colour) {
+    return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == width &&
+           (pixels[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF) == colour;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == 80; }));
+  FillOutsidePaint(w, RECT{2, 2, 8, 8}, RGB(255, 0, 0));
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return shows(80, 4, 4, 0xFF0000u); }));
+  for (const SIZE next : {SIZE{120, 90}, SIZE{60, 40}}) {
+    SetWindowPos(w, nullptr, 0, 0, next.cx, next.cy, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(PumpUntil([&] { return dvr::display::SdlReadWindow(w, &pixels, &size) && size.cx == next.cx; }));
+    FillOutsidePaint(w, RECT{next.cx - 8, next.cy - 8, next.cx - 2, next.cy - 2}, RGB(0, 255, 0));
+    EXPECT_TRUE(dvr::testing::Eventually([&] { return shows(next.cx, next.cx - 4, next.cy - 4, 0x00FF00u); }))
+        << next.cx << " x " << next.cy;
+    EXPECT_EQ(size.cy, next.cy);
+  }
   DestroyWindow(w);
 }
 
