@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 
 #include "bench/camera_picture.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 #include "platform/ui/ui.h"
 
 namespace {

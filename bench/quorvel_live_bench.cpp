@@ -29,7 +29,7 @@
 #include "netclient/include/ZOziROR.h"
 #include "outside/yarvik/av_video.h"
 #include "platform/mfc/wnd.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 #include "tools/recorder-sim/live_push.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/kernel/event.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 namespace quorvel {
 

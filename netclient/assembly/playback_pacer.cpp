@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/kernel/kernel_time.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 namespace quorvel {
 namespace {

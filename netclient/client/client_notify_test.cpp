@@ -12,7 +12,7 @@
 #include "platform/kernel/thread.h"
 #include "platform/net/loopback_test_support.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 #include "tools/recorder-sim/media_encode.h"
 #include "tools/recorder-sim/recorder_sound.h"
 

@@ -5,7 +5,7 @@
 #include "netclient/include/ZOziROR.h"
 #include "netclient/protocol/search_request.h"
 #include "platform/kernel/thread.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 using namespace quorvel;
 

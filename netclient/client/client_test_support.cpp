@@ -7,7 +7,7 @@
 #include "tools/recorder-sim/media_encode.h"
 #include "platform/base/clock.h"
 #include "platform/kernel/thread.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 namespace quorvel::testing {
 

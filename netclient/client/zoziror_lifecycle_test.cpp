@@ -13,7 +13,7 @@
 #include "platform/kernel/thread.h"
 #include "platform/profile/profile.h"
 #include "platform/files/system_root.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 #include "platform/ui/ui_test_support.h"
 #include "tools/recorder-sim/media_encode.h"
 

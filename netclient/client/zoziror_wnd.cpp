@@ -8,7 +8,7 @@
 #include "netclient/session/register_link.h"
 #include "platform/base/clock.h"
 #include "platform/kernel/kernel_time.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 using namespace quorvel;
 

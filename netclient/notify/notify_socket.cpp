@@ -6,7 +6,7 @@
 #include "platform/kernel/kernel_time.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 CNotifySocket::~CNotifySocket() { Stop(); }
 

@@ -7,8 +7,8 @@
 #include "platform/kernel/kernel_time.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/queue/pump.h"
 #include "platform/base/handle_table.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "platform/kernel/kernel_time.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/queue/pump.h"
 
 struct CSoundDevice::PlayedBuffer {
   WAVEHDR header{};

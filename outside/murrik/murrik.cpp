@@ -1,6 +1,6 @@
 #include "outside/murrik/murrik.h"
 
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 
 #include <array>
 #include <cstring>

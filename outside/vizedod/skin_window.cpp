@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "outside/vizedod/vizedod.h"
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 #include "platform/ui/ui.h"
 
 namespace vizedod {

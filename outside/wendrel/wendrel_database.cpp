@@ -7,8 +7,8 @@
 #include "platform/db/dialect.h"
 #include "platform/files/file_api.h"
 #include "platform/base/handle_table.h"
-#include "platform/ui/message_box.h"
-#include "platform/ui/dialog_codes.h"
+#include "platform/ui/dialog/message_box.h"
+#include "platform/ui/dialog/dialog_codes.h"
 
 using namespace wendrel::detail;
 using dvr::db::Backend;

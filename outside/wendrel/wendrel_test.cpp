@@ -10,8 +10,8 @@
 #include "platform/db/dialect.h"
 #include "platform/files/file_api.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/answer_script.h"
-#include "platform/ui/dialog_codes.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/dialog/dialog_codes.h"
 
 namespace wendrel::testing {
 namespace {

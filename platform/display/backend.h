@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/display/display.h"
-#include "platform/ui/display_port.h"
+#include "platform/ui/core/display_port.h"
 
 namespace dvr::display {
 

@@ -3,10 +3,10 @@
 
 #include "platform/display/input.h"
 #include "platform/display/input_router_internal.h"
-#include "platform/ui/display_port.h"
-#include "platform/ui/focus.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/window_tree.h"
+#include "platform/ui/core/display_port.h"
+#include "platform/ui/window/focus.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/window/window_tree.h"
 
 namespace {
 

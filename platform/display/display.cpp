@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/display/backend.h"
-#include "platform/ui/paint_state.h"
+#include "platform/ui/paint/paint_state.h"
 
 namespace dvr::display {
 namespace {

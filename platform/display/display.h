@@ -20,7 +20,7 @@
 // DVR_SNAPSHOT_DIR is set) and the process ends with exit code 0.
 #pragma once
 
-#include "platform/ui/messages.h"
+#include "platform/ui/core/messages.h"
 
 namespace dvr {
 

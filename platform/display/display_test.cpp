@@ -17,7 +17,7 @@
 #include "platform/display/screen_picture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/testing/layout_check.h"
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {

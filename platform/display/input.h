@@ -32,4 +32,4 @@
 #pragma once
 
 // The declarations live with the window layer, which calls them.
-#include "platform/ui/input_port.h"
+#include "platform/ui/window/input_port.h"

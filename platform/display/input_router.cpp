@@ -10,11 +10,11 @@
 #include "platform/gdi/system_metrics.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/kernel_time.h"
-#include "platform/ui/focus.h"
-#include "platform/ui/window_class.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/window_rect.h"
-#include "platform/ui/window_tree.h"
+#include "platform/ui/window/focus.h"
+#include "platform/ui/window/window_class.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/window/window_rect.h"
+#include "platform/ui/window/window_tree.h"
 
 namespace dvr::display {
 namespace {

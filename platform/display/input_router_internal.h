@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "platform/display/input.h"
-#include "platform/ui/ui_state.h"
+#include "platform/ui/core/ui_state.h"
 
 namespace dvr::display {
 

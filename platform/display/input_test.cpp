@@ -7,7 +7,7 @@
 
 #include "platform/display/input_injection.h"
 #include "platform/display/input_router.h"
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 #include "platform/ui/ui_test_support.h"
 
 // Named after the file: its file-local names stay its own when a unity

@@ -3,7 +3,7 @@
 
 #include "platform/display/input_router.h"
 #include "platform/display/input_router_internal.h"
-#include "platform/ui/message_queue.h"
+#include "platform/ui/queue/message_queue.h"
 
 namespace dvr::display {
 namespace {

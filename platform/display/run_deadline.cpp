@@ -6,8 +6,8 @@
 
 #include "platform/display/backend.h"
 #include "platform/base/thread_fault_stack.h"
-#include "platform/ui/window_state.h"
-#include "platform/ui/window_tree.h"
+#include "platform/ui/window/window_state.h"
+#include "platform/ui/window/window_tree.h"
 
 namespace dvr::display {
 namespace {

@@ -8,9 +8,9 @@
 #include "platform/base/rect_functions.h"
 #include "platform/display/backend.h"
 #include "platform/kernel/thread.h"
-#include "platform/ui/paint.h"
-#include "platform/ui/paint_state.h"
-#include "platform/ui/window_tree.h"
+#include "platform/ui/paint/paint.h"
+#include "platform/ui/paint/paint_state.h"
+#include "platform/ui/window/window_tree.h"
 
 namespace dvr::display {
 namespace {

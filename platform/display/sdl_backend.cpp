@@ -27,10 +27,10 @@
 #include "platform/display/input_router.h"
 #include "platform/display/painted_areas.h"
 #include "platform/display/x_errors.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/paint_state.h"
-#include "platform/ui/window_rect.h"
-#include "platform/ui/window_state.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/paint/paint_state.h"
+#include "platform/ui/window/window_rect.h"
+#include "platform/ui/window/window_state.h"
 
 namespace dvr::display {
 

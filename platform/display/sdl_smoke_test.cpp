@@ -15,7 +15,7 @@
 #include "platform/display/sdl_backend.h"
 #include "platform/gdi/gdi.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 #include "platform/ui/ui_test_support.h"
 
 // After the platform's headers: Xlib's macros (None, Bool, Status) would

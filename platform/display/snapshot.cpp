@@ -12,8 +12,8 @@
 #include "platform/display/backend.h"
 #include "platform/display/input_router_internal.h"
 #include "platform/kernel/thread.h"
-#include "platform/ui/paint.h"
-#include "platform/ui/paint_state.h"
+#include "platform/ui/paint/paint.h"
+#include "platform/ui/paint/paint_state.h"
 
 namespace dvr::display {
 

@@ -4,8 +4,8 @@
 
 #include "platform/display/input.h"
 #include "platform/display/input_router_internal.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/paint_state.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/paint/paint_state.h"
 
 namespace dvr::display {
 

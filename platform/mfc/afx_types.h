@@ -11,9 +11,9 @@
 // (notify.h), the non-client size record with its messages (messages.h).
 #pragma once
 
-#include "platform/ui/messages.h"
+#include "platform/ui/core/messages.h"
 #include "platform/ui/controls/controls.h"
-#include "platform/ui/notify.h"
+#include "platform/ui/core/notify.h"
 
 // Marks message handlers in class declarations; expands to nothing.
 #define afx_msg

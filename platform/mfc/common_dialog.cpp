@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "platform/mfc/win_thread.h"
-#include "platform/ui/focus.h"
+#include "platform/ui/window/focus.h"
 
 HWND CCommonDialog::OwnerWindow() const {
   if (m_pParentWnd && m_pParentWnd->GetSafeHwnd()) return m_pParentWnd->GetSafeHwnd();

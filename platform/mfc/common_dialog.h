@@ -19,7 +19,7 @@
 #include <string>
 
 #include "platform/mfc/dialog.h"
-#include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog/common_dialogs.h"
 
 class CCommonDialog : public CDialog {
  public:

@@ -9,7 +9,7 @@
 
 #include "platform/files/host_path.h"
 #include "platform/mfc/common_dialog.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 
 namespace {
 

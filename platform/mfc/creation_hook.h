@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/kernel/thread.h"
-#include "platform/ui/hooks.h"
+#include "platform/ui/queue/hooks.h"
 
 namespace dvr::mfc {
 

@@ -5,7 +5,7 @@
 #include "platform/mfc/win_app.h"
 #include "platform/mfc/win_thread.h"
 #include "platform/mfc/wnd_map.h"
-#include "platform/ui/hooks.h"
+#include "platform/ui/queue/hooks.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 

@@ -26,9 +26,9 @@
 #pragma once
 
 #include "platform/mfc/wnd.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/dialog_manager.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/dialog/dialog.h"
+#include "platform/ui/dialog/dialog_manager.h"
+#include "platform/ui/dialog/message_box.h"
 
 class CDataExchange;
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/mfc/dialog.h"
-#include "platform/ui/dialog_codes.h"
+#include "platform/ui/dialog/dialog_codes.h"
 
 #ifndef CB_ERR
 #define CB_ERR (-1)

@@ -10,10 +10,10 @@
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/message_box_owner.h"
 #include "platform/mfc/win_thread.h"
-#include "platform/ui/answer_script.h"
-#include "platform/ui/question_dialogs.h"
-#include "platform/ui/probe_control_test_support.h"
-#include "platform/ui/timer.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/dialog/question_dialogs.h"
+#include "platform/ui/dialog/probe_control_test_support.h"
+#include "platform/ui/queue/timer.h"
 #include "platform/ui/ui_test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/owner_draw.h"
-#include "platform/ui/scroll_bar.h"
+#include "platform/ui/window/scroll_bar.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/base/base.h"
 #include "platform/mfc/wnd.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/menu/menu.h"
 
 class CMenu : public CObject {
   DECLARE_DYNAMIC(CMenu)

@@ -10,6 +10,6 @@
 // window, since its owners are disabled.
 #pragma once
 
-#include "platform/ui/window.h"
+#include "platform/ui/window/window.h"
 
 HWND AfxMessageBoxOwner();

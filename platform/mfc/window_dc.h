@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/mfc/dc.h"
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 
 class CWnd;
 

@@ -49,9 +49,9 @@
 #include "platform/ui/ui.h"
 
 // For the painting members: PAINTSTRUCT, RDW_* and the drawing classes.
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 // For the scroll members: SB_HORZ, SB_VERT.
-#include "platform/ui/scroll_bar.h"
+#include "platform/ui/window/scroll_bar.h"
 class CFont;
 class CRgn;
 

@@ -2,7 +2,7 @@
 #include "platform/mfc/wnd.h"
 #include "platform/mfc/handle_wrappers.h"
 #include "platform/mfc/wnd_map.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/menu/menu.h"
 
 using dvr::mfc::FindPermanent;
 

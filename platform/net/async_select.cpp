@@ -15,7 +15,7 @@
 
 #include "platform/base/thread_fault_stack.h"
 #include "platform/net/host_socket.h"
-#include "platform/ui/message_queue.h"
+#include "platform/ui/queue/message_queue.h"
 
 namespace {
 

@@ -10,4 +10,4 @@
 #include "platform/shell/registry_tree.h"
 #include "platform/shell/shell_open.h"
 #include "platform/shell/shell_folders.h"
-#include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog/common_dialogs.h"

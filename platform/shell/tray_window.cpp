@@ -8,7 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/thread.h"
 #include "platform/shell/notify_icon.h"
-#include "platform/ui/paint.h"
+#include "platform/ui/paint/paint.h"
 
 namespace dvr::shell {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/base/clock.h"
 #include "platform/display/display.h"
 #include "platform/shell/notify_icon.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 namespace {
 

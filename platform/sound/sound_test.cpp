@@ -11,13 +11,13 @@
 
 #include "platform/base/clock.h"
 #include "platform/sound/message_beep.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/dialog/message_box.h"
 #include "platform/files/file_api.h"
 #include "platform/kernel/thread.h"
 #include "platform/sound/mmsystem.h"
 #include "platform/sound/sound_device.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/queue/pump.h"
 #include "platform/testing/eventually.h"
 
 namespace {

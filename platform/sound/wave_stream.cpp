@@ -1,7 +1,7 @@
 #include "platform/sound/wave_stream.h"
 
 #include "platform/base/thread_fault_stack.h"
-#include "platform/ui/message_queue.h"
+#include "platform/ui/queue/message_queue.h"
 
 namespace dvr::sound {
 

@@ -10,8 +10,8 @@
 
 #include "platform/display/display.h"
 #include "platform/display/screen_picture.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/queue/pump.h"
 #include "platform/ui/listview/header.h"
 #include "platform/ui/listview/listview.h"
 

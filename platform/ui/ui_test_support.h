@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/base/clock.h"
-#include "platform/ui/dialog_manager.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/dialog/dialog_manager.h"
+#include "platform/ui/queue/pump.h"
 #include "platform/ui/ui.h"
 
 namespace dvr::testing {

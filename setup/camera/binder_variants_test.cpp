@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/base/errors.h"
-#include "platform/ui/answer_script.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/dialog/message_box.h"
 #include "platform/mfc.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/camera/corribex_dll.h"

@@ -15,7 +15,7 @@
 #include "platform/kernel/module.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/dlg_camera.h"

@@ -12,7 +12,7 @@
 #include "outside/vizedod/ordinals.h"
 #include "netclient/include/ZOziROR.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_page_test_support.h"
 #include "setup/camera/dlg_camera.h"

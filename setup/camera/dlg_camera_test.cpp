@@ -23,7 +23,7 @@
 #include "setup/camera/ploverin_dll.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/skin_slider.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"

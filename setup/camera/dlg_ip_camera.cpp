@@ -9,7 +9,7 @@
 #include "platform/kernel/shell_execute.h"
 #include "platform/kernel/thread.h"
 #include "platform/profile/profile_session.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_vs_sensor.h"
 #include "setup/camera/webcam_string_file.h"

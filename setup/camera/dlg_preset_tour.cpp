@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/core/settings/camera_page_settings.h"

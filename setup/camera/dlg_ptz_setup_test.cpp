@@ -19,7 +19,7 @@
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/camera_test_support.h"

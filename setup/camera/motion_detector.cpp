@@ -11,7 +11,7 @@
 
 #include "platform/kernel/debug_output.h"
 #include "platform/kernel/thread.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/dialog/message_box.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "platform/ui/answer_script.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/dialog/message_box.h"
 
 namespace corvane::camera::testing {
 namespace {

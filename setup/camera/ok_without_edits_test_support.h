@@ -18,7 +18,7 @@
 #include "platform/files/host_path.h"
 #include "platform/serial/sysfs_test_support.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/dlg_camera.h"

@@ -13,8 +13,8 @@
 #include "platform/files/host_path.h"
 #include "platform/kernel/module.h"
 #include "platform/testing/guard_page.h"
-#include "platform/ui/answer_script.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/queue/pump.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/camera/motion_detector.h"
 

@@ -14,7 +14,7 @@
 
 #include "platform/testing/child_process.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/dlg_camera.h"

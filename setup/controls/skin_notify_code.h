@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "platform/ui/notify.h"
+#include "platform/ui/core/notify.h"
 
 namespace corvane::controls {
 

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "platform/ui/scroll_bar.h"
+#include "platform/ui/window/scroll_bar.h"
 
 #ifndef SBS_VERT
 #define SBS_VERT 0x0001L

@@ -10,7 +10,7 @@
 
 #include "platform/files/host_path.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/camera/camera_popup_ids.h"
 #include "setup/camera/vs_sensor_test_support.h"
 #include "setup/core/settings/refused_save_test_support.h"

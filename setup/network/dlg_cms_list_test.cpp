@@ -13,7 +13,7 @@
 #include "platform/display/display.h"
 #include "platform/display/input_injection.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/network/network_ids.h"
 #include "setup/network/testing/popup_test_support.h"
 

@@ -15,7 +15,7 @@
 #include "platform/display/display.h"
 #include "platform/display/input_injection.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/network/mail/testing/dns_test_server.h"
 #include "setup/network/mail/testing/smtp_test_server.h"
 #include "setup/network/network_ids.h"

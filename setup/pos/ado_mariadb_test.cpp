@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/db/dialect.h"
-#include "platform/ui/answer_script.h"
-#include "platform/ui/dialog_codes.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/dialog/dialog_codes.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
 #include "setup/pos/mariadb_test_database.h"

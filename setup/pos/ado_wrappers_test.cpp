@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/files/host_path.h"
-#include "platform/ui/answer_script.h"
-#include "platform/ui/dialog_codes.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/dialog/dialog_codes.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"
 #include "setup/pos/dump_com_error.h"

@@ -6,9 +6,9 @@
 #include "platform/base/clock.h"
 #include "platform/files/file_api.h"
 #include "platform/kernel/create_process.h"
-#include "platform/ui/find_window.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/window/find_window.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/queue/pump.h"
 
 namespace {
 

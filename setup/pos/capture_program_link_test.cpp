@@ -15,9 +15,9 @@
 #include "platform/kernel/process.h"
 #include "platform/kernel/waitable.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/find_window.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/window.h"
+#include "platform/ui/window/find_window.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/window/window.h"
 #include "setup/pos/peer_windows_test_support.h"
 
 namespace corvane::pos::testing {

@@ -7,7 +7,7 @@
 #include "platform/kernel/format_message.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/dialog/message_box.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "platform/kernel/test_support.h"
 #include "platform/kernel/thread.h"
 #include "platform/serial/serial_test_support.h"
-#include "platform/ui/answer_script.h"
-#include "platform/ui/dialog_codes.h"
-#include "platform/ui/message_box.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/dialog/dialog_codes.h"
+#include "platform/ui/dialog/message_box.h"
 
 namespace corvane::pos::testing {
 namespace {

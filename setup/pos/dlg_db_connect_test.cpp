@@ -10,7 +10,7 @@
 
 #include "platform/display/input_injection.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/pos/pos_popup_test_support.h"
 

@@ -15,7 +15,7 @@
 #include "platform/files/host_path.h"
 #include "platform/profile/profile.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/settings/refused_save_test_support.h"
 #include "setup/pos/dlg_pos_ids.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/testing/eventually.h"
-#include "platform/ui/find_window.h"
+#include "platform/ui/window/find_window.h"
 #include "setup/pos/dlg_item_search.h"
 #include "setup/pos/dlg_pos_ids.h"
 #include "setup/pos/dlg_pos_tab_ids.h"

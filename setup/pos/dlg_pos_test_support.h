@@ -27,7 +27,7 @@
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/pos/dlg_pos.h"
 #include "setup/pos/dlg_pos_tab_ids.h"

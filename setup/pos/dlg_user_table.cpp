@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/db/dialect.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "setup/controls/gdi_holder.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"

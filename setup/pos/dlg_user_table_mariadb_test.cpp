@@ -9,7 +9,7 @@
 #include "platform/db/dialect.h"
 #include "platform/files/file_api.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_source.h"
 #include "setup/pos/ado_connection.h"
 #include "setup/pos/ado_recordset.h"

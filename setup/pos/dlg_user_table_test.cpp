@@ -16,7 +16,7 @@
 #include "platform/files/file_api.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_source.h"
 #include "setup/core/settings/refused_save_test_support.h"
 #include "setup/pos/ado_connection.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "outside/pyrrin/pyrrin.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "setup/controls/has_window.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_button.h"

@@ -9,7 +9,7 @@
 #include "platform/mfc/dialog.h"
 #include "platform/net/loopback_test_support.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/pos/tb_server.h"

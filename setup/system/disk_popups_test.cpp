@@ -11,7 +11,7 @@
 #include "platform/display/input_injection.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_mask_edit.h"
 #include "setup/system/dlg_disk_date_warning.h"

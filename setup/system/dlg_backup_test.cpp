@@ -17,7 +17,7 @@
 #include "platform/registry/registry_test_support.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_list.h"
 #include "setup/controls/skin_static.h"

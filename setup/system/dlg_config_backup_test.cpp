@@ -24,7 +24,7 @@
 #include "platform/files/system_root.h"
 #include "platform/testing/child_process.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/crypto/base64_decoder.h"
 #include "setup/core/crypto/key_set_generator.h"

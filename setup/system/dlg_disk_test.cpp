@@ -18,7 +18,7 @@
 #include "platform/files/system_root.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/num_spin_edit.h"
 #include "setup/controls/round_gauge.h"
 #include "setup/controls/skin_button.h"

@@ -17,7 +17,7 @@
 #include "platform/profile/profile.h"
 #include "platform/sound/sound_device.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/config_data.h"

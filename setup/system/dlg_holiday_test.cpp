@@ -12,7 +12,7 @@
 #include "platform/display/input_injection.h"
 #include "platform/kernel/kernel_time.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_list.h"

@@ -12,7 +12,7 @@
 #include "platform/kernel/test_support.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_combo.h"
 #include "setup/controls/skin_h_scroll_bar.h"
 #include "setup/controls/skin_static.h"

@@ -16,7 +16,7 @@
 #include "platform/display/input_injection.h"
 #include "platform/registry/registry.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_list.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/test_file.h"

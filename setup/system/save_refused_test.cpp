@@ -16,7 +16,7 @@
 #include "platform/testing/child_process.h"
 #include "platform/testing/dialog_test_support.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/app/small_utils.h"
 #include "setup/core/settings/refused_save_test_support.h"

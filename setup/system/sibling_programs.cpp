@@ -7,7 +7,7 @@
 #include "platform/kernel/process_list.h"
 #include "platform/kernel/shell_execute.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/message_queue.h"
+#include "platform/ui/queue/message_queue.h"
 
 namespace corvane::system {
 namespace {

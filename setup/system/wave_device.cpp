@@ -7,7 +7,7 @@
 #include "platform/kernel/event.h"
 #include "platform/kernel/thread.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/message_queue.h"
+#include "platform/ui/queue/message_queue.h"
 #include "setup/core/app/app_services.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/files/file_api.h"
 #include "platform/sound/sound_device.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 namespace corvane::system::testing {
 namespace {

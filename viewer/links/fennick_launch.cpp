@@ -4,7 +4,7 @@
 
 #include "platform/files/file_api.h"
 #include "platform/kernel/shell_execute.h"
-#include "platform/ui/find_window.h"
+#include "platform/ui/window/find_window.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "viewer/links/folder_browser.h"
 
-#include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog/common_dialogs.h"
 
 CFolderBrowser::CFolderBrowser(const char* title, const char* root, const char* start, CWnd* owner)
     : m_strTitle(title ? title : ""), m_strRoot(root ? root : ""), m_strStart(start ? start : ""), m_pOwner(owner) {}

@@ -13,7 +13,7 @@
 #include "outside/ijl/ijl.h"
 #include "platform/files/host_path.h"
 #include "platform/testing/control_driver.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "viewer/links/snapshot_file.h"
 #include "viewer/main/test_support.h"

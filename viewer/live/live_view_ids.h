@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/core/messages.h"
 
 inline constexpr UINT kLiveViewId = 50;
 

@@ -9,8 +9,8 @@
 #include "platform/files/file_api.h"
 #include "platform/kernel/debug_output.h"
 #include "platform/shell/shell_open.h"
-#include "platform/ui/find_window.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/window/find_window.h"
+#include "platform/ui/queue/pump.h"
 #include "viewer/links/program_folder.h"
 #include "viewer/live/live_view_wnd.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/mfc.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "viewer/live/live_view_ids.h"
 
 namespace {

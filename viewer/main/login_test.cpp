@@ -11,7 +11,7 @@
 
 #include "platform/profile/profile.h"
 #include "platform/testing/control_driver.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "viewer/main/lyskor_app.h"
 #include "viewer/profile/dlg_new_profile.h"
 #include "viewer/profile/dlg_site_choice.h"

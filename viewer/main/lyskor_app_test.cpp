@@ -15,7 +15,7 @@
 #include "platform/files/system_root.h"
 #include "platform/profile/profile.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "viewer/main/about_box.h"
 #include "viewer/main/lyskor_resources.h"
 #include "viewer/main/test_support.h"

@@ -1,7 +1,7 @@
 #include "viewer/main/lyskor_resources.h"
 
 #include "platform/mfc.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "viewer/live/tile_resources.h"
 #include "viewer/skin/dialog_items.h"
 

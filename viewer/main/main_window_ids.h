@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
-#include "platform/ui/messages.h"
+#include "platform/ui/core/messages.h"
 
 inline constexpr int kMainTemplate = 102;
 inline constexpr int kWaitTemplate = 146;

@@ -19,7 +19,7 @@
 #include "outside/vizedod/vizedod.h"
 #include "platform/base/clock.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "viewer/live/live_view_client.h"
 #include "viewer/live/live_view_ids.h"

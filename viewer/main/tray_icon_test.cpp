@@ -7,7 +7,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/mfc.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "outside/vizedod/vizedod.h"
 #include "platform/display/golden_picture.h"
 #include "platform/testing/control_driver.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "viewer/panels/dlg_color_panel.h"
 #include "viewer/panels/dlg_pacing_panel.h"

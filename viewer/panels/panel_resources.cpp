@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/mfc.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "viewer/panels/panel_ids.h"
 #include "viewer/skin/dialog_items.h"
 

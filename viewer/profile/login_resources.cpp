@@ -1,7 +1,7 @@
 #include "viewer/profile/login_resources.h"
 
 #include "platform/mfc.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "viewer/profile/login_ids.h"
 #include "viewer/skin/dialog_items.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/files/system_root.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "viewer/links/fennick_launch.h"
 #include "viewer/site_setup/site_setup_ids.h"

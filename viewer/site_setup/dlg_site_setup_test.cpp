@@ -10,7 +10,7 @@
 
 #include "platform/display/golden_picture.h"
 #include "platform/testing/control_driver.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "viewer/profile/profile_store.h"
 #include "viewer/site_setup/site_setup_ids.h"
 #include "viewer/site_setup/site_setup_test_support.h"

@@ -11,7 +11,7 @@
 #include "platform/display/golden_picture.h"
 #include "platform/display/input_injection.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "viewer/main/test_support.h"
 #include "viewer/profile/profile_store.h"
 #include "viewer/site_setup/site_setup_ids.h"

@@ -1,7 +1,7 @@
 #include "viewer/site_setup/site_setup_resources.h"
 
 #include "platform/mfc.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "viewer/site_setup/site_setup_ids.h"
 #include "viewer/skin/dialog_items.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 
 namespace lyskor {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/testing/control_driver.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "viewer/main/test_support.h"
 #include "viewer/profile/login_ids.h"
 #include "viewer/site_setup/site_setup_test_support.h"

@@ -28,8 +28,8 @@
 // BM_SETSTYLE switches a push button between default and not.
 #pragma once
 
-#include "platform/ui/notify.h"
-#include "platform/ui/window.h"
+#include "platform/ui/core/notify.h"
+#include "platform/ui/window/window.h"
 
 #define WC_BUTTON "Button"
 

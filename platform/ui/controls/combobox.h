@@ -36,8 +36,8 @@
 // Errors: CB_ERR for an index out of range.
 #pragma once
 
-#include "platform/ui/notify.h"
-#include "platform/ui/window.h"
+#include "platform/ui/core/notify.h"
+#include "platform/ui/window/window.h"
 
 #define WC_COMBOBOX "ComboBox"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/ui/ui_internal.h"
+#include "platform/ui/core/ui_internal.h"
 
 namespace dvr::ctl {
 

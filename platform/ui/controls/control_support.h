@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/input_port.h"
+#include "platform/ui/window/input_port.h"
 #include "platform/gdi/gdi.h"
-#include "platform/ui/caret.h"
-#include "platform/ui/dialog_codes.h"
-#include "platform/ui/paint.h"
-#include "platform/ui/scroll_bar.h"
+#include "platform/ui/window/caret.h"
+#include "platform/ui/dialog/dialog_codes.h"
+#include "platform/ui/paint/paint.h"
+#include "platform/ui/window/scroll_bar.h"
 #include "platform/ui/controls/controls.h"
 #include "platform/base/rect_functions.h"
 #include "platform/ui/ui.h"

@@ -54,8 +54,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/ui/notify.h"
-#include "platform/ui/window.h"
+#include "platform/ui/core/notify.h"
+#include "platform/ui/window/window.h"
 
 #define WC_EDIT "Edit"
 

@@ -1,7 +1,7 @@
 // Edit controls: typing, selection, limits, filters, password painting,
 // lines and positions.
 #include "platform/ui/controls/controls_test_support.h"
-#include "platform/ui/caret.h"
+#include "platform/ui/window/caret.h"
 #include "platform/ui/clipboard/clipboard.h"
 #include "platform/ui/controls/edit_text.h"
 

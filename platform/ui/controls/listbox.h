@@ -29,8 +29,8 @@
 // LB_ERR.
 #pragma once
 
-#include "platform/ui/notify.h"
-#include "platform/ui/window.h"
+#include "platform/ui/core/notify.h"
+#include "platform/ui/window/window.h"
 
 #define WC_LISTBOX "ListBox"
 

@@ -10,8 +10,8 @@
 // PBM_SETBARCOLOR / PBM_SETBKCOLOR (CLR_DEFAULT: the flat theme's).
 #pragma once
 
-#include "platform/ui/notify.h"
-#include "platform/ui/window.h"
+#include "platform/ui/core/notify.h"
+#include "platform/ui/window/window.h"
 
 #define PROGRESS_CLASS "msctls_progress32"
 

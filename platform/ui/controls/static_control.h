@@ -21,8 +21,8 @@
 #pragma once
 
 #include "platform/gdi/images.h"
-#include "platform/ui/notify.h"
-#include "platform/ui/window.h"
+#include "platform/ui/core/notify.h"
+#include "platform/ui/window/window.h"
 
 #define WC_STATIC "Static"
 

@@ -18,8 +18,8 @@
 // TTN_SHOW and TTN_POP reach the tool's window as WM_NOTIFY.
 #pragma once
 
-#include "platform/ui/notify.h"
-#include "platform/ui/window.h"
+#include "platform/ui/core/notify.h"
+#include "platform/ui/window/window.h"
 
 #define TOOLTIPS_CLASS "tooltips_class32"
 

@@ -9,7 +9,7 @@
 
 #include "platform/ui/controls/control_classes.h"
 #include "platform/ui/controls/tooltip.h"
-#include "platform/ui/ui_internal.h"
+#include "platform/ui/core/ui_internal.h"
 
 namespace dvr::ctl {
 namespace {

@@ -22,8 +22,8 @@
 // *error). Drawn as two flat arrow buttons.
 #pragma once
 
-#include "platform/ui/notify.h"
-#include "platform/ui/window.h"
+#include "platform/ui/core/notify.h"
+#include "platform/ui/window/window.h"
 
 #define UPDOWN_CLASS "msctls_updown32"
 

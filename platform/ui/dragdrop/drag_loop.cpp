@@ -3,9 +3,9 @@
 
 #include "platform/base/errors.h"
 #include "platform/base/rect_functions.h"
-#include "platform/ui/input_port.h"
+#include "platform/ui/window/input_port.h"
 #include "platform/ui/dragdrop/drag_drop.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 namespace dvr::dnd {
 namespace {

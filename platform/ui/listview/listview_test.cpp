@@ -14,7 +14,7 @@
 #include "platform/mfc/mfc_test_support.h"
 #include "platform/ui/controls/controls_test_support.h"
 #include "platform/ui/listview/listview.h"
-#include "platform/ui/scroll_bar.h"
+#include "platform/ui/window/scroll_bar.h"
 
 namespace {
 

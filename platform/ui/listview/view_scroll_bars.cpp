@@ -1,7 +1,7 @@
 #include "platform/ui/listview/view_scroll_bars.h"
 
 #include "platform/ui/controls/control_support.h"
-#include "platform/ui/scroll_bar.h"
+#include "platform/ui/window/scroll_bar.h"
 
 namespace dvr::views {
 

@@ -4,7 +4,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/sdl_backend.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/menu/menu.h"
 #include "platform/ui/menu/menu_table.h"
 #include "platform/ui/ui_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/menu.h"
+#include "platform/ui/menu/menu.h"
 
 namespace dvr::menus {
 

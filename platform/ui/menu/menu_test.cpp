@@ -10,8 +10,8 @@
 #include "platform/display/input_injection.h"
 #include "platform/gdi/system_metrics.h"
 #include "platform/mfc/menu.h"
-#include "platform/ui/answer_script.h"
-#include "platform/ui/menu.h"
+#include "platform/ui/dialog/answer_script.h"
+#include "platform/ui/menu/menu.h"
 #include "platform/ui/menu/menu_table.h"
 #include "platform/ui/ui_test_support.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/testing/test_hooks.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/menu/menu_table.h"
 
 using namespace dvr::menus;

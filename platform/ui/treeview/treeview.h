@@ -44,7 +44,7 @@
 // Belongs to the thread that created it, as any window.
 #pragma once
 
-#include "platform/ui/notify.h"
+#include "platform/ui/core/notify.h"
 #include "platform/ui/ui.h"
 
 #define WC_TREEVIEW "SysTreeView32"

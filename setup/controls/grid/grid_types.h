@@ -11,7 +11,7 @@
 #include "platform/display/input.h"
 #include "platform/mfc/mfc.h"
 #include "platform/ui/listview/listview.h"
-#include "platform/ui/scroll_bar.h"
+#include "platform/ui/window/scroll_bar.h"
 
 // Cell state word: the grid, its cells and GridItem share these bits.
 #define GCS_FOCUSED 0x0001u

@@ -12,10 +12,10 @@
 #include "platform/kernel/process_list.h"
 #include "platform/kernel/system_info.h"
 #include "platform/kernel/waitable.h"
-#include "platform/ui/find_window.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/pump.h"
-#include "platform/ui/window.h"
+#include "platform/ui/window/find_window.h"
+#include "platform/ui/queue/message_queue.h"
+#include "platform/ui/queue/pump.h"
+#include "platform/ui/window/window.h"
 #include "setup/core/app/wide_to_ansi.h"
 
 #ifndef BFFM_ENABLEOK

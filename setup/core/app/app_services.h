@@ -11,7 +11,7 @@
 
 #include "platform/base/wintypes.h"
 #include "platform/kernel/net_users.h"
-#include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog/common_dialogs.h"
 
 class CWnd;
 

@@ -19,7 +19,7 @@
 #include "platform/kernel/process_affinity.h"
 #include "platform/kernel/test_support.h"
 #include "platform/testing/child_process.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/core/app/app_services.h"

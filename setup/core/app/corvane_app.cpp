@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/ui/message_queue.h"
+#include "platform/ui/queue/message_queue.h"
 #include "setup/core/settings/config_data.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/files/system_root.h"
 #include "platform/kernel/mutex.h"
 #include "platform/kernel/test_support.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_test_support.h"
 #include "platform/testing/child_process.h"

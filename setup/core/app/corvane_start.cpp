@@ -8,7 +8,7 @@
 #include "platform/kernel/mutex.h"
 #include "platform/mfc.h"
 #include "platform/net/winsock.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "setup/core/app/app_services.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/app/corvane_app.h"

@@ -6,7 +6,7 @@
 #include "platform/files/file_api.h"
 #include "platform/kernel/debug_output.h"
 #include "platform/kernel/module.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 
 namespace corvane::detail {
 

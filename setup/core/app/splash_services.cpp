@@ -1,6 +1,6 @@
 // The start-up splash of the application module: one window at a time.
 #include "platform/gdi/text.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 #include "setup/core/app/app_services.h"
 #include "setup/core/windows/splash_screen.h"
 

@@ -17,7 +17,7 @@
 #include "outside/vizedod/ordinals.h"
 #include "platform/base/clock.h"
 #include "platform/testing/eventually.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "platform/testing/dialog_test_support.h"

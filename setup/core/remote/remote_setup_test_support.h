@@ -17,7 +17,7 @@
 #include "platform/base/clock.h"
 #include "platform/files/host_path.h"
 #include "platform/mfc.h"
-#include "platform/ui/pump.h"
+#include "platform/ui/queue/pump.h"
 #include "setup/core/app/corvane_app.h"
 
 namespace corvane::core::testing {

@@ -22,7 +22,7 @@
 #include "platform/base/clock.h"
 #include "platform/net/winsock.h"
 #include "platform/profile/profile.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "platform/testing/dialog_test_support.h"

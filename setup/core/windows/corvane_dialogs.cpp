@@ -1,7 +1,7 @@
 #include "setup/core/windows/corvane_dialogs.h"
 
 #include "platform/mfc.h"
-#include "platform/ui/resources.h"
+#include "platform/ui/dialog/resources.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/profile/profile.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"

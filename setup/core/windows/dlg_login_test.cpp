@@ -18,7 +18,7 @@
 #include "platform/registry/registry.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "platform/ui/ui_test_support.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/users/user_record.h"

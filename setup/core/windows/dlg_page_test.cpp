@@ -10,7 +10,7 @@
 #include "outside/vizedod/ordinals.h"
 #include "platform/display/input_injection.h"
 #include "platform/files/system_root.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/controls/skin_button.h"
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"

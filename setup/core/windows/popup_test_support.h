@@ -24,7 +24,7 @@
 #include "platform/mfc.h"
 #include "platform/testing/control_driver.h"
 #include "platform/testing/dialog_test_support.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/core/log/setting_log_record.h"
 #include "setup/core/settings/test_file.h"
 #include "setup/core/skin_test_support.h"

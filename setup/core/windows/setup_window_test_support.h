@@ -16,7 +16,7 @@
 #include "platform/display/input_injection.h"
 #include "platform/kernel/test_support.h"
 #include "platform/testing/control_driver.h"
-#include "platform/ui/answer_script.h"
+#include "platform/ui/dialog/answer_script.h"
 #include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/page_factory.h"
 #include "setup/core/app/corvane_app.h"

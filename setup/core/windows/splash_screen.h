@@ -26,7 +26,7 @@
 #include "platform/mfc/bitmap.h"
 #include "platform/mfc/gdi_tools.h"
 #include "platform/mfc/wnd.h"
-#include "platform/ui/layered_window.h"
+#include "platform/ui/window/layered_window.h"
 
 #ifndef CLR_NONE
 #define CLR_NONE 0xFFFFFFFFu
