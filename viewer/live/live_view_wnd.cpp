@@ -142,7 +142,10 @@ void CLiveViewWnd::MessageText(UINT id) { AfxMessageBox(GetSkinText(id)); }
 void CLiveViewWnd::LayOutPage() {
   CRect client;
   GetClientRect(&client);
-  RECT rects[kProfilePositions];
+  // A layout fills only its own tiles' rectangles; the rest are empty, not
+  // whatever the stack held, since all of them are kept for a split that
+  // has no rectangles of its own.
+  RECT rects[kProfilePositions]{};
   if (LayoutRects(m_nSplit, m_nSingleMode, client.Width(), client.Height(), rects))
     std::copy(std::begin(rects), std::end(rects), m_rcTiles.begin());
   int firstVisible = -1;

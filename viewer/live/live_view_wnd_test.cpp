@@ -250,6 +250,11 @@ TEST_F(LiveViewTest, LayoutPlacesThePageTilesAndReportsIt) {
   EXPECT_EQ(live->GetSplit(), 8);
   EXPECT_EQ(WindowRectIn(live->Tile(0), *live), Show(CRect(0, 0, 320, 240)));
   EXPECT_EQ(Show(live->TileRect(3)), Show(CRect(321, 241, 641, 481)));
+  // Beyond the four of that layout there are none: those tiles stay hidden.
+  for (int index = 4; index < 8; ++index) {
+    EXPECT_TRUE(::IsRectEmpty(&live->TileRect(index))) << index;
+    EXPECT_FALSE(live->Tile(live->TileAt(index)).IsWindowVisible()) << index;
+  }
 
   // Pages: split 10 page 3 clamps to positions 26 to 35; NextPage wraps.
   live->SetLayout(10, 3);
