@@ -15,6 +15,9 @@ if(DVR_CCACHE)
   set(dvr_ccache ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1)
   set(CMAKE_C_COMPILER_LAUNCHER ${dvr_ccache} ${DVR_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${dvr_ccache} CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
+  # The precompiled headers' own compilation: keyed by absolute paths
+  # (platform/testing/CMakeLists.txt says why).
+  set(dvr_pch_ccache ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
 endif()
 
 # The linker: mold where installed (scripts/setup installs it). The
