@@ -69,6 +69,19 @@ bool HasGraphicsProcessor() {
   return gpu;
 }
 
+// Copies the XRGB pixels of columns [left, right) in rows [top, bottom)
+// between two buffers of the given row pitches (in bytes).
+void CopyRows(void* to, std::size_t toPitch, const void* from, std::size_t fromPitch, int left, int top, int right,
+              int bottom) {
+  if (left >= right) return;
+  for (int y = top; y < bottom; ++y) {
+    std::memcpy(static_cast<unsigned char*>(to) + static_cast<std::size_t>(y) * toPitch + static_cast<std::size_t>(left) * 4,
+                static_cast<const unsigned char*>(from) + static_cast<std::size_t>(y) * fromPitch +
+                    static_cast<std::size_t>(left) * 4,
+                static_cast<std::size_t>(right - left) * 4);
+  }
+}
+
 // What the display thread knows of one top-level window. `pixels` is the
 // display's own copy of the backing surface (XRGB, rows of `width`), so
 // painting and showing never touch the same memory at once. Once the SDL
@@ -147,17 +160,16 @@ class SdlBackend : public Backend {
         s.screen = nullptr;  // of the old size: everything comes anew
         s.width = w, s.height = h;
         s.pixels.assign(static_cast<std::size_t>(w) * h, 0);
-        for (int y = 0; y < h; ++y) std::memcpy(&s.pixels[static_cast<std::size_t>(y) * w], data + y * stride, w * 4u);
+        CopyRows(s.pixels.data(), w * 4u, data, static_cast<std::size_t>(stride), 0, 0, w, h);
         s.whole = true;
       } else {
         const int left = std::max(0, static_cast<int>(area.left)), right = std::min(w, static_cast<int>(area.right));
         const int first = std::max(0, static_cast<int>(area.top)), end = std::min(h, static_cast<int>(area.bottom));
-        for (int y = first; y < end && left < right; ++y) {
-          void* row = s.screen ? static_cast<unsigned char*>(s.screen->pixels) + static_cast<std::size_t>(y) * s.screen->pitch
-                               : static_cast<void*>(&s.pixels[static_cast<std::size_t>(y) * w]);
-          std::memcpy(static_cast<unsigned char*>(row) + static_cast<std::size_t>(left) * 4, data + y * stride + left * 4,
-                      static_cast<std::size_t>(right - left) * 4);
-        }
+        if (s.screen)
+          CopyRows(s.screen->pixels, static_cast<std::size_t>(s.screen->pitch), data, static_cast<std::size_t>(stride),
+                   left, first, right, end);
+        else
+          CopyRows(s.pixels.data(), w * 4u, data, static_cast<std::size_t>(stride), left, first, right, end);
         if (left < right && first < end) s.areas.Add(RECT{left, first, right, end});
       }
       s.dirty = true;
@@ -545,12 +557,8 @@ class SdlBackend : public Backend {
     if (!s.screen) return;
     const SDL_Surface* from = s.screen;
     s.screen = nullptr;
-    const int w = std::min(s.width, from->w), h = std::min(s.height, from->h);
-    for (int y = 0; y < h; ++y) {
-      std::memcpy(&s.pixels[static_cast<std::size_t>(y) * s.width],
-                  static_cast<const unsigned char*>(from->pixels) + static_cast<std::size_t>(y) * from->pitch,
-                  static_cast<std::size_t>(w) * 4);
-    }
+    CopyRows(s.pixels.data(), s.width * 4u, from->pixels, static_cast<std::size_t>(from->pitch), 0, 0,
+             std::min(s.width, from->w), std::min(s.height, from->h));
   }
 
   // The areas of the display's copy onto the window surface. A surface of
@@ -564,12 +572,8 @@ class SdlBackend : public Backend {
         const int left = std::max(0, rect.x), top = std::max(0, rect.y);
         const int right = std::min({rect.x + rect.w, s.width, target->w});
         const int bottom = std::min({rect.y + rect.h, s.height, target->h});
-        if (left >= right) continue;
-        for (int y = top; y < bottom; ++y) {
-          std::memcpy(static_cast<unsigned char*>(target->pixels) + static_cast<std::size_t>(y) * target->pitch +
-                          static_cast<std::size_t>(left) * 4,
-                      &s.pixels[static_cast<std::size_t>(y) * s.width + left], static_cast<std::size_t>(right - left) * 4);
-        }
+        CopyRows(target->pixels, static_cast<std::size_t>(target->pitch), s.pixels.data(), s.width * 4u, left, top,
+                 right, bottom);
       }
       return;
     }
