@@ -12,12 +12,17 @@ if(DVR_CCACHE)
   # (scripts/common.sh). ccache caches compilations that use a precompiled
   # header only when told that the header's macros and time stamps may be
   # trusted.
-  set(dvr_ccache ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1)
+  # Every compilation that uses the precompiled headers hashes them, some
+  # hundred megabytes: ccache's inode cache keeps each file's hash by inode,
+  # size and times, so the set is read once a build, not once a
+  # compilation (about 0.4 s of each, cold or warm).
+  set(dvr_ccache_env CCACHE_INODECACHE=1)
+  set(dvr_ccache ${CMAKE_COMMAND} -E env ${dvr_ccache_env} CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1)
   set(CMAKE_C_COMPILER_LAUNCHER ${dvr_ccache} ${DVR_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${dvr_ccache} CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
   # The precompiled headers' own compilation: keyed by absolute paths
   # (platform/testing/CMakeLists.txt says why).
-  set(dvr_pch_ccache ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
+  set(dvr_pch_ccache ${CMAKE_COMMAND} -E env ${dvr_ccache_env} CCACHE_SLOPPINESS=pch_defines,time_macros ${DVR_CCACHE})
 endif()
 
 # The linker: mold where installed (scripts/setup installs it). The

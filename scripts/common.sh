@@ -61,7 +61,7 @@ dvr_build() {
 #   run, scripts/run, scripts/live and scripts/snapshots share one Release
 #   tree (each builds only the targets it runs) and the compiler cache's
 #   objects of that stage.
-dvr_release_flags=(-DCMAKE_BUILD_TYPE=Release -DDVR_BUILD_BENCH=OFF -DDVR_UNITY=ON -DDVR_TEST_OPTIMIZE=-O1)
+dvr_release_flags=(-DCMAKE_BUILD_TYPE=Release -DDVR_BUILD_BENCH=OFF -DDVR_UNITY=ON -DDVR_TEST_OPTIMIZE=-O0)
 dvr_configure_release() {
   [ -f build/release/build.ninja ] && return 0
   echo "configure: Release in ${DVR_CHECKOUT:-$PWD}/build/release" >&2
