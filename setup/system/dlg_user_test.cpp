@@ -26,6 +26,7 @@
 #include "setup/controls/skin_static.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/users/user_store_test_support.h"
+#include "setup/core/remote/recorder_paced_clock_test_support.h"
 #include "setup/core/remote/remote_setup_test_support.h"
 #include "setup/core/windows/dlg_launcher.h"
 #include "setup/core/windows/dlg_setup_main.h"
@@ -553,8 +554,7 @@ TEST_F(UserPageTest, AnUnreadableUserTmpIsNeverWrittenBack) {
 
 // Remote setup end to end against the recorder simulator: the frame
 // downloads user.tmp, opens the users page on it and sends the list back
-// at its exit. Real time: the remote-setup worker's waits are the
-// library's time to answer.
+// at its exit, in virtual time paced by the recorder.
 class RemoteUserPageTest : public UserPageTest {
  protected:
   void TearDown() override {
@@ -606,6 +606,7 @@ class RemoteUserPageTest : public UserPageTest {
   }
   corvane::core::testing::ViewerWindow viewer;
   std::unique_ptr<recorder_sim::RecorderSim> sim;
+  corvane::core::testing::RecorderPacedClock clock{[this] { return corvane::core::testing::SetupFilesTaken(sim.get()); }};
 };
 
 TEST_F(RemoteUserPageTest, AUserAddedIsSentBackWithTheOthersByteForByte) {
