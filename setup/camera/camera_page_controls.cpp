@@ -2,6 +2,7 @@
 
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
+#include "setup/camera/preview/preview_sources.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_slider.h"
@@ -59,6 +60,8 @@ void SetCameraType(preview::CameraSelection& sel, int camera, int type) {
   std::lock_guard lock(sel.lock);
   if (sel.cameras && camera >= 0 && camera < sel.count) sel.cameras[camera].TYPE = type;
 }
+
+CPloverinDll* IpLibraryOf(preview::PreviewSources& sources) { return sources.Ip().Library(); }
 
 BOOL IsLocalMode() {
   return theApp.m_nProgramMode == kModeLoginSetup || theApp.m_nProgramMode == kModeLocalSetup;

@@ -1,6 +1,8 @@
 // What the camera page's parts share: the page's controls by id (with the
 // flag that holds their change handlers while the page fills them) and the
-// shown camera of the selection the page shares with the preview.
+// shown camera of the selection the page shares with the preview; the
+// other pieces a part is given (the preview's sources, the settings, the
+// layout file) are named here for the parts' headers.
 //
 // Threads: the page's thread; the selection's own rules hold for what the
 // preview's back ends read (see CameraSelection).
@@ -12,10 +14,17 @@
 #include "setup/camera/preview/camera_selection.h"
 #include "setup/core/settings/camera_record.h"
 
+class CConfigData;
 class CDlgPage;
+class CPloverinDll;
 class CPreviewWnd;
+class CWebcamStringFile;
 
 namespace corvane::camera {
+
+namespace preview {
+class PreviewSources;
+}
 
 // The page's controls by id; each does nothing for a control the skin did
 // not give the page.
@@ -56,6 +65,9 @@ CAMERAREC* ShownCamera(const preview::CameraSelection& sel);
 BOOL IsIpCameraShown(const preview::CameraSelection& sel);
 // A camera's TYPE, under the selection's lock (the callbacks read it).
 void SetCameraType(preview::CameraSelection& sel, int camera, int type);
+// The IP camera library the preview's IP camera back end bound; null
+// without it.
+CPloverinDll* IpLibraryOf(preview::PreviewSources& sources);
 // Program modes 0 and 1: the setup runs on the recorder PC itself.
 BOOL IsLocalMode();
 

@@ -16,9 +16,7 @@
 // selection and read it under the selection's lock.
 #pragma once
 
-#include <array>
 #include <mutex>
-#include <vector>
 
 #include "platform/mfc.h"
 #include "setup/camera/camera_page_controls.h"
@@ -35,10 +33,7 @@
 #include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/dlg_page.h"
 
-class CCorribexDll;
-class CPloverinDll;
 class CPreviewWnd;
-class ZOziROR;
 
 class CDlgCamera : public CDlgPage,
                    private corvane::camera::CameraColoursHost,
@@ -68,39 +63,9 @@ class CDlgCamera : public CDlgPage,
   int GetWebcamAllowCount() const { return m_Options.WebcamAllowCount(); }
   CDlgCameraListPanel* GetListPanel() const { return m_Popups.ListPanel(); }
 
-  // The preview's back ends, as the page's callers reach them.
-  CPloverinDll* GetIpCameraLibrary() const { return Sources().Ip().Library(); }
-  BOOL IsDiscoveryLoaded() const { return Sources().Ip().IsDiscoveryLoaded(); }
-  BOOL HasIpError(int camera) const { return Sources().Ip().HasError(camera); }
-  int SetupIpCameraChannels(BOOL searchOnvif) { return Sources().Ip().SetupChannels(searchOnvif); }
-  void OnIpImageData(int channel, const BYTE* pixels, int width, int height, int size, int format, int value,
-                     int status) {
-    Sources().Ip().OnImageData(channel, pixels, width, height, size, format, value, status);
-  }
-  void OnIpDisplayData(const BYTE* record, const BYTE* pixels, int value) {
-    Sources().Ip().OnDisplayData(record, pixels, value);
-  }
-  CCorribexDll* GetBoard() const { return Sources().Board().Library(); }
-  ZOziROR* GetNetClient() const { return Sources().Network().Client(); }
-  void OnGeneralProcEx2(int code, int channel, int width, int height, const BYTE* data) {
-    Sources().Network().OnGeneralProcEx2(code, channel, width, height, data);
-  }
-  void OnToolsProc(int code, int channel, const BYTE* data, unsigned long length) {
-    Sources().Network().OnToolsProc(code, channel, data, length);
-  }
-  std::array<BYTE, 4> GetColourBytes() { return Sources().Network().Colours(); }
-  BOOL SendStreamCommand(int camera, int command) {
-    return Sources().SharedMemory().SendStreamCommand(camera, command);
-  }
-  BOOL IsSharedThreadRunning() const { return Sources().SharedMemory().IsReaderRunning(); }
-  void DrawPreviewFrame(int camera, BOOL noPicture, int width, int height, const BYTE* data, DWORD size,
-                        int extra) {
-    Sources().Sink().Draw(camera, noPicture, width, height, data, size, extra);
-  }
-  BOOL IsNoVideo() const { return Sources().Sink().IsNoVideo(); }
-  std::vector<RECT> GetLastChangedCells() { return Sources().Sink().LastChangedCells(); }
-  void ArmNoPictureTimer(int camera) { Sources().Sink().ArmNoPictureTimer(camera); }
-  BOOL IsMotionTestOn() const { return Sources().Sink().IsBoardMotionTest(); }
+  // The preview's back ends (board, IP camera, network, shared memory)
+  // and the sink that draws their pictures, as the page started them.
+  corvane::camera::preview::PreviewSources& Sources() const { return m_Sources; }
 
   // The shown camera's motion test and colours (view 3).
   int OnMotionTest() { return m_Motion.OnMotionTest(); }
@@ -145,7 +110,6 @@ class CDlgCamera : public CDlgPage,
   // OK or Cancel: the page's closing controls locked (modes 0 and 1) and
   // the preview's pictures stopped.
   void StopPreviewForClose();
-  corvane::camera::preview::PreviewSources& Sources() const { return m_Sources; }
 
   // What the parts ask of the page; most of it passes on to a sibling part.
   HWND PageWindow() const override { return m_hWnd; }

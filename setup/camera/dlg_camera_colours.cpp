@@ -26,8 +26,6 @@ int OrDefault(int value, int fallback) { return value < 1 ? fallback : value; }
 
 }  // namespace
 
-CPloverinDll* CameraColours::IpLibrary() const { return sources_.Ip().Library(); }
-
 BOOL CameraColours::IsRemoteChannel() const {
   return sel_.cameras && CameraKindOf(layouts_, sel_.cameras[sel_.current].TYPE) == CameraKind::kRemote;
 }
@@ -37,11 +35,11 @@ void CameraColours::PushToCamera() {
   const int mode = theApp.m_nProgramMode;
   if (!cam || (mode != kModeLoginSetup && mode != kModeLocalSetup)) return;
   if (IsIpCameraShown(sel_)) {
-    if (!IpLibrary()) return;
-    IpLibrary()->SetBright(sel_.current, OrDefault(cam->Bright, cam->DBright));
-    IpLibrary()->SetContrast(sel_.current, OrDefault(cam->Contrast, cam->DContrast));
-    IpLibrary()->SetSaturation(sel_.current, OrDefault(cam->SaturationU, cam->DSaturation));
-    IpLibrary()->SetHue(sel_.current, OrDefault(cam->Hue, cam->DHue));
+    if (!IpLibraryOf(sources_)) return;
+    IpLibraryOf(sources_)->SetBright(sel_.current, OrDefault(cam->Bright, cam->DBright));
+    IpLibraryOf(sources_)->SetContrast(sel_.current, OrDefault(cam->Contrast, cam->DContrast));
+    IpLibraryOf(sources_)->SetSaturation(sel_.current, OrDefault(cam->SaturationU, cam->DSaturation));
+    IpLibraryOf(sources_)->SetHue(sel_.current, OrDefault(cam->Hue, cam->DHue));
   } else {
     BYTE adjustment[4] = {static_cast<BYTE>(cam->Bright), static_cast<BYTE>(cam->Contrast),
                           static_cast<BYTE>(cam->SaturationU), static_cast<BYTE>(cam->Hue)};
@@ -63,12 +61,12 @@ void CameraColours::Send(UINT slider, int value, BOOL endOfScroll) {
     return;
   }
   if (endOfScroll) sources_.Network().SendColour(index, value, IsRemoteChannel());
-  if (IpLibrary()) {
+  if (IpLibraryOf(sources_)) {
     switch (index) {
-      case 0: IpLibrary()->SetBright(sel_.current, value < 0 ? cam->DBright : value); break;
-      case 1: IpLibrary()->SetContrast(sel_.current, value < 0 ? cam->DContrast : value); break;
-      case 2: IpLibrary()->SetSaturation(sel_.current, value < 0 ? cam->DSaturation : value); break;
-      default: IpLibrary()->SetHue(sel_.current, value < 0 ? cam->DHue : value); break;
+      case 0: IpLibraryOf(sources_)->SetBright(sel_.current, value < 0 ? cam->DBright : value); break;
+      case 1: IpLibraryOf(sources_)->SetContrast(sel_.current, value < 0 ? cam->DContrast : value); break;
+      case 2: IpLibraryOf(sources_)->SetSaturation(sel_.current, value < 0 ? cam->DSaturation : value); break;
+      default: IpLibraryOf(sources_)->SetHue(sel_.current, value < 0 ? cam->DHue : value); break;
     }
   }
 }
@@ -92,14 +90,14 @@ void CameraColours::OnDefaults() {
     PushToCamera();
     return;
   }
-  if (!IpLibrary()) return;
+  if (!IpLibraryOf(sources_)) return;
   if (IsRemoteChannel()) {
     cam->Bright = cam->Contrast = cam->SaturationU = cam->Hue = kRemoteDefaultColour;
     sources_.Network().SetAllColours(static_cast<BYTE>(kRemoteDefaultColour));
   } else {
-    IpLibrary()->SetDefaultColorValue(sel_.current);
+    IpLibraryOf(sources_)->SetDefaultColorValue(sel_.current);
     int b = 0, c = 0, saturation = 0, h = 0;
-    IpLibrary()->GetDefaultColorValue(sel_.current, &b, &c, &saturation, &h);
+    IpLibraryOf(sources_)->GetDefaultColorValue(sel_.current, &b, &c, &saturation, &h);
     cam->Bright = b;
     cam->Contrast = c;
     cam->SaturationU = saturation;

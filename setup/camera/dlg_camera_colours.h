@@ -7,17 +7,9 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
-#include "setup/camera/preview/camera_selection.h"
-
-class CPloverinDll;
-class CWebcamStringFile;
+#include "setup/camera/camera_page_controls.h"
 
 namespace corvane::camera {
-
-class CameraControls;
-namespace preview {
-class PreviewSources;
-}
 
 // What the colours need of the page.
 class CameraColoursHost {
@@ -51,8 +43,6 @@ class CameraColours {
   BOOL SendToCaller();
 
  private:
-  CPloverinDll* IpLibrary() const;
-
   CameraControls& ui_;
   preview::CameraSelection& sel_;
   preview::PreviewSources& sources_;

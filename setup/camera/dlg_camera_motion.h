@@ -9,15 +9,10 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
-#include "setup/camera/preview/camera_selection.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/core/settings/camera_record.h"
 
 namespace corvane::camera {
-
-class CameraControls;
-namespace preview {
-class PreviewSources;
-}
 
 // MD_Compare: only inside the motion areas, or the whole picture.
 inline constexpr int kCompareInAreas = 0;

@@ -25,8 +25,6 @@ constexpr int kLevelOffItem = 4;  // the level list's item shown while the check
 
 }  // namespace
 
-CPloverinDll* CameraOptions::IpLibrary() const { return sources_.Ip().Library(); }
-
 void CameraOptions::SelectResolution(int camera) {
   auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kResolution));
   if (!combo || !sel_.cameras || camera < 0 || camera >= sel_.count) return;
@@ -34,7 +32,7 @@ void CameraOptions::SelectResolution(int camera) {
   int count = combo->GetCount();
   int wanted = cam.Image_Resolution;
   if (!IsBoardCameraType(cam.TYPE)) {
-    count = std::min(count, IpLibrary() ? IpLibrary()->GetResolutionRangeByType(cam.TYPE, -1) : 0);
+    count = std::min(count, IpLibraryOf(sources_) ? IpLibraryOf(sources_)->GetResolutionRangeByType(cam.TYPE, -1) : 0);
     wanted = cam.Web_Resolution;
   }
   combo->SetCurSel(-1);

@@ -8,16 +8,9 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
-#include "setup/camera/preview/camera_selection.h"
-
-class CPloverinDll;
+#include "setup/camera/camera_page_controls.h"
 
 namespace corvane::camera {
-
-class CameraControls;
-namespace preview {
-class PreviewSources;
-}
 
 class CameraOptions {
  public:
@@ -51,7 +44,6 @@ class CameraOptions {
 
  private:
   void SetIvaLive(int camera, int value);
-  CPloverinDll* IpLibrary() const;
 
   CameraControls& ui_;
   preview::CameraSelection& sel_;

@@ -132,7 +132,7 @@ void CameraPopups::OnInputTypeSettings() {
     auto* popup = new CDlgIpCamera;
     popup->SetCameraRecord(cam);
     popup->SetChannel(sel_.current);
-    if (sources_.Ip().Library()) popup->SetDefaultCodec(sources_.Ip().Library()->GetDefaultCodec(type));
+    if (IpLibraryOf(sources_)) popup->SetDefaultCodec(IpLibraryOf(sources_)->GetDefaultCodec(type));
     result = popup->DoModal();
     delete popup;
     // The IP camera page writes into the file: what it stored is taken into

@@ -11,18 +11,11 @@
 #include <memory>
 
 #include "platform/mfc.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/camera/dlg_camera_list_panel.h"
-#include "setup/camera/preview/camera_selection.h"
 #include "setup/core/settings/camera_record.h"
 
-class CConfigData;
-
 namespace corvane::camera {
-
-class CameraControls;
-namespace preview {
-class PreviewSources;
-}
 
 // What the popups need of the page.
 class CameraPopupsHost {

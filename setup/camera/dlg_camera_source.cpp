@@ -47,8 +47,6 @@ void AddItem(CComboBox* combo, const char* text, int value) {
 
 }  // namespace
 
-CPloverinDll* CameraSource::IpLibrary() const { return sources_.Ip().Library(); }
-
 int CameraSource::FillList() {
   auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kInputSource));
   int count = 0;
@@ -156,7 +154,7 @@ void CameraSource::OnChange() {
   } else {
     // 8.
     RefreshResolutionList(TRUE);
-    const int format = IpLibrary() ? IpLibrary()->GetDefaultOutputFormat(cam->TYPE) : 0;
+    const int format = IpLibraryOf(sources_) ? IpLibraryOf(sources_)->GetDefaultOutputFormat(cam->TYPE) : 0;
     if (cam->pCameraEx) cam->pCameraEx->OUTPUT_FORMAT = format;
     if (auto* resolution = ui_.As<CComboBox>(camera_ids::kResolution); resolution && resolution->GetCount() > 0) {
       resolution->SetCurSel(0);
@@ -190,7 +188,7 @@ void CameraSource::ReloadCameraEx(int camera) {
   how.audioSource = false;
   // The IP camera page stores the operator's codec choice here; the IP
   // library's default only stands in for a choice never stored.
-  how.outputFormatDefault = IpLibrary() ? IpLibrary()->GetDefaultOutputFormat(sel_.cameras[camera].TYPE) : 0;
+  how.outputFormatDefault = IpLibraryOf(sources_) ? IpLibraryOf(sources_)->GetDefaultOutputFormat(sel_.cameras[camera].TYPE) : 0;
   // By name in the Windows directory, whatever the program mode.
   corvane::CameraExSection("Tobrin.dat", camera).LoadRecord(ex, how);
 }
@@ -213,11 +211,11 @@ void CameraSource::FillResolutionList(CComboBox* combo, const CAMERAREC& cam) {
   combo->ResetContent();
   char text[64];
   if (!IsBoardCameraType(cam.TYPE)) {
-    if (!IpLibrary()) return;
-    const int count = IpLibrary()->GetResolutionRangeByType(cam.TYPE, -1);
+    if (!IpLibraryOf(sources_)) return;
+    const int count = IpLibraryOf(sources_)->GetResolutionRangeByType(cam.TYPE, -1);
     for (int i = 0; i < count; ++i) {
       int width = 0, height = 0;
-      const int value = IpLibrary()->GetResolutionValueByType(cam.TYPE, -1, i, &width, &height);
+      const int value = IpLibraryOf(sources_)->GetResolutionValueByType(cam.TYPE, -1, i, &width, &height);
       if (value < 0) continue;  // no value: no item, and no other item touched
       std::snprintf(text, sizeof text, "%d*%d", width, height);
       AddItem(combo, text, value);
@@ -248,7 +246,7 @@ void CameraSource::SetQualitySlider(int camera, BOOL useDefault) {
   if (IsBoardCameraType(cam.TYPE)) {
     slider->SetRange(0, 9, TRUE);
     value = useDefault ? kBoardDefaultQuality : cam.COMPRESS_RATE;
-  } else if (IpLibrary() && IpLibrary()->GetDefaultOutputFormat(cam.TYPE) == kFormatNoQuality) {
+  } else if (IpLibraryOf(sources_) && IpLibraryOf(sources_)->GetDefaultOutputFormat(cam.TYPE) == kFormatNoQuality) {
     slider->SetRange(0, 9, TRUE);
     value = kBoardDefaultQuality;
     enable = FALSE;

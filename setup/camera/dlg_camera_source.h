@@ -9,19 +9,10 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "setup/camera/preview/camera_selection.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/core/settings/camera_record.h"
 
-class CConfigData;
-class CPloverinDll;
-class CWebcamStringFile;
-
 namespace corvane::camera {
-
-class CameraControls;
-namespace preview {
-class PreviewSources;
-}
 
 // What the input source needs of the page.
 class CameraSourceHost {
@@ -64,7 +55,6 @@ class CameraSource {
   int SelectTypeItem(int camera, int type);
   void FillResolutionList(CComboBox* combo, const CAMERAREC& cam);
   void ShowStoreOptions(BOOL show, BOOL enableQuality);
-  CPloverinDll* IpLibrary() const;
 
   CameraControls& ui_;
   preview::CameraSelection& sel_;

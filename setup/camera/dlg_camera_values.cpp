@@ -35,8 +35,6 @@ void CameraValues::OnSpeedControl(bool on) {
   ui_.SelectItem(camera_ids::kEventSaveFrame, kMaxSaveFrameItem);
 }
 
-CPloverinDll* CameraValues::IpLibrary() const { return sources_.Ip().Library(); }
-
 void CameraValues::OnUseChange() {
   std::lock_guard lock(sel_.lock);  // the preview's callbacks read it
   ShownCamera(sel_)->USE = ui_.IsChecked(camera_ids::kUse);
@@ -144,7 +142,7 @@ void CameraValues::OnResolution(int value) {
   if (!cam || !taken) return;
   if (IsIpCameraShown(sel_)) {
     cam->Web_Resolution = value;
-    if (IpLibrary()) IpLibrary()->SetResolution(sel_.current, value);
+    if (IpLibraryOf(sources_)) IpLibraryOf(sources_)->SetResolution(sel_.current, value);
     return;
   }
   const int current = sel_.current + 1;

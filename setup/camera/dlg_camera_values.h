@@ -7,18 +7,10 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "setup/camera/preview/camera_selection.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/core/settings/camera_record.h"
 
-class CConfigData;
-class CPloverinDll;
-
 namespace corvane::camera {
-
-class CameraControls;
-namespace preview {
-class PreviewSources;
-}
 
 // What the values need of the page.
 class CameraValuesHost {
@@ -63,7 +55,6 @@ class CameraValues {
 
  private:
   void OnSpeedControl(bool on);
-  CPloverinDll* IpLibrary() const;
 
   CameraControls& ui_;
   preview::CameraSelection& sel_;

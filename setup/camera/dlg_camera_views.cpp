@@ -35,15 +35,13 @@ BOOL CameraViews::IsVisited(int camera) const {
   return camera >= 0 && camera < preview::kMaxCameraRecords && visited_[camera];
 }
 
-CPloverinDll* CameraViews::IpLibrary() const { return sources_.Ip().Library(); }
-
 void CameraViews::RefreshView(int index) {
   if (index < 0 || index >= preview::kMaxCameraRecords || !sel_.cameras) return;
   visited_[index] = TRUE;
   // Without the IP camera library, mode 1 shows every camera as a board
   // camera, unless the recorder is set up for IP cameras (the records are
   // then kept as they are, see OnInitDialog).
-  if (theApp.m_nProgramMode == kModeLocalSetup && !IpLibrary() && !hybridUse_) SetCameraType(sel_, index, 0);
+  if (theApp.m_nProgramMode == kModeLocalSetup && !IpLibraryOf(sources_) && !hybridUse_) SetCameraType(sel_, index, 0);
   FillView(view_);
   sources_.Sink().ForgetWorkerState();
   // The resolution list waits for the preview to say what the camera can.
@@ -224,13 +222,13 @@ void CameraViews::FillView(int view) {
       ui_.SetSlider(camera_ids::kContrast, cam->Contrast);
       ui_.SetSlider(camera_ids::kSaturation, cam->SaturationU);
       ui_.SetSlider(camera_ids::kHue, cam->Hue);
-    } else if (IpLibrary() && mode == kModeLocalSetup) {
+    } else if (IpLibraryOf(sources_) && mode == kModeLocalSetup) {
       // The camera's own colours, where the camera lets them be set.
-      const BOOL colour = IpLibrary()->IsEnableColorControl(sel_.current) != 0;
-      ui_.SetSlider(camera_ids::kBright, IpLibrary()->GetBright(sel_.current));
-      ui_.SetSlider(camera_ids::kContrast, IpLibrary()->GetContrast(sel_.current));
-      ui_.SetSlider(camera_ids::kSaturation, IpLibrary()->GetSaturation(sel_.current));
-      ui_.SetSlider(camera_ids::kHue, IpLibrary()->GetHue(sel_.current));
+      const BOOL colour = IpLibraryOf(sources_)->IsEnableColorControl(sel_.current) != 0;
+      ui_.SetSlider(camera_ids::kBright, IpLibraryOf(sources_)->GetBright(sel_.current));
+      ui_.SetSlider(camera_ids::kContrast, IpLibraryOf(sources_)->GetContrast(sel_.current));
+      ui_.SetSlider(camera_ids::kSaturation, IpLibraryOf(sources_)->GetSaturation(sel_.current));
+      ui_.SetSlider(camera_ids::kHue, IpLibraryOf(sources_)->GetHue(sel_.current));
       for (UINT id = camera_ids::kBright; id <= camera_ids::kHue; ++id) ui_.Enable(id, colour);
       ui_.Enable(camera_ids::kDefaultColours, colour);
     } else {
@@ -288,7 +286,7 @@ int CameraViews::IpPtzType() {
   if (theApp.m_nProgramMode == kModeCalledSetup) return settings_.GetWebPtzType(sel_.current);
   // Without the IP camera library nothing tells the camera's PTZ: a value
   // that changes nothing.
-  return IpLibrary() ? IpLibrary()->GetPtzUseType(sel_.current) : 1;
+  return IpLibraryOf(sources_) ? IpLibraryOf(sources_)->GetPtzUseType(sel_.current) : 1;
 }
 
 void CameraViews::FillLists() {

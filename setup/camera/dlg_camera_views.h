@@ -8,19 +8,10 @@
 #pragma once
 
 #include "platform/mfc.h"
-#include "setup/camera/preview/camera_selection.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/core/settings/camera_record.h"
 
-class CConfigData;
-class CPloverinDll;
-class CWebcamStringFile;
-
 namespace corvane::camera {
-
-class CameraControls;
-namespace preview {
-class PreviewSources;
-}
 
 // What the views need of the page.
 class CameraViewsHost {
@@ -86,7 +77,6 @@ class CameraViews {
   void FillPtz();
   // An IP camera's PTZ kind: -2 none, -1 settable, 0 fixed, 1 as it is.
   int IpPtzType();
-  CPloverinDll* IpLibrary() const;
 
   CameraControls& ui_;
   preview::CameraSelection& sel_;
