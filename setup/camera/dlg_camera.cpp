@@ -71,8 +71,6 @@ CDlgCamera::~CDlgCamera() {
   Sources().Release();
 }
 
-int CDlgCamera::SaveFrameItem(int value) { return page::CameraViews::SaveFrameItem(value); }
-
 CWnd* CDlgCamera::GetCameraButton(int index) const {
   return index >= 0 && index < kCameraMaxCameras ? m_CameraButtons[index] : nullptr;
 }

@@ -49,8 +49,6 @@ class CDlgCamera : public CDlgPage,
 
   void CreateControls() override;
   void OnViewButton(int view);
-  // The item of a save-frame list that shows a stored value (-1: none).
-  static int SaveFrameItem(int value);
 
   CWnd* GetCameraButton(int index) const;
   CPreviewWnd* GetPreview() const { return m_Ui.Preview(); }

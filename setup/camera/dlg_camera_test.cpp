@@ -292,7 +292,7 @@ class CameraHandlers : public corvane::camera::testing::CameraPageTest {
 
 TEST(CameraSaveFrames, StoredValuesSelectTheirItems) {
   const std::pair<int, int> cases[] = {{150, 14}, {990, 30}, {5, 4}, {10, 0}, {300, 29}, {0, -1}, {-3, -1}};
-  for (auto [value, item] : cases) EXPECT_EQ(CDlgCamera::SaveFrameItem(value), item) << value;
+  for (auto [value, item] : cases) EXPECT_EQ(corvane::camera::CameraViews::SaveFrameItem(value), item) << value;
 }
 
 TEST_F(CameraHandlers, QualityNameAndFills) {
