@@ -162,7 +162,7 @@ TEST(PageWithoutLibraries, IpCamerasKeepTheirRecords) {
     Page page;
     page.steps = {
         [](Page& p) {
-          EXPECT_EQ(p.GetIpCameraLibrary(), nullptr);
+          EXPECT_EQ(p.Sources().Ip().Library(), nullptr);
           EXPECT_EQ(p.GetControl(camera_ids::kInputSource), nullptr);
           p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 1);
         },

@@ -5,33 +5,43 @@
 // of the page's own settings holder, edited in place.
 //
 // The page is its frame: the control table (data the page kit builds),
-// camera selection, the view change, and the routing of its messages to the
-// helpers it owns (CameraPageState and the dlg_camera_* helpers: views,
-// values, input source, motion areas, colours, popups, save). The preview's
-// pictures come from the back ends of setup/camera/preview, which the page
-// starts and stops by program mode and view.
+// camera selection, the view change, and one table of commands that
+// routes its messages to the parts it owns, each a class with its own
+// state that reaches the page only through its host interface: views,
+// values, colours, input source, options, motion areas, popups and save.
+// The preview's pictures come from the back ends of setup/camera/preview,
+// which the page starts and stops by program mode and view.
 //
 // Threads: the GUI thread; the preview's back ends change nothing of the
 // selection and read it under the selection's lock.
 #pragma once
 
-#include <array>
 #include <mutex>
-#include <vector>
 
 #include "platform/mfc.h"
-#include "setup/camera/dlg_camera_list_panel.h"
+#include "setup/camera/camera_page_controls.h"
+#include "setup/camera/dlg_camera_colours.h"
+#include "setup/camera/dlg_camera_motion.h"
+#include "setup/camera/dlg_camera_options.h"
+#include "setup/camera/dlg_camera_popups.h"
 #include "setup/camera/dlg_camera_save.h"
-#include "setup/camera/dlg_camera_state.h"
+#include "setup/camera/dlg_camera_source.h"
+#include "setup/camera/dlg_camera_values.h"
+#include "setup/camera/dlg_camera_views.h"
+#include "setup/camera/preview/preview_sources.h"
+#include "setup/camera/webcam_string_file.h"
+#include "setup/controls/skin_controls_fwd.h"
 #include "setup/core/windows/dlg_page.h"
 
-class CCorribexDll;
-class CPloverinDll;
 class CPreviewWnd;
-class ZOziROR;
 
 class CDlgCamera : public CDlgPage,
-                   private corvane::camera::CameraListPanelHost,
+                   private corvane::camera::CameraColoursHost,
+                   private corvane::camera::CameraMotionHost,
+                   private corvane::camera::CameraValuesHost,
+                   private corvane::camera::CameraViewsHost,
+                   private corvane::camera::CameraSourceHost,
+                   private corvane::camera::CameraPopupsHost,
                    private corvane::camera::CameraSaveHost {
  public:
   CDlgCamera();
@@ -39,69 +49,39 @@ class CDlgCamera : public CDlgPage,
 
   void CreateControls() override;
   void OnViewButton(int view);
-  // The item of a save-frame list that shows a stored value (-1: none).
-  static int SaveFrameItem(int value);
 
   CWnd* GetCameraButton(int index) const;
-  CPreviewWnd* GetPreview() const { return m_State.Preview(); }
-  CAMERAREC* GetCameras() const { return m_State.sel.cameras; }
-  int GetCameraCount() const { return m_State.sel.count; }
-  int GetCurrentCamera() const { return m_State.sel.current; }
-  int GetView() const { return m_State.view; }
-  BOOL IsVisited(int index) const { return index >= 0 && index < 32 && m_State.visited[index]; }
+  CPreviewWnd* GetPreview() const { return m_Ui.Preview(); }
+  CAMERAREC* GetCameras() const { return m_Selection.cameras; }
+  int GetCameraCount() const { return m_Selection.count; }
+  int GetCurrentCamera() const { return m_Selection.current; }
+  int GetView() const { return m_Views.View(); }
+  BOOL IsVisited(int index) const { return m_Views.IsVisited(index); }
   BOOL IsCopiedToAll() const { return m_Save.IsCopiedToAll(); }
-  int GetWebcamAllowCount() const { return m_State.webcamAllowCount; }
-  CDlgCameraListPanel* GetListPanel() const { return m_State.listPanel.get(); }
+  int GetWebcamAllowCount() const { return m_Options.WebcamAllowCount(); }
+  CDlgCameraListPanel* GetListPanel() const { return m_Popups.ListPanel(); }
 
-  // The preview's back ends, as the page's callers reach them.
-  CPloverinDll* GetIpCameraLibrary() const { return Sources().Ip().Library(); }
-  BOOL IsDiscoveryLoaded() const { return Sources().Ip().IsDiscoveryLoaded(); }
-  BOOL HasIpError(int camera) const { return Sources().Ip().HasError(camera); }
-  int SetupIpCameraChannels(BOOL searchOnvif) { return Sources().Ip().SetupChannels(searchOnvif); }
-  void OnIpImageData(int channel, const BYTE* pixels, int width, int height, int size, int format, int value,
-                     int status) {
-    Sources().Ip().OnImageData(channel, pixels, width, height, size, format, value, status);
-  }
-  void OnIpDisplayData(const BYTE* record, const BYTE* pixels, int value) {
-    Sources().Ip().OnDisplayData(record, pixels, value);
-  }
-  CCorribexDll* GetBoard() const { return Sources().Board().Library(); }
-  ZOziROR* GetNetClient() const { return Sources().Network().Client(); }
-  void OnGeneralProcEx2(int code, int channel, int width, int height, const BYTE* data) {
-    Sources().Network().OnGeneralProcEx2(code, channel, width, height, data);
-  }
-  void OnToolsProc(int code, int channel, const BYTE* data, unsigned long length) {
-    Sources().Network().OnToolsProc(code, channel, data, length);
-  }
-  std::array<BYTE, 4> GetColourBytes() { return Sources().Network().Colours(); }
-  BOOL SendStreamCommand(int camera, int command) {
-    return Sources().SharedMemory().SendStreamCommand(camera, command);
-  }
-  BOOL IsSharedThreadRunning() const { return Sources().SharedMemory().IsReaderRunning(); }
-  void DrawPreviewFrame(int camera, BOOL noPicture, int width, int height, const BYTE* data, DWORD size,
-                        int extra) {
-    Sources().Sink().Draw(camera, noPicture, width, height, data, size, extra);
-  }
-  BOOL IsNoVideo() const { return Sources().Sink().IsNoVideo(); }
-  std::vector<RECT> GetLastChangedCells() { return Sources().Sink().LastChangedCells(); }
-  void ArmNoPictureTimer(int camera) { Sources().Sink().ArmNoPictureTimer(camera); }
-  BOOL IsMotionTestOn() const { return Sources().Sink().IsBoardMotionTest(); }
+  // The preview's back ends (board, IP camera, network, shared memory)
+  // and the sink that draws their pictures, as the page started them.
+  corvane::camera::preview::PreviewSources& Sources() const { return m_Sources; }
 
   // The shown camera's motion test and colours (view 3).
-  int OnMotionTest();
-  BOOL SendImageSettingsToCaller();
+  int OnMotionTest() { return m_Motion.OnMotionTest(); }
+  BOOL SendImageSettingsToCaller() { return m_Colours.SendToCaller(); }
   // The camera records, as the popups and the input source change them.
-  void ReloadCameraEx(int camera);
-  void SetCameraType(int camera, int type) { m_State.SetCameraType(camera, type); }
+  void ReloadCameraEx(int camera) override { m_Source.ReloadCameraEx(camera); }
+  void SetCameraType(int camera, int type) { corvane::camera::SetCameraType(m_Selection, camera, type); }
   // Runs `change` under the selection's lock, which the preview's threads
   // hold while they read the selection and what a camera's kind depends on.
   template <class Change>
   void UnderSelectionLock(Change&& change) {
-    std::lock_guard lock(m_State.sel.lock);
+    std::lock_guard lock(m_Selection.lock);
     change();
   }
-  BOOL ShareFirstCamerasAddress(int camera, int type);
-  void UpdateIpRecord(int camera);
+  BOOL ShareFirstCamerasAddress(int camera, int type) override {
+    return m_Options.ShareFirstCamerasAddress(camera, type);
+  }
+  void UpdateIpRecord(int camera) { m_Source.UpdateIpRecord(camera); }
 
  protected:
   BOOL OnInitDialog() override;
@@ -125,15 +105,32 @@ class CDlgCamera : public CDlgPage,
   // change, 0 for a camera button.
   void SelectCamera(int index, int initial);
   void OnCameraButton(int index);
-  void OnListPanelClosed() override;
-  // What the save part reads of the page.
-  corvane::camera::preview::CameraSelection& Selection() override { return m_State.sel; }
-  PTZREC* PtzRecords() override { return m_State.ptz; }
-  int ShownView() const override { return m_State.view; }
-  void TakeBackAreas() override;
+  // OK or Cancel: the page's closing controls locked (modes 0 and 1) and
+  // the preview's pictures stopped.
+  void StopPreviewForClose();
+
+  // What the parts ask of the page; most of it passes on to a sibling part.
+  HWND PageWindow() const override { return m_hWnd; }
+  int ImageFormat() const override { return m_nImageFormat; }
+  PTZREC* PtzRecords() override { return m_pPtz; }
+  void SendColour(UINT slider, int value, BOOL endOfScroll) override { m_Colours.Send(slider, value, endOfScroll); }
+  void ResendBoardMotionTest() override;
+  CWnd* CameraButton(int index) const override { return GetCameraButton(index); }
+  void FillInputSources() override { m_Source.FillList(); }
+  void SyncInputSource() override { m_Source.Sync(nullptr); }
+  void UpdateInputSourceEnable() override { m_Options.UpdateInputSourceEnable(); }
+  void RefreshResolutionList(BOOL refill) override { m_Source.RefreshResolutionList(refill); }
+  void SelectResolution(int camera) override { m_Options.SelectResolution(camera); }
+  void PushColoursToCamera() override { m_Colours.PushToCamera(); }
+  int ShownView() const override { return m_Views.View(); }
+  void OnResolution(int value) override { m_Values.OnResolution(value); }
+  void UpdateIvaControls() override { m_Options.UpdateIvaControls(); }
+  CWnd* CloseButton() const override;
+  void OnInputSourceChange() override { m_Source.OnChange(); }
+  corvane::camera::preview::CameraSelection& Selection() override { return m_Selection; }
+  void TakeBackAreas() override { m_Motion.TakeBackAreas(); }
   CConfigData& Settings() override { return m_ConfigData; }
   BOOL WasVisited(int camera) const override { return IsVisited(camera); }
-  corvane::camera::preview::PreviewSources& Sources() const { return m_State.preview; }
 
   // A row of the page's one table of commands: the controls first..last,
   // their notification code, whether the row waits for a shown camera and
@@ -144,10 +141,27 @@ class CDlgCamera : public CDlgPage,
     UINT last;
     UINT code;
     bool needsCamera;
-    BOOL (*handler)(CDlgCamera& page, corvane::camera::CameraPageState& s, UINT id);
+    BOOL (*handler)(CDlgCamera& page, UINT id);
   };
   static const Command kCommands[];
 
-  mutable corvane::camera::CameraPageState m_State{*this};
+  // What the parts share: the controls, the records and the shown camera
+  // (with the preview's threads), the layout file and the preview's sources.
+  corvane::camera::CameraControls m_Ui{*this};
+  corvane::camera::preview::CameraSelection m_Selection;
+  CWebcamStringFile m_Layouts;
+  mutable corvane::camera::preview::PreviewSources m_Sources{this, m_Selection, m_Layouts, m_ConfigData};
+  PTZREC* m_pPtz = nullptr;
+  CSkinButton* m_CameraButtons[corvane::camera::preview::kMaxCameraRecords] = {};
+  BOOL m_bHybridUse = FALSE;
+  int m_nImageFormat = 0;
+
+  corvane::camera::CameraColours m_Colours{m_Ui, m_Selection, m_Sources, m_Layouts, *this};
+  corvane::camera::CameraMotion m_Motion{m_Ui, m_Selection, m_Sources, *this};
+  corvane::camera::CameraValues m_Values{m_Ui, m_Selection, m_Sources, m_ConfigData, *this};
+  corvane::camera::CameraViews m_Views{m_Ui, m_Selection, m_Sources, m_Layouts, m_ConfigData, *this};
+  corvane::camera::CameraSource m_Source{m_Ui, m_Selection, m_Sources, m_Layouts, m_ConfigData, *this};
+  corvane::camera::CameraOptions m_Options{m_Ui, m_Selection, m_Sources};
+  corvane::camera::CameraPopups m_Popups{m_Ui, m_Selection, m_Sources, m_ConfigData, *this};
   corvane::camera::CameraSave m_Save{*this};
 };

@@ -6,8 +6,6 @@
 #include "outside/vizedod/ordinals.h"
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/dlg_camera.h"
-#include "setup/camera/dlg_camera_state.h"
-#include "setup/camera/dlg_camera_views.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/gdi_holder.h"
 #include "setup/controls/schedule_ctrl.h"
@@ -28,7 +26,6 @@
 using corvane::controls::EngineSkin;
 using corvane::controls::FillSkinSlot;
 using corvane::controls::SkinSequence;
-using corvane::camera::CameraPageState;
 
 namespace {
 
@@ -125,7 +122,7 @@ const ControlSpec kTable[] = {
 };
 
 // The controls of the page's own kinds (a kHook row of its table).
-CWnd* BuildOwnControl(const CameraPageState& s, CWnd* parent, const ControlSpec& row) {
+CWnd* BuildOwnControl(int imageFormat, CWnd* parent, const ControlSpec& row) {
   SkinSequence sequence(EngineSkin(0));
   CWnd* built = nullptr;
   auto build = [&](auto* typed, auto make) {
@@ -170,7 +167,7 @@ CWnd* BuildOwnControl(const CameraPageState& s, CWnd* parent, const ControlSpec&
         char logo[300];
         std::snprintf(logo, sizeof logo, "%s\\logo.bmp", folder);
         const int overlay = corvane::camera_page_settings::LoadOverlaySetting("Tobrin.dat");
-        preview.Create(sequence.Rect(row.id), parent, row.id, overlay == 1 ? 32 : 16, s.imageFormat,
+        preview.Create(sequence.Rect(row.id), parent, row.id, overlay == 1 ? 32 : 16, imageFormat,
                        theApp.m_nVideoSort, corvane::camera_page_settings::LoadOverlayInterUpdate("Tobrin.dat"), logo,
                        RGB(0, 0, 255));
         preview.ShowWindow(SW_SHOW);
@@ -182,27 +179,38 @@ CWnd* BuildOwnControl(const CameraPageState& s, CWnd* parent, const ControlSpec&
   return built;
 }
 
+// The title over the page's controls; hosted by the setup frame, the
+// frame carries it.
+void SetTitleText(CDlgPage& page) {
+  const char* text = SkinText(camera_ids::kTextPageTitle);
+  if (page.GetTitle()) {
+    page.GetTitle()->SetText(text);
+  } else if (Vizedod_57() != 0 && page.GetParent()) {
+    page.GetParent()->SetWindowText(text);
+  }
+}
+
 }  // namespace
 
 void CDlgCamera::CreateControls() {
-  m_State.preview.Sink().Share(nullptr);  // the callbacks keep off while controls come and go
+  Sources().Sink().Share(nullptr);  // the callbacks keep off while controls come and go
   CDlgPage::CreateControls();
   Vizedod_52(0);
   SkinSequence sequence(EngineSkin(0));
   CGdiHolder holder;
   const corvane::controls::ControlHook own = [this](const ControlSpec& row) {
-    return BuildOwnControl(m_State, this, row);
+    return BuildOwnControl(m_nImageFormat, this, row);
   };
   for (const ControlSpec& row : kTable) {
     // The camera type list is offered only with the IP camera library.
-    if (row.id == camera_ids::kInputSource && !m_State.IpLibrary()) continue;
+    if (row.id == camera_ids::kInputSource && !Sources().Ip().Library()) continue;
     // A view's skin may lack what the last one had.
     if (!sequence.Defines(row.id)) m_Controls.Destroy(row.id);
     m_Controls.Build(row, holder, this, own);
   }
   for (int i = 0; i < kMaxCameraButtons; ++i) {
-    CSkinButton*& button = m_State.cameraButtons[i];
-    if (i >= m_State.sel.count) {
+    CSkinButton*& button = m_CameraButtons[i];
+    if (i >= m_Selection.count) {
       delete button;
       button = nullptr;
       continue;
@@ -224,8 +232,8 @@ void CDlgCamera::CreateControls() {
       control->SetWindowText("0");  // a value until the camera's fills it
     }
   }
-  FillLists(m_State);
-  SetSliderRanges(m_State);
-  SetTitleText(m_State);
-  m_State.preview.Sink().Share(GetPreview());
+  m_Views.FillLists();
+  m_Views.SetSliderRanges();
+  SetTitleText(*this);
+  Sources().Sink().Share(GetPreview());
 }

@@ -39,7 +39,7 @@ using Page = dvr::testing::Scripted<CDlgCamera>;
 
 // What the stand-in was handed, through its probes.
 struct Probe {
-  explicit Probe(const CDlgCamera& page) : module(page.GetIpCameraLibrary()->GetModule()) {}
+  explicit Probe(const CDlgCamera& page) : module(page.Sources().Ip().Library()->GetModule()) {}
   std::vector<BYTE> Record(int channel) const {
     auto get = reinterpret_cast<int (*)(int, std::uint8_t*)>(GetProcAddress(module, "PloverinProbe_ChannelRecord"));
     std::vector<BYTE> bytes(IpChannelRecord::kSize);
@@ -105,14 +105,14 @@ TEST_F(CameraIp, ChannelRecordsAndTheOnvifLookup) {
           "[Camera6]\nUSE=1\nTYPE=50\n[CameraEx6]\nKEY1=" + onvif + "\nKEY7=admin\nKEY8=secret\n");
   Page page;
   page.steps = {[&](Page& p) {
-    ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
-    EXPECT_TRUE(p.IsDiscoveryLoaded());
+    ASSERT_NE(p.Sources().Ip().Library(), nullptr);
+    EXPECT_TRUE(p.Sources().Ip().IsDiscoveryLoaded());
     Probe probe(p);
     // The page's start: no channel for the board camera nor for the camera
     // without an address, and no ONVIF question.
     EXPECT_TRUE(probe.Record(0).empty());
     EXPECT_TRUE(probe.Record(4).empty());
-    EXPECT_TRUE(p.HasIpError(4));
+    EXPECT_TRUE(p.Sources().Ip().HasError(4));
     EXPECT_EQ(device.requests.load(), 0);
     const std::vector<BYTE> audio = probe.Record(1);
     ASSERT_EQ(audio.size(), 924u);
@@ -144,11 +144,11 @@ TEST_F(CameraIp, ChannelRecordsAndTheOnvifLookup) {
     fourth.pCameraEx = nullptr;
     dvr::script::AnswerMessageBox(IDOK);
     probe.TakeCalls();
-    EXPECT_EQ(p.SetupIpCameraChannels(TRUE), 1);
+    EXPECT_EQ(p.Sources().Ip().SetupChannels(TRUE), 1);
     const auto asked = dvr::script::Asked();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, std::string("4 ") + Vizedod_54(895, kSkinSet));
-    EXPECT_TRUE(p.HasIpError(3));
+    EXPECT_TRUE(p.Sources().Ip().HasError(3));
     EXPECT_TRUE(probe.Record(3).empty());
     EXPECT_GT(device.requests.load(), 0);
     const std::vector<BYTE> onvifRecord = probe.Record(5);
@@ -170,13 +170,13 @@ TEST_F(CameraIp, ChannelRecordsAndTheOnvifLookup) {
     two.erase(sub, two.find("</trt:GetProfilesResponse>") - sub);
     device.profilesAnswer = two;
     dvr::script::AnswerMessageBox(IDOK);  // the fourth camera, again
-    p.SetupIpCameraChannels(TRUE);
+    p.Sources().Ip().SetupChannels(TRUE);
     EXPECT_EQ(Text(probe.Record(5), 414), "profile=main");
     EXPECT_EQ(Text(probe.Record(5), 669), "");
     // A device that answers nothing: the channel opens with the stored settings.
     device.password = "other";
     dvr::script::AnswerMessageBox(IDOK);
-    p.SetupIpCameraChannels(TRUE);
+    p.Sources().Ip().SetupChannels(TRUE);
     EXPECT_EQ(Text(probe.Record(5), 414), "");
     EXPECT_EQ(Text(probe.Record(5), 26), onvif);
   }};

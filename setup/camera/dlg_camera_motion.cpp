@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera_state.h"
 #include "setup/camera/motion_detector.h"
 #include "setup/camera/motion_info_record.h"
+#include "setup/camera/preview/preview_sources.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
-#include "setup/core/windows/dlg_page.h"
 
 namespace corvane::camera {
 namespace {
@@ -64,19 +64,49 @@ struct MotionScale {
   SIZE view;
   SIZE base;
 };
-std::optional<MotionScale> ShownMotionScale(CameraPageState& s) {
-  CPreviewWnd* preview = s.Preview();
-  if (!preview || !s.sel.cameras || s.sel.current < 0 || s.sel.current >= s.sel.count) return std::nullopt;
-  CAMERAREC& cam = s.sel.cameras[s.sel.current];
+std::optional<MotionScale> ShownMotionScale(CPreviewWnd* window, const preview::CameraSelection& sel) {
+  if (!window || !sel.cameras || sel.current < 0 || sel.current >= sel.count) return std::nullopt;
+  CAMERAREC& cam = sel.cameras[sel.current];
   CRect client;
-  preview->GetClientRect(&client);
-  return MotionScale{preview, &cam, {client.Width(), client.Height()}, MotionBase(cam, client)};
+  window->GetClientRect(&client);
+  return MotionScale{window, &cam, {client.Width(), client.Height()}, MotionBase(cam, client)};
 }
+
+constexpr DWORD kSelectionSettleMs = 100;
 
 }  // namespace
 
-void GiveMotionAreas(CameraPageState& s, BOOL whole) {
-  const std::optional<MotionScale> m = ShownMotionScale(s);
+void CameraMotion::ShowCamera(int index) {
+  auto* test = ui_.As<CButton>(camera_ids::kMotionTest);
+  if (!test) return;
+  CPreviewWnd* preview = ui_.Preview();
+  const CAMERAREC& cam = sel_.cameras[index];
+  test->SetCheck(BST_UNCHECKED);
+  // A picture the preview is drawing of the old camera ends first.
+  Sleep(kSelectionSettleMs);
+  if (!IsBoardCameraType(cam.TYPE) && preview) {
+    sources_.Sink().SetAnalyseMotion(false);
+    preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
+    preview->SetDisplayFlag(kPreviewMotionRegions, FALSE);
+  }
+  if (!preview) return;
+  CMotionDetector* detector = sources_.Sink().Detector(preview);
+  preview->SetDetector(detector);
+  detector->SetSettings(&sel_.cameras[index]);
+  GiveAreas(cam.MD_Compare);
+  std::vector<RECT> masks;
+  for (int i = 0; i < std::clamp(cam.MASK_RCount, 0, kMaxMaskAreas); ++i) {
+    masks.push_back({cam.MASK_POS[i].left, cam.MASK_POS[i].top, cam.MASK_POS[i].right, cam.MASK_POS[i].bottom});
+  }
+  RECT drawn[CPreviewWnd::kDrawnMaskRects] = {};
+  for (int i = 0; i < std::clamp(cam.MASK_Count, 0, kMaxMaskRects); ++i) {
+    drawn[i] = {cam.Mask_Rect[i].left, cam.Mask_Rect[i].top, cam.Mask_Rect[i].right, cam.Mask_Rect[i].bottom};
+  }
+  preview->SetMaskArea(cam.MASK_Count, drawn, static_cast<int>(masks.size()), masks.data(), TRUE);
+}
+
+void CameraMotion::GiveAreas(BOOL whole) {
+  const std::optional<MotionScale> m = ShownMotionScale(ui_.Preview(), sel_);
   if (!m) return;
   std::vector<RECT> areas;
   for (int i = 0; i < std::clamp(m->cam->MD_Count, 0, kMaxMotionAreas); ++i) {
@@ -84,16 +114,16 @@ void GiveMotionAreas(CameraPageState& s, BOOL whole) {
     areas.push_back(ScaleArea({a.left, a.top, a.right, a.bottom}, m->base, m->view));
   }
   m->preview->SetMotionRegions(whole, static_cast<int>(areas.size()), areas.data(), TRUE);
-  s.givenMotionRects = PreviewMotionRects(*m->preview);
-  s.givenMotionCamera = s.sel.current;
+  givenRects_ = PreviewMotionRects(*m->preview);
+  givenCamera_ = sel_.current;
 }
 
-int MotionAreasInBase(CameraPageState& s, RECTAREA* out, int max) {
-  const std::optional<MotionScale> m = ShownMotionScale(s);
+int CameraMotion::AreasInBase(RECTAREA* out, int max) {
+  const std::optional<MotionScale> m = ShownMotionScale(ui_.Preview(), sel_);
   if (!m || m->preview->GetMotionRectCount() < 0) return -1;
   const CAMERAREC& cam = *m->cam;
   const std::vector<RECT> held = PreviewMotionRects(*m->preview);
-  if (s.givenMotionCamera == s.sel.current && SameRects(held, s.givenMotionRects)) {
+  if (givenCamera_ == sel_.current && SameRects(held, givenRects_)) {
     // Nothing drawn: the stored areas exactly, not their round trip.
     const int count = std::min(std::clamp(cam.MD_Count, 0, kMaxMotionAreas), max);
     std::copy(cam.MD_POS, cam.MD_POS + count, out);
@@ -108,8 +138,8 @@ int MotionAreasInBase(CameraPageState& s, RECTAREA* out, int max) {
   return count;
 }
 
-void TakeBackAreas(CameraPageState& s) {
-  const std::optional<MotionScale> m = ShownMotionScale(s);
+void CameraMotion::TakeBackAreas() {
+  const std::optional<MotionScale> m = ShownMotionScale(ui_.Preview(), sel_);
   if (!m) return;
   CPreviewWnd* preview = m->preview;
   CAMERAREC& cam = *m->cam;
@@ -118,7 +148,7 @@ void TakeBackAreas(CameraPageState& s) {
   cam.MD_Base[0] = m->base.cx;
   cam.MD_Base[1] = m->base.cy;
   RECTAREA areas[kMaxMotionAreas];
-  const int areaCount = MotionAreasInBase(s, areas, kMaxMotionAreas);
+  const int areaCount = AreasInBase(areas, kMaxMotionAreas);
   if (areaCount >= 0 && cam.MD_Compare == 0) cam.MD_Count = areaCount;
   if (cam.MD_Count > 0 && areaCount > 0) std::copy(areas, areas + areaCount, cam.MD_POS);
   if (preview->GetMaskRectCount() < 1) {
@@ -139,72 +169,72 @@ void TakeBackAreas(CameraPageState& s) {
   }
 }
 
-void SetCompareMode(CameraPageState& s, int mode) {
-  CPreviewWnd* preview = s.Preview();
-  CWnd* whole = s.ui.Get(camera_ids::kCompareWhole);
+void CameraMotion::SetCompareMode(int mode) {
+  CPreviewWnd* preview = ui_.Preview();
+  CWnd* whole = ui_.Get(camera_ids::kCompareWhole);
   if (!preview || (whole && !whole->IsWindowEnabled())) return;
   if (mode == kCompareWholePicture) {
-    TakeBackAreas(s);
-    s.ui.SetCheck(camera_ids::kEditAreas, FALSE);
-    s.ui.Enable(camera_ids::kEditAreas, FALSE);
+    TakeBackAreas();
+    ui_.SetCheck(camera_ids::kEditAreas, FALSE);
+    ui_.Enable(camera_ids::kEditAreas, FALSE);
     preview->SetDisplayFlag(kPreviewEditing, FALSE);
   } else {
-    s.ui.SetCheck(camera_ids::kEditAreas, FALSE);
-    s.ui.Enable(camera_ids::kEditAreas, TRUE);
+    ui_.SetCheck(camera_ids::kEditAreas, FALSE);
+    ui_.Enable(camera_ids::kEditAreas, TRUE);
   }
-  s.ui.Enable(camera_ids::kWholeArea, mode == kCompareInAreas);
-  s.ui.Enable(camera_ids::kClearAreas, mode == kCompareInAreas);
-  s.ui.SetCheck(camera_ids::kMaskEditing, FALSE);
-  s.ui.SetCheck(camera_ids::kCompareWhole, mode == kCompareWholePicture);
-  s.ui.SetCheck(camera_ids::kCompareAreas, mode == kCompareInAreas);
-  s.Current()->MD_Compare = mode;
+  ui_.Enable(camera_ids::kWholeArea, mode == kCompareInAreas);
+  ui_.Enable(camera_ids::kClearAreas, mode == kCompareInAreas);
+  ui_.SetCheck(camera_ids::kMaskEditing, FALSE);
+  ui_.SetCheck(camera_ids::kCompareWhole, mode == kCompareWholePicture);
+  ui_.SetCheck(camera_ids::kCompareAreas, mode == kCompareInAreas);
+  ShownCamera(sel_)->MD_Compare = mode;
   preview->SetDisplayFlag(kPreviewMotionRegions, mode == kCompareInAreas);
   preview->Invalidate(FALSE);
 }
 
-void OnEditAreas(CameraPageState& s) {
-  CPreviewWnd* preview = s.Preview();
+void CameraMotion::OnEditAreas() {
+  CPreviewWnd* preview = ui_.Preview();
   if (!preview) return;
-  const BOOL on = s.ui.IsChecked(camera_ids::kEditAreas);
-  if (CMotionDetector* detector = s.preview.Sink().GetDetector(); on && detector) {
+  const BOOL on = ui_.IsChecked(camera_ids::kEditAreas);
+  if (CMotionDetector* detector = sources_.Sink().GetDetector(); on && detector) {
     CRect client;
     preview->GetClientRect(&client);
-    detector->Configure(0, s.imageFormat, client.Width(), client.Height(), &client);
-    s.ui.SetCheck(camera_ids::kMaskEditing, FALSE);
+    detector->Configure(0, host_.ImageFormat(), client.Width(), client.Height(), &client);
+    ui_.SetCheck(camera_ids::kMaskEditing, FALSE);
   }
   preview->SetEditMode(on ? 1 : 0);
   preview->SetDisplayFlag(kPreviewEditing, on);
 }
 
-static void UpdateMotionControls(CameraPageState& s) {
-  const BOOL testing = s.ui.IsChecked(camera_ids::kMotionTest);
-  for (UINT id : kAreaControls) s.ui.Enable(id, !testing);
+void CameraMotion::UpdateControls() {
+  const BOOL testing = ui_.IsChecked(camera_ids::kMotionTest);
+  for (UINT id : kAreaControls) ui_.Enable(id, !testing);
   const BOOL compare = !testing && theApp.m_nProgramMode != kModeCalledSetup;
-  s.ui.Enable(camera_ids::kCompareWhole, compare);
-  s.ui.Enable(camera_ids::kCompareAreas, compare);
+  ui_.Enable(camera_ids::kCompareWhole, compare);
+  ui_.Enable(camera_ids::kCompareAreas, compare);
   for (UINT id : {camera_ids::kSensitivity, camera_ids::kPercent}) {
-    if (auto* slider = static_cast<CSkinSlider*>(s.ui.Get(id))) s.ui.SetSlider(id, slider->GetPos());
+    if (auto* slider = static_cast<CSkinSlider*>(ui_.Get(id))) ui_.SetSlider(id, slider->GetPos());
   }
 }
 
-int SendBoardMotionTest(CameraPageState& s, int camera, int width, int height) {
-  CPreviewWnd* preview = s.Preview();
+int CameraMotion::SendBoardMotionTest(int camera, int width, int height) {
+  CPreviewWnd* preview = ui_.Preview();
   if (!preview) return 0;
   MotionInfoRecord record;
   record.SetCamera(camera);
-  if (auto* slider = s.ui.As<CSkinSlider>(camera_ids::kSensitivity)) record.SetSensitivity(100 - slider->GetPos());
-  if (auto* slider = s.ui.As<CSkinSlider>(camera_ids::kPercent)) record.SetPercent(100 - slider->GetPos());
-  if (s.ui.IsChecked(camera_ids::kMotionTest)) {
+  if (auto* slider = ui_.As<CSkinSlider>(camera_ids::kSensitivity)) record.SetSensitivity(100 - slider->GetPos());
+  if (auto* slider = ui_.As<CSkinSlider>(camera_ids::kPercent)) record.SetPercent(100 - slider->GetPos());
+  if (ui_.IsChecked(camera_ids::kMotionTest)) {
     preview->SetDisplayFlag(kPreviewMotionTest, TRUE);
-    s.preview.Sink().SetBoardMotionTest(TRUE);
+    sources_.Sink().SetBoardMotionTest(TRUE);
     record.SetTest(TRUE);
-    if (s.ui.IsChecked(camera_ids::kCompareWhole)) {
+    if (ui_.IsChecked(camera_ids::kCompareWhole)) {
       record.SetWholePicture(TRUE);
     } else {
       record.SetSize(width, height);
       // In the picture of the size sent, as the stored areas are.
       RECTAREA inBase[MotionInfoRecord::kMaxAreas];
-      const int got = MotionAreasInBase(s, inBase, MotionInfoRecord::kMaxAreas);
+      const int got = AreasInBase(inBase, MotionInfoRecord::kMaxAreas);
       RECT areas[MotionInfoRecord::kMaxAreas];
       for (int i = 0; i < got; ++i) areas[i] = {inBase[i].left, inBase[i].top, inBase[i].right, inBase[i].bottom};
       record.SetAreas(areas, std::max(got, 0));
@@ -212,84 +242,84 @@ int SendBoardMotionTest(CameraPageState& s, int camera, int width, int height) {
   } else {
     preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
     preview->Invalidate(FALSE);
-    s.preview.Sink().SetBoardMotionTest(FALSE);
+    sources_.Sink().SetBoardMotionTest(FALSE);
     record.SetTest(FALSE);
     record.SetWholePicture(TRUE);
   }
   if (theApp.m_nProgramMode == kModeCalledSetup) {
     if (theApp.m_hCallerWnd) {
       COPYDATASTRUCT copy{MotionInfoRecord::kCopyDataKind, MotionInfoRecord::kSize, record.Bytes()};
-      ::SendMessage(theApp.m_hCallerWnd, WM_COPYDATA, static_cast<WPARAM>(s.page.m_hWnd),
+      ::SendMessage(theApp.m_hCallerWnd, WM_COPYDATA, static_cast<WPARAM>(host_.PageWindow()),
                     reinterpret_cast<LPARAM>(&copy));
     }
   } else {
-    s.preview.Board().SetMotionInfo(record.Bytes());
+    sources_.Board().SetMotionInfo(record.Bytes());
   }
   return 1;
 }
 
-static void ConfigureDetectorForPicture(CameraPageState& s) {
-  CPreviewWnd* preview = s.Preview();
-  CMotionDetector* detector = s.preview.Sink().GetDetector();
+void CameraMotion::ConfigureDetectorForPicture() {
+  CPreviewWnd* preview = ui_.Preview();
+  CMotionDetector* detector = sources_.Sink().GetDetector();
   if (!detector || !preview) return;
   CRect client;
   preview->GetClientRect(&client);
   int width, height;
-  s.preview.Sink().LastSize(&width, &height);  // the pictures' threads set it
+  sources_.Sink().LastSize(&width, &height);  // the pictures' threads set it
   if (width <= 0) width = client.Width();
   if (height <= 0) height = client.Height();
-  detector->Configure(0, s.imageFormat, width, height, &client);
+  detector->Configure(0, host_.ImageFormat(), width, height, &client);
 }
 
-int OnMotionTest(CameraPageState& s) {
-  CPreviewWnd* preview = s.Preview();
-  CAMERAREC* cam = s.Current();
+int CameraMotion::OnMotionTest() {
+  CPreviewWnd* preview = ui_.Preview();
+  CAMERAREC* cam = ShownCamera(sel_);
   if (!preview || !cam) return 0;
-  UpdateMotionControls(s);
-  const BOOL on = s.ui.IsChecked(camera_ids::kMotionTest);
-  if (!s.IsIpCamera()) {
-    SendBoardMotionTest(s, s.sel.current, cam->MD_Base[0], cam->MD_Base[1]);
+  UpdateControls();
+  const BOOL on = ui_.IsChecked(camera_ids::kMotionTest);
+  if (!IsIpCameraShown(sel_)) {
+    SendBoardMotionTest(sel_.current, cam->MD_Base[0], cam->MD_Base[1]);
   } else {
     if (!on) {
       preview->SetDisplayFlag(kPreviewMotionTest, FALSE);
     } else {
-      if (s.ui.IsChecked(camera_ids::kCompareWhole)) GiveMotionAreas(s, cam->MD_Compare);
-      OnShowMasks(s);
-      ConfigureDetectorForPicture(s);
-      if (CMotionDetector* detector = s.preview.Sink().GetDetector()) {
+      if (ui_.IsChecked(camera_ids::kCompareWhole)) GiveAreas(cam->MD_Compare);
+      OnShowMasks();
+      ConfigureDetectorForPicture();
+      if (CMotionDetector* detector = sources_.Sink().GetDetector()) {
         std::vector<RECTAREA> areas(cam->MD_POS, cam->MD_POS + std::clamp(cam->MD_Count, 0, kMaxMotionAreas));
         detector->BuildMask(cam->MD_Compare == 1, static_cast<int>(areas.size()), areas.data());
       }
       preview->SetDisplayFlag(kPreviewMotionTest, TRUE);
     }
-    s.preview.Sink().SetAnalyseMotion(on != FALSE);
-    s.ui.Enable(camera_ids::kCompareAreas, !on);
+    sources_.Sink().SetAnalyseMotion(on != FALSE);
+    ui_.Enable(camera_ids::kCompareAreas, !on);
   }
   if (on) {
     preview->SetDisplayFlag(kPreviewMotionRegions, FALSE);
-  } else if (s.ui.IsChecked(camera_ids::kEditAreas)) {
+  } else if (ui_.IsChecked(camera_ids::kEditAreas)) {
     preview->SetDisplayFlag(kPreviewEditing, TRUE);
   }
-  if (s.ui.IsChecked(camera_ids::kMaskEditing)) s.ui.SetCheck(camera_ids::kMaskEditing, FALSE);
+  if (ui_.IsChecked(camera_ids::kMaskEditing)) ui_.SetCheck(camera_ids::kMaskEditing, FALSE);
   preview->Invalidate(FALSE);
   return 1;
 }
 
-void OnShowMasks(CameraPageState& s) {
-  if (CPreviewWnd* preview = s.Preview()) {
-    preview->SetDisplayFlag(kPreviewMaskRegion, s.ui.IsChecked(camera_ids::kShowMasks));
+void CameraMotion::OnShowMasks() {
+  if (CPreviewWnd* preview = ui_.Preview()) {
+    preview->SetDisplayFlag(kPreviewMaskRegion, ui_.IsChecked(camera_ids::kShowMasks));
     preview->Invalidate(FALSE);
   }
 }
 
-void OnMaskEditing(CameraPageState& s) {
-  CPreviewWnd* preview = s.Preview();
+void CameraMotion::OnMaskEditing() {
+  CPreviewWnd* preview = ui_.Preview();
   if (!preview) return;
-  if (s.ui.IsChecked(camera_ids::kMaskEditing)) {
-    ConfigureDetectorForPicture(s);
+  if (ui_.IsChecked(camera_ids::kMaskEditing)) {
+    ConfigureDetectorForPicture();
     preview->SetEditMode(2);
     preview->SetDisplayFlag(kPreviewEditing, TRUE);
-    s.ui.SetCheck(camera_ids::kEditAreas, FALSE);
+    ui_.SetCheck(camera_ids::kEditAreas, FALSE);
   } else {
     preview->SetEditMode(0);
     preview->SetDisplayFlag(kPreviewEditing, FALSE);
@@ -297,50 +327,50 @@ void OnMaskEditing(CameraPageState& s) {
   preview->Invalidate(FALSE);
 }
 
-void ApplyWorkerState(CameraPageState& s, BOOL noVideo) {
+void CameraMotion::ApplyWorkerState(BOOL noVideo) {
   const BOOL pictures = !noVideo;
-  CPreviewWnd* preview = s.Preview();
-  if (s.ui.IsChecked(camera_ids::kMotionTest)) {
-    s.ui.Enable(camera_ids::kMotionTest, pictures);
+  CPreviewWnd* preview = ui_.Preview();
+  if (ui_.IsChecked(camera_ids::kMotionTest)) {
+    ui_.Enable(camera_ids::kMotionTest, pictures);
     return;
   }
   for (UINT id : {camera_ids::kMaskErase, camera_ids::kMaskEditing, camera_ids::kAreaAction, camera_ids::kShowMasks}) {
-    s.ui.Enable(id, pictures);
+    ui_.Enable(id, pictures);
   }
   // Started by the recorder, the page leaves the compare mode as it is.
   const BOOL compare = pictures && theApp.m_nProgramMode != kModeCalledSetup;
-  s.ui.Enable(camera_ids::kCompareWhole, compare);
-  s.ui.Enable(camera_ids::kCompareAreas, compare);
-  if (s.ui.IsChecked(camera_ids::kMaskEditing)) OnMaskEditing(s);
+  ui_.Enable(camera_ids::kCompareWhole, compare);
+  ui_.Enable(camera_ids::kCompareAreas, compare);
+  if (ui_.IsChecked(camera_ids::kMaskEditing)) OnMaskEditing();
   if (pictures) {
-    if (s.ui.IsChecked(camera_ids::kCompareWhole)) {
-      s.ui.Enable(camera_ids::kClearAreas, FALSE);
-      s.ui.Enable(camera_ids::kEditAreas, FALSE);
+    if (ui_.IsChecked(camera_ids::kCompareWhole)) {
+      ui_.Enable(camera_ids::kClearAreas, FALSE);
+      ui_.Enable(camera_ids::kEditAreas, FALSE);
     } else {
-      s.ui.Enable(camera_ids::kClearAreas, TRUE);
-      s.ui.Enable(camera_ids::kEditAreas, FALSE);
-      if (s.ui.IsChecked(camera_ids::kEditAreas) && preview) preview->SetDisplayFlag(kPreviewEditing, TRUE);
-      s.ui.Enable(camera_ids::kEditAreas, TRUE);
+      ui_.Enable(camera_ids::kClearAreas, TRUE);
+      ui_.Enable(camera_ids::kEditAreas, FALSE);
+      if (ui_.IsChecked(camera_ids::kEditAreas) && preview) preview->SetDisplayFlag(kPreviewEditing, TRUE);
+      ui_.Enable(camera_ids::kEditAreas, TRUE);
     }
   } else {
-    s.ui.Enable(camera_ids::kClearAreas, FALSE);
-    s.ui.SetCheck(camera_ids::kEditAreas, FALSE);
-    s.ui.Enable(camera_ids::kEditAreas, FALSE);
+    ui_.Enable(camera_ids::kClearAreas, FALSE);
+    ui_.SetCheck(camera_ids::kEditAreas, FALSE);
+    ui_.Enable(camera_ids::kEditAreas, FALSE);
     if (preview) preview->SetDisplayFlag(kPreviewEditing, FALSE);
   }
-  s.ui.Enable(camera_ids::kMotionTest, pictures);
+  ui_.Enable(camera_ids::kMotionTest, pictures);
 }
 
-void OnClearMasks(CameraPageState& s) {
-  if (CPreviewWnd* preview = s.Preview()) preview->ClearMaskArea();
+void CameraMotion::OnClearMasks() {
+  if (CPreviewWnd* preview = ui_.Preview()) preview->ClearMaskArea();
 }
 
-void OnWholeArea(CameraPageState& s) {
-  if (CPreviewWnd* preview = s.Preview()) preview->SetMotionRegions(TRUE, 0, nullptr, TRUE);
+void CameraMotion::OnWholeArea() {
+  if (CPreviewWnd* preview = ui_.Preview()) preview->SetMotionRegions(TRUE, 0, nullptr, TRUE);
 }
 
-void OnClearAreas(CameraPageState& s) {
-  if (CPreviewWnd* preview = s.Preview()) preview->ClearMotionRegions();
+void CameraMotion::OnClearAreas() {
+  if (CPreviewWnd* preview = ui_.Preview()) preview->ClearMotionRegions();
 }
 
 }  // namespace corvane::camera

@@ -77,7 +77,7 @@ class CameraNetwork : public corvane::camera::testing::CameraPageTest {
   std::unique_ptr<recorder_sim::RecorderSim> sim_;
 };
 
-bool PictureShown(Page& p) { return p.GetPreview()->GetPaintState() == 1 && !p.IsNoVideo(); }
+bool PictureShown(Page& p) { return p.GetPreview()->GetPaintState() == 1 && !p.Sources().Sink().IsNoVideo(); }
 
 TEST_F(CameraNetwork, RemoteSetupShowsTheRecordersPicturesAndColours) {
   theApp.m_nProgramMode = 2;
@@ -90,7 +90,7 @@ TEST_F(CameraNetwork, RemoteSetupShowsTheRecordersPicturesAndColours) {
   page.steps = {
       [&](Page& p) {
         // The client comes 100 ms after the page.
-        if (Until(p, tries, p.GetNetClient() != nullptr)) {
+        if (Until(p, tries, p.Sources().Network().Client() != nullptr)) {
           tries = 0;
           p.SendMessage(WM_COMMAND, camera_ids::kView3);
         }
@@ -107,7 +107,7 @@ TEST_F(CameraNetwork, RemoteSetupShowsTheRecordersPicturesAndColours) {
         EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kHue))->GetPos(), 140);
         // A colour for another camera changes nothing.
         const BYTE other[4] = {1, 2, 3, 4};
-        p.OnToolsProc(QST_TOOLS_COLOUR, 2, other, 4);
+        p.Sources().Network().OnToolsProc(QST_TOOLS_COLOUR, 2, other, 4);
         // The end of a scroll sends the four values.
         bright->SetPos(77);
         p.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), static_cast<LPARAM>(static_cast<std::uint32_t>(bright->m_hWnd)));
@@ -116,7 +116,7 @@ TEST_F(CameraNetwork, RemoteSetupShowsTheRecordersPicturesAndColours) {
         std::string header;
         if (!Until(p, tries, HasCode("CB", &header))) return;
         EXPECT_NE(header.find("077120130140"), std::string::npos) << header;
-        EXPECT_EQ(p.GetColourBytes()[0], 77);
+        EXPECT_EQ(p.Sources().Network().Colours()[0], 77);
         EXPECT_EQ(static_cast<CSkinSlider*>(p.GetControl(camera_ids::kContrast))->GetPos(), 120);
       },
   };
@@ -134,11 +134,11 @@ TEST_F(CameraNetwork, ARefusedRemoteSiteIsReportedAndLaterStartsDoNothing) {
       [&](Page& p) {
         if (!Until(p, tries, !dvr::script::Asked().empty())) return;
         EXPECT_EQ(dvr::script::Asked()[0].text, Vizedod_54(581, kSkinSet));
-        EXPECT_EQ(p.GetNetClient(), nullptr);
+        EXPECT_EQ(p.Sources().Network().Client(), nullptr);
         p.SendMessage(WM_COMMAND, camera_ids::kView3);
       },
       [&](Page& p) {
-        EXPECT_EQ(p.GetNetClient(), nullptr);
+        EXPECT_EQ(p.Sources().Network().Client(), nullptr);
         EXPECT_EQ(sim_->Accepted(Port::kLive), 0);
       },
   };
@@ -155,11 +155,11 @@ TEST_F(CameraNetwork, AChannelOfAnotherRecorderInLocalSetup) {
   page.steps = {
       [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
       [&](Page& p) {
-        ASSERT_NE(p.GetNetClient(), nullptr);
+        ASSERT_NE(p.Sources().Network().Client(), nullptr);
         if (!Until(p, tries, PictureShown(p))) return;
         // The camera whose KEY11 names no camera of a recorder has no channel.
-        EXPECT_EQ(p.GetNetClient()->GetChannelCamera(0), 0);  // KEY11 - 1
-        EXPECT_EQ(p.GetNetClient()->GetChannelSite(1), -1);
+        EXPECT_EQ(p.Sources().Network().Client()->GetChannelCamera(0), 0);  // KEY11 - 1
+        EXPECT_EQ(p.Sources().Network().Client()->GetChannelSite(1), -1);
         // A camera change stops the preview's sources and starts them again:
         // the channel's pictures come back once it is shown again.
         tries = 0;
@@ -184,9 +184,9 @@ TEST_F(CameraNetwork, GeneralCallbacksByCodeAndChannel) {
   Page page;
   page.steps = {
       [&](Page& p) {
-        p.OnGeneralProcEx2(0, 0, 8, 6, picture.data());
+        p.Sources().Network().OnGeneralProcEx2(0, 0, 8, 6, picture.data());
         EXPECT_EQ(p.GetPreview()->GetPaintState(), 1);
-        EXPECT_FALSE(p.IsNoVideo());
+        EXPECT_FALSE(p.Sources().Sink().IsNoVideo());
         struct Case {
           const char* what;
           int code, channel, width, height;
@@ -199,9 +199,9 @@ TEST_F(CameraNetwork, GeneralCallbacksByCodeAndChannel) {
         };
         for (const Case& c : cases) {
           SCOPED_TRACE(c.what);
-          p.OnGeneralProcEx2(0, 0, 8, 6, picture.data());  // a picture first
-          p.OnGeneralProcEx2(c.code, c.channel, c.width, c.height, picture.data());
-          EXPECT_EQ(p.IsNoVideo() != 0, c.noVideo);
+          p.Sources().Network().OnGeneralProcEx2(0, 0, 8, 6, picture.data());  // a picture first
+          p.Sources().Network().OnGeneralProcEx2(c.code, c.channel, c.width, c.height, picture.data());
+          EXPECT_EQ(p.Sources().Sink().IsNoVideo() != 0, c.noVideo);
         }
       },
   };
@@ -235,7 +235,7 @@ TEST_F(CameraNetwork, ClosingWhileSourcesDeliver) {
     Page page;
     page.steps = {
         [&](Page& p) {
-          if (c.mode == 2 && !Until(p, tries, p.GetNetClient() != nullptr)) return;
+          if (c.mode == 2 && !Until(p, tries, p.Sources().Network().Client() != nullptr)) return;
           p.SendMessage(WM_COMMAND, camera_ids::kView3);
         },
         [&](Page& p) {

@@ -9,11 +9,10 @@
 #include <string>
 
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera_state.h"
-#include "setup/camera/motion_detector.h"
 #include "setup/camera/ploverin_dll.h"
-#include "setup/camera/preview_wnd.h"
+#include "setup/camera/preview/preview_sources.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_ex_section.h"
 
@@ -26,14 +25,14 @@ constexpr int kLevelOffItem = 4;  // the level list's item shown while the check
 
 }  // namespace
 
-void SelectResolution(CameraPageState& s, int camera) {
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kResolution));
-  if (!combo || !s.sel.cameras || camera < 0 || camera >= s.sel.count) return;
-  const CAMERAREC& cam = s.sel.cameras[camera];
+void CameraOptions::SelectResolution(int camera) {
+  auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kResolution));
+  if (!combo || !sel_.cameras || camera < 0 || camera >= sel_.count) return;
+  const CAMERAREC& cam = sel_.cameras[camera];
   int count = combo->GetCount();
   int wanted = cam.Image_Resolution;
   if (!IsBoardCameraType(cam.TYPE)) {
-    count = std::min(count, s.IpLibrary() ? s.IpLibrary()->GetResolutionRangeByType(cam.TYPE, -1) : 0);
+    count = std::min(count, IpLibraryOf(sources_) ? IpLibraryOf(sources_)->GetResolutionRangeByType(cam.TYPE, -1) : 0);
     wanted = cam.Web_Resolution;
   }
   combo->SetCurSel(-1);
@@ -45,40 +44,40 @@ void SelectResolution(CameraPageState& s, int camera) {
   }
 }
 
-void UpdateInputSourceEnable(CameraPageState& s) {
-  CAMERAREC* cam = s.Current();
+void CameraOptions::UpdateInputSourceEnable() {
+  CAMERAREC* cam = ShownCamera(sel_);
   if (!cam) return;
   const int ipCameras = static_cast<int>(
-      std::count_if(s.sel.cameras, s.sel.cameras + s.sel.count, [](const CAMERAREC& c) { return c.TYPE != 0; }));
-  s.ui.Enable(camera_ids::kInputSource, !(ipCameras >= s.webcamAllowCount && cam->TYPE == 0));
+      std::count_if(sel_.cameras, sel_.cameras + sel_.count, [](const CAMERAREC& c) { return c.TYPE != 0; }));
+  ui_.Enable(camera_ids::kInputSource, !(ipCameras >= webcamAllowCount_ && cam->TYPE == 0));
 }
 
-void UpdateIvaControls(CameraPageState& s) {
-  CAMERAREC* cam = s.Current();
+void CameraOptions::UpdateIvaControls() {
+  CAMERAREC* cam = ShownCamera(sel_);
   if (!cam) return;
   if (theApp.m_nProgramMode == kModeRemoteSetup) {
-    s.ui.Enable(camera_ids::kIvaLive, FALSE);
-    s.ui.Enable(camera_ids::kIvaActions, FALSE);
+    ui_.Enable(camera_ids::kIvaLive, FALSE);
+    ui_.Enable(camera_ids::kIvaActions, FALSE);
     return;
   }
-  s.ui.Enable(camera_ids::kIvaLive, TRUE);
-  s.ui.SetCheck(camera_ids::kIvaLive, cam->IVA_LIVE != 0);
-  s.ui.Enable(camera_ids::kIvaActions, cam->IVA_LIVE != 0);
+  ui_.Enable(camera_ids::kIvaLive, TRUE);
+  ui_.SetCheck(camera_ids::kIvaLive, cam->IVA_LIVE != 0);
+  ui_.Enable(camera_ids::kIvaActions, cam->IVA_LIVE != 0);
 }
 
-void SetIvaLive(CameraPageState& s, int camera, int value) {
-  if (!s.sel.cameras || camera < 0 || camera >= s.sel.count) return;
+void CameraOptions::SetIvaLive(int camera, int value) {
+  if (!sel_.cameras || camera < 0 || camera >= sel_.count) return;
   if (value == 0) {
-    s.sel.cameras[camera].IVA_LIVE = 0;
-  } else if (std::none_of(s.sel.cameras, s.sel.cameras + s.sel.count,
+    sel_.cameras[camera].IVA_LIVE = 0;
+  } else if (std::none_of(sel_.cameras, sel_.cameras + sel_.count,
                           [](const CAMERAREC& c) { return c.IVA_LIVE != 0; })) {
-    s.sel.cameras[camera].IVA_LIVE = 1;
+    sel_.cameras[camera].IVA_LIVE = 1;
   }
-  if (camera == s.sel.current) s.ui.SetCheck(camera_ids::kIvaLive, s.sel.cameras[camera].IVA_LIVE != 0);
+  if (camera == sel_.current) ui_.SetCheck(camera_ids::kIvaLive, sel_.cameras[camera].IVA_LIVE != 0);
 }
 
-BOOL ShareFirstCamerasAddress(CameraPageState& s, int camera, int type) {
-  if (!s.sel.cameras || camera < 0 || camera >= kFourChannelCameras || camera >= s.sel.count ||
+BOOL CameraOptions::ShareFirstCamerasAddress(int camera, int type) {
+  if (!sel_.cameras || camera < 0 || camera >= kFourChannelCameras || camera >= sel_.count ||
       type != kFourChannelType) {
     return TRUE;
   }
@@ -87,7 +86,7 @@ BOOL ShareFirstCamerasAddress(CameraPageState& s, int camera, int type) {
   // other cameras uncut.
   const std::string address = first.Address();
   const int connectMode = first.ConnectMode();
-  const int cameras = std::min(kFourChannelCameras, s.sel.count);
+  const int cameras = std::min(kFourChannelCameras, sel_.count);
   // One replacement of the file for the three cameras, whose result is
   // known: without the file's lock nothing is written key by key.
   const BOOL stored = first.ShareAddress(cameras, address, connectMode);
@@ -95,7 +94,7 @@ BOOL ShareFirstCamerasAddress(CameraPageState& s, int camera, int type) {
     if (i == camera) continue;
     // The records take the address even when the file refuses it, so the
     // page's Apply writes it again.
-    CAMERAREC& other = s.sel.cameras[i];
+    CAMERAREC& other = sel_.cameras[i];
     if (!other.pCameraEx) other.pCameraEx = new CAMERAEXREC{};
     std::snprintf(other.pCameraEx->KEY1, sizeof other.pCameraEx->KEY1, "%s", address.c_str());
     other.pCameraEx->CONNECT_MODE = connectMode;
@@ -103,33 +102,35 @@ BOOL ShareFirstCamerasAddress(CameraPageState& s, int camera, int type) {
   return stored;
 }
 
-void OnCameraMoveLevel(CameraPageState& s) {
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kCameraMoveLevel));
+void CameraOptions::OnCameraMoveLevel() {
+  auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kCameraMoveLevel));
   const int item = combo ? combo->GetCurSel() : -1;
-  if (item >= 0) s.Current()->CheckCheat = static_cast<int>(combo->GetItemData(item));
+  if (item >= 0) ShownCamera(sel_)->CheckCheat = static_cast<int>(combo->GetItemData(item));
 }
 
-void OnPictureMode(CameraPageState& s, UINT id) { s.Current()->PICTUREMODE = id == camera_ids::kPictureModeOn ? 1 : 0; }
+void CameraOptions::OnPictureMode(UINT id) {
+  ShownCamera(sel_)->PICTUREMODE = id == camera_ids::kPictureModeOn ? 1 : 0;
+}
 
-void OnCameraMoveCheck(CameraPageState& s) {
-  CAMERAREC* cam = s.Current();
-  if (s.ui.IsChecked(camera_ids::kCameraMoveCheck)) {
-    s.ui.Enable(camera_ids::kCameraMoveLevel, TRUE);
-    s.ui.Enable(camera_ids::kCameraMoveActions, TRUE);
-    auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kCameraMoveLevel));
+void CameraOptions::OnCameraMoveCheck() {
+  CAMERAREC* cam = ShownCamera(sel_);
+  if (ui_.IsChecked(camera_ids::kCameraMoveCheck)) {
+    ui_.Enable(camera_ids::kCameraMoveLevel, TRUE);
+    ui_.Enable(camera_ids::kCameraMoveActions, TRUE);
+    auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kCameraMoveLevel));
     const int item = combo ? combo->GetCurSel() : -1;
     cam->CheckCheat = item >= 0 ? static_cast<int>(combo->GetItemData(item)) : 0;
   } else {
-    s.ui.Enable(camera_ids::kCameraMoveLevel, FALSE);
-    s.ui.SelectItem(camera_ids::kCameraMoveLevel, kLevelOffItem);
+    ui_.Enable(camera_ids::kCameraMoveLevel, FALSE);
+    ui_.SelectItem(camera_ids::kCameraMoveLevel, kLevelOffItem);
     cam->CheckCheat = 0;
-    s.ui.Enable(camera_ids::kCameraMoveActions, FALSE);
+    ui_.Enable(camera_ids::kCameraMoveActions, FALSE);
   }
 }
 
-void OnIvaLive(CameraPageState& s) {
-  SetIvaLive(s, s.sel.current, s.ui.IsChecked(camera_ids::kIvaLive));
-  UpdateIvaControls(s);
+void CameraOptions::OnIvaLive() {
+  SetIvaLive(sel_.current, ui_.IsChecked(camera_ids::kIvaLive));
+  UpdateIvaControls();
 }
 
 }  // namespace corvane::camera

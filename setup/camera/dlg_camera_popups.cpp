@@ -5,19 +5,16 @@
 #include <cstdio>
 
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/camera/dlg_camera_file.h"
-#include "setup/camera/dlg_camera_list_panel.h"
-#include "setup/camera/dlg_camera_options.h"
-#include "setup/camera/dlg_camera_source.h"
-#include "setup/camera/dlg_camera_state.h"
 #include "setup/camera/dlg_ip_camera.h"
 #include "setup/camera/dlg_ptz_setup.h"
 #include "setup/camera/ploverin_dll.h"
+#include "setup/camera/preview/preview_sources.h"
 #include "setup/controls/skin_button.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/settings/config_data.h"
-#include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/popup_registry.h"
 #include "setup/core/windows/skin_text_format.h"
 
@@ -52,56 +49,65 @@ void RunEventActions(EVENTACTION* action, int kind, int useEmail, int useFtp, in
 
 }  // namespace
 
-void ShowListPanel(CameraPageState& s, CameraListPanelHost& host) {
-  if (!s.listPanel) s.listPanel.reset(new CDlgCameraListPanel);
-  if (s.listPanel->IsOpen()) return;
-  if (s.listPanel->Open(&host)) EnableListControls(s, FALSE);
+CameraPopups::CameraPopups(CameraControls& ui, preview::CameraSelection& sel, preview::PreviewSources& sources,
+                           CConfigData& settings, CameraPopupsHost& host)
+    : ui_(ui), sel_(sel), sources_(sources), settings_(settings), host_(host) {}
+
+CameraPopups::~CameraPopups() = default;
+
+void CameraPopups::ShowListPanel() {
+  if (!listPanel_) listPanel_ = std::make_unique<CDlgCameraListPanel>();
+  if (listPanel_->IsOpen()) return;
+  if (listPanel_->Open(this)) EnableListControls(FALSE);
 }
 
-void EnableListControls(CameraPageState& s, BOOL enable) {
-  for (UINT id : kListLockedControls) s.ui.Enable(id, enable);
-  if (CWnd* close = s.page.GetCloseButton()) close->EnableWindow(enable);
-  s.ui.Enable(camera_ids::kLossEvent, enable);
-  s.ui.Enable(camera_ids::kLossActions, enable && s.ui.IsChecked(camera_ids::kLossEvent));
+void CameraPopups::OnListPanelClosed() { EnableListControls(TRUE); }
+
+void CameraPopups::EnableListControls(BOOL enable) {
+  for (UINT id : kListLockedControls) ui_.Enable(id, enable);
+  if (CWnd* close = host_.CloseButton()) close->EnableWindow(enable);
+  ui_.Enable(camera_ids::kLossEvent, enable);
+  ui_.Enable(camera_ids::kLossActions, enable && ui_.IsChecked(camera_ids::kLossEvent));
 }
 
-void OnPtzSettings(CameraPageState& s) {
-  if (!s.sel.cameras || !s.ptz || s.sel.current < 0 || s.sel.current >= s.sel.count) return;
+void CameraPopups::OnPtzSettings() {
+  PTZREC* ptz = host_.PtzRecords();
+  if (!sel_.cameras || !ptz || sel_.current < 0 || sel_.current >= sel_.count) return;
   auto* popup = new CDlgPtzSetup;
-  popup->SetCamera(&s.ptz[s.sel.current], s.sel.cameras[s.sel.current].TYPE, s.sel.current);
+  popup->SetCamera(&ptz[sel_.current], sel_.cameras[sel_.current].TYPE, sel_.current);
   popup->DoModal();
   delete popup;
 }
 
-void OnLossActions(CameraPageState& s) {
-  if (CAMERAREC* cam = s.Current()) {
-    RunEventActions(cam->pLossAction, kLossEventKind, s.page.m_ConfigData.GetUseEmail() == 1, -1, -1, -1);
+void CameraPopups::OnLossActions() {
+  if (CAMERAREC* cam = ShownCamera(sel_)) {
+    RunEventActions(cam->pLossAction, kLossEventKind, settings_.GetUseEmail() == 1, -1, -1, -1);
   }
 }
 
-void OnMotionActions(CameraPageState& s) {
-  if (CAMERAREC* cam = s.Current()) {
-    CConfigData& settings = s.page.m_ConfigData;
+void CameraPopups::OnMotionActions() {
+  if (CAMERAREC* cam = ShownCamera(sel_)) {
+    CConfigData& settings = settings_;
     RunEventActions(cam->pMotionAction, kCameraEventKind, settings.GetUseEmail() == 1, settings.GetUseFtp(), 1, -1);
   }
 }
 
-void OnCameraMoveActions(CameraPageState& s) {
-  if (CAMERAREC* cam = s.Current()) {
-    RunEventActions(cam->pCameraMoveAction, kCameraEventKind, s.page.m_ConfigData.GetUseEmail() == 1, -1, 1,
+void CameraPopups::OnCameraMoveActions() {
+  if (CAMERAREC* cam = ShownCamera(sel_)) {
+    RunEventActions(cam->pCameraMoveAction, kCameraEventKind, settings_.GetUseEmail() == 1, -1, 1,
                     kCameraMoveSubKind);
   }
 }
 
-void OnIvaActions(CameraPageState& s) {
-  if (CAMERAREC* cam = s.Current()) {
-    CConfigData& settings = s.page.m_ConfigData;
+void CameraPopups::OnIvaActions() {
+  if (CAMERAREC* cam = ShownCamera(sel_)) {
+    CConfigData& settings = settings_;
     RunEventActions(cam->pIvaAction, kIvaEventKind, settings.GetUseEmail() == 1, settings.GetUseFtp(), -1, -1);
   }
 }
 
-void OnHolidays(CameraPageState& s) {
-  CAMERAREC* cam = s.Current();
+void CameraPopups::OnHolidays() {
+  CAMERAREC* cam = ShownCamera(sel_);
   if (!cam) return;
   PopupRecords records;
   records.pCamera = cam;
@@ -109,39 +115,42 @@ void OnHolidays(CameraPageState& s) {
   OpenPopup(PopupName::kHoliday, records);
 }
 
-void OnInputTypeSettings(CameraPageState& s) {
-  CAMERAREC* cam = s.Current();
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
+void CameraPopups::OnInputTypeSettings() {
+  CAMERAREC* cam = ShownCamera(sel_);
+  auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kInputSource));
   if (!cam || !combo || combo->GetCurSel() < 0) return;
   const int type = static_cast<int>(combo->GetItemData(combo->GetCurSel()));
   const bool ipPage = type != kFileSourceType;
   INT_PTR result;
   if (!ipPage) {
     auto* popup = new CDlgCameraFile;
-    popup->SetContext(s.sel.count, theApp.m_nProgramMode);
+    popup->SetContext(sel_.count, theApp.m_nProgramMode);
     popup->SetCameraRecord(cam);
     result = popup->DoModal();
     delete popup;
   } else {
     auto* popup = new CDlgIpCamera;
     popup->SetCameraRecord(cam);
-    popup->SetChannel(s.sel.current);
-    if (s.IpLibrary()) popup->SetDefaultCodec(s.IpLibrary()->GetDefaultCodec(type));
+    popup->SetChannel(sel_.current);
+    if (IpLibraryOf(sources_)) popup->SetDefaultCodec(IpLibraryOf(sources_)->GetDefaultCodec(type));
     result = popup->DoModal();
     delete popup;
     // The IP camera page writes into the file: what it stored is taken into
     // the page's record, so that Apply does not write the old values back.
-    ReloadCameraEx(s, s.sel.current);
+    host_.ReloadCameraEx(sel_.current);
     if (result == IDOK) {
-      cam->Web_Resolution = corvane::camera_page_settings::LoadWebResolution("Tobrin.dat", s.sel.current, cam->Web_Resolution);
-      if (!ShareFirstCamerasAddress(s, s.sel.current, type)) AfxMessageBox(SkinText(camera_ids::kTextSettingsNotSaved));
+      cam->Web_Resolution =
+          corvane::camera_page_settings::LoadWebResolution("Tobrin.dat", sel_.current, cam->Web_Resolution);
+      if (!host_.ShareFirstCamerasAddress(sel_.current, type)) {
+        AfxMessageBox(SkinText(camera_ids::kTextSettingsNotSaved));
+      }
     }
   }
   if (result != IDOK && (!cam->pCameraEx || cam->pCameraEx->KEY1[0] == '\0')) {
-    s.ui.SelectItem(camera_ids::kInputSource, 0);
-    s.SetCameraType(s.sel.current, 0);
-    SetWebcamSubtype(s, 0);
-    if (ipPage) OnInputSourceChange(s);
+    ui_.SelectItem(camera_ids::kInputSource, 0);
+    SetCameraType(sel_, sel_.current, 0);
+    cam->WEBCAMERA_SUBTYPE = 0;
+    if (ipPage) host_.OnInputSourceChange();
   }
 }
 

@@ -78,7 +78,7 @@ TEST_F(CameraPreview, TheBoardIsDescribedFromTheRecordsAndItsPicturesAreDrawn) {
   Page page;
   page.steps = {
       [&](Page& p) {
-        ASSERT_NE(p.GetBoard(), nullptr);
+        ASSERT_NE(p.Sources().Board().Library(), nullptr);
         const auto channels = board.Calls("Tezzo_SetupChannelInfo");
         ASSERT_EQ(channels.size(), 32u);
         const std::string& first = channels[0];
@@ -92,7 +92,7 @@ TEST_F(CameraPreview, TheBoardIsDescribedFromTheRecordsAndItsPicturesAreDrawn) {
         EXPECT_EQ(board.Calls("Tezzo_StartCapture").size(), 1u);
         // The test pattern reaches the preview.
         EXPECT_TRUE(Eventually([&] { return p.GetPreview()->GetPaintState() == 1; }));
-        EXPECT_FALSE(p.IsNoVideo());
+        EXPECT_FALSE(p.Sources().Sink().IsNoVideo());
         p.SendMessage(WM_COMMAND, camera_ids::kView3);
       },
       [](Page& p) {
@@ -134,12 +134,12 @@ TEST_F(CameraPreview, OnlyTheSelectedIpCamerasStatusIsDrawn) {
         ASSERT_EQ(p.GetCurrentCamera(), 3);
         // A status of another camera draws nothing; the selected one's does.
         p.GetPreview()->ShowColour(RGB(0, 255, 0));
-        p.OnIpImageData(2, nullptr, 0, 0, 0, 0, 0, 1);
-        p.OnIpImageData(32, nullptr, 0, 0, 0, 0, 0, 1);
+        p.Sources().Ip().OnImageData(2, nullptr, 0, 0, 0, 0, 0, 1);
+        p.Sources().Ip().OnImageData(32, nullptr, 0, 0, 0, 0, 0, 1);
       },
       [](Page& p) {
         EXPECT_EQ(PixelAt(p.GetPreview(), 1, 1), RGB(0, 255, 0));
-        p.OnIpImageData(3, nullptr, 0, 0, 0, 0, 0, 2);
+        p.Sources().Ip().OnImageData(3, nullptr, 0, 0, 0, 0, 0, 2);
       },
       [](Page& p) {
         EXPECT_TRUE(ShowsMessage(p.GetPreview()));
@@ -189,7 +189,7 @@ TEST_F(CameraPreview, AnIpCameraWithoutAPictureForThreeSecondsShowsTheNoPictureT
         dvr::clock::UseVirtualTime(1'700'000'000'000'000);
         dvr::testing::PumpPending();
         // Armed again under virtual time, as the camera button armed it.
-        p.ArmNoPictureTimer(3);
+        p.Sources().Sink().ArmNoPictureTimer(3);
         p.GetPreview()->ShowColour(RGB(0, 255, 0));
         dvr::clock::Advance(2999);
         dvr::testing::PumpPending();
@@ -199,9 +199,9 @@ TEST_F(CameraPreview, AnIpCameraWithoutAPictureForThreeSecondsShowsTheNoPictureT
         EXPECT_TRUE(ShowsMessage(p.GetPreview()));
         // A picture in time keeps the preview as it is: the timer is killed.
         p.GetPreview()->ShowColour(RGB(0, 255, 0));
-        p.ArmNoPictureTimer(3);
+        p.Sources().Sink().ArmNoPictureTimer(3);
         const std::vector<BYTE> grey(16 * 16 * 3, 0x80);
-        p.DrawPreviewFrame(3, FALSE, 16, 16, grey.data(), static_cast<DWORD>(grey.size()), 0);
+        p.Sources().Sink().Draw(3, FALSE, 16, 16, grey.data(), static_cast<DWORD>(grey.size()), 0);
         dvr::testing::PumpPending();
         p.GetPreview()->ShowColour(RGB(0, 255, 0));
         dvr::clock::Advance(6000);
@@ -289,10 +289,10 @@ TEST_F(CameraPreview, ATopDownIpPictureIsAnalysedUprightAndDrawnAsItCame) {
         p.OnMotionTest();
       },
       [&](Page& p) {
-        p.OnIpImageData(3, grey.data(), kWidth, -kHeight, static_cast<int>(grey.size()), 0, 0, 0);
-        p.OnIpImageData(3, grey.data(), kWidth, -kHeight, static_cast<int>(grey.size()), 0, 0, 0);
-        p.OnIpImageData(3, topWhite.data(), kWidth, -kHeight, static_cast<int>(topWhite.size()), 0, 0, 0);
-        const std::vector<RECT> cells = p.GetLastChangedCells();
+        p.Sources().Ip().OnImageData(3, grey.data(), kWidth, -kHeight, static_cast<int>(grey.size()), 0, 0, 0);
+        p.Sources().Ip().OnImageData(3, grey.data(), kWidth, -kHeight, static_cast<int>(grey.size()), 0, 0, 0);
+        p.Sources().Ip().OnImageData(3, topWhite.data(), kWidth, -kHeight, static_cast<int>(topWhite.size()), 0, 0, 0);
+        const std::vector<RECT> cells = p.Sources().Sink().LastChangedCells();
         ASSERT_FALSE(cells.empty());
         CRect client;
         p.GetPreview()->GetClientRect(&client);
@@ -332,7 +332,7 @@ TEST_F(CameraPreview, AnI420IpPictureIsDrawnUprightInItsColours) {
       [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kView3); },
       [](Page& p) { p.SendMessage(WM_COMMAND, camera_ids::kFirstCameraButton + 3); },
       [&](Page& p) {
-        p.OnIpDisplayData(record, planes.data(), 0);
+        p.Sources().Ip().OnDisplayData(record, planes.data(), 0);
         CRect client;
         p.GetPreview()->GetClientRect(&client);
         EXPECT_TRUE(Eventually([&] { return PixelAt(p.GetPreview(), client.Width() / 2, 2) == RGB(254, 254, 254); }));

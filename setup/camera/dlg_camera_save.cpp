@@ -6,16 +6,12 @@
 
 #include "outside/vizedod/ordinals.h"
 #include "setup/camera/camera_change_log.h"
-#include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera_state.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_page_settings.h"
 #include "setup/core/settings/config_data.h"
 #include "setup/core/settings/event_action.h"
 #include "setup/core/skin_ids.h"
-#include "setup/controls/skin_button.h"
-#include "setup/core/windows/dlg_page.h"
 #include "setup/core/windows/wait_cursor.h"
 
 namespace corvane::camera {
@@ -148,16 +144,6 @@ void CameraSave::WriteChangeLog() {
 
 void CameraSave::Apply() {
   if (SaveAll()) applied_ = TRUE;
-}
-
-void StopPreviewForClose(CameraPageState& s) {
-  if (s.IsLocalMode()) {
-    for (UINT id : {camera_ids::kCopyToAll, camera_ids::kCancel, camera_ids::kApply, camera_ids::kOk}) {
-      s.ui.Enable(id, FALSE);
-    }
-    if (CWnd* close = s.page.GetCloseButton()) close->EnableWindow(FALSE);
-  }
-  s.preview.StopForClose();
 }
 
 }  // namespace corvane::camera

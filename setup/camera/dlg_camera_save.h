@@ -14,8 +14,6 @@ class CConfigData;
 
 namespace corvane::camera {
 
-struct CameraPageState;
-
 // What the save part needs of the page.
 class CameraSaveHost {
  public:
@@ -55,9 +53,5 @@ class CameraSave {
   BOOL copiedToAll_ = FALSE;
   BOOL applied_ = FALSE;
 };
-
-// OK or Cancel: the page's closing controls locked (modes 0 and 1) and
-// the preview's pictures stopped.
-void StopPreviewForClose(CameraPageState& s);
 
 }  // namespace corvane::camera

@@ -6,20 +6,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera_options.h"
-#include "setup/camera/dlg_camera_state.h"
-#include "setup/camera/dlg_camera_values.h"
 #include "setup/camera/ip_device_map.h"
 #include "setup/camera/ploverin_dll.h"
+#include "setup/camera/preview/preview_sources.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_ex_section.h"
-#include "setup/core/windows/dlg_page.h"
+#include "setup/core/settings/config_data.h"
 #include "setup/core/windows/skin_text_format.h"
 
 namespace corvane::camera {
@@ -49,30 +47,30 @@ void AddItem(CComboBox* combo, const char* text, int value) {
 
 }  // namespace
 
-int FillInputSourceList(CameraPageState& s) {
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
+int CameraSource::FillList() {
+  auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kInputSource));
   int count = 0;
   const std::vector<IpDevice> devices = ReadIpDeviceMap(IpDeviceMapPath());
-  const std::vector<InputSource> sources = ReadInputSources(devices, s.layouts, &count);
-  s.deviceMapCount = static_cast<int>(devices.size());
+  const std::vector<InputSource> sources = ReadInputSources(devices, layouts_, &count);
+  deviceMapCount_ = static_cast<int>(devices.size());
   if (!combo) return count;
   combo->ResetContent();
   for (const InputSource& s : sources) AddItem(combo, s.text.c_str(), s.type);
   return count;
 }
 
-BOOL SyncInputSource(CameraPageState& s, BOOL* isIpCamera) {
-  CAMERAREC* cam = s.Current();
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
+BOOL CameraSource::Sync(BOOL* isIpCamera) {
+  CAMERAREC* cam = ShownCamera(sel_);
+  auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kInputSource));
   if (isIpCamera) *isIpCamera = cam && !IsBoardCameraType(cam->TYPE);
   if (!combo || !cam) return FALSE;
-  if (s.deviceMapCount > 0) {
+  if (deviceMapCount_ > 0) {
     // The map's device number; one beyond the list selects nothing and
     // leaves the type as stored.
     const int item = cam->WEBCAMERA_SUBTYPE;
     if (item >= 0 && item < combo->GetCount()) {
       combo->SetCurSel(item);
-      s.SetCameraType(s.sel.current, static_cast<int>(combo->GetItemData(item)));
+      SetCameraType(sel_, sel_.current, static_cast<int>(combo->GetItemData(item)));
     } else {
       combo->SetCurSel(-1);
     }
@@ -88,31 +86,31 @@ BOOL SyncInputSource(CameraPageState& s, BOOL* isIpCamera) {
   return TRUE;
 }
 
-void SetWebcamSubtype(CameraPageState& s, int value) {
-  if (CAMERAREC* cam = s.Current()) cam->WEBCAMERA_SUBTYPE = value;
+void CameraSource::SetWebcamSubtype(int value) {
+  if (CAMERAREC* cam = ShownCamera(sel_)) cam->WEBCAMERA_SUBTYPE = value;
 }
 
-void ApplyFourChannelType(CameraPageState& s, int camera, int value, int oldType) {
-  const int first = std::min(4, s.sel.count);
+void CameraSource::ApplyFourChannelType(int camera, int value, int oldType) {
+  const int first = std::min(4, sel_.count);
   if (value == kCameraSourceFourChannelType) {
     for (int i = 0; i < first; ++i) {
-      s.SetCameraType(i, kCameraSourceFourChannelType);
-      UpdateIpRecord(s, i);
+      SetCameraType(sel_, i, kCameraSourceFourChannelType);
+      UpdateIpRecord(i);
     }
   } else if (oldType == kCameraSourceFourChannelType) {
     for (int i = 0; i < first; ++i) {
-      s.SetCameraType(i, 0);
-      UpdateIpRecord(s, i);
+      SetCameraType(sel_, i, 0);
+      UpdateIpRecord(i);
     }
-    if (value != 0) s.SetCameraType(camera, value);
+    if (value != 0) SetCameraType(sel_, camera, value);
   }
 }
 
-int SelectTypeItem(CameraPageState& s, int camera, int type) {
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
+int CameraSource::SelectTypeItem(int camera, int type) {
+  auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kInputSource));
   if (!combo || camera < 0 || camera > 3 || type != kCameraSourceFourChannelType) return 1;
   for (int i = 0; i < combo->GetCount(); ++i) {
-    if (static_cast<int>(combo->GetItemData(i)) == s.sel.cameras[s.sel.current].TYPE) {
+    if (static_cast<int>(combo->GetItemData(i)) == sel_.cameras[sel_.current].TYPE) {
       combo->SetCurSel(i);
       return 0;
     }
@@ -120,16 +118,16 @@ int SelectTypeItem(CameraPageState& s, int camera, int type) {
   return 1;
 }
 
-void OnInputSourceChange(CameraPageState& s) {
-  CAMERAREC* cam = s.Current();
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kInputSource));
+void CameraSource::OnChange() {
+  CAMERAREC* cam = ShownCamera(sel_);
+  auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kInputSource));
   if (!cam || !combo) return;
   const int item = combo->GetCurSel();
   if (item < 0) return;
   const int value = static_cast<int>(combo->GetItemData(item));
   const int oldType = cam->TYPE;
   // 1.
-  SetWebcamSubtype(s, item);
+  SetWebcamSubtype(item);
   // 2. Back on the board the picture values start from the defaults.
   if (item == 0 && oldType != value) {
     cam->Bright = cam->DBright;
@@ -138,42 +136,42 @@ void OnInputSourceChange(CameraPageState& s) {
     cam->SaturationU = cam->DSaturation;
   }
   // 3. and 4.
-  ApplyFourChannelType(s, s.sel.current, value, oldType);
-  if (!(cam->TYPE == kCameraSourceFourChannelType && SelectTypeItem(s, s.sel.current, cam->TYPE) == 0)) {
-    s.SetCameraType(s.sel.current, value);
+  ApplyFourChannelType(sel_.current, value, oldType);
+  if (!(cam->TYPE == kCameraSourceFourChannelType && SelectTypeItem(sel_.current, cam->TYPE) == 0)) {
+    SetCameraType(sel_, sel_.current, value);
   }
   // 5. and 6.
-  UpdateIpRecord(s, s.sel.current);
-  ReloadCameraEx(s, s.sel.current);
+  UpdateIpRecord(sel_.current);
+  ReloadCameraEx(sel_.current);
   if (IsBoardCameraType(cam->TYPE)) {
     // 7.
-    if (s.view == 1) RefreshResolutionList(s, TRUE);
-    if (auto* resolution = static_cast<CComboBox*>(s.ui.Get(camera_ids::kResolution))) resolution->SetCurSel(-1);
+    if (host_.ShownView() == 1) RefreshResolutionList(TRUE);
+    if (auto* resolution = static_cast<CComboBox*>(ui_.Get(camera_ids::kResolution))) resolution->SetCurSel(-1);
     cam->Web_Resolution = 0;
-    OnResolution(s, 0);
-    SetQualitySlider(s, s.sel.current, TRUE);
-    s.ui.Enable(camera_ids::kSound, TRUE);
+    host_.OnResolution(0);
+    SetQualitySlider(sel_.current, TRUE);
+    ui_.Enable(camera_ids::kSound, TRUE);
   } else {
     // 8.
-    RefreshResolutionList(s, TRUE);
-    const int format = s.IpLibrary() ? s.IpLibrary()->GetDefaultOutputFormat(cam->TYPE) : 0;
+    RefreshResolutionList(TRUE);
+    const int format = IpLibraryOf(sources_) ? IpLibraryOf(sources_)->GetDefaultOutputFormat(cam->TYPE) : 0;
     if (cam->pCameraEx) cam->pCameraEx->OUTPUT_FORMAT = format;
-    if (auto* resolution = s.ui.As<CComboBox>(camera_ids::kResolution); resolution && resolution->GetCount() > 0) {
+    if (auto* resolution = ui_.As<CComboBox>(camera_ids::kResolution); resolution && resolution->GetCount() > 0) {
       resolution->SetCurSel(0);
-      OnResolution(s, static_cast<int>(resolution->GetItemData(0)));
+      host_.OnResolution(static_cast<int>(resolution->GetItemData(0)));
     }
-    SetQualitySlider(s, s.sel.current, TRUE);
+    SetQualitySlider(sel_.current, TRUE);
     cam->UseSound = -1;
-    s.ui.SelectItem(camera_ids::kSound, 0);
-    s.ui.Enable(camera_ids::kSound, FALSE);
+    ui_.SelectItem(camera_ids::kSound, 0);
+    ui_.Enable(camera_ids::kSound, FALSE);
     if (format == kFormatNoQuality) cam->SaveSpeedCtrl = 0;
-    ShowStoreOptions(s, format != kFormatNoQuality, format != kFormatNoQuality);
+    ShowStoreOptions(format != kFormatNoQuality, format != kFormatNoQuality);
   }
 }
 
-void UpdateIpRecord(CameraPageState& s, int camera) {
-  if (!s.sel.cameras || camera < 0 || camera >= s.sel.count) return;
-  CAMERAREC& cam = s.sel.cameras[camera];
+void CameraSource::UpdateIpRecord(int camera) {
+  if (!sel_.cameras || camera < 0 || camera >= sel_.count) return;
+  CAMERAREC& cam = sel_.cameras[camera];
   if (!IsBoardCameraType(cam.TYPE)) {
     if (!cam.pCameraEx) cam.pCameraEx = new CAMERAEXREC{};
   } else {
@@ -182,42 +180,42 @@ void UpdateIpRecord(CameraPageState& s, int camera) {
   }
 }
 
-void ReloadCameraEx(CameraPageState& s, int camera) {
-  if (!s.sel.cameras || camera < 0 || camera >= s.sel.count || !s.sel.cameras[camera].pCameraEx) return;
-  CAMERAEXREC& ex = *s.sel.cameras[camera].pCameraEx;
+void CameraSource::ReloadCameraEx(int camera) {
+  if (!sel_.cameras || camera < 0 || camera >= sel_.count || !sel_.cameras[camera].pCameraEx) return;
+  CAMERAEXREC& ex = *sel_.cameras[camera].pCameraEx;
   corvane::CameraExSection::Load how;
   // The IP camera page never stores the audio source; the page's own stays.
   how.audioSource = false;
   // The IP camera page stores the operator's codec choice here; the IP
   // library's default only stands in for a choice never stored.
-  how.outputFormatDefault = s.IpLibrary() ? s.IpLibrary()->GetDefaultOutputFormat(s.sel.cameras[camera].TYPE) : 0;
+  how.outputFormatDefault = IpLibraryOf(sources_) ? IpLibraryOf(sources_)->GetDefaultOutputFormat(sel_.cameras[camera].TYPE) : 0;
   // By name in the Windows directory, whatever the program mode.
   corvane::CameraExSection("Tobrin.dat", camera).LoadRecord(ex, how);
 }
 
-void RefreshResolutionList(CameraPageState& s, BOOL refill) {
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(camera_ids::kResolution));
-  CAMERAREC* cam = s.Current();
+void CameraSource::RefreshResolutionList(BOOL refill) {
+  auto* combo = static_cast<CComboBox*>(ui_.Get(camera_ids::kResolution));
+  CAMERAREC* cam = ShownCamera(sel_);
   if (!cam) return;
-  if (combo && refill) FillResolutionList(s, combo, *cam);
-  if (s.page.m_ConfigData.GetUseFtp() == 1) {
-    s.ui.Enable(camera_ids::kFtpUpload, TRUE);
-    s.ui.SetCheck(camera_ids::kFtpUpload, cam->USE_FTP_UPLOAD != 0);
+  if (combo && refill) FillResolutionList(combo, *cam);
+  if (settings_.GetUseFtp() == 1) {
+    ui_.Enable(camera_ids::kFtpUpload, TRUE);
+    ui_.SetCheck(camera_ids::kFtpUpload, cam->USE_FTP_UPLOAD != 0);
   } else {
-    s.ui.Enable(camera_ids::kFtpUpload, FALSE);
+    ui_.Enable(camera_ids::kFtpUpload, FALSE);
   }
-  UpdateIvaControls(s);
+  host_.UpdateIvaControls();
 }
 
-void FillResolutionList(CameraPageState& s, CComboBox* combo, const CAMERAREC& cam) {
+void CameraSource::FillResolutionList(CComboBox* combo, const CAMERAREC& cam) {
   combo->ResetContent();
   char text[64];
   if (!IsBoardCameraType(cam.TYPE)) {
-    if (!s.IpLibrary()) return;
-    const int count = s.IpLibrary()->GetResolutionRangeByType(cam.TYPE, -1);
+    if (!IpLibraryOf(sources_)) return;
+    const int count = IpLibraryOf(sources_)->GetResolutionRangeByType(cam.TYPE, -1);
     for (int i = 0; i < count; ++i) {
       int width = 0, height = 0;
-      const int value = s.IpLibrary()->GetResolutionValueByType(cam.TYPE, -1, i, &width, &height);
+      const int value = IpLibraryOf(sources_)->GetResolutionValueByType(cam.TYPE, -1, i, &width, &height);
       if (value < 0) continue;  // no value: no item, and no other item touched
       std::snprintf(text, sizeof text, "%d*%d", width, height);
       AddItem(combo, text, value);
@@ -226,7 +224,7 @@ void FillResolutionList(CameraPageState& s, CComboBox* combo, const CAMERAREC& c
   }
   int values[5] = {-1, -1, -1, -1, -1};
   int strings[5] = {};
-  s.page.m_ConfigData.GetEnableResolutions(theApp.m_nVideoSort, 5, values, strings);
+  settings_.GetEnableResolutions(theApp.m_nVideoSort, 5, values, strings);
   for (int i = 0; i < 5; ++i) {
     if (values[i] < 0 || values[i] > 27) break;
     const BoardResolution& r = kBoardResolutions[values[i]];
@@ -239,16 +237,16 @@ void FillResolutionList(CameraPageState& s, CComboBox* combo, const CAMERAREC& c
   }
 }
 
-void SetQualitySlider(CameraPageState& s, int camera, BOOL useDefault) {
-  auto* slider = static_cast<CSkinSlider*>(s.ui.Get(camera_ids::kCompressSlider));
-  if (!slider || !s.sel.cameras || camera < 0 || camera >= s.sel.count) return;
-  CAMERAREC& cam = s.sel.cameras[camera];
+void CameraSource::SetQualitySlider(int camera, BOOL useDefault) {
+  auto* slider = static_cast<CSkinSlider*>(ui_.Get(camera_ids::kCompressSlider));
+  if (!slider || !sel_.cameras || camera < 0 || camera >= sel_.count) return;
+  CAMERAREC& cam = sel_.cameras[camera];
   int value;
   BOOL enable = TRUE;
   if (IsBoardCameraType(cam.TYPE)) {
     slider->SetRange(0, 9, TRUE);
     value = useDefault ? kBoardDefaultQuality : cam.COMPRESS_RATE;
-  } else if (s.IpLibrary() && s.IpLibrary()->GetDefaultOutputFormat(cam.TYPE) == kFormatNoQuality) {
+  } else if (IpLibraryOf(sources_) && IpLibraryOf(sources_)->GetDefaultOutputFormat(cam.TYPE) == kFormatNoQuality) {
     slider->SetRange(0, 9, TRUE);
     value = kBoardDefaultQuality;
     enable = FALSE;
@@ -258,28 +256,28 @@ void SetQualitySlider(CameraPageState& s, int camera, BOOL useDefault) {
   }
   slider->SetPos(value);
   slider->EnableWindow(enable);
-  if (CWnd* edit = s.ui.Get(camera_ids::kCompressEdit)) {
+  if (CWnd* edit = ui_.Get(camera_ids::kCompressEdit)) {
     // A stored value is shown as it is, also one beyond the slider's range:
     // the field's change handler, which stores what it reads, waits, so
     // only the operator's edit or slider move stores a quality again. The
     // defaults of a new camera type are stored through it.
-    const BOOL filling = std::exchange(s.filling, s.filling || !useDefault);
+    const BOOL filling = ui_.SetFilling(ui_.IsFilling() || !useDefault);
     corvane::controls::SetNumberOf(edit, value);
-    s.filling = filling;
+    ui_.SetFilling(filling);
     // The slider stands where the field's handler puts it for this value.
     if (!useDefault && enable && IsBoardCameraType(cam.TYPE)) slider->SetPos(value - 1);
     edit->EnableWindow(enable);
   }
 }
 
-void ShowStoreOptions(CameraPageState& s, BOOL show, BOOL enableQuality) {
+void CameraSource::ShowStoreOptions(BOOL show, BOOL enableQuality) {
   for (UINT id : kStoreOptionControls) {
-    if (CWnd* c = s.ui.Get(id)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (CWnd* c = ui_.Get(id)) c->ShowWindow(show ? SW_SHOW : SW_HIDE);
   }
   const int mode = theApp.m_nProgramMode;
   if ((mode == kModeLoginSetup || mode == kModeLocalSetup) && enableQuality) {
-    s.ui.Enable(camera_ids::kCompressSlider, TRUE);
-    s.ui.Enable(camera_ids::kCompressEdit, TRUE);
+    ui_.Enable(camera_ids::kCompressSlider, TRUE);
+    ui_.Enable(camera_ids::kCompressEdit, TRUE);
   }
 }
 

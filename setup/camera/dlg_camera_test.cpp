@@ -292,7 +292,7 @@ class CameraHandlers : public corvane::camera::testing::CameraPageTest {
 
 TEST(CameraSaveFrames, StoredValuesSelectTheirItems) {
   const std::pair<int, int> cases[] = {{150, 14}, {990, 30}, {5, 4}, {10, 0}, {300, 29}, {0, -1}, {-3, -1}};
-  for (auto [value, item] : cases) EXPECT_EQ(CDlgCamera::SaveFrameItem(value), item) << value;
+  for (auto [value, item] : cases) EXPECT_EQ(corvane::camera::CameraViews::SaveFrameItem(value), item) << value;
 }
 
 TEST_F(CameraHandlers, QualityNameAndFills) {
@@ -539,7 +539,7 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
     page.steps = {
         [&](Page& p) {
           // View 3 opens the camera's channel with this type.
-          ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
+          ASSERT_NE(p.Sources().Ip().Library(), nullptr);
           p.SetCameraType(3, c.type);
           ClickOn(p.GetControl(camera_ids::kView3));
         },
@@ -572,7 +572,7 @@ TEST_F(CameraHandlers, IpCameraPtzFollowsTheLibrarysKind) {
         },
         [&](Page& p) {
           if (c.type == 1) {
-            EXPECT_EQ(p.GetIpCameraLibrary()->GetBright(3), 111);
+            EXPECT_EQ(p.Sources().Ip().Library()->GetBright(3), 111);
           }
         },
     };
@@ -595,7 +595,7 @@ TEST_F(CameraHandlers, ModeThreeIpCameraPtzFollowsTheStoredKind) {
     Page page;
     page.steps = {
         [](Page& p) {
-          ASSERT_NE(p.GetIpCameraLibrary(), nullptr);
+          ASSERT_NE(p.Sources().Ip().Library(), nullptr);
           p.SendMessage(WM_COMMAND, camera_ids::kView3);
         },
         [](Page& p) {
@@ -675,7 +675,7 @@ TEST_F(CameraHandlers, ModeThreeSendsTheMotionTestAndColoursToTheStarter) {
         ClickOn(p.GetControl(camera_ids::kMotionTest));
       },
       [&](Page& p) {
-        EXPECT_TRUE(p.IsMotionTestOn());
+        EXPECT_TRUE(p.Sources().Sink().IsBoardMotionTest());
         ASSERT_EQ(caller.log.size(), 1u);
         const CallerMessage& on = caller.log[0];
         EXPECT_EQ(on.message, static_cast<UINT>(WM_COPYDATA));
@@ -694,7 +694,7 @@ TEST_F(CameraHandlers, ModeThreeSendsTheMotionTestAndColoursToTheStarter) {
         ClickOn(p.GetControl(camera_ids::kMotionTest));
       },
       [&](Page& p) {
-        EXPECT_FALSE(p.IsMotionTestOn());
+        EXPECT_FALSE(p.Sources().Sink().IsBoardMotionTest());
         ASSERT_EQ(caller.log.size(), 1u);
         const std::vector<BYTE>& off = caller.log[0].data;
         EXPECT_EQ(I32At(off, 4), 0);
@@ -834,11 +834,11 @@ TEST_F(CameraHandlers, ModeThreeAsksTheStarterForStreamsOfCamerasAndCommandsItKn
     EXPECT_EQ(caller.log[0].wParam, 0u);
     EXPECT_EQ(caller.log[0].lParam, 1);
     caller.log.clear();
-    EXPECT_FALSE(p.SendStreamCommand(32, 1));
-    EXPECT_FALSE(p.SendStreamCommand(0, 3));
-    EXPECT_FALSE(p.SendStreamCommand(-1, 1));
+    EXPECT_FALSE(p.Sources().SharedMemory().SendStreamCommand(32, 1));
+    EXPECT_FALSE(p.Sources().SharedMemory().SendStreamCommand(0, 3));
+    EXPECT_FALSE(p.Sources().SharedMemory().SendStreamCommand(-1, 1));
     EXPECT_TRUE(caller.log.empty());
-    EXPECT_TRUE(p.SendStreamCommand(2, 1));
+    EXPECT_TRUE(p.Sources().SharedMemory().SendStreamCommand(2, 1));
     ASSERT_EQ(caller.log.size(), 1u);
     EXPECT_EQ(caller.log[0].wParam, 2u);
     EXPECT_EQ(caller.log[0].lParam, 1);
@@ -886,7 +886,7 @@ TEST_F(CameraHandlers, ModeThreeDrawsTheRecordersFrameAndRefusesADamagedRecord) 
         }
         // Leaving view 3 joins the preview thread: whatever it drew is drawn.
         p.SendMessage(WM_COMMAND, camera_ids::kView1);
-        EXPECT_FALSE(p.IsSharedThreadRunning());
+        EXPECT_FALSE(p.Sources().SharedMemory().IsReaderRunning());
         EXPECT_EQ(p.GetPreview()->GetPaintState(), 2);
       },
   };

@@ -7,47 +7,42 @@
 #include <cstdlib>
 
 #include "setup/camera/camera_ids.h"
+#include "setup/camera/camera_page_controls.h"
 #include "setup/camera/camera_schedule.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera_colours.h"
-#include "setup/camera/dlg_camera_motion.h"
-#include "setup/camera/dlg_camera_state.h"
 #include "setup/camera/ploverin_dll.h"
+#include "setup/camera/preview/preview_sources.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/schedule_ctrl.h"
 #include "setup/controls/skin_slider.h"
 #include "setup/core/app/corvane_app.h"
 #include "setup/core/settings/camera_page_settings.h"
-#include "setup/core/windows/dlg_page.h"
+#include "setup/core/settings/config_data.h"
 
 namespace corvane::camera {
-
-namespace {
 
 // The speed radios: the frame lists can be chosen only with speed control
 // on; turned off, they go back to their first and last items unless the
 // camera's format fixes its quality.
-void OnSpeedControl(CameraPageState& s, bool on) {
-  CAMERAREC* cam = s.Current();
+void CameraValues::OnSpeedControl(bool on) {
+  CAMERAREC* cam = ShownCamera(sel_);
   cam->SaveSpeedCtrl = on ? 1 : 0;
-  s.ui.Enable(camera_ids::kNormalSaveFrame, on ? TRUE : FALSE);
-  s.ui.Enable(camera_ids::kEventSaveFrame, on ? TRUE : FALSE);
+  ui_.Enable(camera_ids::kNormalSaveFrame, on ? TRUE : FALSE);
+  ui_.Enable(camera_ids::kEventSaveFrame, on ? TRUE : FALSE);
   if (on || HasFixedQualityFormat(*cam)) return;
-  s.ui.SelectItem(camera_ids::kNormalSaveFrame, 0);
-  s.ui.SelectItem(camera_ids::kEventSaveFrame, kMaxSaveFrameItem);
+  ui_.SelectItem(camera_ids::kNormalSaveFrame, 0);
+  ui_.SelectItem(camera_ids::kEventSaveFrame, kMaxSaveFrameItem);
 }
 
-}  // namespace
-
-void OnUseChange(CameraPageState& s) {
-  std::lock_guard lock(s.sel.lock);  // the preview's callbacks read it
-  s.Current()->USE = s.ui.IsChecked(camera_ids::kUse);
+void CameraValues::OnUseChange() {
+  std::lock_guard lock(sel_.lock);  // the preview's callbacks read it
+  ShownCamera(sel_)->USE = ui_.IsChecked(camera_ids::kUse);
 }
 
-void OnRecordCheck(CameraPageState& s, UINT id) {
-  CAMERAREC* cam = s.Current();
-  const BOOL on = s.ui.IsChecked(id);
+void CameraValues::OnRecordCheck(UINT id) {
+  CAMERAREC* cam = ShownCamera(sel_);
+  const BOOL on = ui_.IsChecked(id);
   switch (id) {
     case camera_ids::kStoreImageOnly: cam->StoreImageOnly = on; break;
     case camera_ids::kStoreImageOnlyTv: cam->StoreImageOnlyTV = on; break;
@@ -56,44 +51,44 @@ void OnRecordCheck(CameraPageState& s, UINT id) {
     case camera_ids::kFtpUpload: cam->USE_FTP_UPLOAD = on; break;
     case camera_ids::kLossEvent:
       cam->Loss_Event = on;
-      s.ui.Enable(camera_ids::kLossActions, cam->Loss_Event);
+      ui_.Enable(camera_ids::kLossActions, cam->Loss_Event);
       break;
     case camera_ids::kMotionEvent:
       cam->Motion_Event = on;
-      s.ui.Enable(camera_ids::kMotionActions, cam->Motion_Event);
+      ui_.Enable(camera_ids::kMotionActions, cam->Motion_Event);
       break;
     default: break;
   }
 }
 
-void OnSpeedRadio(CameraPageState& s, UINT id) {
-  if (s.ui.IsChecked(id)) OnSpeedControl(s, id == camera_ids::kSpeedOn);
+void CameraValues::OnSpeedRadio(UINT id) {
+  if (ui_.IsChecked(id)) OnSpeedControl(id == camera_ids::kSpeedOn);
 }
 
-void OnPtzUse(CameraPageState& s) {
-  const BOOL on = s.ui.IsChecked(camera_ids::kPtzUse);
-  if (s.ptz) s.ptz[s.sel.current].PT_USE = on;
-  s.ui.Enable(camera_ids::kPtzSettings, on);
+void CameraValues::OnPtzUse() {
+  const BOOL on = ui_.IsChecked(camera_ids::kPtzUse);
+  if (PTZREC* ptz = host_.PtzRecords()) ptz[sel_.current].PT_USE = on;
+  ui_.Enable(camera_ids::kPtzSettings, on);
 }
 
-void OnPaintColour(CameraPageState& s, UINT id) {
+void CameraValues::OnPaintColour(UINT id) {
   if (id >= camera_ids::kFirstRecordPaint && id <= camera_ids::kLastRecordPaint) {
-    if (auto* grid = s.ui.As<CScheduleCtrl>(camera_ids::kRecordSchedule)) {
+    if (auto* grid = ui_.As<CScheduleCtrl>(camera_ids::kRecordSchedule)) {
       grid->SetPaintColor(kScheduleColours[id - camera_ids::kFirstRecordPaint + 1]);
     }
-  } else if (auto* grid = s.ui.As<CScheduleCtrl>(camera_ids::kNotifySchedule)) {
+  } else if (auto* grid = ui_.As<CScheduleCtrl>(camera_ids::kNotifySchedule)) {
     grid->SetPaintColor(id == camera_ids::kNotifyOnPaint ? kNotifyOn : kNotifyOff);
   }
 }
 
-BOOL OnListChoice(CameraPageState& s, UINT id) {
-  auto* combo = static_cast<CComboBox*>(s.ui.Get(id));
+BOOL CameraValues::OnListChoice(UINT id) {
+  auto* combo = static_cast<CComboBox*>(ui_.Get(id));
   const int item = combo ? combo->GetCurSel() : -1;
   if (item < 0) return FALSE;
-  CAMERAREC* cam = s.Current();
+  CAMERAREC* cam = ShownCamera(sel_);
   const int data = static_cast<int>(combo->GetItemData(item));
   switch (id) {
-    case camera_ids::kResolution: OnResolution(s, data); break;
+    case camera_ids::kResolution: OnResolution(data); break;
     case camera_ids::kNormalSaveFrame: cam->NormalSaveFrame = data; break;
     case camera_ids::kEventSaveFrame: cam->EventSaveFrame = data; break;
     case camera_ids::kPreSave: cam->PreSave = item; break;
@@ -104,9 +99,9 @@ BOOL OnListChoice(CameraPageState& s, UINT id) {
   return TRUE;
 }
 
-void OnNameChange(CameraPageState& s) {
-  CWnd* edit = s.ui.Get(camera_ids::kName);
-  CAMERAREC* cam = s.Current();
+void CameraValues::OnNameChange() {
+  CWnd* edit = ui_.Get(camera_ids::kName);
+  CAMERAREC* cam = ShownCamera(sel_);
   if (!edit || !cam) return;
   const int limit = corvane::camera_page_settings::LoadKiroOverlay("Tobrin.dat") == 1 ? 18 : 49;
   CString text;
@@ -121,15 +116,15 @@ void OnNameChange(CameraPageState& s) {
   std::snprintf(cam->CAMERA_NAME, sizeof cam->CAMERA_NAME, "%s", text.GetString());
 }
 
-void OnCompressRateChange(CameraPageState& s) {
-  CWnd* edit = s.ui.Get(camera_ids::kCompressEdit);
-  CAMERAREC* cam = s.Current();
+void CameraValues::OnCompressRateChange() {
+  CWnd* edit = ui_.Get(camera_ids::kCompressEdit);
+  CAMERAREC* cam = ShownCamera(sel_);
   if (!edit || !cam) return;
   CString text;
   edit->GetWindowText(text);
   const int value = std::atoi(text.GetString());
-  auto* slider = static_cast<CSkinSlider*>(s.ui.Get(camera_ids::kCompressSlider));
-  if (s.IsIpCamera()) {
+  auto* slider = static_cast<CSkinSlider*>(ui_.Get(camera_ids::kCompressSlider));
+  if (IsIpCameraShown(sel_)) {
     cam->WEB_COMPRESS_RATE = std::min(value, 90);
     if (slider) slider->SetPos(cam->WEB_COMPRESS_RATE);
   } else {
@@ -139,39 +134,39 @@ void OnCompressRateChange(CameraPageState& s) {
   }
 }
 
-void OnResolution(CameraPageState& s, int value) {
-  CAMERAREC* cam = s.Current();
-  const int boardType = corvane::camera_page_settings::LoadBoardType(s.page.m_ConfigData.GetPath());
-  const int subType = corvane::camera_page_settings::LoadBoardSubType(s.page.m_ConfigData.GetPath());
+void CameraValues::OnResolution(int value) {
+  CAMERAREC* cam = ShownCamera(sel_);
+  const int boardType = corvane::camera_page_settings::LoadBoardType(settings_.GetPath());
+  const int subType = corvane::camera_page_settings::LoadBoardSubType(settings_.GetPath());
   const bool taken = (boardType == 4 && (subType == 0 || subType == 1)) || boardType == 3 || boardType == 2;
   if (!cam || !taken) return;
-  if (s.IsIpCamera()) {
+  if (IsIpCameraShown(sel_)) {
     cam->Web_Resolution = value;
-    if (s.IpLibrary()) s.IpLibrary()->SetResolution(s.sel.current, value);
+    if (IpLibraryOf(sources_)) IpLibraryOf(sources_)->SetResolution(sel_.current, value);
     return;
   }
-  const int current = s.sel.current + 1;
+  const int current = sel_.current + 1;
   if (boardType == 3 && ((theApp.m_nVideoSort == 0 && value == 2) || (theApp.m_nVideoSort == 1 && value == 3))) {
-    for (int i = 0; i < s.sel.count; ++i) s.sel.cameras[i].Image_Resolution = 0;
+    for (int i = 0; i < sel_.count; ++i) sel_.cameras[i].Image_Resolution = 0;
   }
-  for (int i = 0; i < s.sel.count; ++i) {
+  for (int i = 0; i < sel_.count; ++i) {
     const int number = i + 1;
     bool inGroup = false;
     if (boardType == 4) inGroup = subType == 0 || number % 2 == current % 2;
     if (boardType == 3) inGroup = number % 8 == current % 8;
     if (boardType == 2) inGroup = number % 4 == current % 4;
-    if (inGroup) s.sel.cameras[i].Image_Resolution = value;
+    if (inGroup) sel_.cameras[i].Image_Resolution = value;
   }
 }
 
-void OnScheduleNotify(CameraPageState& s, LPARAM lParam) {
+void CameraValues::OnScheduleNotify(LPARAM lParam) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  CAMERAREC* cam = s.Current();
+  CAMERAREC* cam = ShownCamera(sel_);
   const bool schedule = header && (header->idFrom == camera_ids::kRecordSchedule ||
                                    header->idFrom == camera_ids::kNotifySchedule);
   if (cam && schedule) {
     const auto* block = reinterpret_cast<const NMSCHEDULE*>(lParam);
-    auto* grid = static_cast<CScheduleCtrl*>(s.ui.Get(static_cast<UINT>(header->idFrom)));
+    auto* grid = static_cast<CScheduleCtrl*>(ui_.Get(static_cast<UINT>(header->idFrom)));
     for (int day = std::max(block->nFirstRow, 0); grid && day <= std::min(block->nLastRow, 6); ++day) {
       for (int hour = std::max(block->nFirstColumn, 0); hour <= std::min(block->nLastColumn, 23); ++hour) {
         const COLORREF colour = grid->GetCellValue(day, hour);
@@ -187,19 +182,19 @@ void OnScheduleNotify(CameraPageState& s, LPARAM lParam) {
   }
 }
 
-void OnSlider(CameraPageState& s, UINT nSBCode, CScrollBar* pScrollBar) {
-  CAMERAREC* cam = s.Current();
+void CameraValues::OnSlider(UINT nSBCode, CScrollBar* pScrollBar) {
+  CAMERAREC* cam = ShownCamera(sel_);
   CWnd* bar = reinterpret_cast<CWnd*>(pScrollBar);
   if (!cam || !bar) return;
-  auto* slider = static_cast<CSkinSlider*>(s.ui.Get(static_cast<UINT>(bar->GetDlgCtrlID())));
+  auto* slider = static_cast<CSkinSlider*>(ui_.Get(static_cast<UINT>(bar->GetDlgCtrlID())));
   if (!slider) return;
   const BOOL endOfScroll = nSBCode == SB_ENDSCROLL;
   const int pos = slider->GetPos();
   switch (slider->GetDlgCtrlID()) {
     case camera_ids::kCompressSlider:
-      if (CWnd* edit = s.ui.Get(camera_ids::kCompressEdit)) {
-        corvane::controls::SetNumberOf(edit, s.IsIpCamera() ? pos : pos + 1);
-        OnCompressRateChange(s);
+      if (CWnd* edit = ui_.Get(camera_ids::kCompressEdit)) {
+        corvane::controls::SetNumberOf(edit, IsIpCameraShown(sel_) ? pos : pos + 1);
+        OnCompressRateChange();
       }
       break;
     case camera_ids::kBright:
@@ -211,17 +206,17 @@ void OnSlider(CameraPageState& s, UINT nSBCode, CScrollBar* pScrollBar) {
       if (id == camera_ids::kContrast) cam->Contrast = pos;
       if (id == camera_ids::kSaturation) cam->SaturationU = cam->SaturationV = pos;
       if (id == camera_ids::kHue) cam->Hue = pos;
-      s.ui.SetSlider(id, pos);
-      SendColour(s, id, pos, endOfScroll);
+      ui_.SetSlider(id, pos);
+      host_.SendColour(id, pos, endOfScroll);
       break;
     }
     case camera_ids::kSensitivity:
     case camera_ids::kPercent:
       (slider->GetDlgCtrlID() == camera_ids::kSensitivity ? cam->MD_Value : cam->MD_Percent) = 100 - pos;
-      s.ui.SetSlider(static_cast<UINT>(slider->GetDlgCtrlID()), pos);
+      ui_.SetSlider(static_cast<UINT>(slider->GetDlgCtrlID()), pos);
       // A running board test follows the new values.
-      if (!s.IsIpCamera() && s.ui.IsChecked(camera_ids::kMotionTest)) {
-        SendBoardMotionTest(s, s.sel.current, cam->MD_Base[0], cam->MD_Base[1]);
+      if (!IsIpCameraShown(sel_) && ui_.IsChecked(camera_ids::kMotionTest)) {
+        host_.ResendBoardMotionTest();
       }
       break;
     default: break;

@@ -1,8 +1,8 @@
-#include "setup/camera/dlg_camera_state.h"
+#include "setup/camera/camera_page_controls.h"
 
 #include "setup/camera/camera_ids.h"
 #include "setup/camera/camera_types.h"
-#include "setup/camera/dlg_camera_list_panel.h"
+#include "setup/camera/preview/preview_sources.h"
 #include "setup/camera/preview_wnd.h"
 #include "setup/controls/number_text.h"
 #include "setup/controls/skin_slider.h"
@@ -46,23 +46,24 @@ void CameraControls::SetText(UINT id, const char* text) const {
   if (CWnd* c = Get(id)) c->SetWindowText(text);
 }
 
-void ListPanelDeleter::operator()(CDlgCameraListPanel* panel) const { delete panel; }
+CPreviewWnd* CameraControls::Preview() const { return As<CPreviewWnd>(camera_ids::kPreview); }
 
-CameraPageState::CameraPageState(CDlgPage& owner)
-    : page(owner), ui(owner), preview(&owner, sel, layouts, owner.m_ConfigData) {}
+CAMERAREC* ShownCamera(const preview::CameraSelection& sel) {
+  return sel.cameras ? &sel.cameras[sel.current] : nullptr;
+}
 
-BOOL CameraPageState::IsIpCamera() const { return sel.cameras && !IsBoardCameraType(sel.cameras[sel.current].TYPE); }
+BOOL IsIpCameraShown(const preview::CameraSelection& sel) {
+  return sel.cameras && !IsBoardCameraType(sel.cameras[sel.current].TYPE);
+}
 
-CPreviewWnd* CameraPageState::Preview() const { return ui.As<CPreviewWnd>(camera_ids::kPreview); }
-
-void CameraPageState::SetCameraType(int camera, int type) {
+void SetCameraType(preview::CameraSelection& sel, int camera, int type) {
   std::lock_guard lock(sel.lock);
   if (sel.cameras && camera >= 0 && camera < sel.count) sel.cameras[camera].TYPE = type;
 }
 
-int CameraPageState::ProgramMode() const { return theApp.m_nProgramMode; }
+CPloverinDll* IpLibraryOf(preview::PreviewSources& sources) { return sources.Ip().Library(); }
 
-BOOL CameraPageState::IsLocalMode() const {
+BOOL IsLocalMode() {
   return theApp.m_nProgramMode == kModeLoginSetup || theApp.m_nProgramMode == kModeLocalSetup;
 }
 
