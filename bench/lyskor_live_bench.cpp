@@ -71,12 +71,7 @@
 
 namespace {
 
-using live_bench::Clock;
-using live_bench::Cpu;
-using live_bench::Percentile;
-using live_bench::ProcessCpu;
-using live_bench::PumpUntil;
-using live_bench::SimProcess;
+using namespace live_bench;
 
 constexpr int kFrames = 150, kGop = 30, kFps = 30;
 

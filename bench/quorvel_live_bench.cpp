@@ -34,12 +34,7 @@
 
 namespace {
 
-using live_bench::Clock;
-using live_bench::Cpu;
-using live_bench::Percentile;
-using live_bench::ProcessCpu;
-using live_bench::PumpUntil;
-using live_bench::SimProcess;
+using namespace live_bench;
 
 constexpr int kWidth = 704, kHeight = 480, kFrames = 300, kChannels = 16, kGop = 30;
 constexpr auto kFrameInterval = std::chrono::microseconds(1'000'000 / 30);

@@ -8,10 +8,6 @@
 namespace velbin {
 namespace {
 
-picture::Yuv420 Source(const Planes& p) {
-  return picture::Planar(p.y, p.yStride, p.u, p.uStride, p.v, p.vStride, p.width, p.height);
-}
-
 bool Usable(const Planes& p, const std::uint8_t* dst) {
   return dst && p.y && p.u && p.v && p.width > 0 && p.height > 0;
 }
@@ -20,11 +16,11 @@ bool Usable(const Planes& p, const std::uint8_t* dst) {
 void Bgr(picture::Isa isa, const Planes& p, std::uint8_t* dst) {
   if (!Usable(p, dst)) return;
   const std::ptrdiff_t row = std::ptrdiff_t{p.width} * 3;
-  picture::ToBgr24With(isa, Source(p), picture::RgbFormula::kSixBitFraction, dst + row * (p.height - 1), -row);
+  picture::ToBgr24With(isa, p, picture::RgbFormula::kSixBitFraction, dst + row * (p.height - 1), -row);
 }
 
 void Uyvy(picture::Isa isa, const Planes& p, std::uint8_t* dst) {
-  if (Usable(p, dst)) picture::ToUyvyWith(isa, Source(p), dst, std::ptrdiff_t{p.width} * 2);
+  if (Usable(p, dst)) picture::ToUyvyWith(isa, p, dst, std::ptrdiff_t{p.width} * 2);
 }
 
 }  // namespace
@@ -39,7 +35,7 @@ void CopyPlanes(const Planes& p, bool vFirst, std::uint8_t* dst) {
   const std::ptrdiff_t cw = (p.width + 1) / 2, ch = (p.height + 1) / 2;
   std::uint8_t* first = dst + std::ptrdiff_t{p.width} * p.height;
   std::uint8_t* second = first + cw * ch;
-  picture::ToPlanar(Source(p), dst, p.width, vFirst ? second : first, cw, vFirst ? first : second, cw);
+  picture::ToPlanar(p, dst, p.width, vFirst ? second : first, cw, vFirst ? first : second, cw);
 }
 
 }  // namespace velbin

@@ -16,18 +16,12 @@
 
 #include <cstdint>
 
+#include "picture/convert.h"
+
 namespace velbin {
 
-struct Planes {
-  const std::uint8_t* y;
-  const std::uint8_t* u;  // (width + 1) / 2 by (height + 1) / 2
-  const std::uint8_t* v;
-  int yStride;
-  int uStride;
-  int vStride;
-  int width;
-  int height;
-};
+// Three planes, chroma (width + 1) / 2 by (height + 1) / 2.
+using Planes = picture::Yuv420;
 
 // 24-bit BGR, rows bottom-up (picture row 0 is the buffer's last row),
 // width * 3 bytes a row.

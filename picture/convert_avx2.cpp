@@ -4,7 +4,7 @@
 // step go to the SSE2 kernels.
 #include <immintrin.h>
 
-#include "picture/kernels.h"
+#include "picture/kernel_loops.h"
 
 namespace picture::kernels {
 namespace {
@@ -30,22 +30,6 @@ inline __m256i LoadPairs(const RowPair& p, int x) {
   if constexpr (kInterleaved) return Load32(p.u + x);
   const __m128i cb = Load16(p.u + x / 2), cr = Load16(p.v + x / 2);
   return _mm256_set_m128i(_mm_unpackhi_epi8(cb, cr), _mm_unpacklo_epi8(cb, cr));
-}
-
-// Blocks start at even pixels so chroma samples stay whole. A width that is
-// not a multiple of the step ends with one block laid over the previous one
-// (the same bytes again) and, for an odd width, one plain pixel. Only
-// called for widths of a step or more.
-template <class Block>
-int EachBlock(int width, Block block) {
-  int x = 0;
-  for (; x + kStep <= width; x += kStep) block(x);
-  if (x < width) {
-    x = (width - kStep) & ~1;
-    block(x);
-    x += kStep;
-  }
-  return x;
 }
 
 // ---- colour ----
@@ -97,17 +81,11 @@ struct SixBit {
   }
 };
 
-// Adds m * x for a whole multiple m known to the compiler.
-template <int m>
-inline __m256i AddMultiple(__m256i sum, __m256i x) {
-  if constexpr (m == 0) return sum;
-  if constexpr (m == 1) return _mm256_add_epi16(sum, x);
-  if constexpr (m == 2) return _mm256_add_epi16(sum, _mm256_add_epi16(x, x));
-  if constexpr (m == -1) return _mm256_sub_epi16(sum, x);
-  if constexpr (m == -2) return _mm256_sub_epi16(sum, _mm256_add_epi16(x, x));
-  static_assert(m >= -2 && m <= 2, "whole multiples of one colour are small");
-  return sum;
-}
+// 16-bit lanes for AddMultiple.
+struct Lanes16 {
+  static __m256i Add(__m256i a, __m256i b) { return _mm256_add_epi16(a, b); }
+  static __m256i Sub(__m256i a, __m256i b) { return _mm256_sub_epi16(a, b); }
+};
 
 // Any formula of kernels.h in 16.16 fixed point, exactly; see the SSE2
 // version for the arithmetic. Unpacking the pairs to 16 bits splits the
@@ -131,8 +109,8 @@ struct SixteenBit {
     const __m256i high = _mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
     const __m256i low = _mm256_packus_epi32(_mm256_and_si256(a, mask), _mm256_and_si256(b, mask));
     __m256i w = _mm256_add_epi16(high, _mm256_set1_epi16(1));
-    w = AddMultiple<Whole(kU)>(w, u);
-    *whole = AddMultiple<Whole(kV)>(w, v);
+    w = AddMultiple<Whole(kU), Lanes16>(w, u);
+    *whole = AddMultiple<Whole(kV), Lanes16>(w, v);
     *headroom = _mm256_xor_si256(low, _mm256_set1_epi16(-1));
   }
   static Chroma FromPairs(__m256i pairs) {
@@ -163,8 +141,6 @@ struct SixteenBit {
             _mm256_packus_epi16(even[2], odd[2])};
   }
 };
-
-using SixteenBitPart = SixteenBit<kSixteenBit, RgbFormula::kSixteenBitFraction>;
 
 // One shuffle per colour sends each byte of a 128-bit half to its place in
 // one of the three 16-byte output blocks of that half; position j of output
@@ -220,7 +196,7 @@ void Bgr(const RowPair& pair) {
   const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
   const int f = Maths::kFormula == RgbFormula::kSixBitFraction ? 0 : 1;
   if (p.width < kStep) return kSse2Table.bgr[f][kInterleaved](pair);
-  const int done = EachBlock(p.width, [&](int x) {
+  const int done = EachBlock<kStep>(p.width, [&](int x) {
     const typename Maths::Chroma c = Maths::FromPairs(LoadPairs<kInterleaved>(p, x));
     StoreBgr(Maths::Pixels(Load32(p.y0 + x), c), p.d0 + 3 * x);
     StoreBgr(Maths::Pixels(Load32(p.y1 + x), c), p.d1 + 3 * x);
@@ -253,7 +229,7 @@ int PackedRows(const RowPair& p) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 48), _mm256_extracti128_si256(hi, 1));
     }
   };
-  return EachBlock(p.width, [&](int x) {
+  return EachBlock<kStep>(p.width, [&](int x) {
     const __m256i pairs = LoadPairs<kInterleaved>(p, x);
     store(p.y0 + x, pairs, p.d0 + 2 * x);
     store(p.y1 + x, pairs, p.d1 + 2 * x);
@@ -266,31 +242,17 @@ void Packed(const RowPair& pair) {
   const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
   const bool lines = ((reinterpret_cast<std::uintptr_t>(p.d0) | reinterpret_cast<std::uintptr_t>(p.d1)) & 63) == 0;
   const int done = lines ? PackedRows<kInterleaved, kChromaFirst, true>(p) : PackedRows<kInterleaved, kChromaFirst, false>(p);
-  if constexpr (kChromaFirst) {
-    UyvyTail(kInterleaved, pair, done);
-  } else {
-    Yuy2Tail(kInterleaved, pair, done);
-  }
+  PackedTail<kChromaFirst>(kInterleaved, pair, done);
 }
 
 // ---- chroma planes ----
 
-// Thirty-two samples a step, the last step laid over the one before;
-// fewer samples go to the SSE2 code.
-template <class Block>
-int EachSampleBlock(int n, Block block) {
-  int i = 0;
-  for (; i + 32 <= n; i += 32) block(i);
-  if (i < n) {
-    block(n - 32);
-    i = n;
-  }
-  return i;
-}
+// Thirty-two samples a step; fewer samples go to the SSE2 code.
+constexpr int kSampleStep = 32;
 
 void Split(const std::uint8_t* uv, std::uint8_t* u, std::uint8_t* v, int n) {
-  if (n < 32) return kSse2Table.split(uv, u, v, n);
-  EachSampleBlock(n, [&](int i) {
+  if (n < kSampleStep) return kSse2Table.split(uv, u, v, n);
+  EachSampleBlock<kSampleStep>(n, [&](int i) {
     const __m256i a = Load32(uv + 2 * i), b = Load32(uv + 2 * i + 32);
     const __m256i low = _mm256_set1_epi16(0x00FF);
     // packing works per 128-bit half: samples 0..7 16..23 8..15 24..31
@@ -302,8 +264,8 @@ void Split(const std::uint8_t* uv, std::uint8_t* u, std::uint8_t* v, int n) {
 }
 
 void Merge(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n) {
-  if (n < 32) return kSse2Table.merge(u, v, uv, n);
-  EachSampleBlock(n, [&](int i) {
+  if (n < kSampleStep) return kSse2Table.merge(u, v, uv, n);
+  EachSampleBlock<kSampleStep>(n, [&](int i) {
     const __m256i a = Load32(u + i), b = Load32(v + i);
     const __m256i lo = _mm256_unpacklo_epi8(a, b);  // samples 0..7 | 16..23
     const __m256i hi = _mm256_unpackhi_epi8(a, b);  // samples 8..15 | 24..31
@@ -341,12 +303,6 @@ void Xrgb(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v, i
 
 const XrgbRowFn kXrgbRowsAvx2[2] = {Xrgb<SixBit>, Xrgb<SixteenBitPart>};
 
-const Table kAvx2Table = {
-    {{Bgr<SixBit, false>, Bgr<SixBit, true>}, {Bgr<SixteenBitPart, false>, Bgr<SixteenBitPart, true>}},
-    {Packed<false, true>, Packed<true, true>},
-    {Packed<false, false>, Packed<true, false>},
-    Split,
-    Merge,
-};
+const Table kAvx2Table = KernelTable();
 
 }  // namespace picture::kernels

@@ -8,7 +8,7 @@
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #include <immintrin.h>
 
-#include "picture/kernels.h"
+#include "picture/kernel_loops.h"
 
 namespace picture::kernels {
 namespace {
@@ -35,22 +35,6 @@ inline __m512i LoadPairs(const RowPair& p, int x) {
   const __m512i cb = _mm512_cvtepu8_epi16(Load32(p.u + x / 2));
   const __m512i cr = _mm512_cvtepu8_epi16(Load32(p.v + x / 2));
   return _mm512_or_si512(cb, _mm512_slli_epi16(cr, 8));
-}
-
-// Blocks start at even pixels so chroma samples stay whole. A width that is
-// not a multiple of the step ends with one block laid over the previous one
-// (the same bytes again) and, for an odd width, one plain pixel. Only
-// called for widths of a step or more.
-template <class Block>
-int EachBlock(int width, Block block) {
-  int x = 0;
-  for (; x + kStep <= width; x += kStep) block(x);
-  if (x < width) {
-    x = (width - kStep) & ~1;
-    block(x);
-    x += kStep;
-  }
-  return x;
 }
 
 // ---- colour ----
@@ -97,16 +81,11 @@ struct SixBit {
   }
 };
 
-template <int m>
-inline __m512i AddMultiple(__m512i sum, __m512i x) {
-  if constexpr (m == 0) return sum;
-  if constexpr (m == 1) return _mm512_add_epi16(sum, x);
-  if constexpr (m == 2) return _mm512_add_epi16(sum, _mm512_add_epi16(x, x));
-  if constexpr (m == -1) return _mm512_sub_epi16(sum, x);
-  if constexpr (m == -2) return _mm512_sub_epi16(sum, _mm512_add_epi16(x, x));
-  static_assert(m >= -2 && m <= 2, "whole multiples of one colour are small");
-  return sum;
-}
+// 16-bit lanes for AddMultiple.
+struct Lanes16 {
+  static __m512i Add(__m512i a, __m512i b) { return _mm512_add_epi16(a, b); }
+  static __m512i Sub(__m512i a, __m512i b) { return _mm512_sub_epi16(a, b); }
+};
 
 // Any formula of kernels.h in 16.16 fixed point, exactly; see the SSE2
 // version for the arithmetic. Here the carry is an unsigned comparison
@@ -128,7 +107,7 @@ struct SixteenBit {
     const __m512i mask = _mm512_set1_epi32(0xFFFF);
     const __m512i high = _mm512_packs_epi32(_mm512_srai_epi32(a, 16), _mm512_srai_epi32(b, 16));
     const __m512i low = _mm512_packus_epi32(_mm512_and_si512(a, mask), _mm512_and_si512(b, mask));
-    *whole = AddMultiple<Whole(kV)>(AddMultiple<Whole(kU)>(high, u), v);
+    *whole = AddMultiple<Whole(kV), Lanes16>(AddMultiple<Whole(kU), Lanes16>(high, u), v);
     *headroom = _mm512_xor_si512(low, _mm512_set1_epi16(-1));
   }
   static Chroma FromPairs(__m512i pairs) {
@@ -160,8 +139,6 @@ struct SixteenBit {
             _mm512_packus_epi16(even[2], odd[2])};
   }
 };
-
-using SixteenBitPart = SixteenBit<kSixteenBit, RgbFormula::kSixteenBitFraction>;
 
 // Where pixel p (0..63) of a colour lies in its register (see Colours).
 constexpr int PositionOf(int p) {
@@ -205,7 +182,7 @@ void Bgr(const RowPair& pair) {
   const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
   const int f = Maths::kFormula == RgbFormula::kSixBitFraction ? 0 : 1;
   if (p.width < kStep) return kAvx2Table.bgr[f][kInterleaved](pair);
-  const int done = EachBlock(p.width, [&](int x) {
+  const int done = EachBlock<kStep>(p.width, [&](int x) {
     const typename Maths::Chroma c = Maths::FromPairs(LoadPairs<kInterleaved>(p, x));
     StoreBgr(Maths::Pixels(Load64(p.y0 + x), c), p.d0 + 3 * x);
     StoreBgr(Maths::Pixels(Load64(p.y1 + x), c), p.d1 + 3 * x);
@@ -276,7 +253,7 @@ void Packed(const RowPair& pair) {
   int x = head;
   for (; x + kBlock <= p.width; x += kBlock) block(x, aligned);
   if (x < p.width) block((p.width - kBlock) & ~1, unaligned);
-  if (p.width % 2) (kChromaFirst ? UyvyTail : Yuy2Tail)(kInterleaved, pair, p.width - 1);
+  if (p.width % 2) PackedTail<kChromaFirst>(kInterleaved, pair, p.width - 1);
 }
 
 // ---- chroma planes ----
@@ -298,22 +275,12 @@ constexpr SampleTables MakeSampleTables() {
 
 constexpr SampleTables kSamples = MakeSampleTables();
 
-// Sixty-four samples a step, the last step laid over the one before;
-// fewer samples go to the AVX2 code.
-template <class Block>
-int EachSampleBlock(int n, Block block) {
-  int i = 0;
-  for (; i + 64 <= n; i += 64) block(i);
-  if (i < n) {
-    block(n - 64);
-    i = n;
-  }
-  return i;
-}
+// Sixty-four samples a step; fewer samples go to the AVX2 code.
+constexpr int kSampleStep = 64;
 
 void Split(const std::uint8_t* uv, std::uint8_t* u, std::uint8_t* v, int n) {
-  if (n < 64) return kAvx2Table.split(uv, u, v, n);
-  EachSampleBlock(n, [&](int i) {
+  if (n < kSampleStep) return kAvx2Table.split(uv, u, v, n);
+  EachSampleBlock<kSampleStep>(n, [&](int i) {
     const __m512i a = Load64(uv + 2 * i), b = Load64(uv + 2 * i + 64);
     Store64(u + i, _mm512_permutex2var_epi8(a, Load64(kSamples.even), b));
     Store64(v + i, _mm512_permutex2var_epi8(a, Load64(kSamples.odd), b));
@@ -321,8 +288,8 @@ void Split(const std::uint8_t* uv, std::uint8_t* u, std::uint8_t* v, int n) {
 }
 
 void Merge(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n) {
-  if (n < 64) return kAvx2Table.merge(u, v, uv, n);
-  EachSampleBlock(n, [&](int i) {
+  if (n < kSampleStep) return kAvx2Table.merge(u, v, uv, n);
+  EachSampleBlock<kSampleStep>(n, [&](int i) {
     const __m512i a = Load64(u + i), b = Load64(v + i);
     Store64(uv + 2 * i, _mm512_permutex2var_epi8(a, Load64(kSamples.first), b));
     Store64(uv + 2 * i + 64, _mm512_permutex2var_epi8(a, Load64(kSamples.second), b));
@@ -376,12 +343,6 @@ void XrgbBlocks(const XrgbBlock* blocks, int count, const std::uint8_t* y, const
 const XrgbBlocksFn kXrgbBlocksAvx512[2][2] = {{XrgbBlocks<SixBit, false>, XrgbBlocks<SixBit, true>},
                                               {XrgbBlocks<SixteenBitPart, false>, XrgbBlocks<SixteenBitPart, true>}};
 
-const Table kAvx512Table = {
-    {{Bgr<SixBit, false>, Bgr<SixBit, true>}, {Bgr<SixteenBitPart, false>, Bgr<SixteenBitPart, true>}},
-    {Packed<false, true>, Packed<true, true>},
-    {Packed<false, false>, Packed<true, false>},
-    Split,
-    Merge,
-};
+const Table kAvx512Table = KernelTable();
 
 }  // namespace picture::kernels

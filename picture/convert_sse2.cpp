@@ -3,7 +3,7 @@
 // put in place with shifts and unpacks.
 #include <emmintrin.h>
 
-#include "picture/kernels.h"
+#include "picture/kernel_loops.h"
 
 namespace picture::kernels {
 namespace {
@@ -27,21 +27,6 @@ template <bool kInterleaved>
 inline __m128i LoadPairs(const RowPair& p, int x) {
   if constexpr (kInterleaved) return Load16(p.u + x);
   return _mm_unpacklo_epi8(Load8(p.u + x / 2), Load8(p.v + x / 2));
-}
-
-// Blocks start at even pixels so chroma samples stay whole. A width that is
-// not a multiple of the step ends with one block laid over the previous one
-// (the same bytes again) and, for an odd width, one plain pixel.
-template <class Block>
-int EachBlock(int width, Block block) {
-  int x = 0;
-  for (; x + kStep <= width; x += kStep) block(x);
-  if (x < width && width >= kStep) {
-    x = (width - kStep) & ~1;
-    block(x);
-    x += kStep;
-  }
-  return x;
 }
 
 // ---- colour ----
@@ -90,17 +75,11 @@ struct SixBit {
   }
 };
 
-// Adds m * x for a whole multiple m known to the compiler.
-template <int m>
-inline __m128i AddMultiple(__m128i sum, __m128i x) {
-  if constexpr (m == 0) return sum;
-  if constexpr (m == 1) return _mm_add_epi16(sum, x);
-  if constexpr (m == 2) return _mm_add_epi16(sum, _mm_add_epi16(x, x));
-  if constexpr (m == -1) return _mm_sub_epi16(sum, x);
-  if constexpr (m == -2) return _mm_sub_epi16(sum, _mm_add_epi16(x, x));
-  static_assert(m >= -2 && m <= 2, "whole multiples of one colour are small");
-  return sum;
-}
+// 16-bit lanes for AddMultiple.
+struct Lanes16 {
+  static __m128i Add(__m128i a, __m128i b) { return _mm_add_epi16(a, b); }
+  static __m128i Sub(__m128i a, __m128i b) { return _mm_sub_epi16(a, b); }
+};
 
 // Any formula of kernels.h in 16.16 fixed point, exactly. Per chroma sample
 // and colour, the 32-bit sum S = r_u U + r_v V + constant is split into its
@@ -126,8 +105,8 @@ struct SixteenBit {
     const __m128i low = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(a, 16), 16),
                                         _mm_srai_epi32(_mm_slli_epi32(b, 16), 16));
     __m128i w = _mm_add_epi16(high, _mm_set1_epi16(1));
-    w = AddMultiple<Whole(kU)>(w, u);
-    *whole = AddMultiple<Whole(kV)>(w, v);
+    w = AddMultiple<Whole(kU), Lanes16>(w, u);
+    *whole = AddMultiple<Whole(kV), Lanes16>(w, v);
     *headroom = _mm_xor_si128(low, _mm_set1_epi16(-1));
   }
   static Chroma FromPairs(__m128i pairs) {
@@ -156,8 +135,6 @@ struct SixteenBit {
     return {_mm_packus_epi16(even[0], odd[0]), _mm_packus_epi16(even[1], odd[1]), _mm_packus_epi16(even[2], odd[2])};
   }
 };
-
-using SixteenBitPart = SixteenBit<kSixteenBit, RgbFormula::kSixteenBitFraction>;
 
 // Four pixels as 0x00RRGGBB dwords -> 12 bytes B G R, bytes 12..15 zero.
 inline __m128i Compact(__m128i px) {
@@ -189,7 +166,7 @@ inline void StoreBgr(const Colours& c, std::uint8_t* d) {
 template <class Maths, bool kInterleaved>
 void Bgr(const RowPair& pair) {
   const RowPair p = pair;  // a copy no store can alias: its fields stay in registers
-  const int done = EachBlock(p.width, [&](int x) {
+  const int done = EachBlock<kStep>(p.width, [&](int x) {
     const typename Maths::Chroma c = Maths::FromPairs(LoadPairs<kInterleaved>(p, x));
     StoreBgr(Maths::Pixels(Load16(p.y0 + x), c), p.d0 + 3 * x);
     StoreBgr(Maths::Pixels(Load16(p.y1 + x), c), p.d1 + 3 * x);
@@ -225,34 +202,21 @@ void Packed(const RowPair& pair) {
     Store16(d, kChromaFirst ? _mm_unpacklo_epi8(pairs, luma) : _mm_unpacklo_epi8(luma, pairs));
     Store16(d + 16, kChromaFirst ? _mm_unpackhi_epi8(pairs, luma) : _mm_unpackhi_epi8(luma, pairs));
   };
-  const int done = EachBlock(p.width, [&](int x) {
+  const int done = EachBlock<kStep>(p.width, [&](int x) {
     const __m128i pairs = LoadPairs<kInterleaved>(p, x);
     store(p.y0 + x, pairs, p.d0 + 2 * x);
     store(p.y1 + x, pairs, p.d1 + 2 * x);
   });
-  if constexpr (kChromaFirst) {
-    UyvyTail(kInterleaved, pair, done);
-  } else {
-    Yuy2Tail(kInterleaved, pair, done);
-  }
+  PackedTail<kChromaFirst>(kInterleaved, pair, done);
 }
 
 // ---- chroma planes ----
 
-// Sixteen samples a step, the last step laid over the one before.
-template <class Block>
-int EachSampleBlock(int n, Block block) {
-  int i = 0;
-  for (; i + 16 <= n; i += 16) block(i);
-  if (i < n && n >= 16) {
-    block(n - 16);
-    i = n;
-  }
-  return i;
-}
+// Sixteen samples a step.
+constexpr int kSampleStep = 16;
 
 void Split(const std::uint8_t* uv, std::uint8_t* u, std::uint8_t* v, int n) {
-  const int done = EachSampleBlock(n, [&](int i) {
+  const int done = EachSampleBlock<kSampleStep>(n, [&](int i) {
     const __m128i a = Load16(uv + 2 * i), b = Load16(uv + 2 * i + 16);
     const __m128i low = _mm_set1_epi16(0x00FF);
     Store16(u + i, _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low)));
@@ -262,7 +226,7 @@ void Split(const std::uint8_t* uv, std::uint8_t* u, std::uint8_t* v, int n) {
 }
 
 void Merge(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n) {
-  const int done = EachSampleBlock(n, [&](int i) {
+  const int done = EachSampleBlock<kSampleStep>(n, [&](int i) {
     const __m128i a = Load16(u + i), b = Load16(v + i);
     Store16(uv + 2 * i, _mm_unpacklo_epi8(a, b));
     Store16(uv + 2 * i + 16, _mm_unpackhi_epi8(a, b));
@@ -274,12 +238,6 @@ void Merge(const std::uint8_t* u, const std::uint8_t* v, std::uint8_t* uv, int n
 
 const XrgbRowFn kXrgbRowsSse2[2] = {Xrgb<SixBit>, Xrgb<SixteenBitPart>};
 
-const Table kSse2Table = {
-    {{Bgr<SixBit, false>, Bgr<SixBit, true>}, {Bgr<SixteenBitPart, false>, Bgr<SixteenBitPart, true>}},
-    {Packed<false, true>, Packed<true, true>},
-    {Packed<false, false>, Packed<true, false>},
-    Split,
-    Merge,
-};
+const Table kSse2Table = KernelTable();
 
 }  // namespace picture::kernels

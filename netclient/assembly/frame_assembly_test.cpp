@@ -29,12 +29,7 @@ std::vector<std::vector<BYTE>> CifUnits() {
 
 PictureHeader Header(BYTE codec, BYTE kind, int width, int height, int camera = 0) {
   PictureHeader h;
-  h.year = 2024;
-  h.month = 5;
-  h.day = 17;
-  h.hour = 12;
-  h.minute = 34;
-  h.second = 56;
+  recorder_sim::StampScriptTime(h);
   h.camera = static_cast<BYTE>(camera);
   h.codec = codec;
   h.frame_kind = kind;

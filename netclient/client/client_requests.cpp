@@ -40,9 +40,8 @@ void ZOziRORWnd::NoRight(int kind, int site) {
 template <class Session, class Make>
 int ZOziRORWnd::StartLoginSession(unsigned site, const char* user, const char* password, int stateIndex, int right,
                                   int kind, std::unique_ptr<Session> Sessions::*slot, Make make) {
-  SiteInfo* s = Site(site);
+  SiteInfo* s = LoginSite(site, user, password);
   if (!s) return 0;
-  CopyLogin(s, user, password);
   int st = static_cast<int>(site);
   Sessions& ss = m_sessions[site];
   std::unique_ptr<Session>& session = ss.*slot;
@@ -243,9 +242,8 @@ int ZOziROR::RequestBackupData(unsigned site, int selector1, int selector2, char
 int ZOziROR::StartSetup(unsigned site, const char* user, const char* password) {
   if (!m_client) return kNoClientResult;
   ZOziRORWnd& w = *m_client;
-  SiteInfo* s = w.Site(site);
+  SiteInfo* s = w.LoginSite(site, user, password);
   if (!s) return 0;
-  w.CopyLogin(s, user, password);
   int st = static_cast<int>(site);
   int right = GetUserAuthority(site, 0);
   if (right == 1) {
@@ -276,9 +274,8 @@ void ZOziROR::StopSetup(unsigned site) {
 int ZOziROR::CheckSetupLogin(unsigned site, const char* user, const char* password) {
   if (!m_client) return kNoClientResult;
   ZOziRORWnd& w = *m_client;
-  SiteInfo* s = w.Site(site);
+  SiteInfo* s = w.LoginSite(site, user, password);
   if (!s) return 0;
-  w.CopyLogin(s, user, password);
   int st = static_cast<int>(site);
   w.m_setupLoginSite = st;
   if (w.m_setupLogin) {

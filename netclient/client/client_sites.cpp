@@ -21,6 +21,12 @@ void ZOziRORWnd::CopyLogin(SiteInfo* s, const char* user, const char* password) 
   if (password) std::snprintf(s->password, sizeof s->password, "%s", password);
 }
 
+SiteInfo* ZOziRORWnd::LoginSite(unsigned site, const char* user, const char* password) {
+  SiteInfo* s = Site(site);
+  if (s) CopyLogin(s, user, password);
+  return s;
+}
+
 // Texts longer than their fields are refused rather than cut: a cut name
 // would be another site, a cut address another recorder.
 int ZOziRORWnd::AddSite(const char* name, const char* address, const char* user, const char* password,

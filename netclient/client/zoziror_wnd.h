@@ -153,6 +153,8 @@ class ZOziRORWnd : public CWnd,
   quorvel::SiteInfo* Site(unsigned site) const;
   quorvel::ChannelInfo* Channel(unsigned channel) const;  // caller's thread
   void CopyLogin(quorvel::SiteInfo* s, const char* user, const char* password);
+  // The site with the caller's login copied into it; null for an unknown site.
+  quorvel::SiteInfo* LoginSite(unsigned site, const char* user, const char* password);
   int AddSite(const char* name, const char* address, const char* user, const char* password, int connectType,
               const unsigned (&ports)[4], int live2Port, bool checked);
   bool ResolveAddress(int site);

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/send_all.h"
+
 namespace {
 
 constexpr int kRecordSize = 1356;
@@ -99,16 +101,6 @@ std::string Envelope(const Connection& c, const std::string& body) {
          "<s:Header>" + Security(c) + "</s:Header><s:Body>" + body + "</s:Body></s:Envelope>";
 }
 
-bool SendAll(int fd, const std::string& data) {
-  size_t sent = 0;
-  while (sent < data.size()) {
-    const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // POSTs a SOAP envelope; the response body, or empty on any failure or a
 // status other than 200.
 std::string Post(const Connection& c, const std::string& envelope) {
@@ -131,7 +123,7 @@ std::string Post(const Connection& c, const std::string& envelope) {
                               "\r\nContent-Type: application/soap+xml; charset=utf-8\r\nContent-Length: " +
                               std::to_string(envelope.size()) + "\r\nConnection: close\r\n\r\n" + envelope;
   std::string response;
-  if (SendAll(fd, request)) {
+  if (dvr::net::SendAll(fd, request)) {
     char buffer[4096];
     pollfd p{fd, POLLIN, 0};
     while (poll(&p, 1, kTimeoutMs) > 0) {

@@ -80,6 +80,29 @@ void CopyPixels(const PixelView& dst, const Region& clip, int dx, int dy, int w,
   });
 }
 
+// Each destination pixel of `d` inside the clip whose nearest source pixel
+// of `s` lies inside the source: pixel(source pixel, destination pixel).
+template <class Pixel>
+void ForEachStretchedPixel(const PixelView& dst, const Region& clip, const RECT& d, const SourcePixels& src,
+                           const RECT& s, Pixel pixel) {
+  const int dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  const auto cols = AxisMap(d.left, dw, s.left, sw, false, src.width);
+  const auto rows = AxisMap(d.top, dh, s.top, sh, false, src.height);
+  ForEachClippedRect(clip, d, [&](const RECT& r) {
+    for (int y = r.top; y < r.bottom; ++y) {
+      const int sy = rows[static_cast<size_t>(y - d.top)];
+      if (sy < 0) continue;
+      const std::uint32_t* srow = src.Row(sy);
+      std::uint32_t* drow = dst.Row(y);
+      for (int x = r.left; x < r.right; ++x) {
+        const int sx = cols[static_cast<size_t>(x - d.left)];
+        if (sx >= 0) pixel(srow[sx], drow[x]);
+      }
+    }
+  });
+}
+
 }  // namespace
 
 PatternSource PatternOf(const DeviceContext& dc) {
@@ -174,52 +197,25 @@ void StretchPixels(const PixelView& dst, const Region& clip, int dx, int dy, int
 
 void StretchTransparent(const PixelView& dst, const Region& clip, const RECT& d, const SourcePixels& src,
                         const RECT& s, std::uint32_t key) {
-  const int dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const auto cols = AxisMap(d.left, dw, s.left, sw, false, src.width);
-  const auto rows = AxisMap(d.top, dh, s.top, sh, false, src.height);
-  ForEachClippedRect(clip, d, [&](const RECT& r) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      const int sy = rows[static_cast<size_t>(y - d.top)];
-      if (sy < 0) continue;
-      for (int x = r.left; x < r.right; ++x) {
-        const int sx = cols[static_cast<size_t>(x - d.left)];
-        if (sx < 0) continue;
-        const std::uint32_t p = src.Row(sy)[sx];
-        if ((p & 0xFFFFFF) != (key & 0xFFFFFF)) dst.Row(y)[x] = p;
-      }
-    }
+  ForEachStretchedPixel(dst, clip, d, src, s, [&](std::uint32_t p, std::uint32_t& dp) {
+    if ((p & 0xFFFFFF) != (key & 0xFFFFFF)) dp = p;
   });
 }
 
 void StretchAlpha(const PixelView& dst, const Region& clip, const RECT& d, const SourcePixels& src, const RECT& s,
                   int constant, bool perPixel) {
-  const int dw = d.right - d.left, dh = d.bottom - d.top, sw = s.right - s.left, sh = s.bottom - s.top;
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  const auto cols = AxisMap(d.left, dw, s.left, sw, false, src.width);
-  const auto rows = AxisMap(d.top, dh, s.top, sh, false, src.height);
   auto div255 = [](unsigned v) { return (v + 127) / 255; };
-  ForEachClippedRect(clip, d, [&](const RECT& r) {
-    for (int y = r.top; y < r.bottom; ++y) {
-      const int sy = rows[static_cast<size_t>(y - d.top)];
-      if (sy < 0) continue;
-      for (int x = r.left; x < r.right; ++x) {
-        const int sx = cols[static_cast<size_t>(x - d.left)];
-        if (sx < 0) continue;
-        const std::uint32_t sp = src.Row(sy)[sx];
-        std::uint32_t& dp = dst.Row(y)[x];
-        // Source channels (premultiplied when perPixel) scaled by the constant.
-        const unsigned sa = perPixel ? div255((sp >> 24) * static_cast<unsigned>(constant)) : static_cast<unsigned>(constant);
-        std::uint32_t out = 0;
-        for (int shift = 0; shift <= 24; shift += 8) {
-          const unsigned sc = div255(((sp >> shift) & 0xFF) * static_cast<unsigned>(constant));
-          const unsigned dc = (dp >> shift) & 0xFF;
-          const unsigned v = std::min(255u, sc + div255(dc * (255 - sa)));
-          out |= v << shift;
-        }
-        dp = out;
-      }
+  ForEachStretchedPixel(dst, clip, d, src, s, [&](std::uint32_t sp, std::uint32_t& dp) {
+    // Source channels (premultiplied when perPixel) scaled by the constant.
+    const unsigned sa = perPixel ? div255((sp >> 24) * static_cast<unsigned>(constant)) : static_cast<unsigned>(constant);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift <= 24; shift += 8) {
+      const unsigned sc = div255(((sp >> shift) & 0xFF) * static_cast<unsigned>(constant));
+      const unsigned dc = (dp >> shift) & 0xFF;
+      const unsigned v = std::min(255u, sc + div255(dc * (255 - sa)));
+      out |= v << shift;
     }
+    dp = out;
   });
 }
 

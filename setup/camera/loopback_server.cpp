@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/net/send_all.h"
+
 namespace corvane::camera::testing {
 
 LoopbackServer::LoopbackServer(Serve serve) : serve_(std::move(serve)) {
@@ -71,15 +73,7 @@ std::string LoopbackServer::ReadRequest(int fd) {
   }
 }
 
-bool LoopbackServer::SendAll(int fd, const std::string& data) {
-  size_t sent = 0;
-  while (sent < data.size()) {
-    const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
+bool LoopbackServer::SendAll(int fd, const std::string& data) { return dvr::net::SendAll(fd, data); }
 
 LoopbackServer::Serve LoopbackServer::Mjpeg(std::vector<unsigned char> jpeg) {
   return [jpeg = std::move(jpeg)](int fd, const std::atomic<bool>& stop) {

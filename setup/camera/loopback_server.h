@@ -27,6 +27,9 @@ class LoopbackServer {
   // Reads one HTTP request (headers and a Content-Length body); empty on
   // failure.
   static std::string ReadRequest(int fd);
+  // Every byte of `data`; false once the peer is gone. Here so that the
+  // files that answer requests need not include the host's socket headers
+  // beside the Windows ones.
   static bool SendAll(int fd, const std::string& data);
   // An MJPEG stream over HTTP: the same JPEG every 20 ms until stopped.
   static Serve Mjpeg(std::vector<unsigned char> jpeg);

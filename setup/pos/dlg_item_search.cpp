@@ -17,15 +17,8 @@
 #include "setup/controls/popup_text.h"
 #include "setup/pos/pos_popup_ids.h"
 
-using corvane::controls::SkinKind;
-
+using namespace corvane::controls;
 using namespace corvane::pos;
-using corvane::controls::EnableControl;
-using corvane::controls::IsTicked;
-using corvane::controls::SetTextOf;
-using corvane::controls::SetTicked;
-using corvane::controls::TextOf;
-using corvane::controls::HasWindow;
 
 namespace {
 

@@ -215,6 +215,18 @@ class ParseOptionTest : public PosPageTest {
     popup.SetUtilsObject(&devices_);
     popup.SetDeviceIndex(2);
   }
+  // Opens the popup on an edit left by `leave` in the step that typed it:
+  // XML unticked, then the device named "other".
+  void OpenEdited(Popup& popup, std::function<void(Popup&)> leave) {
+    Open(popup);
+    popup.steps = {
+        [](Popup& p) { ClickOn(p.GetControl(kParseXmlId)); },
+        [leave](Popup& p) {
+          p.GetControl(kParseNameId)->SetWindowText("other");
+          leave(p);
+        },
+    };
+  }
   static BOOL Ticked(Popup& p, UINT id) { return p.GetControl(id)->SendMessage(BM_GETCHECK) == BST_CHECKED; }
 
   CPyrrinExt devices_;
@@ -301,15 +313,10 @@ TEST_F(ParseOptionTest, WithoutSubDevicesTheCountIsEmptyAndStoredAsZero) {
 TEST_F(ParseOptionTest, CloseChangesNothing) {
   const std::string before = FileBytes(DeviceFile(2));
   Popup popup;
-  Open(popup);
-  popup.steps = {
-      [](Popup& p) { ClickOn(p.GetControl(kParseXmlId)); },
-      [](Popup& p) {
-        p.GetControl(kParseNameId)->SetWindowText("other");
-        p.GetControl(kParseCountId)->SetWindowText("99");
-        ClickOn(p.GetControl(kParseCloseId));
-      },
-  };
+  OpenEdited(popup, [](Popup& p) {
+    p.GetControl(kParseCountId)->SetWindowText("99");
+    ClickOn(p.GetControl(kParseCloseId));
+  });
   EXPECT_EQ(popup.DoModal(), IDCANCEL);
   EXPECT_EQ(std::string(name_), "dev2");
   EXPECT_EQ(FileBytes(DeviceFile(2)), before);
@@ -320,18 +327,11 @@ TEST_F(ParseOptionTest, ADeviceFileThatRefusesTheWriteIsSaidAndThePopupKeepsWhat
   const corvane::testing::ReadOnly locked(Host(DeviceFile(2)));
   dvr::script::AnswerMessageBox(IDOK);
   Popup popup;
-  Open(popup);
-  popup.steps = {
-      [](Popup& p) { ClickOn(p.GetControl(kParseXmlId)); },
-      [](Popup& p) {
-        p.GetControl(kParseNameId)->SetWindowText("other");
-        ClickOn(p.GetControl(kParseOkId));
-      },
-      [](Popup& p) {
-        EXPECT_FALSE(Ticked(p, kParseXmlId));
-        EXPECT_EQ(TextOf(p.GetControl(kParseNameId)), "other");
-      },
-  };
+  OpenEdited(popup, [](Popup& p) { ClickOn(p.GetControl(kParseOkId)); });
+  popup.steps.push_back([](Popup& p) {
+    EXPECT_FALSE(Ticked(p, kParseXmlId));
+    EXPECT_EQ(TextOf(p.GetControl(kParseNameId)), "other");
+  });
   EXPECT_EQ(popup.DoModal(), kStayedOpen);
   ASSERT_EQ(dvr::script::Asked().size(), 1u);
   EXPECT_EQ(dvr::script::Asked()[0].text, SkinText(kTextSettingsNotSaved));

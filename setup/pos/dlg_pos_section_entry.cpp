@@ -19,16 +19,8 @@
 #include "setup/pos/pos_popup_ids.h"
 #include "setup/core/windows/popup_registry.h"
 
-using corvane::controls::SkinKind;
-
+using namespace corvane::controls;
 using namespace corvane::pos;
-using corvane::controls::EnableControl;
-using corvane::controls::IsTicked;
-using corvane::controls::SetTextOf;
-using corvane::controls::SetTicked;
-using corvane::controls::TextOf;
-using corvane::controls::NumberText;
-using corvane::controls::HasWindow;
 
 namespace {
 

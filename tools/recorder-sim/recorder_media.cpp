@@ -15,17 +15,6 @@ namespace {
 
 std::vector<BYTE> Header(int length, BYTE fill = '0') { return std::vector<BYTE>(static_cast<std::size_t>(length), fill); }
 
-// The recording time of the pictures the script plays: 2024-05-17 12:34:56.
-template <typename Header>
-void StampScriptTime(Header& h) {
-  h.year = 2024;
-  h.month = 5;
-  h.day = 17;
-  h.hour = 12;
-  h.minute = 34;
-  h.second = 56;
-}
-
 quorvel::TextPictureHeader TextHeader(int camera, const ScriptFrame& f, int body_length) {
   quorvel::TextPictureHeader h;
   StampScriptTime(h);

@@ -68,6 +68,18 @@ struct ScriptFrame {
   std::vector<BYTE> body = {0x10, 0x20, 0x30, 0x40};
 };
 
+// The recording time of the pictures the script plays, in any header with
+// the date and time fields: 2024-05-17 12:34:56.
+template <typename Header>
+void StampScriptTime(Header& h) {
+  h.year = 2024;
+  h.month = 5;
+  h.day = 17;
+  h.hour = 12;
+  h.minute = 34;
+  h.second = 56;
+}
+
 // Answers of the search and backup requests. Each table answer has the
 // body size its reply requires.
 struct SearchAnswers {

@@ -43,6 +43,20 @@ HBITMAP SwitchMark(int switchState) {
   return ::LoadBitmap(nullptr, MAKEINTRESOURCE(switchState == 1 ? kBitmapSwitchOn : kBitmapSwitchOff));
 }
 
+// A 32-bit top-down DIB section of `size`, the layout of the drawing
+// surface itself, so drawing it takes no conversion.
+HBITMAP TopDownSection(HDC dc, const CSize& size, void** bits) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = -size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader.biSizeImage = static_cast<DWORD>(size.cx) * 4 * static_cast<DWORD>(size.cy);
+  return ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 }  // namespace
 
 CTileOverlay::CTileOverlay()
@@ -100,15 +114,8 @@ bool CTileOverlay::EnsureShown(Picture& p, const CSize& size) {
   p.shownSize = CSize();
   p.shownNumber = 0;
   if (size.cx <= 0 || size.cy <= 0) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = -size.cy;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  p.shown = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  p.shown = TopDownSection(nullptr, size, &bits);
   if (!p.shown) return false;
   p.shownBits = static_cast<BYTE*>(bits);
   p.shownSize = size;
@@ -403,16 +410,8 @@ void CTileOverlay::PaintCaption(CDC* dc, const CRect& client, int tile) {
 HBITMAP CTileOverlay::Surface(CDC* dc, const CSize& size) {
   if (m_hSurface && m_surfaceSize == size) return m_hSurface;
   if (m_hSurface) ::DeleteObject(m_hSurface);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = -size.cy;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  info.bmiHeader.biSizeImage = static_cast<DWORD>(size.cx) * 4 * static_cast<DWORD>(size.cy);
   void* bits = nullptr;
-  m_hSurface = ::CreateDIBSection(dc->GetSafeHdc(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_hSurface = TopDownSection(dc->GetSafeHdc(), size, &bits);
   m_surfaceSize = m_hSurface ? size : CSize();
   return m_hSurface;
 }

@@ -481,8 +481,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
       ScrollToCaret(*s);
       return 0;
     case WM_ENABLE:
-      Redraw(hwnd);
-      return 0;
+      return DefaultThenRedraw(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
       return DialogCode(hwnd);
     case WM_CHAR:

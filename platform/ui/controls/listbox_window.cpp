@@ -299,8 +299,7 @@ LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
       Notify(*s, message == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
       return 0;
     case WM_ENABLE:
-      Redraw(hwnd);
-      return 0;
+      return DefaultThenRedraw(hwnd, message, wParam, lParam);
   }
   return ControlDefault(hwnd, message, wParam, lParam);
 }

@@ -330,8 +330,7 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (wParam == VK_UP || wParam == VK_DOWN) EndScroll(hwnd);
       return 0;
     case WM_ENABLE:
-      Redraw(hwnd);
-      return 0;
+      return DefaultThenRedraw(hwnd, message, wParam, lParam);
   }
   return ControlDefault(hwnd, message, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/net/send_all.h"
 #include "platform/ui/core/messages.h"
 
 namespace dvr::ui {
@@ -105,16 +106,7 @@ bool DecodeReplyHeader(const std::string& bytes, Reply* r, std::uint32_t* classS
   return *classSize <= 65536 && *titleSize <= 1024 * 1024;
 }
 
-bool SendAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool SendAll(int fd, const std::string& bytes) { return net::SendAll(fd, bytes); }
 
 bool RecvExactly(int fd, std::size_t size, std::string* out) {
   out->resize(size);
