@@ -13,6 +13,7 @@ namespace dvr::ui {
 namespace {
 
 struct State {
+  std::uint64_t paintChanges = 0;
   std::unordered_map<HWND, std::shared_ptr<Window>> windows;
   std::vector<HWND> topLevel;
   std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
@@ -104,6 +105,9 @@ Window* FindLocked(HWND hwnd) {
   auto it = S().windows.find(hwnd);
   return it == S().windows.end() ? nullptr : it->second.get();
 }
+
+std::uint64_t PaintChangesLocked() { return S().paintChanges; }
+void NotePaintChangeLocked() { ++S().paintChanges; }
 
 std::unordered_map<HWND, std::shared_ptr<Window>>& WindowsLocked() { return S().windows; }
 std::vector<HWND>& TopLevelLocked() { return S().topLevel; }
