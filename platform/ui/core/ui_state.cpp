@@ -1,5 +1,6 @@
 #include "platform/ui/core/ui_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -108,6 +109,21 @@ Window* FindLocked(HWND hwnd) {
 
 std::uint64_t PaintChangesLocked() { return S().paintChanges; }
 void NotePaintChangeLocked() { ++S().paintChanges; }
+
+// The window goes to the candidates of the thread whose walk reaches it:
+// the thread of its top-level window.
+void NoteInvalidatedLocked(Window& w) {
+  Window* top = TopLevelOfLocked(&w);
+  ThreadQueue* q = top ? QueueOfLocked(top->threadId) : nullptr;
+  if (!q || q->nothingToPaintAt != S().paintChanges) return;  // the next look walks anyway
+  if (std::find(q->paintCandidates.begin(), q->paintCandidates.end(), w.hwnd) != q->paintCandidates.end()) return;
+  if (q->paintCandidates.size() < ThreadQueue::kPaintCandidates) {
+    q->paintCandidates.push_back(w.hwnd);
+  } else {
+    q->nothingToPaintAt = ~std::uint64_t{0};
+    q->paintCandidates.clear();
+  }
+}
 
 std::unordered_map<HWND, std::shared_ptr<Window>>& WindowsLocked() { return S().windows; }
 std::vector<HWND>& TopLevelLocked() { return S().topLevel; }

@@ -103,8 +103,11 @@ struct ThreadQueue {
   std::atomic<std::uint64_t> wakeSeq{0};
   std::condition_variable_any cv;
   // Under UiLock: PaintChangesLocked() when a walk over the thread's windows
-  // last found none to paint (never, at first).
+  // last found none to paint (never, at first), and the windows of its trees
+  // invalidated since (at most kPaintCandidates; more forget the walk).
   std::uint64_t nothingToPaintAt = ~std::uint64_t{0};
+  static constexpr std::size_t kPaintCandidates = 16;
+  std::vector<HWND> paintCandidates;
 };
 
 // The calling thread's queue, created on first use and removed, with the
@@ -122,13 +125,16 @@ HWND& ForegroundLocked();
 Window* FindLocked(HWND hwnd);
 
 // Under UiLock: a count that grows whenever a window may have come to need
-// painting: invalidated, shown, linked into the tree or given a new style,
-// its redraw switched on. Every GetMessage and PeekMessage of a thread with
-// an empty queue looks for a window to paint; where the last look found
-// none and the count has not moved since, none has come, and the thread's
-// windows (the whole tree of a viewer's main window) are not walked again.
+// painting by a change of the tree: shown, linked into the tree or given a
+// new style, its redraw switched on. Every GetMessage and PeekMessage of a
+// thread with an empty queue looks for a window to paint; where the last
+// look found none and the count has not moved since, only the windows
+// invalidated since (NoteInvalidatedLocked) can need painting, and the
+// thread's windows (the whole tree of a viewer's main window) are not
+// walked again unless one of those does.
 std::uint64_t PaintChangesLocked();
 void NotePaintChangeLocked();
+void NoteInvalidatedLocked(Window& w);
 std::unordered_map<HWND, std::shared_ptr<Window>>& WindowsLocked();
 // Under UiLock: this process's top-level windows in z-order, topmost first.
 std::vector<HWND>& TopLevelLocked();

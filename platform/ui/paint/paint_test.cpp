@@ -237,7 +237,9 @@ TEST_F(PaintTest, AChildShownAndPaintedBeforeItsParentsPendingPaintStaysOnTop) {
 // A look for a window to paint that found none is not the last word: a
 // pending update that comes back within reach (its window shown, linked
 // under a shown parent or given WS_VISIBLE by its style) is found by the
-// next look, though nothing was invalidated in between.
+// next look, though nothing was invalidated in between; so is a window
+// invalidated after the look, and a child of a window invalidated after it
+// without its children (RDW_ALLCHILDREN from the parent reaches it).
 TEST_F(PaintTest, APendingUpdateThatComesWithinReachIsPaintedAfterALookThatFoundNone) {
   HWND parent = Make(WS_VISIBLE, 0, 0, 100, 100, HWND(), kBlue);
   HWND hidden = Make(WS_CHILD, 0, 0, 50, 50, parent, kBlue);
@@ -251,6 +253,10 @@ TEST_F(PaintTest, APendingUpdateThatComesWithinReachIsPaintedAfterALookThatFound
        [](HWND c, HWND) { SetWindowLong(c, GWL_STYLE, GetWindowLong(c, GWL_STYLE) | WS_VISIBLE); }},
       {"parent", [](HWND c, HWND h) { SetParent(c, h); }, [](HWND c, HWND p) { SetParent(c, p); }},
       {"shown", [](HWND c, HWND) { ShowWindow(c, SW_HIDE); }, [](HWND c, HWND) { ShowWindow(c, SW_SHOW); }},
+      {"invalidated", [](HWND c, HWND) { ValidateRect(c, nullptr); },
+       [](HWND c, HWND) { InvalidateRect(c, nullptr, FALSE); }},
+      {"through its parent", [](HWND c, HWND) { ValidateRect(c, nullptr); },
+       [](HWND, HWND p) { RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
