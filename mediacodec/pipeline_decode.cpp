@@ -4,6 +4,7 @@
 #include <new>
 
 #include "mediacodec/mfx_report.h"
+#include "mediacodec/output_loan.h"
 #include "mediacodec/runtime_beside.h"
 #include "platform/kernel/kernel_time.h"
 
@@ -50,6 +51,7 @@ mfxStatus CPipeline_Decode::Close() {
   m_params = {};
   m_frameRate = 0;
   m_lastWidth = m_lastHeight = 0;
+  m_surfaceCameBack = m_surfaceKept = false;
   return status;
 }
 
@@ -114,6 +116,13 @@ void CPipeline_Decode::FreeSurfaces() {
 
 void CPipeline_Decode::DeleteFrameAllocator() { m_allocator.reset(); }
 
+// Only once the runtime has given a picture back (lock count 0 after its
+// sync point), and never after it kept one: a runtime that keeps its work
+// surfaces as references must find them in the pipeline's own memory.
+bool CPipeline_Decode::Lendable() const {
+  return m_outputColour == MFX_FOURCC_NV12 && m_surfaceCameBack && !m_surfaceKept;
+}
+
 mfxFrameSurface1* CPipeline_Decode::FreeSurface() {
   for (mfxFrameSurface1& surface : m_surfaces)
     if (surface.Data.Locked == 0) return &surface;
@@ -166,6 +175,10 @@ mfxStatus CPipeline_Decode::TakePicture(mfxFrameSurface1* out, mfxSyncPoint sync
                                         bool dropRest) {
   const mfxStatus waited = MFXVideoCORE_SyncOperation(m_session, sync, kDecodeSyncWaitMs);
   if (waited != MFX_ERR_NONE) return waited;
+  if (out && out->Data.Locked)
+    m_surfaceKept = true;
+  else
+    m_surfaceCameBack = true;
   const mfxStatus written = WriteOutputPicture(out, args);
   if (written != MFX_ERR_NONE) return written;
   if (dropRest) m_bitstream.DataLength = 0;
@@ -187,6 +200,7 @@ mfxStatus CPipeline_Decode::DecodeLoop(const DecodeChunkArgs& args) {
     }
     mfxFrameSurface1* out = nullptr;
     mfxSyncPoint sync = nullptr;
+    const OutputLoan loan(Lendable() ? work : nullptr, args.output);
     status = MFXVideoDECODE_DecodeFrameAsync(m_session, &m_bitstream, work, &out, &sync);
     if (status == MFX_ERR_NONE || (status > MFX_ERR_NONE && sync)) {
       const mfxStatus taken = TakePicture(out, sync, args, true);
@@ -221,6 +235,7 @@ mfxStatus CPipeline_Decode::Drain(mfxStatus status, const DecodeChunkArgs& args,
     if (!work) return MFX_ERR_MEMORY_ALLOC;
     mfxFrameSurface1* out = nullptr;
     mfxSyncPoint sync = nullptr;
+    const OutputLoan loan(Lendable() ? work : nullptr, args.output);
     status = MFXVideoDECODE_DecodeFrameAsync(m_session, nullptr, work, &out, &sync);
     if (status == MFX_ERR_NONE || (status > MFX_ERR_NONE && sync)) {
       const mfxStatus taken = TakePicture(out, sync, args, dropRest);

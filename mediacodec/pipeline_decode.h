@@ -3,11 +3,14 @@
 // surface, and writes each decoded picture into the caller's buffer in the
 // colour layout the caller asked for.
 //
-// The runtime only ever writes into the pipeline's own surface, laid out
-// by the frame allocator (pitch and height rounded up to 32), never into
-// the caller's buffer: a runtime may write whole rows at its pitch, and the
-// caller's buffer has no room for that. Even NV12, the surface's own
-// layout, is copied out (whole planes when the pitch is the width).
+// The runtime writes into the pipeline's own surface, laid out by the
+// frame allocator (pitch and height rounded up to 32), and the picture is
+// then converted or copied into the caller's buffer. NV12 is the surface's
+// own layout: where the caller's packed buffer is byte for byte the layout
+// the allocator gives the surface, it is lent to the runtime as the
+// surface's planes (output_loan.h), so the decoder writes the picture
+// straight into it. Elsewhere a runtime may write whole rows at its pitch,
+// for which the caller's buffer has no room, and NV12 is copied out too.
 //
 // Results are Media SDK statuses (0 done, negative errors, positive
 // warnings); errors are also reported on the standard output
@@ -108,6 +111,7 @@ class CPipeline_Decode : public CPipeline {
 
  private:
   mfxFrameSurface1* FreeSurface();
+  bool Lendable() const;
   mfxStatus AppendChunk(const DecodeChunkArgs& args);
   mfxStatus ReadHeader();
   mfxStatus DecodeLoop(const DecodeChunkArgs& args);
@@ -126,6 +130,9 @@ class CPipeline_Decode : public CPipeline {
   MFXBufferAllocator* m_surfaceMemory = nullptr;
   std::vector<mfxFrameSurface1> m_surfaces;
   mfxFrameAllocResponse m_response{};
+  // What the runtime did with the surfaces of the pictures it gave out:
+  // handed back (lock count 0) or kept as a reference.
+  bool m_surfaceCameBack = false, m_surfaceKept = false;
 };
 
 }  // namespace tamrix

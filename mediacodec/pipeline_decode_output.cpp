@@ -27,10 +27,15 @@ Frame FrameOf(const mfxFrameSurface1& surface) {
 }
 
 // NV12 is the surface's own layout: a plane whose pitch is the width goes
-// over in one copy, another row by row.
+// over in one copy, another row by row; a surface whose planes are the
+// caller's buffer (lent to the decoder) already holds the picture there.
 void WriteNv12(const Frame& f, mfxU8* out) {
   const auto row = static_cast<std::ptrdiff_t>(f.width);
-  picture::ToSemiPlanar(f.planes, out, row, out + f.width * f.height, static_cast<std::ptrdiff_t>(2 * f.chromaWidth));
+  const auto chromaRow = static_cast<std::ptrdiff_t>(2 * f.chromaWidth);
+  if (f.planes.y == out && f.planes.yStride == row && f.planes.u == out + f.width * f.height &&
+      f.planes.uStride == chromaRow)
+    return;
+  picture::ToSemiPlanar(f.planes, out, row, out + f.width * f.height, chromaRow);
 }
 
 // U before V: the order callers of "YV12" read.

@@ -390,6 +390,45 @@ TEST_F(PipelineDecode, TheRuntimeDecodesIntoTheAllocatorsSurfaceNotTheCallersBuf
   }
 }
 
+// Where the caller's packed NV12 buffer is byte for byte the surface's
+// layout (a frame of 96 x 64: pitch 96, chroma right behind 64 rows), the
+// runtime writes every picture after the first straight into it: the
+// pipeline's own surface keeps the first picture, the one that showed the
+// runtime hands its surfaces back. The caller's buffer is exactly the
+// picture's size and ends at a guard page. Another layout, or a buffer
+// off the allocator's alignment, is decoded into the surface and copied
+// out.
+TEST_F(PipelineDecode, NV12LaidOutAsTheSurfaceIsDecodedStraightIntoTheCallersBuffer) {
+  const Bytes bytes = ReadFixture(kAvc.file);
+  const std::vector<Bytes> chunks = SplitPictures(kAvc.codec, bytes);
+  const std::vector<Yuv> reference = ReferenceFrames(kAvc.codec, bytes, kAvc.frameWidth, kAvc.frameHeight);
+  ASSERT_GE(chunks.size(), 3u);
+  ASSERT_NE(reference[0].y, reference[1].y) << "pictures that tell apart where each was written";
+  const struct {
+    mfxU32 fourCC;
+    size_t slack;  // bytes of the caller's buffer behind the picture
+    bool straight;
+  } cases[] = {{MFX_FOURCC_NV12, 0, true}, {MFX_FOURCC_NV12, 8, false}, {MFX_FOURCC_YV12, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("colour " + std::to_string(c.fourCC) + " slack " + std::to_string(c.slack));
+    const size_t size = LayoutSize(kAvc.frameWidth, kAvc.frameHeight, c.fourCC);
+    GuardedSurfaceMemory memory;
+    Decoder decoder(kAvc.codec, c.fourCC, size + c.slack);
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(decoder.output_.data()) % 16, c.slack % 16);
+    decoder.pipeline_.SetSurfaceMemory(&memory);
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      SCOPED_TRACE("picture " + std::to_string(i));
+      ASSERT_EQ(decoder.Chunk(chunks[i], kAvc.width, kAvc.height), MFX_ERR_NONE);
+      ASSERT_TRUE(decoder.Written(size) == Expected(reference[i], c.fourCC));
+      EXPECT_TRUE(decoder.NothingPast(size));
+      const mfxFrameSurface1* surface = decoder.pipeline_.Surface();
+      ASSERT_TRUE(memory.Holds(surface->Data.Y) && memory.Holds(surface->Data.UV)) << "its own planes back";
+      const size_t inSurface = c.straight ? 0 : i;
+      EXPECT_TRUE(std::equal(reference[inSurface].y.begin(), reference[inSurface].y.end(), surface->Data.Y));
+    }
+  }
+}
+
 // ---- writing a surface: pitch, frame size and the fixed-point colours ----
 
 // An NV12 surface whose planes each end at a guard page (the last row has

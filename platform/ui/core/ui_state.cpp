@@ -1,5 +1,6 @@
 #include "platform/ui/core/ui_state.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -13,6 +14,7 @@ namespace dvr::ui {
 namespace {
 
 struct State {
+  std::uint64_t paintChanges = 0;
   std::unordered_map<HWND, std::shared_ptr<Window>> windows;
   std::vector<HWND> topLevel;
   std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
@@ -103,6 +105,24 @@ void Wake(ThreadQueue& queue) {
 Window* FindLocked(HWND hwnd) {
   auto it = S().windows.find(hwnd);
   return it == S().windows.end() ? nullptr : it->second.get();
+}
+
+std::uint64_t PaintChangesLocked() { return S().paintChanges; }
+void NotePaintChangeLocked() { ++S().paintChanges; }
+
+// The window goes to the candidates of the thread whose walk reaches it:
+// the thread of its top-level window.
+void NoteInvalidatedLocked(Window& w) {
+  Window* top = TopLevelOfLocked(&w);
+  ThreadQueue* q = top ? QueueOfLocked(top->threadId) : nullptr;
+  if (!q || q->nothingToPaintAt != S().paintChanges) return;  // the next look walks anyway
+  if (std::find(q->paintCandidates.begin(), q->paintCandidates.end(), w.hwnd) != q->paintCandidates.end()) return;
+  if (q->paintCandidates.size() < ThreadQueue::kPaintCandidates) {
+    q->paintCandidates.push_back(w.hwnd);
+  } else {
+    q->nothingToPaintAt = ~std::uint64_t{0};
+    q->paintCandidates.clear();
+  }
 }
 
 std::unordered_map<HWND, std::shared_ptr<Window>>& WindowsLocked() { return S().windows; }

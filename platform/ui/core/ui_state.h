@@ -102,6 +102,12 @@ struct ThreadQueue {
   // it with the value it saw while it checked the queue under UiLock.
   std::atomic<std::uint64_t> wakeSeq{0};
   std::condition_variable_any cv;
+  // Under UiLock: PaintChangesLocked() when a walk over the thread's windows
+  // last found none to paint (never, at first), and the windows of its trees
+  // invalidated since (at most kPaintCandidates; more forget the walk).
+  std::uint64_t nothingToPaintAt = ~std::uint64_t{0};
+  static constexpr std::size_t kPaintCandidates = 16;
+  std::vector<HWND> paintCandidates;
 };
 
 // The calling thread's queue, created on first use and removed, with the
@@ -117,6 +123,18 @@ HWND& ForegroundLocked();
 
 // Under UiLock: the live window of this process, or null.
 Window* FindLocked(HWND hwnd);
+
+// Under UiLock: a count that grows whenever a window may have come to need
+// painting by a change of the tree: shown, linked into the tree or given a
+// new style, its redraw switched on. Every GetMessage and PeekMessage of a
+// thread with an empty queue looks for a window to paint; where the last
+// look found none and the count has not moved since, only the windows
+// invalidated since (NoteInvalidatedLocked) can need painting, and the
+// thread's windows (the whole tree of a viewer's main window) are not
+// walked again unless one of those does.
+std::uint64_t PaintChangesLocked();
+void NotePaintChangeLocked();
+void NoteInvalidatedLocked(Window& w);
 std::unordered_map<HWND, std::shared_ptr<Window>>& WindowsLocked();
 // Under UiLock: this process's top-level windows in z-order, topmost first.
 std::vector<HWND>& TopLevelLocked();

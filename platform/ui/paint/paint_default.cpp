@@ -177,6 +177,7 @@ LRESULT SetRedraw(HWND hwnd, bool on) {
   std::lock_guard lock(UiLock());
   if (Window* w = FindLocked(hwnd)) {
     PaintOfLocked(*w).redrawOff = !on;
+    NotePaintChangeLocked();
     if (!on) ValidateLocked(w, nullptr, RDW_ALLCHILDREN | RDW_NOERASE | RDW_NOFRAME | RDW_NOINTERNALPAINT);
   }
   return 0;

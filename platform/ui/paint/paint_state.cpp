@@ -196,6 +196,7 @@ cairo_surface_t* SurfaceOfLocked(Window* top) {
 
 void InvalidateLocked(Window* w, const Region* area, UINT flags) {
   if (!ShownLocked(w)) return;
+  NoteInvalidatedLocked(*w);
   PaintState& ps = PaintOfLocked(*w);
   const bool had = NeedsPaintLocked(*w);
   const RECT client = ClientInWindowLocked(*w);
@@ -281,11 +282,24 @@ Window* NextPaintInTreeLocked(Window* root) { return FindPaintBelowLocked(root, 
 
 Window* NextPaintLocked(ThreadQueue& q, HWND filter) {
   if (filter == HWND_MESSAGE || filter.value == static_cast<std::uint32_t>(-1)) return nullptr;
+  // Nothing found anywhere is nothing found for any filter too, unless a
+  // window invalidated since needs painting now.
+  const std::uint64_t changes = PaintChangesLocked();
+  if (q.nothingToPaintAt == changes) {
+    const bool due = std::any_of(q.paintCandidates.begin(), q.paintCandidates.end(), [](HWND h) {
+      Window* c = FindLocked(h);
+      return c && ShownLocked(c) && FindPaintBelowLocked(c, HWND());
+    });
+    q.paintCandidates.clear();
+    if (!due) return nullptr;
+    q.nothingToPaintAt = ~std::uint64_t{0};
+  }
   for (HWND top : TopLevelLocked()) {
     Window* t = FindLocked(top);
     if (!t || t->threadId != q.threadId || t->messageOnly || t->destroying) continue;
     if (Window* found = FindPaintBelowLocked(t, filter)) return found;
   }
+  if (!filter) q.nothingToPaintAt = changes;
   return nullptr;
 }
 

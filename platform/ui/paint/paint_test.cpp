@@ -234,6 +234,47 @@ TEST_F(PaintTest, AChildShownAndPaintedBeforeItsParentsPendingPaintStaysOnTop) {
   EXPECT_EQ(Pixel(parent, 5, 5), kBlue);
 }
 
+// A look for a window to paint that found none is not the last word: a
+// pending update that comes back within reach (its window shown, linked
+// under a shown parent or given WS_VISIBLE by its style) is found by the
+// next look, though nothing was invalidated in between; so is a window
+// invalidated after the look, and a child of a window invalidated after it
+// without its children (RDW_ALLCHILDREN from the parent reaches it).
+TEST_F(PaintTest, APendingUpdateThatComesWithinReachIsPaintedAfterALookThatFoundNone) {
+  HWND parent = Make(WS_VISIBLE, 0, 0, 100, 100, HWND(), kBlue);
+  HWND hidden = Make(WS_CHILD, 0, 0, 50, 50, parent, kBlue);
+  const struct {
+    const char* what;
+    void (*out)(HWND child, HWND hidden);
+    void (*back)(HWND child, HWND parent);
+  } cases[] = {
+      {"style",
+       [](HWND c, HWND) { SetWindowLong(c, GWL_STYLE, GetWindowLong(c, GWL_STYLE) & ~WS_VISIBLE); },
+       [](HWND c, HWND) { SetWindowLong(c, GWL_STYLE, GetWindowLong(c, GWL_STYLE) | WS_VISIBLE); }},
+      {"parent", [](HWND c, HWND h) { SetParent(c, h); }, [](HWND c, HWND p) { SetParent(c, p); }},
+      {"shown", [](HWND c, HWND) { ShowWindow(c, SW_HIDE); }, [](HWND c, HWND) { ShowWindow(c, SW_SHOW); }},
+      {"invalidated", [](HWND c, HWND) { ValidateRect(c, nullptr); },
+       [](HWND c, HWND) { InvalidateRect(c, nullptr, FALSE); }},
+      {"through its parent", [](HWND c, HWND) { ValidateRect(c, nullptr); },
+       [](HWND, HWND p) { RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 60, 60, 30, 30, parent, kRed);
+    Settle();
+    InvalidateRect(child, nullptr, FALSE);
+    c.out(child, hidden);
+    Settle();  // its last look found nothing to paint
+    c.back(child, parent);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, HWND(), WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    PumpPending();
+    EXPECT_EQ(Count(child, WM_PAINT), 1);
+    EXPECT_EQ(Pixel(parent, 70, 70), kRed);
+    DestroyWindow(child);
+  }
+}
+
 TEST_F(PaintTest, FramesLieOutsideTheClientArea) {
   HWND w = Make(WS_VISIBLE | WS_BORDER, 100, 50, 60, 40, HWND(), kGreen, WS_EX_CLIENTEDGE);
   Settle();

@@ -28,6 +28,7 @@ void ResolveDefaults(bool child, int* x, int* y, int* width, int* height) {
 // siblings, so that sibling order is creation order (dialog tab order rests
 // on it); top-level windows go on top of the non-topmost ones.
 void LinkLocked(Window& w) {
+  NotePaintChangeLocked();
   if (w.style & WS_CHILD) {
     SiblingsLocked(w).push_back(w.hwnd);
     return;

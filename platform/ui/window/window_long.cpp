@@ -96,6 +96,7 @@ LONG_PTR Set(HWND hwnd, int index, LONG_PTR value, std::size_t extraSize) {
     case GWL_STYLE:
       previous = static_cast<LONG>(w->style);
       w->style = static_cast<DWORD>(value);
+      NotePaintChangeLocked();
       return previous;
     case GWL_EXSTYLE:
       previous = static_cast<LONG>(w->exStyle);

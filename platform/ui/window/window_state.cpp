@@ -47,6 +47,7 @@ BOOL ApplyShow(HWND hwnd, bool show, bool activate) {
     SendMessage(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     std::lock_guard lock(UiLock());
     if (Window* w = FindLocked(hwnd)) w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+    NotePaintChangeLocked();
   }
   if (was != show) PaintWindowShown(hwnd, show);
   if (show && activate && topLevel && ownThread) SetActiveWindow(hwnd);

@@ -59,6 +59,7 @@ HWND SetParent(HWND child, HWND newParent) {
       return HWND();
     }
     previous = (w->style & WS_CHILD) ? w->parent : GetDesktopWindow();
+    NotePaintChangeLocked();
     std::erase(SiblingsLocked(*w), child);
     if (p) {
       w->style |= WS_CHILD;
