@@ -10,7 +10,7 @@ using dvr::mfc::testing::MfcTest;
 constexpr int IDC_EATER = 10;
 constexpr int IDC_SHARER = 11;
 constexpr int IDC_PLAIN = 12;
-constexpr UINT NM_TEST_CLICK = static_cast<UINT>(-2);
+constexpr UINT NM_REFLECT_TEST_CLICK = static_cast<UINT>(-2);
 
 std::vector<std::string> g_log;
 HBRUSH const kControlBrush = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(0xB0B0));
@@ -39,7 +39,7 @@ class CEaterControl : public CWnd {
 
 BEGIN_MESSAGE_MAP(CEaterControl, CWnd)
   ON_CONTROL_REFLECT(BN_CLICKED, &CEaterControl::OnClicked)
-  ON_NOTIFY_REFLECT(NM_TEST_CLICK, &CEaterControl::OnClickNotify)
+  ON_NOTIFY_REFLECT(NM_REFLECT_TEST_CLICK, &CEaterControl::OnClickNotify)
   ON_WM_CTLCOLOR_REFLECT()
   ON_WM_DRAWITEM_REFLECT()
   ON_WM_MEASUREITEM_REFLECT()
@@ -66,7 +66,7 @@ class CSharerControl : public CWnd {
 
 BEGIN_MESSAGE_MAP(CSharerControl, CWnd)
   ON_CONTROL_REFLECT_EX(BN_CLICKED, &CSharerControl::OnClicked)
-  ON_NOTIFY_REFLECT_EX(NM_TEST_CLICK, &CSharerControl::OnClickNotify)
+  ON_NOTIFY_REFLECT_EX(NM_REFLECT_TEST_CLICK, &CSharerControl::OnClickNotify)
   ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
 
@@ -88,7 +88,7 @@ BEGIN_MESSAGE_MAP(CParentWnd, CWnd)
   ON_BN_CLICKED(IDC_EATER, &CParentWnd::OnEater)
   ON_BN_CLICKED(IDC_SHARER, &CParentWnd::OnSharer)
   ON_BN_CLICKED(IDC_PLAIN, &CParentWnd::OnPlain)
-  ON_NOTIFY_RANGE(NM_TEST_CLICK, IDC_EATER, IDC_PLAIN, &CParentWnd::OnNotifyAny)
+  ON_NOTIFY_RANGE(NM_REFLECT_TEST_CLICK, IDC_EATER, IDC_PLAIN, &CParentWnd::OnNotifyAny)
   ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
@@ -109,7 +109,7 @@ class Reflection : public MfcTest {
     return parent.SendMessage(WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(control), code), HwndParam(control));
   }
   LRESULT Notify(HWND control) {
-    NMHDR header{control, static_cast<UINT_PTR>(::GetDlgCtrlID(control)), NM_TEST_CLICK};
+    NMHDR header{control, static_cast<UINT_PTR>(::GetDlgCtrlID(control)), NM_REFLECT_TEST_CLICK};
     return parent.SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
   }
 

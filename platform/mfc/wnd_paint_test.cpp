@@ -16,7 +16,7 @@ using dvr::mfc::testing::MfcTest;
 // in this binary: headless, so that snapshots work without a screen.
 const bool kHeadless = [] { return setenv("DVR_DISPLAY", "headless", 0) == 0; }();
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 160, 0);
+constexpr COLORREF kPaintRed = RGB(255, 0, 0), kPaintBlue = RGB(0, 0, 255), kPaintGreen = RGB(0, 160, 0);
 
 // Fills what it is asked to paint red, with a blue square at (10, 10).
 class CPainted : public CWnd {
@@ -31,8 +31,8 @@ class CPainted : public CWnd {
     ++paints;
     lastPaint = dc.m_ps.rcPaint;
     EXPECT_EQ(CDC::FromHandle(dc.m_hDC), &dc);
-    dc.FillSolidRect(&dc.m_ps.rcPaint, kRed);
-    CBrush blue(kBlue);
+    dc.FillSolidRect(&dc.m_ps.rcPaint, kPaintRed);
+    CBrush blue(kPaintBlue);
     dc.FillRect(CRect(10, 10, 30, 30), &blue);
   }
   afx_msg BOOL OnEraseBkgnd(CDC*) { return TRUE; }
@@ -92,9 +92,9 @@ TEST_F(WndPaint, PaintDcInAMessageMapHandlerPaintsTheWindow) {
   EXPECT_EQ(wnd.lastPaint, CRect(0, 0, 60, 40));
   Picture picture(wnd.m_hWnd);
   ASSERT_TRUE(picture.Ok());
-  EXPECT_EQ(picture.At(2, 2), kRed);
-  EXPECT_EQ(picture.At(20, 20), kBlue);
-  EXPECT_EQ(picture.At(59, 39), kRed);
+  EXPECT_EQ(picture.At(2, 2), kPaintRed);
+  EXPECT_EQ(picture.At(20, 20), kPaintBlue);
+  EXPECT_EQ(picture.At(59, 39), kPaintRed);
 
   // A part invalidated is all that is painted again; the paint validated it.
   CRect part(40, 0, 60, 40);
@@ -121,24 +121,24 @@ TEST_F(WndPaint, ClientAndWindowDcsDrawStraightToTheWindow) {
   {
     CClientDC dc(&wnd);
     ASSERT_NE(dc.m_hDC, nullptr);
-    dc.FillSolidRect(0, 0, 5, 5, kGreen);
+    dc.FillSolidRect(0, 0, 5, 5, kPaintGreen);
   }
   {
     CWindowDC dc(&wnd);
     ASSERT_NE(dc.m_hDC, nullptr);
-    dc.SetPixel(59, 0, kGreen);
+    dc.SetPixel(59, 0, kPaintGreen);
   }
   CDC* dc = wnd.GetDC();
   ASSERT_NE(dc, nullptr);
-  dc->SetPixel(50, 30, kBlue);
+  dc->SetPixel(50, 30, kPaintBlue);
   EXPECT_EQ(wnd.ReleaseDC(dc), 1);
 
   Picture picture(wnd.m_hWnd);
   ASSERT_TRUE(picture.Ok());
-  EXPECT_EQ(picture.At(4, 4), kGreen);
-  EXPECT_EQ(picture.At(59, 0), kGreen);
-  EXPECT_EQ(picture.At(50, 30), kBlue);
-  EXPECT_EQ(picture.At(6, 6), kRed);
+  EXPECT_EQ(picture.At(4, 4), kPaintGreen);
+  EXPECT_EQ(picture.At(59, 0), kPaintGreen);
+  EXPECT_EQ(picture.At(50, 30), kPaintBlue);
+  EXPECT_EQ(picture.At(6, 6), kPaintRed);
 }
 
 TEST_F(WndPaint, ShapedWindowPaintsInsideItsRegionOnly) {
@@ -147,7 +147,7 @@ TEST_F(WndPaint, ShapedWindowPaintsInsideItsRegionOnly) {
   EXPECT_NE(wnd.SetWindowRgn(static_cast<HRGN>(shape.Detach()), TRUE), 0);  // the window owns it now
   wnd.UpdateWindow();
   CClientDC dc(&wnd);
-  EXPECT_EQ(dc.GetPixel(20, 20), kBlue);
+  EXPECT_EQ(dc.GetPixel(20, 20), kPaintBlue);
   EXPECT_EQ(dc.GetPixel(45, 20), CLR_INVALID);  // outside the shape
   CRgn copy;
   ASSERT_TRUE(copy.CreateRectRgn(0, 0, 0, 0));
