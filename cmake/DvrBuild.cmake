@@ -142,6 +142,19 @@ endfunction()
 # in cmake/unity_alone.cmake.
 option(DVR_UNITY "Compile each target's sources in batches (unity build)" OFF)
 set(DVR_UNITY_BATCH 8 CACHE STRING "Sources per translation unit of a unity build")
+# The test binaries' batches are larger where no sanitizer instruments
+# them. Without one, much of a test batch's compile time is parsing, and
+# emitting the same GoogleTest, GoogleMock and platform templates and inline
+# functions again in every batch that uses them: the release build's test
+# objects took 539 processor seconds at 16 files a batch against 665-738 at
+# 8. Under the sanitizers larger batches bought nothing (AddressSanitizer:
+# 1,008 against 959-1,026) or cost more (ThreadSanitizer: 555 against 441).
+if(DVR_SANITIZE OR DVR_TSAN)
+  set(dvr_unity_test_batch ${DVR_UNITY_BATCH})
+else()
+  set(dvr_unity_test_batch 16)
+endif()
+set(DVR_UNITY_TEST_BATCH ${dvr_unity_test_batch} CACHE STRING "Sources per translation unit of a test binary in a unity build")
 include(unity_alone)
 if(DVR_UNITY)
   set(CMAKE_UNITY_BUILD ON)
@@ -236,6 +249,9 @@ function(dvr_test_suites name)
   # Every test binary comes here, also those a folder makes by hand.
   if(DVR_TEST_OPTIMIZE)
     target_compile_options(${name} PRIVATE ${DVR_TEST_OPTIMIZE})
+  endif()
+  if(DVR_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${DVR_UNITY_TEST_BATCH})
   endif()
   set(base ${CMAKE_CURRENT_BINARY_DIR}/${name})
   set(include_file ${base}_suites_include.cmake)
