@@ -3,7 +3,15 @@
 #pragma once
 
 #include <fcntl.h>
+// <pty.h> brings the host's terminal ioctls, FIONBIO and FIONREAD among them
+// with Linux's numbers. A socket test compiled after this header in the same
+// unity batch must still get the platform's numbers (platform/net/winsock.h):
+// with Linux's, ioctlsocket refused FIONBIO and the socket stayed blocking.
+#pragma push_macro("FIONBIO")
+#pragma push_macro("FIONREAD")
 #include <pty.h>
+#pragma pop_macro("FIONREAD")
+#pragma pop_macro("FIONBIO")
 #include <unistd.h>
 
 #include <string>
