@@ -31,5 +31,6 @@ if(DVR_BUILD_TESTS AND TARGET platform_views_test)
   add_test(NAME platform_views_sdl_smoke
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/xvfb_exec" env DVR_DISPLAY=sdl
             $<TARGET_FILE:platform_views_test> "--gtest_filter=SdlMenu.*")
-  set_tests_properties(platform_views_sdl_smoke PROPERTIES SKIP_RETURN_CODE 77 LABELS platform TIMEOUT 120)
+  set_tests_properties(platform_views_sdl_smoke PROPERTIES SKIP_RETURN_CODE 77 LABELS platform TIMEOUT 120
+    ENVIRONMENT_MODIFICATION "DVR_TEST_STACKS_AFTER=set:60")
 endif()

@@ -8,9 +8,14 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <set>
+#include <string_view>
 #include <thread>
 
 #include "platform/testing/eventually.h"
@@ -29,7 +34,56 @@ std::map<std::string, ChildBody>& Registry() {
   return registry;
 }
 
+// The process and every process below it, parents first.
+std::vector<pid_t> ProcessTree(pid_t root) {
+  std::multimap<pid_t, pid_t> children;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int parent = 0;
+    if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2)
+      children.emplace(parent, static_cast<pid_t>(std::stoi(name)));
+  }
+  std::vector<pid_t> tree{root};
+  for (std::size_t i = 0; i < tree.size(); ++i) {
+    const auto [first, last] = children.equal_range(tree[i]);
+    for (auto it = first; it != last; ++it) tree.push_back(it->second);
+  }
+  return tree;
+}
+
 }  // namespace
+
+// A hang that shows only now and then on a busy machine says where it is
+// only then, so the stacks are taken before the program is stopped.
+void ShowStacksOfTree(pid_t root) {
+  if (std::system("command -v gdb >/dev/null 2>&1") != 0) return;
+  static const std::set<std::string, std::less<>> kWaiting = {"bash", "sh", "dash", "sleep", "timeout", "env"};
+  for (const pid_t pid : ProcessTree(root)) {
+    std::ifstream commFile("/proc/" + std::to_string(pid) + "/comm");
+    std::string comm;
+    std::getline(commFile, comm);
+    if (comm.empty() || kWaiting.count(comm)) continue;
+    std::fprintf(stderr, "stacks of %d (%s), which had not ended:\n", static_cast<int>(pid), comm.c_str());
+    const std::string command = "timeout 60 gdb -nx -batch -p " + std::to_string(pid) +
+                                " -ex 'thread apply all bt' 2>&1 | grep -v '^\\[New LWP\\|^warning:'";
+    if (FILE* out = ::popen(command.c_str(), "r")) {
+      char buffer[4096];
+      std::size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, out)) > 0) std::fwrite(buffer, 1, n, stderr);
+      ::pclose(out);
+    }
+  }
+  std::fflush(stderr);
+}
 
 bool RegisterChild(const char* name, ChildBody body) {
   Registry()[name] = body;
@@ -113,7 +167,11 @@ int ChildProgram::WaitExit(int seconds, const std::function<void()>& meanwhile) 
 
 int ChildProgram::WaitOrStop(int seconds, const std::function<void()>& meanwhile) {
   const int status = WaitExit(seconds, meanwhile);
-  if (status < 0) Stop();
+  if (status < 0 && pid_ > 0) {
+    std::fprintf(stderr, "program %d has not ended within %d s\n", static_cast<int>(pid_), seconds);
+    ShowStacksOfTree(pid_);
+    Stop();
+  }
   return status;
 }
 

@@ -89,6 +89,8 @@ class ChildProgram {
   // runs between looks, such as handling the test thread's messages.
   int WaitExit(int seconds, const std::function<void()>& meanwhile = {});
   // WaitExit; a program that has not ended by then is stopped, and -1 told.
+  // Before it is stopped, the stacks of its threads and of every program
+  // below it go to the error output (through gdb, where installed).
   int WaitOrStop(int seconds, const std::function<void()>& meanwhile = {});
   bool Running();
   // Asks it to end, kills it when it has not within `seconds`; its status.
@@ -98,6 +100,11 @@ class ChildProgram {
   pid_t pid_ = -1;
   int status_ = -1;
 };
+
+// The stacks of every thread of `root` and of each program below it (shells
+// and their waits left out) to the error output, through gdb where it is
+// installed: where a program or a test that did not end in time is stuck.
+void ShowStacksOfTree(pid_t root);
 
 // Called by the test main: when this process was started as a child, runs
 // the body, stores its result and returns true.

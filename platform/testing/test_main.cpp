@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/base/clock.h"
 #include "platform/files/system_root.h"
@@ -106,6 +108,24 @@ class CostLog : public testing::EmptyTestEventListener {
   std::chrono::steady_clock::time_point start_;
 };
 
+// DVR_TEST_STACKS_AFTER: seconds after which a run that has not ended
+// shows where each of its threads is (ctest sets it a minute before the
+// run's time-out, when ctest would kill it without a word). A hang that
+// comes only now and then on a busy machine then says where it hung.
+void ShowStacksIfStillRunning() {
+  const char* after = std::getenv("DVR_TEST_STACKS_AFTER");
+  const long seconds = after ? std::strtol(after, nullptr, 10) : 0;
+  if (seconds <= 0) return;
+  std::thread([seconds] {
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    // gdb runs as this process's child, which a restricted ptrace would
+    // not let look at its parent.
+    ::prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+    std::fprintf(stderr, "still running after %ld s\n", seconds);
+    dvr::testing::ShowStacksOfTree(::getpid());
+  }).detach();
+}
+
 }  // namespace
 
 // A platform facility found something that fails the running test (a
@@ -117,6 +137,7 @@ int main(int argc, char** argv) {
   setenv("DVR_DISPLAY", "headless", 0);
   if (int code = 0; dvr::testing::RunChildIfAsked(&code)) return code;
   testing::InitGoogleTest(&argc, argv);
+  ShowStacksIfStillRunning();
   // DVR_TEST_LEAVE_OUT: cases a CI stage leaves out by name (scripts/test
   // says why for each), ':'-separated GoogleTest patterns added to the
   // excluded part of whatever filter the run was given.
