@@ -11,6 +11,7 @@ set(DVR_UNITY_ALONE
   platform/db/odbc_link.cpp
   platform/display/sdl_x11_test.cpp
   platform/display/x_errors.cpp
+  platform/display/x_server_hold.cpp
   platform/net/dns_query.cpp
   platform/net/host_socket.cpp
   setup/camera/loopback_server.cpp

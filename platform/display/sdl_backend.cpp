@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "platform/display/input_router.h"
 #include "platform/display/painted_areas.h"
 #include "platform/display/x_errors.h"
+#include "platform/display/x_server_hold.h"
 #include "platform/ui/queue/message_queue.h"
 #include "platform/ui/paint/paint_state.h"
 #include "platform/ui/window/window_rect.h"
@@ -328,8 +330,12 @@ class SdlBackend : public Backend {
     // connection closes, so the video part starts afresh after it, with the
     // driver of the first start.
     if (ok) {
-      gpu_ = HasGraphicsProcessor();
       const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+      // Under X the server must not see the program gone between the two
+      // starts (XServerHold).
+      std::optional<XServerHold> hold;
+      if (driver == "x11") hold.emplace();
+      gpu_ = HasGraphicsProcessor();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, gpu_ ? "1" : "0");

@@ -24,6 +24,7 @@
 
 // After the platform's headers: Xlib's macros (None, Bool, Status) would
 // clash with them.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -211,8 +212,10 @@ class ClaimedDisplay {
 // ends at once, while the display thread is still busy with the new
 // window, as a program may: the exit must hold that thread before X's
 // library unloads (ThreadSanitizer reports the race otherwise).
-DVR_TEST_CHILD(ShowOnScreen) {
-  setenv("DISPLAY", args.at(0).c_str(), 1);
+// The body of the children below; `then` looks at the server once the
+// window shows, through a connection of the child's own.
+int ShowOnScreenThen(const std::string& display, int (*then)(Display*)) {
+  setenv("DISPLAY", display.c_str(), 1);
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
   wc.hbrBackground = CreateSolidBrush(RGB(0, 0, 128));
@@ -224,7 +227,29 @@ DVR_TEST_CHILD(ShowOnScreen) {
   if (!w || dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) return 4;
   const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
   if (!connection) return 5;
-  return PumpUntil([&] { return ShownAs(connection.get(), "late-screen") != 0; }) ? 0 : 2;
+  if (!PumpUntil([&] { return ShownAs(connection.get(), "late-screen") != 0; })) return 2;
+  return then ? then(connection.get()) : 0;
+}
+
+DVR_TEST_CHILD(ShowOnScreen) { return ShowOnScreenThen(args.at(0), nullptr); }
+
+// A property of the root window that lives until the server resets.
+constexpr const char* kResetMark = "DVR_TEST_RESET_MARK";
+
+// As ShowOnScreen; then 6 when the root window has lost its mark, that is
+// when the server reset while the display started.
+DVR_TEST_CHILD(ShowOnScreenThenReadMark) {
+  return ShowOnScreenThen(args.at(0), [](Display* x) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, kResetMark, False), 0, 16, False, XA_STRING, &type,
+                       &format, &count, &after, &data);
+    const bool kept = data && std::string(reinterpret_cast<char*>(data), count) == "kept";
+    if (data) XFree(data);
+    return kept ? 0 : 6;
+  });
 }
 
 namespace {
@@ -252,6 +277,40 @@ TEST(SdlDisplay, AServerReachedOnlyAMomentAfterTheStartStillShowsTheWindows) {
   ASSERT_TRUE(server.Started());
   // Generous: under ThreadSanitizer on a loaded machine the child alone takes many seconds.
   EXPECT_EQ(dvr::testing::WaitChildFor(child, 90), 0);
+}
+
+// The display's start closes its probe's X connections and opens new ones
+// at once. Were those the server's only clients, it reset in between (as X
+// servers do when their last client goes), and a connection made during
+// the reset could wait for ever: the program then hung at its start with
+// no window. The server here resets as such servers do; a root window
+// property set by a client whose resources outlive it marks whether it did.
+TEST(SdlDisplay, TheXServerDoesNotResetWhileTheDisplayStarts) {
+  if (dvr::CurrentDisplayKind() != dvr::DisplayKind::kSdl) GTEST_SKIP() << "the display is not SDL";
+  ClaimedDisplay claimed;
+  ASSERT_GE(claimed.Number(), 0) << "no free display number";
+  const std::string display = ":" + std::to_string(claimed.Number());
+  claimed.Release();
+  dvr::testing::ChildProgram::Start start;
+  start.argv = {"Xvfb", display, "-nolisten", "tcp", "-screen", "0", "320x240x24"};
+  start.searchPath = true;
+  start.env = dvr::testing::EnvironmentWith({}, {});
+  start.output = dvr::SystemRoot() / "reset-xvfb.out";
+  start.errors = dvr::SystemRoot() / "reset-xvfb.err";
+  dvr::testing::ChildProgram server(start);
+  ASSERT_TRUE(server.Started());
+  Display* marker = nullptr;
+  for (int i = 0; i < 300 && !(marker = XOpenDisplay(display.c_str())); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_NE(marker, nullptr) << "the server did not start";
+  XSetCloseDownMode(marker, RetainPermanent);
+  const char kept[] = "kept";
+  XChangeProperty(marker, DefaultRootWindow(marker), XInternAtom(marker, kResetMark, False), XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(kept), 4);
+  XCloseDisplay(marker);
+  const pid_t child = dvr::testing::SpawnChild("ShowOnScreenThenReadMark", {display});
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(dvr::testing::WaitChildFor(child, 90), 0) << "6: the server reset";
 }
 
 }  // namespace
