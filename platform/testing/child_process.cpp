@@ -170,7 +170,12 @@ int ChildProgram::WaitOrStop(int seconds, const std::function<void()>& meanwhile
   if (status < 0 && pid_ > 0) {
     std::fprintf(stderr, "program %d has not ended within %d s\n", static_cast<int>(pid_), seconds);
     ShowStacksOfTree(pid_);
+    // Taken before the stop: once the program is gone, the programs it
+    // started belong to no tree of ours, and a stuck one (a viewer and its
+    // X server under a script) would run on through the tests after.
+    const std::vector<pid_t> tree = ProcessTree(pid_);
     Stop();
+    for (std::size_t i = 1; i < tree.size(); ++i) ::kill(tree[i], SIGKILL);
   }
   return status;
 }

@@ -90,7 +90,8 @@ class ChildProgram {
   int WaitExit(int seconds, const std::function<void()>& meanwhile = {});
   // WaitExit; a program that has not ended by then is stopped, and -1 told.
   // Before it is stopped, the stacks of its threads and of every program
-  // below it go to the error output (through gdb, where installed).
+  // below it go to the error output (through gdb, where installed); those
+  // programs are killed after it.
   int WaitOrStop(int seconds, const std::function<void()>& meanwhile = {});
   bool Running();
   // Asks it to end, kills it when it has not within `seconds`; its status.

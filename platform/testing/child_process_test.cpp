@@ -42,6 +42,28 @@ TEST(ChildProgram, OneThatDoesNotEndInTimeShowsWhereItIsStuckAndIsStopped) {
   EXPECT_NE(shown.find("ChildStuckInItsWait"), std::string::npos) << shown;
 }
 
+// A script stopped for want of time goes, and so do the programs it
+// started: a stuck viewer under it would otherwise run on through the tests
+// after.
+TEST(ChildProgram, OneThatDoesNotEndInTimeIsStoppedWithWhatItStarted) {
+  const std::filesystem::path pidFile = dvr::SystemRoot() / "started.pid";
+  dvr::testing::ChildProgram::Start start;
+  start.argv = {"sh", "-c", "sleep 300 & echo $! > '" + pidFile.string() + "'; wait"};
+  start.searchPath = true;
+  start.env = dvr::testing::EnvironmentWith({}, {});
+  start.errors = dvr::SystemRoot() / "script.err";
+  dvr::testing::ChildProgram script(start);
+  ASSERT_TRUE(script.Started());
+  pid_t started = 0;
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return (std::ifstream(pidFile) >> started) && started > 0; }));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(script.WaitOrStop(1), -1);
+  testing::internal::GetCapturedStderr();
+  // Gone once whoever adopted it has reaped it.
+  EXPECT_TRUE(dvr::testing::Eventually(
+      [&] { return !std::filesystem::exists("/proc/" + std::to_string(started)); }, 30));
+}
+
 TEST(ChildProgram, OneThatEndsInTimeShowsNoStacks) {
   dvr::testing::ChildProgram::Start start;
   start.argv = {"true"};
