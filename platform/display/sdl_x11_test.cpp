@@ -254,6 +254,19 @@ DVR_TEST_CHILD(ShowOnScreenThenReadMark) {
 
 namespace {
 
+// A virtual X server of the test's own at `display` (one a server resets
+// when its last client goes, as X servers do by default), its output in
+// files named after `name`.
+dvr::testing::ChildProgram::Start XvfbAt(const std::string& display, const std::string& name) {
+  dvr::testing::ChildProgram::Start start;
+  start.argv = {"Xvfb", display, "-nolisten", "tcp", "-screen", "0", "320x240x24"};
+  start.searchPath = true;
+  start.env = dvr::testing::EnvironmentWith({}, {});
+  start.output = dvr::SystemRoot() / (name + ".out");
+  start.errors = dvr::SystemRoot() / (name + ".err");
+  return start;
+}
+
 // The X server cannot be reached for a moment as the program starts (on a
 // busy machine it refuses connections now and then, and here it is still
 // starting). SDL then took its offscreen driver, which starts without a
@@ -267,13 +280,7 @@ TEST(SdlDisplay, AServerReachedOnlyAMomentAfterTheStartStillShowsTheWindows) {
   ASSERT_GT(child, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   claimed.Release();
-  dvr::testing::ChildProgram::Start start;
-  start.argv = {"Xvfb", display, "-nolisten", "tcp", "-screen", "0", "320x240x24"};
-  start.searchPath = true;
-  start.env = dvr::testing::EnvironmentWith({}, {});
-  start.output = dvr::SystemRoot() / "late-xvfb.out";
-  start.errors = dvr::SystemRoot() / "late-xvfb.err";
-  dvr::testing::ChildProgram server(start);
+  dvr::testing::ChildProgram server(XvfbAt(display, "late-xvfb"));
   ASSERT_TRUE(server.Started());
   // Generous: under ThreadSanitizer on a loaded machine the child alone takes many seconds.
   EXPECT_EQ(dvr::testing::WaitChildFor(child, 90), 0);
@@ -291,13 +298,7 @@ TEST(SdlDisplay, TheXServerDoesNotResetWhileTheDisplayStarts) {
   ASSERT_GE(claimed.Number(), 0) << "no free display number";
   const std::string display = ":" + std::to_string(claimed.Number());
   claimed.Release();
-  dvr::testing::ChildProgram::Start start;
-  start.argv = {"Xvfb", display, "-nolisten", "tcp", "-screen", "0", "320x240x24"};
-  start.searchPath = true;
-  start.env = dvr::testing::EnvironmentWith({}, {});
-  start.output = dvr::SystemRoot() / "reset-xvfb.out";
-  start.errors = dvr::SystemRoot() / "reset-xvfb.err";
-  dvr::testing::ChildProgram server(start);
+  dvr::testing::ChildProgram server(XvfbAt(display, "reset-xvfb"));
   ASSERT_TRUE(server.Started());
   Display* marker = nullptr;
   for (int i = 0; i < 300 && !(marker = XOpenDisplay(display.c_str())); ++i)
