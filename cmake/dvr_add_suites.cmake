@@ -55,11 +55,11 @@ foreach(suite IN LISTS suites)
   else()
     set(timeout 300)
   endif()
-  # COST: before ctest has timed a run, the suites of many cases start
-  # first, so a long one does not begin when the others are done.
   # A minute before ctest would kill a hung run, the run shows its threads'
   # stacks (DVR_TEST_STACKS_AFTER, read by the test main).
   math(EXPR stacks_after "${timeout} - 60")
+  # COST: before ctest has timed a run, the suites of many cases start
+  # first, so a long one does not begin when the others are done.
   set(properties WORKING_DIRECTORY "${WORKING_DIR}" LABELS "${LABEL}" TIMEOUT ${timeout} COST ${cases}
       ENVIRONMENT_MODIFICATION "DVR_TEST_STACKS_AFTER=set:${stacks_after}" ${EXTRA_PROPERTIES})
   if(cases EQUAL 0)
