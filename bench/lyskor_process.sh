@@ -33,9 +33,9 @@
 #   viewer_cpu_us_per_picture C user U sys Y decode_us_per_picture D
 #   paced_decode_us_per_picture P viewer_vs_paced_decode Q viewer_vs_decode R
 # (L: the one-minute load average at the run's start; W: the measured
-# window, SECONDS and the time the counts take; CPU per picture sent)
-# and after every case's runs a line of each figure's median (minimum ..
-# maximum) over them.
+# window, SECONDS and the time the counts take; CPU per picture sent).
+# The cases take turns, a run of each in every round; at the end a line
+# per case gives each figure's median (minimum .. maximum) over its runs.
 #   DVR_BENCH_PERF  a folder: `perf record` samples every thread of Lyskor
 #                   (cpu-clock, call stacks) over the measured seconds of
 #                   each case's first run into CASE.data there; that run's
@@ -270,15 +270,21 @@ summary() {
       print line }'
 }
 
-for name in $cases; do
-  : >"$work/lines"
-  for ((run = 1; run <= repetitions; run++)); do
+# The cases take turns, one run each, so that every case meets the
+# machine's slow and quick minutes alike: a host shared with others moves
+# the same build by a quarter from one minute to the next, far more than
+# the cases differ.
+for name in $cases; do : >"$work/lines.$name"; done
+for ((run = 1; run <= repetitions; run++)); do
+  for name in $cases; do
     rm -f "$work/line"
     if run_case "$name" "$run"; then
       cat "$work/line"
-      cat "$work/line" >>"$work/lines"
+      cat "$work/line" >>"$work/lines.$name"
     fi
     end_run
   done
-  [ -s "$work/lines" ] && summary "$name" <"$work/lines"
+done
+for name in $cases; do
+  [ -s "$work/lines.$name" ] && summary "$name" <"$work/lines.$name"
 done
