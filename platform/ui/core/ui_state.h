@@ -84,6 +84,9 @@ struct Timer {
   UINT periodMs = 0;
   std::uint64_t dueMs = 0;
   TIMERPROC proc = nullptr;
+  // How long past dueMs the thread may sleep on: such a timer fires with
+  // whatever wakes the thread next within that time (SetCoalescableTimer).
+  UINT toleranceMs = 0;
 };
 
 struct ThreadQueue {

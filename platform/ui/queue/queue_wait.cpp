@@ -69,7 +69,7 @@ bool ProcessSentMessages(ThreadQueue& queue) {
 
 std::uint64_t NextTimerDueLocked(const ThreadQueue& queue) {
   std::uint64_t due = clock::kNever;
-  for (const auto& t : queue.timers) due = std::min(due, t.dueMs);
+  for (const auto& t : queue.timers) due = std::min(due, t.dueMs + t.toleranceMs);
   return due;
 }
 

@@ -26,7 +26,8 @@ WakeReason WaitForWake(ThreadQueue& queue, std::uint64_t seen,
 // thread (whose queue is `queue`), answering their senders. True if any.
 bool ProcessSentMessages(ThreadQueue& queue);
 
-// Under UiLock: the earliest expiry among the thread's timers, or kNever.
+// Under UiLock: when the thread must wake for its timers at the latest:
+// the earliest expiry plus the timer's tolerance, or kNever.
 std::uint64_t NextTimerDueLocked(const ThreadQueue& queue);
 // Under UiLock: the due timer matching the filter that expired first, or null.
 Timer* DueTimerLocked(ThreadQueue& queue, HWND filter, std::uint64_t nowMs);

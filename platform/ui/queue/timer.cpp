@@ -25,6 +25,16 @@ UINT_PTR NextThreadTimerIdLocked() {
 using namespace dvr::ui;
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+  return SetCoalescableTimer(hwnd, id, elapseMs, proc, TIMERV_NO_COALESCING);
+}
+
+UINT_PTR SetCoalescableTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, ULONG toleranceMs) {
+  if (toleranceMs == TIMERV_DEFAULT_COALESCING || toleranceMs == TIMERV_NO_COALESCING) {
+    toleranceMs = 0;
+  } else if (toleranceMs > TIMERV_COALESCING_MAX) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
   elapseMs = std::clamp<UINT>(elapseMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   auto me = CurrentQueue();
   std::lock_guard lock(UiLock());
@@ -43,9 +53,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   }
   std::uint64_t due = dvr::clock::MonotonicMs() + elapseMs;
   if (Timer* t = FindTimerLocked(*q, hwnd, id)) {
-    *t = Timer{hwnd, id, elapseMs, due, proc};
+    *t = Timer{hwnd, id, elapseMs, due, proc, static_cast<UINT>(toleranceMs)};
   } else {
-    q->timers.push_back(Timer{hwnd, id, elapseMs, due, proc});
+    q->timers.push_back(Timer{hwnd, id, elapseMs, due, proc, static_cast<UINT>(toleranceMs)});
   }
   Wake(*q);
   return id;

@@ -22,6 +22,12 @@
 #define USER_TIMER_MINIMUM 0x0000000Au
 #define USER_TIMER_MAXIMUM 0x7FFFFFFFu
 
+// Tolerances of SetCoalescableTimer.
+#define TIMERV_DEFAULT_COALESCING 0u
+#define TIMERV_NO_COALESCING 0xFFFFFFFFu
+#define TIMERV_COALESCING_MIN 1u
+#define TIMERV_COALESCING_MAX 0x7FFFFFF5u
+
 // With a window: creates or restarts the window's timer `id` (not 0, so
 // that the result tells success; ERROR_INVALID_PARAMETER) and returns id.
 // Without a
@@ -30,5 +36,13 @@
 // ERROR_INVALID_WINDOW_HANDLE for a handle that is not a live window of this
 // process.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+// SetTimer for a timer that may fire up to `toleranceMs` after it fell due:
+// a thread that has nothing else to do sleeps on until then, and the timer
+// fires with whatever wakes the thread first (another timer, a message), so
+// timers of one thread share wake-ups instead of each costing its own.
+// TIMERV_DEFAULT_COALESCING and TIMERV_NO_COALESCING: as SetTimer; other
+// tolerances outside TIMERV_COALESCING_MIN..MAX fail with
+// ERROR_INVALID_PARAMETER.
+UINT_PTR SetCoalescableTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc, ULONG toleranceMs);
 // FALSE with ERROR_INVALID_PARAMETER when there is no such timer.
 BOOL KillTimer(HWND hwnd, UINT_PTR id);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <vector>
 #include <thread>
 
 #include "platform/base/clock.h"
@@ -107,6 +109,73 @@ TEST(Timers, GetMessageSleepsUntilTheTimerFallsDue) {
   EXPECT_EQ(firedAt.load(), 700u);
 }
 
+// Timers of one thread share its wake-ups: a coalescable timer that falls
+// due between two ticks of a plain one fires with the next tick instead of
+// waking the thread for itself, and keeps its own period on average.
+TEST(Timers, CoalescableTimerFiresWithTheThreadsNextWakeUp) {
+  dvr::testing::VirtualClock virtualClock;
+  const std::uint64_t start = dvr::clock::MonotonicMs();
+  std::mutex firedLock;
+  std::vector<std::pair<UINT_PTR, std::uint64_t>> fired;
+  std::atomic<DWORD> threadId{0};
+  std::atomic<UINT_PTR> round{0};
+  std::thread loop([&] {
+    ASSERT_NE(SetTimer(HWND(), 0, 10, nullptr), 0u);
+    round = SetCoalescableTimer(HWND(), 0, 16, nullptr, 10);
+    threadId = GetCurrentThreadId();
+    MSG msg;
+    while (GetMessage(&msg, HWND(), 0, 0) > 0) {
+      std::lock_guard hold(firedLock);
+      if (msg.message == WM_TIMER) fired.emplace_back(msg.wParam, dvr::clock::MonotonicMs() - start);
+    }
+  });
+  // The loop asleep again, on a deadline still to come.
+  const auto asleep = [&] {
+    return dvr::testing::Eventually([&] {
+      const std::uint64_t next = dvr::clock::NextDeadline();
+      return threadId != 0 && next != dvr::clock::kNever && next > dvr::clock::MonotonicMs();
+    });
+  };
+  std::vector<std::uint64_t> wakes;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(asleep());
+    wakes.push_back(dvr::clock::NextDeadline() - start);
+    dvr::clock::Advance(dvr::clock::NextDeadline() - dvr::clock::MonotonicMs());
+  }
+  ASSERT_TRUE(asleep());
+  PostThreadMessage(threadId, WM_QUIT, 0, 0);
+  loop.join();
+  EXPECT_EQ(wakes, (std::vector<std::uint64_t>{10, 20, 30, 40, 50})) << "only the plain timer wakes the thread";
+  std::vector<std::uint64_t> rounds;
+  for (const auto& [id, at] : fired) {
+    if (id == round) rounds.push_back(at);
+  }
+  // Due at 16, 32 and 48.
+  EXPECT_EQ(rounds, (std::vector<std::uint64_t>{20, 40, 50}));
+}
+
+// A coalescable timer alone still fires, at the latest its tolerance late.
+TEST(Timers, CoalescableTimerAloneWaitsOutItsTolerance) {
+  dvr::testing::VirtualClock virtualClock;
+  const std::uint64_t start = dvr::clock::MonotonicMs();
+  std::atomic<bool> ready{false};
+  std::atomic<DWORD> firedAt{0};
+  std::thread loop([&] {
+    const UINT_PTR id = SetCoalescableTimer(HWND(), 0, 16, nullptr, 10);
+    ready = true;
+    MSG msg;
+    GetMessage(&msg, HWND(), 0, 0);
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(msg.wParam, id);
+    firedAt = static_cast<DWORD>(dvr::clock::MonotonicMs() - start);
+  });
+  ASSERT_TRUE(dvr::testing::Eventually([&] { return ready && dvr::clock::WaiterCount() != 0; }));
+  EXPECT_EQ(dvr::clock::NextDeadline(), start + 26);
+  dvr::clock::Advance(26);
+  loop.join();
+  EXPECT_EQ(firedAt.load(), 26u);
+}
+
 TEST(Timers, PumpForFollowsVirtualTime) {
   dvr::testing::VirtualClock virtualClock;
   std::atomic<bool> returned{false};
@@ -128,6 +197,8 @@ TEST(Timers, PumpForFollowsVirtualTime) {
 TEST(Timers, BadInput) {
   EXPECT_EQ(SetTimer(HWND(0x00020999u), 1, 100, nullptr), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+  EXPECT_EQ(SetCoalescableTimer(HWND(), 0, 100, nullptr, TIMERV_COALESCING_MAX + 1), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_FALSE(KillTimer(HWND(), 0x12345));
 }
 
