@@ -223,7 +223,7 @@ void CTilePaintRounds::Mark(int tile) {
 LRESULT CTilePaintRounds::OnMarked(WPARAM, LPARAM) {
   PaintMarked(m_state.exchange(kScheduled) & ~kScheduled);
   // The timer starts afresh: the next round is a refresh from this one.
-  SetTimer(kRoundTimer, kRoundMs, nullptr);
+  ::SetCoalescableTimer(m_hWnd, kRoundTimer, kRoundMs, nullptr, kRoundToleranceMs);
   return 0;
 }
 
