@@ -17,6 +17,12 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRecordMark = RGB(255, 0, 0);
 constexpr char kVideoLoss[] = "VIDEO LOSS";
 constexpr int kMarkMargin = 2;
+// The caption bitmap's background, left out when it is copied: text and
+// shadow are drawn without smoothing, in white and black only.
+constexpr COLORREF kCaptionKey = RGB(255, 0, 255);
+// Room around the caption's text in its bitmap for glyphs that reach past
+// their cell.
+constexpr int kCaptionPad = 4;
 
 // Item `count` of `items`, made when there is none yet, and count moved
 // past it: an item kept from the paint before keeps its strings' memory.
@@ -78,6 +84,11 @@ CTileOverlay::~CTileOverlay() {
   if (m_hLogo) ::DeleteObject(m_hLogo);
   if (m_hSurface) ::DeleteObject(m_hSurface);
   if (m_hPictureDc) ::DeleteDC(m_hPictureDc);
+  if (m_hCaptionDc) {
+    ::SelectObject(m_hCaptionDc, m_hCaptionDcBitmap);
+    ::DeleteDC(m_hCaptionDc);
+  }
+  if (m_hCaptionBitmap) ::DeleteObject(m_hCaptionBitmap);
   DrawDibClose(m_hDrawDib);
 }
 
@@ -389,17 +400,81 @@ void CTileOverlay::PaintCaption(CDC* dc, const CRect& client, int tile) {
   TEXTMETRIC metrics{};
   dc->GetTextMetrics(&metrics);
   const int lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 14;
-  dc->SetBkMode(TRANSPARENT);
-  int y = kMarkMargin;
-  for (const std::string& line : lines) {
-    // A dark shadow keeps the text readable on bright pictures.
-    dc->SetTextColor(kBlack);
-    dc->TextOut(kMarkMargin + 1, y + 1, line.c_str(), static_cast<int>(line.size()));
-    dc->SetTextColor(kWhite);
-    dc->TextOut(kMarkMargin, y, line.c_str(), static_cast<int>(line.size()));
+  // The lines that begin within the tile.
+  std::size_t shown = 0;
+  for (int y = kMarkMargin; shown < lines.size();) {
+    ++shown;
     y += lineHeight;
     if (y > client.bottom) break;
   }
+  // The same caption comes with every picture of a camera: its text is
+  // drawn once, and copied over each picture after that.
+  const auto font = static_cast<HFONT>(::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT));
+  const bool drawn = m_hCaptionDc && font == m_hCaptionFont && lineHeight == m_nCaptionLineHeight &&
+                     std::equal(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(shown),
+                                m_captionDrawn.begin(), m_captionDrawn.end());
+  if (drawn || DrawCaptionBitmap(dc, font, lineHeight, shown)) {
+    ::TransparentBlt(dc->GetSafeHdc(), kMarkMargin - kCaptionPad, kMarkMargin - kCaptionPad, m_captionSize.cx,
+                     m_captionSize.cy, m_hCaptionDc, 0, 0, m_captionSize.cx, m_captionSize.cy, kCaptionKey);
+    return;
+  }
+  dc->SetBkMode(TRANSPARENT);
+  int y = kMarkMargin;
+  for (std::size_t i = 0; i < shown; ++i) {
+    // A dark shadow keeps the text readable on bright pictures.
+    dc->SetTextColor(kBlack);
+    dc->TextOut(kMarkMargin + 1, y + 1, lines[i].c_str(), static_cast<int>(lines[i].size()));
+    dc->SetTextColor(kWhite);
+    dc->TextOut(kMarkMargin, y, lines[i].c_str(), static_cast<int>(lines[i].size()));
+    y += lineHeight;
+  }
+}
+
+bool CTileOverlay::DrawCaptionBitmap(CDC* dc, HFONT font, int lineHeight, std::size_t count) {
+  m_captionDrawn.clear();
+  m_hCaptionFont = nullptr;
+  int width = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const CSize extent = dc->GetTextExtent(m_captionLines[i].c_str(), static_cast<int>(m_captionLines[i].size()));
+    width = std::max(width, static_cast<int>(extent.cx));
+  }
+  // The shadow lies one pixel right of and below the text.
+  const CSize size(width + 1 + 2 * kCaptionPad, static_cast<int>(count) * lineHeight + 1 + 2 * kCaptionPad);
+  if (!m_hCaptionDc) m_hCaptionDc = ::CreateCompatibleDC(dc->GetSafeHdc());
+  if (!m_hCaptionDc) return false;
+  if (!m_hCaptionBitmap || m_captionSize != size) {
+    void* bits = nullptr;
+    HBITMAP bitmap = TopDownSection(dc->GetSafeHdc(), size, &bits);
+    if (!bitmap) return false;
+    HGDIOBJ old = ::SelectObject(m_hCaptionDc, bitmap);
+    if (m_hCaptionBitmap) {
+      ::DeleteObject(m_hCaptionBitmap);
+    } else {
+      m_hCaptionDcBitmap = old;
+    }
+    m_hCaptionBitmap = bitmap;
+    m_captionSize = size;
+  }
+  const RECT all{0, 0, size.cx, size.cy};
+  ::SetBkColor(m_hCaptionDc, kCaptionKey);
+  ::ExtTextOut(m_hCaptionDc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+  HGDIOBJ oldFont = ::SelectObject(m_hCaptionDc, font);
+  ::SetBkMode(m_hCaptionDc, TRANSPARENT);
+  int y = kCaptionPad;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& line = m_captionLines[i];
+    // A dark shadow keeps the text readable on bright pictures.
+    ::SetTextColor(m_hCaptionDc, kBlack);
+    ::TextOut(m_hCaptionDc, kCaptionPad + 1, y + 1, line.c_str(), static_cast<int>(line.size()));
+    ::SetTextColor(m_hCaptionDc, kWhite);
+    ::TextOut(m_hCaptionDc, kCaptionPad, y, line.c_str(), static_cast<int>(line.size()));
+    y += lineHeight;
+  }
+  ::SelectObject(m_hCaptionDc, oldFont);
+  m_captionDrawn.assign(m_captionLines.begin(), m_captionLines.begin() + static_cast<std::ptrdiff_t>(count));
+  m_hCaptionFont = font;
+  m_nCaptionLineHeight = lineHeight;
+  return true;
 }
 
 // The surface for a tile without a picture to show: the tile's own size,

@@ -148,6 +148,9 @@ class CTileOverlay {
   void PaintPicture(CDC* dc, const CRect& client);
   void PaintMarks(CDC* dc, const CRect& area, const TileMarks& marks);
   void PaintCaption(CDC* dc, const CRect& client, int tile);
+  // Draws the first `count` caption lines into the caption bitmap; FALSE
+  // when it cannot be made.
+  bool DrawCaptionBitmap(CDC* dc, HFONT font, int lineHeight, std::size_t count);
 
   // Lock order: m_csConvert, m_csPicture, m_csReady, m_csCaption. The
   // hand-over lock m_csReady is held only to exchange sets.
@@ -190,4 +193,15 @@ class CTileOverlay {
   HDC m_hPictureDc = nullptr;
   std::vector<Part> m_captionParts;
   std::vector<std::string> m_captionLines;
+  // The caption as drawn last, text and shadow on a key colour, in a
+  // bitmap selected into a device context of its own, with what it was
+  // drawn from (window thread): while these stay, a paint copies the
+  // bitmap instead of drawing the text anew.
+  HDC m_hCaptionDc = nullptr;
+  HBITMAP m_hCaptionBitmap = nullptr;
+  HGDIOBJ m_hCaptionDcBitmap = nullptr;  // the context's own, put back before it goes
+  CSize m_captionSize;
+  HFONT m_hCaptionFont = nullptr;
+  int m_nCaptionLineHeight = 0;
+  std::vector<std::string> m_captionDrawn;
 };

@@ -196,6 +196,65 @@ TEST_F(TileTest, CaptionPartsFollowFlagsAndState) {
   EXPECT_EQ(texts(overlay.CaptionParts(0)), std::vector<std::string>({std::string(19, 'x') + " ", "", ""}));
 }
 
+// The caption over a picture is the text and its shadow as drawn there
+// directly, pixel for pixel, on every picture and after every change of
+// its text, whichever way the tile paints (a picture, or video loss).
+TEST_F(TileTest, TheCaptionIsTheTextDrawnOverThePicture) {
+  CVideoTileWnd* tile = Tile(0, CRect(0, 0, 200, 150));
+  CVideoTileWnd* plain = Tile(1, CRect(210, 0, 410, 150));  // no caption: the text is drawn into it here
+  tile->SetOverlayFlags(0x1F);
+  const auto capture = [](CWnd* window) {
+    HDC dc = ::GetDC(window->GetSafeHwnd());
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 150; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(::GetPixel(dc, x, y));
+    ::ReleaseDC(window->GetSafeHwnd(), dc);
+    return pixels;
+  };
+  const auto drawText = [](CWnd* window, const std::vector<std::string>& lines) {
+    HDC dc = ::GetDC(window->GetSafeHwnd());
+    TEXTMETRIC metrics{};
+    ::GetTextMetrics(dc, &metrics);
+    ::SetBkMode(dc, TRANSPARENT);
+    int y = 2;
+    for (const std::string& line : lines) {
+      ::SetTextColor(dc, RGB(0, 0, 0));
+      ::TextOut(dc, 3, y + 1, line.c_str(), static_cast<int>(line.size()));
+      ::SetTextColor(dc, RGB(255, 255, 255));
+      ::TextOut(dc, 2, y, line.c_str(), static_cast<int>(line.size()));
+      y += metrics.tmHeight;
+    }
+    ::ReleaseDC(window->GetSafeHwnd(), dc);
+  };
+  struct Step {
+    int mode, camera, second;
+    const char* title;
+    std::vector<std::string> lines;
+  };
+  const Step steps[] = {
+      {1, 1, 5, "Gate;North", {"1 S1 [2] ", "Gate", "North", "2024-01-02 03:04:05 "}},
+      {1, 1, 5, "Gate;North", {"1 S1 [2] ", "Gate", "North", "2024-01-02 03:04:05 "}},  // the next picture
+      {1, 10, 6, "Gate;North", {"1 S1 [11] ", "Gate", "North", "2024-01-02 03:04:06 "}},
+      {1, 1, 6, "Yard", {"1 S1 [2] Yard 2024-01-02 03:04:06 "}},
+      {2, 1, 6, "Yard", {"1 S1 [2] Yard 2024-01-02 03:04:06 "}},  // video loss
+      {1, 1, 6, "Gate;North", {"1 S1 [2] ", "Gate", "North", "2024-01-02 03:04:06 "}},
+  };
+  int n = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(++n);
+    time.wSecond = static_cast<WORD>(step.second);
+    // A picture of its own each time: red, green and n in blue.
+    std::vector<BYTE> pixels = HalfPicture(8, 8);
+    for (std::size_t i = 0; i < pixels.size(); i += 3) pixels[i] = static_cast<BYTE>(40 * n);
+    for (CVideoTileWnd* t : {tile, plain})
+      t->UpdateCaption(step.mode, "S1", &time, step.title, step.camera, step.mode == 1 ? pixels.data() : nullptr,
+                       step.mode == 1 ? pixels.size() : 0, 8, 8);
+    PumpPending();
+    drawText(plain, step.lines);
+    EXPECT_EQ(capture(tile), capture(plain));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Painting
 
