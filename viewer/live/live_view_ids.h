@@ -12,6 +12,11 @@ inline constexpr UINT_PTR kTimerReconnect = 302;  // all channels again after a 
 inline constexpr UINT_PTR kTimerStatistics = 303; // the frame statistics start again
 inline constexpr UINT kReconnectMs = 10'000;
 inline constexpr UINT kStatisticsMs = 300'000;
+// How late the window thread's periodic timers may fire: they wait for its
+// next wake-up within this time rather than each waking it for itself
+// (every wake-up is a switch of the core the viewer runs on). The main
+// window's activity indicator wakes the thread every 10 ms.
+inline constexpr UINT kTimerToleranceMs = 10;
 
 // Messages to the parent (wParam, lParam).
 inline constexpr UINT WM_LIVE_TILE_SELECTED = WM_USER + 100;  // tile; 0x10000 right 6, +1 switching

@@ -55,7 +55,8 @@ BOOL CLiveViewWnd::Create(CWnd* parent, PROFILE_INFO* profile) {
     tile.UpdateCaption(0, nullptr, nullptr, nullptr, -1, nullptr, 0, 0, 0);
   }
   ShowWindow(SW_SHOW);
-  SetTimer(kTimerSwitching, static_cast<UINT>(profile->general.switchInterval), nullptr);
+  ::SetCoalescableTimer(m_hWnd, kTimerSwitching, static_cast<UINT>(profile->general.switchInterval), nullptr,
+                        kTimerToleranceMs);
   return TRUE;
 }
 
@@ -365,7 +366,7 @@ void CLiveViewWnd::SetOverlayFlags(WORD flags) {
 void CLiveViewWnd::SetSwitchInterval(int ms) {
   if (m_pProfile) m_pProfile->general.switchInterval = ms;
   KillTimer(kTimerSwitching);
-  SetTimer(kTimerSwitching, static_cast<UINT>(ms), nullptr);
+  ::SetCoalescableTimer(m_hWnd, kTimerSwitching, static_cast<UINT>(ms), nullptr, kTimerToleranceMs);
 }
 
 void CLiveViewWnd::SetSwitching(int tile, int on) {

@@ -93,7 +93,7 @@ BOOL CVideoTileWnd::Create(CWnd* parent, int index, ITileHost* host) {
   if (!CWnd::Create(className, "", WS_CHILD, CRect(0, 0, 0, 0), parent, kTileFirstId + index)) return FALSE;
   m_nTile = static_cast<short>(index);
   ShowWindow(SW_SHOW);
-  SetTimer(kTileTimer, kTileTimerMs, nullptr);
+  ::SetCoalescableTimer(m_hWnd, kTileTimer, kTileTimerMs, nullptr, kTimerToleranceMs);
   return TRUE;
 }
 
@@ -223,7 +223,7 @@ void CTilePaintRounds::Mark(int tile) {
 LRESULT CTilePaintRounds::OnMarked(WPARAM, LPARAM) {
   PaintMarked(m_state.exchange(kScheduled) & ~kScheduled);
   // The timer starts afresh: the next round is a refresh from this one.
-  ::SetCoalescableTimer(m_hWnd, kRoundTimer, kRoundMs, nullptr, kRoundToleranceMs);
+  ::SetCoalescableTimer(m_hWnd, kRoundTimer, kRoundMs, nullptr, kTimerToleranceMs);
   return 0;
 }
 

@@ -60,10 +60,6 @@ class CTilePaintRounds : public CWnd {
  public:
   static constexpr int kMaxTiles = 63;
   static constexpr UINT kRoundMs = 16;  // one refresh of a 60 Hz display
-  // How late a round may come: it waits for the window thread's next
-  // wake-up within this time rather than waking the thread for itself.
-  // The main window's activity indicator wakes it every 10 ms.
-  static constexpr UINT kRoundToleranceMs = 10;
   static constexpr UINT_PTR kRoundTimer = 1;
 
   BOOL Create();

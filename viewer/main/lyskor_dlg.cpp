@@ -205,7 +205,9 @@ BOOL CLyskorDlg::OnInitDialog() {
   ShowSplitButton(m_live.GetSplit());
   m_displays[kDisplayTile].SetNumber(m_live.GetSelectedTile() + 1);
 
-  SetTimer(kTimerClock, kClockMs, nullptr);
+  // The clock waits for the indicator's next tick rather than waking the
+  // thread for itself.
+  ::SetCoalescableTimer(m_hWnd, kTimerClock, kClockMs, nullptr, kIndicatorMs);
   SetTimer(kTimerIndicator, kIndicatorMs, nullptr);
   SetTimer(kTimerConnect, kConnectMs, nullptr);
   SetWindowText("Lyskor");
