@@ -1,4 +1,4 @@
-// Timers: SetTimer / KillTimer.
+// Timers: SetTimer, SetCoalescableTimer / KillTimer.
 //
 // A timer belongs to the thread that owns its window (or, with a NULL
 // window, to the calling thread). It does not queue messages: when the
