@@ -83,30 +83,40 @@ TEST(Timers, FireOnTheClockWithoutPilingUp) {
 }
 
 // A thread blocked in GetMessage wakes exactly when virtual time reaches
-// its timer, and not before.
+// its timer, and not before; with a coalescable timer and nothing else to
+// wake the thread, when its tolerance has passed too.
 TEST(Timers, GetMessageSleepsUntilTheTimerFallsDue) {
-  dvr::testing::VirtualClock virtualClock;
-  std::atomic<DWORD> firedAt{0};
-  std::atomic<bool> ready{false};
-  std::uint64_t start = dvr::clock::MonotonicMs();
-  std::thread loop([&] {
-    UINT_PTR id = SetTimer(HWND(), 0, 700, nullptr);
-    ready = true;
-    MSG msg;
-    GetMessage(&msg, HWND(), 0, 0);
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
-    EXPECT_EQ(msg.wParam, id);
-    firedAt = static_cast<DWORD>(dvr::clock::MonotonicMs() - start);
-  });
-  ASSERT_TRUE(dvr::testing::Eventually([&] { return ready && dvr::clock::WaiterCount() != 0; }));
-  EXPECT_EQ(dvr::clock::NextDeadline(), start + 700);
-  dvr::clock::Advance(699);
-  // Not due yet: the loop's wait still stands on the clock.
-  EXPECT_EQ(dvr::clock::NextDeadline(), start + 700);
-  EXPECT_EQ(firedAt.load(), 0u);
-  dvr::clock::Advance(1);
-  loop.join();
-  EXPECT_EQ(firedAt.load(), 700u);
+  struct Case {
+    UINT periodMs;
+    ULONG toleranceMs;  // 0: SetTimer
+    std::uint64_t wakeMs;
+  };
+  for (const Case& c : {Case{700, 0, 700}, Case{16, 10, 26}}) {
+    SCOPED_TRACE(c.periodMs);
+    dvr::testing::VirtualClock virtualClock;
+    std::atomic<DWORD> firedAt{0};
+    std::atomic<bool> ready{false};
+    std::uint64_t start = dvr::clock::MonotonicMs();
+    std::thread loop([&] {
+      UINT_PTR id = c.toleranceMs ? SetCoalescableTimer(HWND(), 0, c.periodMs, nullptr, c.toleranceMs)
+                                  : SetTimer(HWND(), 0, c.periodMs, nullptr);
+      ready = true;
+      MSG msg;
+      GetMessage(&msg, HWND(), 0, 0);
+      EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+      EXPECT_EQ(msg.wParam, id);
+      firedAt = static_cast<DWORD>(dvr::clock::MonotonicMs() - start);
+    });
+    ASSERT_TRUE(dvr::testing::Eventually([&] { return ready && dvr::clock::WaiterCount() != 0; }));
+    EXPECT_EQ(dvr::clock::NextDeadline(), start + c.wakeMs);
+    dvr::clock::Advance(c.wakeMs - 1);
+    // Not due yet: the loop's wait still stands on the clock.
+    EXPECT_EQ(dvr::clock::NextDeadline(), start + c.wakeMs);
+    EXPECT_EQ(firedAt.load(), 0u);
+    dvr::clock::Advance(1);
+    loop.join();
+    EXPECT_EQ(firedAt.load(), c.wakeMs);
+  }
 }
 
 // Timers of one thread share its wake-ups: a coalescable timer that falls
@@ -152,28 +162,6 @@ TEST(Timers, CoalescableTimerFiresWithTheThreadsNextWakeUp) {
   }
   // Due at 16, 32 and 48.
   EXPECT_EQ(rounds, (std::vector<std::uint64_t>{20, 40, 50}));
-}
-
-// A coalescable timer alone still fires, at the latest its tolerance late.
-TEST(Timers, CoalescableTimerAloneWaitsOutItsTolerance) {
-  dvr::testing::VirtualClock virtualClock;
-  const std::uint64_t start = dvr::clock::MonotonicMs();
-  std::atomic<bool> ready{false};
-  std::atomic<DWORD> firedAt{0};
-  std::thread loop([&] {
-    const UINT_PTR id = SetCoalescableTimer(HWND(), 0, 16, nullptr, 10);
-    ready = true;
-    MSG msg;
-    GetMessage(&msg, HWND(), 0, 0);
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
-    EXPECT_EQ(msg.wParam, id);
-    firedAt = static_cast<DWORD>(dvr::clock::MonotonicMs() - start);
-  });
-  ASSERT_TRUE(dvr::testing::Eventually([&] { return ready && dvr::clock::WaiterCount() != 0; }));
-  EXPECT_EQ(dvr::clock::NextDeadline(), start + 26);
-  dvr::clock::Advance(26);
-  loop.join();
-  EXPECT_EQ(firedAt.load(), 26u);
 }
 
 TEST(Timers, PumpForFollowsVirtualTime) {
