@@ -418,14 +418,19 @@ void CTileOverlay::PaintCaption(CDC* dc, const CRect& client, int tile) {
                      m_captionSize.cy, m_hCaptionDc, 0, 0, m_captionSize.cx, m_captionSize.cy, kCaptionKey);
     return;
   }
-  dc->SetBkMode(TRANSPARENT);
-  int y = kMarkMargin;
-  for (std::size_t i = 0; i < shown; ++i) {
+  DrawCaptionLines(dc->GetSafeHdc(), kMarkMargin, lineHeight, shown);
+}
+
+void CTileOverlay::DrawCaptionLines(HDC dc, int origin, int lineHeight, std::size_t count) const {
+  ::SetBkMode(dc, TRANSPARENT);
+  int y = origin;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& line = m_captionLines[i];
     // A dark shadow keeps the text readable on bright pictures.
-    dc->SetTextColor(kBlack);
-    dc->TextOut(kMarkMargin + 1, y + 1, lines[i].c_str(), static_cast<int>(lines[i].size()));
-    dc->SetTextColor(kWhite);
-    dc->TextOut(kMarkMargin, y, lines[i].c_str(), static_cast<int>(lines[i].size()));
+    ::SetTextColor(dc, kBlack);
+    ::TextOut(dc, origin + 1, y + 1, line.c_str(), static_cast<int>(line.size()));
+    ::SetTextColor(dc, kWhite);
+    ::TextOut(dc, origin, y, line.c_str(), static_cast<int>(line.size()));
     y += lineHeight;
   }
 }
@@ -459,17 +464,7 @@ bool CTileOverlay::DrawCaptionBitmap(CDC* dc, HFONT font, int lineHeight, std::s
   ::SetBkColor(m_hCaptionDc, kCaptionKey);
   ::ExtTextOut(m_hCaptionDc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
   HGDIOBJ oldFont = ::SelectObject(m_hCaptionDc, font);
-  ::SetBkMode(m_hCaptionDc, TRANSPARENT);
-  int y = kCaptionPad;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& line = m_captionLines[i];
-    // A dark shadow keeps the text readable on bright pictures.
-    ::SetTextColor(m_hCaptionDc, kBlack);
-    ::TextOut(m_hCaptionDc, kCaptionPad + 1, y + 1, line.c_str(), static_cast<int>(line.size()));
-    ::SetTextColor(m_hCaptionDc, kWhite);
-    ::TextOut(m_hCaptionDc, kCaptionPad, y, line.c_str(), static_cast<int>(line.size()));
-    y += lineHeight;
-  }
+  DrawCaptionLines(m_hCaptionDc, kCaptionPad, lineHeight, count);
   ::SelectObject(m_hCaptionDc, oldFont);
   m_captionDrawn.assign(m_captionLines.begin(), m_captionLines.begin() + static_cast<std::ptrdiff_t>(count));
   m_hCaptionFont = font;

@@ -151,6 +151,9 @@ class CTileOverlay {
   // Draws the first `count` caption lines into the caption bitmap; FALSE
   // when it cannot be made.
   bool DrawCaptionBitmap(CDC* dc, HFONT font, int lineHeight, std::size_t count);
+  // The first `count` caption lines with their shadow, the first at
+  // (origin, origin), in the font `dc` holds.
+  void DrawCaptionLines(HDC dc, int origin, int lineHeight, std::size_t count) const;
 
   // Lock order: m_csConvert, m_csPicture, m_csReady, m_csCaption. The
   // hand-over lock m_csReady is held only to exchange sets.
